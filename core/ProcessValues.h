@@ -1,0 +1,21 @@
+#pragma once
+// Process-wide values every part of the player reads. They are set on the GUI
+// thread during start-up; restartCmd and ApplicationClosing change later.
+
+#include <QString>
+#include <atomic>
+
+extern QString CommandLineArgs;  // the command line without the program path
+extern QString APPDIR;           // program folder (holds configuration/, skins/, ...)
+extern QString DATADIR;          // the user's data folder of the player
+extern int WindowsVersion;       // kept for the "Vista or later" branches: always 61
+extern QString ProgramVersion;   // four single digits, "5.2.0.4"
+extern int ProgramVersionNumber; // 5204 for "5.2.0.4"
+extern bool FirstRun;            // no "FirstTimeEver" section or an old configuration
+extern QString restartCmd;       // "", a restart command line, or "ResetSettings"
+extern std::atomic<bool> ApplicationClosing;
+extern std::atomic<bool> CleanUpStarted;
+
+inline const QString kVariousArtists = QStringLiteral("Various Artists");
+inline const QString kFieldSeparator = QStringLiteral("}|{");
+inline const QString kResetSettings = QStringLiteral("ResetSettings");

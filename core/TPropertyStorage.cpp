@@ -1,0 +1,114 @@
+#include "core/TPropertyStorage.h"
+
+#include <QWidget>
+#include <stdexcept>
+
+#include "core/ProcessValues.h"
+#include "core/TQuivFactory.h"
+#include "platform/log/Log.h"
+
+namespace {
+TPropertyStorage* instance = nullptr;
+}
+
+TPropertyStorage::TPropertyStorage(const QString& path) : path_(path) {
+  document_.load(path);
+  if (document_.encoding() != TextEncoding::Utf8WithBom) {
+    document_.setEncoding(TextEncoding::Utf8WithBom);
+    if (!document_.save(path_)) {
+      throw std::runtime_error(
+          QStringLiteral("Unable to write settings file <%1>").arg(path_).toStdString());
+    }
+  }
+  instance = this;
+  if (!document_.hasSection(QStringLiteral("FirstTimeEver"))) FirstRun = true;
+}
+
+TPropertyStorage::~TPropertyStorage() {
+  if (!Save()) Log::error(QStringLiteral("Settings: Unable to write settings file <%1>").arg(path_));
+}
+
+bool TPropertyStorage::Save() const { return document_.save(path_); }
+
+TPropertyStorage* TPropertyStorage::Instance() { return instance; }
+
+bool TPropertyStorage::WritesBlocked() { return restartCmd == kResetSettings; }
+
+QString TPropertyStorage::ReadString(const QString& section, const QString& key, const QString& def) {
+  if (const auto value = instance->document_.value(section, key)) return *value;
+  WriteString(section, key, def);
+  return def;
+}
+
+int TPropertyStorage::ReadInteger(const QString& section, const QString& key, int def) {
+  if (const auto value = instance->document_.value(section, key)) {
+    return IniDocument::parseInteger(*value).value_or(def);
+  }
+  WriteInteger(section, key, def);
+  return def;
+}
+
+float TPropertyStorage::ReadFloat(const QString& section, const QString& key, float def) {
+  if (const auto value = instance->document_.value(section, key)) {
+    return float(IniDocument::parseFloat(*value).value_or(def));
+  }
+  WriteFloat(section, key, def);
+  return def;
+}
+
+bool TPropertyStorage::ReadBool(const QString& section, const QString& key, bool def) {
+  if (const auto value = instance->document_.value(section, key)) {
+    return IniDocument::parseInteger(*value).value_or(def ? 1 : 0) != 0;
+  }
+  WriteBool(section, key, def);
+  return def;
+}
+
+void TPropertyStorage::WriteString(const QString& section, const QString& key, const QString& value) {
+  if (WritesBlocked()) return;
+  instance->document_.writeString(section, key, value);
+}
+
+void TPropertyStorage::WriteInteger(const QString& section, const QString& key, int value) {
+  if (WritesBlocked()) return;
+  instance->document_.writeInteger(section, key, value);
+}
+
+void TPropertyStorage::WriteFloat(const QString& section, const QString& key, float value) {
+  if (WritesBlocked()) return;
+  // The single-precision value widened to double: 0.85 is stored as 0.850000023841858.
+  instance->document_.writeFloat(section, key, double(value));
+}
+
+void TPropertyStorage::WriteBool(const QString& section, const QString& key, bool value) {
+  if (WritesBlocked()) return;
+  instance->document_.writeBool(section, key, value);
+}
+
+void TPropertyStorage::SaveFormPosition(const QWidget* form) {
+  if (WritesBlocked()) return;
+  const QString section = form->objectName();
+  WriteInteger(section, QStringLiteral("Top"), form->y());
+  WriteInteger(section, QStringLiteral("Left"), form->x());
+  WriteInteger(section, QStringLiteral("Width"), form->width());
+  WriteInteger(section, QStringLiteral("Height"), form->height());
+}
+
+void TPropertyStorage::RestoreFormPosition(QWidget* form, bool positionOnly) {
+  const QWidget* mainForm = TQuivFactory::Instance()->GetMainForm();
+  RestoreFormPosition(form, positionOnly, mainForm ? mainForm->size() : QSize(0, 0));
+}
+
+void TPropertyStorage::RestoreFormPosition(QWidget* form, bool positionOnly, QSize mainFormSize) {
+  const QString section = form->objectName();
+  // Integer division truncates toward zero, as the defaults require.
+  const int defaultLeft = (mainFormSize.width() - form->width()) / 2;
+  const int defaultTop = (mainFormSize.height() - form->height()) / 2;
+  const int top = ReadInteger(section, QStringLiteral("Top"), defaultTop);
+  const int left = ReadInteger(section, QStringLiteral("Left"), defaultLeft);
+  form->move(left, top);
+  if (positionOnly) return;
+  const int width = ReadInteger(section, QStringLiteral("Width"), form->width());
+  const int height = ReadInteger(section, QStringLiteral("Height"), form->height());
+  form->resize(width, height);
+}

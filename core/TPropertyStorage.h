@@ -1,0 +1,50 @@
+#pragma once
+// The settings store: the settings file held in memory for the whole run.
+// A read of a missing key returns the default and writes it back, so after one
+// run the file lists every setting the program asked for. The file is written
+// when the store is created (only to convert it to UTF-8) and when it is deleted.
+
+#include <QSize>
+#include <QString>
+
+#include "platform/ini/IniDocument.h"
+
+class QWidget;
+
+class TPropertyStorage {
+ public:
+  explicit TPropertyStorage(const QString& path);
+  ~TPropertyStorage();
+  TPropertyStorage(const TPropertyStorage&) = delete;
+  TPropertyStorage& operator=(const TPropertyStorage&) = delete;
+
+  // The store the class-level operations use; set by the constructor.
+  static TPropertyStorage* Instance();
+
+  static QString ReadString(const QString& section, const QString& key, const QString& def);
+  static int ReadInteger(const QString& section, const QString& key, int def);
+  static float ReadFloat(const QString& section, const QString& key, float def);
+  static bool ReadBool(const QString& section, const QString& key, bool def);
+
+  static void WriteString(const QString& section, const QString& key, const QString& value);
+  static void WriteInteger(const QString& section, const QString& key, int value);
+  static void WriteFloat(const QString& section, const QString& key, float value);
+  static void WriteBool(const QString& section, const QString& key, bool value);
+
+  static void SaveFormPosition(const QWidget* form);
+  // Default position: centred in a rectangle of the main window's size at the origin.
+  static void RestoreFormPosition(QWidget* form, bool positionOnly);
+  static void RestoreFormPosition(QWidget* form, bool positionOnly, QSize mainFormSize);
+
+  // Writes the document to the settings file now; false when that failed.
+  bool Save() const;
+  const QString& Path() const { return path_; }
+  const IniDocument& Document() const { return document_; }
+  IniDocument& Document() { return document_; }
+
+ private:
+  static bool WritesBlocked();
+
+  QString path_;
+  IniDocument document_;
+};

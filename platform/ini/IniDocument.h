@@ -1,0 +1,68 @@
+#pragma once
+// An ini document held in memory. Sections and keys are found ignoring case
+// and keep their spelling and order; values are raw text. Serves the settings
+// file, language files, skin layouts, font files and every other ini file.
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+#include "platform/text/TextCodec.h"
+
+class IniDocument {
+ public:
+  // Reads the file; a missing or unreadable file gives an empty document and false.
+  bool load(const QString& path);
+  void parse(const QString& text);
+  // Writes atomically (temporary file + rename), UTF-8 with a byte-order mark
+  // unless the document's encoding says plain UTF-8. Returns false on failure.
+  bool save(const QString& path) const;
+  QString toText() const;
+
+  // The encoding the file had when loaded (Windows-1252 for a missing file,
+  // so that a new file counts as one still to be converted).
+  TextEncoding encoding() const { return encoding_; }
+  void setEncoding(TextEncoding encoding) { encoding_ = encoding; }
+
+  bool hasSection(const QString& section) const;
+  bool hasKey(const QString& section, const QString& key) const;
+  QStringList sections() const;
+  QStringList keys(const QString& section) const;
+  std::optional<QString> value(const QString& section, const QString& key) const;
+
+  QString readString(const QString& section, const QString& key, const QString& def) const;
+  int readInteger(const QString& section, const QString& key, int def) const;
+  bool readBool(const QString& section, const QString& key, bool def) const;
+  double readFloat(const QString& section, const QString& key, double def) const;
+
+  void writeString(const QString& section, const QString& key, const QString& value);
+  void writeInteger(const QString& section, const QString& key, int value);
+  void writeBool(const QString& section, const QString& key, bool value);
+  void writeFloat(const QString& section, const QString& key, double value);
+
+  void eraseSection(const QString& section);
+  void deleteKey(const QString& section, const QString& key);
+  void clear();
+
+  // Text forms of the file: decimal or "0x"/"$" hexadecimal integers; floats
+  // with "." or "," read, written with "." and up to 15 significant digits.
+  static std::optional<int> parseInteger(const QString& text);
+  static std::optional<double> parseFloat(const QString& text);
+  static QString formatFloat(double value);
+
+ private:
+  struct Section {
+    QString name;
+    std::vector<std::pair<QString, QString>> entries;
+    QHash<QString, int> keyIndex;  // folded key -> index in entries
+  };
+  static QString fold(const QString& name) { return name.toLower(); }
+  const Section* findSection(const QString& section) const;
+  Section& sectionForWrite(const QString& section);
+
+  std::vector<Section> sections_;
+  QHash<QString, int> sectionIndex_;  // folded name -> index in sections_
+  TextEncoding encoding_ = TextEncoding::Windows1252;
+};

@@ -1,0 +1,37 @@
+#include "platform/log/Log.h"
+
+#include <atomic>
+
+namespace {
+const QString kSession = QStringLiteral("Main");
+std::atomic<bool> enableDebug{false};
+std::atomic<bool> detailedDebug{false};
+}  // namespace
+
+namespace Log {
+
+MemoryLog& memory() {
+  static MemoryLog log;
+  return log;
+}
+
+void message(const QString& text) { memory().add(LogLevel::Message, kSession, text); }
+void error(const QString& text) { memory().add(LogLevel::Error, kSession, text); }
+void enterMethod(const QString& method) { memory().add(LogLevel::EnterMethod, kSession, method); }
+void leaveMethod(const QString& method) { memory().add(LogLevel::LeaveMethod, kSession, method); }
+
+void setDebugSwitches(bool enable, bool detailed) {
+  enableDebug = enable;
+  detailedDebug = detailed;
+}
+
+bool detailedEnabled() { return enableDebug && detailedDebug; }
+
+void detail(const QString& text) {
+  if (detailedEnabled()) message(text);
+}
+
+MethodScope::MethodScope(QString method) : method_(std::move(method)) { enterMethod(method_); }
+MethodScope::~MethodScope() { leaveMethod(method_); }
+
+}  // namespace Log

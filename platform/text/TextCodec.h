@@ -1,0 +1,28 @@
+#pragma once
+// Decoding and encoding of the program's text files. Files are written as
+// UTF-8; readers follow a byte-order mark, else take strict UTF-8, else fall
+// back to Windows-1252 so that files written by the old Windows program still read.
+
+#include <QByteArray>
+#include <QString>
+
+enum class TextEncoding { Utf8WithBom, Utf8, Windows1252 };
+
+struct DecodedText {
+  QString text;
+  TextEncoding encoding = TextEncoding::Utf8;
+};
+
+namespace TextCodec {
+
+DecodedText decode(const QByteArray& bytes);
+QString decodeWindows1252(const QByteArray& bytes);
+bool isStrictUtf8(const QByteArray& bytes);
+QByteArray encodeUtf8(const QString& text, bool withBom);
+
+inline const QByteArray& utf8Bom() {
+  static const QByteArray bom("\xEF\xBB\xBF", 3);
+  return bom;
+}
+
+}  // namespace TextCodec

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+#include "core/ProcessValues.h"
+#include "core/TPropertyStorage.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace {
+struct RestartCommandGuard {
+  ~RestartCommandGuard() { restartCmd.clear(); }
+};
+}  // namespace
+
+TEST(TPropertyStorage, MissingKeysReturnTheDefaultAndAreSaved) {
+  ScopedSettings settings;
+  EXPECT_EQ(TPropertyStorage::ReadInteger(QStringLiteral("Remote Controller"), QStringLiteral("Port"), 8111), 8111);
+  EXPECT_FLOAT_EQ(TPropertyStorage::ReadFloat(QStringLiteral("Audio"), QStringLiteral("Level"), 0.85f), 0.85f);
+  EXPECT_TRUE(TPropertyStorage::ReadBool(QStringLiteral("Audio"), QStringLiteral("On"), true));
+  EXPECT_FALSE(TPropertyStorage::ReadBool(QStringLiteral("Audio"), QStringLiteral("Off"), false));
+  EXPECT_EQ(TPropertyStorage::ReadString(QStringLiteral("Audio"), QStringLiteral("Name"), QStringLiteral("Déjà")),
+            QStringLiteral("Déjà"));
+  // A second read finds the stored value, whatever default it passes.
+  EXPECT_EQ(TPropertyStorage::ReadInteger(QStringLiteral("remote controller"), QStringLiteral("port"), 1), 8111);
+
+  const QByteArray file = settings.closeAndRead();
+  EXPECT_TRUE(file.startsWith("\xEF\xBB\xBF"));
+  EXPECT_TRUE(file.contains("[Remote Controller]\r\nPort=8111\r\n"));
+  EXPECT_TRUE(file.contains("Level=0.850000023841858\r\nOn=1\r\nOff=0\r\nName=D\xC3\xA9j\xC3\xA0\r\n"));
+}
+
+TEST(TPropertyStorage, StoredValuesConvertOrGiveTheDefault) {
+  ScopedDataDir data;
+  writeFileBytes(data.file(QStringLiteral("TheQorvane.ini")),
+                 "\xEF\xBB\xBF[S]\r\nHex=0x1F\r\nComma=0,5\r\nBad=abc\r\nTrue=2\r\n");
+  TPropertyStorage store(data.file(QStringLiteral("TheQorvane.ini")));
+  EXPECT_EQ(TPropertyStorage::ReadInteger(QStringLiteral("S"), QStringLiteral("Hex"), 0), 31);
+  EXPECT_FLOAT_EQ(TPropertyStorage::ReadFloat(QStringLiteral("S"), QStringLiteral("Comma"), 1.0f), 0.5f);
+  EXPECT_EQ(TPropertyStorage::ReadInteger(QStringLiteral("S"), QStringLiteral("Bad"), 9), 9);
+  EXPECT_TRUE(TPropertyStorage::ReadBool(QStringLiteral("S"), QStringLiteral("True"), false));
+  // A value that does not convert is left as it is.
+  EXPECT_EQ(store.Document().readString(QStringLiteral("S"), QStringLiteral("Bad"), {}), QStringLiteral("abc"));
+}
+
+TEST(TPropertyStorage, ResetSettingsStopsEveryWrite) {
+  ScopedSettings settings;
+  TPropertyStorage::WriteInteger(QStringLiteral("S"), QStringLiteral("Kept"), 1);
+  RestartCommandGuard guard;
+  restartCmd = kResetSettings;
+  EXPECT_EQ(TPropertyStorage::ReadInteger(QStringLiteral("S"), QStringLiteral("New"), 5), 5);
+  TPropertyStorage::WriteInteger(QStringLiteral("S"), QStringLiteral("Kept"), 2);
+  TPropertyStorage::WriteString(QStringLiteral("S"), QStringLiteral("Other"), QStringLiteral("x"));
+  QWidget form;
+  form.setObjectName(QStringLiteral("Dialog"));
+  TPropertyStorage::SaveFormPosition(&form);
+  EXPECT_EQ(settings.store().Document().keys(QStringLiteral("S")), QStringList{QStringLiteral("Kept")});
+  EXPECT_EQ(TPropertyStorage::ReadInteger(QStringLiteral("S"), QStringLiteral("Kept"), 0), 1);
+  EXPECT_FALSE(settings.store().Document().hasSection(QStringLiteral("Dialog")));
+}
+
+TEST(TPropertyStorage, LegacyFileIsRewrittenAsUtf8AtCreation) {
+  ScopedDataDir data;
+  const QString path = data.file(QStringLiteral("TheQorvane.ini"));
+  writeFileBytes(path, "[FirstTimeEver]\r\n[Music]\r\nArtist=Beyonc\xE9\r\n");
+  FirstRun = false;
+  TPropertyStorage store(path);
+  EXPECT_FALSE(FirstRun);
+  EXPECT_EQ(readFileBytes(path), QByteArray("\xEF\xBB\xBF[FirstTimeEver]\r\n\r\n[Music]\r\nArtist=Beyonc\xC3\xA9\r\n\r\n"));
+  EXPECT_EQ(TPropertyStorage::ReadString(QStringLiteral("Music"), QStringLiteral("Artist"), {}), QStringLiteral("Beyoncé"));
+}
+
+TEST(TPropertyStorage, NewFileIsWrittenAtOnceAndMeansFirstRun) {
+  ScopedDataDir data;
+  FirstRun = false;
+  TPropertyStorage store(data.file(QStringLiteral("TheQorvane.ini")));
+  EXPECT_TRUE(FirstRun);
+  EXPECT_EQ(readFileBytes(data.file(QStringLiteral("TheQorvane.ini"))), QByteArray("\xEF\xBB\xBF"));
+  FirstRun = false;
+}
+
+TEST(TPropertyStorage, FormPositionsDefaultToTheCentreOfTheMainWindowsSize) {
+  ScopedSettings settings;
+  QWidget form;
+  form.setObjectName(QStringLiteral("SearchForm"));
+  form.resize(400, 300);
+  TPropertyStorage::RestoreFormPosition(&form, true, QSize(1023, 768));
+  EXPECT_EQ(form.x(), 311);
+  EXPECT_EQ(form.y(), 234);
+  EXPECT_EQ(settings.store().Document().keys(QStringLiteral("SearchForm")), (QStringList{"Top", "Left"}));
+
+  form.move(10, 20);
+  form.resize(500, 350);
+  TPropertyStorage::SaveFormPosition(&form);
+  QWidget again;
+  again.setObjectName(QStringLiteral("SearchForm"));
+  again.resize(100, 100);
+  TPropertyStorage::RestoreFormPosition(&again, false, QSize(1023, 768));
+  EXPECT_EQ(again.geometry(), QRect(10, 20, 500, 350));
+  // Negative halves truncate toward zero: a form wider than the main window.
+  QWidget wide;
+  wide.setObjectName(QStringLiteral("Wide"));
+  wide.resize(1001, 10);
+  TPropertyStorage::RestoreFormPosition(&wide, true, QSize(0, 0));
+  EXPECT_EQ(wide.x(), -500);
+}
