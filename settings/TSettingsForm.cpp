@@ -1,0 +1,7 @@
+#include "settings/TSettingsForm.h"
+
+TSettingsForm::TSettingsForm(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("SettingsForm"));
+}
+
+TSettingsForm::~TSettingsForm() = default;
