@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "core/TPropertyStorage.h"
+#include "library/MusicRootCommands.h"
+#include "library/MusicRootPos.h"
+#include "library/MusicRoots.h"
+#include "tests/support/TestEnvironment.h"
+
+TEST(MusicRootPos, FirstRootWhosePathPlusSlashStartsThePath) {
+  const QStringList roots = {"/d/Music", "/d/Music/Rock", "/d/Mus", "/"};
+  struct Case {
+    const char* path;
+    int expected;
+  } cases[] = {
+      {"/d/Music/a.mp3", 0},
+      {"/d/Music/Rock/b.mp3", 0},  // nested roots: the one listed first wins
+      {"/d/Music2/c.mp3", 3},      // not /d/Music: only "/" holds it
+      {"/d/Mus/x.mp3", 2},
+      {"/d/music/a.mp3", 3},  // letter case counts
+  };
+  for (const Case& c : cases) EXPECT_EQ(GetMusicRootPos(c.path, roots), c.expected) << c.path;
+  EXPECT_EQ(GetMusicRootPos("/d/Music2/c.mp3", {"/d/Music"}), -1);
+  EXPECT_EQ(GetMusicRootPos("/d/Music", {"/d/Music"}), -1);
+  EXPECT_EQ(PathWithinRoot("/d/Music", "/d/Music/Rock/a.mp3"), "/Rock/a.mp3");
+  EXPECT_EQ(PathWithinRoot("/", "/a.mp3"), "/a.mp3");
+  EXPECT_EQ(PathWithinRoot("/d/Mus", "/d/Music/a.mp3"), "");
+}
+
+TEST(MusicRoots, EmptySettingsGiveOnlyAllAndSaveOneRow) {
+  ScopedSettings settings;
+  MusicRoots roots;
+  roots.Load({}, false);
+  ASSERT_EQ(roots.Count(), 1);
+  EXPECT_EQ(roots.Row(0).name, "All");
+  roots.Save();
+  auto& doc = settings.store().Document();
+  EXPECT_EQ(doc.value("MusicRoots", "Count"), "1");
+  EXPECT_EQ(doc.value("MusicRoots", "Name_0"), "All");
+  EXPECT_EQ(doc.value("MusicRoots", "Path_0"), "Unknown");
+  EXPECT_EQ(doc.value("MusicRoots", "Checked_0"), "true");
+}
+
+TEST(MusicRoots, LoadAddsAllFirstNamesUnknownRowsAndReadsOnlyExactTrue) {
+  ScopedSettings settings;
+  auto& doc = settings.store().Document();
+  doc.writeString("MusicRoots", "Count", "3");
+  doc.writeString("MusicRoots", "Name_0", "Rock");
+  doc.writeString("MusicRoots", "Path_0", "/m/rock");
+  doc.writeString("MusicRoots", "Checked_0", "True");
+  doc.writeString("MusicRoots", "Name_1", "Unknown");
+  doc.writeString("MusicRoots", "Path_1", "/m/new");
+  doc.writeString("MusicRoots", "Checked_1", "true");
+  doc.writeString("MusicRoots", "Name_2", "Spotify");
+  doc.writeString("MusicRoots", "Path_2", "Spotify");
+  doc.writeString("MusicRoots", "Checked_2", "true");
+  QStringList asked;
+  MusicRoots roots;
+  roots.Load([&](const QString& folder) { asked << folder; return QString(); }, true);
+  ASSERT_EQ(roots.RowCaptions(), (QStringList{"All", "Rock", "Root 2", "Spotify"}));
+  EXPECT_EQ(asked, QStringList{"/m/new"});
+  EXPECT_FALSE(roots.Row(1).checked);
+  // The asked name is written back at once, with "All" as row 0.
+  EXPECT_EQ(doc.value("MusicRoots", "Count"), "4");
+  EXPECT_EQ(doc.value("MusicRoots", "Name_2"), "Root 2");
+  EXPECT_EQ(doc.value("MusicRoots", "Name_0"), "All");
+}
+
+TEST(MusicRoots, LookupsSkipAllAndStreamingAndFilterUnchecked) {
+  MusicRoots roots;
+  roots.AddRow({"Rock", "/m/rock", true});
+  roots.AddRow({"Pop", "/m/pop", false});
+  roots.AddRow({"Spotify", "Spotify", true});
+  EXPECT_EQ(roots.GetRootPaths(false), QStringList{"/m/rock"});
+  EXPECT_EQ(roots.GetRootPaths(true), (QStringList{"/m/rock", "/m/pop"}));
+  EXPECT_EQ(roots.GetRootNames(true), (QStringList{"Rock", "Pop"}));
+  EXPECT_EQ(roots.GetRootName("/M/POP"), "Pop");
+  EXPECT_EQ(roots.GetRootName("/m/other"), "Unknown");
+  EXPECT_EQ(roots.GetRootName("0"), "Unknown");
+}
+
+namespace {
+struct Harness {
+  QTemporaryDir dir;
+  MusicRoots roots;
+  QString chosen;
+  QString answer;
+  QStringList warnings, calls;
+  MusicRootCommands commands{roots, hooks()};
+
+  MusicRootHooks hooks() {
+    MusicRootHooks h;
+    h.pickFolder = [this] { return chosen; };
+    h.askName = [this](const QString&, const QString& proposal) {
+      calls << "ask:" + proposal;
+      return answer.isNull() ? proposal : answer;
+    };
+    h.warn = [this](const QString&, const QString& text) { warnings << text; };
+    h.scanMode = [] { return 0; };
+    h.addSubLibrary = [this](const QString& name) { calls << "sub:" + name; };
+    h.findSongs = [this](const QString& what) { calls << "scan:" + what; };
+    h.cleanUpSongs = [this](int row, bool remove) { calls << QString("clean:%1:%2").arg(row).arg(remove); };
+    return h;
+  }
+  QString mkdir(const QString& rel) {
+    QDir(dir.path()).mkpath(rel);
+    return dir.filePath(rel);
+  }
+};
+}  // namespace
+
+TEST(MusicRootCommands, AddRefusesMissingOverlappingAndReservedAndAcceptsSiblings) {
+  Harness h;
+  const QString music = h.mkdir("Music");
+  const QString rock = h.mkdir("Music/Rock");
+  const QString musical = h.mkdir("Musical");
+  h.roots.AddRow({"Rock", rock, true});
+  struct Case {
+    QString folder;
+    QString name;  // null: take the proposal
+    QString warning;
+  } cases[] = {
+      {h.dir.filePath("Missing/Sub"), {}, "Directory not found! <" + h.dir.filePath("Missing/Sub") + ">"},
+      {music, {}, "Path already added! See <Rock>"},
+      {rock + "/Inner", {}, "Directory not found! <" + rock + "/Inner>"},
+      {musical, "rock", "Root name already exists!"},
+      {musical, "ALL", "Root name already exists!"},
+      {musical, "Spotify", "Root name not valid!"},
+      {musical, "Unknown", "Root name not valid!"},
+      {musical, "0", "Root name not valid!"},
+      {musical, "a;;b", "Root name not valid!"},
+      {musical, "x}|{y", "Root name not valid!"},
+      {musical, "", "Root name not valid!"},
+  };
+  for (const Case& c : cases) {
+    h.warnings.clear();
+    h.chosen = c.folder;
+    h.answer = c.name;
+    EXPECT_FALSE(h.commands.AddRootButtonClick()) << c.folder.toStdString() << " " << c.name.toStdString();
+    EXPECT_EQ(h.warnings, QStringList{c.warning});
+  }
+  EXPECT_EQ(h.roots.Count(), 2);
+
+  QDir(rock).mkpath("Inner");
+  h.chosen = rock + "/Inner";
+  h.answer = QString();
+  EXPECT_FALSE(h.commands.AddRootButtonClick());
+  EXPECT_EQ(h.warnings.last(), "Path already added! See <Rock>");
+
+  h.calls.clear();
+  h.chosen = musical + "/";
+  EXPECT_TRUE(h.commands.AddRootButtonClick());
+  EXPECT_EQ(h.roots.Row(2).path, musical);
+  EXPECT_EQ(h.calls, (QStringList{"ask:Musical", "sub:Musical", "scan:" + musical}));
+}
+
+TEST(MusicRootCommands, DeletedRootCanBeAddedAgainUnderANewName) {
+  Harness h;
+  const QString jazz = h.mkdir("Jazz");
+  h.chosen = jazz;
+  ASSERT_TRUE(h.commands.AddRootButtonClick());
+  EXPECT_FALSE(h.commands.DeleteRootButtonClick(0));
+  ASSERT_TRUE(h.commands.DeleteRootButtonClick(1));
+  EXPECT_EQ(h.calls.last(), "clean:1:1");
+  EXPECT_EQ(h.roots.GetRootName(jazz), "Unknown");
+  h.answer = "Smooth";
+  ASSERT_TRUE(h.commands.AddRootButtonClick()) << h.warnings.join(",").toStdString();
+  EXPECT_EQ(h.roots.GetRootName(jazz), "Smooth");
+}
+
+TEST(MusicRootCommands, CheckingARootWhoseFolderVanishedLeavesItUnchecked) {
+  Harness h;
+  h.roots.AddRow({"Gone", h.dir.filePath("gone"), false});
+  h.roots.AddRow({"Here", h.mkdir("here"), false});
+  h.commands.RootsListViewItemChecked(1, true);
+  h.commands.RootsListViewItemChecked(2, true);
+  EXPECT_FALSE(h.roots.Row(1).checked);
+  EXPECT_TRUE(h.roots.Row(2).checked);
+}
