@@ -1,0 +1,33 @@
+#pragma once
+// Small sound files and tones made by the tests themselves, so no media is committed. The files
+// are encoded with FFmpeg's own encoders (PCM WAV, FLAC, LAME MP3, Vorbis Ogg).
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+namespace AudioFixtures {
+
+enum class Format { Wav, Flac, Mp3, Ogg };
+
+struct Tone {
+  double seconds = 3.0;
+  int sampleRate = 44100;
+  int channels = 2;
+  double frequency = 440.0;
+  double amplitude = 0.5;  // of full scale
+};
+
+QString extension(Format format);
+
+// Encodes a sine tone into `folder`/`baseName`.<ext>; returns the path, or an empty string
+// (with the reason on stderr) when the encoder is missing.
+QString writeTone(const QString& folder, const QString& baseName, Format format, const Tone& tone = {});
+
+// Writes raw bytes (for broken-file tests).
+QString writeBytes(const QString& folder, const QString& fileName, const QByteArray& bytes);
+
+// The tone as interleaved 16-bit samples, the push-channel format.
+std::vector<int16_t> sineInt16(const Tone& tone);
+
+}  // namespace AudioFixtures
