@@ -1,0 +1,72 @@
+#pragma once
+// One song file opened through TagLib for the length of one operation: its
+// tag texts and numbers, play time, ID3v2 front cover and popularimeter
+// rating. The object holds TagLibMutex from construction to destruction, and
+// its destructor frees the binding's strings and the file, so no TagLib handle
+// outlives the operation and no two threads are ever inside TagLib at once.
+// Texts cross TagLib as UTF-8, whatever the script.
+//
+// A file that is not a regular file, that TagLib cannot parse, or an MPEG file
+// without a single audio frame does not open: isOpen() is false and error()
+// says why; every other call then answers empty/0/false.
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+#include <mutex>
+
+class TagFile {
+ public:
+  explicit TagFile(const QString& path);
+  ~TagFile();
+  TagFile(const TagFile&) = delete;
+  TagFile& operator=(const TagFile&) = delete;
+
+  bool isOpen() const;
+  // Why the file did not open ("" when it did).
+  const QString& error() const { return error_; }
+  const QString& path() const { return path_; }
+
+  QString title() const;
+  QString artist() const;
+  QString album() const;
+  QString genre() const;
+  QString comment() const;
+  // 0 when the tag has none.
+  unsigned year() const;
+  unsigned track() const;
+  // Play time in whole seconds; 0 when unknown.
+  int lengthSeconds() const;
+
+  void setTitle(const QString& text);
+  void setArtist(const QString& text);
+  void setAlbum(const QString& text);
+  void setGenre(const QString& text);
+  void setComment(const QString& text);
+  void setYear(unsigned year);
+  void setTrack(unsigned track);
+
+  // Writes the changed tags to the file; false when TagLib could not (for
+  // example a read-only file).
+  bool save();
+
+  // ID3v2 extras; only MPEG files have them, others answer 0/empty/false.
+  // Byte count of the front-cover picture, 0 when there is none.
+  unsigned frontCoverSize() const;
+  QByteArray frontCover() const;
+  // Replaces the front cover with these JPEG bytes, or removes it when empty.
+  // True when the tag changed and needs save().
+  bool setFrontCover(const QByteArray& jpeg);
+  // Popularimeter rating byte, 0 to 255; 0 when there is none.
+  int ratingByte() const;
+  // True when the tag changed and needs save().
+  bool setRatingByte(int rating);
+
+ private:
+  struct Handles;
+
+  std::unique_lock<std::recursive_mutex> lock_;
+  QString path_;
+  QString error_;
+  std::unique_ptr<Handles> handles_;
+};

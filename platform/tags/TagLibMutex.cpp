@@ -1,0 +1,3 @@
+#include "platform/tags/TagLibMutex.h"
+
+std::recursive_mutex TagLibMutex;

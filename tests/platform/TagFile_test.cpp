@@ -1,0 +1,214 @@
+#include "platform/tags/TagFile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "platform/tags/TagLibMutex.h"
+#include "tests/support/AudioFixtures.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace {
+
+class TagFileTest : public ::testing::Test {
+ protected:
+  QString audio(const QString& name, int seconds = 3) {
+    const QString path = dir_.filePath(name);
+    EXPECT_TRUE(fixtures::writeAudioFile(path, seconds)) << name.toStdString();
+    return path;
+  }
+  QString file(const QString& name, const QByteArray& bytes) {
+    const QString path = dir_.filePath(name);
+    writeFileBytes(path, bytes);
+    return path;
+  }
+  QTemporaryDir dir_;
+};
+
+TEST_F(TagFileTest, TagsRoundTripInEveryFormatWhateverTheScript) {
+  struct Case {
+    const char* name;
+    int seconds;
+  };
+  const Case cases[] = {{"song.mp3", 4}, {"song.flac", 7}, {"song.ogg", 5}};
+  const QString title = QStringLiteral("Звезда 星の歌");
+  const QString artist = QStringLiteral("Ōkami & Łódź");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = audio(QString::fromLatin1(c.name), c.seconds);
+    {
+      TagFile tags(path);
+      ASSERT_TRUE(tags.isOpen()) << tags.error().toStdString();
+      EXPECT_EQ(tags.lengthSeconds(), c.seconds);
+      tags.setTitle(title);
+      tags.setArtist(artist);
+      tags.setAlbum(QStringLiteral("Album"));
+      tags.setGenre(QStringLiteral("Jazz"));
+      tags.setComment(QStringLiteral("note"));
+      tags.setYear(1987);
+      tags.setTrack(12);
+      ASSERT_TRUE(tags.save());
+    }
+    TagFile again(path);
+    ASSERT_TRUE(again.isOpen());
+    EXPECT_EQ(again.title(), title);
+    EXPECT_EQ(again.artist(), artist);
+    EXPECT_EQ(again.album(), QStringLiteral("Album"));
+    EXPECT_EQ(again.genre(), QStringLiteral("Jazz"));
+    EXPECT_EQ(again.comment(), QStringLiteral("note"));
+    EXPECT_EQ(again.year(), 1987u);
+    EXPECT_EQ(again.track(), 12u);
+    EXPECT_EQ(again.lengthSeconds(), c.seconds);
+  }
+}
+
+TEST_F(TagFileTest, RefusesWhatIsNoSongFileWithAReason) {
+  QByteArray noise(6000, '\0');
+  for (char& c : noise) c = char(QRandomGenerator::global()->bounded(256));
+  // Random bytes must not contain a plausible MPEG frame sync.
+  for (char& c : noise) {
+    if (quint8(c) == 0xFF) c = 0x7F;
+  }
+  const QString fifo = dir_.filePath(QStringLiteral("pipe.mp3"));
+  ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("folder.mp3")));
+  const QString paths[] = {
+      file(QStringLiteral("noise.mp3"), noise),
+      file(QStringLiteral("empty.mp3"), QByteArray()),
+      file(QStringLiteral("cut.mp3"), fixtures::makeMp3(2).left(200)),
+      file(QStringLiteral("header-only.mp3"), QByteArray("ID3\x04\x00\x00\x00\x00\x7f\x7f", 10)),
+      file(QStringLiteral("noise.flac"), noise),
+      file(QStringLiteral("noise.ogg"), noise),
+      file(QStringLiteral("cut.ogg"), fixtures::makeOggVorbis(2).left(40)),
+      file(QStringLiteral("clip.wma"), noise),
+      fifo,
+      dir_.filePath(QStringLiteral("folder.mp3")),
+      dir_.filePath(QStringLiteral("missing.mp3")),
+  };
+  for (const QString& path : paths) {
+    SCOPED_TRACE(path.toStdString());
+    TagFile tags(path);
+    EXPECT_FALSE(tags.isOpen());
+    EXPECT_FALSE(tags.error().isEmpty());
+    EXPECT_EQ(tags.title(), QString());
+    EXPECT_EQ(tags.lengthSeconds(), 0);
+    EXPECT_EQ(tags.frontCoverSize(), 0u);
+    EXPECT_FALSE(tags.setRatingByte(128));
+    EXPECT_FALSE(tags.save());
+  }
+  // Nothing was written into the refused files.
+  EXPECT_EQ(readFileBytes(dir_.filePath(QStringLiteral("noise.mp3"))), noise);
+  EXPECT_TRUE(readFileBytes(dir_.filePath(QStringLiteral("empty.mp3"))).isEmpty());
+}
+
+TEST_F(TagFileTest, FrontCoverIsSetReplacedAndRemovedInMp3Only) {
+  const QString mp3 = audio(QStringLiteral("a.mp3"));
+  const QByteArray first("\xFF\xD8\xFF\xE0 first picture", 19);
+  const QByteArray second(70000, 'x');
+  {
+    TagFile tags(mp3);
+    EXPECT_EQ(tags.frontCoverSize(), 0u);
+    ASSERT_TRUE(tags.setFrontCover(first));
+    ASSERT_TRUE(tags.save());
+  }
+  {
+    TagFile tags(mp3);
+    EXPECT_EQ(tags.frontCoverSize(), unsigned(first.size()));
+    EXPECT_EQ(tags.frontCover(), first);
+    ASSERT_TRUE(tags.setFrontCover(second));
+    ASSERT_TRUE(tags.save());
+  }
+  {
+    TagFile tags(mp3);
+    EXPECT_EQ(tags.frontCover(), second);  // replaced, not added beside the first
+    EXPECT_EQ(tags.lengthSeconds(), 3);
+    ASSERT_TRUE(tags.setFrontCover(QByteArray()));
+    ASSERT_TRUE(tags.save());
+  }
+  {
+    TagFile tags(mp3);
+    EXPECT_EQ(tags.frontCoverSize(), 0u);
+    EXPECT_FALSE(tags.setFrontCover(QByteArray()));  // nothing left to remove
+  }
+  for (const char* name : {"b.flac", "c.ogg"}) {
+    TagFile tags(audio(QString::fromLatin1(name)));
+    ASSERT_TRUE(tags.isOpen());
+    EXPECT_FALSE(tags.setFrontCover(first));
+    EXPECT_EQ(tags.frontCoverSize(), 0u);
+  }
+}
+
+TEST_F(TagFileTest, RatingByteRoundTripsAndReportsWhetherTheTagChanged) {
+  const QString mp3 = audio(QStringLiteral("a.mp3"));
+  {
+    TagFile tags(mp3);
+    EXPECT_EQ(tags.ratingByte(), 0);
+    EXPECT_FALSE(tags.setRatingByte(0));  // no frame and nothing to store
+    EXPECT_TRUE(tags.setRatingByte(50));
+    ASSERT_TRUE(tags.save());
+  }
+  {
+    TagFile tags(mp3);
+    EXPECT_EQ(tags.ratingByte(), 50);
+    EXPECT_FALSE(tags.setRatingByte(50));
+    EXPECT_TRUE(tags.setRatingByte(255));
+    ASSERT_TRUE(tags.save());
+  }
+  EXPECT_EQ(TagFile(mp3).ratingByte(), 255);
+  TagFile flac(audio(QStringLiteral("b.flac")));
+  EXPECT_FALSE(flac.setRatingByte(196));
+  EXPECT_EQ(flac.ratingByte(), 0);
+}
+
+TEST_F(TagFileTest, HoldsTagLibMutexForItsWholeLife) {
+  const QString mp3 = audio(QStringLiteral("a.mp3"));
+  auto lockedElsewhere = [] {
+    bool locked = false;
+    std::thread other([&] {
+      locked = TagLibMutex.try_lock();
+      if (locked) TagLibMutex.unlock();
+    });
+    other.join();
+    return locked;
+  };
+  {
+    TagFile tags(mp3);
+    EXPECT_FALSE(lockedElsewhere());
+  }
+  {
+    TagFile refused(dir_.filePath(QStringLiteral("missing.mp3")));
+    EXPECT_FALSE(lockedElsewhere());
+  }
+  EXPECT_TRUE(lockedElsewhere());
+}
+
+TEST_F(TagFileTest, ThreadsReadingAtOnceEachGetTheirOwnTexts) {
+  constexpr int kThreads = 4;
+  QStringList paths;
+  for (int t = 0; t < kThreads; ++t) {
+    const QString path = audio(QStringLiteral("t%1.mp3").arg(t), 1);
+    TagFile tags(path);
+    tags.setTitle(QStringLiteral("title of thread %1").arg(t));
+    ASSERT_TRUE(tags.save());
+    paths << path;
+  }
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 40; ++i) {
+        if (TagFile(paths[t]).title() != QStringLiteral("title of thread %1").arg(t)) ++wrong;
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(wrong.load(), 0);
+}
+
+}  // namespace
