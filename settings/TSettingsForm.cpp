@@ -1,7 +1,26 @@
 #include "settings/TSettingsForm.h"
 
-TSettingsForm::TSettingsForm(QWidget* parent) : QWidget(parent) {
+#include "core/TOptionListModel.h"
+#include "platform/log/Log.h"
+#include "settings/PropertyListRows.h"
+
+TSettingsForm::TSettingsForm(QWidget* parent)
+    : QWidget(parent), propertyList_(new TOptionListModel(PropertyListRows(), this)) {
   setObjectName(QStringLiteral("SettingsForm"));
+  propertyList_->setObjectName(QStringLiteral("propertyListBox"));
+  connect(propertyList_, &TOptionListModel::clickCheck, this, &TSettingsForm::propertyListBoxClickCheck,
+          Qt::DirectConnection);
+  propertyList_->LoadPropertyList();
 }
 
 TSettingsForm::~TSettingsForm() = default;
+
+void TSettingsForm::SaveSettings() { propertyList_->SavePropertyList(); }
+
+void TSettingsForm::propertyListBoxClickCheck() {
+  const int row = propertyList_->selectedRow();
+  if (row < 0) return;
+  Log::message(QStringLiteral("Settings: Changing property %1, to=%2")
+                   .arg(propertyList_->rowText(row),
+                        propertyList_->isRowChecked(row) ? QStringLiteral("true") : QStringLiteral("false")));
+}

@@ -1,12 +1,39 @@
 #pragma once
 // The settings dialog: the option list and its effects, presets, devices,
 // equaliser, skins, languages, colours, fonts, library roots and more.
+// Its option interface is static so that every part of the player (worker
+// threads included) can ask an option without holding the dialog.
 
 #include <QWidget>
+
+#include "core/OptionFlags.h"
+
+class TOptionListModel;
 
 class TSettingsForm : public QWidget {
   Q_OBJECT
  public:
+  // Builds the option list and loads its states from the settings store.
   explicit TSettingsForm(QWidget* parent = nullptr);
   ~TSettingsForm() override;
+
+  static int FindProperty(const QString& key) { return OptionFlags::FindProperty(key); }
+  static bool isPropertyOn(const QString& key) { return OptionFlags::isPropertyOn(key); }
+  static bool isPropertyEnabled(const QString& key) { return OptionFlags::isPropertyEnabled(key); }
+  static void setProperty(const QString& key, bool on) { OptionFlags::setProperty(key, on); }
+  static void setProperty(const QString& key, bool on, bool enabled) {
+    OptionFlags::setProperty(key, on, enabled);
+  }
+
+  // The option list (named "propertyListBox", which its translation looks for).
+  TOptionListModel* propertyList() const { return propertyList_; }
+
+  void SaveSettings();
+
+ public slots:
+  // Applies the option of the selected row to the running program.
+  void propertyListBoxClickCheck();
+
+ private:
+  TOptionListModel* propertyList_;
 };
