@@ -1,0 +1,21 @@
+#pragma once
+// The display form of titles, artists, albums and the category names songs are
+// filed under: a leading "the " moves to the end as ", The", so "The Lamps" is
+// filed beside "Lamps" and a row name agrees with the artist field of its songs.
+
+#include <QString>
+#include <atomic>
+
+// Mirrors the option "____Set first letter on all words to uppercase". The
+// library import sets it from the option before it creates any song, and the
+// settings dialog when the option changes; FormatDisplayName(text) reads it.
+extern std::atomic<bool> setFirstLetterToUppercase;
+
+// The display form under the current setFirstLetterToUppercase.
+QString FormatDisplayName(const QString& text);
+
+// The display form with the capitalisation choice given: on, the first letter
+// of every word (after a blank or "(") becomes upper case when it is a to z and
+// the text keeps its blanks; off, the text is trimmed of blanks and control
+// characters.
+QString FormatDisplayName(const QString& text, bool firstLetterToUppercase);

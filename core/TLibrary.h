@@ -1,0 +1,68 @@
+#pragma once
+// One sub-library of a list control (a library root, or "All"): its rows and
+// where the view stands in it. The rows (TQuivListItem) belong to the browse
+// tree of the list controls, which creates and deletes them; a TLibrary only
+// lists them.
+
+#include <QCollator>
+#include <QHash>
+#include <QString>
+
+#include "core/ProcessValues.h"
+#include "core/TStringListEx.h"
+
+class TQuivListItem;
+
+// The fold under which row keys are compared: the letters a-z as A-Z, every
+// other character unchanged (as CompareText compares).
+QString FoldKey(const QString& key);
+
+// Compares two texts with the user's locale collation, case-sensitive; an empty
+// text sorts before any other.
+int CompareLocaleStr(const QCollator& collator, const QString& a, const QString& b);
+
+class TLibrary {
+ public:
+  explicit TLibrary(QString name) : Name(std::move(name)) {}
+  TLibrary(const TLibrary&) = delete;
+  TLibrary& operator=(const TLibrary&) = delete;
+
+  void BeginUpdate() { Items.BeginUpdate(); }
+  void EndUpdate() { Items.EndUpdate(); }
+
+  // Sorts the rows in place: by row name, or (byFirstSubItem, the list control's
+  // grouped mode) by the name of each row's first sub-item, "Various Artists"
+  // for a various one, then by the rows' names. A template only so that the
+  // row type, which lives with the browse tree, need not be known here; the
+  // browse tree instantiates it.
+  template <typename Row = TQuivListItem>
+  void Sort(bool byFirstSubItem);
+
+  QString Name;
+  int ScrollPosition = 0;               // pixels
+  int SelectedRow = -1;                 // index in Items, -1 for none
+  int ExpandedRow = -1;                 // index in Items of the expanded row, -1 for none
+  int SongCount = 0;                    // song entries filed into the sub-items
+  bool Visible = false;                 // shown in "All": its songs are filed there too
+  TStringListEx<TQuivListItem*> Items;  // row key -> row (not owned)
+  // Folded row key -> the filed row under it, kept by the browse tree so that
+  // filing a song finds its row without walking Items.
+  QHash<QString, TQuivListItem*> RowsByKey;
+};
+
+template <typename Row>
+void TLibrary::Sort(bool byFirstSubItem) {
+  QCollator collator;
+  collator.setCaseSensitivity(Qt::CaseSensitive);
+  auto firstSubItemKey = [](const Row* row) {
+    const auto* first = row->SubItems.Objects(0);
+    return first->Various ? kVariousArtists : first->Name;
+  };
+  Items.CustomSort([&](const TStringListEx<TQuivListItem*>& rows, int a, int b) {
+    if (!byFirstSubItem) return CompareLocaleStr(collator, rows.Strings(a), rows.Strings(b));
+    const Row* rowA = rows.Objects(a);
+    const Row* rowB = rows.Objects(b);
+    const int byKey = CompareLocaleStr(collator, firstSubItemKey(rowA), firstSubItemKey(rowB));
+    return byKey != 0 ? byKey : CompareLocaleStr(collator, rowA->Name, rowB->Name);
+  });
+}

@@ -1,0 +1,168 @@
+#include "core/TSong.h"
+
+#include <array>
+
+#include "core/CompanionFiles.h"
+#include "core/DisplayNames.h"
+#include "core/DrawingHelpers.h"
+
+namespace {
+
+const QString kSpotifyCategory = QStringLiteral("Spotify");
+const QString kNoCover = QStringLiteral("0");
+
+bool isAudioExtension(const QString& extension) {
+  static const std::array<QString, 15> kAudio = {
+      QStringLiteral(".mp3"), QStringLiteral(".ogg"), QStringLiteral(".wma"),  QStringLiteral(".flac"),
+      QStringLiteral(".aac"), QStringLiteral(".ac3"), QStringLiteral(".alac"), QStringLiteral(".ape"),
+      QStringLiteral(".m4a"), QStringLiteral(".mpc"), QStringLiteral(".ofr"),  QStringLiteral(".spx"),
+      QStringLiteral(".tta"), QStringLiteral(".wav"), QStringLiteral(".wv")};
+  return std::find(kAudio.begin(), kAudio.end(), extension) != kAudio.end();
+}
+
+// The pieces of a file name every companion path is made of.
+struct PathParts {
+  QString folder;     // D: before the last "/"; "/" for a file in the root; "" for no folder
+  QString name;       // the file name after the last "/"
+  int extensionSize;  // length of the extension with its dot, 0 for none
+};
+
+PathParts splitPath(const QString& fileName) {
+  PathParts parts;
+  const qsizetype slash = fileName.lastIndexOf(u'/');
+  if (slash == 0) {
+    parts.folder = QStringLiteral("/");
+  } else if (slash > 0) {
+    parts.folder = fileName.left(slash);
+  }
+  parts.name = fileName.mid(slash + 1);
+  const qsizetype dot = parts.name.lastIndexOf(u'.');
+  parts.extensionSize = dot < 0 ? 0 : int(parts.name.size() - dot);
+  return parts;
+}
+
+QString joinPath(const QString& folder, const QString& name) {
+  if (folder.isEmpty()) return {};  // a streamed song has no folder to look in
+  return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
+QString folderName(const QString& folder) { return folder.mid(folder.lastIndexOf(u'/') + 1); }
+
+// The cover base of earlier versions: always four characters off the name.
+QString legacyBase(const PathParts& parts) {
+  return parts.name.size() > 4 ? parts.name.chopped(4) : QString();
+}
+
+QString songBase(const PathParts& parts) { return parts.name.chopped(parts.extensionSize); }
+
+}  // namespace
+
+TSong::TSong(const QString& title, const QString& artist, const QString& album, const QString& fileName,
+             const QString& genre, const QString& year, const QString& track, const QString& category,
+             int duration, int rating)
+    : rating_(rating) {
+  SetTitle(title);
+  SetArtist(artist);
+  SetAlbum(album);
+  SetFileName(fileName);
+  SetGenre(genre);
+  SetYear(year);
+  SetTrack(track);
+  SetCategory(category);
+  duration_ = duration;
+}
+
+void TSong::SetTitle(const QString& title) { title_ = FormatDisplayName(title); }
+void TSong::SetArtist(const QString& artist) { artist_ = FormatDisplayName(artist); }
+void TSong::SetAlbum(const QString& album) { album_ = FormatDisplayName(album); }
+
+void TSong::SetYear(const QString& year) {
+  year_ = year.size() >= 4 ? year : QString(4 - year.size(), u'0') + year;
+}
+
+void TSong::SetFileName(const QString& fileName) {
+  fileName_ = fileName;
+  isAudioFile_ = isAudioExtension(GetExtension());
+  cdgState_ = -1;
+}
+
+QString TSong::GetExtension() const {
+  const PathParts parts = splitPath(fileName_);
+  return parts.name.right(parts.extensionSize).toLower();
+}
+
+QString TSong::GetCdgFile() const {
+  return fileName_.chopped(splitPath(fileName_).extensionSize) + QStringLiteral(".cdg");
+}
+
+QString TSong::GetAlbumCover() const {
+  const PathParts parts = splitPath(fileName_);
+  return joinPath(parts.folder, folderName(parts.folder) + QStringLiteral(".jpg"));
+}
+
+QString TSong::GetAlbumThumb() const {
+  const PathParts parts = splitPath(fileName_);
+  return joinPath(parts.folder, folderName(parts.folder) + QStringLiteral("_thumb.jpg"));
+}
+
+QString TSong::GetSongCover() const {
+  const PathParts parts = splitPath(fileName_);
+  return joinPath(parts.folder, songBase(parts) + QStringLiteral(".jpg"));
+}
+
+QString TSong::GetSongThumb() const {
+  const PathParts parts = splitPath(fileName_);
+  return joinPath(parts.folder, songBase(parts) + QStringLiteral("_thumb.jpg"));
+}
+
+QString TSong::GetFolderCover() const {
+  return joinPath(splitPath(fileName_).folder, QStringLiteral("folder.jpg"));
+}
+
+QString TSong::GetLegacySongCover() const {
+  const PathParts parts = splitPath(fileName_);
+  return joinPath(parts.folder, legacyBase(parts) + QStringLiteral(".jpg"));
+}
+
+QString TSong::GetLegacySongThumb() const {
+  const PathParts parts = splitPath(fileName_);
+  return joinPath(parts.folder, legacyBase(parts) + QStringLiteral("_thumb.jpg"));
+}
+
+bool TSong::IsSpotify() const { return category_ == kSpotifyCategory; }
+
+bool TSong::HasCdg() {
+  if (cdgState_ == -1) cdgState_ = FindCompanionFile(GetCdgFile()).isEmpty() ? 0 : 1;
+  return cdgState_ == 1;
+}
+
+QString TSong::GetCoverThumbnail() const {
+  const PathParts parts = splitPath(fileName_);
+  if (parts.folder.isEmpty()) return kNoCover;
+  TCompanionFiles companions(parts.folder);
+  const QString songBaseName = songBase(parts);
+  const QString legacyBaseName = legacyBase(parts);
+  const QString albumBaseName = folderName(parts.folder);
+  const QString songThumb = GetSongThumb();
+  const QString albumThumb = GetAlbumThumb();
+
+  // An existing thumbnail is the answer; a full-size cover is the answer once
+  // its thumbnail has really been written, else the next candidate is tried.
+  auto existing = [&](const QString& name) { return companions.Find(name); };
+  auto thumbnailOf = [&](const QString& coverName, const QString& thumbPath) -> QString {
+    const QString cover = companions.Find(coverName);
+    if (cover.isEmpty()) return {};
+    return SaveJpegThumbnail(cover, thumbPath, kThumbnailSize, kThumbnailSize) ? thumbPath : QString();
+  };
+
+  QString found = existing(songBaseName + QStringLiteral("_thumb.jpg"));
+  if (found.isEmpty()) found = thumbnailOf(songBaseName + QStringLiteral(".jpg"), songThumb);
+  if (found.isEmpty() && !legacyBaseName.isEmpty() && legacyBaseName != songBaseName) {
+    found = existing(legacyBaseName + QStringLiteral("_thumb.jpg"));
+    if (found.isEmpty()) found = thumbnailOf(legacyBaseName + QStringLiteral(".jpg"), songThumb);
+  }
+  if (found.isEmpty()) found = existing(albumBaseName + QStringLiteral("_thumb.jpg"));
+  if (found.isEmpty()) found = thumbnailOf(albumBaseName + QStringLiteral(".jpg"), albumThumb);
+  if (found.isEmpty()) found = thumbnailOf(QStringLiteral("folder.jpg"), albumThumb);
+  return found.isEmpty() ? kNoCover : found;
+}

@@ -1,0 +1,105 @@
+#pragma once
+// The record of one song or video the player knows: a file of a library root or
+// a streamed Spotify song. The library, the queue, the history and the windows
+// all hold the same record through TSongPtr, so removing a song from the
+// library never leaves anyone with a dangling song.
+//
+// Title, artist and album are kept in display form. The companion paths
+// (karaoke graphics, covers and their thumbnails) are derived from the file name
+// when asked, which keeps a record small in a library of 100,000 songs; only
+// the audio flag is worked out when the file name is set.
+
+#include <QString>
+#include <atomic>
+#include <memory>
+
+class TSong;
+using TSongPtr = std::shared_ptr<TSong>;
+
+class TSong {
+ public:
+  TSong(const QString& title, const QString& artist, const QString& album, const QString& fileName,
+        const QString& genre, const QString& year, const QString& track, const QString& category,
+        int duration, int rating);
+  TSong(const TSong&) = delete;
+  TSong& operator=(const TSong&) = delete;
+
+  QString GetTitle() const { return title_; }
+  QString GetArtist() const { return artist_; }
+  QString GetAlbum() const { return album_; }
+  QString GetGenre() const { return genre_; }
+  QString GetYear() const { return year_; }
+  QString GetTrack() const { return track_; }
+  QString GetFileName() const { return fileName_; }
+  QString GetCategory() const { return category_; }
+
+  // Title, artist and album are stored through FormatDisplayName.
+  void SetTitle(const QString& title);
+  void SetArtist(const QString& artist);
+  void SetAlbum(const QString& album);
+  void SetGenre(const QString& genre) { genre_ = genre; }
+  void SetTrack(const QString& track) { track_ = track; }
+  void SetCategory(const QString& category) { category_ = category; }
+  // Left-fills with "0" to four characters ("" gives "0000", "7" gives "0007").
+  void SetYear(const QString& year);
+  // A new file name is a new file: its karaoke answer is asked again.
+  void SetFileName(const QString& fileName);
+
+  // Derived from the file name (see the .cpp for the exact forms).
+  QString GetExtension() const;  // with its dot, lower case; "" when none
+  QString GetCdgFile() const;
+  QString GetAlbumCover() const;
+  QString GetAlbumThumb() const;
+  QString GetSongCover() const;
+  QString GetSongThumb() const;
+  QString GetFolderCover() const;
+  // The song cover and thumbnail names of earlier versions, which cut four
+  // characters off the file name whatever its extension ("Song.flac" gave
+  // "Song..jpg"). Still read, never written.
+  QString GetLegacySongCover() const;
+  QString GetLegacySongThumb() const;
+
+  int GetDuration() const { return duration_; }
+  void SetDuration(int seconds) { duration_ = seconds; }
+  int GetRating() const { return rating_; }
+  void SetRating(int rating) { rating_ = rating; }
+  bool IsRandomSong() const { return randomSong_; }
+  void SetRandomSong(bool randomSong) { randomSong_ = randomSong; }
+
+  bool IsSpotify() const;  // category is "Spotify", spelled exactly so
+  bool IsAudio() const { return isAudioFile_ || IsSpotify(); }
+  bool IsVideo() const { return !IsAudio(); }
+
+  // Whether the karaoke graphics file exists beside the song; the disk is asked
+  // once per file name and the answer remembered.
+  bool HasCdg();
+  // -1 not tested yet, 0 no karaoke file, 1 a karaoke file.
+  int GetCdgState() const { return cdgState_; }
+
+  // A 400 x 400 cover thumbnail of the song, written from a full-size cover when
+  // only that exists; "0" when the song has no cover picture at all.
+  QString GetCoverThumbnail() const;
+
+  // Written by the library import and the peak scanner (the peak sample level,
+  // -1 until scanned), read by the audio engine and the library file writer.
+  std::atomic<qint16> GainFactor{-1};
+  // Set by the cover cache once it holds a rendered cover of this song.
+  std::atomic<bool> CoverCached{false};
+
+  static constexpr int kThumbnailSize = 400;
+
+ private:
+  QString title_;
+  QString artist_;
+  QString album_;
+  QString genre_;
+  QString year_;
+  QString track_;
+  QString fileName_;
+  QString category_;
+  int duration_ = 0;
+  int rating_ = 0;
+  qint8 cdgState_ = -1;
+  bool randomSong_ = false;
+  bool isAudioFile_ = false;
+};

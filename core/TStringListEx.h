@@ -1,0 +1,196 @@
+#pragma once
+// The string list behind every name-to-object list of the player (roots to
+// sub-libraries, row names to rows, song paths to durations, ...).
+//
+// Each entry is a text plus one attached value of type T. The list never owns
+// what T points to: with T a raw pointer the filler frees the objects, with T a
+// shared pointer (TSongPtr) the list merely shares them, with T a plain value
+// (int, QImage) the value is simply stored.
+//
+// Searching is the part the player relies on:
+//  - unsorted: IndexOf is a linear search that folds only the letters A-Z;
+//  - sorted: Find halves the list with an ordinal, case-sensitive comparison of
+//    UTF-16 code units and places every new entry, applying the duplicates rule.
+// Inserting into a sorted list moves the entries behind the new one, so filling
+// a sorted list from text that is already in order costs one comparison chain
+// per entry and no moves.
+
+#include <QList>
+#include <QString>
+#include <algorithm>
+#include <functional>
+#include <utility>
+
+enum class TDuplicates { dupIgnore, dupAccept, dupError };
+
+// Case-insensitive for the ASCII letters A-Z only; every other character by code.
+int CompareText(const QString& a, const QString& b);
+// Ordinal comparison of UTF-16 code units, case-sensitive.
+int CompareStr(const QString& a, const QString& b);
+// Logs the refusal of a duplicate entry (the list's duplicate error).
+void LogDuplicateRefused(const QString& text);
+// Logs an insertion at a position into a sorted list, which the list refuses.
+void LogInsertIntoSortedRefused(const QString& text);
+
+template <typename T>
+class TStringListEx {
+ public:
+  struct Entry {
+    QString text;
+    T object{};
+  };
+  // Comparison of two entries by index, as a custom sort hands them over.
+  using CompareFn = std::function<int(const TStringListEx&, int, int)>;
+
+  int Count() const { return static_cast<int>(entries_.size()); }
+  bool IsEmpty() const { return entries_.isEmpty(); }
+  const QString& Strings(int index) const { return entries_.at(index).text; }
+  const T& Objects(int index) const { return entries_.at(index).object; }
+  T& Objects(int index) { return entries_[index].object; }
+  void SetObject(int index, T object) { entries_[index].object = std::move(object); }
+  // Renames an entry in place; a sorted list is the caller's to keep in order.
+  void SetString(int index, const QString& text) { entries_[index].text = text; }
+
+  bool Sorted() const { return sorted_; }
+  // Making a filled list sorted orders it first, so Find stays right.
+  void SetSorted(bool sorted) {
+    if (sorted && !sorted_) {
+      std::stable_sort(entries_.begin(), entries_.end(),
+                       [](const Entry& a, const Entry& b) { return CompareStr(a.text, b.text) < 0; });
+    }
+    sorted_ = sorted;
+  }
+  TDuplicates Duplicates() const { return duplicates_; }
+  void SetDuplicates(TDuplicates rule) { duplicates_ = rule; }
+
+  int Add(const QString& text) { return AddObject(text, T{}); }
+  // Appends (unsorted) or places by Find (sorted). Returns the entry's index; a
+  // sorted list with dupIgnore returns the existing entry's index, and with
+  // dupError it logs and returns -1.
+  int AddObject(const QString& text, T object) {
+    if (!sorted_) {
+      entries_.append(Entry{text, std::move(object)});
+      return Count() - 1;
+    }
+    int index = 0;
+    if (Find(text, index)) {
+      if (duplicates_ == TDuplicates::dupIgnore) return index;
+      if (duplicates_ == TDuplicates::dupError) {
+        LogDuplicateRefused(text);
+        return -1;
+      }
+    }
+    entries_.insert(index, Entry{text, std::move(object)});
+    return index;
+  }
+  // Inserts at a position; refused (logged) on a sorted list, whose order Find keeps.
+  bool Insert(int index, const QString& text, T object = T{}) {
+    if (sorted_) {
+      LogInsertIntoSortedRefused(text);
+      return false;
+    }
+    entries_.insert(index, Entry{text, std::move(object)});
+    return true;
+  }
+  void Delete(int index) { entries_.removeAt(index); }
+  void Clear() { entries_.clear(); }
+  void Reserve(int count) { entries_.reserve(count); }
+  void Exchange(int a, int b) { std::swap(entries_[a], entries_[b]); }
+
+  int IndexOf(const QString& text) const {
+    if (sorted_) {
+      int index = 0;
+      return Find(text, index) ? index : -1;
+    }
+    for (int i = 0; i < Count(); ++i) {
+      if (CompareText(entries_.at(i).text, text) == 0) return i;
+    }
+    return -1;
+  }
+  int IndexOfObject(const T& object) const {
+    for (int i = 0; i < Count(); ++i) {
+      if (entries_.at(i).object == object) return i;
+    }
+    return -1;
+  }
+
+  // Search by halving over a sorted list: true when an entry equals text; index
+  // is then the match (the leftmost one unless duplicates are accepted, which
+  // puts a new equal entry before the old ones), else where text would go.
+  bool Find(const QString& text, int& index) const {
+    bool found = false;
+    int low = 0;
+    int high = Count() - 1;
+    while (low <= high) {
+      const int middle = (low + high) / 2;
+      const int c = CompareStr(entries_.at(middle).text, text);
+      if (c < 0) {
+        low = middle + 1;
+      } else {
+        high = middle - 1;
+        if (c == 0) {
+          found = true;
+          if (duplicates_ != TDuplicates::dupAccept) low = middle;
+        }
+      }
+    }
+    index = low;
+    return found;
+  }
+
+  // The update bracket: callers wrap bulk changes in it; nothing watches this
+  // list, so it only counts.
+  void BeginUpdate() { ++updateCount_; }
+  void EndUpdate() {
+    if (updateCount_ > 0) --updateCount_;
+  }
+  int UpdateCount() const { return updateCount_; }
+
+  // Quicksort (not stable) with a comparison of two entries by index. A sorted
+  // list is not reordered: its order belongs to Find.
+  void CustomSort(const CompareFn& compare) {
+    if (!sorted_ && Count() > 1) QuickSort(0, Count() - 1, compare);
+  }
+
+  auto begin() const { return entries_.cbegin(); }
+  auto end() const { return entries_.cend(); }
+
+ private:
+  void QuickSort(int left, int right, const CompareFn& compare) {
+    // Recurse into the smaller half and loop over the larger, so the stack
+    // stays logarithmic whatever the data.
+    while (left < right) {
+      int i = left;
+      int j = right;
+      int pivot = (left + right) / 2;
+      while (i <= j) {
+        while (compare(*this, i, pivot) < 0) ++i;
+        while (compare(*this, j, pivot) > 0) --j;
+        if (i <= j) {
+          if (i != j) {
+            Exchange(i, j);
+            if (pivot == i) {
+              pivot = j;
+            } else if (pivot == j) {
+              pivot = i;
+            }
+          }
+          ++i;
+          --j;
+        }
+      }
+      if (j - left < right - i) {
+        if (left < j) QuickSort(left, j, compare);
+        left = i;
+      } else {
+        if (i < right) QuickSort(i, right, compare);
+        right = j;
+      }
+    }
+  }
+
+  QList<Entry> entries_;
+  bool sorted_ = false;
+  TDuplicates duplicates_ = TDuplicates::dupIgnore;
+  int updateCount_ = 0;
+};

@@ -1,0 +1,77 @@
+#include "core/TLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "controls/TQuivListItem.h"
+
+namespace {
+
+// Rows for a sort test, freed with the test.
+struct RowSet {
+  std::vector<std::unique_ptr<TQuivListItem>> rows;
+
+  TQuivListItem* make(const QString& name, const QString& firstSubItem, bool various) {
+    rows.push_back(std::make_unique<TQuivListItem>(name));
+    auto* sub = new TQuivListSubItem(firstSubItem);
+    sub->Various = various;
+    rows.back()->SubItems.AddObject(firstSubItem, sub);
+    rows.back()->SubItems.AddObject(QStringLiteral("Later"), new TQuivListSubItem(QStringLiteral("Later")));
+    return rows.back().get();
+  }
+};
+
+QStringList rowNames(const TLibrary& library) {
+  QStringList names;
+  for (const auto& entry : library.Items) names << entry.text;
+  return names;
+}
+
+}  // namespace
+
+TEST(TLibrary, StartsEmptyUnsortedWithNothingSelected) {
+  TLibrary library(QStringLiteral("All"));
+  EXPECT_EQ(library.Name, QStringLiteral("All"));
+  EXPECT_EQ(library.SelectedRow, -1);
+  EXPECT_EQ(library.ExpandedRow, -1);
+  EXPECT_EQ(library.ScrollPosition, 0);
+  EXPECT_EQ(library.SongCount, 0);
+  EXPECT_FALSE(library.Visible);
+  EXPECT_TRUE(library.Items.IsEmpty());
+  EXPECT_FALSE(library.Items.Sorted());
+}
+
+TEST(TLibrary, SortsRowsByNameOrByFirstSubItem) {
+  const struct {
+    const char* name;
+    const char* firstSubItem;
+    bool various;
+  } rows[] = {{"C", "Zulu", false},  {"B", "whatever", true}, {"", "Alpha", false},
+              {"A", "Alpha", false}, {"E", "x", true},        {"D", "", false}};
+  const struct {
+    bool byFirstSubItem;
+    QStringList order;
+  } cases[] = {
+      {false, {"", "A", "B", "C", "D", "E"}},
+      // "D" has an empty first sub-item, which sorts first; "Various Artists"
+      // sits between Alpha and Zulu, and equal keys fall back to the row names.
+      {true, {"D", "", "A", "B", "E", "C"}},
+  };
+  for (const auto& c : cases) {
+    RowSet set;
+    TLibrary library(QStringLiteral("Root"));
+    for (const auto& r : rows) {
+      library.Items.AddObject(
+          QString::fromUtf8(r.name),
+          set.make(QString::fromUtf8(r.name), QString::fromUtf8(r.firstSubItem), r.various));
+    }
+    library.Sort(c.byFirstSubItem);
+    EXPECT_EQ(rowNames(library), c.order) << c.byFirstSubItem;
+  }
+}
+
+TEST(TLibrary, FoldKeyFoldsOnlyAsciiLetters) {
+  EXPECT_EQ(FoldKey(QStringLiteral("The Lamps, é")), QStringLiteral("THE LAMPS, é"));
+}

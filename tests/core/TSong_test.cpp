@@ -1,0 +1,210 @@
+#include "core/TSong.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QTemporaryDir>
+
+#include "core/DisplayNames.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace {
+
+TSongPtr songAt(const QString& fileName, const QString& category = QStringLiteral("Music")) {
+  return std::make_shared<TSong>(QStringLiteral("Title"), QStringLiteral("Artist"), QStringLiteral("Album"),
+                                 fileName, QStringLiteral("Rock"), QStringLiteral("1999"),
+                                 QStringLiteral("3"), category, 0, 0);
+}
+
+void writePicture(const QString& path, int width = 640, int height = 480) {
+  QImage picture(width, height, QImage::Format_RGB32);
+  picture.fill(Qt::darkCyan);
+  ASSERT_TRUE(picture.save(path, "JPEG"));
+}
+
+}  // namespace
+
+TEST(TSong, ConstructorStoresFieldsInDisplayFormAndStartsUnmeasured) {
+  setFirstLetterToUppercase = false;
+  TSong song(QStringLiteral(" the song "), QStringLiteral("The Lamps"), QStringLiteral("the best of"),
+             QStringLiteral("/m/a.mp3"), QStringLiteral("pop"), QStringLiteral("85"), QStringLiteral("07"),
+             QStringLiteral("Music"), 215, 4);
+  EXPECT_EQ(song.GetTitle(), QStringLiteral("song, The"));
+  EXPECT_EQ(song.GetArtist(), QStringLiteral("Lamps, The"));
+  EXPECT_EQ(song.GetAlbum(), QStringLiteral("best of, The"));
+  EXPECT_EQ(song.GetGenre(), QStringLiteral("pop"));
+  EXPECT_EQ(song.GetYear(), QStringLiteral("0085"));
+  EXPECT_EQ(song.GetTrack(), QStringLiteral("07"));
+  EXPECT_EQ(song.GetDuration(), 215);
+  EXPECT_EQ(song.GetRating(), 4);
+  EXPECT_EQ(song.GetCdgState(), -1);
+  EXPECT_FALSE(song.IsRandomSong());
+  EXPECT_EQ(song.GainFactor, -1);
+  EXPECT_FALSE(song.CoverCached);
+}
+
+TEST(TSong, YearIsLeftFilledToFourCharacters) {
+  const struct {
+    const char* given;
+    const char* stored;
+  } cases[] = {{"", "0000"},     {"7", "0007"},      {"85", "0085"}, {"999", "0999"},
+               {"1999", "1999"}, {"12345", "12345"}, {"ab", "00ab"}};
+  auto song = songAt(QStringLiteral("/m/a.mp3"));
+  for (const auto& c : cases) {
+    song->SetYear(QString::fromUtf8(c.given));
+    EXPECT_EQ(song->GetYear(), QString::fromUtf8(c.stored)) << c.given;
+  }
+}
+
+TEST(TSong, DerivesCompanionPathsFromTheFileName) {
+  const struct {
+    const char* fileName;
+    const char* extension;
+    bool audio;
+    const char* cdg;
+    const char* albumCover;
+    const char* albumThumb;
+    const char* songCover;
+    const char* songThumb;
+    const char* folderCover;
+  } cases[] = {
+      {"/music/Band/Live/01 Intro.mp3", ".mp3", true, "/music/Band/Live/01 Intro.cdg",
+       "/music/Band/Live/Live.jpg", "/music/Band/Live/Live_thumb.jpg", "/music/Band/Live/01 Intro.jpg",
+       "/music/Band/Live/01 Intro_thumb.jpg", "/music/Band/Live/folder.jpg"},
+      // The cover name drops the real extension, whatever its length.
+      {"/A/B/song.flac", ".flac", true, "/A/B/song.cdg", "/A/B/B.jpg", "/A/B/B_thumb.jpg", "/A/B/song.jpg",
+       "/A/B/song_thumb.jpg", "/A/B/folder.jpg"},
+      {"/A/B/Track.MP3", ".mp3", true, "/A/B/Track.cdg", "/A/B/B.jpg", "/A/B/B_thumb.jpg", "/A/B/Track.jpg",
+       "/A/B/Track_thumb.jpg", "/A/B/folder.jpg"},
+      {"/A/B/clip.mp2", ".mp2", false, "/A/B/clip.cdg", "/A/B/B.jpg", "/A/B/B_thumb.jpg", "/A/B/clip.jpg",
+       "/A/B/clip_thumb.jpg", "/A/B/folder.jpg"},
+      {"/A/B/clip.opus", ".opus", false, "/A/B/clip.cdg", "/A/B/B.jpg", "/A/B/B_thumb.jpg", "/A/B/clip.jpg",
+       "/A/B/clip_thumb.jpg", "/A/B/folder.jpg"},
+      {"/A/B.d/noext", "", false, "/A/B.d/noext.cdg", "/A/B.d/B.d.jpg", "/A/B.d/B.d_thumb.jpg",
+       "/A/B.d/noext.jpg", "/A/B.d/noext_thumb.jpg", "/A/B.d/folder.jpg"},
+      {"/A/my.song.v2.Wv", ".wv", true, "/A/my.song.v2.cdg", "/A/A.jpg", "/A/A_thumb.jpg",
+       "/A/my.song.v2.jpg", "/A/my.song.v2_thumb.jpg", "/A/folder.jpg"},
+      // A file in the root folder gets no doubled delimiter.
+      {"/x.mp3", ".mp3", true, "/x.cdg", "/.jpg", "/_thumb.jpg", "/x.jpg", "/x_thumb.jpg", "/folder.jpg"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fileName);
+    const auto song = songAt(QString::fromUtf8(c.fileName));
+    EXPECT_EQ(song->GetExtension(), QString::fromUtf8(c.extension));
+    EXPECT_EQ(song->IsAudio(), c.audio);
+    EXPECT_EQ(song->IsVideo(), !c.audio);
+    EXPECT_EQ(song->GetCdgFile(), QString::fromUtf8(c.cdg));
+    EXPECT_EQ(song->GetAlbumCover(), QString::fromUtf8(c.albumCover));
+    EXPECT_EQ(song->GetAlbumThumb(), QString::fromUtf8(c.albumThumb));
+    EXPECT_EQ(song->GetSongCover(), QString::fromUtf8(c.songCover));
+    EXPECT_EQ(song->GetSongThumb(), QString::fromUtf8(c.songThumb));
+    EXPECT_EQ(song->GetFolderCover(), QString::fromUtf8(c.folderCover));
+  }
+}
+
+TEST(TSong, EveryAudioExtensionIsAudioAndPathsFollowARename) {
+  for (const char* ext : {".mp3", ".ogg", ".wma", ".flac", ".aac", ".ac3", ".alac", ".ape", ".m4a", ".mpc",
+                          ".ofr", ".spx", ".tta", ".wav", ".wv"}) {
+    EXPECT_TRUE(songAt(QStringLiteral("/m/a") + QString::fromUtf8(ext))->IsAudio()) << ext;
+  }
+  auto song = songAt(QStringLiteral("/m/old/a.mp3"));
+  song->SetFileName(QStringLiteral("/m/new/b.mkv"));
+  EXPECT_TRUE(song->IsVideo());
+  EXPECT_EQ(song->GetExtension(), QStringLiteral(".mkv"));
+  EXPECT_EQ(song->GetAlbumCover(), QStringLiteral("/m/new/new.jpg"));
+  EXPECT_EQ(song->GetSongCover(), QStringLiteral("/m/new/b.jpg"));
+}
+
+TEST(TSong, SpotifyIsAudioOnlyWithTheExactCategory) {
+  EXPECT_TRUE(songAt(QStringLiteral("spotify:track:4uLU6hMC"), QStringLiteral("Spotify"))->IsAudio());
+  EXPECT_TRUE(songAt(QStringLiteral("spotify:track:4uLU6hMC"), QStringLiteral("Spotify"))->IsSpotify());
+  EXPECT_FALSE(songAt(QStringLiteral("spotify:track:4uLU6hMC"), QStringLiteral("spotify"))->IsAudio());
+  // A streamed song has no folder and so no cover to look for.
+  EXPECT_EQ(songAt(QStringLiteral("spotify:track:4uLU6hMC"), QStringLiteral("Spotify"))->GetCoverThumbnail(),
+            QStringLiteral("0"));
+}
+
+TEST(TSong, KaraokeFileIsTestedOncePerFileNameAndFoundInAnyCase) {
+  QTemporaryDir dir;
+  writeFileBytes(dir.filePath(QStringLiteral("Song.CDG")), "cdg");
+  auto song = songAt(dir.filePath(QStringLiteral("Song.mp3")));
+  EXPECT_TRUE(song->HasCdg());
+
+  auto other = songAt(dir.filePath(QStringLiteral("Other.mp3")));
+  EXPECT_FALSE(other->HasCdg());
+  writeFileBytes(dir.filePath(QStringLiteral("Other.cdg")), "cdg");
+  EXPECT_FALSE(other->HasCdg()) << "the first answer is remembered";
+
+  // A new name is a new file: its karaoke graphics are looked for again.
+  other->SetFileName(dir.filePath(QStringLiteral("Song.mp3")));
+  EXPECT_EQ(other->GetCdgState(), -1);
+  EXPECT_TRUE(other->HasCdg());
+}
+
+TEST(TSong, CoverThumbnailPrefersAnExistingSongThumbnailAndWritesNothing) {
+  QTemporaryDir dir;
+  writePicture(dir.filePath(QStringLiteral("a_thumb.jpg")));
+  writePicture(dir.filePath(QStringLiteral("folder.jpg")));
+  const auto song = songAt(dir.filePath(QStringLiteral("a.mp3")));
+  EXPECT_EQ(song->GetCoverThumbnail(), dir.filePath(QStringLiteral("a_thumb.jpg")));
+  EXPECT_FALSE(QFileInfo::exists(song->GetAlbumThumb()));
+}
+
+TEST(TSong, CoverThumbnailIsWrittenFromAFolderCoverAndThenReused) {
+  QTemporaryDir dir;
+  QDir(dir.path()).mkdir(QStringLiteral("Live"));
+  const QString folder = dir.filePath(QStringLiteral("Live"));
+  writePicture(folder + QStringLiteral("/Folder.JPG"));  // a user's spelling counts too
+  const auto song = songAt(folder + QStringLiteral("/01 Intro.flac"));
+
+  const QString thumb = song->GetCoverThumbnail();
+  ASSERT_EQ(thumb, folder + QStringLiteral("/Live_thumb.jpg"));
+  QImageReader reader(thumb);
+  EXPECT_EQ(reader.format(), QByteArray("jpeg"));
+  EXPECT_EQ(reader.size(), QSize(400, 400));
+
+  QFile::remove(folder + QStringLiteral("/Folder.JPG"));
+  EXPECT_EQ(song->GetCoverThumbnail(), thumb) << "the album thumbnail answers without its source";
+}
+
+TEST(TSong, CoverThumbnailCandidatesInOrder) {
+  // Which files exist beside "/<dir>/Live/Song.flac", and the file the thumbnail
+  // must come from (written to the named thumbnail) or "0".
+  const struct {
+    std::vector<const char*> files;
+    const char* expected;
+  } cases[] = {
+      {{"Song.jpg", "Live.jpg"}, "Song_thumb.jpg"},
+      {{"Song..jpg", "folder.jpg"}, "Song_thumb.jpg"},  // the old cover name is still read
+      {{"Song._thumb.jpg", "Live.jpg"}, "Song._thumb.jpg"},
+      {{"Live_thumb.jpg", "folder.jpg"}, "Live_thumb.jpg"},
+      {{"Live.jpg"}, "Live_thumb.jpg"},
+      {{}, "0"},
+  };
+  for (const auto& c : cases) {
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir(QStringLiteral("Live"));
+    const QString folder = dir.filePath(QStringLiteral("Live"));
+    for (const char* file : c.files) writePicture(folder + u'/' + QString::fromUtf8(file));
+    const auto song = songAt(folder + QStringLiteral("/Song.flac"));
+    const QString expected = QString::fromUtf8(c.expected);
+    EXPECT_EQ(song->GetCoverThumbnail(),
+              expected == QStringLiteral("0") ? expected : folder + u'/' + expected)
+        << c.expected;
+  }
+}
+
+TEST(TSong, AnUnreadableCoverFallsThroughToTheNextCandidate) {
+  QTemporaryDir dir;
+  writeFileBytes(dir.filePath(QStringLiteral("a.jpg")), "not a picture");
+  const auto song = songAt(dir.filePath(QStringLiteral("a.mp3")));
+  EXPECT_EQ(song->GetCoverThumbnail(), QStringLiteral("0"));
+  EXPECT_FALSE(QFileInfo::exists(song->GetSongThumb()));
+
+  writePicture(dir.filePath(QStringLiteral("folder.jpg")));
+  EXPECT_EQ(song->GetCoverThumbnail(), song->GetAlbumThumb());
+  EXPECT_FALSE(QFileInfo::exists(song->GetSongThumb()));
+}

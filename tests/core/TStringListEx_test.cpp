@@ -1,0 +1,114 @@
+#include "core/TStringListEx.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TStringListEx<int> sortedList(std::initializer_list<const char*> texts, TDuplicates rule) {
+  TStringListEx<int> list;
+  list.SetSorted(true);
+  list.SetDuplicates(rule);
+  int n = 0;
+  for (const char* text : texts) list.AddObject(QString::fromUtf8(text), n++);
+  return list;
+}
+
+QStringList textsOf(const TStringListEx<int>& list) {
+  QStringList texts;
+  for (const auto& entry : list) texts << entry.text;
+  return texts;
+}
+
+}  // namespace
+
+TEST(TStringListEx, UnsortedIndexOfFoldsOnlyAsciiLetters) {
+  TStringListEx<int> list;
+  list.Add(QStringLiteral("Rock"));
+  list.Add(QStringLiteral("Pop"));
+  list.Add(QStringLiteral("Électro"));
+  list.Add(QStringLiteral("rock"));
+  const struct {
+    const char* text;
+    int index;
+  } cases[] = {{"rock", 0},    {"ROCK", 0},     {"pOP", 1},  {"Électro", 2}, {"électro", -1},
+               {"ÉLECTRO", 2}, {"éLECTRO", -1}, {"Roc", -1}, {"", -1}};
+  for (const auto& c : cases) EXPECT_EQ(list.IndexOf(QString::fromUtf8(c.text)), c.index) << c.text;
+}
+
+TEST(TStringListEx, SortedFindReportsMatchOrInsertionPoint) {
+  const auto list = sortedList({"c", "a", "b"}, TDuplicates::dupIgnore);
+  ASSERT_EQ(textsOf(list), QStringList({"a", "b", "c"}));
+  const struct {
+    const char* text;
+    bool found;
+    int index;
+  } cases[] = {{"b", true, 1}, {"bb", false, 2}, {"B", false, 0},
+               {"", false, 0}, {"d", false, 3},  {"a", true, 0}};
+  for (const auto& c : cases) {
+    int index = -7;
+    EXPECT_EQ(list.Find(QString::fromUtf8(c.text), index), c.found) << c.text;
+    EXPECT_EQ(index, c.index) << c.text;
+    EXPECT_EQ(list.IndexOf(QString::fromUtf8(c.text)), c.found ? c.index : -1) << c.text;
+  }
+}
+
+TEST(TStringListEx, SortedOrderIsOrdinalByCodeUnit) {
+  const auto list = sortedList({"b", "B", "é", "a", "Z", "e"}, TDuplicates::dupIgnore);
+  EXPECT_EQ(textsOf(list), QStringList({"B", "Z", "a", "b", "e", "é"}));
+}
+
+TEST(TStringListEx, DuplicatesRuleOfASortedList) {
+  const struct {
+    TDuplicates rule;
+    int secondAddResult;
+    int count;
+  } cases[] = {
+      {TDuplicates::dupIgnore, 1, 2}, {TDuplicates::dupAccept, 1, 3}, {TDuplicates::dupError, -1, 2}};
+  for (const auto& c : cases) {
+    auto list = sortedList({"a", "x"}, c.rule);
+    EXPECT_EQ(list.AddObject(QStringLiteral("x"), 99), c.secondAddResult);
+    EXPECT_EQ(list.Count(), c.count);
+    int index = -1;
+    ASSERT_TRUE(list.Find(QStringLiteral("x"), index));
+    EXPECT_EQ(index, 1);
+    // Accepted duplicates go before the equal ones, so the newer entry is found.
+    EXPECT_EQ(list.Objects(index), c.rule == TDuplicates::dupAccept ? 99 : 1);
+  }
+}
+
+TEST(TStringListEx, LeftmostMatchAmongAcceptedDuplicates) {
+  auto list = sortedList({"x", "x", "x", "a", "z"}, TDuplicates::dupAccept);
+  int index = -1;
+  EXPECT_TRUE(list.Find(QStringLiteral("x"), index));
+  EXPECT_EQ(index, 1);
+}
+
+TEST(TStringListEx, SortedListRefusesInsertAtAPositionAndSortsWhenMadeSorted) {
+  TStringListEx<int> list;
+  list.Add(QStringLiteral("b"));
+  list.Add(QStringLiteral("a"));
+  EXPECT_TRUE(list.Insert(0, QStringLiteral("c")));
+  list.SetSorted(true);
+  EXPECT_EQ(textsOf(list), QStringList({"a", "b", "c"}));
+  EXPECT_FALSE(list.Insert(0, QStringLiteral("z")));
+  EXPECT_EQ(list.Count(), 3);
+}
+
+TEST(TStringListEx, CustomSortOrdersByTheComparison) {
+  TStringListEx<int> list;
+  const int values[] = {5, 3, 9, 1, 7, 3, 8, 2, 6, 4, 0};
+  for (int v : values) list.AddObject(QString::number(v), v);
+  list.CustomSort([](const TStringListEx<int>& l, int a, int b) { return l.Objects(b) - l.Objects(a); });
+  for (int i = 1; i < list.Count(); ++i) EXPECT_GE(list.Objects(i - 1), list.Objects(i));
+  EXPECT_EQ(list.Count(), 11);
+}
+
+TEST(TStringListEx, KeepsSharedObjectsWithoutOwningThem) {
+  auto shared = std::make_shared<int>(4);
+  {
+    TStringListEx<std::shared_ptr<int>> list;
+    list.AddObject(QStringLiteral("four"), shared);
+    EXPECT_EQ(shared.use_count(), 2);
+  }
+  EXPECT_EQ(shared.use_count(), 1);
+}
