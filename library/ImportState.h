@@ -1,0 +1,42 @@
+#pragma once
+// The application state that tells every subsystem how far start-up has come:
+// 0 "Importing", 1 "Import Done", 2 "Application Ready", 3 "Refresh All".
+// Written by the import thread and the GUI thread, hence atomic.
+
+#include <QString>
+#include <atomic>
+#include <functional>
+
+class ImportState {
+ public:
+  enum : int { kImporting = 0, kImportDone = 1, kApplicationReady = 2, kRefreshAll = 3 };
+
+  static QString Name(int value);
+
+  int GetImportState() const;  // logged, for the settings dialog and the remote control
+  int Value() const { return value_.load(); }
+  // Logs the change and stores it; state 2 then runs onApplicationReady.
+  void SetImportState(int value);
+
+  // The one-second tick's import check: state 3 starts the first full scan
+  // (startFullScan returns false when there is no root to scan, which makes
+  // the player ready at once); state 1 completes start-up and makes it ready.
+  void TickImportCheck(const std::function<bool()>& startFullScan,
+                       const std::function<void()>& completeStartup);
+
+  // The ready steps of the main window (remote server, streaming login, ...).
+  std::function<void()> onApplicationReady;
+  // Every change, for whoever follows the state (tests record the sequence).
+  std::function<void(int from, int to)> onChanged;
+
+  // True while an import runs; the one-second tick then starts no song.
+  std::atomic<bool> importRunning{false};
+  // The library in memory holds everything the library file or the disk had:
+  // set by an import that read every line and by the end of a full scan,
+  // cleared when an import starts or is cut short. Only a complete library
+  // may be written over the library file.
+  std::atomic<bool> libraryComplete{false};
+
+ private:
+  std::atomic<int> value_{kImporting};
+};

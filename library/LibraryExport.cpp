@@ -1,0 +1,39 @@
+#include "library/LibraryExport.h"
+
+#include <QFile>
+
+#include "core/TSong.h"
+#include "library/LibraryFile.h"
+#include "platform/log/Log.h"
+
+namespace LibraryExport {
+
+bool ExportLibrary(const std::vector<const TSong*>& songs, int subLibraryCount, bool libraryComplete) {
+  Log::MethodScope scope(QStringLiteral("ExportLibrary"));
+  if (!libraryComplete) {
+    Log::error(QStringLiteral("ExportLibrary: Library not complete, keeping <%1>")
+                   .arg(LibraryFile::DatabasePath()));
+    return false;
+  }
+  QByteArray bytes;
+  if (subLibraryCount > 1) {
+    bytes.reserve(qsizetype(songs.size()) * 160);
+    for (const TSong* song : songs) LibraryFile::ExportSong(bytes, song);
+    if (bytes.isEmpty()) {
+      // Roots exist but hold no song: the old file is kept only as the backup,
+      // so the next start finds no library and scans the roots.
+      Log::error(QStringLiteral("ExportLibrary: StoreList is empty... ignoring store"));
+      const QString library = LibraryFile::DatabasePath();
+      if (QFile::exists(library)) {
+        QFile::remove(LibraryFile::BackupPath());
+        QFile::rename(library, LibraryFile::BackupPath());
+      }
+      return false;
+    }
+  }
+  const bool written = LibraryFile::WriteAtomically(bytes);
+  if (written) Log::message(QStringLiteral("ExportLibrary: Done"));
+  return written;
+}
+
+}  // namespace LibraryExport

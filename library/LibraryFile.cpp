@@ -1,0 +1,203 @@
+#include "library/LibraryFile.h"
+
+#include <QDir>
+#include <algorithm>
+#include <QFile>
+#include <QFileInfo>
+#include <unistd.h>
+
+#include "core/ProcessValues.h"
+#include "core/TSong.h"
+#include "platform/log/Log.h"
+#include "platform/text/TextCodec.h"
+
+namespace LibraryFile {
+
+namespace {
+bool (*beforeReplaceHook)() = nullptr;
+const QString kOldSeparator = QStringLiteral("###");
+
+bool parseNumber(QStringView text, int& value) {
+  if (text.isEmpty()) return true;  // an empty field keeps the default
+  bool ok = false;
+  const int parsed = text.trimmed().toInt(&ok);
+  if (ok) value = parsed;
+  return ok;
+}
+
+bool parseGain(QStringView text, qint16& value) {
+  if (text.isEmpty()) return true;
+  bool ok = false;
+  const double parsed = text.trimmed().toDouble(&ok);
+  if (!ok) return false;
+  // Truncated toward zero, kept inside the 16-bit sample range.
+  const double clamped = std::clamp(parsed, -32768.0, 32767.0);
+  value = static_cast<qint16>(clamped);
+  return true;
+}
+}  // namespace
+
+QString DatabasePath() { return DATADIR + QStringLiteral("/Library.db"); }
+QString BackupPath() { return DATADIR + QStringLiteral("/Library.backup"); }
+
+QString CleanField(const QString& text) {
+  if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')) && !text.contains(kFieldSeparator)) {
+    return text;
+  }
+  QString cleaned = text;
+  cleaned.replace(QLatin1Char('\r'), QLatin1Char(' '));
+  cleaned.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  cleaned.replace(kFieldSeparator, QStringLiteral("} | {"));
+  return cleaned;
+}
+
+bool CanStoreFileName(const QString& fileName) {
+  return !fileName.contains(QLatin1Char('\r')) && !fileName.contains(QLatin1Char('\n')) &&
+         !fileName.contains(kFieldSeparator);
+}
+
+std::optional<QString> FormatSong(const TSong& song) {
+  const QString fileName = song.GetFileName();
+  if (!CanStoreFileName(fileName)) {
+    Log::error(QStringLiteral("ExportLibrary: Unable to store song, file name holds a line break or "
+                              "separator <%1>")
+                   .arg(fileName));
+    return std::nullopt;
+  }
+  QString line;
+  line.reserve(160);
+  line += CleanField(song.GetTitle());
+  line += kFieldSeparator;
+  line += CleanField(song.GetArtist());
+  line += kFieldSeparator;
+  line += CleanField(song.GetAlbum());
+  line += kFieldSeparator;
+  line += fileName;
+  line += kFieldSeparator;
+  line += CleanField(song.GetGenre());
+  line += kFieldSeparator;
+  line += CleanField(song.GetYear());
+  line += kFieldSeparator;
+  line += CleanField(song.GetTrack());
+  line += kFieldSeparator;
+  line += QString::number(song.GetRating());
+  line += kFieldSeparator;
+  line += QString::number(song.GetDuration());
+  line += kFieldSeparator;
+  line += QString::number(int(song.GainFactor.load()));
+  return line;
+}
+
+bool ExportSong(QByteArray& out, const TSong* song) {
+  if (!song) return false;
+  const std::optional<QString> line = FormatSong(*song);
+  if (!line) return false;
+  out += line->toUtf8();
+  out += "\r\n";
+  return true;
+}
+
+std::optional<LibraryLine> ParseLine(QStringView line, int lineNumber) {
+  QStringView separator = kFieldSeparator;
+  if (!line.contains(separator)) {
+    if (!line.contains(kOldSeparator)) {
+      if (!line.trimmed().isEmpty()) {
+        Log::message(QStringLiteral("ImportLibrary: Line %1 has no field separator, skipped").arg(lineNumber));
+      }
+      return std::nullopt;
+    }
+    separator = kOldSeparator;
+  }
+  QStringView rest = line;
+  // Takes the next field; false when no separator follows it.
+  auto next = [&](QStringView& field) {
+    const qsizetype at = rest.indexOf(separator);
+    if (at < 0) return false;
+    field = rest.left(at);
+    rest = rest.mid(at + separator.size()).left(kMaxFieldText);
+    return true;
+  };
+  QStringView fields[10];
+  for (int i = 0; i < 5; ++i) {
+    if (!next(fields[i])) {
+      Log::message(QStringLiteral("ImportLibrary: Line %1 has too few fields, skipped").arg(lineNumber));
+      return std::nullopt;
+    }
+  }
+  // From the sixth field on, the last field present takes the rest of the line.
+  int count = 5;
+  while (count < 10) {
+    if (!next(fields[count])) {
+      fields[count++] = rest;
+      break;
+    }
+    ++count;  // text after the tenth field's separator is ignored
+  }
+  LibraryLine result;
+  result.title = fields[0].toString();
+  result.artist = fields[1].toString();
+  result.album = fields[2].toString();
+  result.fileName = fields[3].toString();
+  result.genre = fields[4].toString();
+  if (count > 5) result.year = fields[5].toString();
+  if (count > 6) result.track = fields[6].toString();
+  if (count > 7 && !parseNumber(fields[7], result.rating)) {
+    Log::error(QStringLiteral("ImportLibrary: Unable to parse rating <%1> in line %2, skipped")
+                   .arg(fields[7].toString())
+                   .arg(lineNumber));
+    return std::nullopt;
+  }
+  if (count > 8 && !parseNumber(fields[8], result.duration)) {
+    Log::error(QStringLiteral("ImportLibrary: Unable to parse duration <%1> in line %2, skipped")
+                   .arg(fields[8].toString())
+                   .arg(lineNumber));
+    return std::nullopt;
+  }
+  if (count > 9 && !parseGain(fields[9], result.gainFactor)) {
+    Log::error(QStringLiteral("ImportLibrary: Unable to parse gainFactor <%1> in line %2, skipped")
+                   .arg(fields[9].toString())
+                   .arg(lineNumber));
+    return std::nullopt;
+  }
+  return result;
+}
+
+QString DecodeFile(const QByteArray& bytes) { return TextCodec::decode(bytes).text; }
+
+void SetBeforeReplaceHookForTest(bool (*hook)()) { beforeReplaceHook = hook; }
+
+bool WriteAtomically(const QByteArray& bytes) {
+  const QString target = DatabasePath();
+  const QString backup = BackupPath();
+  const QString temporary = target + QStringLiteral(".tmp");
+  QDir().mkpath(QFileInfo(target).absolutePath());
+  QFile::remove(temporary);
+  {
+    QFile file(temporary);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
+        !file.flush() || ::fsync(file.handle()) != 0) {
+      Log::error(QStringLiteral("ExportLibrary: Unable to write <%1>: %2").arg(temporary, file.errorString()));
+      file.close();
+      QFile::remove(temporary);
+      return false;
+    }
+  }
+  if (beforeReplaceHook && !beforeReplaceHook()) return false;
+  // The previous generation becomes the backup by a second name (hard link),
+  // so "Library.db" exists at every moment; the rename then swaps in the new one.
+  if (QFileInfo::exists(target)) {
+    QFile::remove(backup);
+    if (::link(QFile::encodeName(target).constData(), QFile::encodeName(backup).constData()) != 0 &&
+        !QFile::copy(target, backup)) {
+      Log::error(QStringLiteral("ExportLibrary: Unable to keep <%1> as backup").arg(target));
+    }
+  }
+  if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
+    Log::error(QStringLiteral("ExportLibrary: Unable to replace <%1>").arg(target));
+    QFile::remove(temporary);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace LibraryFile

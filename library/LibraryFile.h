@@ -1,0 +1,59 @@
+#pragma once
+// The library file "Library.db": one song per line, ten fields joined by
+// "}|{" (older files "###"), CR LF after every line, no header, UTF-8.
+// Formatting and parsing are plain functions over text so they can be tested
+// and fed broken input; writing is atomic and keeps one backup generation.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+#include <optional>
+#include <vector>
+
+class TSong;
+
+// One line as read, before it is mapped to a root and made into a song.
+struct LibraryLine {
+  QString title, artist, album, fileName, genre, year, track;
+  int rating = 0;
+  int duration = 0;
+  qint16 gainFactor = -1;
+};
+
+namespace LibraryFile {
+
+inline constexpr int kMaxFieldText = 9999;
+
+QString DatabasePath();  // DATADIR + "/Library.db"
+QString BackupPath();    // DATADIR + "/Library.backup"
+
+// A text field as stored: CR and LF become blanks and "}|{" becomes "} | {",
+// so no text can shift the fields of its line.
+QString CleanField(const QString& text);
+// A file name is the song's identity and cannot be altered: one holding CR,
+// LF or "}|{" cannot be stored.
+bool CanStoreFileName(const QString& fileName);
+
+// The line of one song without its CR LF; nullopt (logged) for a file name
+// that cannot be stored.
+std::optional<QString> FormatSong(const TSong& song);
+// Appends the line of one song with CR LF as UTF-8; false when left out.
+bool ExportSong(QByteArray& out, const TSong* song);
+
+// Parses one line (without line end). lineNumber counts from 1 and names the
+// line in the log when it is malformed; nullopt for a skipped line.
+std::optional<LibraryLine> ParseLine(QStringView line, int lineNumber);
+
+// The file's text: UTF-8 (with or without BOM), else Windows-1252.
+QString DecodeFile(const QByteArray& bytes);
+
+// Writes the bytes to DatabasePath() through a temporary file; only when that
+// succeeded is the previous file kept as BackupPath() and replaced, so a crash
+// or full disk at any moment leaves a complete "Library.db".
+bool WriteAtomically(const QByteArray& bytes);
+
+// Testing seam: called after the temporary file is written and before it
+// replaces the library file; returning false simulates the process dying there.
+void SetBeforeReplaceHookForTest(bool (*hook)());
+
+}  // namespace LibraryFile

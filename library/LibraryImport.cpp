@@ -1,0 +1,141 @@
+#include "library/LibraryImport.h"
+
+#include <QFile>
+#include <exception>
+
+#include "core/DisplayNames.h"
+#include "core/TSong.h"
+#include "library/ImportState.h"
+#include "library/LibraryCategories.h"
+#include "library/LibraryFile.h"
+#include "library/LibraryTarget.h"
+#include "library/MusicRootPos.h"
+#include "platform/log/Log.h"
+
+namespace {
+// Consecutive lines mostly share a root, so the last root is tried first. That
+// shortcut is only sound when no root lies inside another one.
+bool rootsNested(const QStringList& roots) {
+  for (const QString& a : roots) {
+    for (const QString& b : roots) {
+      if (&a != &b && RootHoldsPath(a, b)) return true;
+    }
+  }
+  return false;
+}
+}  // namespace
+
+LibraryImport::LibraryImport(ImportState& state, LibraryTarget& target) : state_(state), target_(target) {}
+
+bool LibraryImport::NeedsImport(ImportState& state, int rootCount) {
+  if (rootCount > 0) return true;
+  const QString library = LibraryFile::DatabasePath();
+  if (QFile::exists(library)) {
+    QFile::remove(LibraryFile::BackupPath());
+    QFile::rename(library, LibraryFile::BackupPath());
+  }
+  state.libraryComplete = true;
+  state.SetImportState(ImportState::kApplicationReady);
+  return false;
+}
+
+void LibraryImport::ImportLibrary(const LibraryImportInput& input) {
+  Log::MethodScope scope(QStringLiteral("ImportLibrary"));
+  imported_ = 0;
+  state_.importRunning = true;
+  state_.libraryComplete = false;
+  target_.PrepareLayout(SortModeShowsSubItems(input.sortMode), SortModeShowsCovers(input.sortMode),
+                        SortModeGrouped(input.sortMode));
+  const QStringList& roots = input.rootPaths;
+  Log::message(QStringLiteral("ImportLibrary: Roots defined <%1>").arg(roots.size()));
+  if (roots.isEmpty()) {
+    Log::message(QStringLiteral("ImportLibrary: Done - Nothing to import"));
+    state_.libraryComplete = true;
+    state_.importRunning = false;
+    return;
+  }
+
+  const QString path = input.libraryPath.isEmpty() ? LibraryFile::DatabasePath() : input.libraryPath;
+  QString text;
+  bool readFailed = false;
+  if (QFile::exists(path)) {
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+      text = LibraryFile::DecodeFile(file.readAll());
+    } else {
+      Log::error(QStringLiteral("ImportLibrary: Unable to read <%1>: %2").arg(path, file.errorString()));
+      readFailed = true;
+    }
+  }
+  if (text.isEmpty()) {
+    if (readFailed) {
+      // An unreadable file is not an empty library: scanning now would write a
+      // new file over songs that may still be readable at the next start.
+      Log::message(QStringLiteral("ImportLibrary: Done"));
+      state_.SetImportState(ImportState::kImportDone);
+      state_.importRunning = false;
+      return;
+    }
+    Log::message(QStringLiteral("ImportLibrary: No library, but roots defined - Must be first time"));
+    state_.importRunning = false;
+    state_.SetImportState(ImportState::kRefreshAll);
+    return;
+  }
+
+  if (stopCurrentSong) stopCurrentSong();
+  setFirstLetterToUppercase = input.firstLetterToUppercase;
+  Log::message(QStringLiteral("ImportLibrary: setFirstLetterToUppercase=%1")
+                   .arg(input.firstLetterToUppercase ? QStringLiteral("True") : QStringLiteral("False")));
+  for (const QString& caption : input.rowCaptions) target_.AddSubLibrary(caption, -1);
+
+  const qsizetype lineCount = text.count(QLatin1Char('\n')) + (text.endsWith(QLatin1Char('\n')) ? 0 : 1);
+  Log::message(QStringLiteral("ImportLibrary: Songs in library <%1>").arg(lineCount));
+  state_.SetImportState(ImportState::kImporting);
+
+  const bool useMemo = !rootsNested(roots);
+  int memo = 0;
+  QString memoPrefix = roots.at(0) + QLatin1Char('/');
+  QStringView rest(text);
+  int lineNumber = 0;
+  bool cut = false;
+  QString category, subCategory;
+  while (!rest.isEmpty()) {
+    if (state_.Value() != ImportState::kImporting) {
+      cut = true;
+      break;
+    }
+    const qsizetype end = rest.indexOf(QLatin1Char('\n'));
+    QStringView line = end < 0 ? rest : rest.left(end);
+    rest = end < 0 ? QStringView() : rest.mid(end + 1);
+    if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+    ++lineNumber;
+    try {
+      std::optional<LibraryLine> parsed = LibraryFile::ParseLine(line, lineNumber);
+      if (!parsed) continue;
+      int root = memo;
+      if (!useMemo || !parsed->fileName.startsWith(memoPrefix)) {
+        root = GetMusicRootPos(parsed->fileName, roots);
+        if (root < 0) continue;  // under no root: a streaming link or a root since deleted
+        memo = root;
+        memoPrefix = roots.at(root) + QLatin1Char('/');
+      }
+      Log::detail(QStringLiteral("ImportLibrary: Creating songs <%1>").arg(parsed->title));
+      auto song = std::make_shared<TSong>(parsed->title, parsed->artist, parsed->album, parsed->fileName,
+                                          parsed->genre, parsed->year, parsed->track,
+                                          input.rootNames.at(root), parsed->duration, parsed->rating);
+      song->GainFactor = parsed->gainFactor;
+      category.clear();
+      subCategory.clear();
+      GetCategories(input.sortMode, category, subCategory, *song);
+      target_.AddSong(category, subCategory, song, false);
+      ++imported_;
+    } catch (const std::exception& error) {
+      Log::error(QStringLiteral("Error importing library record <%1>: %2")
+                     .arg(line.toString(), QString::fromUtf8(error.what())));
+    }
+  }
+  Log::message(QStringLiteral("ImportLibrary: Done"));
+  state_.libraryComplete = !cut;
+  state_.SetImportState(ImportState::kImportDone);
+  state_.importRunning = false;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Reads "Library.db" into the library browser at start (on TImportThread) and
+// when the browse layout changes (on the GUI thread). Each line is mapped to
+// its library root, made into a song and filed under the categories of the
+// layout; the import moves ImportState along.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class ImportState;
+class LibraryTarget;
+
+struct LibraryImportInput {
+  QStringList rootPaths;    // every root, checked or not (same order as rootNames)
+  QStringList rootNames;
+  QStringList rowCaptions;  // the roots list's rows: sub-library i is row i
+  int sortMode = 7;
+  bool firstLetterToUppercase = false;
+  QString libraryPath;      // "" for DATADIR/Library.db
+};
+
+class LibraryImport {
+ public:
+  LibraryImport(ImportState& state, LibraryTarget& target);
+
+  // Stops and forgets the current song before the library is filled.
+  std::function<void()> stopCurrentSong;
+
+  void ImportLibrary(const LibraryImportInput& input);
+
+  // The main window's first showing with no library root: the player is ready
+  // at once and an old library file is put aside as the backup. True when an
+  // import is needed instead.
+  static bool NeedsImport(ImportState& state, int rootCount);
+
+  int ImportedSongs() const { return imported_; }
+
+ private:
+  ImportState& state_;
+  LibraryTarget& target_;
+  int imported_ = 0;
+};

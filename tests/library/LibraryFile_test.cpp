@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "core/TSong.h"
+#include "library/ImportState.h"
+#include "library/LibraryExport.h"
+#include "library/LibraryFile.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace {
+TSongPtr nightDrive() {
+  auto song = std::make_shared<TSong>("Night Drive", "The Lamps", "Coastline", "/m/Lamps/Coastline/03 Night Drive.mp3",
+                                      "Pop", "1998", "3", "Rock", 211, 4);
+  song->GainFactor = 23170;
+  return song;
+}
+}  // namespace
+
+TEST(LibraryFile, ExportedLineIsByteExact) {
+  QByteArray out;
+  ASSERT_TRUE(LibraryFile::ExportSong(out, nightDrive().get()));
+  EXPECT_EQ(out,
+            "Night Drive}|{Lamps, The}|{Coastline}|{/m/Lamps/Coastline/03 Night Drive.mp3}|{Pop}|{1998}|{3}|{4}|{"
+            "211}|{23170\r\n");
+  TSong fresh("Héllo", "Ärtist", "", "/m/x.flac", "", "", "", "Rock", 0, 0);
+  out.clear();
+  ASSERT_TRUE(LibraryFile::ExportSong(out, &fresh));
+  EXPECT_EQ(out, QString("Héllo}|{Ärtist}|{}|{/m/x.flac}|{}|{0000}|{}|{0}|{0}|{-1\r\n").toUtf8());
+  EXPECT_FALSE(LibraryFile::ExportSong(out, nullptr));
+}
+
+TEST(LibraryFile, TextsCannotShiftFieldsAndUnstorableFileNamesAreRefused) {
+  TSong song("Live}|{Bonus\r\nTrack", "A", "B", "/m/x.mp3", "G", "2001", "1", "Rock", 5, 3);
+  const auto line = LibraryFile::FormatSong(song);
+  ASSERT_TRUE(line);
+  const auto parsed = LibraryFile::ParseLine(*line, 1);
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(parsed->title, "Live} | {Bonus  Track");
+  EXPECT_EQ(parsed->fileName, "/m/x.mp3");
+  EXPECT_EQ(parsed->duration, 5);
+  EXPECT_EQ(parsed->rating, 3);
+  for (const char* name : {"/m/a}|{b.mp3", "/m/a\nb.mp3", "/m/a\rb.mp3"}) {
+    TSong bad("T", "A", "B", name, "G", "2001", "1", "Rock", 5, 3);
+    QByteArray out;
+    EXPECT_FALSE(LibraryFile::ExportSong(out, &bad)) << name;
+    EXPECT_TRUE(out.isEmpty());
+  }
+}
+
+TEST(LibraryFile, ParsesTheReadersRules) {
+  struct Case {
+    const char* line;
+    bool kept;
+    const char* title = "";
+    const char* year = "";
+    const char* track = "";
+    int rating = 0, duration = 0, gain = -1;
+  } cases[] = {
+      {"t}|{a}|{b}|{/m/f.mp3}|{g}|{", true, "t", "", "", 0, 0, -1},
+      {"t}|{a}|{b}|{/m/f.mp3}|{g", false},
+      {"t}|{a}|{b}|{/m/f.mp3", false},
+      {"no separator at all", false},
+      {"", false},
+      {"x###y}|{a}|{b}|{/m/f.mp3}|{g}|{1999}|{7", true, "x###y", "1999", "7", 0, 0, -1},
+      {"t###a###b###/m/f.mp3###g###1999###7###2###100###55", true, "t", "1999", "7", 2, 100, 55},
+      {"t}|{a}|{b}|{/m/f.mp3}|{g}|{1999}|{7}|{2}|{100}|{12.7", true, "t", "1999", "7", 2, 100, 12},
+      {"t}|{a}|{b}|{/m/f.mp3}|{g}|{1999}|{7}|{2}|{100}|{-3.9}|{extra", true, "t", "1999", "7", 2, 100, -3},
+      {"t}|{a}|{b}|{/m/f.mp3}|{g}|{1999}|{7}|{x}|{100}|{5", false},
+      {"t}|{a}|{b}|{/m/f.mp3}|{g}|{1999}|{7}|{2}|{1:40}|{5", false},
+      {"t}|{a}|{b}|{/m/f.mp3}|{g}|{1999}|{7}|{2}|{100}|{loud", false},
+  };
+  int number = 0;
+  for (const Case& c : cases) {
+    const auto parsed = LibraryFile::ParseLine(QString::fromUtf8(c.line), ++number);
+    ASSERT_EQ(parsed.has_value(), c.kept) << c.line;
+    if (!parsed) continue;
+    EXPECT_EQ(parsed->title, c.title) << c.line;
+    EXPECT_EQ(parsed->fileName, "/m/f.mp3") << c.line;
+    EXPECT_EQ(parsed->year, c.year) << c.line;
+    EXPECT_EQ(parsed->track, c.track) << c.line;
+    EXPECT_EQ(parsed->rating, c.rating) << c.line;
+    EXPECT_EQ(parsed->duration, c.duration) << c.line;
+    EXPECT_EQ(parsed->gainFactor, c.gain) << c.line;
+  }
+}
+
+namespace {
+struct ExportFixture : ::testing::Test {
+  ScopedDataDir data;
+  QString db() const { return LibraryFile::DatabasePath(); }
+  QString backup() const { return LibraryFile::BackupPath(); }
+};
+bool dieBeforeReplace() { return false; }
+}  // namespace
+
+TEST_F(ExportFixture, OnlyAllGivesAnEmptyFileAndAWriteRotatesTheBackup) {
+  writeFileBytes(db(), "old\r\n");
+  ASSERT_TRUE(LibraryExport::ExportLibrary({}, 1, true));
+  EXPECT_TRUE(QFile::exists(db()));
+  EXPECT_EQ(readFileBytes(db()), QByteArray());
+  EXPECT_EQ(readFileBytes(backup()), "old\r\n");
+
+  const TSongPtr song = nightDrive();
+  ASSERT_TRUE(LibraryExport::ExportLibrary({song.get()}, 2, true));
+  EXPECT_TRUE(readFileBytes(db()).startsWith("Night Drive}|{"));
+  EXPECT_EQ(readFileBytes(backup()), QByteArray());
+}
+
+TEST_F(ExportFixture, RootsWithoutSongsKeepTheOldFileOnlyAsBackup) {
+  writeFileBytes(db(), "old\r\n");
+  EXPECT_FALSE(LibraryExport::ExportLibrary({}, 3, true));
+  EXPECT_FALSE(QFile::exists(db()));
+  EXPECT_EQ(readFileBytes(backup()), "old\r\n");
+}
+
+TEST_F(ExportFixture, IncompleteLibraryOrDeathMidWriteLeavesTheFileIntact) {
+  writeFileBytes(db(), "old\r\n");
+  writeFileBytes(backup(), "older\r\n");
+  const TSongPtr song = nightDrive();
+  EXPECT_FALSE(LibraryExport::ExportLibrary({song.get()}, 2, false));
+  LibraryFile::SetBeforeReplaceHookForTest(&dieBeforeReplace);
+  EXPECT_FALSE(LibraryExport::ExportLibrary({song.get()}, 2, true));
+  LibraryFile::SetBeforeReplaceHookForTest(nullptr);
+  EXPECT_EQ(readFileBytes(db()), "old\r\n");
+  EXPECT_EQ(readFileBytes(backup()), "older\r\n");
+}
