@@ -1,0 +1,77 @@
+#include "platform/audio/FeederPool.h"
+
+#include <pthread.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "platform/audio/Channel.h"
+
+FeederPool::FeederPool(int threadCount, int periodMs)
+    : threadCount_(std::clamp(threadCount, 1, 16)), periodMs_(std::clamp(periodMs, 5, 100)) {
+  for (int i = 0; i < threadCount_; ++i)
+    threads_.emplace_back([this, i] {
+      pthread_setname_np(pthread_self(), "audio-decode");
+      run(i);
+    });
+}
+
+FeederPool::~FeederPool() {
+  {
+    std::lock_guard<std::mutex> guard(wakeMutex_);
+    stopping_ = true;
+  }
+  wakeCondition_.notify_all();
+  for (std::thread& thread : threads_) thread.join();
+}
+
+void FeederPool::add(std::shared_ptr<Channel> channel) {
+  {
+    std::unique_lock<std::shared_mutex> guard(listMutex_);
+    channels_.push_back(std::move(channel));
+  }
+  wake();
+}
+
+void FeederPool::remove(Channel* channel) {
+  std::shared_ptr<Channel> removed;
+  {
+    std::unique_lock<std::shared_mutex> guard(listMutex_);
+    const auto position = std::find_if(channels_.begin(), channels_.end(),
+                                       [channel](const std::shared_ptr<Channel>& item) { return item.get() == channel; });
+    if (position == channels_.end()) return;
+    removed = std::move(*position);
+    channels_.erase(position);
+  }
+}
+
+void FeederPool::wake() {
+  {
+    std::lock_guard<std::mutex> guard(wakeMutex_);
+    ++wakeSerial_;
+  }
+  wakeCondition_.notify_all();
+}
+
+void FeederPool::feedAllNow() {
+  std::shared_lock<std::shared_mutex> guard(listMutex_);
+  for (const std::shared_ptr<Channel>& channel : channels_)
+    if (channel->state() == ChannelState::Playing) channel->feed(-1);
+}
+
+void FeederPool::run(int index) {
+  uint64_t seenSerial = 0;
+  while (true) {
+    {
+      std::shared_lock<std::shared_mutex> guard(listMutex_);
+      // Stopped channels wait: a stream opened only for its length is never decoded.
+      for (size_t i = index; i < channels_.size(); i += threadCount_)
+        if (channels_[i]->state() == ChannelState::Playing) channels_[i]->feed(-1);
+    }
+    std::unique_lock<std::mutex> lock(wakeMutex_);
+    wakeCondition_.wait_for(lock, std::chrono::milliseconds(periodMs_),
+                            [&] { return stopping_ || wakeSerial_ != seenSerial; });
+    if (stopping_) return;
+    seenSerial = wakeSerial_;
+  }
+}

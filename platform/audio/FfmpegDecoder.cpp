@@ -1,0 +1,272 @@
+#include "platform/audio/FfmpegDecoder.h"
+
+#include <algorithm>
+#include <cstring>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/intreadwrite.h>
+#include <libswresample/swresample.h>
+}
+
+#include "platform/log/Log.h"
+
+namespace {
+// A broken file may make every packet fail; give up after this many failures in a row rather
+// than walk (or loop over) the rest of it.
+constexpr int kMaxConsecutiveErrors = 64;
+// Layouts wider than 7.1 are mixed down to stereo.
+constexpr int kMaxChannels = 8;
+
+AudioError openError(int code) {
+  if (code == AVERROR(ENOENT) || code == AVERROR(EACCES) || code == AVERROR(EISDIR) || code == AVERROR(EIO) ||
+      code == AVERROR(EPERM))
+    return AudioError::FileOpen;
+  if (code == AVERROR(ENOMEM)) return AudioError::Memory;
+  return AudioError::FileFormat;
+}
+
+QString avText(int code) {
+  char text[AV_ERROR_MAX_STRING_SIZE] = {};
+  av_strerror(code, text, sizeof text);
+  return QString::fromUtf8(text);
+}
+}  // namespace
+
+FfmpegDecoder::~FfmpegDecoder() { close(); }
+
+void FfmpegDecoder::close() {
+  av_packet_free(&packet_);
+  av_frame_free(&frame_);
+  swr_free(&swr_);
+  avcodec_free_context(&codec_);
+  avformat_close_input(&format_);
+}
+
+AudioError FfmpegDecoder::open(const QString& path, const Options& options) {
+  path_ = path;
+  const QByteArray path8 = path.toUtf8();
+  int result = avformat_open_input(&format_, path8.constData(), nullptr, nullptr);
+  if (result < 0) {
+    Log::message(QStringLiteral("Audio: cannot open \"%1\": %2").arg(path, avText(result)));
+    return openError(result);
+  }
+  result = avformat_find_stream_info(format_, nullptr);
+  if (result < 0) {
+    Log::message(QStringLiteral("Audio: no stream information in \"%1\": %2").arg(path, avText(result)));
+    return AudioError::FileFormat;
+  }
+  const AVCodec* decoder = nullptr;
+  streamIndex_ = av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
+  if (streamIndex_ < 0 || !decoder) {
+    Log::message(QStringLiteral("Audio: no decodable audio in \"%1\"").arg(path));
+    return AudioError::FileFormat;
+  }
+  // Cover pictures and other streams are never demuxed.
+  for (unsigned i = 0; i < format_->nb_streams; ++i)
+    if (static_cast<int>(i) != streamIndex_) format_->streams[i]->discard = AVDISCARD_ALL;
+
+  AVStream* stream = format_->streams[streamIndex_];
+  codec_ = avcodec_alloc_context3(decoder);
+  if (!codec_) return AudioError::Memory;
+  if (avcodec_parameters_to_context(codec_, stream->codecpar) < 0) return AudioError::FileFormat;
+  codec_->pkt_timebase = stream->time_base;
+  // One core per stream: several channels decode side by side on the decoder threads.
+  codec_->thread_count = 1;
+  result = avcodec_open2(codec_, decoder, nullptr);
+  if (result < 0) {
+    Log::message(QStringLiteral("Audio: cannot decode \"%1\": %2").arg(path, avText(result)));
+    return AudioError::FileFormat;
+  }
+  sampleRate_ = codec_->sample_rate;
+  const int sourceChannels = codec_->ch_layout.nb_channels;
+  if (sampleRate_ <= 0 || sourceChannels <= 0) return AudioError::FileFormat;
+  channels_ = options.mono ? 1 : (sourceChannels > kMaxChannels ? 2 : sourceChannels);
+
+  frame_ = av_frame_alloc();
+  packet_ = av_packet_alloc();
+  if (!frame_ || !packet_) return AudioError::Memory;
+
+  lengthFrames_ = options.prescan ? prescanLength() : headerLength();
+  return AudioError::Ok;
+}
+
+int64_t FfmpegDecoder::headerLength() const {
+  const AVStream* stream = format_->streams[streamIndex_];
+  if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
+    return av_rescale_q(stream->duration, stream->time_base, AVRational{1, sampleRate_});
+  if (format_->duration != AV_NOPTS_VALUE && format_->duration > 0)
+    return av_rescale_q(format_->duration, AV_TIME_BASE_Q, AVRational{1, sampleRate_});
+  return -1;
+}
+
+int64_t FfmpegDecoder::prescanLength() {
+  // Sum the packet durations without decoding, less what the decoder will trim (encoder delay
+  // and padding travel as skip-samples side data). Walking the packets also fills the demuxer's
+  // index, which makes later seeks land exactly.
+  AVStream* stream = format_->streams[streamIndex_];
+  int64_t duration = 0;
+  int64_t trimmed = 0;
+  while (av_read_frame(format_, packet_) >= 0) {
+    if (packet_->stream_index == streamIndex_) {
+      if (packet_->duration > 0) duration += packet_->duration;
+      size_t size = 0;
+      const uint8_t* skip = av_packet_get_side_data(packet_, AV_PKT_DATA_SKIP_SAMPLES, &size);
+      if (skip && size >= 8) trimmed += AV_RL32(skip) + AV_RL32(skip + 4);
+    }
+    av_packet_unref(packet_);
+  }
+  const int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+  if (av_seek_frame(format_, streamIndex_, start, AVSEEK_FLAG_BACKWARD) < 0 &&
+      avformat_seek_file(format_, streamIndex_, INT64_MIN, 0, INT64_MAX, AVSEEK_FLAG_BYTE) < 0) {
+    Log::message(QStringLiteral("Audio: cannot rewind \"%1\" after its scan").arg(path_));
+    ended_ = true;
+  }
+  if (duration <= 0) return headerLength();
+  return std::max<int64_t>(0, av_rescale_q(duration, stream->time_base, AVRational{1, sampleRate_}) - trimmed);
+}
+
+int64_t FfmpegDecoder::frameIndexOf(int64_t timestamp) const {
+  const AVStream* stream = format_->streams[streamIndex_];
+  const int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+  return av_rescale_q(timestamp - start, stream->time_base, AVRational{1, sampleRate_});
+}
+
+int FfmpegDecoder::read(float* frames, int maxFrames) {
+  int produced = 0;
+  while (produced < maxFrames) {
+    const int64_t ready = static_cast<int64_t>(pending_.size()) / channels_ - pendingOffset_;
+    if (ready > 0) {
+      if (discardUntil_ >= 0) {
+        const int64_t drop = std::min(ready, discardUntil_ - nextFrame_);
+        if (drop > 0) {
+          pendingOffset_ += drop;
+          nextFrame_ += drop;
+          continue;
+        }
+        discardUntil_ = -1;
+      }
+      const int64_t count = std::min<int64_t>(ready, maxFrames - produced);
+      std::memcpy(frames + static_cast<int64_t>(produced) * channels_, &pending_[pendingOffset_ * channels_],
+                  sizeof(float) * count * channels_);
+      pendingOffset_ += count;
+      nextFrame_ += count;
+      produced += static_cast<int>(count);
+      continue;
+    }
+    if (ended_ || !decodeMore()) break;
+  }
+  return produced;
+}
+
+bool FfmpegDecoder::decodeMore() {
+  pending_.clear();
+  pendingOffset_ = 0;
+  while (true) {
+    int result = avcodec_receive_frame(codec_, frame_);
+    if (result == 0) {
+      consecutiveErrors_ = 0;
+      if (convertFrame()) return true;
+      continue;
+    }
+    if (result == AVERROR_EOF) break;
+    if (result != AVERROR(EAGAIN)) {
+      if (++consecutiveErrors_ > kMaxConsecutiveErrors) break;
+      continue;
+    }
+    if (sentEndOfStream_) break;
+    result = av_read_frame(format_, packet_);
+    if (result < 0) {
+      // The end, or a read error of a truncated file: drain what the decoder still holds.
+      avcodec_send_packet(codec_, nullptr);
+      sentEndOfStream_ = true;
+      continue;
+    }
+    if (packet_->stream_index != streamIndex_) {
+      av_packet_unref(packet_);
+      continue;
+    }
+    result = avcodec_send_packet(codec_, packet_);
+    av_packet_unref(packet_);
+    if (result < 0 && result != AVERROR(EAGAIN)) {
+      // A damaged packet: skip it, the next one usually decodes.
+      if (++consecutiveErrors_ > kMaxConsecutiveErrors) break;
+    }
+  }
+  if (consecutiveErrors_ > kMaxConsecutiveErrors)
+    Log::message(QStringLiteral("Audio: \"%1\" stopped decoding after repeated errors").arg(path_));
+  ended_ = true;
+  return false;
+}
+
+bool FfmpegDecoder::ensureResampler() {
+  const int inChannels = frame_->ch_layout.nb_channels > 0 ? frame_->ch_layout.nb_channels : codec_->ch_layout.nb_channels;
+  if (swr_ && swrInFormat_ == frame_->format && swrInRate_ == frame_->sample_rate && swrInChannels_ == inChannels)
+    return true;
+  swr_free(&swr_);
+  AVChannelLayout inLayout{};
+  if (frame_->ch_layout.nb_channels > 0 && frame_->ch_layout.order != AV_CHANNEL_ORDER_UNSPEC)
+    av_channel_layout_copy(&inLayout, &frame_->ch_layout);
+  else
+    av_channel_layout_default(&inLayout, inChannels);
+  AVChannelLayout outLayout{};
+  if (channels_ == inChannels && inLayout.order != AV_CHANNEL_ORDER_UNSPEC)
+    av_channel_layout_copy(&outLayout, &inLayout);
+  else
+    av_channel_layout_default(&outLayout, channels_);
+  const int inRate = frame_->sample_rate > 0 ? frame_->sample_rate : sampleRate_;
+  const int result = swr_alloc_set_opts2(&swr_, &outLayout, AV_SAMPLE_FMT_FLT, sampleRate_, &inLayout,
+                                         static_cast<AVSampleFormat>(frame_->format), inRate, 0, nullptr);
+  av_channel_layout_uninit(&inLayout);
+  av_channel_layout_uninit(&outLayout);
+  if (result < 0 || !swr_ || swr_init(swr_) < 0) {
+    swr_free(&swr_);
+    return false;
+  }
+  swrInFormat_ = frame_->format;
+  swrInRate_ = inRate;
+  swrInChannels_ = inChannels;
+  return true;
+}
+
+bool FfmpegDecoder::convertFrame() {
+  if (frame_->nb_samples <= 0 || !ensureResampler()) {
+    av_frame_unref(frame_);
+    return false;
+  }
+  if (discardUntil_ >= 0 && nextFrame_ < 0) {
+    // The first frame after a seek tells where the decoder really is.
+    const int64_t timestamp = frame_->best_effort_timestamp;
+    nextFrame_ = timestamp != AV_NOPTS_VALUE ? frameIndexOf(timestamp) : discardUntil_;
+  }
+  const int capacity = swr_get_out_samples(swr_, frame_->nb_samples);
+  pending_.resize(static_cast<size_t>(std::max(capacity, 0)) * channels_);
+  auto* out = reinterpret_cast<uint8_t*>(pending_.data());
+  const int converted = swr_convert(swr_, &out, capacity, const_cast<const uint8_t**>(frame_->extended_data),
+                                    frame_->nb_samples);
+  av_frame_unref(frame_);
+  pending_.resize(static_cast<size_t>(std::max(converted, 0)) * channels_);
+  return converted > 0;
+}
+
+bool FfmpegDecoder::seek(int64_t frame) {
+  if (!format_ || frame < 0 || (lengthFrames_ >= 0 && frame > lengthFrames_)) return false;
+  AVStream* stream = format_->streams[streamIndex_];
+  const int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+  const int64_t timestamp = start + av_rescale_q(frame, AVRational{1, sampleRate_}, stream->time_base);
+  if (avformat_seek_file(format_, streamIndex_, INT64_MIN, timestamp, timestamp, 0) < 0 &&
+      av_seek_frame(format_, streamIndex_, timestamp, AVSEEK_FLAG_BACKWARD) < 0)
+    return false;
+  avcodec_flush_buffers(codec_);
+  swr_free(&swr_);
+  pending_.clear();
+  pendingOffset_ = 0;
+  sentEndOfStream_ = false;
+  ended_ = false;
+  consecutiveErrors_ = 0;
+  discardUntil_ = frame;
+  nextFrame_ = -1;  // learnt from the first decoded frame
+  return true;
+}

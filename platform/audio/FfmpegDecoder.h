@@ -1,0 +1,72 @@
+#pragma once
+// A file (or anything libavformat opens) decoded to interleaved float at its own rate and channel
+// count, the one place FFmpeg's demuxers and decoders are used.
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "platform/audio/AudioError.h"
+#include "platform/audio/ChannelSource.h"
+
+struct AVFormatContext;
+struct AVCodecContext;
+struct AVFrame;
+struct AVPacket;
+struct SwrContext;
+
+class FfmpegDecoder : public ChannelSource {
+ public:
+  struct Options {
+    bool mono = false;     // downmix to one channel
+    bool prescan = false;  // walk every packet first: exact length, and an index for exact seeks
+  };
+
+  FfmpegDecoder() = default;
+  ~FfmpegDecoder() override;
+  FfmpegDecoder(const FfmpegDecoder&) = delete;
+  FfmpegDecoder& operator=(const FfmpegDecoder&) = delete;
+
+  // Ok, FileOpen (cannot read it), FileFormat (no audio that FFmpeg decodes) or Memory.
+  AudioError open(const QString& path, const Options& options);
+
+  int sampleRate() const override { return sampleRate_; }
+  int channels() const override { return channels_; }
+  int64_t lengthFrames() const override { return lengthFrames_; }
+  int read(float* frames, int maxFrames) override;
+  bool seek(int64_t frame) override;
+
+ private:
+  int64_t prescanLength();
+  int64_t headerLength() const;
+  // Decodes the next frame into pending_; false at the end.
+  bool decodeMore();
+  bool convertFrame();
+  bool ensureResampler();
+  int64_t frameIndexOf(int64_t timestamp) const;
+  void close();
+
+  AVFormatContext* format_ = nullptr;
+  AVCodecContext* codec_ = nullptr;
+  SwrContext* swr_ = nullptr;
+  AVFrame* frame_ = nullptr;
+  AVPacket* packet_ = nullptr;
+  int streamIndex_ = -1;
+  int sampleRate_ = 0;
+  int channels_ = 0;
+  int64_t lengthFrames_ = -1;
+  QString path_;
+
+  // The format the resampler was made for (a stream may change it mid-way).
+  int swrInFormat_ = -1;
+  int swrInRate_ = 0;
+  int swrInChannels_ = 0;
+
+  std::vector<float> pending_;  // decoded frames not yet read
+  int64_t pendingOffset_ = 0;   // frames of pending_ already read
+  int64_t nextFrame_ = 0;       // index of the first frame of pending_ not yet read
+  int64_t discardUntil_ = -1;   // after a seek: drop frames before this index
+  bool sentEndOfStream_ = false;
+  bool ended_ = false;
+  int consecutiveErrors_ = 0;
+};

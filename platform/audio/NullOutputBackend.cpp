@@ -1,0 +1,101 @@
+#include "platform/audio/NullOutputBackend.h"
+
+#include <pthread.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace {
+// 10 ms at 44.1 kHz: the block of the steady-clock thread and the largest virtual block.
+constexpr int kBlockFrames = 441;
+}  // namespace
+
+NullOutputBackend::NullOutputBackend(bool virtualClock) : virtualClock_(virtualClock) {
+  block_.resize(kBlockFrames * kOutputChannels);
+}
+
+NullOutputBackend::~NullOutputBackend() { close(); }
+
+bool NullOutputBackend::open(RenderFunction render, void* context) {
+  render_ = render;
+  context_ = context;
+  if (!virtualClock_) {
+    stopping_ = false;
+    thread_ = std::thread([this] {
+      pthread_setname_np(pthread_self(), "audio-nosound");
+      runRealTime();
+    });
+  }
+  return true;
+}
+
+void NullOutputBackend::close() {
+  if (thread_.joinable()) {
+    {
+      std::lock_guard<std::mutex> guard(threadMutex_);
+      stopping_ = true;
+    }
+    threadWake_.notify_all();
+    thread_.join();
+  }
+  render_ = nullptr;
+}
+
+void NullOutputBackend::advance(double ms) {
+  const double frames = ms * kOutputRate / 1000.0 + fractionalFrames_;
+  const auto whole = static_cast<int64_t>(std::floor(frames + 1e-9));
+  fractionalFrames_ = frames - static_cast<double>(whole);
+  advanceFrames(whole);
+}
+
+void NullOutputBackend::advanceFrames(int64_t frames) {
+  if (!virtualClock_ || !render_) return;
+  while (frames > 0) {
+    const int count = static_cast<int>(std::min<int64_t>(frames, kBlockFrames));
+    if (beforeVirtualBlock_) beforeVirtualBlock_();
+    renderBlock(count);
+    frames -= count;
+  }
+}
+
+void NullOutputBackend::setBeforeVirtualBlock(std::function<void()> hook) { beforeVirtualBlock_ = std::move(hook); }
+
+void NullOutputBackend::setCapture(bool enabled) {
+  std::lock_guard<std::mutex> guard(captureMutex_);
+  capturing_ = enabled;
+  if (!enabled) capture_.clear();
+}
+
+std::vector<float> NullOutputBackend::takeCapture() {
+  std::lock_guard<std::mutex> guard(captureMutex_);
+  std::vector<float> result;
+  result.swap(capture_);
+  return result;
+}
+
+void NullOutputBackend::renderBlock(int frames) {
+  render_(context_, block_.data(), frames);
+  rendered_.fetch_add(frames);
+  std::lock_guard<std::mutex> guard(captureMutex_);
+  if (capturing_) capture_.insert(capture_.end(), block_.begin(), block_.begin() + frames * kOutputChannels);
+}
+
+void NullOutputBackend::runRealTime() {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point started = Clock::now();
+  int64_t framesDone = 0;
+  std::unique_lock<std::mutex> lock(threadMutex_);
+  while (!stopping_) {
+    const auto due = static_cast<int64_t>(
+        std::chrono::duration<double>(Clock::now() - started).count() * kOutputRate);
+    lock.unlock();
+    while (framesDone < due) {
+      const int count = static_cast<int>(std::min<int64_t>(due - framesDone, kBlockFrames));
+      renderBlock(count);
+      framesDone += count;
+    }
+    lock.lock();
+    threadWake_.wait_for(lock, std::chrono::milliseconds(10), [this] { return stopping_; });
+  }
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Where a device's mixed sound goes: a sound-server output (SDL2) or the "No sound" device.
+// The backend pulls: it calls render with a buffer to fill with interleaved float stereo frames at
+// kOutputRate, from its own real-time thread.
+
+#include <QString>
+
+class OutputBackend {
+ public:
+  static constexpr int kOutputRate = 44100;
+  static constexpr int kOutputChannels = 2;
+
+  using RenderFunction = void (*)(void* context, float* frames, int frameCount);
+
+  virtual ~OutputBackend() = default;
+
+  // Opens the output and starts pulling; false when it cannot be opened.
+  virtual bool open(RenderFunction render, void* context) = 0;
+  // Stops pulling; render is not called after this returns.
+  virtual void close() = 0;
+};

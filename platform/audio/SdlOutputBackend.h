@@ -1,0 +1,29 @@
+#pragma once
+// An output of the sound server (PipeWire, PulseAudio or bare ALSA, as SDL2 finds them), opened by
+// its name at 44100 Hz float stereo. SDL converts to whatever the hardware takes.
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+#include "platform/audio/OutputBackend.h"
+
+class SdlOutputBackend : public OutputBackend {
+ public:
+  explicit SdlOutputBackend(QString deviceName);
+  ~SdlOutputBackend() override;
+
+  bool open(RenderFunction render, void* context) override;
+  void close() override;
+
+  // Names of the playback devices SDL lists; empty when SDL has no working audio driver.
+  static QStringList enumerate();
+
+ private:
+  static void callback(void* self, uint8_t* stream, int bytes);
+
+  QString deviceName_;
+  RenderFunction render_ = nullptr;
+  void* context_ = nullptr;
+  uint32_t deviceId_ = 0;
+};

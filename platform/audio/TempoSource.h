@@ -1,0 +1,33 @@
+#pragma once
+// The source of a tempo channel: the frames of a decode channel (after that channel's own
+// effects), shifted in pitch by SoundTouch. Used under the tempo channel's source mutex.
+
+#include <memory>
+#include <vector>
+
+#include "platform/audio/ChannelSource.h"
+#include "platform/audio/dsp/TempoPitchProcessor.h"
+
+class Channel;
+
+class TempoSource : public ChannelSource {
+ public:
+  explicit TempoSource(std::shared_ptr<Channel> decodeChannel);
+
+  int sampleRate() const override;
+  int channels() const override;
+  int64_t lengthFrames() const override;
+  int read(float* frames, int maxFrames) override;
+  bool seek(int64_t frame) override;
+
+  bool setPitchSemitones(float semitones) { return processor_.setPitchSemitones(semitones); }
+  float pitchSemitones() const { return processor_.pitchSemitones(); }
+  const std::shared_ptr<Channel>& decodeChannel() const { return decodeChannel_; }
+
+ private:
+  std::shared_ptr<Channel> decodeChannel_;
+  TempoPitchProcessor processor_;
+  std::vector<float> input_;
+  bool inputEnded_ = false;
+  bool flushed_ = false;
+};
