@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "library/ImportState.h"
+#include "library/LibraryFile.h"
+#include "library/LibraryImport.h"
+#include "library/TImportThread.h"
+#include "tests/library/LibraryTestTarget.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace {
+struct ImportFixture : ::testing::Test {
+  ScopedDataDir data;
+  ImportState state;
+  RecordingTarget target;
+  std::vector<std::pair<int, int>> changes;
+  LibraryImportInput input;
+
+  ImportFixture() {
+    state.onChanged = [this](int from, int to) { changes.emplace_back(from, to); };
+    input.rootPaths = {"/m/rock", "/m/pop"};
+    input.rootNames = {"Rock", "Pop"};
+    input.rowCaptions = {"All", "Rock", "Pop", "Spotify"};
+  }
+  void writeLibrary(const QByteArray& bytes) { writeFileBytes(LibraryFile::DatabasePath(), bytes); }
+  void import() {
+    LibraryImport importer(state, target);
+    importer.ImportLibrary(input);
+  }
+};
+
+const QByteArray kTwoRoots =
+    "Night Drive}|{Lamps, The}|{Coastline}|{/m/rock/Lamps/03 Night Drive.mp3}|{Pop}|{1998}|{3}|{4}|{211}|{23170\r\n"
+    "Alive}|{Zefra}|{Gold}|{/m/pop/Zefra/Alive.mp3}|{Dance}|{2004}|{1}|{0}|{180}|{-1\r\n"
+    "Stream}|{Zefra}|{Gold}|{spotify:track:1}|{Dance}|{2004}|{1}|{0}|{180}|{-1\r\n"
+    "Broken}|{line\r\n"
+    "Elsewhere}|{X}|{Y}|{/m/rock2/x.mp3}|{G}|{2000}|{1}|{0}|{1}|{-1\r\n"
+    "Hits}|{Various Artists}|{Hits}|{/m/rock/VA/hits.mp3}|{Pop}|{1999}|{2}|{bad}|{1}|{-1\r\n"
+    "Lamp Song}|{The Lamps}|{Coastline}|{/m/rock/Lamps/04 Lamp Song.mp3}|{Pop}|{1998}|{4}|{1}|{100}|{7";
+}  // namespace
+
+TEST_F(ImportFixture, SongsLandInTheirRootsSubLibraryAndLayoutCategories) {
+  writeLibrary(kTwoRoots);
+  struct Layout {
+    int mode;
+    bool subItems, covers, grouped;
+    QStringList categories;  // per imported song, "category/subCategory"
+  } layouts[] = {
+      {1, true, false, false, {"Lamps, The/Coastline", "Zefra/Gold", "Lamps, The/Coastline"}},
+      {8, false, true, true, {"Coastline/Lamps, The", "Gold/Zefra", "Coastline/Lamps, The"}},
+  };
+  for (const Layout& layout : layouts) {
+    target = RecordingTarget();
+    input.sortMode = layout.mode;
+    import();
+    EXPECT_EQ(target.subLibraries, input.rowCaptions);
+    EXPECT_EQ(target.showSubItems, layout.subItems);
+    EXPECT_EQ(target.showCovers, layout.covers);
+    EXPECT_EQ(target.grouped, layout.grouped);
+    QStringList categories, roots;
+    for (const FiledSong& f : target.filed) {
+      categories << f.category + "/" + f.subCategory;
+      roots << f.subLibrary;
+    }
+    EXPECT_EQ(categories, layout.categories) << layout.mode;
+    EXPECT_EQ(roots, (QStringList{"Rock", "Pop", "Rock"}));
+  }
+  const TSongPtr first = target.filed.front().song;
+  EXPECT_EQ(first->GetRating(), 4);
+  EXPECT_EQ(first->GetDuration(), 211);
+  EXPECT_EQ(first->GainFactor, 23170);
+  EXPECT_EQ(target.filed.back().song->GainFactor, 7);  // last line without CR LF
+  EXPECT_TRUE(state.libraryComplete);
+  EXPECT_FALSE(state.importRunning);
+}
+
+TEST_F(ImportFixture, StateSequencesForFileNoFileAndNoRoots) {
+  writeLibrary(kTwoRoots);
+  import();
+  EXPECT_EQ(changes, (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}}));
+  int completed = 0;
+  state.TickImportCheck({}, [&] { ++completed; });
+  EXPECT_EQ(state.Value(), ImportState::kApplicationReady);
+  EXPECT_EQ(completed, 1);
+
+  changes.clear();
+  state.SetImportState(ImportState::kImporting);
+  QFile::remove(LibraryFile::DatabasePath());
+  import();
+  EXPECT_EQ(state.Value(), ImportState::kRefreshAll);
+  EXPECT_TRUE(target.filed.size() == 3 && !state.libraryComplete);
+  int scans = 0;
+  state.TickImportCheck([&] { return ++scans > 0; }, {});
+  EXPECT_EQ(scans, 1);
+  EXPECT_EQ(changes, (std::vector<std::pair<int, int>>{{2, 0}, {0, 3}, {3, 0}}));
+
+  changes.clear();
+  writeLibrary("old");
+  state.SetImportState(ImportState::kImporting);
+  EXPECT_FALSE(LibraryImport::NeedsImport(state, 0));
+  EXPECT_EQ(changes.back(), std::make_pair(0, 2));
+  EXPECT_FALSE(QFile::exists(LibraryFile::DatabasePath()));
+  EXPECT_EQ(readFileBytes(LibraryFile::BackupPath()), "old");
+}
+
+TEST_F(ImportFixture, Windows1252FileStillImports) {
+  writeLibrary(QByteArray("Halo}|{Beyonc\xe9}|{I Am}|{/m/pop/b.mp3}|{Pop}|{2008}|{1}|{5}|{261}|{-1\r\n"));
+  import();
+  ASSERT_EQ(target.filed.size(), 1u);
+  EXPECT_EQ(target.filed[0].song->GetArtist(), QString::fromUtf8("Beyoncé"));
+}
+
+TEST_F(ImportFixture, ImportCutShortEndsInStateOneAndIsNotComplete) {
+  writeLibrary(kTwoRoots);
+  target.afterAdd = [this] { state.SetImportState(ImportState::kImportDone); };
+  import();
+  EXPECT_EQ(target.filed.size(), 1u);
+  EXPECT_EQ(state.Value(), ImportState::kImportDone);
+  EXPECT_FALSE(state.libraryComplete);
+}
+
+TEST_F(ImportFixture, ImportThreadRunsTheImportAndIsJoined) {
+  writeLibrary(kTwoRoots);
+  TImportThread thread([this] { import(); });
+  thread.start();
+  thread.StopAndWait(state);
+  EXPECT_TRUE(thread.isFinished());
+  EXPECT_EQ(thread.State(), 0);
+  EXPECT_EQ(state.Value(), ImportState::kImportDone);
+  EXPECT_FALSE(state.importRunning);
+}
