@@ -1,0 +1,83 @@
+#pragma once
+// Translation of every text the player shows, through the current language
+// file: an ini file keyed by the English texts, with a section per window,
+// "Menus" for pop-up menu items and "Other" for texts built in code. A text the
+// file lacks is added at once (flagged "<<text>>" unless English is chosen), so
+// the file grows into the list of what remains to be translated.
+// The main window owns the program's translator; Translate may be called from
+// any thread, the other operations run on the GUI thread.
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <mutex>
+
+#include "platform/ini/IniDocument.h"
+
+class QObject;
+class QWidget;
+class TranslationEditor;
+
+class Translator {
+ public:
+  // The newest translator becomes the program's (see the free Translate below).
+  Translator();
+  ~Translator();
+  Translator(const Translator&) = delete;
+  Translator& operator=(const Translator&) = delete;
+
+  static Translator* Instance();
+
+  // Lists DATADIR/languages/*.ini as the language names, selects the stored
+  // language ([SettingsForm] "Language", English when unknown) and opens its file.
+  void OpenLanguageFile();
+  // Opens one language file; a missing file starts empty.
+  void Open(const QString& path);
+  QString Path() const;
+
+  // The language list and its selection (the settings dialog shows them).
+  void SetLanguages(const QStringList& names, int selected);
+  QStringList Languages() const;
+  int SelectedLanguage() const;
+  QString SelectedLanguageName() const;
+
+  QString Translate(const QString& section, const QString& text);
+  QString Translate(const QString& text);
+
+  // Translates the texts of the widgets, menus and lists inside the window,
+  // with the window's object name as section.
+  void TranslateContainer(QWidget* container);
+  // TranslateContainer for every parentless window of the application except those in skip.
+  void TranslateAll(const QList<const QWidget*>& skip);
+  void TranslateAll(const QList<QWidget*>& windows, const QList<const QWidget*>& skip);
+
+  // Offers the flagged entries of the language file to the editor and stores
+  // what it returns; a downloaded newer file replaces the language file.
+  void CheckTranslations(TranslationEditor& editor);
+
+ private:
+  QString lookUp(const QString& section, const QString& key);
+  void persist();
+  void beginBatch();
+  void endBatch();
+  void replaceWithOnlineFile();
+  void translateObject(QObject* object, const QString& section, QSet<const QObject*>& done);
+
+  mutable std::recursive_mutex mutex_;
+  QString path_;
+  IniDocument file_;
+  QStringList languages_;
+  int selectedLanguage_ = -1;
+  int englishIndex_ = -1;  // looked up the first time a missing entry is met
+  int batchDepth_ = 0;     // while above 0, writes are saved when the batch ends
+  bool unsaved_ = false;
+
+  static std::atomic<Translator*> instance_;
+};
+
+// The program's translation of a text (section "Other" in the one-argument
+// form); the text itself while no translator exists.
+QString Translate(const QString& text);
+QString Translate(const QString& section, const QString& text);

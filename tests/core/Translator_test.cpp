@@ -1,0 +1,354 @@
+#include "core/Translator.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QHash>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QWidget>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "core/ProcessValues.h"
+#include "core/TPropertyStorage.h"
+#include "core/TranslationEditor.h"
+#include "platform/ini/IniDocument.h"
+#include "platform/log/Log.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace {
+
+const QStringList kLanguages = {QStringLiteral("Deutsch"), QStringLiteral("English")};
+constexpr int kGerman = 0;
+constexpr int kEnglishIndex = 1;
+
+// A translator on a language file in a temporary data folder.
+struct LanguageFixture {
+  explicit LanguageFixture(int selected, const QByteArray& content = {}) {
+    path = data.file(QStringLiteral("lang.ini"));
+    if (!content.isEmpty()) writeFileBytes(path, content);
+    translator.SetLanguages(kLanguages, selected);
+    translator.Open(path);
+  }
+  // What the file on disk holds now.
+  IniDocument onDisk() const {
+    IniDocument document;
+    document.load(path);
+    return document;
+  }
+  QString stored(const QString& section, const QString& key) const {
+    return onDisk().value(section, key).value_or(QStringLiteral("(missing)"));
+  }
+
+  ScopedDataDir data;
+  QString path;
+  Translator translator;
+};
+
+struct ClosingGuard {
+  ~ClosingGuard() { ApplicationClosing = false; }
+};
+
+}  // namespace
+
+TEST(Translator, MissingTextIsAddedAtOnceAndFlaggedUnlessEnglish) {
+  struct Case {
+    int language;
+    QString expected;
+  };
+  const Case cases[] = {{kEnglishIndex, QStringLiteral("Settings")},
+                        {kGerman, QStringLiteral("<<Settings>>")}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    LanguageFixture fixture(c.language);
+    EXPECT_EQ(fixture.translator.Translate(QStringLiteral("Settings")), c.expected);
+    EXPECT_EQ(fixture.stored(QStringLiteral("Other"), QStringLiteral("Settings")), c.expected);
+    // Read back as it stands: no second pair of brackets, no second entry.
+    EXPECT_EQ(fixture.translator.Translate(QStringLiteral("settings")), c.expected);
+    EXPECT_EQ(fixture.onDisk().keys(QStringLiteral("Other")), QStringList{QStringLiteral("Settings")});
+  }
+}
+
+TEST(Translator, ShortTextsAndClosingPassUntouchedAndUnwritten) {
+  LanguageFixture fixture(kGerman);
+  for (const QString& text : {QStringLiteral("0"), QString(), QStringLiteral("x"), QStringLiteral(" ")}) {
+    EXPECT_EQ(fixture.translator.Translate(text), text);
+  }
+  ClosingGuard guard;
+  ApplicationClosing = true;
+  EXPECT_EQ(fixture.translator.Translate(QStringLiteral("Settings")), QStringLiteral("Settings"));
+  EXPECT_FALSE(QFile::exists(fixture.path));
+}
+
+TEST(Translator, ExistingTranslationIsUsedAndAnEmptyOneCountsAsMissing) {
+  LanguageFixture fixture(kGerman, "[Other]\r\nPlay=Abspielen\r\nStop=\r\n");
+  EXPECT_EQ(fixture.translator.Translate(QStringLiteral("Play")), QStringLiteral("Abspielen"));
+  EXPECT_EQ(fixture.translator.Translate(QStringLiteral("Stop")), QStringLiteral("<<Stop>>"));
+  EXPECT_EQ(fixture.stored(QStringLiteral("Other"), QStringLiteral("Stop")), QStringLiteral("<<Stop>>"));
+  EXPECT_EQ(fixture.stored(QStringLiteral("Other"), QStringLiteral("Play")), QStringLiteral("Abspielen"));
+}
+
+TEST(Translator, TextsTheFileCannotHoldAsKeysStayIntact) {
+  LanguageFixture fixture(kGerman, "[Other]\r\nIf you want=Wenn du willst\r\n");
+  // Surrounding blanks are kept around the translation of the text between them.
+  EXPECT_EQ(fixture.translator.Translate(QStringLiteral(" If you want")), QStringLiteral(" Wenn du willst"));
+  for (const QString& text : {QStringLiteral("a=b"), QStringLiteral(";comment"), QStringLiteral("[x]"),
+                              QStringLiteral("two\nlines")}) {
+    EXPECT_EQ(fixture.translator.Translate(text), text);
+  }
+  EXPECT_EQ(fixture.onDisk().keys(QStringLiteral("Other")), QStringList{QStringLiteral("If you want")});
+}
+
+TEST(Translator, UnwritableFileIsLoggedAndTheTextStillShown) {
+  ScopedDataDir data;
+  Translator translator;
+  translator.SetLanguages(kLanguages, kGerman);
+  translator.Open(data.file(QStringLiteral("missing-folder/lang.ini")));
+  Log::memory().clear();
+  EXPECT_EQ(translator.Translate(QStringLiteral("Settings")), QStringLiteral("<<Settings>>"));
+  EXPECT_TRUE(Log::memory().toText().contains(QStringLiteral("ERROR during translation! Unable to write <")));
+}
+
+TEST(Translator, FreeFunctionUsesTheNewestTranslatorOrPassesTheText) {
+  {
+    LanguageFixture fixture(kGerman);
+    EXPECT_EQ(Translate(QStringLiteral("Menus"), QStringLiteral("Exit")), QStringLiteral("<<Exit>>"));
+    EXPECT_EQ(fixture.stored(QStringLiteral("Menus"), QStringLiteral("Exit")), QStringLiteral("<<Exit>>"));
+  }
+  EXPECT_EQ(Translator::Instance(), nullptr);
+  EXPECT_EQ(Translate(QStringLiteral("Exit")), QStringLiteral("Exit"));
+}
+
+TEST(Translator, WorkerThreadsTranslateSafely) {
+  LanguageFixture fixture(kGerman);
+  constexpr int kThreads = 4;
+  constexpr int kTexts = 20;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&fixture, t] {
+      for (int i = 0; i < kTexts; ++i) {
+        const QString text = QStringLiteral("Text %1 %2").arg(t).arg(i);
+        if (Translate(text) != QStringLiteral("<<%1>>").arg(text)) ADD_FAILURE() << text.toStdString();
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(fixture.onDisk().keys(QStringLiteral("Other")).size(), kThreads * kTexts);
+}
+
+TEST(Translator, ContainerWritesTheWindowSectionMenusAndOther) {
+  LanguageFixture fixture(kGerman);
+  QWidget window;
+  window.setObjectName(QStringLiteral("PlaylistForm"));
+  auto* label = new QLabel(QStringLiteral("Playlists"), &window);
+  auto* save = new QPushButton(QStringLiteral("Save"), &window);
+  save->setToolTip(QStringLiteral("Save the playlist"));
+  auto* cancel = new QPushButton(QStringLiteral("Cancel"), &window);
+  cancel->setProperty("Tag", 999);
+  auto* tabs = new QTabWidget(&window);
+  tabs->addTab(new QWidget, QStringLiteral("General"));
+  auto* list = new QTreeWidget(&window);
+  list->setHeaderLabels({QStringLiteral("Artist"), QStringLiteral("Title")});
+  auto* menu = new QMenu(&window);
+  QAction* remove = menu->addAction(QStringLiteral("Remove"));
+  QMenu* sortMenu = menu->addMenu(QStringLiteral("Sort"));
+  QAction* byArtist = sortMenu->addAction(QStringLiteral("By artist"));
+  QMenu* deeper = sortMenu->addMenu(QStringLiteral("More"));
+  QAction* tooDeep = deeper->addAction(QStringLiteral("Third level"));
+
+  fixture.translator.TranslateContainer(&window);
+
+  EXPECT_EQ(label->text(), QStringLiteral("<<Playlists>>"));
+  EXPECT_EQ(label->toolTip(), QString());
+  EXPECT_EQ(save->text(), QStringLiteral("<<Save>>"));
+  EXPECT_EQ(save->toolTip(), QStringLiteral("<<Save the playlist>>"));
+  EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
+  EXPECT_EQ(tabs->tabText(0), QStringLiteral("<<General>>"));
+  EXPECT_EQ(list->headerItem()->text(1), QStringLiteral("<<Title>>"));
+  // Every menu item once, two levels deep, whichever order the menus are met in.
+  EXPECT_EQ(remove->text(), QStringLiteral("<<Remove>>"));
+  EXPECT_EQ(sortMenu->title(), QStringLiteral("<<Sort>>"));
+  EXPECT_EQ(byArtist->text(), QStringLiteral("<<By artist>>"));
+  EXPECT_EQ(deeper->title(), QStringLiteral("<<More>>"));
+  EXPECT_EQ(tooDeep->text(), QStringLiteral("Third level"));
+
+  const IniDocument file = fixture.onDisk();
+  EXPECT_EQ(file.keys(QStringLiteral("PlaylistForm")),
+            (QStringList{QStringLiteral("Playlists"), QStringLiteral("Save"),
+                         QStringLiteral("Save the playlist"), QStringLiteral("General")}));
+  EXPECT_EQ(file.keys(QStringLiteral("Menus")),
+            (QStringList{QStringLiteral("Remove"), QStringLiteral("Sort"), QStringLiteral("By artist"),
+                         QStringLiteral("More")}));
+  EXPECT_EQ(file.keys(QStringLiteral("Other")),
+            (QStringList{QStringLiteral("Artist"), QStringLiteral("Title")}));
+}
+
+TEST(Translator, TranslateAllSkipsTheGivenWindows) {
+  LanguageFixture fixture(kGerman);
+  QWidget first;
+  first.setObjectName(QStringLiteral("FirstForm"));
+  auto* firstLabel = new QLabel(QStringLiteral("Hello"), &first);
+  QWidget skipped;
+  skipped.setObjectName(QStringLiteral("TranslationForm"));
+  auto* skippedLabel = new QLabel(QStringLiteral("Hello"), &skipped);
+  fixture.translator.TranslateAll({&first, &skipped}, {&skipped});
+  EXPECT_EQ(firstLabel->text(), QStringLiteral("<<Hello>>"));
+  EXPECT_EQ(skippedLabel->text(), QStringLiteral("Hello"));
+  EXPECT_FALSE(fixture.onDisk().hasSection(QStringLiteral("TranslationForm")));
+}
+
+namespace {
+
+// Stands in for the translation editor window: records what it was given and
+// answers with a chosen result and edits.
+class FakeEditor : public TranslationEditor {
+ public:
+  void ClearEntries() override { entries.clear(); }
+  void SetEntries(const std::vector<TranslationEntry>& given) override {
+    entries = given;
+    shown = given;
+  }
+  std::vector<TranslationEntry> Entries() const override { return entries; }
+  void SetColumnTitles(const QString& english, const QString& language) override {
+    titles = {english, language};
+  }
+  void SetLanguageVersion(int version) override { languageVersion = version; }
+  int ShowModal() override {
+    if (whileOpen) whileOpen();
+    for (TranslationEntry& entry : entries) {
+      if (edits.contains(entry.key)) entry.value = edits.value(entry.key);
+    }
+    return result;
+  }
+
+  int result = kCancelled;
+  QHash<QString, QString> edits;
+  std::function<void()> whileOpen;
+  std::vector<TranslationEntry> entries;
+  std::vector<TranslationEntry> shown;
+  QStringList titles;
+  int languageVersion = -1;
+};
+
+const QByteArray kFlaggedFile =
+    "[VERSION]\r\nVERSION=7\r\n[MainForm]\r\nPlay=<<Play>>\r\nStop=Stopp\r\n[Other]\r\nExit=<<Exit>>\r\n";
+
+}  // namespace
+
+TEST(Translator, CheckTranslationsStoresEditsUnderTheirOwnKeys) {
+  for (int result : {int(TranslationEditor::kSaved), int(TranslationEditor::kSavedToShare)}) {
+    SCOPED_TRACE(result);
+    LanguageFixture fixture(kGerman, kFlaggedFile);
+    FakeEditor editor;
+    editor.result = result;
+    editor.edits = {{QStringLiteral("Play"), QStringLiteral("Spielen")},
+                    {QStringLiteral("Exit"), QString(1200, QLatin1Char('x'))}};
+    // A text met while the editor is open adds a flagged entry before the edited ones.
+    editor.whileOpen = [&] {
+      fixture.translator.Translate(QStringLiteral("MainForm"), QStringLiteral("Pause"));
+    };
+
+    fixture.translator.CheckTranslations(editor);
+
+    ASSERT_EQ(editor.shown.size(), 2u);
+    EXPECT_EQ(editor.shown[0].section, QStringLiteral("MainForm"));
+    EXPECT_EQ(editor.shown[1].key, QStringLiteral("Exit"));
+    EXPECT_EQ(editor.titles, (QStringList{QStringLiteral("English"), QStringLiteral("Deutsch")}));
+    EXPECT_EQ(editor.languageVersion, 7);
+    EXPECT_TRUE(editor.entries.empty());
+    EXPECT_EQ(fixture.stored(QStringLiteral("MainForm"), QStringLiteral("Play")), QStringLiteral("Spielen"));
+    EXPECT_EQ(fixture.stored(QStringLiteral("MainForm"), QStringLiteral("Pause")),
+              QStringLiteral("<<Pause>>"));
+    EXPECT_EQ(fixture.stored(QStringLiteral("MainForm"), QStringLiteral("Stop")), QStringLiteral("Stopp"));
+    EXPECT_EQ(fixture.stored(QStringLiteral("Other"), QStringLiteral("Exit")),
+              QString(999, QLatin1Char('x')));
+  }
+}
+
+TEST(Translator, CheckTranslationsWithoutFlaggedEntriesOrCancelledChangesNothing) {
+  struct Case {
+    QByteArray file;
+    bool shown;
+  };
+  const Case cases[] = {{"[Other]\r\nPlay=Spielen\r\n", false}, {kFlaggedFile, true}};
+  for (const Case& c : cases) {
+    LanguageFixture fixture(kGerman, c.file);
+    FakeEditor editor;
+    editor.edits = {{QStringLiteral("Play"), QStringLiteral("Spielen")}};
+    fixture.translator.CheckTranslations(editor);
+    EXPECT_EQ(!editor.shown.empty(), c.shown);
+    EXPECT_EQ(readFileBytes(fixture.path), c.file);
+  }
+}
+
+TEST(Translator, DownloadedFileReplacesTheLanguageFileOrTheOldOneStays) {
+  struct Case {
+    bool downloaded;
+    QString expectedPlay;
+  };
+  const Case cases[] = {{true, QStringLiteral("Wiedergabe")}, {false, QStringLiteral("<<Play>>")}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.downloaded);
+    LanguageFixture fixture(kGerman, kFlaggedFile);
+    const QString online = fixture.data.file(QStringLiteral("onlineLang.ini"));
+    if (c.downloaded) writeFileBytes(online, "[VERSION]\r\nVERSION=8\r\n[MainForm]\r\nPlay=Wiedergabe\r\n");
+    FakeEditor editor;
+    editor.result = TranslationEditor::kOnlineFileDownloaded;
+    Log::memory().clear();
+
+    fixture.translator.CheckTranslations(editor);
+
+    EXPECT_EQ(fixture.translator.Translate(QStringLiteral("MainForm"), QStringLiteral("Play")),
+              c.expectedPlay);
+    EXPECT_EQ(QFile::exists(online), c.downloaded);
+    EXPECT_EQ(Log::memory().toText().contains(QStringLiteral("ERROR during translation! Unable to read")),
+              !c.downloaded);
+  }
+}
+
+TEST(Translator, OpenLanguageFileSelectsTheStoredLanguage) {
+  struct Case {
+    QStringList files;
+    QString stored;
+    QStringList expectedList;
+    QString expectedFile;
+  };
+  const Case cases[] = {
+      {{QStringLiteral("deutsch.ini"), QStringLiteral("english.ini")},
+       QStringLiteral("Deutsch"),
+       {QStringLiteral("deutsch"), QStringLiteral("english")},
+       QStringLiteral("deutsch.ini")},
+      {{QStringLiteral("deutsch.ini"), QStringLiteral("english.ini")},
+       QStringLiteral("Klingon"),
+       {QStringLiteral("deutsch"), QStringLiteral("english")},
+       QStringLiteral("english.ini")},
+      {{}, QString(), {QStringLiteral("English")}, QStringLiteral("English.ini")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expectedFile.toStdString());
+    ScopedSettings settings;
+    const QString folder = settings.data.file(QStringLiteral("languages"));
+    QDir().mkpath(folder);
+    for (const QString& name : c.files) writeFileBytes(folder + QLatin1Char('/') + name, "[Other]\r\n");
+    if (!c.stored.isEmpty()) {
+      TPropertyStorage::WriteString(QStringLiteral("SettingsForm"), QStringLiteral("Language"), c.stored);
+    }
+    Translator translator;
+    Log::memory().clear();
+    translator.OpenLanguageFile();
+    EXPECT_EQ(translator.Languages(), c.expectedList);
+    EXPECT_EQ(translator.Path(), folder + QLatin1Char('/') + c.expectedFile);
+    EXPECT_TRUE(Log::memory().toText().contains(
+        QStringLiteral("Main: Loading translation file <%1>").arg(translator.Path())));
+    // English is recognised in any case, so its texts are written plainly.
+    if (translator.SelectedLanguageName().compare(QStringLiteral("english"), Qt::CaseInsensitive) == 0) {
+      EXPECT_EQ(translator.Translate(QStringLiteral("Settings")), QStringLiteral("Settings"));
+    }
+  }
+}
