@@ -1,9 +1,10 @@
 #pragma once
-// What the import and the scans file songs into: the library browser's
-// browse tree. An interface, so the readers of the library can be tested and
-// measured without widgets.
+// What the import, the scans and the library edits work on: the library
+// browser's browse tree. An interface, so the library's logic can be tested
+// and measured without widgets; the main window binds it to the browser.
 
 #include <QString>
+#include <vector>
 
 #include "core/TSong.h"
 
@@ -16,4 +17,19 @@ class LibraryTarget {
   virtual int AddSubLibrary(const QString& name, int index) = 0;
   virtual void AddSong(const QString& category, const QString& subCategory, const TSongPtr& song,
                        bool sort) = 0;
+  virtual void RemoveSong(const QString& category, const QString& subCategory, const TSongPtr& song,
+                          bool freeSong) = 0;
+  // The song with exactly that file name, or none.
+  virtual TSongPtr GetSong(const QString& fileName) const = 0;
+  virtual std::vector<TSongPtr> GetAllSongs() const = 0;
+  virtual void BeginUpdate() = 0;
+  virtual void EndUpdate() = 0;
+  virtual void SortLibrary() = 0;
+  virtual void ShowSubLibrary(int index, bool show) = 0;
+  // Selects and chooses the first row of the shown sub-library.
+  virtual void SelectFirstRow() = 0;
+  // For the library file: the number of sub-libraries, and the songs of
+  // sub-libraries 1 to n-1 in tree order.
+  virtual int SubLibraryCount() const = 0;
+  virtual std::vector<const TSong*> SongsForExport() const = 0;
 };

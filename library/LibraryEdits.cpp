@@ -1,0 +1,157 @@
+#include "library/LibraryEdits.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cstring>
+
+#include "core/CompanionFiles.h"
+#include "library/FileMove.h"
+#include "library/LibraryCategories.h"
+#include "library/LibraryTarget.h"
+#include "library/MusicRootPos.h"
+#include "platform/log/Log.h"
+
+namespace {
+QString errorText(int code) { return QString::number(code) + QStringLiteral(" ") + QString::fromLocal8Bit(std::strerror(code)); }
+
+// Closes the browser's update bracket on every way out.
+class UpdateBracket {
+ public:
+  explicit UpdateBracket(LibraryTarget& library) : library_(library) { library_.BeginUpdate(); }
+  ~UpdateBracket() { library_.EndUpdate(); }
+
+ private:
+  LibraryTarget& library_;
+};
+}  // namespace
+
+LibraryEdits::LibraryEdits(LibraryTarget& library, LibraryEditHooks hooks)
+    : library_(library), hooks_(std::move(hooks)) {}
+
+void LibraryEdits::categoriesOf(const TSong& song, QString& category, QString& subCategory) const {
+  GetCategories(hooks_.sortMode ? hooks_.sortMode() : kSortArtistAlbumCovers, category, subCategory, song);
+}
+
+void LibraryEdits::InsertSong(const TSongPtr& song) {
+  if (!song) return;
+  QString category, subCategory;
+  categoriesOf(*song, category, subCategory);
+  UpdateBracket bracket(library_);
+  library_.AddSong(category, subCategory, song, true);
+}
+
+bool LibraryEdits::RemoveSong(const TSongPtr& song) {
+  if (!song || (hooks_.isCurrentSong && hooks_.isCurrentSong(song))) return false;
+  if (hooks_.removeFromQueue) hooks_.removeFromQueue(song);
+  QString category, subCategory;
+  categoriesOf(*song, category, subCategory);
+  UpdateBracket bracket(library_);
+  library_.RemoveSong(category, subCategory, song, true);
+  return true;
+}
+
+void LibraryEdits::MoveSong(const QString& oldCategory, const QString& oldSubCategory, const TSongPtr& song) {
+  // Without tags songs are filed by names from their paths, which a tag edit does not change.
+  if (!song || !(hooks_.useTags && hooks_.useTags())) return;
+  library_.RemoveSong(oldCategory, oldSubCategory, song, false);
+  QString category, subCategory;
+  categoriesOf(*song, category, subCategory);
+  library_.AddSong(category, subCategory, song, false);
+}
+
+void LibraryEdits::AddSpotifyLibrary(const std::vector<TSongPtr>& songs) {
+  UpdateBracket bracket(library_);
+  library_.AddSubLibrary(QStringLiteral("Spotify"), -1);
+  for (const TSongPtr& song : songs) {
+    if (!song) continue;
+    QString category, subCategory;
+    categoriesOf(*song, category, subCategory);
+    library_.AddSong(category, subCategory, song, false);
+  }
+  library_.SortLibrary();
+}
+
+bool LibraryEdits::MoveSingleSong(const TSongPtr& song, const QStringList& rootFolders, const QString& targetName,
+                                  const QString& targetFolder, bool reAdd) {
+  if (!song || song->GetCategory() == targetName) return false;
+  QString category, subCategory;
+  categoriesOf(*song, category, subCategory);
+  const QString from = song->GetFileName();
+  const int root = GetMusicRootPos(from, rootFolders);
+  if (root < 0) return false;
+  const QString& rootFolder = rootFolders.at(root);
+  // The whole path below the root is kept, however long.
+  const auto targetOf = [&](const QString& path) {
+    return targetFolder + PathWithinRoot(rootFolder, path);
+  };
+  const QString to = targetOf(from);
+  const QString toFolder = QFileInfo(to).absolutePath();
+  if (!QDir().mkpath(toFolder)) {
+    Log::error(QStringLiteral("Error creating path: ") + toFolder);
+    return false;
+  }
+  if (const int code = FileMove::MoveFile(from, to); code != 0) {
+    Log::error(QStringLiteral("File <%1> NOT moved! Error <%2>").arg(from, errorText(code)));
+    return false;
+  }
+  Log::message(QStringLiteral("File <%1> moved to <%2>").arg(from, to));
+
+  // Companions are found whatever the case of their names.
+  if (song->HasCdg()) {
+    const QString cdg = FindCompanionFile(song->GetCdgFile());
+    if (!cdg.isEmpty()) {
+      const QString cdgTo = targetOf(cdg);
+      if (const int code = FileMove::MoveFile(cdg, cdgTo); code != 0) {
+        Log::error(QStringLiteral("File <%1> NOT moved! Error <%2>").arg(cdg, errorText(code)));
+      } else {
+        Log::message(QStringLiteral("File <%1> moved to <%2>").arg(cdg, cdgTo));
+      }
+    }
+  }
+  // The song's own cover pictures are copied, never over an existing file;
+  // album and folder pictures stay for the songs still beside them.
+  for (const QString& picture : {song->GetSongCover(), song->GetSongThumb(), song->GetLegacySongCover(),
+                                 song->GetLegacySongThumb()}) {
+    const QString found = FindCompanionFile(picture);
+    if (!found.isEmpty()) FileMove::CopyFile(found, toFolder + QLatin1Char('/') + QFileInfo(found).fileName());
+  }
+
+  library_.RemoveSong(category, subCategory, song, false);
+  if (reAdd) {
+    song->SetCategory(targetName);
+    song->SetFileName(to);
+    library_.AddSong(category, subCategory, song, false);
+  }
+  return true;
+}
+
+int LibraryEdits::MoveSongsToOtherRoot(const std::vector<TSongPtr>& songs, const QStringList& rootFolders,
+                                       const QStringList& rootNames, int targetIndex) {
+  if (songs.empty() || targetIndex < 0 || targetIndex >= rootFolders.size()) return 0;
+  if (!hooks_.confirm || !hooks_.confirm(QStringLiteral("Do you really want to move the songs?"))) return 0;
+  int moved = 0;
+  {
+    UpdateBracket bracket(library_);
+    // A copy: moving changes the list the songs came from.
+    const std::vector<TSongPtr> copy = songs;
+    for (const TSongPtr& song : copy) {
+      if (MoveSingleSong(song, rootFolders, rootNames.at(targetIndex), rootFolders.at(targetIndex), true)) ++moved;
+    }
+    library_.SortLibrary();
+  }
+  if (hooks_.exportLibrary) hooks_.exportLibrary();
+  return moved;
+}
+
+bool LibraryEdits::MoveSingleSongToOtherRoot(const TSongPtr& song, const QStringList& rootFolders,
+                                             const QStringList& rootNames, int targetIndex) {
+  if (!song || targetIndex < 0 || targetIndex >= rootFolders.size()) return false;
+  bool moved = false;
+  {
+    UpdateBracket bracket(library_);
+    moved = MoveSingleSong(song, rootFolders, rootNames.at(targetIndex), rootFolders.at(targetIndex), true);
+    library_.SortLibrary();
+  }
+  if (hooks_.exportLibrary) hooks_.exportLibrary();
+  return moved;
+}

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <sys/stat.h>
+
+#include "library/FileMove.h"
+#include "library/LibraryEdits.h"
+#include "tests/library/LibraryTestTarget.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace {
+int renameAcrossDevices(const char*, const char*) {
+  errno = EXDEV;
+  return -1;
+}
+
+QString makeFile(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  writeFileBytes(path, bytes);
+  return path;
+}
+
+struct MoveFixture {
+  RecordingTarget library;
+  std::vector<QString> questions;
+  bool answer = true;
+  int exports = 0;
+  LibraryEdits edits{library, hooks()};
+
+  LibraryEditHooks hooks() {
+    LibraryEditHooks h;
+    h.sortMode = [] { return 1; };
+    h.confirm = [this](const QString& q) {
+      questions.push_back(q);
+      return answer;
+    };
+    h.exportLibrary = [this] { ++exports; };
+    return h;
+  }
+  TSongPtr fileSong(const QString& path, const QString& root) {
+    auto song = std::make_shared<TSong>("a", "Band", "Live", path, "Rock", "2001", "1", root, 10, 3);
+    library.AddSong("Band", "Live", song, false);
+    return song;
+  }
+};
+
+// A second temporary folder on another file system when the machine has one.
+std::unique_ptr<QTemporaryDir> otherFileSystemDir(const QString& near) {
+  struct stat a {}, b {};
+  if (::stat("/dev/shm", &b) != 0 || ::stat(QFile::encodeName(near).constData(), &a) != 0 || a.st_dev == b.st_dev) {
+    return nullptr;
+  }
+  auto dir = std::make_unique<QTemporaryDir>("/dev/shm/qorvane-move-XXXXXX");
+  return dir->isValid() ? std::move(dir) : nullptr;
+}
+}  // namespace
+
+TEST(LibraryEdits, MoveTakesKaraokeAndCopiesCoverAcrossFileSystems) {
+  QTemporaryDir base;
+  const QString oldRoot = base.filePath("Old");
+  auto other = otherFileSystemDir(base.path());
+  struct Case {
+    QString newRoot;
+    bool simulateOtherDevice;
+  };
+  std::vector<Case> cases = {{base.filePath("New"), true}};
+  if (other) cases.push_back({other->filePath("New"), false});
+  int n = 0;
+  for (const Case& c : cases) {
+    MoveFixture f;
+    const QString name = QString("Rock/Deep/song%1").arg(++n);
+    const QString song = makeFile(oldRoot + "/" + name + ".mp3", "audio bytes");
+    makeFile(oldRoot + "/" + name + ".CDG", "graphics");
+    makeFile(oldRoot + "/" + name + ".jpg", "cover");
+    FileMove::SetRenameForTest(c.simulateOtherDevice ? &renameAcrossDevices : nullptr);
+    const TSongPtr s = f.fileSong(song, "Old");
+    const bool moved = f.edits.MoveSingleSongToOtherRoot(s, {oldRoot, c.newRoot}, {"Old", "New"}, 1);
+    FileMove::SetRenameForTest(nullptr);
+    ASSERT_TRUE(moved) << c.newRoot.toStdString();
+    const QString target = c.newRoot + "/" + name;
+    EXPECT_EQ(readFileBytes(target + ".mp3"), "audio bytes");
+    EXPECT_EQ(readFileBytes(target + ".CDG"), "graphics");
+    EXPECT_EQ(readFileBytes(target + ".jpg"), "cover");
+    EXPECT_FALSE(QFile::exists(song));
+    EXPECT_FALSE(QFile::exists(oldRoot + "/" + name + ".CDG"));
+    EXPECT_TRUE(QFile::exists(oldRoot + "/" + name + ".jpg"));  // the cover is copied, not moved
+    EXPECT_EQ(s->GetFileName(), target + ".mp3");
+    EXPECT_EQ(s->GetCategory(), "New");
+    ASSERT_EQ(f.library.filed.size(), 1u);
+    EXPECT_EQ(f.library.filed[0].subLibrary, "New");
+    EXPECT_EQ(f.library.GetSong(target + ".mp3"), s);
+    EXPECT_EQ(f.library.updateDepth, 0);
+    EXPECT_EQ(f.exports, 1);
+  }
+}
+
+TEST(LibraryEdits, FailedMovesLeaveSongAndFilesInPlace) {
+  QTemporaryDir base;
+  const QString oldRoot = base.filePath("Music"), newRoot = base.filePath("New");
+  MoveFixture f;
+  const QString taken = makeFile(oldRoot + "/A/taken.mp3", "mine");
+  makeFile(newRoot + "/A/taken.mp3", "theirs");
+  const QString prefixed = makeFile(base.filePath("Music2/x.mp3"), "x");
+  const QString inTarget = makeFile(oldRoot + "/B/here.mp3", "h");
+  struct Case {
+    QString path;
+    QString category;
+  } cases[] = {
+      {taken, "Music"},     // the target exists: never overwritten
+      {prefixed, "Music"},  // /Music2 is not under the root /Music
+      {inTarget, "New"},    // already in the target root
+  };
+  for (const Case& c : cases) {
+    const TSongPtr s = f.fileSong(c.path, c.category);
+    EXPECT_FALSE(f.edits.MoveSingleSong(s, {oldRoot, newRoot}, "New", newRoot, true)) << c.path.toStdString();
+    EXPECT_EQ(s->GetFileName(), c.path);
+    EXPECT_TRUE(QFile::exists(c.path));
+  }
+  EXPECT_EQ(readFileBytes(newRoot + "/A/taken.mp3"), "theirs");
+  EXPECT_EQ(f.library.filed.size(), 3u);
+}
+
+TEST(LibraryEdits, MovingAListAsksOnceAndNoChangesNothing) {
+  QTemporaryDir base;
+  const QString oldRoot = base.filePath("Old"), newRoot = base.filePath("New");
+  MoveFixture f;
+  std::vector<TSongPtr> album = {f.fileSong(makeFile(oldRoot + "/x/1.mp3", "1"), "Old"),
+                                 f.fileSong(makeFile(oldRoot + "/x/2.mp3", "2"), "Old")};
+  f.answer = false;
+  EXPECT_EQ(f.edits.MoveSongsToOtherRoot(album, {oldRoot, newRoot}, {"Old", "New"}, 1), 0);
+  EXPECT_EQ(f.exports, 0);
+  f.answer = true;
+  EXPECT_EQ(f.edits.MoveSongsToOtherRoot(album, {oldRoot, newRoot}, {"Old", "New"}, 1), 2);
+  EXPECT_EQ(f.questions.size(), 2u);
+  EXPECT_EQ(f.exports, 1);
+  EXPECT_TRUE(QFile::exists(newRoot + "/x/2.mp3"));
+}
+
+TEST(LibraryEdits, RemoveSparesThePlayingSongAndRefilingFollowsTheTagOption) {
+  RecordingTarget library;
+  TSongPtr playing;
+  bool useTags = false;
+  QStringList dequeued;
+  LibraryEditHooks h;
+  h.sortMode = [] { return 8; };
+  h.isCurrentSong = [&](const TSongPtr& s) { return s == playing; };
+  h.removeFromQueue = [&](const TSongPtr& s) { dequeued << s->GetTitle(); };
+  h.useTags = [&] { return useTags; };
+  LibraryEdits edits(library, h);
+  auto a = std::make_shared<TSong>("A", "Zefra", "Gold", "/m/a.mp3", "", "", "", "Rock", 0, 0);
+  auto b = std::make_shared<TSong>("B", "Zefra", "Gold", "/m/b.mp3", "", "", "", "Rock", 0, 0);
+  edits.InsertSong(a);
+  edits.InsertSong(b);
+  EXPECT_EQ(library.filed[0].category, "Gold");
+  playing = a;
+  EXPECT_FALSE(edits.RemoveSong(a));
+  EXPECT_TRUE(edits.RemoveSong(b));
+  EXPECT_EQ(dequeued, QStringList{"B"});
+  EXPECT_EQ(library.filed.size(), 1u);
+
+  a->SetAlbum("Silver");
+  edits.MoveSong("Gold", "Zefra", a);
+  EXPECT_EQ(library.filed[0].category, "Gold");
+  useTags = true;
+  edits.MoveSong("Gold", "Zefra", a);
+  EXPECT_EQ(library.removed.last(), "Gold/Zefra");
+  EXPECT_EQ(library.filed[0].category, "Silver");
+}
