@@ -13,7 +13,8 @@ inline const QString kShowIconBar = QStringLiteral("____Show Icon Bar");
 inline const QString kShowSettingsIcon = QStringLiteral("________Show Settings icon");
 inline const QString kShowPlayNextSongIcon = QStringLiteral("________Show Play next song icon");
 inline const QString kShowPauseIcon = QStringLiteral("________Show Pause icon");
-inline const QString kShowRandomSelect10SongsIcons = QStringLiteral("________Show Random select 10 songs icons");
+inline const QString kShowRandomSelect10SongsIcons =
+    QStringLiteral("________Show Random select 10 songs icons");
 inline const QString kShowSearchIcon = QStringLiteral("________Show Search icon");
 inline const QString kShowClearPlaylistIcon = QStringLiteral("________Show Clear Playlist icon");
 inline const QString kShowPlaylistManagerIcon = QStringLiteral("________Show Playlist Manager icon");
@@ -30,27 +31,33 @@ inline const QString kShowSleepTimerIcon = QStringLiteral("________Show Sleep ti
 // The option list spells this row "Windows"; lookups ignore case.
 inline const QString kShowShutdownWindowsIcon = QStringLiteral("________Show Shutdown windows icon");
 inline const QString kShowRightClickMenu = QStringLiteral("____Show Right-click menu");
-inline const QString kEnableDeselectAllMenu = QStringLiteral("____Enable '(De)Select all' menu in Library listbox");
+inline const QString kEnableDeselectAllMenu =
+    QStringLiteral("____Enable '(De)Select all' menu in Library listbox");
 inline const QString kRandomPlayIfQueueIsEmpty = QStringLiteral("____Random play, if queue is empty");
-inline const QString kRandomBetweenMostPlayed = QStringLiteral("____Random between the 70% most played songs");
-inline const QString kChooseFromPlaylistIfQueueIsEmpty = QStringLiteral("____Choose from playlist, if queue is empty");
+inline const QString kRandomBetweenMostPlayed =
+    QStringLiteral("____Random between the 70% most played songs");
+inline const QString kChooseFromPlaylistIfQueueIsEmpty =
+    QStringLiteral("____Choose from playlist, if queue is empty");
 inline const QString kRandomBetweenAlbums = QStringLiteral("____Random between albums");
 inline const QString kRandomBetweenVideosOnly = QStringLiteral("____Random between videos only");
 inline const QString kOnlySelectFromChosenCategory = QStringLiteral("____Only select from chosen category");
 inline const QString kShowCoverImages = QStringLiteral("____Show cover images");
 inline const QString kShowNoCoverAvailableCover = QStringLiteral("____Show 'No cover available' cover");
-inline const QString kHideMainCoverWhenNotTouched = QStringLiteral("____Hide main cover image when not touched");
+inline const QString kHideMainCoverWhenNotTouched =
+    QStringLiteral("____Hide main cover image when not touched");
 inline const QString kShowEmbeddedCoverImages = QStringLiteral("____Show embedded cover images");
 inline const QString kShowCoversInQueue = QStringLiteral("____Show covers in queue");
 inline const QString kEnableVisualisations = QStringLiteral("____Enable visualisations");
-inline const QString kZoomVisualisationWhenNotTouched = QStringLiteral("____Zoom visualisation when not touched");
+inline const QString kZoomVisualisationWhenNotTouched =
+    QStringLiteral("____Zoom visualisation when not touched");
 inline const QString kShowFullScreenVideoOnSecondaryMonitor =
     QStringLiteral("____Show full screen video on secondary monitor");
 inline const QString kShowFullScreenVisualisationOnSecondaryMonitor =
     QStringLiteral("____Show full screen visualisation on secondary monitor (CPU Usage!)");
 inline const QString kShowKaraokeWindowOnSecondaryMonitor =
     QStringLiteral("____Show karaoke window on secondary monitor");
-inline const QString kShowCoverImagesOnSecondaryMonitor = QStringLiteral("____Show cover images on secondary monitor");
+inline const QString kShowCoverImagesOnSecondaryMonitor =
+    QStringLiteral("____Show cover images on secondary monitor");
 inline const QString kShowPlayingCoverOnSecondaryMonitor =
     QStringLiteral("____Show playing cover on secondary monitor");
 inline const QString kLockMouseCursorInsideTheApplication =
@@ -71,7 +78,8 @@ inline const QString kAllowDuplicatesInQueue = QStringLiteral("____Allow duplica
 inline const QString kUseCompactQueueView = QStringLiteral("____Use compact queue view");
 inline const QString kAlwaysScroll = QStringLiteral("____Always scroll");
 inline const QString kEnableCreditMode = QStringLiteral("____Enable credit mode (Coin interface)");
-inline const QString kOpenPlaylistManagerOnDoubleClick = QStringLiteral("____Open Playlist Manager on double-click");
+inline const QString kOpenPlaylistManagerOnDoubleClick =
+    QStringLiteral("____Open Playlist Manager on double-click");
 inline const QString kPasswordProtectSettings = QStringLiteral("____Password protect settings");
 inline const QString kPasswordProtectShortcuts = QStringLiteral("____Password protect shortcuts");
 inline const QString kPasswordProtectExit = QStringLiteral("____Password protect exit");
@@ -86,16 +94,32 @@ inline const QString kCloseFindSongDialogWhenSelectingSong =
     QStringLiteral("____Close Find Song dialog when selecting song");
 inline const QString kShowClock = QStringLiteral("____Show clock");
 inline const QString kUse24HourClock = QStringLiteral("____Use 24 hour clock");
-inline const QString kShowDragZone = QStringLiteral("____Show drag zone (drag the application to a new position)");
+inline const QString kShowDragZone =
+    QStringLiteral("____Show drag zone (drag the application to a new position)");
 inline const QString kShowVideoControls = QStringLiteral("____Show video controls");
 inline const QString kStartVideosInFullScreen = QStringLiteral("____Start videos in full screen");
 inline const QString kShowForwardRewindSlider = QStringLiteral("____Show forward/rewind slider");
 // The option list spells this row "Play Now"; lookups ignore case.
-inline const QString kShowPlayNowButtonInSearchDialog = QStringLiteral("____Show play now button in search dialog");
+inline const QString kShowPlayNowButtonInSearchDialog =
+    QStringLiteral("____Show play now button in search dialog");
 // No row of the option list carries this caption, so it always reads false.
 inline const QString kEnableTouchScreenFriendlyScrollbars =
     QStringLiteral("____Enable touch-screen friendly scrollbars");
 inline const QString kEnableScreensaver = QStringLiteral("____Enable screensaver");
 inline const QString kUseCustomLibraryGraphics = QStringLiteral("____Use custom library graphics");
+
+// Header rows of the option list: they group the options and are no options themselves.
+inline const QString kHeaderIconBarSettings = QStringLiteral("Icon Bar Settings");
+inline const QString kHeaderExitIconBarSettings = QStringLiteral("Exit Icon Bar Settings");
+inline const QString kHeaderButtons = QStringLiteral("Buttons");
+inline const QString kHeaderMenuSettings = QStringLiteral("Menu Settings");
+inline const QString kHeaderRandomPlay = QStringLiteral("Random Play");
+inline const QString kHeaderCovers = QStringLiteral("Covers");
+inline const QString kHeaderVisualizations = QStringLiteral("Visualizations");
+inline const QString kHeaderDualScreen = QStringLiteral("Dual Screen");
+inline const QString kHeaderLibraryAndSongsListboxes = QStringLiteral("Library & Songs listboxes");
+inline const QString kHeaderQueue = QStringLiteral("Queue");
+inline const QString kHeaderSecurity = QStringLiteral("Security");
+inline const QString kHeaderGeneral = QStringLiteral("General");
 
 }  // namespace OptionCaption
