@@ -1,5 +1,8 @@
 #include "core/DisplayNames.h"
 
+#include "core/OptionCaptions.h"
+#include "core/OptionFlags.h"
+
 std::atomic<bool> setFirstLetterToUppercase{false};
 
 namespace {
@@ -25,6 +28,12 @@ QString moveLeadingThe(const QString& text) {
 }
 
 }  // namespace
+
+bool ReadFirstLetterToUppercaseOption() {
+  const bool on = OptionFlags::isPropertyOn(OptionCaption::kSetFirstLetterOnAllWordsToUppercase);
+  setFirstLetterToUppercase = on;
+  return on;
+}
 
 QString FormatDisplayName(const QString& text) {
   return FormatDisplayName(text, setFirstLetterToUppercase.load(std::memory_order_relaxed));

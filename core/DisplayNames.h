@@ -11,6 +11,9 @@
 // settings dialog when the option changes; FormatDisplayName(text) reads it.
 extern std::atomic<bool> setFirstLetterToUppercase;
 
+// Sets setFirstLetterToUppercase from its option and returns the new value.
+bool ReadFirstLetterToUppercaseOption();
+
 // The display form under the current setFirstLetterToUppercase.
 QString FormatDisplayName(const QString& text);
 

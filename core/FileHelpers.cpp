@@ -1,0 +1,27 @@
+#include "core/FileHelpers.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <filesystem>
+
+namespace {
+
+std::filesystem::path toPath(const QString& path) {
+  return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+}  // namespace
+
+bool CopyFileSilently(const QString& source, const QString& target) {
+  if (source.isEmpty() || target.isEmpty()) return false;
+  std::error_code error;
+  std::filesystem::copy(
+      toPath(source), toPath(target),
+      std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing, error);
+  return !error;
+}
+
+qint64 FileSizeOf(const QString& path) {
+  const QFileInfo info(path);
+  return info.isFile() ? info.size() : 0;
+}

@@ -1,0 +1,49 @@
+#include "core/FileHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "tests/support/TestEnvironment.h"
+
+TEST(FileHelpers, FileSizeOfAFileOrZero) {
+  QTemporaryDir dir;
+  writeFileBytes(dir.filePath(QStringLiteral("five")), "12345");
+  EXPECT_EQ(FileSizeOf(dir.filePath(QStringLiteral("five"))), 5);
+  EXPECT_EQ(FileSizeOf(dir.filePath(QStringLiteral("missing"))), 0);
+  EXPECT_EQ(FileSizeOf(dir.path()), 0);
+}
+
+TEST(FileHelpers, CopiesAFolderIntoAnotherReplacingFiles) {
+  QTemporaryDir dir;
+  QDir root(dir.path());
+  root.mkpath(QStringLiteral("languages/extra"));
+  writeFileBytes(dir.filePath(QStringLiteral("languages/Deutsch.ini")), "neu");
+  writeFileBytes(dir.filePath(QStringLiteral("languages/extra/Suomi.ini")), "uusi");
+  root.mkpath(QStringLiteral("data/languages"));
+  writeFileBytes(dir.filePath(QStringLiteral("data/languages/Deutsch.ini")), "alt");
+  writeFileBytes(dir.filePath(QStringLiteral("data/languages/Mine.ini")), "mine");
+
+  EXPECT_TRUE(CopyFileSilently(dir.filePath(QStringLiteral("languages")),
+                               dir.filePath(QStringLiteral("data/languages"))));
+  EXPECT_EQ(readFileBytes(dir.filePath(QStringLiteral("data/languages/Deutsch.ini"))), "neu");
+  EXPECT_EQ(readFileBytes(dir.filePath(QStringLiteral("data/languages/extra/Suomi.ini"))), "uusi");
+  EXPECT_EQ(readFileBytes(dir.filePath(QStringLiteral("data/languages/Mine.ini"))), "mine");
+}
+
+TEST(FileHelpers, CopiesAFileToANameOrIntoAFolder) {
+  QTemporaryDir dir;
+  writeFileBytes(dir.filePath(QStringLiteral("vis.ini")), "v");
+  QDir(dir.path()).mkdir(QStringLiteral("target"));
+  EXPECT_TRUE(
+      CopyFileSilently(dir.filePath(QStringLiteral("vis.ini")), dir.filePath(QStringLiteral("target"))));
+  EXPECT_EQ(readFileBytes(dir.filePath(QStringLiteral("target/vis.ini"))), "v");
+  EXPECT_TRUE(
+      CopyFileSilently(dir.filePath(QStringLiteral("vis.ini")), dir.filePath(QStringLiteral("copy.ini"))));
+  EXPECT_EQ(readFileBytes(dir.filePath(QStringLiteral("copy.ini"))), "v");
+  EXPECT_FALSE(
+      CopyFileSilently(dir.filePath(QStringLiteral("none.ini")), dir.filePath(QStringLiteral("x.ini"))));
+  EXPECT_FALSE(CopyFileSilently(dir.filePath(QStringLiteral("vis.ini")),
+                                dir.filePath(QStringLiteral("no/such/x.ini"))));
+}
