@@ -1,0 +1,139 @@
+#include "library/SongFromFile.h"
+
+#include <QFileInfo>
+#include <exception>
+
+#include "library/MusicRootPos.h"
+#include "library/SongPathRules.h"
+#include "library/TagAccess.h"
+#include "platform/log/Log.h"
+#include "platform/tags/TagFile.h"
+#include "platform/tags/TagLibMutex.h"
+
+namespace {
+
+// What the tags (or the path) give, before the record is made.
+struct SongFields {
+  QString title;
+  QString artist;
+  QString album;
+  QString genre;
+  QString year;
+  QString track;
+  int rating = 0;
+  int measuredSeconds = 0;
+};
+
+QString KindName(const TSong& song, const SongFileContext& context) {
+  QString kind;
+  if (!song.IsAudio()) {
+    kind = QStringLiteral("Videos");
+  } else {
+    kind = QFileInfo::exists(song.GetCdgFile()) ? QStringLiteral("Karaoke") : QStringLiteral("Songs");
+  }
+  return context.translate ? context.translate(kind) : kind;
+}
+
+// The file name without its extension.
+QString Stem(const QString& path) {
+  const QString fileName = FileNamePart(path);
+  return fileName.left(fileName.size() - LowerExtension(fileName).size());
+}
+
+// Reads the tags; false when the file could not be opened (logged).
+bool ReadTaggedFields(const QString& path, const QString& rootPath, bool wantLength,
+                      const KindNameFn& kindName, SongFields& fields) {
+  TagFile tags(path);
+  if (!tags.isOpen()) {
+    Log::error(QStringLiteral("Unable to tag file=<") + path + QStringLiteral(">"));
+    Log::message(QStringLiteral("Tags: ") + tags.error() + QStringLiteral(" <") + path + QStringLiteral(">"));
+    return false;
+  }
+  fields.artist = tags.artist();
+  fields.album = tags.album();
+  fields.title = tags.title();
+  fields.genre = tags.genre();
+  fields.year = QString::number(tags.year());
+  fields.rating = StarsFromRatingByte(tags.ratingByte());
+  if (wantLength) fields.measuredSeconds = tags.lengthSeconds();
+  fields.track = TrackText(tags.track());
+
+  if (fields.genre.isEmpty() || fields.genre == QLatin1String("0")) fields.genre = QStringLiteral("Other");
+  const PathArtistAlbum names = FillMissingFromPath(path, rootPath, fields.artist, fields.album, kindName);
+  fields.artist = names.artist;
+  fields.album = names.album;
+  if (fields.title.isEmpty()) fields.title = Stem(path);
+  if (fields.year == QLatin1String("0")) fields.year.clear();
+  return true;
+}
+
+void PathFields(const QString& path, const QString& rootPath, const KindNameFn& kindName,
+                SongFields& fields) {
+  const PathArtistAlbum names = ArtistAlbumFromPath(path, rootPath, kindName);
+  fields.artist = names.artist;
+  fields.album = names.album;
+  Log::message(QStringLiteral("None ID3: Artist <") + fields.artist + QStringLiteral(">, Album <") +
+               fields.album + QStringLiteral(">"));
+  fields.title = Stem(path);
+}
+
+}  // namespace
+
+QString TrackText(unsigned track) {
+  if (track == 0) return QStringLiteral("??. ");
+  return (track < 10 ? QStringLiteral("0") : QString()) + QString::number(track) + QStringLiteral(". ");
+}
+
+TSongPtr CreateSongFromFile(const QString& path, const QString& rootPath, const QString& rootName,
+                            const SongFileContext& context) {
+  try {
+    QString root = rootPath;
+    QString category = rootName;
+    if (rootPath == QLatin1String("0")) {
+      const int index = GetMusicRootPos(path, context.rootPaths);
+      root = index >= 0 ? context.rootPaths.at(index) : QString();
+      category = index >= 0 && index < context.rootNames.size() ? context.rootNames.at(index) : QString();
+    }
+    // The record derives the audio flag from the file name; made first so the
+    // rules below ask it rather than keep a second list of audio extensions.
+    auto song = std::make_shared<TSong>(QString(), QString(), QString(), path, QString(), QString(),
+                                        QString(), category, 0, 0);
+    const KindNameFn kindName = [&] { return KindName(*song, context); };
+
+    const int cached = context.cachedDuration ? context.cachedDuration(path) : -1;
+    SongFields fields;
+    bool tagged = false;
+    {
+      // One lock for the whole read, as every tag operation holds it.
+      std::lock_guard<std::recursive_mutex> lock(TagLibMutex);
+      if (context.useTags && IsTagCapableExtension(song->GetExtension())) {
+        tagged = ReadTaggedFields(path, root, cached < 0, kindName, fields);
+      }
+    }
+    if (!tagged) PathFields(path, root, kindName, fields);
+
+    int duration = 0;
+    if (cached >= 0) {
+      duration = cached;
+    } else if (fields.measuredSeconds > 0) {
+      duration = fields.measuredSeconds;
+      if (context.addDuration) context.addDuration(path, duration);
+    }
+
+    song->SetTitle(fields.title);
+    song->SetArtist(fields.artist);
+    song->SetAlbum(fields.album);
+    song->SetGenre(fields.genre);
+    song->SetYear(fields.year);
+    song->SetTrack(fields.track);
+    song->SetDuration(duration);
+    song->SetRating(fields.rating);
+    return song;
+  } catch (const std::exception& e) {
+    Log::error(QStringLiteral("Unable to free tagFile(") + path + QStringLiteral(") ") +
+               QString::fromUtf8(e.what()));
+  } catch (...) {
+    Log::error(QStringLiteral("Unable to free tagFile(") + path + QStringLiteral(")"));
+  }
+  return nullptr;
+}

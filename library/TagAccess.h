@@ -1,0 +1,54 @@
+#pragma once
+// Writing a song's tags and star rating into its file, and the rules shared by
+// every tag operation: which file types carry tags, and how stars map to the
+// popularimeter byte. Every operation holds TagLibMutex while it touches the
+// file. A failed write is logged and reported, and leaves the song record as
+// it was.
+
+#include <QString>
+
+#include "core/TSong.h"
+
+// Tags are read and edited only for ".mp3", ".mpc", ".flac", ".ogg", ".spx",
+// ".ape", ".mp4" and ".wv" (lower-case, dot included).
+bool IsTagCapableExtension(const QString& extension);
+// Embedded covers and ratings live in ID3v2 tags: ".mp3" only.
+bool IsId3v2Extension(const QString& extension);
+
+// Stars 0..5 to the popularimeter byte: 0, 1, 64, 128, 196, 255; any other
+// star value gives 0.
+int RatingByteFromStars(int stars);
+// Exactly 1, 64, 128, 196 and 255 read as 1 to 5 stars; every other byte as 0.
+int StarsFromRatingByte(int ratingByte);
+
+// The comment every tag write leaves in the file: the product's web address.
+extern const QString kTagComment;
+
+// The tag fields as the tag editor hands them over.
+struct SongTags {
+  QString title;
+  QString artist;
+  QString album;
+  QString genre;
+  QString year;
+  QString track;
+};
+
+// Writes the song's title, artist, album, genre, year (only when the year text
+// is a whole number), track number (read leniently from the track text: "05. "
+// and "05/12. " give 5) and the fixed comment into its file. False when the
+// file cannot be opened or saved (logged).
+bool WriteTags(const TSong& song);
+
+// Writes tags into the song's file as the song would store them (display
+// form, year padded) and, only when the file was saved, into the song too.
+bool WriteTags(TSong& song, const SongTags& tags);
+
+// Stores the stars as the file's popularimeter rating and then in the song.
+// The caller keeps this to ".mp3" files. False, with the song's rating left
+// unchanged, when the file cannot be opened or saved (logged).
+bool WriteRatingTag(TSong& song, int stars);
+
+// The number at the start of a text, leading blanks skipped ("05. " gives 5,
+// "5a" gives 5, "??" gives 0).
+int LeadingNumber(const QString& text);

@@ -1,0 +1,150 @@
+#include "library/TagAccess.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/tags/TagFile.h"
+#include "tests/library/TagTestFiles.h"
+
+namespace {
+
+class TagAccessTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Log::memory().clear(); }
+
+  TSong songOf(const QString& path, const QString& year = QStringLiteral("2001"),
+               const QString& track = QStringLiteral("03. ")) {
+    return TSong(QStringLiteral("Title"), QStringLiteral("Artist"), QStringLiteral("Album"), path,
+                 QStringLiteral("Pop"), year, track, QStringLiteral("Rock"), 0, 2);
+  }
+
+  MusicFolder music;
+};
+
+TEST(RatingScale, StarsAndPopularimeterBytesMapBothWays) {
+  const std::pair<int, int> written[] = {{0, 0},   {1, 1},   {2, 64}, {3, 128},
+                                         {4, 196}, {5, 255}, {6, 0},  {-1, 0}};
+  for (const auto& [stars, byte] : written) EXPECT_EQ(RatingByteFromStars(stars), byte) << stars;
+  // Only the exact bytes read back as stars; a rating another program stored
+  // in between reads as none.
+  const std::pair<int, int> read[] = {{0, 0},   {1, 1},   {64, 2}, {128, 3}, {196, 4},
+                                      {255, 5}, {200, 0}, {50, 0}, {2, 0},   {254, 0}};
+  for (const auto& [byte, stars] : read) EXPECT_EQ(StarsFromRatingByte(byte), stars) << byte;
+}
+
+TEST(TagCapableExtensions, OnlyTheListedTypesCarryTagsAndOnlyMp3CarriesCovers) {
+  for (const char* e : {".mp3", ".mpc", ".flac", ".ogg", ".spx", ".ape", ".mp4", ".wv"}) {
+    EXPECT_TRUE(IsTagCapableExtension(QString::fromLatin1(e))) << e;
+  }
+  for (const char* e : {".m4a", ".wma", ".wav", ".MP3", "", ".avi"}) {
+    EXPECT_FALSE(IsTagCapableExtension(QString::fromLatin1(e))) << e;
+  }
+  EXPECT_TRUE(IsId3v2Extension(QStringLiteral(".mp3")));
+  EXPECT_FALSE(IsId3v2Extension(QStringLiteral(".flac")));
+}
+
+TEST_F(TagAccessTest, RatingIsWrittenAsItsByteAndReadBackAsStars) {
+  const QString path = music.song(QStringLiteral("A/B/x.mp3"));
+  TSong song = songOf(path);
+  for (int stars : {4, 1, 5, 0, 3}) {
+    ASSERT_TRUE(WriteRatingTag(song, stars));
+    EXPECT_EQ(song.GetRating(), stars);
+    EXPECT_EQ(TagFile(path).ratingByte(), RatingByteFromStars(stars));
+    EXPECT_EQ(CreateSongFromFile(path, music.root(), QStringLiteral("Rock"), music.context())->GetRating(),
+              stars);
+  }
+  // A byte written by another program reads as no rating.
+  {
+    TagFile tags(path);
+    ASSERT_TRUE(tags.setRatingByte(200));
+    ASSERT_TRUE(tags.save());
+  }
+  EXPECT_EQ(CreateSongFromFile(path, music.root(), QStringLiteral("Rock"), music.context())->GetRating(), 0);
+}
+
+TEST_F(TagAccessTest, TrackAndYearTextsAreReadLeniently) {
+  struct Case {
+    const char* track;
+    const char* year;
+    unsigned fileTrack;
+    unsigned fileYear;  // 1950: the year already in the file stays
+  };
+  const Case cases[] = {
+      {"05/12. ", "2001", 5, 2001}, {"5a. ", "0000", 5, 0},  {"??. ", "19x4", 0, 1950},
+      {"123. ", "1984", 123, 1984}, {"0", " 1984", 0, 1984}, {"", "-3", 0, 1950},
+      {"12/9. ", "0042", 12, 42},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.track);
+    const QString path = music.song(QStringLiteral("A/B/y.mp3"));
+    {
+      TagFile tags(path);
+      tags.setYear(1950);
+      tags.setTrack(99);
+      ASSERT_TRUE(tags.save());
+    }
+    TSong song(QStringLiteral("T"), QStringLiteral("A"), QStringLiteral("B"), path, QString(), QString(),
+               QString::fromLatin1(c.track), QStringLiteral("Rock"), 0, 0);
+    song.SetYear(QString::fromLatin1(c.year));
+    ASSERT_TRUE(WriteTags(song));
+    TagFile tags(path);
+    EXPECT_EQ(tags.track(), c.fileTrack);
+    EXPECT_EQ(tags.year(), c.fileYear);
+    EXPECT_EQ(tags.comment(), kTagComment);
+  }
+}
+
+TEST_F(TagAccessTest, AFailedSaveIsReportedAndLeavesSongAndFileAlone) {
+  const QString path = music.song(QStringLiteral("A/B/locked.mp3"));
+  const QByteArray before = readFileBytes(path);
+  TSong song = songOf(path);
+  bool written = true;
+  bool rated = true;
+  {
+    ReadOnlyForThisThread readOnly(path);
+    if (!TagFile(path).isOpen()) GTEST_SKIP() << "the read-only file cannot be reached here";
+    written =
+        WriteTags(song, SongTags{QStringLiteral("New"), QStringLiteral("Other One"), QStringLiteral("Else"),
+                                 QStringLiteral("Rock"), QStringLiteral("1990"), QStringLiteral("09. ")});
+    rated = WriteRatingTag(song, 5);
+  }
+  EXPECT_FALSE(written);
+  EXPECT_FALSE(rated);
+  EXPECT_TRUE(LogContains(QStringLiteral("Unable to save tags of file=<") + path + QStringLiteral(">")));
+  EXPECT_EQ(song.GetTitle(), QStringLiteral("Title"));
+  EXPECT_EQ(song.GetArtist(), QStringLiteral("Artist"));
+  EXPECT_EQ(song.GetYear(), QStringLiteral("2001"));
+  EXPECT_EQ(song.GetTrack(), QStringLiteral("03. "));
+  EXPECT_EQ(song.GetRating(), 2);
+  EXPECT_EQ(readFileBytes(path), before);
+}
+
+TEST_F(TagAccessTest, WritesToAFileThatCannotBeOpenedAreRefused) {
+  const QString noise = music.bytes(QStringLiteral("A/B/noise.mp3"), QByteArray(3000, 'n'));
+  const QString missing = music.path(QStringLiteral("A/B/gone.mp3"));
+  for (const QString& path : {noise, missing}) {
+    TSong song = songOf(path);
+    EXPECT_FALSE(WriteTags(song));
+    EXPECT_FALSE(WriteRatingTag(song, 4));
+    EXPECT_EQ(song.GetRating(), 2);
+    EXPECT_TRUE(LogContains(QStringLiteral("Unable to tag file=<") + path + QStringLiteral(">")));
+  }
+  EXPECT_EQ(readFileBytes(noise), QByteArray(3000, 'n'));
+}
+
+TEST_F(TagAccessTest, EditedTagsReachTheSongOnlyWithTheFile) {
+  const QString path = music.song(QStringLiteral("A/B/z.flac"));
+  TSong song = songOf(path);
+  ASSERT_TRUE(WriteTags(song, SongTags{QStringLiteral("  New Title "), QStringLiteral("Ünïcode Ärtist"),
+                                       QStringLiteral("Album Two"), QStringLiteral("Rock"),
+                                       QStringLiteral("7"), QStringLiteral("04. ")}));
+  EXPECT_EQ(song.GetTitle(), QStringLiteral("New Title"));
+  EXPECT_EQ(song.GetYear(), QStringLiteral("0007"));
+  TagFile tags(path);
+  // The file holds the texts in the form the song stores them.
+  EXPECT_EQ(tags.title(), QStringLiteral("New Title"));
+  EXPECT_EQ(tags.artist(), QStringLiteral("Ünïcode Ärtist"));
+  EXPECT_EQ(tags.year(), 7u);
+  EXPECT_EQ(tags.track(), 4u);
+}
+
+}  // namespace
