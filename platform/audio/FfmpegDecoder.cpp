@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -17,6 +18,8 @@ namespace {
 // A broken file may make every packet fail; give up after this many failures in a row rather
 // than walk (or loop over) the rest of it.
 constexpr int kMaxConsecutiveErrors = 64;
+// Four MPEG audio frames of 1152 samples: more than the bit reservoir can reach back.
+constexpr int64_t kMpegPrerollFrames = 4 * 1152;
 // Layouts wider than 7.1 are mixed down to stereo.
 constexpr int kMaxChannels = 8;
 
@@ -46,6 +49,10 @@ void FfmpegDecoder::close() {
 }
 
 AudioError FfmpegDecoder::open(const QString& path, const Options& options) {
+  // FFmpeg's own console chatter about damaged files is dropped; the failures that matter are
+  // logged here with the file name.
+  static std::once_flag quiet;
+  std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
   path_ = path;
   const QByteArray path8 = path.toUtf8();
   int result = avformat_open_input(&format_, path8.constData(), nullptr, nullptr);
@@ -255,7 +262,14 @@ bool FfmpegDecoder::seek(int64_t frame) {
   if (!format_ || frame < 0 || (lengthFrames_ >= 0 && frame > lengthFrames_)) return false;
   AVStream* stream = format_->streams[streamIndex_];
   const int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
-  const int64_t timestamp = start + av_rescale_q(frame, AVRational{1, sampleRate_}, stream->time_base);
+  // Land early enough for the decoder to settle: an MPEG audio frame may take its data from the
+  // frames before it (the bit reservoir), so the first frames after a jump decode to silence.
+  int64_t preroll = stream->codecpar->seek_preroll;
+  const int codecId = stream->codecpar->codec_id;
+  if (codecId == AV_CODEC_ID_MP3 || codecId == AV_CODEC_ID_MP2 || codecId == AV_CODEC_ID_MP1)
+    preroll = std::max<int64_t>(preroll, kMpegPrerollFrames);
+  const int64_t timestamp =
+      start + av_rescale_q(std::max<int64_t>(frame - preroll, 0), AVRational{1, sampleRate_}, stream->time_base);
   if (avformat_seek_file(format_, streamIndex_, INT64_MIN, timestamp, timestamp, 0) < 0 &&
       av_seek_frame(format_, streamIndex_, timestamp, AVSEEK_FLAG_BACKWARD) < 0)
     return false;
