@@ -1,0 +1,130 @@
+// Import and export of a 100,000-line Library.db: the time to state 1, the
+// export, and the floor (reading the file and splitting its lines and fields).
+// A plain timing tool: run it by hand, it prints milliseconds.
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+#include "core/ProcessValues.h"
+#include "core/TSong.h"
+#include "library/ImportState.h"
+#include "library/LibraryExport.h"
+#include "library/LibraryFile.h"
+#include "library/LibraryImport.h"
+#include "library/LibraryTarget.h"
+
+namespace {
+constexpr int kSongs = 100000;
+
+// Files songs the way the browse tree's callers see it: owned in filing order.
+class VectorTarget : public LibraryTarget {
+ public:
+  void PrepareLayout(bool, bool, bool) override {}
+  int AddSubLibrary(const QString& name, int) override {
+    names.push_back(name);
+    return int(names.size()) - 1;
+  }
+  void AddSong(const QString&, const QString&, const TSongPtr& song, bool) override { songs.push_back(song); }
+  void RemoveSong(const QString&, const QString&, const TSongPtr&, bool) override {}
+  TSongPtr GetSong(const QString&) const override { return nullptr; }
+  std::vector<TSongPtr> GetAllSongs() const override { return songs; }
+  void BeginUpdate() override {}
+  void EndUpdate() override {}
+  void SortLibrary() override {}
+  void ShowSubLibrary(int, bool) override {}
+  void SelectFirstRow() override {}
+  int SubLibraryCount() const override { return int(names.size()); }
+  std::vector<const TSong*> SongsForExport() const override {
+    std::vector<const TSong*> out;
+    out.reserve(songs.size());
+    for (const auto& s : songs) out.push_back(s.get());
+    return out;
+  }
+  std::vector<QString> names;
+  std::vector<TSongPtr> songs;
+};
+
+QByteArray generateLibrary() {
+  std::mt19937 random(42);
+  const char* words[] = {"Night", "Drive", "Coast", "Lamps", "Silver", "River", "Echo", "Garden", "Neon",
+                         "Velvet", "Storm", "Paper", "Glass", "Harbor", "Summer", "Ghost"};
+  auto word = [&] { return QString::fromLatin1(words[random() % 16]); };
+  QByteArray out;
+  out.reserve(kSongs * 170);
+  int song = 0;
+  for (int artist = 0; song < kSongs; ++artist) {
+    const QString artistName = word() + " " + word() + " " + QString::number(artist);
+    const QString root = artist % 3 == 0 ? "/srv/music/Pop" : "/home/jukebox/Music";
+    for (int album = 0; album < 2 && song < kSongs; ++album) {
+      const QString albumName = word() + " " + word();
+      for (int track = 1; track <= 10 && song < kSongs; ++track, ++song) {
+        const QString title = word() + " " + word() + " " + word();
+        const QString path = root + "/" + artistName + "/" + albumName + "/" +
+                             QString("%1 %2.mp3").arg(track, 2, 10, QChar('0')).arg(title);
+        const QString line = title + "}|{" + artistName + "}|{" + albumName + "}|{" + path + "}|{Pop}|{" +
+                             QString::number(1970 + artist % 50) + "}|{" + QString::number(track) + "}|{" +
+                             QString::number(song % 6) + "}|{" + QString::number(120 + song % 300) + "}|{" +
+                             QString::number(song % 4 ? 20000 + song % 12000 : -1);
+        out += line.toUtf8();
+        out += "\r\n";
+      }
+    }
+  }
+  return out;
+}
+
+double ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QTemporaryDir dir;
+  DATADIR = dir.path();
+  const QByteArray bytes = generateLibrary();
+  {
+    QFile file(LibraryFile::DatabasePath());
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+  }
+  std::printf("Library.db: %d lines, %.1f MB\n", kSongs, bytes.size() / 1e6);
+
+  for (int round = 0; round < 3; ++round) {
+    QElapsedTimer t;
+    t.start();
+    QFile file(LibraryFile::DatabasePath());
+    file.open(QIODevice::ReadOnly);
+    const QString text = LibraryFile::DecodeFile(file.readAll());
+    qsizetype fields = 0;
+    for (QStringView rest(text); !rest.isEmpty();) {
+      const qsizetype end = rest.indexOf(QLatin1Char('\n'));
+      const QStringView line = end < 0 ? rest : rest.left(end);
+      rest = end < 0 ? QStringView() : rest.mid(end + 1);
+      for (qsizetype at = 0; (at = line.indexOf(kFieldSeparator, at)) >= 0; at += 3) ++fields;
+    }
+    const double floor = ms(t);
+
+    ImportState state;
+    VectorTarget target;
+    LibraryImportInput input;
+    input.rootPaths = {"/home/jukebox/Music", "/srv/music/Pop"};
+    input.rootNames = {"Music", "Pop"};
+    input.rowCaptions = {"All", "Music", "Pop"};
+    LibraryImport importer(state, target);
+    t.restart();
+    importer.ImportLibrary(input);
+    const double import = ms(t);
+
+    t.restart();
+    LibraryExport::ExportLibrary(target.SongsForExport(), target.SubLibraryCount(), true);
+    const double exportMs = ms(t);
+    std::printf("round %d: floor (read + split) %.0f ms (%lld separators), import to state %d: %.0f ms "
+                "(%d songs), export %.0f ms\n",
+                round, floor, (long long)fields, state.Value(), import, importer.ImportedSongs(), exportMs);
+  }
+  return 0;
+}
