@@ -1,0 +1,3 @@
+#include "core/LibraryScanMode.h"
+
+std::atomic<int> LibraryScanMode{0};
