@@ -179,6 +179,12 @@ void Translator::TranslateContainer(QWidget* container) {
   Log::MethodScope scope(QStringLiteral("TranslateContainer"));
   const QString section = container->objectName();
   Log::message(QStringLiteral("Translating <%1>").arg(section));
+  if (section.isEmpty()) {
+    // Its texts would land in a section without a name, shared by every such window.
+    Log::error(kErrorPrefix +
+               QStringLiteral("A window of class %1 has no name").arg(container->metaObject()->className()));
+    return;
+  }
   beginBatch();
   QSet<const QObject*> done;
   // A sub-menu is translated as the second level of its menu, never on its own.

@@ -126,20 +126,28 @@ TEST(Translator, FreeFunctionUsesTheNewestTranslatorOrPassesTheText) {
 }
 
 TEST(Translator, WorkerThreadsTranslateSafely) {
-  LanguageFixture fixture(kGerman);
+  // Many known texts read while new ones are added by every thread.
+  constexpr int kKnown = 300;
+  QByteArray file = "[Other]\r\n";
+  for (int i = 0; i < kKnown; ++i) file += QStringLiteral("Known %1=Bekannt %1\r\n").arg(i).toUtf8();
+  LanguageFixture fixture(kGerman, file);
   constexpr int kThreads = 4;
-  constexpr int kTexts = 20;
+  constexpr int kNewTexts = 5;
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t) {
-    threads.emplace_back([&fixture, t] {
-      for (int i = 0; i < kTexts; ++i) {
-        const QString text = QStringLiteral("Text %1 %2").arg(t).arg(i);
-        if (Translate(text) != QStringLiteral("<<%1>>").arg(text)) ADD_FAILURE() << text.toStdString();
+    threads.emplace_back([t] {
+      for (int i = 0; i < kKnown; ++i) {
+        if (i % (kKnown / kNewTexts) == 0) {
+          const QString text = QStringLiteral("New %1 %2").arg(t).arg(i);
+          if (Translate(text) != QStringLiteral("<<%1>>").arg(text)) ADD_FAILURE() << text.toStdString();
+        }
+        const QString known = Translate(QStringLiteral("Known %1").arg(i));
+        if (known != QStringLiteral("Bekannt %1").arg(i)) ADD_FAILURE() << known.toStdString();
       }
     });
   }
   for (std::thread& thread : threads) thread.join();
-  EXPECT_EQ(fixture.onDisk().keys(QStringLiteral("Other")).size(), kThreads * kTexts);
+  EXPECT_EQ(fixture.onDisk().keys(QStringLiteral("Other")).size(), kKnown + kThreads * kNewTexts);
 }
 
 TEST(Translator, ContainerWritesTheWindowSectionMenusAndOther) {
@@ -197,10 +205,13 @@ TEST(Translator, TranslateAllSkipsTheGivenWindows) {
   QWidget skipped;
   skipped.setObjectName(QStringLiteral("TranslationForm"));
   auto* skippedLabel = new QLabel(QStringLiteral("Hello"), &skipped);
-  fixture.translator.TranslateAll({&first, &skipped}, {&skipped});
+  QWidget nameless;
+  auto* namelessLabel = new QLabel(QStringLiteral("Hello"), &nameless);
+  fixture.translator.TranslateAll({&first, &skipped, &nameless}, {&skipped});
   EXPECT_EQ(firstLabel->text(), QStringLiteral("<<Hello>>"));
   EXPECT_EQ(skippedLabel->text(), QStringLiteral("Hello"));
-  EXPECT_FALSE(fixture.onDisk().hasSection(QStringLiteral("TranslationForm")));
+  EXPECT_EQ(namelessLabel->text(), QStringLiteral("Hello"));
+  EXPECT_EQ(fixture.onDisk().sections(), QStringList{QStringLiteral("FirstForm")});
 }
 
 namespace {
