@@ -257,3 +257,23 @@ TEST(OptionFlags, ChangeFromAWorkerThreadRunsTheEffectOnTheGuiThread) {
   EXPECT_EQ(handlerThread, fixture.form.thread());
   EXPECT_TRUE(TSettingsForm::isPropertyOn(kShowClock));
 }
+
+TEST(OptionFlags, ClickInTheListRunsTheEffectHandlerAndHeadersHaveNoCheckBox) {
+  OptionsFixture fixture;
+  fixture.translate();
+  TOptionListModel& options = *fixture.form.propertyList();
+  const QModelIndex header = options.index(0);
+  EXPECT_FALSE(options.flags(header).testFlag(Qt::ItemIsUserCheckable));
+  EXPECT_FALSE(options.data(header, Qt::CheckStateRole).isValid());
+
+  const int row = TSettingsForm::FindProperty(kFadeBetweenSongs);
+  Log::memory().clear();
+  EXPECT_TRUE(options.setData(options.index(row), Qt::Checked, Qt::CheckStateRole));
+  EXPECT_TRUE(TSettingsForm::isPropertyOn(kFadeBetweenSongs));
+  EXPECT_EQ(options.selectedRow(), row);
+  EXPECT_TRUE(Log::memory().toText().contains(
+      QStringLiteral("Settings: Changing property Fade between songs, to=true")));
+
+  TSettingsForm::setProperty(kFadeBetweenSongs, true, false);
+  EXPECT_FALSE(options.flags(options.index(row)).testFlag(Qt::ItemIsEnabled));
+}
