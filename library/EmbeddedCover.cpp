@@ -9,7 +9,6 @@
 #include "library/TagAccess.h"
 #include "platform/log/Log.h"
 #include "platform/tags/TagFile.h"
-#include "platform/tags/TagLibMutex.h"
 
 namespace {
 
@@ -32,7 +31,6 @@ const char* PictureFormat(const QByteArray& bytes) {
 
 // The picture bytes when the file holds a front cover of an acceptable size.
 QByteArray ReadCoverBytes(const QString& path) {
-  std::lock_guard<std::recursive_mutex> lock(TagLibMutex);
   TagFile tags(path);
   if (!tags.isOpen()) {
     LogUnableToTag(tags);
@@ -108,7 +106,8 @@ bool SetEmbeddedCover(const TSong* song, const QImage* bitmap) {
   Log::MethodScope scope(QStringLiteral("SetEmbeddedCover"));
   if (!song || !IsId3v2Extension(song->GetExtension())) return false;
   const QString path = song->GetFileName();
-  std::lock_guard<std::recursive_mutex> lock(TagLibMutex);
+  // Encoded before the file is opened, so TagLibMutex is not held meanwhile.
+  const QByteArray jpeg = bitmap ? EncodeJpeg(*bitmap) : QByteArray();
   TagFile tags(path);
   if (!tags.isOpen()) {
     LogUnableToTag(tags);
@@ -116,7 +115,6 @@ bool SetEmbeddedCover(const TSong* song, const QImage* bitmap) {
   }
   bool changed = false;
   if (bitmap) {
-    const QByteArray jpeg = EncodeJpeg(*bitmap);
     // The last embedded picture is kept beside the data files, large or not.
     QSaveFile copy(DATADIR + QStringLiteral("/ripCover.jpg"));
     if (!copy.open(QIODevice::WriteOnly) || copy.write(jpeg) != jpeg.size() || !copy.commit()) {

@@ -8,7 +8,6 @@
 #include "library/TagAccess.h"
 #include "platform/log/Log.h"
 #include "platform/tags/TagFile.h"
-#include "platform/tags/TagLibMutex.h"
 
 namespace {
 
@@ -40,9 +39,10 @@ QString Stem(const QString& path) {
   return fileName.left(fileName.size() - LowerExtension(fileName).size());
 }
 
-// Reads the tags; false when the file could not be opened (logged).
-bool ReadTaggedFields(const QString& path, const QString& rootPath, bool wantLength,
-                      const KindNameFn& kindName, SongFields& fields) {
+// Reads the tag fields; false when the file could not be opened (logged).
+// TagFile holds TagLibMutex only for this read: the rules that follow may ask
+// the disk and the translation and need no lock.
+bool ReadTags(const QString& path, bool wantLength, SongFields& fields) {
   TagFile tags(path);
   if (!tags.isOpen()) {
     Log::error(QStringLiteral("Unable to tag file=<") + path + QStringLiteral(">"));
@@ -57,14 +57,17 @@ bool ReadTaggedFields(const QString& path, const QString& rootPath, bool wantLen
   fields.rating = StarsFromRatingByte(tags.ratingByte());
   if (wantLength) fields.measuredSeconds = tags.lengthSeconds();
   fields.track = TrackText(tags.track());
+  return true;
+}
 
+void CompleteTaggedFields(const QString& path, const QString& rootPath, const KindNameFn& kindName,
+                          SongFields& fields) {
   if (fields.genre.isEmpty() || fields.genre == QLatin1String("0")) fields.genre = QStringLiteral("Other");
   const PathArtistAlbum names = FillMissingFromPath(path, rootPath, fields.artist, fields.album, kindName);
   fields.artist = names.artist;
   fields.album = names.album;
   if (fields.title.isEmpty()) fields.title = Stem(path);
   if (fields.year == QLatin1String("0")) fields.year.clear();
-  return true;
 }
 
 void PathFields(const QString& path, const QString& rootPath, const KindNameFn& kindName,
@@ -102,14 +105,9 @@ TSongPtr CreateSongFromFile(const QString& path, const QString& rootPath, const 
 
     const int cached = context.cachedDuration ? context.cachedDuration(path) : -1;
     SongFields fields;
-    bool tagged = false;
-    {
-      // One lock for the whole read, as every tag operation holds it.
-      std::lock_guard<std::recursive_mutex> lock(TagLibMutex);
-      if (context.useTags && IsTagCapableExtension(song->GetExtension())) {
-        tagged = ReadTaggedFields(path, root, cached < 0, kindName, fields);
-      }
-    }
+    const bool tagged =
+        context.useTags && IsTagCapableExtension(song->GetExtension()) && ReadTags(path, cached < 0, fields);
+    if (tagged) CompleteTaggedFields(path, root, kindName, fields);
     if (!tagged) PathFields(path, root, kindName, fields);
 
     int duration = 0;

@@ -4,7 +4,6 @@
 
 #include "platform/log/Log.h"
 #include "platform/tags/TagFile.h"
-#include "platform/tags/TagLibMutex.h"
 
 const QString kTagComment = QStringLiteral("www.theqorvane.com");
 
@@ -39,7 +38,6 @@ struct TagTexts {
 };
 
 bool WriteTexts(const TagTexts& texts) {
-  std::lock_guard<std::recursive_mutex> lock(TagLibMutex);
   TagFile tags(texts.path);
   if (!tags.isOpen()) {
     LogUnableToTag(tags);
@@ -118,7 +116,6 @@ bool WriteTags(TSong& song, const SongTags& tags) {
 
 bool WriteRatingTag(TSong& song, int stars) {
   Log::MethodScope scope(QStringLiteral("WriteRatingTag"));
-  std::lock_guard<std::recursive_mutex> lock(TagLibMutex);
   TagFile tags(song.GetFileName());
   if (!tags.isOpen()) {
     LogUnableToTag(tags);
