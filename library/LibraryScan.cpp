@@ -1,0 +1,176 @@
+#include "library/LibraryScan.h"
+
+#include <QFileInfo>
+
+#include "core/LibraryScanMode.h"
+#include "core/ProcessValues.h"
+#include "library/ImportState.h"
+#include "library/LibraryCategories.h"
+#include "library/LibraryExport.h"
+#include "library/LibraryTarget.h"
+#include "library/MusicRootPos.h"
+#include "library/MusicRoots.h"
+#include "platform/log/Log.h"
+
+LibraryScan::LibraryScan(LibraryTarget& library, ImportState& importState, const MusicRoots& roots,
+                         LibraryScanHooks hooks, QObject* parent)
+    : QObject(parent), library_(library), importState_(importState), roots_(roots), hooks_(std::move(hooks)) {}
+
+LibraryScan::~LibraryScan() { StopAndWait(); }
+
+void LibraryScan::StopAndWait() {
+  if (!thread_) return;
+  stopped_ = true;
+  thread_->RequestStop();
+  thread_->wait();
+  thread_.reset();
+  LibraryScanMode = 0;
+}
+
+bool LibraryScan::FindSongs(const QString& mode, int rowIndex) {
+  Log::message(QStringLiteral("FindSongs(%1)").arg(mode));
+  if (thread_) {
+    Log::message(QStringLiteral("FindSongs: A scan runs already"));
+    return false;
+  }
+  if (hooks_.stopReaders) hooks_.stopReaders();
+  const QStringList roots = roots_.GetRootPaths(true);
+  const bool all = mode == QLatin1String("All");
+  const bool refresh = mode == QLatin1String("Refresh_All");
+  if (all || refresh) {
+    Log::message(QStringLiteral("FindSongs: %1 Roots <%2>").arg(all ? "Rebuild" : "Refresh").arg(roots.size()));
+    if (roots.isEmpty()) return false;
+  }
+  mode_ = refresh ? 2 : 1;
+  fullRebuild_ = all;
+  stopped_ = false;
+  LibraryScanMode = mode_;
+  if (hooks_.prelude) hooks_.prelude();
+  library_.BeginUpdate();
+  if (all) {
+    for (const QString& caption : roots_.RowCaptions()) library_.AddSubLibrary(caption, -1);
+  } else if (!refresh) {
+    library_.AddSubLibrary(roots_.GetRootName(mode), rowIndex);
+  }
+  if (hooks_.scanIntervals) hooks_.scanIntervals(true);
+  QHash<QString, QString> known;
+  if (refresh) {
+    for (const TSongPtr& song : library_.GetAllSongs()) {
+      if (!song->IsSpotify()) known.insert(TFileScannerThread::PathKey(song->GetFileName()), song->GetFileName());
+    }
+  }
+  scannedRoots_ = all || refresh ? roots : QStringList{mode};
+  start(scannedRoots_, true, std::move(known));
+  Log::message(refresh ? QStringLiteral("FindSongs: Refresh started")
+               : all   ? QStringLiteral("FindSongs: Rebuild started")
+                       : QStringLiteral("FindSongs: Rebuild started of path <%1>").arg(mode));
+  return true;
+}
+
+void LibraryScan::start(const QStringList& roots, bool makeSongs, QHash<QString, QString> known) {
+  TFileScannerThread::SongMaker maker;
+  if (makeSongs && hooks_.createSong) {
+    // The roots are copied for the worker: the list may change on the GUI thread meanwhile.
+    const QStringList rootPaths = roots_.GetRootPaths(true);
+    const QStringList rootNames = roots_.GetRootNames(true);
+    maker = [create = hooks_.createSong, rootPaths, rootNames](const QString& root, const QString& path) {
+      const int at = rootPaths.indexOf(root);
+      return create(path, root, at >= 0 ? rootNames.at(at) : MusicRoots::kUnknown);
+    };
+  }
+  thread_ = std::make_unique<TFileScannerThread>(roots, TFileScannerThread::MediaMasks(), std::move(maker),
+                                                 std::move(known));
+  connect(thread_.get(), &TFileScannerThread::FilesFound, this, &LibraryScan::filesFound, Qt::QueuedConnection);
+  connect(thread_.get(), &TFileScannerThread::ScanDone, this, &LibraryScan::scanDone, Qt::QueuedConnection);
+  thread_->start();
+}
+
+void LibraryScan::fileSong(const FoundFile& file) {
+  if (!file.song) {
+    Log::error(QStringLiteral("CreateSong(%1, %2). FILE NOT FOUND... maybe funny chars").arg(file.root, file.path));
+    return;
+  }
+  // A file the library already holds is never filed twice.
+  if (library_.GetSong(file.path)) return;
+  QString category, subCategory;
+  GetCategories(hooks_.sortMode ? hooks_.sortMode() : kSortArtistAlbumCovers, category, subCategory, *file.song);
+  library_.AddSong(category, subCategory, file.song, false);
+  Log::detail(QStringLiteral("Song added to library: <%1>").arg(file.path));
+}
+
+void LibraryScan::filesFound(const QVector<FoundFile>& batch) {
+  if (CleanUpStarted || stopped_) return;
+  // A refresh collects its new files and files them at the end, with the removals.
+  if (mode_ == 2) {
+    for (const FoundFile& file : batch) pendingNew_.append(file);
+    return;
+  }
+  for (const FoundFile& file : batch) fileSong(file);
+}
+
+void LibraryScan::applyRefresh(const ScanOutcome& outcome) {
+  const qsizetype changes = pendingNew_.size() + outcome.missingPaths.size();
+  if (changes == 0) return;
+  Log::message(QStringLiteral("Found %1 changes while refreshing").arg(changes));
+  if (hooks_.lockQueue) hooks_.lockQueue();
+  for (const FoundFile& file : pendingNew_) {
+    fileSong(file);
+    Log::detail(QStringLiteral("Song added <%1>").arg(file.path));
+  }
+  int kept = 0;
+  for (const QString& path : outcome.missingPaths) {
+    // A song is gone only when its file is gone and its root could be listed.
+    if (QFileInfo::exists(path)) continue;
+    const int root = GetMusicRootPos(path, scannedRoots_);
+    if (root >= 0 && outcome.unavailableRoots.contains(scannedRoots_.at(root))) {
+      ++kept;
+      continue;
+    }
+    const TSongPtr song = library_.GetSong(path);
+    if (!song || (hooks_.isCurrentSong && hooks_.isCurrentSong(song))) continue;
+    if (hooks_.removeFromQueue) hooks_.removeFromQueue(song);
+    QString category, subCategory;
+    GetCategories(hooks_.sortMode ? hooks_.sortMode() : kSortArtistAlbumCovers, category, subCategory, *song);
+    library_.RemoveSong(category, subCategory, song, true);
+    Log::detail(QStringLiteral("Song removed <%1>").arg(path));
+  }
+  if (hooks_.unlockQueue) hooks_.unlockQueue();
+  if (kept > 0) Log::message(QStringLiteral("Refresh: kept %1 songs of roots that are not available").arg(kept));
+}
+
+void LibraryScan::scanDone(const ScanOutcome& outcome) {
+  if (thread_) {
+    thread_->wait();
+    thread_.reset();
+  }
+  if (CleanUpStarted || stopped_) return;
+  if (!outcome.unavailableRoots.isEmpty()) {
+    Log::message(QStringLiteral("FindSongs: Roots not available <%1>").arg(outcome.unavailableRoots.join(", ")));
+    if (hooks_.hint) {
+      hooks_.hint(QStringLiteral("Music root not available"),
+                  QStringLiteral("Please check that the disk is connected: ") + outcome.unavailableRoots.join(", "));
+    }
+  }
+  if (mode_ == 2) applyRefresh(outcome);
+  pendingNew_.clear();
+  Log::message(QStringLiteral("Sorting libray"));
+  library_.SortLibrary();
+  Log::message(QStringLiteral("Library sorted"));
+  if (mode_ == 1) {
+    for (int i = 0; i < roots_.Count(); ++i) library_.ShowSubLibrary(i, roots_.Row(i).checked);
+  }
+  library_.EndUpdate();
+  library_.SelectFirstRow();
+  // A full rebuild that walked every root holds the whole library now.
+  if (fullRebuild_ && !outcome.stopped) importState_.libraryComplete = true;
+  LibraryExport::ExportLibrary(library_.SongsForExport(), library_.SubLibraryCount(),
+                               importState_.libraryComplete);
+  if (hooks_.refreshPlaylistManager) hooks_.refreshPlaylistManager();
+  LibraryScanMode = 0;
+  mode_ = 0;
+  if (hooks_.afterScan) hooks_.afterScan();
+  if (importState_.Value() == ImportState::kImporting) importState_.SetImportState(ImportState::kImportDone);
+  if (hooks_.scanIntervals) hooks_.scanIntervals(false);
+  Log::message(QStringLiteral("Refresh done"));
+  emit ScanFinished();
+}

@@ -1,0 +1,74 @@
+#pragma once
+// Walks library roots for media files on a worker thread. Folders are walked
+// depth first (a folder before its subfolders, siblings by name, the root
+// itself last); within a folder files come mask by mask. Songs are made from
+// the files here, off the GUI thread, and handed over in batches; the end of
+// the walk is always reported. Whoever starts the thread owns and joins it.
+
+#include <QHash>
+#include <QMetaType>
+#include <QSet>
+#include <QStringList>
+#include <QThread>
+#include <QVector>
+#include <atomic>
+#include <functional>
+
+#include "core/TSong.h"
+
+struct FoundFile {
+  QString root;
+  QString path;
+  TSongPtr song;  // none when no song maker was given or the file gave no song
+};
+
+struct ScanOutcome {
+  QStringList missingPaths;      // refresh: known paths the walk did not find
+  QStringList unavailableRoots;  // roots that are missing, unreadable or empty
+  bool stopped = false;
+};
+
+class TFileScannerThread : public QThread {
+  Q_OBJECT
+ public:
+  using SongMaker = std::function<TSongPtr(const QString& root, const QString& path)>;
+
+  // The media masks in their order: fifteen audio types, then the videos.
+  static const QStringList& MediaMasks();
+  // The comparison key of a path: letter case of A-Z ignored.
+  static QString PathKey(const QString& path);
+
+  // makeSong may be empty (paths only). known: for a refresh, the key (PathKey)
+  // and path of every library song; found files among them are not reported.
+  TFileScannerThread(QStringList roots, QStringList masks, SongMaker makeSong, QHash<QString, QString> known = {},
+                     QObject* parent = nullptr);
+  ~TFileScannerThread() override;
+
+  // 9999 while walking, 0 before and after.
+  int State() const { return state_.load(); }
+  void RequestStop() { stop_ = true; }
+
+  // The walk itself, on the calling thread: found is called for every file.
+  static void Walk(const QStringList& roots, const QStringList& masks, const std::atomic<bool>& stop,
+                   const std::function<void(const QString& root, const QString& path)>& found,
+                   QStringList* unavailableRoots);
+
+ signals:
+  void FilesFound(const QVector<FoundFile>& batch);
+  void ScanDone(const ScanOutcome& outcome);
+
+ protected:
+  void run() override;
+
+ private:
+  QStringList roots_;
+  QStringList masks_;
+  SongMaker makeSong_;
+  QHash<QString, QString> known_;
+  bool refresh_ = false;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> state_{0};
+};
+
+Q_DECLARE_METATYPE(FoundFile)
+Q_DECLARE_METATYPE(ScanOutcome)
