@@ -21,7 +21,7 @@ QString trimBlanks(const QString& text) {
 }
 
 QString moveLeadingThe(const QString& text) {
-  if (text.size() >= 4 && text.left(4).toLower() == QLatin1String("the ")) {
+  if (QStringView(text).left(4).compare(u"the ", Qt::CaseInsensitive) == 0) {
     return text.mid(4) + QStringLiteral(", The");
   }
   return text;
