@@ -3,7 +3,11 @@
 #include <QFileInfo>
 #include <exception>
 
+#include "core/OptionCaptions.h"
+#include "core/OptionFlags.h"
+#include "core/Translator.h"
 #include "library/MusicRootPos.h"
+#include "library/MusicRoots.h"
 #include "library/SongPathRules.h"
 #include "library/TagAccess.h"
 #include "platform/log/Log.h"
@@ -81,6 +85,15 @@ void PathFields(const QString& path, const QString& rootPath, const KindNameFn& 
 }
 
 }  // namespace
+
+SongFileContext PlayerSongFileContext(const MusicRoots& roots) {
+  SongFileContext context;
+  context.useTags = OptionFlags::isPropertyOn(OptionCaption::kUseId3TagsIfAvailable);
+  context.rootPaths = roots.GetRootPaths(true);
+  context.rootNames = roots.GetRootNames(true);
+  context.translate = [](const QString& text) { return Translate(QStringLiteral("Other"), text); };
+  return context;
+}
 
 QString TrackText(unsigned track) {
   if (track == 0) return QStringLiteral("??. ");

@@ -11,6 +11,8 @@
 
 #include "core/TSong.h"
 
+class MusicRoots;
+
 // What the factory takes from the running player. The folder scan, the
 // playlist loader and the tests each fill it, so the factory itself reaches
 // for no global state.
@@ -29,6 +31,12 @@ struct SongFileContext {
   // "Other"); the English text when empty.
   std::function<QString(const QString& text)> translate;
 };
+
+// The context of the running player: the option "____Use ID3 tags if
+// available", every root of roots (checked or not) and the program's
+// translation. The duration cache belongs to the main window, which sets the
+// two duration hooks itself.
+SongFileContext PlayerSongFileContext(const MusicRoots& roots);
 
 // Makes the song of the file at path. rootPath and rootName name the library
 // root that holds it; a rootPath of "0" asks the factory to find the root
