@@ -1,10 +1,7 @@
-#include <QApplication>
-
-#include "core/ProcessValues.h"
-#include "platform/log/Log.h"
+#include "app/TQorvaneApplication.h"
+#include "app/WinMain.h"
 
 int main(int argc, char** argv) {
-  QApplication application(argc, argv);
-  Log::message(QStringLiteral("Application: Running version <%1>").arg(ProgramVersion));
-  return 0;
+  TQorvaneApplication application(argc, argv);
+  return WinMain(application);
 }

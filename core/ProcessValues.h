@@ -5,17 +5,23 @@
 #include <QString>
 #include <atomic>
 
-extern QString CommandLineArgs;  // the command line without the program path
-extern QString APPDIR;           // program folder (holds configuration/, skins/, ...)
-extern QString DATADIR;          // the user's data folder of the player
-extern int WindowsVersion;       // kept for the "Vista or later" branches: always 61
-extern QString ProgramVersion;   // four single digits, "5.2.0.4"
-extern int ProgramVersionNumber; // 5204 for "5.2.0.4"
-extern bool FirstRun;            // no "FirstTimeEver" section or an old configuration
-extern QString restartCmd;       // "", a restart command line, or "ResetSettings"
+extern QString CommandLineArgs;   // the command line without the program path
+extern QString APPDIR;            // program folder (holds configuration/, skins/, ...)
+extern QString DATADIR;           // the user's data folder of the player
+extern int WindowsVersion;        // kept for the "Vista or later" branches: always 61
+extern QString ProgramVersion;    // four single digits, "5.2.0.4"
+extern int ProgramVersionNumber;  // 5204 for "5.2.0.4"
+extern bool FirstRun;             // no "FirstTimeEver" section or an old configuration
+extern QString restartCmd;        // "", a restart command line, or "ResetSettings"
 extern std::atomic<bool> ApplicationClosing;
 extern std::atomic<bool> CleanUpStarted;
 
 inline const QString kVariousArtists = QStringLiteral("Various Artists");
 inline const QString kFieldSeparator = QStringLiteral("}|{");
 inline const QString kResetSettings = QStringLiteral("ResetSettings");
+
+// The program version the build compiled in, four single digits ("5.2.0.4").
+QString CompiledProgramVersion();
+// The version number of a version text: its four dot-separated numbers
+// a.b.c.d give a*1000 + b*100 + c*10 + d; any other text gives 0.
+int VersionNumberOf(const QString& version);

@@ -1,12 +1,94 @@
 #include "core/ShowMessageDialog.h"
 
-#include <cstdio>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
+#include <vector>
 
 #include "platform/log/Log.h"
 
-// Until the dialog window exists the message goes to the log and stderr.
+namespace {
+
+constexpr int kFlagYesNo = 4;
+constexpr int kFlagError = 16;
+constexpr int kFlagWarning = 48;
+constexpr int kFlagInformation = 64;
+constexpr int kResultOk = 1;
+constexpr int kResultYes = 6;
+constexpr int kResultNo = 7;
+
+// Stay-on-top windows lowered for the time one box is open.
+class LoweredTopMosts {
+ public:
+  LoweredTopMosts() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (!window->isVisible() || !window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) continue;
+      lowered_.emplace_back(window);
+      window->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+      window->show();  // changing the flags hides a window
+    }
+  }
+  ~LoweredTopMosts() {
+    for (const QPointer<QWidget>& window : lowered_) {
+      if (!window) continue;
+      window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+      window->show();
+    }
+  }
+  LoweredTopMosts(const LoweredTopMosts&) = delete;
+  LoweredTopMosts& operator=(const LoweredTopMosts&) = delete;
+
+ private:
+  std::vector<QPointer<QWidget>> lowered_;
+};
+
+QMessageBox::Icon iconFor(int flags) {
+  switch (flags & 0xF0) {
+    case kFlagError:
+      return QMessageBox::Critical;
+    case kFlagWarning:
+      return QMessageBox::Warning;
+    case kFlagInformation:
+      return QMessageBox::Information;
+    default:
+      return QMessageBox::NoIcon;
+  }
+}
+
+int showBox(const QString& text, const QString& caption, int flags) {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 0;
+  const bool yesNo = (flags & 0x0F) == kFlagYesNo;
+  QMessageBox box(iconFor(flags), caption, text,
+                  yesNo ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok);
+  box.setObjectName(QStringLiteral("MessageDialog"));
+  // Above the full-screen player even while its own stay-on-top windows are lowered.
+  box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  box.setWindowModality(Qt::ApplicationModal);
+  switch (box.exec()) {
+    case QMessageBox::Ok:
+      return kResultOk;
+    case QMessageBox::Yes:
+      return kResultYes;
+    case QMessageBox::No:
+      return kResultNo;
+    default:
+      // Closed without a button: the box's own answer for that.
+      return yesNo ? kResultNo : kResultOk;
+  }
+}
+
+}  // namespace
+
 int ShowMessageDialog(const QString& text, const QString& caption, int flags) {
-  Log::message(QStringLiteral("MessageDialog: %1 - %2").arg(caption, text));
-  std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
-  return (flags & 4) ? 7 : 1;
+  Log::message(QStringLiteral("ShowMessageDialog: Message=<%1>, title=<%2>").arg(text, caption));
+  int result = 0;
+  {
+    LoweredTopMosts lowered;
+    Log::message(QStringLiteral("ShowMessageDialog: Showing dialog"));
+    result = showBox(text, caption, flags);
+    Log::message(QStringLiteral("ShowMessageDialog: dialog closed"));
+  }
+  Log::message(QStringLiteral("ShowMessageDialog: res=<%1>").arg(result));
+  return result;
 }

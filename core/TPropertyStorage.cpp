@@ -16,8 +16,7 @@ TPropertyStorage::TPropertyStorage(const QString& path) : path_(path) {
   if (document_.encoding() != TextEncoding::Utf8WithBom) {
     document_.setEncoding(TextEncoding::Utf8WithBom);
     if (!document_.save(path_)) {
-      throw std::runtime_error(
-          QStringLiteral("Unable to write settings file <%1>").arg(path_).toStdString());
+      throw std::runtime_error(QStringLiteral("Unable to write settings file <%1>").arg(path_).toStdString());
     }
   }
   instance = this;
@@ -95,7 +94,7 @@ void TPropertyStorage::SaveFormPosition(const QWidget* form) {
 }
 
 void TPropertyStorage::RestoreFormPosition(QWidget* form, bool positionOnly) {
-  const QWidget* mainForm = TQuivFactory::Instance()->GetMainForm();
+  const QWidget* mainForm = GetFactory()->GetMainWindow();
   RestoreFormPosition(form, positionOnly, mainForm ? mainForm->size() : QSize(0, 0));
 }
 

@@ -1,17 +1,64 @@
 #include "core/TQuivFactory.h"
 
-#include <QString>
+#include <cstdlib>
+#include <exception>
 
+#include "core/DispatchLog.h"
+#include "core/ProcessValues.h"
+#include "core/ShowMessageDialog.h"
 #include "platform/log/Log.h"
 
-TQuivFactory* TQuivFactory::Instance() {
-  static TQuivFactory factory;
-  return &factory;
+// The slots that need no product class. Creation and deletion of the
+// products are in app/TQuivFactoryProducts.cpp.
+
+TQuivFactory* TQuivFactory::instance_ = nullptr;
+
+TQuivFactory* GetFactory() {
+  if (!TQuivFactory::instance_) TQuivFactory::instance_ = new TQuivFactory();
+  return TQuivFactory::instance_;
 }
 
-void TQuivFactory::SetMainForm(QWidget* mainForm) { mainForm_ = mainForm; }
+TQuivFactory::TQuivFactory() = default;
 
-QWidget* TQuivFactory::GetMainForm() const {
-  if (!mainForm_) Log::error(QStringLiteral("Factory: Main form not created yet"));
+void TQuivFactory::SetMainForm(TMainForm* form, QWidget* window) {
+  mainForm_ = form;
+  mainWindow_ = window;
+}
+
+TMainForm* TQuivFactory::GetMainForm() const {
+  if (!mainForm_) {
+    Log::error(QStringLiteral("!!!!!!!!!!!!!   ERROR GetMainForm called before initialized !!!!!!!!!!!!!!!"));
+  }
   return mainForm_;
+}
+
+QWidget* TQuivFactory::GetMainWindow() const { return GetMainForm() ? mainWindow_ : nullptr; }
+
+bool TQuivFactory::HasRadioThread() const { return radioThread_->load() != nullptr; }
+
+TRadioThread* TQuivFactory::GetRadioThread() const { return radioThread_->load(); }
+
+void TQuivFactory::ForgetRadioThread(const TRadioThread* thread) {
+  TRadioThread* expected = const_cast<TRadioThread*>(thread);
+  radioThread_->compare_exchange_strong(expected, nullptr);
+}
+
+void TQuivFactory::ForgetSpotifyThread(const TSpotifyThread* thread) {
+  TSpotifyThread* expected = const_cast<TSpotifyThread*>(thread);
+  spotifyThread_->compare_exchange_strong(expected, nullptr);
+}
+
+void TQuivFactory::EndForFailedAudioHandler(const QString& message) {
+  Log::error(QStringLiteral("GetAudioHandler: AudioHandler NOT created! <%1>").arg(message));
+  ApplicationClosing = true;
+  ShowMessageDialog(message, QStringLiteral("Error"), 16);
+  // The player cannot work without its engine; the dump tells why it stopped.
+  try {
+    DispatchLog(QStringLiteral("log.sil"));
+  } catch (const std::exception& e) {
+    Log::error(
+        QStringLiteral("GetAudioHandler: Unable to dump the log <%1>").arg(QString::fromUtf8(e.what())));
+  }
+  // At once: no window closes, nothing else is saved.
+  std::_Exit(1);
 }

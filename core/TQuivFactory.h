@@ -1,17 +1,169 @@
 #pragma once
 // The single registry of the player's long-lived windows, services and worker
-// threads, reached through one accessor; it creates each on first request.
+// threads. Each getter creates its product on the first request and returns the
+// same object afterwards; the destructor deletes what the factory owns in a
+// fixed order.
+//
+// Only forward declarations here: the products belong to subsystems that sit
+// above the core. The slot bookkeeping lives in core/TQuivFactory.cpp; the code
+// that creates and deletes the products lives in app/TQuivFactoryProducts.cpp
+// (target qv_app), so a program that asks for products links qv_app.
+
+#include <QString>
+#include <atomic>
+#include <memory>
 
 class QWidget;
+class TMainForm;
+class TSettingsForm;
+class TAudioHandler;
+class TCoverHandler;
+class TRemoteControlled;
+class TVolumeForm;
+class TMultibleEntriesForm;
+class THelp1Form;
+class TKaraokeForm;
+class TPasswordForm;
+class TPasswordNeededForm;
+class TRefreshForm;
+class TRenameFileForm;
+class TTagEditorForm;
+class TUpdatesForm;
+class TRipperForm;
+class TCoverForm;
+class TScreenSaverForm;
+class TCoverFinderForm;
+class TSongSearchForm;
+class TPlaylistManagerForm;
+class TDuplicatesForm;
+class TLanguageForm;
+class TAddRadioForm;
+class TGlassForm;
+class TSpectrumForm;
+class TCoverPlayingForm;
+class TSplashScreen;
+class TRootNameForm;
+class TTranslationForm;
+class TSpotifyThread;
+class TRadioThread;
 
 class TQuivFactory {
  public:
-  static TQuivFactory* Instance();
+  TQuivFactory();
+  // Deletes the owned products in the fixed order (see the .cpp in app/).
+  ~TQuivFactory();
+  TQuivFactory(const TQuivFactory&) = delete;
+  TQuivFactory& operator=(const TQuivFactory&) = delete;
 
-  void SetMainForm(QWidget* mainForm);
-  // The main window, or nullptr (logged) before it exists.
-  QWidget* GetMainForm() const;
+  // Called by the main window's constructor. The window is passed twice so
+  // core code (dialog placement) can reach it as a plain widget without
+  // knowing the main window's class.
+  void SetMainForm(TMainForm* form, QWidget* window);
+  // The main window, or nullptr (with an error line) before it exists.
+  TMainForm* GetMainForm() const;
+  QWidget* GetMainWindow() const;
+
+  TSettingsForm* GetSettingsForm();
+  // Fatal when the engine cannot be built: message, log dump, exit code 1.
+  TAudioHandler* GetAudioHandler();
+  TCoverHandler* GetCoverHandler();
+  // The remote-control server on all local addresses and the configured
+  // port, or nullptr when it could not be opened (the next call tries again).
+  TRemoteControlled* GetRemoteController();
+  void ResetRemoteController();
+
+  TVolumeForm* GetVolumeForm();
+  TMultibleEntriesForm* GetMultibleEntriesForm();
+  THelp1Form* GetHelpForm();
+  TKaraokeForm* GetKaraokeForm();
+  TPasswordForm* GetPasswordForm();
+  TPasswordNeededForm* GetPasswordNeededForm();
+  TRefreshForm* GetRefreshForm();
+  TRenameFileForm* GetRenameFileForm();
+  TTagEditorForm* GetTagEditorForm();
+  TUpdatesForm* GetUpdatesForm();
+  TRipperForm* GetRipperForm();
+  TCoverForm* GetCoverForm();
+  TScreenSaverForm* GetScreenSaverForm();
+  TCoverFinderForm* GetCoverFinderForm();
+  TSongSearchForm* GetSongSearchForm();
+  TPlaylistManagerForm* GetPlaylistManagerForm();
+  TDuplicatesForm* GetDuplicatesForm();
+  TLanguageForm* GetLanguageForm();
+  TAddRadioForm* GetAddRadioForm();
+  TGlassForm* GetGlassForm();
+  TSpectrumForm* GetSpectrumForm();
+  TCoverPlayingForm* GetCoverPlayingForm();
+  TSplashScreen* GetSplashScreen();
+  void FreeSplashScreen();
+  TRootNameForm* GetRootNameForm();
+  TTranslationForm* GetTranslationForm();
+
+  // The streaming thread, created suspended; it starts on a login request.
+  TSpotifyThread* GetSpotifyThread();
+  // Empties the streaming slot when it still holds this thread.
+  void ForgetSpotifyThread(const TSpotifyThread* thread);
+
+  // Starts a radio thread for the url; it replaces the slot's previous thread
+  // without touching it.
+  void StartRadioThread(const QString& url);
+  bool HasRadioThread() const;
+  TRadioThread* GetRadioThread() const;
+  // Empties the radio slot only when it still holds this thread, so a finished
+  // older thread never clears the slot of a newer one.
+  void ForgetRadioThread(const TRadioThread* thread);
+
+  // The engine that cannot be built ends the program: logged, told to the
+  // user, the log dumped to the data folder, exit code 1.
+  [[noreturn]] static void EndForFailedAudioHandler(const QString& message);
 
  private:
-  QWidget* mainForm_ = nullptr;
+  friend TQuivFactory* GetFactory();
+  friend void DeleteFactory();
+  static TQuivFactory* instance_;
+
+  TMainForm* mainForm_ = nullptr;
+  QWidget* mainWindow_ = nullptr;
+  TSettingsForm* settingsForm_ = nullptr;
+  TAudioHandler* audioHandler_ = nullptr;
+  TCoverHandler* coverHandler_ = nullptr;
+  TRemoteControlled* remoteController_ = nullptr;
+  TVolumeForm* volumeForm_ = nullptr;
+  TMultibleEntriesForm* multibleEntriesForm_ = nullptr;
+  THelp1Form* helpForm_ = nullptr;
+  TKaraokeForm* karaokeForm_ = nullptr;
+  TPasswordForm* passwordForm_ = nullptr;
+  TPasswordNeededForm* passwordNeededForm_ = nullptr;
+  TRefreshForm* refreshForm_ = nullptr;
+  TRenameFileForm* renameFileForm_ = nullptr;
+  TTagEditorForm* tagEditorForm_ = nullptr;
+  TUpdatesForm* updatesForm_ = nullptr;
+  TRipperForm* ripperForm_ = nullptr;
+  TCoverForm* coverForm_ = nullptr;
+  TScreenSaverForm* screenSaverForm_ = nullptr;
+  TCoverFinderForm* coverFinderForm_ = nullptr;
+  TSongSearchForm* songSearchForm_ = nullptr;
+  TPlaylistManagerForm* playlistManagerForm_ = nullptr;
+  TDuplicatesForm* duplicatesForm_ = nullptr;
+  TLanguageForm* languageForm_ = nullptr;
+  TAddRadioForm* addRadioForm_ = nullptr;
+  TGlassForm* glassForm_ = nullptr;
+  TSpectrumForm* spectrumForm_ = nullptr;
+  TCoverPlayingForm* coverPlayingForm_ = nullptr;
+  TSplashScreen* splashScreen_ = nullptr;
+  TRootNameForm* rootNameForm_ = nullptr;
+  TTranslationForm* translationForm_ = nullptr;
+  // Emptied by the threads themselves as they end, read on the GUI thread.
+  // Shared with those threads, so a thread that ends after the factory is
+  // gone still has a slot to clear.
+  std::shared_ptr<std::atomic<TSpotifyThread*>> spotifyThread_ =
+      std::make_shared<std::atomic<TSpotifyThread*>>(nullptr);
+  std::shared_ptr<std::atomic<TRadioThread*>> radioThread_ =
+      std::make_shared<std::atomic<TRadioThread*>>(nullptr);
 };
+
+// The factory, created (all slots empty) on the first call.
+TQuivFactory* GetFactory();
+// Deletes the factory at exit (defined with the products, in qv_app); a later
+// GetFactory would make a new, empty one.
+void DeleteFactory();

@@ -1,0 +1,79 @@
+#include "app/SingleInstance.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+
+namespace {
+const QByteArray kRaiseRequest = QByteArrayLiteral("raise\n");
+constexpr int kRequestTimeoutMs = 1000;
+}  // namespace
+
+SingleInstance::SingleInstance(const QString& dataFolder)
+    : dataFolder_(dataFolder), lock_(QDir(dataFolder).filePath(QStringLiteral("TheQorvane.lock"))) {
+  // The player runs for days: only a dead owner makes the lock stale, never its age.
+  lock_.setStaleLockTime(0);
+}
+
+SingleInstance::~SingleInstance() { Release(); }
+
+QString SingleInstance::LockFilePath() const { return QDir(dataFolder_).filePath(QStringLiteral("TheQorvane.lock")); }
+
+QString SingleInstance::ServerName(const QString& dataFolder) {
+  const QByteArray key = QDir(dataFolder).absolutePath().toUtf8();
+  return QStringLiteral("TheQorvane-") +
+         QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(16));
+}
+
+SingleInstance::LockResult SingleInstance::TryLock(int waitMs) {
+  if (lock_.isLocked()) return LockResult::Acquired;
+  if (lock_.tryLock(waitMs)) return LockResult::Acquired;
+  return lock_.error() == QLockFile::LockFailedError ? LockResult::HeldByOther : LockResult::Unavailable;
+}
+
+bool SingleInstance::HoldsLock() const { return lock_.isLocked(); }
+
+bool SingleInstance::Listen() {
+  const QString name = ServerName(dataFolder_);
+  server_ = std::make_unique<QLocalServer>();
+  server_->setSocketOptions(QLocalServer::UserAccessOption);
+  if (!server_->listen(name)) {
+    // A socket left by a player that died; whoever runs now owns the name.
+    QLocalServer::removeServer(name);
+    if (!server_->listen(name)) {
+      server_.reset();
+      return false;
+    }
+  }
+  connect(server_.get(), &QLocalServer::newConnection, this, &SingleInstance::acceptConnection);
+  return true;
+}
+
+void SingleInstance::acceptConnection() {
+  while (QLocalSocket* socket = server_->nextPendingConnection()) {
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+      if (socket->readAll().contains(kRaiseRequest.trimmed())) emit raiseRequested();
+      socket->disconnectFromServer();
+    });
+  }
+}
+
+bool SingleInstance::AskRunningInstanceToRaise() {
+  QLocalSocket socket;
+  socket.connectToServer(ServerName(dataFolder_));
+  if (!socket.waitForConnected(kRequestTimeoutMs)) return false;
+  socket.write(kRaiseRequest);
+  const bool sent = socket.waitForBytesWritten(kRequestTimeoutMs);
+  socket.disconnectFromServer();
+  return sent;
+}
+
+void SingleInstance::Release() {
+  if (server_) {
+    server_->close();
+    server_.reset();
+  }
+  if (lock_.isLocked()) lock_.unlock();
+}

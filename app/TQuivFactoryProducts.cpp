@@ -1,0 +1,217 @@
+// Creation and deletion of the factory's products. This file includes every
+// subsystem, so it lives above them all (target qv_app) while the factory's
+// header and its slot bookkeeping stay in the core.
+
+#include <QHostAddress>
+#include <exception>
+
+#include "core/ProcessValues.h"
+#include "core/TLanguageForm.h"
+#include "core/TPropertyStorage.h"
+#include "core/TQuivFactory.h"
+#include "core/TSplashScreen.h"
+#include "core/TTranslationForm.h"
+#include "library/TCoverHandler.h"
+#include "library/TDuplicatesForm.h"
+#include "library/TPlaylistManagerForm.h"
+#include "library/TRefreshForm.h"
+#include "library/TRenameFileForm.h"
+#include "library/TRootNameForm.h"
+#include "library/TSongSearchForm.h"
+#include "library/TTagEditorForm.h"
+#include "mainwindow/TCoverForm.h"
+#include "mainwindow/TCoverPlayingForm.h"
+#include "mainwindow/TGlassForm.h"
+#include "mainwindow/THelp1Form.h"
+#include "mainwindow/TScreenSaverForm.h"
+#include "mainwindow/TSpectrumForm.h"
+#include "network/TCoverFinderForm.h"
+#include "network/TMultibleEntriesForm.h"
+#include "network/TRemoteControlled.h"
+#include "network/TRipperForm.h"
+#include "network/TSpotifyThread.h"
+#include "network/TUpdatesForm.h"
+#include "platform/log/Log.h"
+#include "playback/TAddRadioForm.h"
+#include "playback/TAudioHandler.h"
+#include "playback/TKaraokeForm.h"
+#include "playback/TRadioThread.h"
+#include "playback/TVolumeForm.h"
+#include "settings/TPasswordForm.h"
+#include "settings/TPasswordNeededForm.h"
+#include "settings/TSettingsForm.h"
+
+namespace {
+
+// Windows are made without a Qt parent: the factory alone deletes them.
+template <class Product>
+Product* getOrCreate(Product*& slot) {
+  if (!slot) slot = new Product(nullptr);
+  return slot;
+}
+
+template <class Product>
+void deleteProduct(Product*& slot, const char* name) {
+  if (!slot) return;
+  Log::message(QStringLiteral("Factory: Deleting <%1>").arg(QLatin1String(name)));
+  delete slot;
+  slot = nullptr;
+}
+
+}  // namespace
+
+void DeleteFactory() {
+  // Reset first, so nothing a product's destructor reaches finds a
+  // half-deleted factory.
+  TQuivFactory* factory = TQuivFactory::instance_;
+  TQuivFactory::instance_ = nullptr;
+  delete factory;
+}
+
+TQuivFactory::~TQuivFactory() {
+  Log::MethodScope scope(QStringLiteral("~TQuivFactory"));
+  deleteProduct(remoteController_, "TRemoteControlled");
+  deleteProduct(volumeForm_, "TVolumeForm");
+  deleteProduct(multibleEntriesForm_, "TMultibleEntriesForm");
+  deleteProduct(helpForm_, "THelp1Form");
+  deleteProduct(karaokeForm_, "TKaraokeForm");
+  deleteProduct(passwordForm_, "TPasswordForm");
+  deleteProduct(passwordNeededForm_, "TPasswordNeededForm");
+  deleteProduct(refreshForm_, "TRefreshForm");
+  deleteProduct(renameFileForm_, "TRenameFileForm");
+  deleteProduct(tagEditorForm_, "TTagEditorForm");
+  deleteProduct(updatesForm_, "TUpdatesForm");
+  deleteProduct(ripperForm_, "TRipperForm");
+  deleteProduct(coverFinderForm_, "TCoverFinderForm");
+  deleteProduct(duplicatesForm_, "TDuplicatesForm");
+  deleteProduct(languageForm_, "TLanguageForm");
+  deleteProduct(addRadioForm_, "TAddRadioForm");
+  deleteProduct(glassForm_, "TGlassForm");
+  deleteProduct(coverPlayingForm_, "TCoverPlayingForm");
+  deleteProduct(splashScreen_, "TSplashScreen");
+  deleteProduct(rootNameForm_, "TRootNameForm");
+  deleteProduct(translationForm_, "TTranslationForm");
+  deleteProduct(coverHandler_, "TCoverHandler");
+  deleteProduct(audioHandler_, "TAudioHandler");
+  // These windows come after the engine; their destructors do not use it.
+  deleteProduct(coverForm_, "TCoverForm");
+  deleteProduct(screenSaverForm_, "TScreenSaverForm");
+  deleteProduct(spectrumForm_, "TSpectrumForm");
+  deleteProduct(playlistManagerForm_, "TPlaylistManagerForm");
+  deleteProduct(songSearchForm_, "TSongSearchForm");
+  deleteProduct(settingsForm_, "TSettingsForm");
+  // The main window belongs to the entry routine; the threads free themselves.
+}
+
+TSettingsForm* TQuivFactory::GetSettingsForm() { return getOrCreate(settingsForm_); }
+
+TAudioHandler* TQuivFactory::GetAudioHandler() {
+  if (audioHandler_) return audioHandler_;
+  try {
+    audioHandler_ = new TAudioHandler();
+  } catch (const std::exception& e) {
+    EndForFailedAudioHandler(QString::fromUtf8(e.what()));
+  } catch (...) {
+    EndForFailedAudioHandler(QStringLiteral("Unknown error"));
+  }
+  Log::message(QStringLiteral("GetAudioHandler: AudioHandler created"));
+  return audioHandler_;
+}
+
+TCoverHandler* TQuivFactory::GetCoverHandler() {
+  if (!coverHandler_) coverHandler_ = new TCoverHandler();
+  return coverHandler_;
+}
+
+TRemoteControlled* TQuivFactory::GetRemoteController() {
+  Log::MethodScope scope(QStringLiteral("GetRemoteController"));
+  if (!remoteController_) {
+    try {
+      const int port = TPropertyStorage::ReadInteger(QStringLiteral("Remote Controller"), QStringLiteral("Port"), 8111);
+      // All local addresses: the address of the host name is 127.0.1.1 on
+      // Debian, where no client could reach the server.
+      remoteController_ = new TRemoteControlled(QHostAddress(QHostAddress::Any), port);
+    } catch (const std::exception& e) {
+      Log::error(QStringLiteral("GetRemoteController: RemoteControl NOT created! <%1>").arg(QString::fromUtf8(e.what())));
+    }
+  }
+  return remoteController_;
+}
+
+void TQuivFactory::ResetRemoteController() {
+  Log::MethodScope scope(QStringLiteral("ResetRemoteController"));
+  delete remoteController_;
+  remoteController_ = nullptr;
+  GetRemoteController();
+}
+
+TVolumeForm* TQuivFactory::GetVolumeForm() { return getOrCreate(volumeForm_); }
+TMultibleEntriesForm* TQuivFactory::GetMultibleEntriesForm() { return getOrCreate(multibleEntriesForm_); }
+THelp1Form* TQuivFactory::GetHelpForm() { return getOrCreate(helpForm_); }
+TKaraokeForm* TQuivFactory::GetKaraokeForm() { return getOrCreate(karaokeForm_); }
+TPasswordForm* TQuivFactory::GetPasswordForm() { return getOrCreate(passwordForm_); }
+TPasswordNeededForm* TQuivFactory::GetPasswordNeededForm() { return getOrCreate(passwordNeededForm_); }
+TRefreshForm* TQuivFactory::GetRefreshForm() { return getOrCreate(refreshForm_); }
+TRenameFileForm* TQuivFactory::GetRenameFileForm() { return getOrCreate(renameFileForm_); }
+TTagEditorForm* TQuivFactory::GetTagEditorForm() { return getOrCreate(tagEditorForm_); }
+TUpdatesForm* TQuivFactory::GetUpdatesForm() { return getOrCreate(updatesForm_); }
+TRipperForm* TQuivFactory::GetRipperForm() { return getOrCreate(ripperForm_); }
+TCoverForm* TQuivFactory::GetCoverForm() { return getOrCreate(coverForm_); }
+TScreenSaverForm* TQuivFactory::GetScreenSaverForm() { return getOrCreate(screenSaverForm_); }
+TCoverFinderForm* TQuivFactory::GetCoverFinderForm() { return getOrCreate(coverFinderForm_); }
+TSongSearchForm* TQuivFactory::GetSongSearchForm() { return getOrCreate(songSearchForm_); }
+TPlaylistManagerForm* TQuivFactory::GetPlaylistManagerForm() { return getOrCreate(playlistManagerForm_); }
+TDuplicatesForm* TQuivFactory::GetDuplicatesForm() { return getOrCreate(duplicatesForm_); }
+TLanguageForm* TQuivFactory::GetLanguageForm() { return getOrCreate(languageForm_); }
+TAddRadioForm* TQuivFactory::GetAddRadioForm() { return getOrCreate(addRadioForm_); }
+TGlassForm* TQuivFactory::GetGlassForm() { return getOrCreate(glassForm_); }
+TSpectrumForm* TQuivFactory::GetSpectrumForm() { return getOrCreate(spectrumForm_); }
+TCoverPlayingForm* TQuivFactory::GetCoverPlayingForm() { return getOrCreate(coverPlayingForm_); }
+TSplashScreen* TQuivFactory::GetSplashScreen() { return getOrCreate(splashScreen_); }
+TRootNameForm* TQuivFactory::GetRootNameForm() { return getOrCreate(rootNameForm_); }
+TTranslationForm* TQuivFactory::GetTranslationForm() { return getOrCreate(translationForm_); }
+
+void TQuivFactory::FreeSplashScreen() {
+  delete splashScreen_;
+  splashScreen_ = nullptr;
+}
+
+namespace {
+
+// Runs on the thread as it ends, before it frees itself, and clears the slot
+// only while it still holds this thread: the slot never points at a finished
+// thread, and an older thread never clears a newer one's slot.
+template <class Thread>
+void forgetWhenFinished(Thread* thread, std::shared_ptr<std::atomic<Thread*>> slot) {
+  QObject::connect(
+      thread, &QThread::finished, thread,
+      [thread, slot] {
+        Thread* expected = thread;
+        slot->compare_exchange_strong(expected, nullptr);
+      },
+      Qt::DirectConnection);
+}
+
+}  // namespace
+
+TSpotifyThread* TQuivFactory::GetSpotifyThread() {
+  if (TSpotifyThread* existing = spotifyThread_->load()) return existing;
+  Log::message(QStringLiteral("GetSpotifyThread: Creating thread"));
+  auto* thread = new TSpotifyThread(true);
+  spotifyThread_->store(thread);
+  forgetWhenFinished(thread, spotifyThread_);
+  Log::message(QStringLiteral("GetSpotifyThread: Created"));
+  return thread;
+}
+
+void TQuivFactory::StartRadioThread(const QString& url) {
+  radioThread_->store(nullptr);
+  Log::message(QStringLiteral("StartRadioThread: Creating thread"));
+  // Stored before it runs, so even a connection that fails at once empties
+  // the slot after it was filled, never before.
+  auto* thread = new TRadioThread(url, true);
+  radioThread_->store(thread);
+  forgetWhenFinished(thread, radioThread_);
+  thread->start();
+  Log::message(QStringLiteral("StartRadioThread: Created"));
+}

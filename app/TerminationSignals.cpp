@@ -1,0 +1,50 @@
+#include "app/TerminationSignals.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <QSocketNotifier>
+#include <cerrno>
+
+namespace {
+
+int pipeFds[2] = {-1, -1};
+
+void onSignal(int signalNumber) {
+  const int savedErrno = errno;
+  const char byte = char(signalNumber);
+  // Nothing to do when the pipe is full: a close request is pending already.
+  [[maybe_unused]] const ssize_t written = ::write(pipeFds[1], &byte, 1);
+  errno = savedErrno;
+}
+
+bool installOnce() {
+  if (pipeFds[0] >= 0) return true;
+  if (::pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+  struct sigaction action {};
+  action.sa_handler = onSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  ::sigaction(SIGTERM, &action, nullptr);
+  ::sigaction(SIGINT, &action, nullptr);
+  return true;
+}
+
+}  // namespace
+
+TerminationSignals::TerminationSignals() {
+  if (!installOnce()) return;
+  notifier_ = std::make_unique<QSocketNotifier>(pipeFds[0], QSocketNotifier::Read);
+  connect(notifier_.get(), &QSocketNotifier::activated, this, &TerminationSignals::readPipe);
+}
+
+TerminationSignals::~TerminationSignals() = default;
+
+void TerminationSignals::readPipe() {
+  char bytes[16];
+  ssize_t count = 0;
+  int last = 0;
+  while ((count = ::read(pipeFds[0], bytes, sizeof bytes)) > 0) last = bytes[count - 1];
+  if (last != 0) emit terminationRequested(last);
+}

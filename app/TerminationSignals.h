@@ -1,0 +1,26 @@
+#pragma once
+// Turns SIGTERM and SIGINT into a Qt signal on the GUI thread. The handler
+// only writes the signal number into a pipe (async-signal-safe); a socket
+// notifier reads it in the message loop. A kiosk is stopped this way.
+
+#include <QObject>
+#include <memory>
+
+class QSocketNotifier;
+
+class TerminationSignals : public QObject {
+  Q_OBJECT
+ public:
+  // Installs the handlers once per process; they stay for its whole life, so
+  // a signal during the exit path cannot kill the player half-way.
+  TerminationSignals();
+  ~TerminationSignals() override;
+
+ signals:
+  void terminationRequested(int signalNumber);
+
+ private:
+  void readPipe();
+
+  std::unique_ptr<QSocketNotifier> notifier_;
+};

@@ -1,0 +1,156 @@
+#include "app/WinMain.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <exception>
+#include <memory>
+
+#include "app/CheckConfiguration.h"
+#include "app/SingleInstance.h"
+#include "app/TQorvaneApplication.h"
+#include "app/TerminationSignals.h"
+#include "core/ProcessValues.h"
+#include "core/ProgramFolders.h"
+#include "core/ShowMessageDialog.h"
+#include "core/TPropertyStorage.h"
+#include "core/TQuivFactory.h"
+#include "core/TSplashScreen.h"
+#include "mainwindow/TMainForm.h"
+#include "platform/log/Log.h"
+
+namespace {
+
+const QString kSettingsSection = QStringLiteral("SettingsForm");
+const QString kConfigVersionKey = QStringLiteral("Config version");
+// A restarted player waits this long for the closing one to let go of the
+// instance lock, then runs without it.
+constexpr int kRestartLockWaitMs = 3000;
+
+// The player shows videos; until a video backend is part of it, nothing here
+// can be missing.
+bool videoBackendUsable() { return true; }
+
+QString programFileDate() {
+  const QFileInfo program(QDir(APPDIR).filePath(QStringLiteral("TheQorvane")));
+  const QDateTime modified = program.exists() ? program.lastModified() : QDateTime();
+  return modified.isValid() ? modified.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QStringLiteral("Unknown");
+}
+
+void writeBanner(const QString& date) {
+  const QString hashes(60, QLatin1Char('#'));
+  Log::message(hashes);
+  Log::message(QStringLiteral("## Date : ") + date + QString(29, QLatin1Char(' ')) + QStringLiteral("##"));
+  Log::message(QStringLiteral("## Starting application with parameters <") + CommandLineArgs + QStringLiteral(">") +
+               QString(16, QLatin1Char(' ')) + QStringLiteral("##"));
+  Log::message(QStringLiteral("## Windows Version <%1>").arg(WindowsVersion) + QString(35, QLatin1Char(' ')) +
+               QStringLiteral("##"));
+  Log::message(hashes);
+  Log::message(QStringLiteral("APPDIR : ") + APPDIR);
+  Log::message(QStringLiteral("DATADIR: ") + DATADIR);
+  Log::message(QStringLiteral("Compiled without EurekaLog."));
+}
+
+}  // namespace
+
+int WinMain(TQorvaneApplication& application) {
+  CommandLineArgs = application.arguments().mid(1).join(QLatin1Char(' '));
+
+  // Installed first, so a stop request at any later moment runs the whole exit path.
+  TerminationSignals terminationSignals;
+  std::unique_ptr<TMainForm> mainForm;
+  std::unique_ptr<SingleInstance> instance;
+  std::unique_ptr<TPropertyStorage> settings;
+  bool terminationPending = false;
+  QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &application,
+                   [&mainForm, &terminationPending](int signalNumber) {
+                     Log::message(QStringLiteral("Application: Signal <%1> received - closing").arg(signalNumber));
+                     if (mainForm) {
+                       mainForm->CloseForSessionEnd();
+                     } else {
+                       terminationPending = true;
+                     }
+                   });
+
+  try {
+    if (!videoBackendUsable()) {
+      QMessageBox::critical(nullptr, QStringLiteral("Error - Unable to continue"),
+                            QStringLiteral("Windows Media Player must to be installed!"));
+      return 0;
+    }
+
+    APPDIR = ProgramFolder(QCoreApplication::applicationDirPath());
+    DATADIR = DataFolder();
+    QDir().mkpath(DATADIR);
+    const QString programDate = programFileDate();
+    WindowsVersion = 61;
+
+    Log::memory().connect(QStringLiteral("mem(maxsize=3072)"));
+    Log::memory().setEnabled(true);
+    writeBanner(programDate);
+
+    instance = std::make_unique<SingleInstance>(DATADIR);
+    const bool restarting = CommandLineArgs.contains(QStringLiteral("restart"));
+    const SingleInstance::LockResult lock = instance->TryLock(restarting ? kRestartLockWaitMs : 0);
+    if (lock == SingleInstance::LockResult::HeldByOther && !restarting) {
+      instance->AskRunningInstanceToRaise();
+      Log::message(QStringLiteral("Application: Another instance already running! Exiting this instance"));
+      return 0;
+    }
+    if (lock == SingleInstance::LockResult::Unavailable) {
+      Log::error(QStringLiteral("Application: Unable to create the instance lock <%1>").arg(instance->LockFilePath()));
+    }
+    if (instance->HoldsLock() && instance->Listen()) {
+      QObject::connect(instance.get(), &SingleInstance::raiseRequested, &application, [&mainForm] {
+        if (mainForm) mainForm->BringToFront();
+      });
+    }
+
+    const QString settingsPath = QDir(DATADIR).filePath(QStringLiteral("TheQorvane.ini"));
+    Log::message(QStringLiteral("Application: Importing settings <%1>").arg(settingsPath));
+    settings = std::make_unique<TPropertyStorage>(settingsPath);
+
+    Log::message(QStringLiteral("Application: Create splash screen"));
+    ProgramVersion = GetFactory()->GetSplashScreen()->VersionLabel()->text();
+    Log::message(QStringLiteral("Application: Running version <%1>").arg(ProgramVersion));
+    ProgramVersionNumber = VersionNumberOf(ProgramVersion);
+
+    const int configVersion = TPropertyStorage::ReadInteger(kSettingsSection, kConfigVersionKey, -1);
+    CheckConfiguration(configVersion);
+    Log::message(QStringLiteral("Checking configuration done"));
+
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("The Qorvane"));
+    application.setQuitOnLastWindowClosed(false);
+    mainForm = std::make_unique<TMainForm>();
+    mainForm->ShowMainWindow();
+    if (terminationPending) mainForm->CloseForSessionEnd();
+    application.exec();
+    if (std::exception_ptr escaped = application.TakeEscapedException()) std::rethrow_exception(escaped);
+    Log::message(QStringLiteral("Application: Done"));
+  } catch (const std::exception& e) {
+    const QString message = QString::fromUtf8(e.what());
+    Log::error(QStringLiteral("Application: Caught exception: ") + message);
+    ShowMessageDialog(message, QStringLiteral("Error"), 16);
+  } catch (...) {
+    Log::error(QStringLiteral("Application: Caught unknown exception"));
+  }
+
+  // A loop ended by an exception never closed the window: clean up now,
+  // while the settings store still takes what the clean-up writes.
+  if (mainForm) mainForm->CleanUp();
+
+  if (settings) {
+    ProgramVersionNumber = VersionNumberOf(ProgramVersion);
+    Log::message(QStringLiteral("Application: Updating configuration version to <%1>").arg(ProgramVersionNumber));
+    TPropertyStorage::WriteInteger(kSettingsSection, kConfigVersionKey, ProgramVersionNumber);
+  }
+  Log::message(QStringLiteral("Application: Exit"));
+  DeleteFactory();
+  settings.reset();
+  // Let go of the lock before a restart starts the next player.
+  instance.reset();
+  mainForm.reset();
+  return 0;
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+class TQorvaneApplication;
+
+// The entry routine: the first and the last code of the player on the GUI
+// thread. Sets up the folders, the log, the single-instance lock, the
+// settings store, the factory and the configuration, runs the main window's
+// message loop, and then records the configuration version, deletes the
+// factory and the settings store (which writes the settings file) and lets
+// the main window carry out a pending restart. Returns the exit code: 0.
+int WinMain(TQorvaneApplication& application);

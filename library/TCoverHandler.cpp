@@ -1,0 +1,5 @@
+#include "library/TCoverHandler.h"
+
+TCoverHandler::TCoverHandler() = default;
+
+TCoverHandler::~TCoverHandler() = default;

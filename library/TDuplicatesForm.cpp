@@ -1,0 +1,5 @@
+#include "library/TDuplicatesForm.h"
+
+TDuplicatesForm::TDuplicatesForm(QWidget* owner) : QWidget(owner) { setObjectName(QStringLiteral("DuplicatesForm")); }
+
+TDuplicatesForm::~TDuplicatesForm() = default;

@@ -1,0 +1,13 @@
+#pragma once
+// The song search window with its touch keyboard.
+// Created once by the object factory, which also deletes it at exit; it has
+// no Qt parent, so nothing else deletes it.
+
+#include <QWidget>
+
+class TSongSearchForm : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TSongSearchForm(QWidget* owner = nullptr);
+  ~TSongSearchForm() override;
+};

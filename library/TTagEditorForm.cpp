@@ -1,0 +1,5 @@
+#include "library/TTagEditorForm.h"
+
+TTagEditorForm::TTagEditorForm(QWidget* owner) : QDialog(owner) { setObjectName(QStringLiteral("TagEditorForm")); }
+
+TTagEditorForm::~TTagEditorForm() = default;

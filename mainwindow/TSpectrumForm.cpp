@@ -1,0 +1,5 @@
+#include "mainwindow/TSpectrumForm.h"
+
+TSpectrumForm::TSpectrumForm(QWidget* owner) : QWidget(owner) { setObjectName(QStringLiteral("SpectrumForm")); }
+
+TSpectrumForm::~TSpectrumForm() = default;

@@ -1,0 +1,5 @@
+#include "network/TCoverFinderForm.h"
+
+TCoverFinderForm::TCoverFinderForm(QWidget* owner) : QDialog(owner) { setObjectName(QStringLiteral("CoverFinderForm")); }
+
+TCoverFinderForm::~TCoverFinderForm() = default;

@@ -1,0 +1,166 @@
+#pragma once
+// The audio engine: devices, the main channel of the song now playing with its cross-fades, the
+// preview channel, positions and lengths, and the sound processing of every channel (equaliser,
+// reverb, volumes, normaliser). One instance, made by the object factory when the settings dialog
+// is first created.
+//
+// Threads: the UI thread calls everything; slide-end and free notifications of the audio library
+// arrive on its sync thread, and the peak scanner thread calls ScanPeak and SetupEQ. EngineMutex
+// guards the channel fields against all of them.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+#include "core/TSong.h"
+#include "platform/audio/AudioTypes.h"
+#include "playback/AudioEngineHost.h"
+#include "playback/TEqualizerValues.h"
+
+class VolumeGain;
+
+class TAudioHandler : public QObject {
+  Q_OBJECT
+ public:
+  // Ten bands and the reverb, the set each channel's equaliser consists of.
+  static constexpr int kEffectCount = 11;
+  using EffectSet = std::array<AudioHandle, kEffectCount>;
+  // Errors met while playing stay on the queue's hint bubble this long.
+  static constexpr int kHintMs = 10000;
+
+  // Throws std::exception when the engine cannot be built (the audio layer is not the expected
+  // version); the factory then ends the program.
+  TAudioHandler();
+  // Stops everything, restores the output volume found at construction and frees the devices.
+  ~TAudioHandler() override;
+
+  void SetHost(AudioEngineHost host);
+
+  // --- Devices (numbers from 1) ---------------------------------------------------------------
+  // Opens the playback and preview devices, falling back to device 1; throws std::runtime_error
+  // with the device text of the first failure when no device opens.
+  void InitDevices(int playbackDevice, int previewDevice);
+  // Move playback or preview to another device; return the device in force afterwards.
+  int SetPlaybackDevice(int device);
+  int SetPreviewDevice(int device);
+  int GetPlaybackDevice() const;
+  int GetPreviewDevice() const;
+  // Names of the enabled output devices, device 1 first.
+  QStringList GetDevices() const;
+  // The number of the enabled device with this name, or 0. Settings keep the chosen devices by
+  // name as well as by position, so a device that disappears does not shift output to another.
+  int FindDevice(const QString& name) const;
+  // The text of the audio layer's last error on this thread.
+  QString GetErrorText() const;
+
+  // --- Main channel ------------------------------------------------------------------------------
+  // Plays a file on the main channel, fading it in over fadeMs when something was playing.
+  // Returns its length in whole seconds, or -1 when the file cannot be opened.
+  int PlaySong(const QString& fileName, const TEqualizerValues& values, int fadeMs);
+  void FadeOutSong(int ms);
+  void FadeIn(int ms);
+  // Frees a channel whose fade-out has ended (called from the slide-end notification).
+  void DoneFadingSong(AudioHandle channel);
+  void StopAll();
+  bool PauseAudio();
+  bool ResumeAudio();
+  bool IsPaused() const;
+  bool IsSomethingPlaying();
+  // Radio, streamed, main or fading channel, the first that exists; 0 when none.
+  AudioHandle GetActiveChannel();
+  // Length of a file in whole seconds without playing it; throws std::runtime_error when no
+  // decoder opens it.
+  int GetSongLength(const QString& fileName);
+  int GetTimeLeft();
+  double GetPositionSeconds();
+  // Bytes are 16-bit interleaved at the song's own format; -1 when unknown or no song plays.
+  int64_t GetPositionBytes();
+  int64_t GetLengthBytes();
+  void SetPositionBytes(int64_t bytes);
+
+  // --- Preview on the preview device ------------------------------------------------------------
+  void PreviewSong(const QString& path, const TEqualizerValues& values);
+  void FreePreview();
+
+  // --- Effects and gain ---------------------------------------------------------------------------
+  // Equaliser, reverb and volumes on a channel (0 = the active one); the normaliser too when it is
+  // the current song's main channel.
+  void SetupFX(const TEqualizerValues& values, AudioHandle channel);
+  // Creates the channel's ten bands and reverb and applies all thirteen values to that channel.
+  void SetupEQ(const TEqualizerValues& values, AudioHandle channel);
+  // One value (index as in TEqualizerValues) on the active channel.
+  void SetEQParam(int index, int value);
+  // Removes the equaliser and reverb of the active channel; its volume and normaliser stay.
+  void RemoveFX();
+  // The equaliser of the active channel (zeros when it has none).
+  EffectSet EffectHandles();
+  // Largest absolute 16-bit sample of the equalised song, measured once into its GainFactor;
+  // -1 when the file cannot be decoded.
+  int ScanPeak(const TSongPtr& song, const TEqualizerValues& values);
+  float GetNormalizerTarget() const { return NormalizerTarget; }
+  // Serialises peak scans between the scanner thread and a scan started by SetupFX.
+  std::recursive_mutex& GetPeakScanMutex() { return PeakScanMutex; }
+
+  // Channel fields, for the parts that build on the engine and for tests.
+  AudioHandle GetMainStream() const;
+  AudioHandle GetFadeOutStream() const;
+  AudioHandle GetPreviewStream() const;
+  AudioHandle GetNormalizerDSP() const;
+
+ private:
+  // What the engine attached to one channel: its equaliser set and its own volume.
+  struct ChannelEffects {
+    EffectSet effects{};
+    std::shared_ptr<VolumeGain> volume;
+  };
+
+  bool equalizerOn() const;
+  bool normalizerOn() const;
+  TSongPtr currentSong() const;
+  void showHint(const QString& fixedText, const QString& detail);
+  QString translate(const QString& text) const;
+
+  // Registers the free notification and the channel's own volume.
+  void adoptChannel(AudioHandle channel, int volumePercent);
+  // The library freed a channel (its end, a device free, or ours): forget every field naming it.
+  void channelGone(AudioHandle channel);
+  // Forgets channels the library no longer knows, so nothing stale counts as playing even before
+  // their free notification has been delivered.
+  void forgetDeadChannels();
+  void releaseChannel(AudioHandle& channel);
+  void applyValue(AudioHandle channel, int index, int value);
+  bool isDecodeChannel(AudioHandle channel) const;
+  void onSlideEnd(AudioHandle channel, uint32_t attribute);
+
+  AudioEngineHost host_;
+  mutable std::recursive_mutex EngineMutex;
+  std::recursive_mutex PeakScanMutex;
+
+  AudioHandle stream = 0;
+  AudioHandle PushStream = 0;
+  AudioHandle RadioStream = 0;
+  AudioHandle PreviewStream = 0;
+  // The latest channel fading out; every fading channel is in fadingStreams_ until its own slide
+  // ends, so a second fade-out before the first has ended keeps both fading.
+  AudioHandle fadeOutStream = 0;
+  std::vector<AudioHandle> fadingStreams_;
+  float SavedRadioVolume = 1.0f;
+  AudioHandle NormalizerDSP = 0;
+  int LengthSeconds = 0;
+  int64_t LengthBytes = -1;
+  bool Paused = false;
+  bool FadeDone = true;
+  float SavedOutputVolume = 1.0f;
+  int PlaybackDevice = 0;
+  int PreviewDevice = 0;
+
+  float NormalizerTarget = 0.85f * 32768.0f;
+  // The stream volume the next main channel starts with, the last one set for the main channel.
+  int streamVolumePercent_ = 100;
+  std::unordered_map<AudioHandle, ChannelEffects> channelEffects_;
+};
