@@ -18,7 +18,12 @@ bool ExportLibrary(const std::vector<const TSong*>& songs, int subLibraryCount, 
   QByteArray bytes;
   if (subLibraryCount > 1) {
     bytes.reserve(qsizetype(songs.size()) * 160);
-    for (const TSong* song : songs) LibraryFile::ExportSong(bytes, song);
+    QString line;  // one buffer for every line: no allocation per song
+    line.reserve(512);
+    for (const TSong* song : songs) {
+      line.clear();
+      if (LibraryFile::ExportSong(line, song)) bytes += line.toUtf8();
+    }
     if (bytes.isEmpty()) {
       // Roots exist but hold no song: the old file is kept only as the backup,
       // so the next start finds no library and scans the roots.

@@ -56,16 +56,16 @@ bool CanStoreFileName(const QString& fileName) {
          !fileName.contains(kFieldSeparator);
 }
 
-std::optional<QString> FormatSong(const TSong& song) {
+namespace {
+// Appends the ten fields; false (logged) when the file name cannot be stored.
+bool appendLine(QString& line, const TSong& song) {
   const QString fileName = song.GetFileName();
   if (!CanStoreFileName(fileName)) {
     Log::error(QStringLiteral("ExportLibrary: Unable to store song, file name holds a line break or "
                               "separator <%1>")
                    .arg(fileName));
-    return std::nullopt;
+    return false;
   }
-  QString line;
-  line.reserve(160);
   line += CleanField(song.GetTitle());
   line += kFieldSeparator;
   line += CleanField(song.GetArtist());
@@ -85,15 +85,32 @@ std::optional<QString> FormatSong(const TSong& song) {
   line += QString::number(song.GetDuration());
   line += kFieldSeparator;
   line += QString::number(int(song.GainFactor.load()));
+  return true;
+}
+}  // namespace
+
+std::optional<QString> FormatSong(const TSong& song) {
+  QString line;
+  line.reserve(160);
+  if (!appendLine(line, song)) return std::nullopt;
   return line;
 }
 
-bool ExportSong(QByteArray& out, const TSong* song) {
+bool ExportSong(QString& out, const TSong* song) {
   if (!song) return false;
-  const std::optional<QString> line = FormatSong(*song);
-  if (!line) return false;
-  out += line->toUtf8();
-  out += "\r\n";
+  const qsizetype before = out.size();
+  if (!appendLine(out, *song)) {
+    out.truncate(before);
+    return false;
+  }
+  out += QLatin1String("\r\n");
+  return true;
+}
+
+bool ExportSong(QByteArray& out, const TSong* song) {
+  QString line;
+  if (!ExportSong(line, song)) return false;
+  out += line.toUtf8();
   return true;
 }
 

@@ -37,8 +37,9 @@ bool CanStoreFileName(const QString& fileName);
 // The line of one song without its CR LF; nullopt (logged) for a file name
 // that cannot be stored.
 std::optional<QString> FormatSong(const TSong& song);
-// Appends the line of one song with CR LF as UTF-8; false when left out.
-bool ExportSong(QByteArray& out, const TSong* song);
+// Appends the line of one song with CR LF; false when left out.
+bool ExportSong(QString& out, const TSong* song);
+bool ExportSong(QByteArray& out, const TSong* song);  // as UTF-8
 
 // Parses one line (without line end). lineNumber counts from 1 and names the
 // line in the log when it is malformed; nullopt for a skipped line.

@@ -90,8 +90,10 @@ void LibraryScan::fileSong(const FoundFile& file) {
     Log::error(QStringLiteral("CreateSong(%1, %2). FILE NOT FOUND... maybe funny chars").arg(file.root, file.path));
     return;
   }
-  // A file the library already holds is never filed twice.
-  if (library_.GetSong(file.path)) return;
+  // A refresh never files a second copy of a song the library holds. (A
+  // rebuild starts from an emptied library, and asking the tree per file
+  // would walk it once per song.)
+  if (mode_ == 2 && library_.GetSong(file.path)) return;
   QString category, subCategory;
   GetCategories(hooks_.sortMode ? hooks_.sortMode() : kSortArtistAlbumCovers, category, subCategory, *file.song);
   library_.AddSong(category, subCategory, file.song, false);
