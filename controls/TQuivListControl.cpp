@@ -1,0 +1,362 @@
+#include "controls/TQuivListControl.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QThread>
+#include <cmath>
+
+#include "core/DrawingHelpers.h"
+#include "platform/log/Log.h"
+
+namespace {
+
+// Painting happens at 96 dots per inch: one pixel is 0.75 points.
+constexpr qreal kPointsPerPixel = 72.0 / 96.0;
+constexpr int kStopInterval = 10000;
+
+QImage blankPiece(int width, int height) {
+  QImage blank(width, height, QImage::Format_ARGB32_Premultiplied);
+  blank.fill(Qt::transparent);
+  return blank;
+}
+
+// Windows' 16 pt at 96 dots per inch: 21 pixels high; 8 pt: 11 pixels.
+constexpr int kSixteenPoint = -21;
+constexpr int kEightPoint = -11;
+
+TFontSpec initialFont(TListFont which) {
+  const QString tahoma = QStringLiteral("Tahoma");
+  switch (which) {
+    case TListFont::Font:
+    case TListFont::SubFont:
+      return {tahoma, kSixteenPoint, fsItalic, 0x00FFFFFF};
+    case TListFont::CategoryFont:
+    case TListFont::ExpandedFont:
+      return {tahoma, kSixteenPoint, fsItalic, 0x0000FF00};
+    case TListFont::CountFont:
+      return {tahoma, kEightPoint, fsBold, 0x00FFFFFF};
+    default:
+      return {tahoma, kSixteenPoint, fsItalic, 0x00000000};
+  }
+}
+
+QFont arialFont(int pixels) {
+  QFont font(QStringLiteral("Arial"));
+  font.setBold(true);
+  font.setPixelSize(std::max(1, pixels));
+  return font;
+}
+
+}  // namespace
+
+TQuivListControl::TQuivListControl(QWidget* parent) : QWidget(parent), tree_(this) {
+  for (int i = 0; i < kListFontCount; ++i) fonts_[i] = initialFont(TListFont(i));
+  setFocusPolicy(Qt::StrongFocus);  // TabStop
+  paintTimer_.setInterval(paintInterval_);
+  toggleTimer_.setInterval(interval_);
+  keyTimer_.setInterval(keyInterval_);
+  connect(&paintTimer_, &QTimer::timeout, this, [this] { PaintTimerFired(); });
+  connect(&toggleTimer_, &QTimer::timeout, this, [this] { ToggleTimerFired(); });
+  connect(&keyTimer_, &QTimer::timeout, this, [this] { KeyTimerFired(); });
+  paintTimer_.start();
+  // Hidden until the owner gives it its background.
+  setVisible(false);
+}
+
+TQuivListControl::~TQuivListControl() {
+  paintTimer_.stop();
+  toggleTimer_.stop();
+  keyTimer_.stop();
+  // The subclass is gone already: the tree must not call back into it.
+  tree_.SetView(nullptr);
+  tree_.Clear(tree_.FreeSongsOnExit);
+}
+
+void TQuivListControl::PaintTimerFired() {}
+
+void TQuivListControl::ToggleTimerFired() {
+  toggleTimer_.stop();
+  TLibrary* library = tree_.CurrentLibrary;
+  if (library == nullptr) return;
+  const int height = std::max(1, CalculateItemHeight());
+  const int count = library->Items.Count();
+  const int top = library->ScrollPosition / height;
+  const int selected = library->SelectedRow;
+  if (top < 0 || top >= count || selected < 0 || selected >= count) return;
+  const TQuivListItem* row = library->Items.Objects(selected);
+  if (row == nullptr) return;
+  if (tree_.ShowSubItems && !row->IsSubRow &&
+      !(tree_.ShowAllSongsOnHeaderClick && selected == library->ExpandedRow)) {
+    return;
+  }
+  tree_.Toggle(true, true);
+}
+
+void TQuivListControl::KeyTimerFired() {}
+
+void TQuivListControl::Paint() { update(); }
+
+// ---------------------------------------------------------------------------
+// Skin
+
+void TQuivListControl::SetPicture(TSkinPiece piece, const QImage& picture) {
+  QImage stored = picture;
+  if (stored.isNull()) {
+    switch (piece) {
+      case TSkinPiece::Normal:
+        stored = blankPiece(600, 100);
+        break;
+      case TSkinPiece::BottomLeft:
+      case TSkinPiece::BottomRight:
+        stored = blankPiece(40, 40);
+        break;
+      case TSkinPiece::BottomCenter:
+        stored = blankPiece(600, 40);
+        break;
+      default:
+        break;
+    }
+  }
+  pieces_[int(piece)] = stored;
+  switch (piece) {
+    case TSkinPiece::Normal:
+    case TSkinPiece::NormalLeft:
+    case TSkinPiece::NormalRight:
+      DropCachedBitmaps({TCachedBitmap::NormalRow, TCachedBitmap::Frame});
+      break;
+    case TSkinPiece::Select:
+    case TSkinPiece::SelectLeft:
+    case TSkinPiece::SelectRight:
+      DropCachedBitmaps({TCachedBitmap::SelectedRow});
+      break;
+    case TSkinPiece::InActive:
+    case TSkinPiece::InActiveLeft:
+    case TSkinPiece::InActiveRight:
+      DropCachedBitmaps({TCachedBitmap::InactiveRow});
+      break;
+    case TSkinPiece::Header:
+      DropCachedBitmaps({TCachedBitmap::Header});
+      break;
+    case TSkinPiece::TopCategoryLeft:
+    case TSkinPiece::TopCategoryCenter:
+    case TSkinPiece::TopCategoryRight:
+    case TSkinPiece::BottomLeft:
+    case TSkinPiece::BottomCenter:
+    case TSkinPiece::BottomRight:
+      DropCachedBitmaps({TCachedBitmap::Frame});
+      break;
+    case TSkinPiece::Overlay:
+      DropCachedBitmaps({TCachedBitmap::Overlay});
+      break;
+    case TSkinPiece::SubSelect:
+      DropCachedBitmaps({TCachedBitmap::SubRow});
+      break;
+    default:
+      break;
+  }
+  Paint();
+}
+
+void TQuivListControl::SetBackgroundImage(const QImage& image) {
+  background_ = image;
+  DropCachedBitmap(TCachedBitmap::Background);
+  setVisible(!image.isNull());
+  Paint();
+}
+
+void TQuivListControl::SetBackgroundColor(int alpha, int red, int green, int blue) {
+  backgroundColor_ = QColor(red & 0xFF, green & 0xFF, blue & 0xFF, alpha & 0xFF);
+  backgroundBrush_ = QBrush(backgroundColor_);
+  Paint();
+}
+
+const QImage* TQuivListControl::CachedBitmap(TCachedBitmap which) const {
+  const auto it = cached_.constFind(int(which));
+  return it == cached_.constEnd() ? nullptr : &*it;
+}
+
+void TQuivListControl::SetCachedBitmap(TCachedBitmap which, const QImage& bitmap) {
+  cached_.insert(int(which), bitmap);
+}
+
+void TQuivListControl::DropCachedBitmap(TCachedBitmap which) { cached_.remove(int(which)); }
+
+void TQuivListControl::DropCachedBitmaps(std::initializer_list<TCachedBitmap> which) {
+  for (TCachedBitmap bitmap : which) DropCachedBitmap(bitmap);
+}
+
+void TQuivListControl::DropAllCachedBitmapsButBackground() {
+  const QImage background = cached_.value(int(TCachedBitmap::Background));
+  cached_.clear();
+  if (!background.isNull()) cached_.insert(int(TCachedBitmap::Background), background);
+}
+
+void TQuivListControl::SetScaleFactor(float x, float y) {
+  scaleFactorX_ = x;
+  scaleFactorY_ = y;
+  DropAllCachedBitmapsButBackground();
+  smallArialFont_ = arialFont(ScaleY(11));
+  largeArialFont_ = arialFont(ScaleY(14));
+  Paint();
+}
+
+// ---------------------------------------------------------------------------
+// Fonts
+
+QFont TQuivListControl::ConvertTFont(const TFontSpec& font) const {
+  QFont converted(font.Name);
+  const qreal pixels = std::abs(font.Height) * qreal(scaleFactorY_);
+  if (pixels > 0) converted.setPointSizeF(pixels * kPointsPerPixel);
+  converted.setBold(font.Styles & fsBold);
+  converted.setItalic(font.Styles & fsItalic);
+  return converted;
+}
+
+qreal TQuivListControl::PixelSizeOf(const QFont& font) { return font.pointSizeF() / kPointsPerPixel; }
+
+QBrush TQuivListControl::BrushOf(const TFontSpec& font) {
+  const quint32 value = quint32(font.Color);
+  return QBrush(QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF), 255));
+}
+
+void TQuivListControl::SetListFont(TListFont which, const TFontSpec& font) {
+  fonts_[int(which)] = font;
+  drawingFonts_[int(which)] = ConvertTFont(font);
+  fontBrushes_[int(which)] = BrushOf(font);
+  Paint();
+}
+
+void TQuivListControl::MakeDrawingResources() {
+  for (int i = 0; i < kListFontCount; ++i) {
+    drawingFonts_[i] = ConvertTFont(fonts_[i]);
+    fontBrushes_[i] = BrushOf(fonts_[i]);
+  }
+  smallArialFont_ = arialFont(ScaleY(11));
+  largeArialFont_ = arialFont(ScaleY(14));
+  whiteBrush_ = QBrush(QColor(255, 255, 255, 255));
+  backgroundBrush_ = QBrush(backgroundColor_);
+  initialized_ = true;
+}
+
+// ---------------------------------------------------------------------------
+// Texts, flags and timers
+
+void TQuivListControl::SetTitle(const QString& text) {
+  title_ = text;
+  Paint();
+}
+
+void TQuivListControl::SetAllText(const QString& text) {
+  tree_.AllText = text;
+  Paint();
+}
+
+void TQuivListControl::SetUpdateText(const QString& text) {
+  updateText_ = text;
+  Paint();
+}
+
+void TQuivListControl::SetLibraryEmptyText(const QString& text) {
+  emptyText_ = text;
+  Paint();
+}
+
+void TQuivListControl::SetSongCountText(const QString& text) {
+  songCountText_ = text;
+  Paint();
+}
+
+void TQuivListControl::SetShowSubItems(bool on) {
+  tree_.ShowSubItems = on;
+  Paint();
+}
+
+void TQuivListControl::SetAlignLeft(bool on) {
+  alignLeft_ = on;
+  Paint();
+}
+
+void TQuivListControl::SetAnimate(bool on) {
+  animate_ = on;
+  Paint();
+}
+
+void TQuivListControl::SetTransparent(bool on) {
+  transparent_ = on;
+  Paint();
+}
+
+void TQuivListControl::SetShowCovers(bool on) {
+  if (on != showCovers_) DropAllCachedBitmapsButBackground();
+  showCovers_ = on;
+  Paint();
+}
+
+void TQuivListControl::SetToggleInterval(int ms) {
+  interval_ = ms;
+  toggleTimer_.setInterval(ms);
+  if (ms == kStopInterval) toggleTimer_.stop();
+  Paint();
+}
+
+void TQuivListControl::SetKeyInterval(int ms) {
+  keyInterval_ = ms;
+  keyTimer_.setInterval(ms);
+  if (ms == kStopInterval) keyTimer_.stop();
+  Paint();
+}
+
+void TQuivListControl::SetPaintInterval(int ms) {
+  Log::message(QStringLiteral("SetPaintInterval(%1)").arg(tree_.Tag));
+  paintTimer_.stop();
+  paintInterval_ = ms;
+  paintTimer_.setInterval(ms);
+  paintTimer_.start();
+  Paint();
+}
+
+void TQuivListControl::FireSubItemSelected(TQuivListItem* row, int subIndex) {
+  if (row != nullptr) emit OnSubItemSelected(this, row, subIndex, tree_.Grouped);
+}
+
+// ---------------------------------------------------------------------------
+// Picture and browse tree view
+
+QImage& TQuivListControl::Picture() {
+  const QSize wanted = size().expandedTo(QSize(1, 1));
+  if (picture_.size() != wanted) {
+    picture_ = QImage(wanted, QImage::Format_ARGB32_Premultiplied);
+    picture_.fill(Qt::transparent);
+  }
+  return picture_;
+}
+
+void TQuivListControl::paintEvent(QPaintEvent*) {
+  if (!initialized_ && parentWidget() != nullptr) MakeDrawingResources();
+  if (picture_.isNull()) return;
+  QPainter painter(this);
+  BlitBitmapToDC(0, 0, width(), height(), picture_, painter);
+}
+
+void TQuivListControl::Repaint() {
+  if (QThread::currentThread() != thread()) {
+    QMetaObject::invokeMethod(
+        this, [this] { Paint(); }, Qt::QueuedConnection);
+    return;
+  }
+  Paint();
+}
+
+void TQuivListControl::RestartToggleTimer() {
+  if (QThread::currentThread() != thread()) {
+    QMetaObject::invokeMethod(&toggleTimer_, qOverload<>(&QTimer::start), Qt::QueuedConnection);
+    return;
+  }
+  toggleTimer_.start();
+}
+
+void TQuivListControl::SubItemSelected(TQuivListItem* row, int subIndex, bool grouped) {
+  emit OnSubItemSelected(this, row, subIndex, grouped);
+}
+
+void TQuivListControl::Collapsed() { emit OnCollapse(this); }

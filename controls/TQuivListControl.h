@@ -1,0 +1,326 @@
+#pragma once
+// The abstract base of the player's skinned touch lists: the library browser,
+// the song list and the play queue. It holds the skin (pictures, fonts,
+// colours, scale), the timers, the off-screen picture every paint composes and
+// the browse tree it shows (see TBrowseTree, which the library import fills).
+//
+// A writer of a skinned property stores the value and repaints at once.
+// Subclasses give the row height, the update brackets and what the list
+// changing means; the compositor and the painting draw into Picture().
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QImage>
+#include <QPoint>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+#include <atomic>
+
+#include "controls/TBrowseTree.h"
+#include "controls/TBrowseTreeView.h"
+#include "core/FontSpec.h"
+#include "core/TSong.h"
+
+class TCoverHandler;
+
+// The skin pieces a list control is drawn from.
+enum class TSkinPiece {
+  Normal,
+  NormalLeft,
+  NormalRight,
+  Select,
+  SelectLeft,
+  SelectRight,
+  InActive,
+  InActiveLeft,
+  InActiveRight,
+  Header,
+  TopCategoryLeft,
+  TopCategoryCenter,
+  TopCategoryRight,
+  BottomLeft,
+  BottomCenter,
+  BottomRight,
+  Overlay,
+  Up,
+  Down,
+  UpOver,
+  DownOver,
+  SubItemCenter,
+  SubItemCenterLast,
+  SubSelect,
+  SubInActive,
+  Expand,
+};
+inline constexpr int kSkinPieceCount = 26;
+
+// The pictures the compositor builds from the pieces, kept until a setter drops them.
+enum class TCachedBitmap { NormalRow, SelectedRow, InactiveRow, Header, Frame, Overlay, SubRow, Background };
+
+// The nine fonts of a list control.
+enum class TListFont {
+  Font,
+  ShadowFont,
+  CategoryFont,
+  CategoryShadowFont,
+  ExpandedFont,
+  ExpandedShadowFont,
+  SubFont,
+  SubShadowFont,
+  CountFont,
+};
+inline constexpr int kListFontCount = 9;
+
+class TQuivListControl : public QWidget, public TBrowseTreeView {
+  Q_OBJECT
+
+ public:
+  explicit TQuivListControl(QWidget* parent = nullptr);
+  ~TQuivListControl() override;
+
+  TBrowseTree& Tree() { return tree_; }
+  const TBrowseTree& Tree() const { return tree_; }
+
+  // --- What a subclass gives ------------------------------------------------
+  void ListChanged() override = 0;
+  int CalculateItemHeight() override = 0;
+  void BeginUpdate() override = 0;
+  void EndUpdate() override = 0;
+  virtual void PaintTimerFired();
+  // One shot after keyboard moves: chooses a sub row (or a row of a list
+  // without sub rows) Interval ms after the last move.
+  virtual void ToggleTimerFired();
+  virtual void KeyTimerFired();
+  // Composes the off-screen picture and shows it; the base only shows it.
+  virtual void Paint();
+
+  // --- Skin pictures --------------------------------------------------------
+  // Stores the piece (the owner keeps the skin) and drops the cached bitmaps
+  // built from it; a null Normal, BottomLeft, BottomCenter or BottomRight
+  // becomes a blank transparent piece so the rows and frame can still be built.
+  void SetPicture(TSkinPiece piece, const QImage& picture);
+  const QImage& Picture(TSkinPiece piece) const { return pieces_[int(piece)]; }
+  void SetPictureNormal(const QImage& p) { SetPicture(TSkinPiece::Normal, p); }
+  void SetPictureNormalLeft(const QImage& p) { SetPicture(TSkinPiece::NormalLeft, p); }
+  void SetPictureNormalRight(const QImage& p) { SetPicture(TSkinPiece::NormalRight, p); }
+  void SetPictureSelect(const QImage& p) { SetPicture(TSkinPiece::Select, p); }
+  void SetPictureSelectLeft(const QImage& p) { SetPicture(TSkinPiece::SelectLeft, p); }
+  void SetPictureSelectRight(const QImage& p) { SetPicture(TSkinPiece::SelectRight, p); }
+  void SetPictureInActive(const QImage& p) { SetPicture(TSkinPiece::InActive, p); }
+  void SetPictureInActiveLeft(const QImage& p) { SetPicture(TSkinPiece::InActiveLeft, p); }
+  void SetPictureInActiveRight(const QImage& p) { SetPicture(TSkinPiece::InActiveRight, p); }
+  void SetPictureHeader(const QImage& p) { SetPicture(TSkinPiece::Header, p); }
+  void SetPictureTopCategoryLeft(const QImage& p) { SetPicture(TSkinPiece::TopCategoryLeft, p); }
+  void SetPictureTopCategoryCenter(const QImage& p) { SetPicture(TSkinPiece::TopCategoryCenter, p); }
+  void SetPictureTopCategoryRight(const QImage& p) { SetPicture(TSkinPiece::TopCategoryRight, p); }
+  void SetPictureBottomLeft(const QImage& p) { SetPicture(TSkinPiece::BottomLeft, p); }
+  void SetPictureBottomCenter(const QImage& p) { SetPicture(TSkinPiece::BottomCenter, p); }
+  void SetPictureBottomRight(const QImage& p) { SetPicture(TSkinPiece::BottomRight, p); }
+  void SetPictureOverlay(const QImage& p) { SetPicture(TSkinPiece::Overlay, p); }
+  void SetPictureUp(const QImage& p) { SetPicture(TSkinPiece::Up, p); }
+  void SetPictureDown(const QImage& p) { SetPicture(TSkinPiece::Down, p); }
+  void SetPictureUpOver(const QImage& p) { SetPicture(TSkinPiece::UpOver, p); }
+  void SetPictureDownOver(const QImage& p) { SetPicture(TSkinPiece::DownOver, p); }
+  void SetPictureSubItemCenter(const QImage& p) { SetPicture(TSkinPiece::SubItemCenter, p); }
+  void SetPictureSubItemCenterLast(const QImage& p) { SetPicture(TSkinPiece::SubItemCenterLast, p); }
+  void SetPictureSubSelect(const QImage& p) { SetPicture(TSkinPiece::SubSelect, p); }
+  void SetPictureSubInActive(const QImage& p) { SetPicture(TSkinPiece::SubInActive, p); }
+  void SetPictureExpand(const QImage& p) { SetPicture(TSkinPiece::Expand, p); }
+
+  // A background shows the control; none hides it again.
+  void SetBackgroundImage(const QImage& image);
+  const QImage& BackgroundImage() const { return background_; }
+  void SetBackgroundColor(int alpha, int red, int green, int blue);
+  QColor BackgroundColor() const { return backgroundColor_; }
+
+  // The cached bitmaps of the compositor.
+  const QImage* CachedBitmap(TCachedBitmap which) const;
+  void SetCachedBitmap(TCachedBitmap which, const QImage& bitmap);
+  void DropCachedBitmap(TCachedBitmap which);
+
+  // --- Scale and sizes (screen pixels; scaled values truncate toward zero) ---
+  void SetScaleFactor(float x, float y);
+  float ScaleFactorX() const { return scaleFactorX_; }
+  float ScaleFactorY() const { return scaleFactorY_; }
+  int ScaleX(int v) const { return int(scaleFactorX_ * float(v)); }
+  int ScaleY(int v) const { return int(scaleFactorY_ * float(v)); }
+  int GetTopItemHeight() const { return ScaleY(TopHeight); }
+  int GetTopItemLeftWidth() const { return ScaleX(TopLeftWidth); }
+  int GetTopItemRightWidth() const { return ScaleX(TopRightWidth); }
+  int GetNormalItemHeight() const { return ScaleY(NormalHeight); }
+  int GetNormalItemLeftWidth() const { return ScaleX(NormalLeftWidth); }
+  int GetNormalItemRightWidth() const { return ScaleX(NormalRightWidth); }
+  int GetBottomItemHeight() const { return ScaleY(BottomHeight); }
+  int GetBottomItemLeftWidth() const { return ScaleX(BottomLeftWidth); }
+  int GetBottomItemRightWidth() const { return ScaleX(BottomRightWidth); }
+  int GetItemNoCoverHeight() const { return ScaleY(ItemHeight); }
+  int GetItemCoverHeight() const { return ScaleY(ItemWithCoverHeight); }
+  int GetCoverSize() const { return GetItemCoverHeight() - 4; }
+
+  // --- Fonts --------------------------------------------------------------
+  void SetListFont(TListFont which, const TFontSpec& font);
+  const TFontSpec& ListFont(TListFont which) const { return fonts_[int(which)]; }
+  // The drawing font and brush made from a list font (see ConvertTFont).
+  const QFont& DrawingFont(TListFont which) const { return drawingFonts_[int(which)]; }
+  const QBrush& FontBrush(TListFont which) const { return fontBrushes_[int(which)]; }
+  void SetFont(const TFontSpec& f) { SetListFont(TListFont::Font, f); }
+  void SetShadowFont(const TFontSpec& f) { SetListFont(TListFont::ShadowFont, f); }
+  void SetCategoryFont(const TFontSpec& f) { SetListFont(TListFont::CategoryFont, f); }
+  void SetCategoryShadowFont(const TFontSpec& f) { SetListFont(TListFont::CategoryShadowFont, f); }
+  void SetExpandedFont(const TFontSpec& f) { SetListFont(TListFont::ExpandedFont, f); }
+  void SetExpandedShadowFont(const TFontSpec& f) { SetListFont(TListFont::ExpandedShadowFont, f); }
+  void SetSubFont(const TFontSpec& f) { SetListFont(TListFont::SubFont, f); }
+  void SetSubShadowFont(const TFontSpec& f) { SetListFont(TListFont::SubShadowFont, f); }
+  void SetCountFont(const TFontSpec& f) { SetListFont(TListFont::CountFont, f); }
+  // A font of the spec's name, |height| x ScaleFactorY pixels (not truncated),
+  // bold and italic only. Painting happens at 96 dots per inch, where the point
+  // size carries the fractional pixel size exactly.
+  QFont ConvertTFont(const TFontSpec& font) const;
+  static qreal PixelSizeOf(const QFont& font);
+  // Opaque, from the colour value as stored (blue-green-red, no system colours).
+  static QBrush BrushOf(const TFontSpec& font);
+  const QFont& SmallArialFont() const { return smallArialFont_; }
+  const QFont& LargeArialFont() const { return largeArialFont_; }
+  const QBrush& WhiteBrush() const { return whiteBrush_; }
+  const QBrush& BackgroundBrush() const { return backgroundBrush_; }
+
+  // --- Texts and flags ------------------------------------------------------
+  void SetTitle(const QString& text);
+  void SetAllText(const QString& text);
+  void SetUpdateText(const QString& text);
+  void SetLibraryEmptyText(const QString& text);
+  void SetSongCountText(const QString& text);
+  QString Title() const { return title_; }
+  QString AllText() const { return tree_.AllText; }
+  QString UpdateText() const { return updateText_; }
+  QString EmptyText() const { return emptyText_; }
+  QString SongCountText() const { return songCountText_; }
+  void SetShowSubItems(bool on);
+  void SetAlignLeft(bool on);
+  void SetAnimate(bool on);
+  void SetTransparent(bool on);
+  void SetShowCovers(bool on);
+  void SetGrouped(bool on) { tree_.Grouped = on; }
+  void SetAutoSelectSubItems(bool on) { tree_.AutoSelectSubItems = on; }
+  void SetShowAllSongsOnHeaderClick(bool on) { tree_.ShowAllSongsOnHeaderClick = on; }
+  void SetFreeSongsOnExit(bool on) { tree_.FreeSongsOnExit = on; }
+  void SetTag(int tag) { tree_.Tag = tag; }
+  bool ShowSubItems() const { return tree_.ShowSubItems; }
+  bool AlignLeft() const { return alignLeft_; }
+  bool Animate() const { return animate_; }
+  bool Transparent() const { return transparent_; }
+  bool ShowCovers() const { return showCovers_; }
+  bool Grouped() const { return tree_.Grouped; }
+  bool AutoSelectSubItems() const { return tree_.AutoSelectSubItems; }
+  bool ShowAllSongsOnHeaderClick() const { return tree_.ShowAllSongsOnHeaderClick; }
+  bool FreeSongsOnExit() const { return tree_.FreeSongsOnExit; }
+  int Tag() const { return tree_.Tag; }
+
+  // --- Timers -----------------------------------------------------------
+  // 10000 ms stops a pending timer at once (the next key starts it again).
+  void SetToggleInterval(int ms);
+  void SetKeyInterval(int ms);
+  void SetPaintInterval(int ms);
+  int Interval() const { return interval_; }
+  int KeyInterval() const { return keyInterval_; }
+  int PaintInterval() const { return paintInterval_; }
+  QTimer& PaintTimer() { return paintTimer_; }
+  QTimer& ToggleTimer() { return toggleTimer_; }
+  QTimer& KeyTimer() { return keyTimer_; }
+
+  bool IsInitialized() const { return initialized_; }
+  // Raises OnSubItemSelected for a real row; a null row does nothing.
+  void FireSubItemSelected(TQuivListItem* row, int subIndex);
+
+  // The off-screen picture the paint composes, sized to the control.
+  QImage& Picture();
+
+  // --- Browse tree view ---------------------------------------------------
+  void Repaint() override;
+  int GetVisibleRowCount() const override { return VisibleRowCount; }
+  int GetMarginRows() const override { return MarginRows; }
+  bool IsUpdating() const override { return Updating; }
+  void RestartToggleTimer() override;
+  void SubItemSelected(TQuivListItem* row, int subIndex, bool grouped) override;
+  void Collapsed() override;
+
+  // --- Published values read and written by the painting and input --------
+  int ItemHeight = 50;            // design pixels, row without cover
+  int ItemWithCoverHeight = 100;  // design pixels, row with cover
+  QString ShortCutUp = QStringLiteral("Up");
+  QString ShortCutDown = QStringLiteral("Down");
+  QString ShortCutPageUp = QStringLiteral("PgUp");
+  QString ShortCutPageDown = QStringLiteral("PgDn");
+  QString ShortCutSelect = QStringLiteral("Enter");
+
+  // Design sizes measured from the pieces by the compositor; 0 until then.
+  int TopHeight = 0, TopLeftWidth = 0, TopRightWidth = 0;
+  int NormalHeight = 0, NormalLeftWidth = 0, NormalRightWidth = 0;
+  int BottomHeight = 0, BottomLeftWidth = 0, BottomRightWidth = 0;
+
+  std::atomic<bool> Updating{false};  // read by the import thread's filing
+  int UpdateNesting = 0;
+  int VisibleRowCount = 0;
+  int MarginRows = 1;
+  int ShadowOffset = 2;
+  TCoverHandler* CoverHandler = nullptr;  // the owner's cover cache, not owned
+  TSongPtr RequestedCoverSong;
+  QImage EnlargedCover;
+  QString FindText;
+  int KeyTicks = 0;
+  int TickBase = 0;
+  int DragBaseX = -1, DragBaseY = -1, DragLastX = -1, DragLastY = -1;
+  int SpeedX = 0, SpeedY = 0;
+  bool UpHover = false, DownHover = false;
+  int HoverTicks = 0;
+  QPoint PanLastPoint;
+
+ signals:
+  void OnSubItemSelected(TQuivListControl* sender, TQuivListItem* row, int subIndex, bool grouped);
+  void OnCollapse(TQuivListControl* sender);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  // Makes the drawing fonts and brushes; the first paint does it once.
+  void MakeDrawingResources();
+
+ private:
+  void DropCachedBitmaps(std::initializer_list<TCachedBitmap> which);
+  void DropAllCachedBitmapsButBackground();
+
+  TBrowseTree tree_;
+  QImage pieces_[kSkinPieceCount];
+  QImage background_;
+  QHash<int, QImage> cached_;
+  QImage picture_;
+
+  TFontSpec fonts_[kListFontCount];
+  QFont drawingFonts_[kListFontCount];
+  QBrush fontBrushes_[kListFontCount];
+  QFont smallArialFont_;
+  QFont largeArialFont_;
+  QBrush whiteBrush_;
+  QBrush backgroundBrush_;
+  QColor backgroundColor_{0, 0, 0, 180};
+
+  float scaleFactorX_ = 1.0f;
+  float scaleFactorY_ = 1.0f;
+  QString title_;
+  QString updateText_ = QStringLiteral("Updating...");
+  QString emptyText_ = QStringLiteral("Library is Empty");
+  QString songCountText_ = QStringLiteral("Songs");
+  bool alignLeft_ = false;
+  bool animate_ = false;
+  bool transparent_ = true;
+  bool showCovers_ = true;
+  bool initialized_ = false;
+  int interval_ = 200;
+  int keyInterval_ = 200;
+  int paintInterval_ = 50;
+  QTimer paintTimer_;
+  QTimer toggleTimer_;
+  QTimer keyTimer_;
+};

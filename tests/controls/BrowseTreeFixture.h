@@ -1,0 +1,125 @@
+#pragma once
+// A browse tree with a recording view, songs made to order and a check of the
+// tree's counts and ownership that the tests run after every operation.
+
+#include <gtest/gtest.h>
+
+#include <QSet>
+#include <QStringList>
+#include <vector>
+
+#include "controls/TBrowseTree.h"
+
+// Records what the tree asks of its control.
+class RecordingView : public TBrowseTreeView {
+ public:
+  struct Selection {
+    TQuivListItem* row;
+    int subIndex;
+  };
+
+  void BeginUpdate() override { ++updates; }
+  void EndUpdate() override { --updates; }
+  void ListChanged() override { ++listChanges; }
+  void Repaint() override { ++paints; }
+  int CalculateItemHeight() override { return rowHeight; }
+  int GetVisibleRowCount() const override { return visibleRows; }
+  int GetMarginRows() const override { return 1; }
+  bool IsUpdating() const override { return updating; }
+  void RestartToggleTimer() override { ++toggleTimerStarts; }
+  void SubItemSelected(TQuivListItem* row, int subIndex, bool) override {
+    selections.push_back({row, subIndex});
+  }
+  void Collapsed() override { ++collapses; }
+
+  int updates = 0;
+  int listChanges = 0;
+  int paints = 0;
+  int toggleTimerStarts = 0;
+  int collapses = 0;
+  int rowHeight = 50;
+  int visibleRows = 4;
+  bool updating = false;
+  std::vector<Selection> selections;
+};
+
+inline TSongPtr makeSong(const QString& fileName, const QString& root, const QString& artist = QString(),
+                         const QString& album = QString()) {
+  return std::make_shared<TSong>(QStringLiteral("Title"), artist, album, fileName, QString(), QString(),
+                                 QString(), root, 0, 0);
+}
+
+inline QStringList rowKeys(const TLibrary* library) {
+  QStringList keys;
+  for (const auto& entry : library->Items) keys << entry.text;
+  return keys;
+}
+
+inline QStringList libraryNames(const TBrowseTree& tree) {
+  QStringList names;
+  for (const auto& entry : tree.SubLibraries) names << entry.text;
+  return names;
+}
+
+// The invariants every operation keeps: each count equals the song entries
+// filed, the key indexes list exactly the filed rows and sub-items, sub rows
+// exist only below the expanded row, every filed song is held by AllSongs and
+// the shown sub-libraries' songs are all in "All".
+inline void ExpectTreeConsistent(const TBrowseTree& tree) {
+  const QSet<TSong*> owned = [&] {
+    QSet<TSong*> set;
+    for (const TSongPtr& song : tree.AllSongs) set.insert(song.get());
+    return set;
+  }();
+  QSet<TSong*> inAll;
+  for (int l = 0; l < tree.SubLibraries.Count(); ++l) {
+    const TLibrary* library = tree.SubLibraries.Objects(l);
+    SCOPED_TRACE(library->Name.toStdString());
+    int filed = 0;
+    int filedRows = 0;
+    for (int r = 0; r < library->Items.Count(); ++r) {
+      const TQuivListItem* row = library->Items.Objects(r);
+      if (row->IsSubRow) {
+        EXPECT_TRUE(library->ExpandedRow >= 0 && r > library->ExpandedRow &&
+                    r <=
+                        library->ExpandedRow + library->Items.Objects(library->ExpandedRow)->SubItems.Count())
+            << "a sub row outside the expanded row at " << r;
+        continue;
+      }
+      ++filedRows;
+      EXPECT_EQ(library->RowsByKey.value(FoldKey(library->Items.Strings(r))), row);
+      EXPECT_FALSE(row->SubItems.IsEmpty()) << "an empty row survived";
+      EXPECT_EQ(row->SubItemsByKey.size(), row->SubItems.Count());
+      for (const auto& sub : row->SubItems) {
+        EXPECT_FALSE(sub.object->Songs.isEmpty()) << "an empty sub-item survived";
+        filed += sub.object->Songs.size();
+        for (const TSongPtr& song : sub.object->Songs) {
+          if (l == 0) inAll.insert(song.get());
+          EXPECT_TRUE(owned.contains(song.get()))
+              << "filed but not in AllSongs: " << song->GetFileName().toStdString();
+        }
+      }
+    }
+    EXPECT_EQ(library->SongCount, filed);
+    EXPECT_EQ(library->RowsByKey.size(), filedRows);
+    EXPECT_LT(library->SelectedRow, std::max(1, int(library->Items.Count())));
+  }
+  const bool hasAll = !tree.SubLibraries.IsEmpty() && tree.SubLibraries.Strings(0) == tree.AllText;
+  for (int l = 1; hasAll && l < tree.SubLibraries.Count(); ++l) {
+    const TLibrary* library = tree.SubLibraries.Objects(l);
+    if (!library->Visible) continue;
+    for (const auto& row : library->Items) {
+      if (row.object->IsSubRow) continue;
+      for (const auto& sub : row.object->SubItems) {
+        for (const TSongPtr& song : sub.object->Songs) EXPECT_TRUE(inAll.contains(song.get()));
+      }
+    }
+  }
+  if (tree.CurrentLibrary != nullptr) {
+    ASSERT_GE(tree.SelectedSubLibrary, 0);
+    ASSERT_LT(tree.SelectedSubLibrary, tree.SubLibraries.Count());
+    EXPECT_EQ(tree.SubLibraries.Objects(tree.SelectedSubLibrary), tree.CurrentLibrary);
+  } else {
+    EXPECT_EQ(tree.SelectedSubLibrary, -1);
+  }
+}

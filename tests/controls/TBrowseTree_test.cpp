@@ -1,0 +1,287 @@
+#include <gtest/gtest.h>
+
+#include "core/DisplayNames.h"
+#include "tests/controls/BrowseTreeFixture.h"
+
+namespace {
+
+class BrowseTree : public ::testing::Test {
+ protected:
+  void SetUp() override { setFirstLetterToUppercase = false; }
+
+  // Files a song of root under (category, subCategory) and checks the tree.
+  TSongPtr file(const QString& category, const QString& subCategory,
+                const QString& root = QStringLiteral("Rock")) {
+    auto song = makeSong(QStringLiteral("/m/%1/%2/%3.mp3").arg(category, subCategory).arg(++made), root);
+    tree.AddSong(category, subCategory, song);
+    ExpectTreeConsistent(tree);
+    return song;
+  }
+
+  TLibrary* library(const QString& name) {
+    const int index = tree.SubLibraries.IndexOf(name);
+    return index < 0 ? nullptr : tree.SubLibraries.Objects(index);
+  }
+
+  RecordingView view;
+  TBrowseTree tree{&view};
+  int made = 0;
+};
+
+}  // namespace
+
+TEST_F(BrowseTree, FirstSongMakesAllAtIndexZeroUnlessARootCameFirst) {
+  file(QStringLiteral("Aria"), QStringLiteral("Gold"));
+  EXPECT_EQ(libraryNames(tree), QStringList({"All", "Rock"}));
+  EXPECT_EQ(tree.GetTotalSongCount(), 1);
+  EXPECT_EQ(tree.GetVisibleSongCount(), 0);
+
+  TBrowseTree other;
+  EXPECT_EQ(other.AddSubLibrary(QStringLiteral("Jazz"), -1), 0);
+  other.AddSong(QStringLiteral("Aria"), QStringLiteral("Gold"),
+                makeSong(QStringLiteral("/j/a.mp3"), QStringLiteral("Pop")));
+  EXPECT_EQ(libraryNames(other), QStringList({"Jazz", "Pop"}));
+  EXPECT_EQ(other.AddSubLibrary(QStringLiteral("jazz"), 5), 0) << "names compare without case";
+  EXPECT_EQ(other.AddSubLibrary(QStringLiteral("Folk"), 1), 1);
+  EXPECT_EQ(libraryNames(other), QStringList({"Jazz", "Folk", "Pop"}));
+  ExpectTreeConsistent(other);
+}
+
+TEST_F(BrowseTree, RowAndSubItemKeysFollowTheLayout) {
+  struct Filing {
+    const char* category;
+    const char* subCategory;
+  };
+  const struct {
+    bool showSubItems;
+    bool grouped;
+    QStringList rows;
+    QStringList firstRowSubItems;  // captions
+    int firstSubItemSongs;
+    bool various;
+  } cases[] = {
+      {false, false, {"AriaGold", "AriaBlue", "HitsAria"}, {"Gold"}, 1, false},
+      {true, false, {"Aria", "Hits"}, {"Gold", "Blue"}, 1, false},
+      {false, true, {"Aria", "Hits"}, {"Gold"}, 2, true},
+      {true, true, {"Aria", "Hits"}, {"Gold", "Blue"}, 1, false},
+  };
+  const Filing filings[] = {{"Aria", "Gold"}, {"Aria", "Blue"}, {"Hits", "Aria"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "showSubItems " << c.showSubItems << " grouped " << c.grouped);
+    TBrowseTree local;
+    local.ShowSubItems = c.showSubItems;
+    local.Grouped = c.grouped;
+    int n = 0;
+    for (const Filing& f : filings) {
+      local.AddSong(QString::fromUtf8(f.category), QString::fromUtf8(f.subCategory),
+                    makeSong(QStringLiteral("/m/%1.mp3").arg(++n), QStringLiteral("Rock")));
+      ExpectTreeConsistent(local);
+    }
+    const TLibrary* rock = local.SubLibraries.Objects(1);
+    EXPECT_EQ(rowKeys(rock), c.rows);
+    const TQuivListItem* first = rock->Items.Objects(0);
+    EXPECT_EQ(first->Name, QStringLiteral("Aria"));
+    QStringList captions;
+    for (const auto& sub : first->SubItems) captions << sub.object->Name;
+    EXPECT_EQ(captions, c.firstRowSubItems);
+    EXPECT_EQ(first->SubItems.Objects(0)->Songs.size(), c.firstSubItemSongs);
+    EXPECT_EQ(first->SubItems.Objects(0)->Various, c.various);
+  }
+}
+
+TEST_F(BrowseTree, CategoriesMeetInDisplayFormAndWithoutCase) {
+  file(QStringLiteral("the lamps"), QStringLiteral("One"));
+  file(QStringLiteral("Lamps, The"), QStringLiteral("Two"));
+  file(QStringLiteral("ARIA"), QStringLiteral("One"));
+  file(QStringLiteral("Aria"), QStringLiteral("one"));
+  const TLibrary* rock = library(QStringLiteral("Rock"));
+  EXPECT_EQ(rowKeys(rock), QStringList({"lamps, The", "ARIA"}));
+  EXPECT_EQ(rock->Items.Objects(1)->Name, QStringLiteral("ARIA")) << "the first song's caption stays";
+  EXPECT_EQ(rock->Items.Objects(1)->SubItems.Count(), 1);
+  EXPECT_EQ(rock->SongCount, 4);
+}
+
+TEST_F(BrowseTree, RemovingTheLastSongOfARowDropsSubItemAndRowButKeepsTheSubLibrary) {
+  const auto a = file(QStringLiteral("Aria"), QStringLiteral("Gold"));
+  const auto b = file(QStringLiteral("Hits"), QStringLiteral("One"));
+  EXPECT_TRUE(tree.RemoveSong(QStringLiteral("Aria"), QStringLiteral("Gold"), a, true));
+  ExpectTreeConsistent(tree);
+  EXPECT_EQ(rowKeys(library(QStringLiteral("Rock"))), QStringList({"Hits"}));
+  EXPECT_EQ(library(QStringLiteral("Rock"))->SongCount, 1);
+  EXPECT_TRUE(tree.RemoveSong(QStringLiteral("Hits"), QStringLiteral("One"), b, true));
+  ExpectTreeConsistent(tree);
+  EXPECT_NE(library(QStringLiteral("Rock")), nullptr);
+  EXPECT_EQ(library(QStringLiteral("Rock"))->SongCount, 0);
+  EXPECT_TRUE(tree.AllSongs.isEmpty());
+  EXPECT_EQ(a.use_count(), 1) << "the library let the song go; only the test holds it";
+}
+
+TEST_F(BrowseTree, RemovingASongThatIsNotFiledThereChangesNothing) {
+  const auto a = file(QStringLiteral("Aria"), QStringLiteral("Gold"));
+  tree.ShowSubLibrary(1, true);
+  const auto stranger = makeSong(QStringLiteral("/x.mp3"), QStringLiteral("Rock"));
+  const auto elsewhere = makeSong(QStringLiteral("/y.mp3"), QStringLiteral("Nowhere"));
+  const struct {
+    const char* category;
+    const char* subCategory;
+    TSongPtr song;
+  } cases[] = {
+      {"Aria", "Blue", a}, {"Opera", "Gold", a}, {"Aria", "Gold", stranger}, {"Aria", "Gold", elsewhere}};
+  for (const auto& c : cases) {
+    EXPECT_FALSE(
+        tree.RemoveSong(QString::fromUtf8(c.category), QString::fromUtf8(c.subCategory), c.song, true));
+    ExpectTreeConsistent(tree);
+    EXPECT_EQ(tree.AllSongs.size(), 1);
+    EXPECT_EQ(tree.GetVisibleSongCount(), 1);
+    EXPECT_EQ(tree.GetTotalSongCount(), 1);
+  }
+  EXPECT_FALSE(tree.RemoveSongFromAll(QStringLiteral("Aria"), QStringLiteral("Gold"), stranger));
+  EXPECT_EQ(tree.GetVisibleSongCount(), 1) << "the count drops only for a song really taken out";
+  EXPECT_TRUE(tree.RemoveSong(QStringLiteral("aria"), QStringLiteral("GOLD"), a, true));
+  ExpectTreeConsistent(tree);
+  EXPECT_EQ(tree.GetVisibleSongCount(), 0);
+}
+
+TEST_F(BrowseTree, ShowingCopiesIntoAllSortedAndHidingTakesExactlyThoseOut) {
+  file(QStringLiteral("Zulu"), QStringLiteral("One"), QStringLiteral("Jazz"));
+  tree.ShowSubLibrary(1, true);
+  ExpectTreeConsistent(tree);
+  file(QStringLiteral("Mike"), QStringLiteral("One"));
+  file(QStringLiteral("Alpha"), QStringLiteral("Two"));
+  file(QStringLiteral("Alpha"), QStringLiteral("Three"));
+  const int rock = tree.SubLibraries.IndexOf(QStringLiteral("Rock"));
+  tree.ShowSubLibrary(rock, true);
+  ExpectTreeConsistent(tree);
+  TLibrary* all = tree.SubLibraries.Objects(0);
+  EXPECT_EQ(rowKeys(all), QStringList({"Alpha", "Mike", "Zulu"}));
+  EXPECT_EQ(tree.GetVisibleSongCount(), 4);
+
+  const int paintsBefore = view.paints;
+  tree.ShowSubLibrary(rock, true);  // already shown: nothing moves
+  EXPECT_EQ(tree.GetVisibleSongCount(), 4);
+  EXPECT_EQ(view.paints, paintsBefore);
+
+  tree.ShowSubLibrary(rock, false);
+  ExpectTreeConsistent(tree);
+  EXPECT_EQ(rowKeys(all), QStringList({"Zulu"}));
+  EXPECT_EQ(tree.GetVisibleSongCount(), 1);
+  EXPECT_EQ(view.updates, 0) << "update brackets balance";
+}
+
+TEST_F(BrowseTree, HidingTheShownSubLibraryMovesToTheNextShownOrToNone) {
+  file(QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("Jazz"));
+  file(QStringLiteral("B"), QStringLiteral("1"), QStringLiteral("Rock"));
+  tree.ShowSubLibrary(1, true);
+  tree.ShowSubLibrary(2, true);
+  tree.SetSubLibrary(2);
+  ExpectTreeConsistent(tree);
+  tree.ShowSubLibrary(2, false);
+  ExpectTreeConsistent(tree);
+  EXPECT_EQ(tree.SelectedSubLibrary, 1);
+
+  view.selections.clear();
+  tree.ShowSubLibrary(1, false);
+  ExpectTreeConsistent(tree);
+  EXPECT_EQ(tree.CurrentLibrary, nullptr);
+  ASSERT_FALSE(view.selections.empty());
+  EXPECT_EQ(view.selections.back().row, nullptr);
+}
+
+TEST_F(BrowseTree, RemovingTheCurrentOrAnEarlierSubLibraryKeepsTheSelectionValid) {
+  const struct {
+    int removed;
+    int selectedAfter;
+    const char* currentAfter;  // "" for none
+  } cases[] = {{2, -1, ""}, {1, 1, "Rock"}, {3, 2, "Rock"}, {0, 1, "Rock"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.removed);
+    TBrowseTree local;
+    int n = 0;
+    for (const char* root : {"Jazz", "Rock", "Pop"}) {
+      local.AddSong(QStringLiteral("A"), QStringLiteral("1"),
+                    makeSong(QStringLiteral("/%1.mp3").arg(++n), QString::fromUtf8(root)));
+    }
+    // Shown in All but Rock, which is current without being shown.
+    local.ShowSubLibrary(1, true);
+    local.ShowSubLibrary(3, true);
+    local.SetSubLibrary(2);
+    ASSERT_EQ(local.CurrentLibrary->Name, QStringLiteral("Rock"));
+    local.RemoveSubLibrary(c.removed, true);
+    ExpectTreeConsistent(local);
+    EXPECT_EQ(local.SelectedSubLibrary, c.selectedAfter);
+    EXPECT_EQ(local.CurrentLibrary == nullptr ? QString() : local.CurrentLibrary->Name,
+              QString::fromUtf8(c.currentAfter));
+  }
+}
+
+TEST_F(BrowseTree, ClearingAndRemovingSubLibrariesReleaseTheirSongs) {
+  const auto jazz = file(QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("Jazz"));
+  const auto rock = file(QStringLiteral("B"), QStringLiteral("1"), QStringLiteral("Rock"));
+  tree.ShowSubLibrary(1, true);
+  tree.ShowSubLibrary(2, true);
+
+  tree.ClearSubLibrary(0);  // "All" cannot be cleared
+  ExpectTreeConsistent(tree);
+  EXPECT_EQ(tree.GetVisibleSongCount(), 2);
+
+  tree.ClearSubLibrary(1);
+  ExpectTreeConsistent(tree);
+  EXPECT_EQ(libraryNames(tree), QStringList({"All", "Jazz", "Rock"}));
+  EXPECT_EQ(tree.AllSongs.size(), 1);
+  EXPECT_EQ(tree.GetVisibleSongCount(), 1);
+  EXPECT_EQ(jazz.use_count(), 1);
+
+  tree.RemoveSubLibrary(0, true);  // the copies go; Rock still holds its song
+  ExpectTreeConsistent(tree);
+  EXPECT_EQ(tree.AllSongs.size(), 1);
+
+  tree.Clear(false);
+  ExpectTreeConsistent(tree);
+  EXPECT_TRUE(tree.SubLibraries.IsEmpty());
+  EXPECT_TRUE(tree.AllSongs.isEmpty());
+  EXPECT_EQ(rock->GetFileName(), QStringLiteral("/m/B/1/2.mp3")) << "songs held elsewhere live on";
+}
+
+TEST_F(BrowseTree, SortLibraryShowsTheFirstShownSubLibrary) {
+  file(QStringLiteral("Zulu"), QStringLiteral("1"), QStringLiteral("Jazz"));
+  file(QStringLiteral("Alpha"), QStringLiteral("1"), QStringLiteral("Jazz"));
+  file(QStringLiteral("Mike"), QStringLiteral("1"), QStringLiteral("Rock"));
+  tree.ShowSubLibrary(2, true);
+  tree.SortLibrary();
+  ExpectTreeConsistent(tree);
+  EXPECT_EQ(tree.SelectedSubLibrary, 2);
+  EXPECT_EQ(rowKeys(tree.SubLibraries.Objects(1)), QStringList({"Alpha", "Zulu"}));
+  EXPECT_EQ(tree.GetNextVisibleLibrary(), -1);
+  EXPECT_EQ(tree.GetPrevVisibleLibrary(), -1);
+}
+
+TEST_F(BrowseTree, QueriesOfSongsAndCategories) {
+  const auto song = file(QStringLiteral("Aria"), QStringLiteral("Gold"));
+  tree.ShowSubLibrary(1, true);
+  EXPECT_EQ(tree.GetSong(song->GetFileName()), song);
+  EXPECT_EQ(tree.GetSong(song->GetFileName().toUpper()), nullptr);
+  QStringList categories;
+  tree.GetCategories(categories);
+  EXPECT_EQ(categories, QStringList({"Aria"}));
+  EXPECT_EQ(tree.LibraryCount(), 2) << "showing chose the first row, which expanded into a sub row";
+}
+
+TEST_F(BrowseTree, BulkShowAndHideOfThousandsOfRowsKeepTheCounts) {
+  for (const bool showSubItems : {true, false}) {
+    TBrowseTree local;
+    local.ShowSubItems = showSubItems;
+    for (int i = 0; i < 5'000; ++i) {
+      local.AddSong(QStringLiteral("Artist %1").arg(i % 1000), QStringLiteral("Album %1").arg(i % 3),
+                    makeSong(QStringLiteral("/m/%1.mp3").arg(i), QStringLiteral("Rock")));
+    }
+    ExpectTreeConsistent(local);
+    EXPECT_EQ(local.SubLibraries.Objects(1)->Items.Count(), showSubItems ? 1000 : 3000);
+    local.ShowSubLibrary(1, true);
+    ExpectTreeConsistent(local);
+    EXPECT_EQ(local.GetVisibleSongCount(), 5'000);
+    local.ShowSubLibrary(1, false);
+    ExpectTreeConsistent(local);
+    EXPECT_EQ(local.GetVisibleSongCount(), 0);
+    EXPECT_TRUE(local.SubLibraries.Objects(0)->Items.IsEmpty());
+  }
+}
