@@ -55,8 +55,8 @@ void writeBanner(const QString& date) {
 
 }  // namespace
 
-int WinMain(TQorvaneApplication& application) {
-  CommandLineArgs = application.arguments().mid(1).join(QLatin1Char(' '));
+int WinMain(TQorvaneApplication& application, const QStringList& arguments) {
+  CommandLineArgs = arguments.join(QLatin1Char(' '));
 
   // Installed first, so a stop request at any later moment runs the whole exit path.
   TerminationSignals terminationSignals;

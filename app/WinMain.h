@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 class TQorvaneApplication;
 
 // The entry routine: the first and the last code of the player on the GUI
@@ -7,5 +9,6 @@ class TQorvaneApplication;
 // settings store, the factory and the configuration, runs the main window's
 // message loop, and then records the configuration version, deletes the
 // factory and the settings store (which writes the settings file) and lets
-// the main window carry out a pending restart. Returns the exit code: 0.
-int WinMain(TQorvaneApplication& application);
+// the main window carry out a pending restart. arguments: the command line
+// after the program path. Returns the exit code: 0.
+int WinMain(TQorvaneApplication& application, const QStringList& arguments);

@@ -3,5 +3,5 @@
 
 int main(int argc, char** argv) {
   TQorvaneApplication application(argc, argv);
-  return WinMain(application);
+  return WinMain(application, application.arguments().mid(1));
 }

@@ -62,9 +62,10 @@ int showBox(const QString& text, const QString& caption, int flags) {
   QMessageBox box(iconFor(flags), caption, text,
                   yesNo ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok);
   box.setObjectName(QStringLiteral("MessageDialog"));
-  // Above the full-screen player even while its own stay-on-top windows are lowered.
-  box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
   box.setWindowModality(Qt::ApplicationModal);
+  // Above the full-screen player even while its own stay-on-top windows are
+  // lowered. After the modality: setting that resets the window flags.
+  box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
   switch (box.exec()) {
     case QMessageBox::Ok:
       return kResultOk;

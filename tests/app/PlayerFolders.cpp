@@ -1,0 +1,34 @@
+#include "tests/app/PlayerFolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+PlayerFolders::PlayerFolders() {
+  writeText(app(QStringLiteral("configuration/vis.ini")), "vis-shipped");
+  writeText(app(QStringLiteral("configuration/Visuals.ini")), "visuals-shipped");
+  writeText(app(QStringLiteral("configuration/languages/english.ini")), "english-shipped");
+}
+
+QString PlayerFolders::appDir() const { return root_.filePath(QStringLiteral("app")); }
+// Two levels that do not exist yet: the player creates them with their parents.
+QString PlayerFolders::dataDir() const { return root_.filePath(QStringLiteral("home/data/The Qorvane")); }
+QString PlayerFolders::app(const QString& name) const { return QDir(appDir()).filePath(name); }
+QString PlayerFolders::data(const QString& name) const { return QDir(dataDir()).filePath(name); }
+
+void PlayerFolders::exportToEnvironment() const {
+  qputenv("QORVANE_APP_DIR", appDir().toUtf8());
+  qputenv("QORVANE_DATA_DIR", dataDir().toUtf8());
+}
+
+void writeText(const QString& path, const QByteArray& text) {
+  QDir().mkpath(QFileInfo(path).path());
+  QFile file(path);
+  if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(text);
+}
+
+QByteArray readText(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return QByteArrayLiteral("<absent>");
+  return file.readAll();
+}

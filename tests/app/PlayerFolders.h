@@ -1,0 +1,29 @@
+#pragma once
+// A program folder with generated default configuration files and a data
+// folder (not created yet), both inside one temporary folder, for runs of
+// the player in this process or as a child process.
+
+#include <QString>
+#include <QTemporaryDir>
+
+class PlayerFolders {
+ public:
+  PlayerFolders();
+
+  QString appDir() const;
+  QString dataDir() const;
+  QString app(const QString& name) const;
+  QString data(const QString& name) const;
+  QString root() const { return root_.path(); }
+
+  // Points QORVANE_APP_DIR and QORVANE_DATA_DIR at these folders.
+  void exportToEnvironment() const;
+
+ private:
+  QTemporaryDir root_;
+};
+
+// Writes text into path, making the folders on the way.
+void writeText(const QString& path, const QByteArray& text);
+// The file's bytes, or "<absent>" when there is no such file.
+QByteArray readText(const QString& path);

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+#include "core/ShowMessageDialog.h"
+#include "platform/log/Log.h"
+#include "tests/app/MessageBoxAnswerer.h"
+
+namespace {
+
+struct DialogCase {
+  const char* name;
+  int flags;
+  QMessageBox::StandardButton answer;
+  QMessageBox::Icon expectedIcon;
+  QMessageBox::StandardButtons expectedButtons;
+  int expectedResult;
+};
+
+const DialogCase kDialogCases[] = {
+    {"error", 16, QMessageBox::Ok, QMessageBox::Critical, QMessageBox::Ok, 1},
+    {"warning", 48, QMessageBox::Ok, QMessageBox::Warning, QMessageBox::Ok, 1},
+    {"information", 64, QMessageBox::Ok, QMessageBox::Information, QMessageBox::Ok, 1},
+    {"yes", 4, QMessageBox::Yes, QMessageBox::NoIcon, QMessageBox::Yes | QMessageBox::No, 6},
+    {"no", 4, QMessageBox::No, QMessageBox::NoIcon, QMessageBox::Yes | QMessageBox::No, 7},
+};
+
+QStringList logTexts() {
+  QStringList texts;
+  for (const QString& line : Log::memory().toText().split(QLatin1Char('\n'))) {
+    const int at = line.indexOf(QStringLiteral("ShowMessageDialog: "));
+    if (at >= 0) texts << line.mid(at);
+  }
+  return texts;
+}
+
+}  // namespace
+
+TEST(ShowMessageDialog, ShowsTheBoxTheFlagsAskForAndReturnsThePressedButton) {
+  for (const DialogCase& c : kDialogCases) {
+    SCOPED_TRACE(c.name);
+    Log::memory().clear();
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    QString text, caption;
+    MessageBoxAnswerer answerer(c.answer, [&](QMessageBox& box) {
+      icon = box.icon();
+      buttons = box.standardButtons();
+      text = box.text();
+      caption = box.windowTitle();
+    });
+    const int result = ShowMessageDialog(QStringLiteral("Do it?"), QStringLiteral("Question"), c.flags);
+    EXPECT_EQ(answerer.answered(), 1);
+    EXPECT_EQ(result, c.expectedResult);
+    EXPECT_EQ(icon, c.expectedIcon);
+    EXPECT_EQ(buttons, c.expectedButtons);
+    EXPECT_EQ(text, QStringLiteral("Do it?"));
+    EXPECT_EQ(caption, QStringLiteral("Question"));
+    EXPECT_EQ(logTexts(), (QStringList{
+                              QStringLiteral("ShowMessageDialog: Message=<Do it?>, title=<Question>"),
+                              QStringLiteral("ShowMessageDialog: Showing dialog"),
+                              QStringLiteral("ShowMessageDialog: dialog closed"),
+                              QStringLiteral("ShowMessageDialog: res=<%1>").arg(c.expectedResult),
+                          }));
+  }
+}
+
+TEST(ShowMessageDialog, LowersStayOnTopWindowsWhileTheBoxIsOpen) {
+  QWidget overlay;
+  overlay.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  overlay.show();
+  QWidget hidden;
+  hidden.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+
+  bool overlayOnTopWhileOpen = true;
+  bool boxOnTop = false;
+  MessageBoxAnswerer answerer(QMessageBox::Ok, [&](QMessageBox& box) {
+    overlayOnTopWhileOpen = overlay.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    boxOnTop = box.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+  });
+  ShowMessageDialog(QStringLiteral("Note"), QStringLiteral("Info"), 64);
+
+  EXPECT_FALSE(overlayOnTopWhileOpen);
+  EXPECT_TRUE(boxOnTop);
+  EXPECT_TRUE(overlay.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_TRUE(overlay.isVisible());
+  // A window that was not shown is neither lowered nor shown by the box.
+  EXPECT_FALSE(hidden.isVisible());
+}

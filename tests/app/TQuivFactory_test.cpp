@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <QHostAddress>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <functional>
+
+#include "core/DispatchLog.h"
+#include "core/ProcessValues.h"
+#include "core/TPropertyStorage.h"
+#include "core/TQuivFactory.h"
+#include "network/TRemoteControlled.h"
+#include "platform/log/Log.h"
+#include "core/TSplashScreen.h"
+#include "mainwindow/TCoverForm.h"
+#include "mainwindow/TMainForm.h"
+#include "settings/TSettingsForm.h"
+#include "network/TSpotifyThread.h"
+#include "playback/TRadioThread.h"
+#include "tests/app/MessageBoxAnswerer.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace {
+
+struct Product {
+  const char* name;
+  std::function<const void*(TQuivFactory&)> get;
+};
+
+// Every plain getter, in the factory's slot order.
+const Product kProducts[] = {
+    {"TSettingsForm", [](TQuivFactory& f) -> const void* { return f.GetSettingsForm(); }},
+    {"TAudioHandler", [](TQuivFactory& f) -> const void* { return f.GetAudioHandler(); }},
+    {"TCoverHandler", [](TQuivFactory& f) -> const void* { return f.GetCoverHandler(); }},
+    {"TVolumeForm", [](TQuivFactory& f) -> const void* { return f.GetVolumeForm(); }},
+    {"TMultibleEntriesForm", [](TQuivFactory& f) -> const void* { return f.GetMultibleEntriesForm(); }},
+    {"THelp1Form", [](TQuivFactory& f) -> const void* { return f.GetHelpForm(); }},
+    {"TKaraokeForm", [](TQuivFactory& f) -> const void* { return f.GetKaraokeForm(); }},
+    {"TPasswordForm", [](TQuivFactory& f) -> const void* { return f.GetPasswordForm(); }},
+    {"TPasswordNeededForm", [](TQuivFactory& f) -> const void* { return f.GetPasswordNeededForm(); }},
+    {"TRefreshForm", [](TQuivFactory& f) -> const void* { return f.GetRefreshForm(); }},
+    {"TRenameFileForm", [](TQuivFactory& f) -> const void* { return f.GetRenameFileForm(); }},
+    {"TTagEditorForm", [](TQuivFactory& f) -> const void* { return f.GetTagEditorForm(); }},
+    {"TUpdatesForm", [](TQuivFactory& f) -> const void* { return f.GetUpdatesForm(); }},
+    {"TRipperForm", [](TQuivFactory& f) -> const void* { return f.GetRipperForm(); }},
+    {"TCoverForm", [](TQuivFactory& f) -> const void* { return f.GetCoverForm(); }},
+    {"TScreenSaverForm", [](TQuivFactory& f) -> const void* { return f.GetScreenSaverForm(); }},
+    {"TCoverFinderForm", [](TQuivFactory& f) -> const void* { return f.GetCoverFinderForm(); }},
+    {"TSongSearchForm", [](TQuivFactory& f) -> const void* { return f.GetSongSearchForm(); }},
+    {"TPlaylistManagerForm", [](TQuivFactory& f) -> const void* { return f.GetPlaylistManagerForm(); }},
+    {"TDuplicatesForm", [](TQuivFactory& f) -> const void* { return f.GetDuplicatesForm(); }},
+    {"TLanguageForm", [](TQuivFactory& f) -> const void* { return f.GetLanguageForm(); }},
+    {"TAddRadioForm", [](TQuivFactory& f) -> const void* { return f.GetAddRadioForm(); }},
+    {"TGlassForm", [](TQuivFactory& f) -> const void* { return f.GetGlassForm(); }},
+    {"TSpectrumForm", [](TQuivFactory& f) -> const void* { return f.GetSpectrumForm(); }},
+    {"TCoverPlayingForm", [](TQuivFactory& f) -> const void* { return f.GetCoverPlayingForm(); }},
+    {"TSplashScreen", [](TQuivFactory& f) -> const void* { return f.GetSplashScreen(); }},
+    {"TRootNameForm", [](TQuivFactory& f) -> const void* { return f.GetRootNameForm(); }},
+    {"TTranslationForm", [](TQuivFactory& f) -> const void* { return f.GetTranslationForm(); }},
+};
+
+// The names of "Factory: Deleting <...>" lines, in log order.
+QStringList deletedInLogOrder() {
+  QStringList names;
+  for (const QString& line : Log::memory().toText().split(QLatin1Char('\n'))) {
+    const int at = line.indexOf(QStringLiteral("Factory: Deleting <"));
+    if (at >= 0) names << line.mid(at + 19).chopped(1);
+  }
+  return names;
+}
+
+class FactoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ApplicationClosing = false;
+    Log::memory().clear();
+  }
+  ScopedSettings settings;
+};
+
+}  // namespace
+
+TEST_F(FactoryTest, EveryGetterCreatesOnceAndReturnsTheSameObject) {
+  TQuivFactory factory;
+  for (const Product& product : kProducts) {
+    SCOPED_TRACE(product.name);
+    const void* first = product.get(factory);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(product.get(factory), first);
+  }
+  EXPECT_EQ(GetFactory(), GetFactory());
+}
+
+TEST_F(FactoryTest, WindowsHaveNoParentAndAreDeletedOnceWithTheFactory) {
+  QPointer<QWidget> splash;
+  QPointer<QWidget> settingsForm;
+  QPointer<QWidget> coverForm;
+  {
+    TQuivFactory factory;
+    splash = factory.GetSplashScreen();
+    settingsForm = factory.GetSettingsForm();
+    coverForm = factory.GetCoverForm();
+    for (const QWidget* window : {splash.data(), settingsForm.data(), coverForm.data()}) {
+      EXPECT_EQ(window->parent(), nullptr);
+    }
+  }
+  EXPECT_TRUE(splash.isNull());
+  EXPECT_TRUE(settingsForm.isNull());
+  EXPECT_TRUE(coverForm.isNull());
+}
+
+TEST_F(FactoryTest, DeletesItsProductsInTheFixedOrder) {
+  {
+    TQuivFactory factory;
+    // Created in reverse, so the order of deletion cannot come from creation.
+    for (auto it = std::rbegin(kProducts); it != std::rend(kProducts); ++it) it->get(factory);
+  }
+  EXPECT_EQ(deletedInLogOrder(),
+            (QStringList{"TVolumeForm",       "TMultibleEntriesForm", "THelp1Form",      "TKaraokeForm",
+                         "TPasswordForm",     "TPasswordNeededForm",  "TRefreshForm",    "TRenameFileForm",
+                         "TTagEditorForm",    "TUpdatesForm",         "TRipperForm",     "TCoverFinderForm",
+                         "TDuplicatesForm",   "TLanguageForm",        "TAddRadioForm",   "TGlassForm",
+                         "TCoverPlayingForm", "TSplashScreen",        "TRootNameForm",   "TTranslationForm",
+                         "TCoverHandler",     "TAudioHandler",        "TCoverForm",      "TScreenSaverForm",
+                         "TSpectrumForm",     "TPlaylistManagerForm", "TSongSearchForm", "TSettingsForm"}));
+}
+
+TEST_F(FactoryTest, OnlyEngineAndSettingsDialogDeletesTheEngineFirst) {
+  {
+    TQuivFactory factory;
+    factory.GetSettingsForm();
+    factory.GetAudioHandler();
+  }
+  EXPECT_EQ(deletedInLogOrder(), (QStringList{"TAudioHandler", "TSettingsForm"}));
+}
+
+TEST_F(FactoryTest, MainFormBeforeTheWindowExistsIsLoggedAndEmpty) {
+  DeleteFactory();
+  EXPECT_EQ(GetFactory()->GetMainForm(), nullptr);
+  EXPECT_EQ(GetFactory()->GetMainWindow(), nullptr);
+  EXPECT_TRUE(Log::memory().toText().contains(
+      QStringLiteral("!!!!!!!!!!!!!   ERROR GetMainForm called before initialized !!!!!!!!!!!!!!!")));
+  {
+    TMainForm mainForm;
+    EXPECT_EQ(GetFactory()->GetMainForm(), &mainForm);
+    EXPECT_EQ(GetFactory()->GetMainWindow(), &mainForm);
+    // Dialog placement in the core reaches the window through the factory.
+    QWidget dialog;
+    dialog.setObjectName(QStringLiteral("SomeDialog"));
+    dialog.resize(100, 50);
+    mainForm.resize(1000, 500);
+    TPropertyStorage::RestoreFormPosition(&dialog, true);
+    EXPECT_EQ(dialog.pos(), QPoint(450, 225));
+  }
+  DeleteFactory();
+}
+
+TEST_F(FactoryTest, RemoteControllerListensOnAllLocalAddressesAndReopensOnTheNewPort) {
+  TPropertyStorage::WriteInteger(QStringLiteral("Remote Controller"), QStringLiteral("Port"), 0);
+  TQuivFactory factory;
+  TRemoteControlled* first = factory.GetRemoteController();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(factory.GetRemoteController(), first);
+  const quint16 port = first->ServerPort();
+
+  QTcpSocket client;
+  client.connectToHost(QHostAddress(QHostAddress::LocalHost), port);
+  EXPECT_TRUE(client.waitForConnected(2000)) << "a client on 127.0.0.1 must reach the server";
+  client.abort();
+
+  // The new server takes the old one's port: only possible when the old one closed first.
+  TPropertyStorage::WriteInteger(QStringLiteral("Remote Controller"), QStringLiteral("Port"), port);
+  factory.ResetRemoteController();
+  TRemoteControlled* second = factory.GetRemoteController();
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->ServerPort(), port);
+}
+
+TEST_F(FactoryTest, RemoteControllerThatCannotOpenIsLoggedAndTriedAgain) {
+  // With the key missing the default port is asked for and stored; held here
+  // (or by whoever else holds it), so the server cannot open.
+  QTcpServer holder;
+  holder.listen(QHostAddress::Any, 8111);
+  TQuivFactory factory;
+  EXPECT_EQ(factory.GetRemoteController(), nullptr);
+  EXPECT_EQ(TPropertyStorage::ReadInteger(QStringLiteral("Remote Controller"), QStringLiteral("Port"), -1), 8111);
+  EXPECT_EQ(factory.GetRemoteController(), nullptr);
+  EXPECT_EQ(Log::memory().toText().count(QStringLiteral("GetRemoteController: RemoteControl NOT created! <")), 2);
+}
+
+TEST_F(FactoryTest, RadioSlotIsClearedOnlyByTheThreadItHolds) {
+  TQuivFactory factory;
+  factory.StartRadioThread(QStringLiteral("http://127.0.0.1:1/first"));
+  QPointer<TRadioThread> first = factory.GetRadioThread();
+  factory.StartRadioThread(QStringLiteral("http://127.0.0.1:1/second"));
+  QPointer<TRadioThread> second = factory.GetRadioThread();
+  ASSERT_NE(second, first);
+  EXPECT_EQ(second->Url(), QStringLiteral("http://127.0.0.1:1/second"));
+
+  // The stop routine of an older station must not empty a newer one's slot.
+  factory.ForgetRadioThread(first);
+  EXPECT_TRUE(factory.HasRadioThread());
+
+  // Both end by themselves; then the slot is empty and both are freed.
+  for (QPointer<TRadioThread>* thread : {&first, &second}) {
+    if (thread->isNull()) continue;
+    QSignalSpy destroyed(thread->data(), &QObject::destroyed);
+    EXPECT_TRUE(destroyed.wait(5000));
+  }
+  EXPECT_FALSE(factory.HasRadioThread());
+  EXPECT_EQ(factory.GetRadioThread(), nullptr);
+}
+
+TEST_F(FactoryTest, StreamingThreadIsCreatedSuspendedOnce) {
+  TQuivFactory factory;
+  TSpotifyThread* thread = factory.GetSpotifyThread();
+  ASSERT_NE(thread, nullptr);
+  EXPECT_EQ(factory.GetSpotifyThread(), thread);
+  EXPECT_FALSE(thread->isRunning());
+  EXPECT_EQ(Log::memory().toText().count(QStringLiteral("GetSpotifyThread: Creating thread")), 1);
+}
+
+TEST(FactoryDeathTest, AnEngineThatCannotBeBuiltEndsTheProgramWithAnErrorCode) {
+  ScopedDataDir data;
+  EXPECT_EXIT(
+      {
+        MessageBoxAnswerer answerer(QMessageBox::Ok);
+        TQuivFactory::EndForFailedAudioHandler(QStringLiteral("No sound device"));
+      },
+      ::testing::ExitedWithCode(1), "");
+  const QString dump = QString::fromUtf8(readFileBytes(data.file(QStringLiteral("log.sil"))));
+  EXPECT_TRUE(dump.contains(QStringLiteral("GetAudioHandler: AudioHandler NOT created! <No sound device>")));
+  EXPECT_TRUE(dump.contains(QStringLiteral("ShowMessageDialog: Message=<No sound device>, title=<Error>")));
+  EXPECT_TRUE(dump.contains(QStringLiteral("ShowMessageDialog: res=<1>")));
+}

@@ -1,0 +1,209 @@
+// Runs the real program as a child process on temporary folders and stops it
+// the way a kiosk is stopped: with SIGTERM.
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+#include <map>
+
+#include "core/ProcessValues.h"
+#include "tests/app/PlayerFolders.h"
+
+namespace {
+
+constexpr int kTimeoutMs = 10000;
+
+class Player {
+ public:
+  Player(const PlayerFolders& folders, const QStringList& arguments) : folders_(folders) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QORVANE_AUDIO"), QStringLiteral("null"));
+    environment.insert(QStringLiteral("QORVANE_APP_DIR"), folders.appDir());
+    environment.insert(QStringLiteral("QORVANE_DATA_DIR"), folders.dataDir());
+    process_.setProcessEnvironment(environment);
+    process_.setProgram(QStringLiteral(QORVANE_BINARY));
+    process_.setArguments(arguments);
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  }
+  ~Player() {
+    if (process_.state() != QProcess::NotRunning) {
+      process_.kill();
+      process_.waitForFinished(kTimeoutMs);
+    }
+  }
+
+  bool start() {
+    process_.start();
+    return process_.waitForStarted(kTimeoutMs);
+  }
+  // The lock file appears after the stop signals are handled, so from then on
+  // SIGTERM runs the whole exit path.
+  bool waitUntilUp() {
+    return QTest::qWaitFor([this] { return QFileInfo::exists(folders_.data(QStringLiteral("TheQorvane.lock"))); },
+                           kTimeoutMs);
+  }
+  bool stop() {
+    process_.terminate();
+    return waitForExit();
+  }
+  bool waitForExit() { return process_.waitForFinished(kTimeoutMs); }
+  bool exitedCleanly() const { return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0; }
+  bool running() const { return process_.state() == QProcess::Running; }
+
+ private:
+  const PlayerFolders& folders_;
+  QProcess process_;
+};
+
+QByteArray configVersionLine() {
+  return "Config version=" + QByteArray::number(VersionNumberOf(QStringLiteral(QORVANE_VERSION)));
+}
+
+}  // namespace
+
+TEST(TheQorvaneProcess, RunsOnAFreshDataFolderAndStopsCleanlyOnSigterm) {
+  PlayerFolders folders;
+  Player player(folders, {});
+  ASSERT_TRUE(player.start());
+  ASSERT_TRUE(player.waitUntilUp());
+  ASSERT_TRUE(player.stop());
+  EXPECT_TRUE(player.exitedCleanly());
+
+  EXPECT_TRUE(QFileInfo(folders.dataDir()).isDir());
+  EXPECT_TRUE(readText(folders.data(QStringLiteral("TheQorvane.ini"))).contains(configVersionLine()));
+  EXPECT_FALSE(QFileInfo::exists(folders.data(QStringLiteral("TheQorvane.lock"))));
+  const QString log = QString::fromUtf8(readText(folders.data(QStringLiteral("log.sil"))));
+  for (const QString& line : {QString(60, QLatin1Char('#')),
+                              QStringLiteral("## Starting application with parameters <>                ##"),
+                              QStringLiteral("## Windows Version <61>                                   ##"),
+                              QStringLiteral("APPDIR : ") + folders.appDir(),
+                              QStringLiteral("DATADIR: ") + folders.dataDir(), QStringLiteral("Compiled without EurekaLog."),
+                              QStringLiteral("Application: Running version <" QORVANE_VERSION ">"),
+                              QStringLiteral("Application: Signal <15> received - closing"),
+                              QStringLiteral("CleanUp done")}) {
+    EXPECT_TRUE(log.contains(line)) << qPrintable(line);
+  }
+}
+
+TEST(TheQorvaneProcess, BringsTheConfigurationUpToDateByTheForceRules) {
+  const QByteArray same = QByteArray::number(VersionNumberOf(QStringLiteral(QORVANE_VERSION)));
+  const QByteArray notFirstRun = "\r\n[FirstTimeEver]\r\nFirstTime=false\r\n";
+  struct Case {
+    const char* name;
+    QByteArray settings;  // empty: no settings file
+    std::map<QString, QByteArray> appFiles;
+    std::map<QString, QByteArray> dataFiles;
+    std::map<QString, QByteArray> expectedData;
+    std::map<QString, QByteArray> expectedApp;
+  };
+  const QByteArray absent = "<absent>";
+  const std::map<QString, QByteArray> userFiles = {
+      {"vis.ini", "vis-user"},   {"Visuals.ini", "visuals-user"},  {"languages/english.ini", "english-user"},
+      {"keyboard.ini", "keys"},  {"Fonts_The Qorvane.ini", "fonts"}, {"FontsWindowed_The Qorvane.ini", "fontsw"}};
+  const Case cases[] = {
+      {"no settings file: missing files copied, languages forced, fonts reset",
+       "",
+       {},
+       {{"vis.ini", "vis-user"}, {"languages/english.ini", "english-user"}, {"Fonts_The Qorvane.ini", "fonts"},
+        {"FontsWindowed_The Qorvane.ini", "fontsw"}},
+       {{"vis.ini", "vis-user"},
+        {"Visuals.ini", "visuals-shipped"},
+        {"languages/english.ini", "english-shipped"},
+        {"Fonts_The Qorvane.ini", absent},
+        {"FontsWindowed_The Qorvane.ini", absent}},
+       {}},
+      {"same version: only missing files copied",
+       "[SettingsForm]\r\nConfig version=" + same + notFirstRun,
+       {},
+       {{"Visuals.ini", "visuals-user"}, {"languages/english.ini", "english-user"}, {"Fonts_The Qorvane.ini", "fonts"}},
+       {{"vis.ini", "vis-shipped"},
+        {"Visuals.ini", "visuals-user"},
+        {"languages/english.ini", "english-user"},
+        {"Fonts_The Qorvane.ini", "fonts"}},
+       {}},
+      {"another version from 5000 on: languages copied again, fonts kept",
+       "[SettingsForm]\r\nConfig version=5100" + notFirstRun,
+       {},
+       userFiles,
+       {{"vis.ini", "vis-user"}, {"languages/english.ini", "english-shipped"}, {"Fonts_The Qorvane.ini", "fonts"}},
+       {}},
+      {"version below 5000: fonts reset",
+       "[SettingsForm]\r\nConfig version=4999" + notFirstRun,
+       {},
+       userFiles,
+       {{"vis.ini", "vis-user"},
+        {"languages/english.ini", "english-shipped"},
+        {"Fonts_The Qorvane.ini", absent},
+        {"FontsWindowed_The Qorvane.ini", absent}},
+       {}},
+      {"new installation: defaults replace the copies, keyboard layout dropped",
+       "[SettingsForm]\r\nConfig version=" + same + notFirstRun,
+       {{"newInstallation.ini", "flag"}},
+       userFiles,
+       {{"vis.ini", "vis-shipped"},
+        {"Visuals.ini", "visuals-shipped"},
+        {"languages/english.ini", "english-shipped"},
+        {"keyboard.ini", absent},
+        {"Fonts_The Qorvane.ini", "fonts"}},
+       {{"newInstallation.ini", absent}}},
+      // A flag that cannot be deleted (here a folder of that name) must not
+      // make this and every later start a new installation.
+      {"undeletable flag: not a new installation",
+       "[SettingsForm]\r\nConfig version=" + same + notFirstRun,
+       {{"newInstallation.ini/inside", "x"}},
+       userFiles,
+       {{"vis.ini", "vis-user"}, {"Visuals.ini", "visuals-user"}, {"keyboard.ini", "keys"}},
+       {{"newInstallation.ini/inside", "x"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerFolders folders;
+    if (!c.settings.isEmpty()) writeText(folders.data(QStringLiteral("TheQorvane.ini")), "\xEF\xBB\xBF" + c.settings);
+    for (const auto& [name, text] : c.appFiles) writeText(folders.app(name), text);
+    for (const auto& [name, text] : c.dataFiles) writeText(folders.data(name), text);
+
+    Player player(folders, {});
+    ASSERT_TRUE(player.start());
+    ASSERT_TRUE(player.waitUntilUp());
+    ASSERT_TRUE(player.stop());
+    EXPECT_TRUE(player.exitedCleanly());
+
+    for (const auto& [name, text] : c.expectedData) EXPECT_EQ(readText(folders.data(name)), text) << qPrintable(name);
+    for (const auto& [name, text] : c.expectedApp) EXPECT_EQ(readText(folders.app(name)), text) << qPrintable(name);
+    EXPECT_TRUE(readText(folders.data(QStringLiteral("TheQorvane.ini"))).contains(configVersionLine()));
+  }
+}
+
+TEST(TheQorvaneProcess, ASecondStartEndsAtOnceUnlessItIsARestart) {
+  PlayerFolders folders;
+  // Already in the player's encoding, so only the exit path writes it.
+  const QByteArray settingsBefore = "\xEF\xBB\xBF[TMainForm]\r\nShowSplash=0\r\n";
+  writeText(folders.data(QStringLiteral("TheQorvane.ini")), settingsBefore);
+  Player first(folders, {});
+  ASSERT_TRUE(first.start());
+  ASSERT_TRUE(first.waitUntilUp());
+
+  Player second(folders, {});
+  ASSERT_TRUE(second.start());
+  ASSERT_TRUE(second.waitForExit());
+  EXPECT_TRUE(second.exitedCleanly());
+  EXPECT_TRUE(first.running());
+  EXPECT_EQ(readText(folders.data(QStringLiteral("TheQorvane.ini"))), settingsBefore);
+
+  // A restart is started while the closing player may still run; it takes over.
+  Player restarted(folders, {QStringLiteral("restart")});
+  ASSERT_TRUE(restarted.start());
+  ASSERT_TRUE(first.stop());
+  EXPECT_TRUE(first.exitedCleanly());
+  const QString firstLog = QString::fromUtf8(readText(folders.data(QStringLiteral("log.sil"))));
+  EXPECT_TRUE(firstLog.contains(QStringLiteral("Application: Another instance asked to show the window")));
+
+  ASSERT_TRUE(restarted.waitUntilUp());
+  ASSERT_TRUE(restarted.stop());
+  EXPECT_TRUE(restarted.exitedCleanly());
+  const QString restartedLog = QString::fromUtf8(readText(folders.data(QStringLiteral("log.sil"))));
+  EXPECT_TRUE(restartedLog.contains(QStringLiteral("## Starting application with parameters <restart>")));
+}
