@@ -80,12 +80,14 @@ AudioHandle newHandle() { return library().nextHandle.fetch_add(1); }
 
 void dispatch(const AudioEvent& event);
 
-// Starts the sync thread and the decoder threads; lib.mutex held.
-void ensureThreads(Library& lib) {
+// Starts the sync thread, and with `decoders` the decoder threads; lib.mutex held. The decoder
+// threads start with the first channel, so the thread count the engine configures right after
+// opening its device is the one used.
+void ensureThreads(Library& lib, bool decoders) {
   if (!lib.dispatcher) lib.dispatcher = std::make_unique<SyncDispatcher>(&dispatch);
-  if (!lib.feeders) {
+  if (decoders && !lib.feeders) {
     const AudioConfig& config = AudioConfig::instance();
-    lib.feeders = std::make_unique<FeederPool>(config.updateThreads.load(), config.updatePeriodMs.load());
+    lib.feeders = std::make_unique<FeederPool>(config.updateThreads.load());
   }
 }
 
@@ -244,7 +246,7 @@ AudioHandle registerChannel(const std::shared_ptr<Channel>& channel, DeviceMixer
 DeviceMixer* mixerForNewChannel(bool decodeOnly, bool* ok) {
   Library& lib = library();
   std::lock_guard<std::mutex> guard(lib.mutex);
-  ensureThreads(lib);
+  ensureThreads(lib, true);
   enumerateDevices(lib);
   *ok = true;
   if (decodeOnly) return nullptr;
@@ -258,6 +260,18 @@ DeviceMixer* mixerForNewChannel(bool decodeOnly, bool* ok) {
 }
 
 SyncDispatcher* dispatcher() { return library().dispatcher.get(); }
+
+// The virtual clock's step before each block. Runs in the thread that advances the clock, which
+// never holds the library's mutex there.
+void feedAllNow() {
+  Library& lib = library();
+  FeederPool* feeders = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(lib.mutex);
+    feeders = lib.feeders.get();
+  }
+  if (feeders) feeders->feedAllNow();
+}
 
 int16_t toInt16(float sample) {
   return static_cast<int16_t>(std::lrint(std::clamp(sample * 32768.0f, -32768.0f, 32767.0f)));
@@ -352,7 +366,7 @@ bool init(int device, int frequency, uint32_t flags) {
   Library& lib = library();
   std::lock_guard<std::mutex> guard(lib.mutex);
   enumerateDevices(lib);
-  ensureThreads(lib);
+  ensureThreads(lib, false);
   if (device == -1) device = 1;
   if (device < 1 || device > static_cast<int>(lib.devices.size())) return fail(AudioError::Device, false);
   if (frequency <= 0) return fail(AudioError::Frequency, false);
@@ -368,10 +382,7 @@ bool init(int device, int frequency, uint32_t flags) {
     backend = std::make_unique<SdlOutputBackend>(slot.info.name);
   }
   auto mixer = std::make_unique<DeviceMixer>(std::move(backend));
-  if (noSound && noSound->virtualClock()) {
-    FeederPool* feeders = lib.feeders.get();
-    noSound->setBeforeVirtualBlock([feeders] { feeders->feedAllNow(); });
-  }
+  if (noSound && noSound->virtualClock()) noSound->setBeforeVirtualBlock(&feedAllNow);
   if (!mixer->open()) return fail(AudioError::Driver, false);
   slot.mixer = std::move(mixer);
   currentDevice = device;

@@ -52,6 +52,7 @@ bool Channel::seek(int64_t frame) {
   if (!decodeOnly()) resampler_.reset();
   effects_.reset();
   sourceEnded_.store(false);
+  consumedFrames_ = frame;
   positionFrames_.store(frame);
   return true;
 }
@@ -196,7 +197,7 @@ void Channel::mixInto(float* mix, int frameCount, float globalGain) {
     if (got > 0) {
       effects_.process(sourceBlock_.data(), got, channels_, sampleRate_);
       recordHistory(sourceBlock_.data(), got);
-      positionFrames_.fetch_add(got, std::memory_order_relaxed);
+      consumedFrames_ += got;
     }
     const int converted = resampler_.convert(sourceBlock_.data(), got, &outputBlock_[produced * 2], frameCount - produced);
     produced += converted;
@@ -205,6 +206,9 @@ void Channel::mixInto(float* mix, int frameCount, float globalGain) {
       break;
     }
   }
+
+  // Frames inside the resampler are taken but not heard yet.
+  positionFrames_.store(std::max<int64_t>(0, consumedFrames_ - resampler_.delayInputFrames()), std::memory_order_relaxed);
 
   // Volume with its slide: the slide runs on played time, one step per output frame.
   double gain = volume_.load(std::memory_order_relaxed);

@@ -125,7 +125,8 @@ class Channel {
   std::atomic<bool> dead_{false};
   std::atomic<bool> sourceEnded_{false};
   std::atomic<DeviceMixer*> device_{nullptr};
-  std::atomic<int64_t> positionFrames_{0};
+  std::atomic<int64_t> positionFrames_{0};  // what has been heard (or pulled, on decode channels)
+  int64_t consumedFrames_ = 0;               // mixer: frames taken from the ring since the last seek base
 
   SampleRing ring_;
   MixResampler resampler_;

@@ -6,6 +6,7 @@
 
 #include "platform/audio/AudioConfig.h"
 #include "platform/audio/Channel.h"
+#include "platform/audio/RealTimeScope.h"
 
 DeviceMixer::DeviceMixer(std::unique_ptr<OutputBackend> backend)
     : backend_(std::move(backend)), current_(std::make_unique<Snapshot>()) {
@@ -50,6 +51,7 @@ void DeviceMixer::renderCallback(void* self, float* frames, int frameCount) {
 }
 
 void DeviceMixer::render(float* frames, int frameCount) {
+  const RealTimeScope realTime;
   renderEpoch_.fetch_add(1);
   std::memset(frames, 0, sizeof(float) * frameCount * OutputBackend::kOutputChannels);
   if (!paused_.load(std::memory_order_relaxed)) {

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/audio/AudioConfig.h"
 #include "platform/audio/Channel.h"
 
-FeederPool::FeederPool(int threadCount, int periodMs)
-    : threadCount_(std::clamp(threadCount, 1, 16)), periodMs_(std::clamp(periodMs, 5, 100)) {
+FeederPool::FeederPool(int threadCount) : threadCount_(std::clamp(threadCount, 1, 16)) {
   for (int i = 0; i < threadCount_; ++i)
     threads_.emplace_back([this, i] {
       pthread_setname_np(pthread_self(), "audio-decode");
@@ -69,7 +69,8 @@ void FeederPool::run(int index) {
         if (channels_[i]->state() == ChannelState::Playing) channels_[i]->feed(-1);
     }
     std::unique_lock<std::mutex> lock(wakeMutex_);
-    wakeCondition_.wait_for(lock, std::chrono::milliseconds(periodMs_),
+    const int periodMs = std::clamp(AudioConfig::instance().updatePeriodMs.load(), 5, 100);
+    wakeCondition_.wait_for(lock, std::chrono::milliseconds(periodMs),
                             [&] { return stopping_ || wakeSerial_ != seenSerial; });
     if (stopping_) return;
     seenSerial = wakeSerial_;

@@ -14,7 +14,8 @@ class Channel;
 
 class FeederPool {
  public:
-  FeederPool(int threadCount, int periodMs);
+  // The update period is read from AudioConfig at every turn.
+  explicit FeederPool(int threadCount);
   ~FeederPool();
   FeederPool(const FeederPool&) = delete;
   FeederPool& operator=(const FeederPool&) = delete;
@@ -30,7 +31,6 @@ class FeederPool {
   void run(int index);
 
   const int threadCount_;
-  const int periodMs_;
   // Decoder passes hold it shared; add and remove hold it exclusively, so a removed channel is
   // released on the remover's thread, never in the middle of a pass.
   std::shared_mutex listMutex_;

@@ -6,7 +6,6 @@
 
 extern "C" {
 #include <libavutil/channel_layout.h>
-#include <libavutil/opt.h>
 #include <libswresample/swresample.h>
 }
 
@@ -27,8 +26,12 @@ bool MixResampler::prepare(int inputRate, int inputChannels, int maxInputFrames)
                                          AV_SAMPLE_FMT_FLT, inputRate, 0, nullptr);
   av_channel_layout_uninit(&in);
   if (result < 0 || !swr_) return false;
-  // A mono source sounds at full level on both sides, as on the direct path.
-  if (inputChannels == 1) av_opt_set_double(swr_, "center_mix_level", 1.0, 0);
+  // A mono source sounds at full level on both sides, as on the direct path (libswresample's own
+  // matrix would put it 3 dB down).
+  if (inputChannels == 1) {
+    const double bothSides[2] = {1.0, 1.0};
+    swr_set_matrix(swr_, bothSides, 1);
+  }
   if (swr_init(swr_) < 0) {
     swr_free(&swr_);
     return false;
@@ -45,6 +48,8 @@ bool MixResampler::prepare(int inputRate, int inputChannels, int maxInputFrames)
 }
 
 void MixResampler::reset() { prepare(inputRate_, inputChannels_, maxInputFrames_); }
+
+int64_t MixResampler::delayInputFrames() const { return swr_ ? swr_get_delay(swr_, inputRate_) : 0; }
 
 int MixResampler::inputFramesFor(int outputFrames) const {
   if (!swr_) return std::max(outputFrames, 1);

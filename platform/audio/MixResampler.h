@@ -20,6 +20,8 @@ class MixResampler {
   // Forgets the filter history (after a seek). Not on the mixing thread.
   void reset();
 
+  // Input frames taken in but not yet heard (the filter's delay).
+  int64_t delayInputFrames() const;
   // Input frames that produce about outputFrames frames (at least 1).
   int inputFramesFor(int outputFrames) const;
   // Converts `inputFrames` frames; writes at most maxOutputFrames stereo frames and returns how many.
