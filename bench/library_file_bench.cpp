@@ -7,11 +7,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
 #include <random>
 #include <vector>
 
+#include "controls/TBrowseTree.h"
 #include "core/ProcessValues.h"
 #include "core/TSong.h"
+#include "library/BrowseTreeTarget.h"
 #include "library/ImportState.h"
 #include "library/LibraryExport.h"
 #include "library/LibraryFile.h"
@@ -79,6 +82,13 @@ QByteArray generateLibrary() {
 }
 
 double ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
+
+// CPU time of this thread: the machine's other load does not count.
+double cpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -93,11 +103,12 @@ int main(int argc, char** argv) {
   }
   std::printf("Library.db: %d lines, %.1f MB\n", kSongs, bytes.size() / 1e6);
 
-  for (int round = 0; round < 3; ++round) {
+  for (int round = 0; round < 4; ++round) {
     QElapsedTimer t;
     t.start();
     QFile file(LibraryFile::DatabasePath());
     file.open(QIODevice::ReadOnly);
+    const double floorCpu0 = cpuMs();
     const QString text = LibraryFile::DecodeFile(file.readAll());
     qsizetype fields = 0;
     for (QStringView rest(text); !rest.isEmpty();) {
@@ -107,24 +118,38 @@ int main(int argc, char** argv) {
       for (qsizetype at = 0; (at = line.indexOf(kFieldSeparator, at)) >= 0; at += 3) ++fields;
     }
     const double floor = ms(t);
+    const double floorCpu = cpuMs() - floorCpu0;
 
     ImportState state;
-    VectorTarget target;
+    // Odd rounds file into the browse tree itself, even ones only keep the songs.
+    VectorTarget vectorTarget;
+    TBrowseTree tree;
+    BrowseTreeTarget treeTarget(tree);
+    LibraryTarget& target = round % 2 ? static_cast<LibraryTarget&>(treeTarget) : vectorTarget;
     LibraryImportInput input;
     input.rootPaths = {"/home/jukebox/Music", "/srv/music/Pop"};
     input.rootNames = {"Music", "Pop"};
     input.rowCaptions = {"All", "Music", "Pop"};
     LibraryImport importer(state, target);
     t.restart();
+    double cpu = cpuMs();
     importer.ImportLibrary(input);
     const double import = ms(t);
+    const double importCpu = cpuMs() - cpu;
 
     t.restart();
+    cpu = cpuMs();
     LibraryExport::ExportLibrary(target.SongsForExport(), target.SubLibraryCount(), true);
     const double exportMs = ms(t);
-    std::printf("round %d: floor (read + split) %.0f ms (%lld separators), import to state %d: %.0f ms "
-                "(%d songs), export %.0f ms\n",
-                round, floor, (long long)fields, state.Value(), import, importer.ImportedSongs(), exportMs);
+    const double exportCpu = cpuMs() - cpu;
+    t.restart();
+    target.SortLibrary();
+    const double sortMs = ms(t);
+    std::printf("%s: sort %.0f ms\n", round % 2 ? "browse tree" : "songs only", sortMs);
+    std::printf("round %d: floor (read + split) %.0f ms [cpu %.0f] (%lld separators), import to state %d: %.0f ms "
+                "[cpu %.0f] (%d songs), export %.0f ms [cpu %.0f]\n",
+                round, floor, floorCpu, (long long)fields, state.Value(), import, importCpu, importer.ImportedSongs(),
+                exportMs, exportCpu);
   }
   return 0;
 }

@@ -1,0 +1,260 @@
+#include "controls/TQuivLibraryControl.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMouseEvent>
+#include <QRandomGenerator>
+
+#include "controls/TQuivListItem.h"
+#include "controls/TQuivListSubItem.h"
+#include "core/LibraryScanMode.h"
+#include "core/ProcessValues.h"
+#include "core/TLibrary.h"
+#include "platform/log/Log.h"
+
+TQuivLibraryControl::TQuivLibraryControl(QWidget* parent) : TQuivListControl(parent) {}
+
+TQuivLibraryControl::~TQuivLibraryControl() { StopAndWaitForCoverThread(); }
+
+// ---------------------------------------------------------------------------
+// Update mode and the cover thread
+
+void TQuivLibraryControl::BeginUpdate() {
+  ++UpdateNesting;
+  Log::message(QStringLiteral("Library: BeginUpdate(). count=<%1>").arg(UpdateNesting));
+  StopAndWaitForCoverThread();
+  Updating = true;
+  Paint();
+}
+
+void TQuivLibraryControl::EndUpdate() {
+  --UpdateNesting;
+  Log::message(QStringLiteral("Library: EndUpdate(). count=<%1>").arg(UpdateNesting));
+  if (UpdateNesting > 0) {
+    Log::message(QStringLiteral("Library: Ignoring EndUpdate()"));
+    return;
+  }
+  UpdateNesting = 0;
+  StopAndWaitForCoverThread();
+  TBrowseTree& tree = Tree();
+  tree.UpdateArtist.clear();
+  tree.UpdateAlbum.clear();
+  tree.UpdateTitle.clear();
+  tree.UpdateCount = 0;
+  Updating = false;
+  ListChanged();
+  Paint();
+  if (tree.CurrentLibrary && tree.CurrentLibrary->SongCount <= 0) {
+    // An emptied sub-library gives way to "All"; which one is selected stays.
+    tree.CurrentLibrary = tree.SubLibraries.IsEmpty() ? nullptr : tree.GetLibrary(0);
+    ListChanged();
+  }
+  TLibrary* current = tree.CurrentLibrary;
+  if (current && current->SelectedRow >= 0 && current->SelectedRow < current->Items.Count()) {
+    FireSubItemSelected(current->Items.Objects(current->SelectedRow), 0);
+  }
+  if (ShowCovers() && IsInitialized() && !ApplicationClosing && coverThreadFactory_) {
+    Log::message(QStringLiteral("Creating cover thread"));
+    coverThread_ = coverThreadFactory_();
+    if (coverThread_) {
+      // The browser repaints once when the covers are ready, on its paint timer.
+      connect(coverThread_.get(), &QThread::finished, this, [this] { repaintRequested_ = true; });
+      coverThread_->start();
+    }
+  }
+}
+
+void TQuivLibraryControl::StopAndWaitForCoverThread() {
+  Log::message(QStringLiteral("Stopping cover thread"));
+  if (coverThread_) {
+    coverThread_->requestInterruption();
+    // Waits until the thread has really ended; timers and painting go on meanwhile.
+    while (!coverThread_->wait(QDeadlineTimer(20))) {
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    coverThread_.reset();
+  }
+  Log::message(QStringLiteral("Cover thread stopped"));
+}
+
+bool TQuivLibraryControl::IsCoverThreadRunning() const { return coverThread_ && coverThread_->isRunning(); }
+
+// ---------------------------------------------------------------------------
+// Sub-libraries
+
+void TQuivLibraryControl::switchTo(int target) {
+  TBrowseTree& tree = Tree();
+  tree.SelectedSubLibrary = target;
+  tree.CurrentLibrary = tree.SubLibraries.Objects(target);
+  ListChanged();
+  TLibrary* current = tree.CurrentLibrary;
+  if (current->SelectedRow == -1 && current->Items.Count() > 0) {
+    current->SelectedRow = 0;
+    tree.Toggle(false, false);
+    return;
+  }
+  if (current->SelectedRow >= 0 && current->SelectedRow < current->Items.Count()) {
+    FireSubItemSelected(current->Items.Objects(current->SelectedRow), 0);
+  }
+  Paint();
+}
+
+void TQuivLibraryControl::NextSubLibrary(bool) {
+  // The song list empties first, whether or not another sub-library follows.
+  SubItemSelected(nullptr, 0, Grouped());
+  const int target = Tree().GetNextVisibleLibrary();
+  if (target < 0 || target == Tree().SelectedSubLibrary) return;
+  switchTo(target);
+}
+
+void TQuivLibraryControl::PrevSubLibrary(bool) {
+  SubItemSelected(nullptr, 0, Grouped());
+  const int target = Tree().GetPrevVisibleLibrary();
+  if (target < 0 || target == Tree().SelectedSubLibrary) return;
+  switchTo(target);
+}
+
+// ---------------------------------------------------------------------------
+// Search and random picks
+
+void TQuivLibraryControl::FindSongsMatching(bool allSongs, const QString& text, QList<TSongPtr>& list) {
+  if (text.isEmpty()) return;
+  const auto matches = [&text](const TSong& song) {
+    for (const QString& field : {song.GetTitle(), song.GetArtist(), song.GetAlbum(), song.GetGenre(), song.GetYear()}) {
+      if (field.contains(text, Qt::CaseInsensitive)) return true;
+    }
+    return false;
+  };
+  TBrowseTree& tree = Tree();
+  if (allSongs) {
+    for (const TSongPtr& song : tree.GetAllSongs()) {
+      if (matches(*song)) list.append(song);
+    }
+    return;
+  }
+  TLibrary* all = tree.GetLibrary(0);  // collapsed, so no sub row repeats a sub-item
+  if (!all) return;
+  for (const auto& row : all->Items) {
+    for (const auto& sub : row.object->SubItems) {
+      for (const TSongPtr& song : sub.object->Songs) {
+        if (matches(*song)) list.append(song);
+      }
+    }
+  }
+}
+
+int TQuivLibraryControl::random(int bound) const {
+  if (bound <= 0) return 0;
+  return random_ ? random_(bound) : int(QRandomGenerator::global()->bounded(bound));
+}
+
+TLibrary* TQuivLibraryControl::randomSource(bool fromCurrent) {
+  TBrowseTree& tree = Tree();
+  if (!tree.CurrentLibrary || tree.CurrentLibrary->Items.Count() == 0) return nullptr;
+  TLibrary* source = fromCurrent ? tree.CurrentLibrary : tree.GetLibrary(0);
+  if (!source || source->Items.Count() == 0) return nullptr;
+  tree.CollapseAll(source);
+  Paint();
+  return source;
+}
+
+TQuivListSubItem* TQuivLibraryControl::RandomSelectSubCategory(bool fromCurrent) {
+  TLibrary* source = randomSource(fromCurrent);
+  if (!source) return nullptr;
+  TQuivListItem* row = source->Items.Objects(random(source->Items.Count()));
+  if (row->SubItems.Count() == 0) return nullptr;
+  if (!ShowSubItems()) return row->SubItems.Objects(0);
+  return row->SubItems.Objects(random(row->SubItems.Count()));
+}
+
+TSongPtr TQuivLibraryControl::RandomSelectSong(bool fromCurrent) {
+  TQuivListSubItem* sub = RandomSelectSubCategory(fromCurrent);
+  if (!sub || sub->Songs.isEmpty()) return nullptr;
+  return sub->Songs.at(random(sub->Songs.size()));
+}
+
+TSongPtr TQuivLibraryControl::RandomSelectMovie(bool fromCurrent) {
+  TLibrary* source = randomSource(fromCurrent);
+  if (!source) return nullptr;
+  for (int tries = source->SongCount; tries > 0; --tries) {
+    const TSongPtr song = RandomSelectSong(fromCurrent);
+    if (!song) return nullptr;
+    if (song->IsVideo()) return song;
+  }
+  return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Input
+
+bool TQuivLibraryControl::IsIdle() const { return IsInitialized() && !Updating && LibraryScanMode == 0; }
+
+bool TQuivLibraryControl::SubLibraryStripTap(int x, int y) {
+  if (y <= height() - GetBottomItemHeight()) return false;
+  const int third = (width() - 10) / 3;
+  if (x > GetBottomItemLeftWidth() && x < third + 5) {
+    PrevSubLibrary(false);
+  } else if (x > width() - third - 5 && x < width() - GetBottomItemRightWidth()) {
+    NextSubLibrary(false);
+  }
+  return true;
+}
+
+bool TQuivLibraryControl::SubLibraryKey(const QString& shortcutText) {
+  if (!Tree().CurrentLibrary || Updating) return false;
+  if (shortcutText == ShortCutPrevLibrary) {
+    PrevSubLibrary(true);
+    return true;
+  }
+  if (shortcutText == ShortCutNextLibrary) {
+    NextSubLibrary(true);
+    return true;
+  }
+  return false;
+}
+
+void TQuivLibraryControl::mousePressEvent(QMouseEvent* event) {
+  if (!IsIdle()) return;
+  TQuivListControl::mousePressEvent(event);
+  const QPoint at = event->position().toPoint();
+  SubLibraryStripTap(at.x(), at.y());
+}
+
+void TQuivLibraryControl::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == 0) return;
+  const QString text = QKeySequence(event->keyCombination()).toString(QKeySequence::PortableText);
+  // A key that switched sub-libraries reaches the base as no key.
+  if (SubLibraryKey(text)) return;
+  TQuivListControl::keyPressEvent(event);
+}
+
+// ---------------------------------------------------------------------------
+// List control
+
+void TQuivLibraryControl::ListChanged() {}
+
+int TQuivLibraryControl::CalculateItemHeight() {
+  return ShowCovers() ? GetItemCoverHeight() : GetItemNoCoverHeight();
+}
+
+void TQuivLibraryControl::PaintTimerFired() {
+  if (inPaintTimer_) return;
+  inPaintTimer_ = true;
+  const bool scanning = LibraryScanMode != 0;
+  if (!Animate() || (Updating && !scanning)) {
+    inPaintTimer_ = false;
+    return;
+  }
+  Log::detail(QStringLiteral("TQuivLibraryControl::PaintTimerFired(%1): Started").arg(Tag()));
+  TQuivListControl::PaintTimerFired();
+  if (repaintRequested_.exchange(false)) {
+    Paint();
+  } else if (Updating && scanning && IsInitialized()) {
+    // During a scan the update screen shows the song filed last, a few times a second.
+    Paint();
+  }
+  Log::detail(QStringLiteral("TQuivLibraryControl::PaintTimerFired(%1): Ended").arg(Tag()));
+  inPaintTimer_ = false;
+}

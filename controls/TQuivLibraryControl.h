@@ -1,0 +1,91 @@
+#pragma once
+// The library browser: the list control in which guests browse the music
+// library, one sub-library (a library root, or "All") at a time. It switches
+// sub-libraries by the strip along its bottom edge and by keys, shows an
+// update screen while the library is filled, answers the player's random
+// picks and the song search, and runs the cover-preloading thread between
+// updates.
+
+#include <QList>
+#include <QString>
+#include <QThread>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+#include "controls/TQuivListControl.h"
+
+class TQuivListSubItem;
+
+class TQuivLibraryControl : public TQuivListControl {
+  Q_OBJECT
+
+ public:
+  explicit TQuivLibraryControl(QWidget* parent = nullptr);
+  ~TQuivLibraryControl() override;
+
+  // --- Update mode and the cover thread ----------------------------------
+  // Nested: only the outermost EndUpdate ends the update screen and starts a
+  // cover thread (covers shown, control initialised, program not closing).
+  void BeginUpdate() override;
+  void EndUpdate() override;
+  // Makes the cover-preloading thread, not yet started; the control starts,
+  // stops (requestInterruption) and joins it.
+  using CoverThreadFactory = std::function<std::unique_ptr<QThread>()>;
+  void SetCoverThreadFactory(CoverThreadFactory factory) { coverThreadFactory_ = std::move(factory); }
+  // Asks the cover thread to stop and waits until it has ended.
+  void StopAndWaitForCoverThread();
+  bool IsCoverThreadRunning() const;
+
+  // --- Sub-libraries ---------------------------------------------------------
+  // Switch to the next or previous sub-library shown in All, wrapping around.
+  void NextSubLibrary(bool byKey);
+  void PrevSubLibrary(bool byKey);
+  QString ShortCutNextLibrary = QStringLiteral("Right");
+  QString ShortCutPrevLibrary = QStringLiteral("Left");
+
+  // --- Search and random picks -------------------------------------------
+  // Appends the songs whose title, artist, album, genre or year contains text
+  // (ignoring case): every song with allSongs, else those of "All". An empty
+  // text matches nothing.
+  void FindSongsMatching(bool allSongs, const QString& text, QList<TSongPtr>& list);
+  TQuivListSubItem* RandomSelectSubCategory(bool fromCurrent);
+  TSongPtr RandomSelectSong(bool fromCurrent);
+  TSongPtr RandomSelectMovie(bool fromCurrent);
+  // The random source: a number from 0 to bound - 1 (tests give their own).
+  void SetRandomSource(std::function<int(int bound)> source) { random_ = std::move(source); }
+
+  // --- Input --------------------------------------------------------------
+  // Initialised, not updating and no folder scan running.
+  bool IsIdle() const;
+  // A tap on the sub-library strip along the bottom edge: the left third
+  // beyond the left piece goes back, the right third before the right piece
+  // goes on. True when the tap lay on the strip.
+  bool SubLibraryStripTap(int x, int y);
+  // A key by its shortcut text ("Right"); true when it switched sub-libraries.
+  bool SubLibraryKey(const QString& shortcutText);
+
+  // --- List control -----------------------------------------------------
+  void ListChanged() override;
+  int CalculateItemHeight() override;
+  void PaintTimerFired() override;
+
+ signals:
+  // Accepted for the skin's search picture; the browser raises it on no tap yet.
+  void OnSearchClick(QObject* sender);
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void switchTo(int target);
+  TLibrary* randomSource(bool fromCurrent);
+  int random(int bound) const;
+
+  std::unique_ptr<QThread> coverThread_;
+  CoverThreadFactory coverThreadFactory_;
+  std::atomic<bool> repaintRequested_{false};
+  bool inPaintTimer_ = false;
+  std::function<int(int)> random_;
+};

@@ -1,0 +1,66 @@
+#include "library/BrowseTreeTarget.h"
+
+#include "controls/TBrowseTree.h"
+#include "controls/TBrowseTreeView.h"
+
+BrowseTreeTarget::BrowseTreeTarget(TBrowseTree& tree, TBrowseTreeView* view, std::function<void(bool)> showCovers)
+    : tree_(tree), view_(view), showCovers_(std::move(showCovers)) {}
+
+void BrowseTreeTarget::PrepareLayout(bool showSubItems, bool showCovers, bool grouped) {
+  tree_.ShowSubItems = showSubItems;
+  tree_.Grouped = grouped;
+  if (showCovers_) showCovers_(showCovers);
+}
+
+int BrowseTreeTarget::AddSubLibrary(const QString& name, int index) { return tree_.AddSubLibrary(name, index); }
+
+void BrowseTreeTarget::AddSong(const QString& category, const QString& subCategory, const TSongPtr& song,
+                               bool sort) {
+  tree_.AddSong(category, subCategory, song, sort);
+}
+
+void BrowseTreeTarget::RemoveSong(const QString& category, const QString& subCategory, const TSongPtr& song,
+                                  bool freeSong) {
+  tree_.RemoveSong(category, subCategory, song, freeSong);
+}
+
+TSongPtr BrowseTreeTarget::GetSong(const QString& fileName) const { return tree_.GetSong(fileName); }
+
+std::vector<TSongPtr> BrowseTreeTarget::GetAllSongs() const {
+  const QList<TSongPtr>& all = tree_.GetAllSongs();
+  return {all.begin(), all.end()};
+}
+
+void BrowseTreeTarget::BeginUpdate() {
+  if (view_) view_->BeginUpdate();
+}
+
+void BrowseTreeTarget::EndUpdate() {
+  if (view_) view_->EndUpdate();
+}
+
+void BrowseTreeTarget::SortLibrary() { tree_.SortLibrary(); }
+
+void BrowseTreeTarget::ShowSubLibrary(int index, bool show) { tree_.ShowSubLibrary(index, show); }
+
+void BrowseTreeTarget::SelectFirstRow() { tree_.SetSelection(0, 0); }
+
+int BrowseTreeTarget::SubLibraryCount() const { return tree_.SubLibraries.Count(); }
+
+std::vector<const TSong*> BrowseTreeTarget::SongsForExport() const {
+  std::vector<const TSong*> songs;
+  songs.reserve(tree_.AllSongs.size());
+  const auto& libraries = tree_.SubLibraries;
+  // "All" holds copies of the others' songs and is never written.
+  for (int i = 1; i < libraries.Count(); ++i) {
+    for (const auto& rowEntry : libraries.Objects(i)->Items) {
+      const TQuivListItem* row = rowEntry.object;
+      // Sub rows of an expanded row point at sub-items their row already lists.
+      if (row->IsSubRow) continue;
+      for (const auto& subEntry : row->SubItems) {
+        for (const TSongPtr& song : subEntry.object->Songs) songs.push_back(song.get());
+      }
+    }
+  }
+  return songs;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Binds the library's logic (import, scans, edits, the library file) to a
+// list control's browse tree.
+
+#include <functional>
+
+#include "library/LibraryTarget.h"
+
+class TBrowseTree;
+class TBrowseTreeView;
+
+class BrowseTreeTarget : public LibraryTarget {
+ public:
+  // view: the control's update brackets (none: the tree is used bare).
+  // showCovers: the control's cover switch for the browse layout.
+  BrowseTreeTarget(TBrowseTree& tree, TBrowseTreeView* view = nullptr,
+                   std::function<void(bool)> showCovers = {});
+
+  void PrepareLayout(bool showSubItems, bool showCovers, bool grouped) override;
+  int AddSubLibrary(const QString& name, int index) override;
+  void AddSong(const QString& category, const QString& subCategory, const TSongPtr& song, bool sort) override;
+  void RemoveSong(const QString& category, const QString& subCategory, const TSongPtr& song,
+                  bool freeSong) override;
+  TSongPtr GetSong(const QString& fileName) const override;
+  std::vector<TSongPtr> GetAllSongs() const override;
+  void BeginUpdate() override;
+  void EndUpdate() override;
+  void SortLibrary() override;
+  void ShowSubLibrary(int index, bool show) override;
+  void SelectFirstRow() override;
+  int SubLibraryCount() const override;
+  std::vector<const TSong*> SongsForExport() const override;
+
+ private:
+  TBrowseTree& tree_;
+  TBrowseTreeView* view_;
+  std::function<void(bool)> showCovers_;
+};

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <QSemaphore>
+#include <QTimer>
+#include <QWidget>
+#include <atomic>
+
+#include "controls/TQuivLibraryControl.h"
+#include "controls/TQuivListItem.h"
+#include "core/LibraryScanMode.h"
+#include "core/TLibrary.h"
+#include "platform/log/Log.h"
+
+namespace {
+TSongPtr song(const char* title, const char* artist, const char* album, const char* path, const char* root) {
+  return std::make_shared<TSong>(title, artist, album, path, "Rock", "1999", "1", root, 0, 0);
+}
+
+// A browser in a parent window, painted once so it counts as initialised.
+struct Browser {
+  QWidget window;
+  TQuivLibraryControl* control = new TQuivLibraryControl(&window);
+  QStringList selections;
+
+  Browser() {
+    window.resize(400, 600);
+    control->resize(400, 600);
+    control->grab();
+    QObject::connect(control, &TQuivListControl::OnSubItemSelected,
+                     [this](TQuivListControl*, TQuivListItem* row, int, bool) {
+                       selections << (row ? row->Name : QStringLiteral("<none>"));
+                     });
+  }
+  TBrowseTree& tree() { return control->Tree(); }
+  // Sub-libraries All, Rock, Pop; Rock and Pop shown in All.
+  void fill(bool withPop = true) {
+    tree().AddSubLibrary("All", -1);
+    tree().AddSubLibrary("Rock", -1);
+    tree().AddSubLibrary("Pop", -1);
+    tree().AddSong("Zefra", "LIVE AT HOME", song("Intro", "Zefra", "LIVE AT HOME", "/m/r/1.mp3", "Rock"));
+    tree().AddSong("Lamps, The", "Coastline", song("Alive", "Lamps, The", "Coastline", "/m/r/2.mp3", "Rock"));
+    tree().AddSong("Quartz", "Gold", song("Deliver", "Quartz", "Gold", "/m/p/3.mp3", "Pop"));
+    tree().ShowSubLibrary(1, true);
+    if (withPop) tree().ShowSubLibrary(2, true);
+    tree().SetSubLibrary(1);
+    selections.clear();
+  }
+};
+
+QStringList titles(const QList<TSongPtr>& songs) {
+  QStringList result;
+  for (const TSongPtr& s : songs) result << s->GetTitle();
+  result.sort();
+  return result;
+}
+}  // namespace
+
+TEST(TQuivLibraryControl, FindSongsMatchingSearchesShownSongsIgnoringCase) {
+  Browser b;
+  b.fill(false);
+  struct Case {
+    bool allSongs;
+    const char* text;
+    QStringList found;
+  } cases[] = {
+      {false, "live", {"Alive", "Intro"}},  // the title Alive, the album LIVE AT HOME
+      {false, "", {}},
+      {false, "1999", {"Alive", "Intro"}},
+      {false, "quartz", {}},  // Pop is not shown in All
+      {true, "quartz", {"Deliver"}},
+  };
+  for (const Case& c : cases) {
+    QList<TSongPtr> found;
+    b.control->FindSongsMatching(c.allSongs, c.text, found);
+    EXPECT_EQ(titles(found), c.found) << c.text << " " << c.allSongs;
+  }
+}
+
+TEST(TQuivLibraryControl, NestedUpdatesEndOnceAndStartTheCoverThreadOnlyWithCovers) {
+  Browser b;
+  int made = 0;
+  std::atomic<bool> ended{false};
+  QSemaphore release;
+  b.control->SetCoverThreadFactory([&]() -> std::unique_ptr<QThread> {
+    ++made;
+    return std::unique_ptr<QThread>(QThread::create([&] {
+      release.acquire();  // holds until the test lets it go
+      ended = true;
+    }));
+  });
+  b.control->SetShowCovers(false);
+  b.control->BeginUpdate();
+  b.control->EndUpdate();
+  EXPECT_EQ(made, 0);
+
+  b.control->SetShowCovers(true);
+  b.control->BeginUpdate();
+  b.control->BeginUpdate();
+  Log::memory().clear();
+  b.control->EndUpdate();
+  EXPECT_TRUE(b.control->IsUpdating());
+  EXPECT_TRUE(Log::memory().toText().contains("Library: Ignoring EndUpdate()"));
+  EXPECT_EQ(made, 0);
+  b.control->EndUpdate();
+  EXPECT_FALSE(b.control->IsUpdating());
+  EXPECT_EQ(made, 1);
+  EXPECT_TRUE(b.control->IsCoverThreadRunning());
+
+  // Stopping waits until the thread has ended, however long that takes.
+  QTimer::singleShot(0, [&] { release.release(); });
+  b.control->BeginUpdate();
+  EXPECT_TRUE(ended);
+  EXPECT_FALSE(b.control->IsCoverThreadRunning());
+  b.control->EndUpdate();
+  EXPECT_EQ(made, 2);
+  release.release();
+}
+
+TEST(TQuivLibraryControl, KeysAndStripSwitchShownSubLibrariesWithWrap) {
+  Browser b;
+  b.fill();
+  struct Step {
+    const char* key;  // or "tap:x" at the bottom strip
+    int expected;
+  } steps[] = {{"Right", 2}, {"Right", 1}, {"Left", 2}, {"tap:20", 1}, {"tap:200", 1}, {"tap:390", 2}, {"Up", 2}};
+  b.control->BottomHeight = 40;
+  b.control->BottomLeftWidth = 10;
+  b.control->BottomRightWidth = 5;
+  for (const Step& step : steps) {
+    const QString key = step.key;
+    if (key.startsWith("tap:")) {
+      EXPECT_TRUE(b.control->SubLibraryStripTap(key.mid(4).toInt(), 590));
+    } else {
+      b.control->SubLibraryKey(key);
+    }
+    EXPECT_EQ(b.tree().SelectedSubLibrary, step.expected) << step.key;
+  }
+  EXPECT_FALSE(b.control->SubLibraryStripTap(20, 100));
+
+  // With one sub-library shown nothing switches, but the song list empties.
+  b.tree().ShowSubLibrary(2, false);
+  b.tree().SetSubLibrary(1);
+  b.selections.clear();
+  b.control->SubLibraryKey("Right");
+  EXPECT_EQ(b.tree().SelectedSubLibrary, 1);
+  EXPECT_EQ(b.selections, QStringList{"<none>"});
+}
+
+TEST(TQuivLibraryControl, RandomPicksGiveUpOnEmptySources) {
+  Browser b;
+  b.fill(false);
+  int draws = 0;
+  b.control->SetRandomSource([&](int bound) {
+    ++draws;
+    return bound - 1;
+  });
+  // Rock holds two audio songs and no video: two tries, then none.
+  EXPECT_EQ(b.control->RandomSelectMovie(true), nullptr);
+  EXPECT_EQ(draws, 2 * 3);  // row, sub-item and song per try
+  EXPECT_NE(b.control->RandomSelectSong(true), nullptr);
+
+  Browser empty;
+  empty.tree().AddSubLibrary("All", -1);
+  empty.tree().AddSong("Zefra", "Gold", song("Intro", "Zefra", "Gold", "/m/r/1.mp3", "Rock"));
+  empty.tree().SetSubLibrary(1);
+  EXPECT_EQ(empty.control->RandomSelectSubCategory(false), nullptr);
+  EXPECT_NE(empty.control->RandomSelectSubCategory(true), nullptr);
+}

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "controls/TBrowseTree.h"
+#include "library/BrowseTreeTarget.h"
+#include "library/ImportState.h"
+#include "library/LibraryExport.h"
+#include "library/LibraryFile.h"
+#include "library/LibraryImport.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace {
+const QByteArray kLibrary =
+    "Night Drive}|{Lamps, The}|{Coastline}|{/m/rock/Lamps/03 Night Drive.mp3}|{Pop}|{1998}|{3}|{4}|{211}|{23170\r\n"
+    "Alive}|{Zefra}|{Gold}|{/m/pop/Zefra/Alive.mp3}|{Dance}|{2004}|{1}|{0}|{180}|{-1\r\n"
+    "Hits}|{Various Artists}|{Hits}|{/m/rock/VA/hits.mp3}|{Pop}|{1999}|{2}|{0}|{1}|{-1\r\n"
+    "Lamp Song}|{The Lamps}|{Coastline}|{/m/rock/Lamps/04 Lamp Song.mp3}|{Pop}|{1998}|{4}|{1}|{100}|{7\r\n";
+
+// "row/sub-item:count" of every row of a sub-library, in row order.
+QStringList rowsOf(const TBrowseTree& tree, int index) {
+  QStringList rows;
+  for (const auto& row : tree.SubLibraries.Objects(index)->Items) {
+    for (const auto& sub : row.object->SubItems) {
+      rows << QString("%1/%2:%3").arg(row.object->Name, sub.object->Name).arg(sub.object->Songs.size());
+    }
+  }
+  return rows;
+}
+}  // namespace
+
+TEST(BrowseTreeTarget, ImportFilesIntoTheTreeForTwoLayoutsAndExportsItBack) {
+  ScopedDataDir data;
+  writeFileBytes(LibraryFile::DatabasePath(), kLibrary);
+  struct Layout {
+    int mode;
+    QStringList rock, pop;
+  } layouts[] = {
+      {1, {"Lamps, The/Coastline:2", "Various Artists/Hits:1"}, {"Zefra/Gold:1"}},
+      {8, {"Coastline/Lamps, The:2", "Hits/Various Artists:1"}, {"Gold/Zefra:1"}},
+  };
+  for (const Layout& layout : layouts) {
+    TBrowseTree tree;
+    BrowseTreeTarget target(tree);
+    ImportState state;
+    LibraryImport importer(state, target);
+    LibraryImportInput input;
+    input.rootPaths = {"/m/rock", "/m/pop"};
+    input.rootNames = {"Rock", "Pop"};
+    input.rowCaptions = {"All", "Rock", "Pop"};
+    input.sortMode = layout.mode;
+    importer.ImportLibrary(input);
+    ASSERT_EQ(state.Value(), ImportState::kImportDone);
+    ASSERT_EQ(tree.SubLibraries.Count(), 3);
+    EXPECT_EQ(tree.SubLibraries.Strings(1), "Rock");
+    tree.SortLibrary();
+    EXPECT_EQ(rowsOf(tree, 1), layout.rock) << layout.mode;
+    EXPECT_EQ(rowsOf(tree, 2), layout.pop) << layout.mode;
+    EXPECT_EQ(tree.GetTotalSongCount(), 4);
+
+    // Written back sub-library by sub-library, row by row: the same four lines.
+    ASSERT_TRUE(LibraryExport::ExportLibrary(target.SongsForExport(), target.SubLibraryCount(), true));
+    const QList<QByteArray> lines = readFileBytes(LibraryFile::DatabasePath()).split('\n');
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_TRUE(lines[0].startsWith("Night Drive}|{Lamps, The}|{Coastline}|{/m/rock/"));
+    EXPECT_TRUE(lines[3].startsWith("Alive}|{Zefra"));
+    QByteArray expected = kLibrary;
+    expected.replace("The Lamps", "Lamps, The");  // written in display form
+    QList<QByteArray> want = expected.split('\n'), got = lines;
+    std::sort(want.begin(), want.end());
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, want);
+  }
+}
