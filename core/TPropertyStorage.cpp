@@ -24,6 +24,8 @@ TPropertyStorage::TPropertyStorage(const QString& path) : path_(path) {
 }
 
 TPropertyStorage::~TPropertyStorage() {
+  // No caller may reach a deleted store: later reads get their defaults.
+  if (instance == this) instance = nullptr;
   if (!Save()) Log::error(QStringLiteral("Settings: Unable to write settings file <%1>").arg(path_));
 }
 
@@ -31,16 +33,24 @@ bool TPropertyStorage::Save() const { return document_.save(path_); }
 
 TPropertyStorage* TPropertyStorage::Instance() { return instance; }
 
-bool TPropertyStorage::WritesBlocked() { return restartCmd == kResetSettings; }
+std::optional<QString> TPropertyStorage::StoredValue(const QString& section, const QString& key) {
+  if (!instance) {
+    Log::error(QStringLiteral("Settings: Read of <%1/%2> without a settings store").arg(section, key));
+    return std::nullopt;
+  }
+  return instance->document_.value(section, key);
+}
+
+bool TPropertyStorage::WritesBlocked() { return !instance || restartCmd == kResetSettings; }
 
 QString TPropertyStorage::ReadString(const QString& section, const QString& key, const QString& def) {
-  if (const auto value = instance->document_.value(section, key)) return *value;
+  if (const auto value = StoredValue(section, key)) return *value;
   WriteString(section, key, def);
   return def;
 }
 
 int TPropertyStorage::ReadInteger(const QString& section, const QString& key, int def) {
-  if (const auto value = instance->document_.value(section, key)) {
+  if (const auto value = StoredValue(section, key)) {
     return IniDocument::parseInteger(*value).value_or(def);
   }
   WriteInteger(section, key, def);
@@ -48,7 +58,7 @@ int TPropertyStorage::ReadInteger(const QString& section, const QString& key, in
 }
 
 float TPropertyStorage::ReadFloat(const QString& section, const QString& key, float def) {
-  if (const auto value = instance->document_.value(section, key)) {
+  if (const auto value = StoredValue(section, key)) {
     return float(IniDocument::parseFloat(*value).value_or(def));
   }
   WriteFloat(section, key, def);
@@ -56,7 +66,7 @@ float TPropertyStorage::ReadFloat(const QString& section, const QString& key, fl
 }
 
 bool TPropertyStorage::ReadBool(const QString& section, const QString& key, bool def) {
-  if (const auto value = instance->document_.value(section, key)) {
+  if (const auto value = StoredValue(section, key)) {
     return IniDocument::parseInteger(*value).value_or(def ? 1 : 0) != 0;
   }
   WriteBool(section, key, def);

@@ -6,6 +6,7 @@
 
 #include <QSize>
 #include <QString>
+#include <optional>
 
 #include "platform/ini/IniDocument.h"
 
@@ -44,6 +45,7 @@ class TPropertyStorage {
 
  private:
   static bool WritesBlocked();
+  static std::optional<QString> StoredValue(const QString& section, const QString& key);
 
   QString path_;
   IniDocument document_;

@@ -1,9 +1,10 @@
+#include "core/TPropertyStorage.h"
+
 #include <gtest/gtest.h>
 
 #include <QWidget>
 
 #include "core/ProcessValues.h"
-#include "core/TPropertyStorage.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -14,14 +15,18 @@ struct RestartCommandGuard {
 
 TEST(TPropertyStorage, MissingKeysReturnTheDefaultAndAreSaved) {
   ScopedSettings settings;
-  EXPECT_EQ(TPropertyStorage::ReadInteger(QStringLiteral("Remote Controller"), QStringLiteral("Port"), 8111), 8111);
-  EXPECT_FLOAT_EQ(TPropertyStorage::ReadFloat(QStringLiteral("Audio"), QStringLiteral("Level"), 0.85f), 0.85f);
+  EXPECT_EQ(TPropertyStorage::ReadInteger(QStringLiteral("Remote Controller"), QStringLiteral("Port"), 8111),
+            8111);
+  EXPECT_FLOAT_EQ(TPropertyStorage::ReadFloat(QStringLiteral("Audio"), QStringLiteral("Level"), 0.85f),
+                  0.85f);
   EXPECT_TRUE(TPropertyStorage::ReadBool(QStringLiteral("Audio"), QStringLiteral("On"), true));
   EXPECT_FALSE(TPropertyStorage::ReadBool(QStringLiteral("Audio"), QStringLiteral("Off"), false));
-  EXPECT_EQ(TPropertyStorage::ReadString(QStringLiteral("Audio"), QStringLiteral("Name"), QStringLiteral("Déjà")),
-            QStringLiteral("Déjà"));
+  EXPECT_EQ(
+      TPropertyStorage::ReadString(QStringLiteral("Audio"), QStringLiteral("Name"), QStringLiteral("Déjà")),
+      QStringLiteral("Déjà"));
   // A second read finds the stored value, whatever default it passes.
-  EXPECT_EQ(TPropertyStorage::ReadInteger(QStringLiteral("remote controller"), QStringLiteral("port"), 1), 8111);
+  EXPECT_EQ(TPropertyStorage::ReadInteger(QStringLiteral("remote controller"), QStringLiteral("port"), 1),
+            8111);
 
   const QByteArray file = settings.closeAndRead();
   EXPECT_TRUE(file.startsWith("\xEF\xBB\xBF"));
@@ -39,7 +44,8 @@ TEST(TPropertyStorage, StoredValuesConvertOrGiveTheDefault) {
   EXPECT_EQ(TPropertyStorage::ReadInteger(QStringLiteral("S"), QStringLiteral("Bad"), 9), 9);
   EXPECT_TRUE(TPropertyStorage::ReadBool(QStringLiteral("S"), QStringLiteral("True"), false));
   // A value that does not convert is left as it is.
-  EXPECT_EQ(store.Document().readString(QStringLiteral("S"), QStringLiteral("Bad"), {}), QStringLiteral("abc"));
+  EXPECT_EQ(store.Document().readString(QStringLiteral("S"), QStringLiteral("Bad"), {}),
+            QStringLiteral("abc"));
 }
 
 TEST(TPropertyStorage, ResetSettingsStopsEveryWrite) {
@@ -65,8 +71,10 @@ TEST(TPropertyStorage, LegacyFileIsRewrittenAsUtf8AtCreation) {
   FirstRun = false;
   TPropertyStorage store(path);
   EXPECT_FALSE(FirstRun);
-  EXPECT_EQ(readFileBytes(path), QByteArray("\xEF\xBB\xBF[FirstTimeEver]\r\n\r\n[Music]\r\nArtist=Beyonc\xC3\xA9\r\n\r\n"));
-  EXPECT_EQ(TPropertyStorage::ReadString(QStringLiteral("Music"), QStringLiteral("Artist"), {}), QStringLiteral("Beyoncé"));
+  EXPECT_EQ(readFileBytes(path),
+            QByteArray("\xEF\xBB\xBF[FirstTimeEver]\r\n\r\n[Music]\r\nArtist=Beyonc\xC3\xA9\r\n\r\n"));
+  EXPECT_EQ(TPropertyStorage::ReadString(QStringLiteral("Music"), QStringLiteral("Artist"), {}),
+            QStringLiteral("Beyoncé"));
 }
 
 TEST(TPropertyStorage, NewFileIsWrittenAtOnceAndMeansFirstRun) {
@@ -102,4 +110,14 @@ TEST(TPropertyStorage, FormPositionsDefaultToTheCentreOfTheMainWindowsSize) {
   wide.resize(1001, 10);
   TPropertyStorage::RestoreFormPosition(&wide, true, QSize(0, 0));
   EXPECT_EQ(wide.x(), -500);
+}
+
+TEST(TPropertyStorage, ADeletedStoreIsNeverReached) {
+  {
+    ScopedSettings settings;
+    TPropertyStorage::WriteInteger(QStringLiteral("S"), QStringLiteral("K"), 1);
+  }
+  EXPECT_EQ(TPropertyStorage::Instance(), nullptr);
+  EXPECT_EQ(TPropertyStorage::ReadInteger(QStringLiteral("S"), QStringLiteral("K"), 7), 7);
+  TPropertyStorage::WriteInteger(QStringLiteral("S"), QStringLiteral("K"), 2);
 }
