@@ -1,5 +1,8 @@
 #include "library/BrowseTreeTarget.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 #include "controls/TBrowseTree.h"
 #include "controls/TBrowseTreeView.h"
 
@@ -9,7 +12,15 @@ BrowseTreeTarget::BrowseTreeTarget(TBrowseTree& tree, TBrowseTreeView* view, std
 void BrowseTreeTarget::PrepareLayout(bool showSubItems, bool showCovers, bool grouped) {
   tree_.ShowSubItems = showSubItems;
   tree_.Grouped = grouped;
-  if (showCovers_) showCovers_(showCovers);
+  if (!showCovers_) return;
+  // The import prepares the layout on its own thread; the control's switch
+  // repaints, which only the GUI thread may do.
+  QCoreApplication* app = QCoreApplication::instance();
+  if (app && QThread::currentThread() != app->thread()) {
+    QMetaObject::invokeMethod(app, [set = showCovers_, showCovers] { set(showCovers); }, Qt::QueuedConnection);
+  } else {
+    showCovers_(showCovers);
+  }
 }
 
 int BrowseTreeTarget::AddSubLibrary(const QString& name, int index) { return tree_.AddSubLibrary(name, index); }
