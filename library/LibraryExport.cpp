@@ -3,6 +3,8 @@
 #include <QFile>
 
 #include "core/TSong.h"
+#include "library/ImportState.h"
+#include "library/LibraryTarget.h"
 #include "library/LibraryFile.h"
 #include "platform/log/Log.h"
 
@@ -39,6 +41,10 @@ bool ExportLibrary(const std::vector<const TSong*>& songs, int subLibraryCount, 
   const bool written = LibraryFile::WriteAtomically(bytes);
   if (written) Log::message(QStringLiteral("ExportLibrary: Done"));
   return written;
+}
+
+bool ExportLibrary(const LibraryTarget& library, const ImportState& state) {
+  return ExportLibrary(library.SongsForExport(), library.SubLibraryCount(), state.libraryComplete);
 }
 
 }  // namespace LibraryExport

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+class ImportState;
+class LibraryTarget;
 class TSong;
 
 namespace LibraryExport {
@@ -13,5 +15,7 @@ namespace LibraryExport {
 // (an import or first scan that did not finish) is never written.
 // Returns true when a new file was written.
 bool ExportLibrary(const std::vector<const TSong*>& songs, int subLibraryCount, bool libraryComplete);
+// The same from the library browser's tree, complete as the import state says.
+bool ExportLibrary(const LibraryTarget& library, const ImportState& state);
 
 }  // namespace LibraryExport

@@ -165,8 +165,7 @@ void LibraryScan::scanDone(const ScanOutcome& outcome) {
   library_.SelectFirstRow();
   // A full rebuild that walked every root holds the whole library now.
   if (fullRebuild_ && !outcome.stopped) importState_.libraryComplete = true;
-  LibraryExport::ExportLibrary(library_.SongsForExport(), library_.SubLibraryCount(),
-                               importState_.libraryComplete);
+  LibraryExport::ExportLibrary(library_, importState_);
   if (hooks_.refreshPlaylistManager) hooks_.refreshPlaylistManager();
   LibraryScanMode = 0;
   mode_ = 0;
