@@ -117,6 +117,7 @@ class TAudioHandler : public QObject {
   struct ChannelEffects {
     EffectSet effects{};
     std::shared_ptr<VolumeGain> volume;
+    AudioHandle normalizer = 0;
   };
 
   bool equalizerOn() const;

@@ -62,10 +62,13 @@ void TAudioHandler::SetupFX(const TEqualizerValues& values, AudioHandle channel)
   const int peak = song->GainFactor.load();
   if (peak == -1) return;
   std::lock_guard<std::recursive_mutex> lock(EngineMutex);
-  if (NormalizerDSP != 0) return;
+  // The field forgets the normaliser when its channel starts fading out; the channel does not.
+  ChannelEffects& record = channelEffects_[channel];
+  if (NormalizerDSP != 0 || record.normalizer != 0) return;
   AudioLibrary::lockChannel(channel, true);
   NormalizerDSP = AudioLibrary::setEffect(channel, std::make_shared<NormalizerGain>(NormalizerTarget, peak),
                                           kNormalizerPriority);
+  record.normalizer = NormalizerDSP;
   if (NormalizerDSP != 0) Log::message(QStringLiteral("SetupFX: Normalizer applied"));
   AudioLibrary::lockChannel(channel, false);
 }
