@@ -120,8 +120,11 @@ TSongPtr CreateSongFromFile(const QString& path, const QString& rootPath, const 
     SongFields fields;
     const bool tagged =
         context.useTags && IsTagCapableExtension(song->GetExtension()) && ReadTags(path, cached < 0, fields);
-    if (tagged) CompleteTaggedFields(path, root, kindName, fields);
-    if (!tagged) PathFields(path, root, kindName, fields);
+    if (tagged) {
+      CompleteTaggedFields(path, root, kindName, fields);
+    } else {
+      PathFields(path, root, kindName, fields);
+    }
 
     int duration = 0;
     if (cached >= 0) {
