@@ -1,5 +1,6 @@
 #include "platform/audio/AudioLibrary.h"
 
+#include <QFile>
 #include <algorithm>
 #include <cmath>
 #include <mutex>
@@ -14,6 +15,7 @@
 #include "platform/audio/FfmpegDecoder.h"
 #include "platform/audio/NullOutputBackend.h"
 #include "platform/audio/SdlOutputBackend.h"
+#include "platform/audio/StreamPlaylist.h"
 #include "platform/audio/SyncDispatcher.h"
 #include "platform/audio/TempoSource.h"
 #include "platform/audio/dsp/SpectrumFft.h"
@@ -161,6 +163,7 @@ bool freeInternal(AudioHandle handle, bool evenIfDead) {
   }
   channel->markDead();
   channel->setState(ChannelState::Stopped);
+  channel->stopNetworkFeeding();
   if (DeviceMixer* mixer = channel->device()) mixer->detach(channel.get());
   if (lib.feeders) lib.feeders->remove(channel.get());
   AudioEvent event;
@@ -224,10 +227,11 @@ void dispatch(const AudioEvent& event) {
 }
 
 // Registers a new channel: on the current device unless it is decode-only.
-AudioHandle registerChannel(const std::shared_ptr<Channel>& channel, DeviceMixer* mixer) {
+AudioHandle registerChannel(const std::shared_ptr<Channel>& channel, DeviceMixer* mixer, bool network = false) {
   Library& lib = library();
   if (mixer) {
-    if (!channel->prepareForPlayback(AudioConfig::instance().playbackBufferMs.load()))
+    const AudioConfig& config = AudioConfig::instance();
+    if (!channel->prepareForPlayback(network ? config.netBufferMs.load() : config.playbackBufferMs.load()))
       return fail(AudioError::Format, AudioHandle{0});
     channel->setDevice(mixer);
     mixer->attach(channel.get());
@@ -236,7 +240,15 @@ AudioHandle registerChannel(const std::shared_ptr<Channel>& channel, DeviceMixer
     std::lock_guard<std::mutex> guard(lib.mutex);
     lib.channels.emplace(channel->handle(), channel);
   }
-  if (mixer) lib.feeders->add(channel);
+  if (mixer) {
+    // On the virtual clock a network stream is read like a file, step by step with the clock, so
+    // tests stay deterministic; otherwise it has a reader thread of its own.
+    auto* noSound = dynamic_cast<NullOutputBackend*>(mixer->backend());
+    if (network && !(noSound && noSound->virtualClock()))
+      channel->startNetworkFeeding();
+    else
+      lib.feeders->add(channel);
+  }
   AudioErrors::set(AudioError::Ok);
   return channel->handle();
 }
@@ -497,21 +509,87 @@ NullOutputBackend* nullOutput(int device) {
 
 // --- Channels ---------------------------------------------------------------------------------
 
-AudioHandle createFileStream(const QString& path, uint32_t flags) {
+namespace {
+
+// Playlists are small: more than this is not one.
+constexpr int kPlaylistBytes = 256 * 1024;
+
+QByteArray playlistBytes(const QString& location, int timeoutMs) {
+  if (FfmpegDecoder::isNetworkLocation(location)) return FfmpegDecoder::fetch(location, timeoutMs, kPlaylistBytes);
+  QFile file(location);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return file.read(kPlaylistBytes);
+}
+
+// Opens a location; when it is a playlist and `followPlaylists`, the first entry that opens.
+AudioError openLocation(const QString& location, uint32_t flags, bool followPlaylists,
+                        std::unique_ptr<FfmpegDecoder>* decoder, QString* opened) {
+  FfmpegDecoder::Options options;
+  options.mono = flags & AudioFlags::kMono;
+  options.prescan = flags & AudioFlags::kPrescan;
+  options.timeoutMs = std::max(AudioConfig::instance().netTimeoutMs.load(), 100);
+  auto candidate = std::make_unique<FfmpegDecoder>();
+  const AudioError result = candidate->open(location, options);
+  if (result == AudioError::Ok) {
+    *decoder = std::move(candidate);
+    *opened = location;
+    return result;
+  }
+  // A server that timed out is not asked again.
+  const bool network = FfmpegDecoder::isNetworkLocation(location);
+  if (result == AudioError::Timeout || (!followPlaylists && !(network && result == AudioError::NoNet))) return result;
+  const QByteArray bytes = playlistBytes(location, options.timeoutMs);
+  // FFmpeg reports a server that sent something other than sound as an I/O error.
+  const AudioError notSound = network && result == AudioError::NoNet && !bytes.isEmpty() ? AudioError::FileFormat : result;
+  if (!followPlaylists || !StreamPlaylist::looksLikePlaylist(bytes)) return notSound;
+  AudioError last = notSound;
+  for (const QString& entry : StreamPlaylist::entries(bytes, location)) {
+    Log::message(QStringLiteral("Audio: trying playlist entry \"%1\"").arg(entry));
+    auto next = std::make_unique<FfmpegDecoder>();
+    last = next->open(entry, options);
+    if (last == AudioError::Ok) {
+      *decoder = std::move(next);
+      *opened = entry;
+      return last;
+    }
+  }
+  return last;
+}
+
+AudioHandle createStream(const QString& location, uint32_t flags, bool followPlaylists) {
   const bool decodeOnly = flags & AudioFlags::kDecodeOnly;
   bool ok = false;
   DeviceMixer* mixer = mixerForNewChannel(decodeOnly, &ok);
   if (!ok) return 0;
-  auto decoder = std::make_unique<FfmpegDecoder>();
-  FfmpegDecoder::Options options;
-  options.mono = flags & AudioFlags::kMono;
-  options.prescan = flags & AudioFlags::kPrescan;
-  const AudioError result = decoder->open(path, options);
+  std::unique_ptr<FfmpegDecoder> decoder;
+  QString opened;
+  const AudioError result = openLocation(location, flags, followPlaylists, &decoder, &opened);
   if (result != AudioError::Ok) return fail(result, AudioHandle{0});
   auto channel = std::make_shared<Channel>(newHandle(), Channel::Kind::File, flags, decoder->sampleRate(),
                                            decoder->channels(), dispatcher());
   channel->setSource(std::move(decoder));
-  return registerChannel(channel, mixer);
+  const bool network = FfmpegDecoder::isNetworkLocation(opened);
+  const AudioHandle handle = registerChannel(channel, mixer, network);
+  if (handle != 0 && network && mixer) {
+    // Like the engine expects of a radio stream: it returns with three quarters of the network
+    // buffer filled, so playing starts without a gap.
+    const int64_t prebuffer = channel->bufferCapacityFrames() * 3 / 4;
+    if (channel->networkFeeding())
+      channel->waitForBuffered(prebuffer, std::max(AudioConfig::instance().netTimeoutMs.load(), 100));
+    else
+      channel->feed(prebuffer, true);
+  }
+  return handle;
+}
+
+}  // namespace
+
+AudioHandle createFileStream(const QString& path, uint32_t flags) {
+  return createStream(path, flags, AudioConfig::instance().netPlaylist.load() >= 2);
+}
+
+AudioHandle createUrlStream(const QString& url, uint32_t flags) {
+  return createStream(url, flags, AudioConfig::instance().netPlaylist.load() >= 1);
 }
 
 AudioHandle loadModule(const QString& path, uint32_t flags) {
@@ -983,9 +1061,13 @@ bool fxGetParameters(AudioHandle fx, ReverbParameters* parameters) {
 
 // --- Tags ---------------------------------------------------------------------------------------
 
-const char* tags(AudioHandle handle, TagType type) {
-  if (!findChannel(handle)) return nullptr;
-  return fail(AudioError::NotAvailable, static_cast<const char*>(nullptr));
+const char* tags(AudioHandle handle, AudioTagType type) {
+  std::shared_ptr<Channel> channel = findChannel(handle);
+  if (!channel) return nullptr;
+  const char* text = channel->tag(static_cast<int>(type));
+  if (!text) return fail(AudioError::NotAvailable, text);
+  AudioErrors::set(AudioError::Ok);
+  return text;
 }
 
 int liveChannelCount() { return Channel::liveCount(); }

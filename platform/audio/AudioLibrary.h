@@ -73,6 +73,12 @@ NullOutputBackend* nullOutput(int device);
 // A file stream on the current device (or no device with kDecodeOnly). UTF-8 path. Flags from
 // AudioFlags. Returns the handle or 0 (FileOpen, FileFormat, Init).
 AudioHandle createFileStream(const QString& path, uint32_t flags);
+// A stream from the network (http, https, mmsh...): asks for ICY titles, gives up after the
+// network time-out, follows .pls/.m3u/.asx playlists (NetPlaylist >= 1; file streams follow
+// local playlists with NetPlaylist 2), buffers NetBufferMs and returns once three quarters of
+// that is filled. Blocks the calling thread while it connects. Returns the handle or 0
+// (NoNet, Timeout, FileFormat).
+AudioHandle createUrlStream(const QString& url, uint32_t flags);
 // A tracker module (MOD, XM, IT, S3M...): the same decoder path as file streams.
 AudioHandle loadModule(const QString& path, uint32_t flags);
 // A channel that plays the 16-bit interleaved frames put into it.
@@ -147,9 +153,10 @@ bool fxSetParameters(AudioHandle fx, const ReverbParameters& parameters);
 bool fxGetParameters(AudioHandle fx, ReverbParameters* parameters);
 
 // --- Tags ---------------------------------------------------------------------------------------
-enum class TagType : int { Http = 3, Icy = 4, Meta = 5, Ogg = 2 };
-// The tag text of a stream (file streams: none); null when there is none.
-const char* tags(AudioHandle channel, TagType type);
+// The tag text of a stream, or null when it has none: Meta "StreamTitle='...';" of a radio
+// stream, Icy (and Http) its response headers as NUL-ended entries, Ogg the "key=value"
+// comments of any stream as NUL-ended entries. The text stays valid while the channel lives.
+const char* tags(AudioHandle channel, AudioTagType type);
 
 // --- Diagnostics --------------------------------------------------------------------------------
 // Channels alive in the process (created and not yet destroyed), for leak tests.

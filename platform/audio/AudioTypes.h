@@ -37,6 +37,9 @@ enum class AudioFxType : int {
   Reverb = 8,
 };
 
+// Tags of a stream, by the engine's numbers.
+enum class AudioTagType : int { Ogg = 2, Http = 3, Icy = 4, Meta = 5 };
+
 enum class ChannelState : int { Stopped = 0, Playing = 1, Stalled = 2, Paused = 3 };
 
 struct AudioDeviceInfo {

@@ -1,9 +1,13 @@
 #include "platform/audio/Channel.h"
 
+#include <pthread.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <thread>
 
+#include "platform/audio/AudioConfig.h"
 #include "platform/audio/OutputBackend.h"
 #include "platform/audio/SyncDispatcher.h"
 
@@ -25,7 +29,10 @@ Channel::Channel(AudioHandle handle, Kind kind, uint32_t flags, int sampleRate, 
   feedBlock_.resize(static_cast<size_t>(kFeedBlockFrames) * channels_);
 }
 
-Channel::~Channel() { liveChannels.fetch_sub(1); }
+Channel::~Channel() {
+  stopNetworkFeeding();
+  liveChannels.fetch_sub(1);
+}
 
 int Channel::liveCount() { return liveChannels.load(); }
 
@@ -57,7 +64,7 @@ bool Channel::seek(int64_t frame) {
   return true;
 }
 
-bool Channel::feed(int64_t maxFrames) {
+bool Channel::feed(int64_t maxFrames, bool wait) {
   if (kind_ == Kind::Push) {
     std::lock_guard<std::mutex> guard(pushMutex_);
     if (pushOverflow_.empty()) return false;
@@ -72,13 +79,18 @@ bool Channel::feed(int64_t maxFrames) {
     return room > 0;
   }
   if (!source_ || sourceEnded_.load()) return false;
-  std::unique_lock<std::mutex> guard(sourceMutex_, std::try_to_lock);
-  if (!guard.owns_lock()) return false;  // another decoder thread or a seek has it
+  std::unique_lock<std::mutex> guard(sourceMutex_, std::defer_lock);
+  if (wait) {
+    guard.lock();
+  } else if (!guard.try_lock()) {
+    return false;  // another decoder thread or a seek has it
+  }
   bool worked = false;
   int64_t budget = maxFrames < 0 ? ring_.capacity() : maxFrames;
   while (budget > 0 && ring_.space() > 0) {
     const int want = static_cast<int>(std::min<int64_t>({ring_.space(), budget, kFeedBlockFrames}));
     const int got = source_->read(feedBlock_.data(), want);
+    updateTags();
     if (got <= 0) {
       sourceEnded_.store(true);
       return true;
@@ -88,6 +100,73 @@ bool Channel::feed(int64_t maxFrames) {
     worked = true;
   }
   return worked;
+}
+
+void Channel::updateTags() {
+  StreamTags changed;
+  if (!source_->takeTags(&changed)) return;
+  // A new title of a Shoutcast stream, or new comments of an Ogg stream (Icecast's way).
+  const bool newTitle = changed.meta != tags_.meta || changed.ogg != tags_.ogg;
+  {
+    std::lock_guard<std::mutex> guard(tagMutex_);
+    tags_ = changed;
+  }
+  if (newTitle) postSync(AudioSyncType::MetaMixTime, 0);
+}
+
+const char* Channel::tag(int type) {
+  std::lock_guard<std::mutex> guard(tagMutex_);
+  const QByteArray* text = nullptr;
+  switch (static_cast<AudioTagType>(type)) {
+    case AudioTagType::Meta: text = &tags_.meta; break;
+    case AudioTagType::Ogg: text = &tags_.ogg; break;
+    case AudioTagType::Icy:
+    case AudioTagType::Http: text = &tags_.icy; break;
+  }
+  if (!text || text->isEmpty()) return nullptr;
+  if (tagTexts_.empty() || tagTexts_.back() != *text) {
+    // Some tags hold NULs inside; keep the whole text, and one more NUL after it.
+    tagTexts_.push_back(*text);
+  }
+  return tagTexts_.back().constData();
+}
+
+void Channel::startNetworkFeeding() {
+  networkThread_ = std::thread([this] { runNetworkFeeding(); });
+}
+
+void Channel::stopNetworkFeeding() {
+  if (!networkThread_.joinable()) return;
+  {
+    std::lock_guard<std::mutex> guard(networkMutex_);
+    networkStopping_ = true;
+  }
+  if (source_) source_->abort();
+  networkProgress_.notify_all();
+  networkThread_.join();
+}
+
+bool Channel::waitForBuffered(int64_t frames, int timeoutMs) {
+  std::unique_lock<std::mutex> lock(networkMutex_);
+  return networkProgress_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
+    return ring_.available() >= frames || sourceEnded_.load() || networkStopping_;
+  });
+}
+
+void Channel::runNetworkFeeding() {
+  pthread_setname_np(pthread_self(), "audio-network");
+  // Reads in small steps so the buffer level, and with it the pre-buffering, moves smoothly.
+  const int64_t step = std::max(sampleRate_ / 10, 1);
+  while (true) {
+    const bool worked = feed(step, true);
+    std::unique_lock<std::mutex> lock(networkMutex_);
+    networkProgress_.notify_all();
+    if (networkStopping_ || sourceEnded_.load()) return;
+    if (!worked) {
+      const int periodMs = std::clamp(AudioConfig::instance().updatePeriodMs.load(), 5, 100);
+      networkProgress_.wait_for(lock, std::chrono::milliseconds(periodMs), [this] { return networkStopping_; });
+    }
+  }
 }
 
 int Channel::readProcessed(float* frames, int maxFrames) {

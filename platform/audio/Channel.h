@@ -13,6 +13,8 @@
 //   pushMutex_) and one reader (the mixer).
 
 #include <atomic>
+#include <condition_variable>
+#include <thread>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -77,7 +79,21 @@ class Channel {
 
   // --- decoding ahead (decoder threads)
   // Tops the ring up from the source (or the push overflow); returns false when nothing was to do.
-  bool feed(int64_t maxFrames);
+  // Without `wait` it leaves the channel to whoever else is decoding it.
+  bool feed(int64_t maxFrames, bool wait = false);
+  int64_t bufferCapacityFrames() const { return ring_.capacity(); }
+
+  // --- network streams: a thread of their own reads ahead (a slow server must not hold up the
+  // decoder threads of other channels).
+  void startNetworkFeeding();
+  void stopNetworkFeeding();
+  bool networkFeeding() const { return networkThread_.joinable(); }
+  // Waits until `frames` are buffered, the stream ended, or timeoutMs passed.
+  bool waitForBuffered(int64_t frames, int timeoutMs);
+
+  // The current text of a tag (empty when none). The returned pointer stays valid while the
+  // channel lives: every text a channel ever had is kept.
+  const char* tag(int type);
   bool sourceEnded() const { return sourceEnded_.load(); }
 
   // --- decode channels: frames after the effects (the caller holds nothing).
@@ -109,6 +125,8 @@ class Channel {
   void recordHistory(const float* frames, int frameCount);
   void reachedEnd();
   void postSync(AudioSyncType type, uint32_t data);
+  void updateTags();
+  void runNetworkFeeding();
 
   const AudioHandle handle_;
   const Kind kind_;
@@ -147,4 +165,13 @@ class Channel {
 
   std::vector<float> history_;  // mono ring of the last kSpectrumFrames frames
   int historyPosition_ = 0;
+
+  std::mutex tagMutex_;
+  StreamTags tags_;
+  std::deque<QByteArray> tagTexts_;  // every tag text handed out, kept for the channel's life
+
+  std::mutex networkMutex_;
+  std::condition_variable networkProgress_;
+  bool networkStopping_ = false;
+  std::thread networkThread_;
 };

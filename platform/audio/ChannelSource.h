@@ -3,7 +3,15 @@
 // Called only from non-real-time threads (decoder threads, seeks, decode-channel reads), one at a
 // time per source (the channel serialises them).
 
+#include <QByteArray>
 #include <cstdint>
+
+// Texts a stream carries besides sound, in the layouts the engine's tag readers expect.
+struct StreamTags {
+  QByteArray meta;  // "StreamTitle='...';StreamUrl='...';" of a Shoutcast/Icecast stream
+  QByteArray icy;   // the ICY response headers, each ended by a NUL, the list by another NUL
+  QByteArray ogg;   // "key=value" comments, each ended by a NUL, the list by another NUL
+};
 
 class ChannelSource {
  public:
@@ -19,4 +27,9 @@ class ChannelSource {
   virtual int read(float* frames, int maxFrames) = 0;
   // Places the next read at `frame`; false when the source cannot seek there.
   virtual bool seek(int64_t frame) = 0;
+
+  // Makes a read that waits for the network give up; safe from any thread.
+  virtual void abort() {}
+  // The stream's tags when they changed since the last call.
+  virtual bool takeTags(StreamTags* tags) { return false; }
 };

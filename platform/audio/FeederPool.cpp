@@ -55,8 +55,9 @@ void FeederPool::wake() {
 
 void FeederPool::feedAllNow() {
   std::shared_lock<std::shared_mutex> guard(listMutex_);
+  // Waits for channels another thread is decoding: the block after this must find them topped up.
   for (const std::shared_ptr<Channel>& channel : channels_)
-    if (channel->state() == ChannelState::Playing) channel->feed(-1);
+    if (channel->state() == ChannelState::Playing) channel->feed(-1, true);
 }
 
 void FeederPool::run(int index) {

@@ -9,6 +9,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/intreadwrite.h>
+#include <libavutil/opt.h>
 #include <libswresample/swresample.h>
 }
 
@@ -23,7 +24,12 @@ constexpr int64_t kMpegPrerollFrames = 4 * 1152;
 // Layouts wider than 7.1 are mixed down to stereo.
 constexpr int kMaxChannels = 8;
 
-AudioError openError(int code) {
+AudioError openError(int code, bool network) {
+  if (code == AVERROR(ETIMEDOUT)) return AudioError::Timeout;
+  if (network && code != AVERROR_INVALIDDATA && code != AVERROR_EOF && code != AVERROR_DECODER_NOT_FOUND &&
+      code != AVERROR_DEMUXER_NOT_FOUND &&
+      code != AVERROR(ENOMEM))
+    return AudioError::NoNet;
   if (code == AVERROR(ENOENT) || code == AVERROR(EACCES) || code == AVERROR(EISDIR) || code == AVERROR(EIO) ||
       code == AVERROR(EPERM))
     return AudioError::FileOpen;
@@ -48,17 +54,54 @@ void FfmpegDecoder::close() {
   avformat_close_input(&format_);
 }
 
+bool FfmpegDecoder::isNetworkLocation(const QString& location) {
+  const int colon = location.indexOf(QStringLiteral("://"));
+  return colon > 1 && !location.startsWith(QStringLiteral("file:"), Qt::CaseInsensitive);
+}
+
+int FfmpegDecoder::interrupted(void* self) { return static_cast<FfmpegDecoder*>(self)->aborted_.load() ? 1 : 0; }
+
+QByteArray FfmpegDecoder::fetch(const QString& location, int timeoutMs, int maxBytes) {
+  AVDictionary* options = nullptr;
+  av_dict_set_int(&options, "timeout", static_cast<int64_t>(timeoutMs) * 1000, 0);
+  av_dict_set_int(&options, "rw_timeout", static_cast<int64_t>(timeoutMs) * 1000, 0);
+  AVIOContext* io = nullptr;
+  const int result = avio_open2(&io, location.toUtf8().constData(), AVIO_FLAG_READ, nullptr, &options);
+  av_dict_free(&options);
+  if (result < 0) return {};
+  QByteArray bytes(maxBytes, '\0');
+  const int got = avio_read(io, reinterpret_cast<unsigned char*>(bytes.data()), maxBytes);
+  avio_closep(&io);
+  bytes.resize(std::max(got, 0));
+  return bytes;
+}
+
 AudioError FfmpegDecoder::open(const QString& path, const Options& options) {
   // FFmpeg's own console chatter about damaged files is dropped; the failures that matter are
   // logged here with the file name.
   static std::once_flag quiet;
   std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
   path_ = path;
+  network_ = isNetworkLocation(path);
   const QByteArray path8 = path.toUtf8();
-  int result = avformat_open_input(&format_, path8.constData(), nullptr, nullptr);
+  format_ = avformat_alloc_context();
+  if (!format_) return AudioError::Memory;
+  format_->interrupt_callback.callback = &FfmpegDecoder::interrupted;
+  format_->interrupt_callback.opaque = this;
+  AVDictionary* openOptions = nullptr;
+  if (network_) {
+    // Ask Shoutcast/Icecast servers for titles; give up on a silent server after the time-out.
+    av_dict_set(&openOptions, "icy", "1", 0);
+    av_dict_set_int(&openOptions, "timeout", static_cast<int64_t>(options.timeoutMs) * 1000, 0);
+    av_dict_set_int(&openOptions, "rw_timeout", static_cast<int64_t>(options.timeoutMs) * 1000, 0);
+    av_dict_set(&openOptions, "reconnect", "1", 0);
+    av_dict_set(&openOptions, "user_agent", "The Qorvane", 0);
+  }
+  int result = avformat_open_input(&format_, path8.constData(), nullptr, &openOptions);
+  av_dict_free(&openOptions);
   if (result < 0) {
     Log::message(QStringLiteral("Audio: cannot open \"%1\": %2").arg(path, avText(result)));
-    return openError(result);
+    return openError(result, network_);
   }
   result = avformat_find_stream_info(format_, nullptr);
   if (result < 0) {
@@ -96,7 +139,12 @@ AudioError FfmpegDecoder::open(const QString& path, const Options& options) {
   packet_ = av_packet_alloc();
   if (!frame_ || !packet_) return AudioError::Memory;
 
-  lengthFrames_ = options.prescan ? prescanLength() : headerLength();
+  if (network_) {
+    lengthFrames_ = -1;
+  } else {
+    lengthFrames_ = options.prescan ? prescanLength() : headerLength();
+  }
+  pollTags();
   return AudioError::Ok;
 }
 
@@ -191,6 +239,7 @@ bool FfmpegDecoder::decodeMore() {
       sentEndOfStream_ = true;
       continue;
     }
+    if (network_ || (format_->event_flags & AVFMT_EVENT_FLAG_METADATA_UPDATED)) pollTags();
     if (packet_->stream_index != streamIndex_) {
       av_packet_unref(packet_);
       continue;
@@ -206,6 +255,58 @@ bool FfmpegDecoder::decodeMore() {
     Log::message(QStringLiteral("Audio: \"%1\" stopped decoding after repeated errors").arg(path_));
   ended_ = true;
   return false;
+}
+
+namespace {
+// "key=value\0key=value\0\0" from FFmpeg's metadata dictionaries.
+void appendComments(const AVDictionary* dictionary, QByteArray* out) {
+  const AVDictionaryEntry* entry = nullptr;
+  while ((entry = av_dict_get(dictionary, "", entry, AV_DICT_IGNORE_SUFFIX))) {
+    out->append(entry->key).append('=').append(entry->value).append('\0');
+  }
+}
+
+QByteArray childOption(AVIOContext* io, const char* name) {
+  if (!io) return {};
+  uint8_t* value = nullptr;
+  if (av_opt_get(io, name, AV_OPT_SEARCH_CHILDREN, &value) < 0 || !value) return {};
+  QByteArray text(reinterpret_cast<const char*>(value));
+  av_free(value);
+  return text;
+}
+}  // namespace
+
+void FfmpegDecoder::pollTags() {
+  StreamTags next = tags_;
+  if (network_) {
+    const QByteArray packet = childOption(format_->pb, "icy_metadata_packet").trimmed();
+    if (!packet.isEmpty()) next.meta = packet;
+    if (next.icy.isEmpty()) {
+      // "icy-name: x\n..." lines become NUL-ended entries.
+      const QByteArray headers = childOption(format_->pb, "icy_metadata_headers");
+      for (const QByteArray& line : headers.split('\n')) {
+        const QByteArray trimmed = line.trimmed();
+        if (!trimmed.isEmpty()) next.icy.append(trimmed).append('\0');
+      }
+      if (!next.icy.isEmpty()) next.icy.append('\0');
+    }
+  }
+  format_->event_flags &= ~AVFMT_EVENT_FLAG_METADATA_UPDATED;
+  QByteArray comments;
+  appendComments(format_->metadata, &comments);
+  if (streamIndex_ >= 0) appendComments(format_->streams[streamIndex_]->metadata, &comments);
+  next.ogg = comments.isEmpty() ? QByteArray() : comments + '\0';
+  if (next.meta != tags_.meta || next.icy != tags_.icy || next.ogg != tags_.ogg) {
+    tags_ = next;
+    tagsChanged_ = true;
+  }
+}
+
+bool FfmpegDecoder::takeTags(StreamTags* tags) {
+  if (!tagsChanged_) return false;
+  *tags = tags_;
+  tagsChanged_ = false;
+  return true;
 }
 
 bool FfmpegDecoder::ensureResampler() {

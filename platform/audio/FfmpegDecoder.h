@@ -3,6 +3,7 @@
 // count, the one place FFmpeg's demuxers and decoders are used.
 
 #include <QString>
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -20,14 +21,21 @@ class FfmpegDecoder : public ChannelSource {
   struct Options {
     bool mono = false;     // downmix to one channel
     bool prescan = false;  // walk every packet first: exact length, and an index for exact seeks
+    int timeoutMs = 10000; // network streams: connection and read time-out
   };
+
+  // True for locations FFmpeg reaches over the network (http, https, mmsh, ...).
+  static bool isNetworkLocation(const QString& location);
+  // The first bytes of a location (a playlist to look into); empty on failure.
+  static QByteArray fetch(const QString& location, int timeoutMs, int maxBytes);
 
   FfmpegDecoder() = default;
   ~FfmpegDecoder() override;
   FfmpegDecoder(const FfmpegDecoder&) = delete;
   FfmpegDecoder& operator=(const FfmpegDecoder&) = delete;
 
-  // Ok, FileOpen (cannot read it), FileFormat (no audio that FFmpeg decodes) or Memory.
+  // Ok, FileOpen (cannot read it), FileFormat (no audio that FFmpeg decodes), NoNet, Timeout or
+  // Memory.
   AudioError open(const QString& path, const Options& options);
 
   int sampleRate() const override { return sampleRate_; }
@@ -35,6 +43,8 @@ class FfmpegDecoder : public ChannelSource {
   int64_t lengthFrames() const override { return lengthFrames_; }
   int read(float* frames, int maxFrames) override;
   bool seek(int64_t frame) override;
+  void abort() override { aborted_.store(true); }
+  bool takeTags(StreamTags* tags) override;
 
  private:
   int64_t prescanLength();
@@ -43,6 +53,8 @@ class FfmpegDecoder : public ChannelSource {
   bool decodeMore();
   bool convertFrame();
   bool ensureResampler();
+  void pollTags();
+  static int interrupted(void* self);
   int64_t frameIndexOf(int64_t timestamp) const;
   void close();
 
@@ -56,6 +68,10 @@ class FfmpegDecoder : public ChannelSource {
   int channels_ = 0;
   int64_t lengthFrames_ = -1;
   QString path_;
+  bool network_ = false;
+  std::atomic<bool> aborted_{false};
+  StreamTags tags_;
+  bool tagsChanged_ = false;
 
   // The format the resampler was made for (a stream may change it mid-way).
   int swrInFormat_ = -1;

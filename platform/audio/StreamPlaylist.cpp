@@ -1,0 +1,73 @@
+#include "platform/audio/StreamPlaylist.h"
+
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace StreamPlaylist {
+namespace {
+
+// Playlists are small; anything longer is not one (and is not parsed whole).
+constexpr int kMaxPlaylistBytes = 256 * 1024;
+
+QString resolve(const QString& entry, const QString& base) {
+  const QString trimmed = entry.trimmed();
+  if (trimmed.isEmpty() || base.isEmpty() || trimmed.contains(QStringLiteral("://")) || trimmed.startsWith('/'))
+    return trimmed;
+  const QUrl baseUrl(base);
+  if (baseUrl.scheme().isEmpty() || baseUrl.isLocalFile()) {
+    const int slash = base.lastIndexOf('/');
+    return slash < 0 ? trimmed : base.left(slash + 1) + trimmed;
+  }
+  return baseUrl.resolved(QUrl(trimmed)).toString();
+}
+
+QString textOf(const QByteArray& bytes) {
+  QByteArray head = bytes.left(kMaxPlaylistBytes);
+  if (head.startsWith("\xEF\xBB\xBF")) head.remove(0, 3);
+  return QString::fromUtf8(head);
+}
+
+}  // namespace
+
+bool looksLikePlaylist(const QByteArray& bytes) {
+  const QString text = textOf(bytes.left(4096)).trimmed();
+  if (text.startsWith(QStringLiteral("[playlist]"), Qt::CaseInsensitive)) return true;
+  if (text.startsWith(QStringLiteral("#EXTM3U"))) return true;
+  if (text.startsWith('<') && text.contains(QStringLiteral("<asx"), Qt::CaseInsensitive)) return true;
+  // A bare m3u: every non-comment line is a location.
+  const QStringList lines = text.split('\n', Qt::SkipEmptyParts);
+  if (lines.isEmpty()) return false;
+  for (const QString& line : lines) {
+    const QString trimmed = line.trimmed();
+    if (trimmed.isEmpty() || trimmed.startsWith('#')) continue;
+    if (!trimmed.contains(QStringLiteral("://")) || trimmed.contains(QChar(0))) return false;
+  }
+  return true;
+}
+
+QStringList entries(const QByteArray& bytes, const QString& base) {
+  const QString text = textOf(bytes);
+  QStringList result;
+  auto add = [&](const QString& entry) {
+    const QString location = resolve(entry, base);
+    if (!location.isEmpty() && !result.contains(location)) result << location;
+  };
+  const QString trimmed = text.trimmed();
+  if (trimmed.startsWith(QStringLiteral("[playlist]"), Qt::CaseInsensitive)) {
+    static const QRegularExpression file(QStringLiteral("^\\s*File\\d+\\s*=(.*)$"),
+                                         QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    for (auto match = file.globalMatch(text); match.hasNext();) add(match.next().captured(1));
+  } else if (trimmed.startsWith('<')) {
+    static const QRegularExpression ref(QStringLiteral("<(?:ref|entryref)\\s+href\\s*=\\s*\"([^\"]*)\""),
+                                        QRegularExpression::CaseInsensitiveOption);
+    for (auto match = ref.globalMatch(text); match.hasNext();) add(match.next().captured(1).replace("&amp;", "&"));
+  } else {
+    for (const QString& line : text.split('\n', Qt::SkipEmptyParts)) {
+      const QString entry = line.trimmed();
+      if (!entry.isEmpty() && !entry.startsWith('#')) add(entry);
+    }
+  }
+  return result;
+}
+
+}  // namespace StreamPlaylist
