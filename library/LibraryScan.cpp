@@ -111,7 +111,21 @@ void LibraryScan::filesFound(const QVector<FoundFile>& batch) {
 }
 
 void LibraryScan::applyRefresh(const ScanOutcome& outcome) {
-  const qsizetype changes = pendingNew_.size() + outcome.missingPaths.size();
+  // A song is gone only when its file is gone and its root could be listed;
+  // a file the walk cannot reach (no media type, a root since moved) is no change.
+  QStringList gone;
+  int kept = 0;
+  for (const QString& path : outcome.missingPaths) {
+    if (QFileInfo::exists(path)) continue;
+    const int root = GetMusicRootPos(path, scannedRoots_);
+    if (root >= 0 && outcome.unavailableRoots.contains(scannedRoots_.at(root))) {
+      ++kept;
+      continue;
+    }
+    gone.append(path);
+  }
+  if (kept > 0) Log::message(QStringLiteral("Refresh: kept %1 songs of roots that are not available").arg(kept));
+  const qsizetype changes = pendingNew_.size() + gone.size();
   if (changes == 0) return;
   Log::message(QStringLiteral("Found %1 changes while refreshing").arg(changes));
   if (hooks_.lockQueue) hooks_.lockQueue();
@@ -119,15 +133,7 @@ void LibraryScan::applyRefresh(const ScanOutcome& outcome) {
     fileSong(file);
     Log::detail(QStringLiteral("Song added <%1>").arg(file.path));
   }
-  int kept = 0;
-  for (const QString& path : outcome.missingPaths) {
-    // A song is gone only when its file is gone and its root could be listed.
-    if (QFileInfo::exists(path)) continue;
-    const int root = GetMusicRootPos(path, scannedRoots_);
-    if (root >= 0 && outcome.unavailableRoots.contains(scannedRoots_.at(root))) {
-      ++kept;
-      continue;
-    }
+  for (const QString& path : gone) {
     const TSongPtr song = library_.GetSong(path);
     if (!song || (hooks_.isCurrentSong && hooks_.isCurrentSong(song))) continue;
     if (hooks_.removeFromQueue) hooks_.removeFromQueue(song);
@@ -137,7 +143,6 @@ void LibraryScan::applyRefresh(const ScanOutcome& outcome) {
     Log::detail(QStringLiteral("Song removed <%1>").arg(path));
   }
   if (hooks_.unlockQueue) hooks_.unlockQueue();
-  if (kept > 0) Log::message(QStringLiteral("Refresh: kept %1 songs of roots that are not available").arg(kept));
 }
 
 void LibraryScan::scanDone(const ScanOutcome& outcome) {

@@ -155,7 +155,7 @@ TEST_F(ScanFixture, RefreshAddsAndRemovesChangesOnceAndNeverDuplicates) {
   ASSERT_TRUE(scan->FindSongs("Refresh_All"));
   EXPECT_EQ(LibraryScanMode, 2);
   finish();
-  EXPECT_TRUE(Log::memory().toText().contains("Found 4 changes while refreshing"));
+  EXPECT_TRUE(Log::memory().toText().contains("Found 3 changes while refreshing"));
   EXPECT_EQ(titles(), (QStringList{"extra", "keep", "new1", "new2", "stay"}));
   EXPECT_EQ(library.GetSong(rock + "/a/keep.mp3")->GetRating(), 5);
 
@@ -163,7 +163,7 @@ TEST_F(ScanFixture, RefreshAddsAndRemovesChangesOnceAndNeverDuplicates) {
   ASSERT_TRUE(scan->FindSongs("Refresh_All"));
   finish();
   EXPECT_EQ(titles(), (QStringList{"extra", "keep", "new1", "new2", "stay"}));
-  EXPECT_TRUE(Log::memory().toText().contains("Found 1 changes while refreshing"));  // the unreachable one
+  EXPECT_FALSE(Log::memory().toText().contains("changes while refreshing"));
 }
 
 TEST_F(ScanFixture, OfflineRootKeepsItsSongs) {
