@@ -18,7 +18,9 @@ SingleInstance::SingleInstance(const QString& dataFolder)
 
 SingleInstance::~SingleInstance() { Release(); }
 
-QString SingleInstance::LockFilePath() const { return QDir(dataFolder_).filePath(QStringLiteral("TheQorvane.lock")); }
+QString SingleInstance::LockFilePath() const {
+  return QDir(dataFolder_).filePath(QStringLiteral("TheQorvane.lock"));
+}
 
 QString SingleInstance::ServerName(const QString& dataFolder) {
   const QByteArray key = QDir(dataFolder).absolutePath().toUtf8();

@@ -127,12 +127,14 @@ TRemoteControlled* TQuivFactory::GetRemoteController() {
   Log::MethodScope scope(QStringLiteral("GetRemoteController"));
   if (!remoteController_) {
     try {
-      const int port = TPropertyStorage::ReadInteger(QStringLiteral("Remote Controller"), QStringLiteral("Port"), 8111);
+      const int port =
+          TPropertyStorage::ReadInteger(QStringLiteral("Remote Controller"), QStringLiteral("Port"), 8111);
       // All local addresses: the address of the host name is 127.0.1.1 on
       // Debian, where no client could reach the server.
       remoteController_ = new TRemoteControlled(QHostAddress(QHostAddress::Any), port);
     } catch (const std::exception& e) {
-      Log::error(QStringLiteral("GetRemoteController: RemoteControl NOT created! <%1>").arg(QString::fromUtf8(e.what())));
+      Log::error(QStringLiteral("GetRemoteController: RemoteControl NOT created! <%1>")
+                     .arg(QString::fromUtf8(e.what())));
     }
   }
   return remoteController_;

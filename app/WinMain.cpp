@@ -36,15 +36,16 @@ bool videoBackendUsable() { return true; }
 QString programFileDate() {
   const QFileInfo program(QDir(APPDIR).filePath(QStringLiteral("TheQorvane")));
   const QDateTime modified = program.exists() ? program.lastModified() : QDateTime();
-  return modified.isValid() ? modified.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QStringLiteral("Unknown");
+  return modified.isValid() ? modified.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                            : QStringLiteral("Unknown");
 }
 
 void writeBanner(const QString& date) {
   const QString hashes(60, QLatin1Char('#'));
   Log::message(hashes);
   Log::message(QStringLiteral("## Date : ") + date + QString(29, QLatin1Char(' ')) + QStringLiteral("##"));
-  Log::message(QStringLiteral("## Starting application with parameters <") + CommandLineArgs + QStringLiteral(">") +
-               QString(16, QLatin1Char(' ')) + QStringLiteral("##"));
+  Log::message(QStringLiteral("## Starting application with parameters <") + CommandLineArgs +
+               QStringLiteral(">") + QString(16, QLatin1Char(' ')) + QStringLiteral("##"));
   Log::message(QStringLiteral("## Windows Version <%1>").arg(WindowsVersion) + QString(35, QLatin1Char(' ')) +
                QStringLiteral("##"));
   Log::message(hashes);
@@ -64,15 +65,16 @@ int WinMain(TQorvaneApplication& application, const QStringList& arguments) {
   std::unique_ptr<SingleInstance> instance;
   std::unique_ptr<TPropertyStorage> settings;
   bool terminationPending = false;
-  QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &application,
-                   [&mainForm, &terminationPending](int signalNumber) {
-                     Log::message(QStringLiteral("Application: Signal <%1> received - closing").arg(signalNumber));
-                     if (mainForm) {
-                       mainForm->CloseForSessionEnd();
-                     } else {
-                       terminationPending = true;
-                     }
-                   });
+  QObject::connect(
+      &terminationSignals, &TerminationSignals::terminationRequested, &application,
+      [&mainForm, &terminationPending](int signalNumber) {
+        Log::message(QStringLiteral("Application: Signal <%1> received - closing").arg(signalNumber));
+        if (mainForm) {
+          mainForm->CloseForSessionEnd();
+        } else {
+          terminationPending = true;
+        }
+      });
 
   try {
     if (!videoBackendUsable()) {
@@ -100,7 +102,8 @@ int WinMain(TQorvaneApplication& application, const QStringList& arguments) {
       return 0;
     }
     if (lock == SingleInstance::LockResult::Unavailable) {
-      Log::error(QStringLiteral("Application: Unable to create the instance lock <%1>").arg(instance->LockFilePath()));
+      Log::error(QStringLiteral("Application: Unable to create the instance lock <%1>")
+                     .arg(instance->LockFilePath()));
     }
     if (instance->HoldsLock() && instance->Listen()) {
       QObject::connect(instance.get(), &SingleInstance::raiseRequested, &application, [&mainForm] {
@@ -143,7 +146,8 @@ int WinMain(TQorvaneApplication& application, const QStringList& arguments) {
 
   if (settings) {
     ProgramVersionNumber = VersionNumberOf(ProgramVersion);
-    Log::message(QStringLiteral("Application: Updating configuration version to <%1>").arg(ProgramVersionNumber));
+    Log::message(
+        QStringLiteral("Application: Updating configuration version to <%1>").arg(ProgramVersionNumber));
     TPropertyStorage::WriteInteger(kSettingsSection, kConfigVersionKey, ProgramVersionNumber);
   }
   Log::message(QStringLiteral("Application: Exit"));

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
+#include <cstdio>
 #include <vector>
 
 #include "platform/log/Log.h"
@@ -57,7 +58,11 @@ QMessageBox::Icon iconFor(int flags) {
 }
 
 int showBox(const QString& text, const QString& caption, int flags) {
-  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 0;
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    // No windows in this process: the message still reaches someone.
+    std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
+    return 0;
+  }
   const bool yesNo = (flags & 0x0F) == kFlagYesNo;
   QMessageBox box(iconFor(flags), caption, text,
                   yesNo ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok);

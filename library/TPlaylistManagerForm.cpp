@@ -1,5 +1,7 @@
 #include "library/TPlaylistManagerForm.h"
 
-TPlaylistManagerForm::TPlaylistManagerForm(QWidget* owner) : QWidget(owner) { setObjectName(QStringLiteral("PlaylistManagerForm")); }
+TPlaylistManagerForm::TPlaylistManagerForm(QWidget* owner) : QWidget(owner) {
+  setObjectName(QStringLiteral("PlaylistManagerForm"));
+}
 
 TPlaylistManagerForm::~TPlaylistManagerForm() = default;

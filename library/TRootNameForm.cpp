@@ -1,5 +1,7 @@
 #include "library/TRootNameForm.h"
 
-TRootNameForm::TRootNameForm(QWidget* owner) : QDialog(owner) { setObjectName(QStringLiteral("RootNameForm")); }
+TRootNameForm::TRootNameForm(QWidget* owner) : QDialog(owner) {
+  setObjectName(QStringLiteral("RootNameForm"));
+}
 
 TRootNameForm::~TRootNameForm() = default;

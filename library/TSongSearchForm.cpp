@@ -1,5 +1,7 @@
 #include "library/TSongSearchForm.h"
 
-TSongSearchForm::TSongSearchForm(QWidget* owner) : QWidget(owner) { setObjectName(QStringLiteral("SongSearchForm")); }
+TSongSearchForm::TSongSearchForm(QWidget* owner) : QWidget(owner) {
+  setObjectName(QStringLiteral("SongSearchForm"));
+}
 
 TSongSearchForm::~TSongSearchForm() = default;

@@ -1,5 +1,7 @@
 #include "mainwindow/TCoverPlayingForm.h"
 
-TCoverPlayingForm::TCoverPlayingForm(QWidget* owner) : QWidget(owner) { setObjectName(QStringLiteral("CoverPlayingForm")); }
+TCoverPlayingForm::TCoverPlayingForm(QWidget* owner) : QWidget(owner) {
+  setObjectName(QStringLiteral("CoverPlayingForm"));
+}
 
 TCoverPlayingForm::~TCoverPlayingForm() = default;

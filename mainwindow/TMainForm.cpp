@@ -44,12 +44,10 @@ TMainForm::TMainForm(QWidget* owner) : QWidget(owner), ui_(std::make_unique<Ui::
 
   SetupWindowMode();
 
-  const bool enableDebug =
-      TPropertyStorage::ReadString(kSection, QStringLiteral("EnableDebug"), QStringLiteral("false")) ==
-      QStringLiteral("true");
-  const bool detailedDebug =
-      TPropertyStorage::ReadString(kSection, QStringLiteral("DetailedDebug"), QStringLiteral("false")) ==
-      QStringLiteral("true");
+  const bool enableDebug = TPropertyStorage::ReadString(kSection, QStringLiteral("EnableDebug"),
+                                                        QStringLiteral("false")) == QStringLiteral("true");
+  const bool detailedDebug = TPropertyStorage::ReadString(kSection, QStringLiteral("DetailedDebug"),
+                                                          QStringLiteral("false")) == QStringLiteral("true");
   Log::setDebugSwitches(enableDebug, detailedDebug);
 
   Log::message(QStringLiteral("Main: Done"));
@@ -182,7 +180,8 @@ void TMainForm::SaveWindowPlacement() {
 void TMainForm::FormDestroy() {
   if (destroyed_) return;
   destroyed_ = true;
-  Log::message(QStringLiteral("FormDestroy: Args=") + CommandLineArgs + QStringLiteral(", restartCmd=") + restartCmd);
+  Log::message(QStringLiteral("FormDestroy: Args=") + CommandLineArgs + QStringLiteral(", restartCmd=") +
+               restartCmd);
   CleanUp();
   RestartIfAsked();
 }

@@ -1,5 +1,7 @@
 #include "mainwindow/TSpectrumForm.h"
 
-TSpectrumForm::TSpectrumForm(QWidget* owner) : QWidget(owner) { setObjectName(QStringLiteral("SpectrumForm")); }
+TSpectrumForm::TSpectrumForm(QWidget* owner) : QWidget(owner) {
+  setObjectName(QStringLiteral("SpectrumForm"));
+}
 
 TSpectrumForm::~TSpectrumForm() = default;

@@ -1,5 +1,7 @@
 #include "network/TCoverFinderForm.h"
 
-TCoverFinderForm::TCoverFinderForm(QWidget* owner) : QDialog(owner) { setObjectName(QStringLiteral("CoverFinderForm")); }
+TCoverFinderForm::TCoverFinderForm(QWidget* owner) : QDialog(owner) {
+  setObjectName(QStringLiteral("CoverFinderForm"));
+}
 
 TCoverFinderForm::~TCoverFinderForm() = default;

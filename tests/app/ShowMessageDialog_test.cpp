@@ -1,8 +1,9 @@
+#include "core/ShowMessageDialog.h"
+
 #include <gtest/gtest.h>
 
 #include <QWidget>
 
-#include "core/ShowMessageDialog.h"
 #include "platform/log/Log.h"
 #include "tests/app/MessageBoxAnswerer.h"
 

@@ -1,3 +1,5 @@
+#include "core/TQuivFactory.h"
+
 #include <gtest/gtest.h>
 
 #include <QHostAddress>
@@ -10,15 +12,14 @@
 #include "core/DispatchLog.h"
 #include "core/ProcessValues.h"
 #include "core/TPropertyStorage.h"
-#include "core/TQuivFactory.h"
-#include "network/TRemoteControlled.h"
-#include "platform/log/Log.h"
 #include "core/TSplashScreen.h"
 #include "mainwindow/TCoverForm.h"
 #include "mainwindow/TMainForm.h"
-#include "settings/TSettingsForm.h"
+#include "network/TRemoteControlled.h"
 #include "network/TSpotifyThread.h"
+#include "platform/log/Log.h"
 #include "playback/TRadioThread.h"
+#include "settings/TSettingsForm.h"
 #include "tests/app/MessageBoxAnswerer.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -185,9 +186,11 @@ TEST_F(FactoryTest, RemoteControllerThatCannotOpenIsLoggedAndTriedAgain) {
   holder.listen(QHostAddress::Any, 8111);
   TQuivFactory factory;
   EXPECT_EQ(factory.GetRemoteController(), nullptr);
-  EXPECT_EQ(TPropertyStorage::ReadInteger(QStringLiteral("Remote Controller"), QStringLiteral("Port"), -1), 8111);
+  EXPECT_EQ(TPropertyStorage::ReadInteger(QStringLiteral("Remote Controller"), QStringLiteral("Port"), -1),
+            8111);
   EXPECT_EQ(factory.GetRemoteController(), nullptr);
-  EXPECT_EQ(Log::memory().toText().count(QStringLiteral("GetRemoteController: RemoteControl NOT created! <")), 2);
+  EXPECT_EQ(Log::memory().toText().count(QStringLiteral("GetRemoteController: RemoteControl NOT created! <")),
+            2);
 }
 
 TEST_F(FactoryTest, RadioSlotIsClearedOnlyByTheThreadItHolds) {

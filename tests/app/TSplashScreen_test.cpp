@@ -1,9 +1,10 @@
+#include "core/TSplashScreen.h"
+
 #include <gtest/gtest.h>
 
 #include <QLabel>
 
 #include "core/ProcessValues.h"
-#include "core/TSplashScreen.h"
 #include "platform/log/Log.h"
 
 TEST(TSplashScreen, CarriesTheBuildsVersionOnAShapedBlackStayOnTopWindow) {
@@ -35,12 +36,14 @@ TEST(TSplashScreen, AVersionThatIsNotFourSingleDigitsShowsZerosAndIsLogged) {
     const char* compiled;
     const char* shown;
   };
-  const Case cases[] = {{"5.2.0.4", "5.2.0.4"}, {"5.10.0.4", "0.0.0.0"}, {"5.2.0", "0.0.0.0"}, {"", "0.0.0.0"}};
+  const Case cases[] = {
+      {"5.2.0.4", "5.2.0.4"}, {"5.10.0.4", "0.0.0.0"}, {"5.2.0", "0.0.0.0"}, {"", "0.0.0.0"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.compiled);
     Log::memory().clear();
     EXPECT_EQ(TSplashScreen::VersionText(QString::fromLatin1(c.compiled)), QString::fromLatin1(c.shown));
-    const bool logged = Log::memory().toText().contains(QStringLiteral("Unable to get version number. Error code <"));
+    const bool logged =
+        Log::memory().toText().contains(QStringLiteral("Unable to get version number. Error code <"));
     EXPECT_EQ(logged, QString::fromLatin1(c.shown) == QStringLiteral("0.0.0.0"));
   }
 }
@@ -51,7 +54,7 @@ TEST(ProgramVersion, TheNumberComesFromTheFourNumbersOfTheVersion) {
     int number;
   };
   const Case cases[] = {{"5.2.0.4", 5204}, {"0.0.0.0", 0}, {"9.9.9.9", 9999}, {"1.0.0.0", 1000},
-                        {"5.2.0", 0},      {"5.2.x.4", 0},  {"", 0},           {"5.2.0.4.1", 0}};
+                        {"5.2.0", 0},      {"5.2.x.4", 0}, {"", 0},           {"5.2.0.4.1", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.version);
     EXPECT_EQ(VersionNumberOf(QString::fromLatin1(c.version)), c.number);

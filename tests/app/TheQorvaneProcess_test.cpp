@@ -42,15 +42,17 @@ class Player {
   // The lock file appears after the stop signals are handled, so from then on
   // SIGTERM runs the whole exit path.
   bool waitUntilUp() {
-    return QTest::qWaitFor([this] { return QFileInfo::exists(folders_.data(QStringLiteral("TheQorvane.lock"))); },
-                           kTimeoutMs);
+    return QTest::qWaitFor(
+        [this] { return QFileInfo::exists(folders_.data(QStringLiteral("TheQorvane.lock"))); }, kTimeoutMs);
   }
   bool stop() {
     process_.terminate();
     return waitForExit();
   }
   bool waitForExit() { return process_.waitForFinished(kTimeoutMs); }
-  bool exitedCleanly() const { return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0; }
+  bool exitedCleanly() const {
+    return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
+  }
   bool running() const { return process_.state() == QProcess::Running; }
 
  private:
@@ -76,14 +78,14 @@ TEST(TheQorvaneProcess, RunsOnAFreshDataFolderAndStopsCleanlyOnSigterm) {
   EXPECT_TRUE(readText(folders.data(QStringLiteral("TheQorvane.ini"))).contains(configVersionLine()));
   EXPECT_FALSE(QFileInfo::exists(folders.data(QStringLiteral("TheQorvane.lock"))));
   const QString log = QString::fromUtf8(readText(folders.data(QStringLiteral("log.sil"))));
-  for (const QString& line : {QString(60, QLatin1Char('#')),
-                              QStringLiteral("## Starting application with parameters <>                ##"),
-                              QStringLiteral("## Windows Version <61>                                   ##"),
-                              QStringLiteral("APPDIR : ") + folders.appDir(),
-                              QStringLiteral("DATADIR: ") + folders.dataDir(), QStringLiteral("Compiled without EurekaLog."),
-                              QStringLiteral("Application: Running version <" QORVANE_VERSION ">"),
-                              QStringLiteral("Application: Signal <15> received - closing"),
-                              QStringLiteral("CleanUp done")}) {
+  for (const QString& line :
+       {QString(60, QLatin1Char('#')),
+        QStringLiteral("## Starting application with parameters <>                ##"),
+        QStringLiteral("## Windows Version <61>                                   ##"),
+        QStringLiteral("APPDIR : ") + folders.appDir(), QStringLiteral("DATADIR: ") + folders.dataDir(),
+        QStringLiteral("Compiled without EurekaLog."),
+        QStringLiteral("Application: Running version <" QORVANE_VERSION ">"),
+        QStringLiteral("Application: Signal <15> received - closing"), QStringLiteral("CleanUp done")}) {
     EXPECT_TRUE(log.contains(line)) << qPrintable(line);
   }
 }
@@ -100,14 +102,19 @@ TEST(TheQorvaneProcess, BringsTheConfigurationUpToDateByTheForceRules) {
     std::map<QString, QByteArray> expectedApp;
   };
   const QByteArray absent = "<absent>";
-  const std::map<QString, QByteArray> userFiles = {
-      {"vis.ini", "vis-user"},   {"Visuals.ini", "visuals-user"},  {"languages/english.ini", "english-user"},
-      {"keyboard.ini", "keys"},  {"Fonts_The Qorvane.ini", "fonts"}, {"FontsWindowed_The Qorvane.ini", "fontsw"}};
+  const std::map<QString, QByteArray> userFiles = {{"vis.ini", "vis-user"},
+                                                   {"Visuals.ini", "visuals-user"},
+                                                   {"languages/english.ini", "english-user"},
+                                                   {"keyboard.ini", "keys"},
+                                                   {"Fonts_The Qorvane.ini", "fonts"},
+                                                   {"FontsWindowed_The Qorvane.ini", "fontsw"}};
   const Case cases[] = {
       {"no settings file: missing files copied, languages forced, fonts reset",
        "",
        {},
-       {{"vis.ini", "vis-user"}, {"languages/english.ini", "english-user"}, {"Fonts_The Qorvane.ini", "fonts"},
+       {{"vis.ini", "vis-user"},
+        {"languages/english.ini", "english-user"},
+        {"Fonts_The Qorvane.ini", "fonts"},
         {"FontsWindowed_The Qorvane.ini", "fontsw"}},
        {{"vis.ini", "vis-user"},
         {"Visuals.ini", "visuals-shipped"},
@@ -118,7 +125,9 @@ TEST(TheQorvaneProcess, BringsTheConfigurationUpToDateByTheForceRules) {
       {"same version: only missing files copied",
        "[SettingsForm]\r\nConfig version=" + same + notFirstRun,
        {},
-       {{"Visuals.ini", "visuals-user"}, {"languages/english.ini", "english-user"}, {"Fonts_The Qorvane.ini", "fonts"}},
+       {{"Visuals.ini", "visuals-user"},
+        {"languages/english.ini", "english-user"},
+        {"Fonts_The Qorvane.ini", "fonts"}},
        {{"vis.ini", "vis-shipped"},
         {"Visuals.ini", "visuals-user"},
         {"languages/english.ini", "english-user"},
@@ -128,7 +137,9 @@ TEST(TheQorvaneProcess, BringsTheConfigurationUpToDateByTheForceRules) {
        "[SettingsForm]\r\nConfig version=5100" + notFirstRun,
        {},
        userFiles,
-       {{"vis.ini", "vis-user"}, {"languages/english.ini", "english-shipped"}, {"Fonts_The Qorvane.ini", "fonts"}},
+       {{"vis.ini", "vis-user"},
+        {"languages/english.ini", "english-shipped"},
+        {"Fonts_The Qorvane.ini", "fonts"}},
        {}},
       {"version below 5000: fonts reset",
        "[SettingsForm]\r\nConfig version=4999" + notFirstRun,
@@ -161,7 +172,8 @@ TEST(TheQorvaneProcess, BringsTheConfigurationUpToDateByTheForceRules) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PlayerFolders folders;
-    if (!c.settings.isEmpty()) writeText(folders.data(QStringLiteral("TheQorvane.ini")), "\xEF\xBB\xBF" + c.settings);
+    if (!c.settings.isEmpty())
+      writeText(folders.data(QStringLiteral("TheQorvane.ini")), "\xEF\xBB\xBF" + c.settings);
     for (const auto& [name, text] : c.appFiles) writeText(folders.app(name), text);
     for (const auto& [name, text] : c.dataFiles) writeText(folders.data(name), text);
 
@@ -171,8 +183,10 @@ TEST(TheQorvaneProcess, BringsTheConfigurationUpToDateByTheForceRules) {
     ASSERT_TRUE(player.stop());
     EXPECT_TRUE(player.exitedCleanly());
 
-    for (const auto& [name, text] : c.expectedData) EXPECT_EQ(readText(folders.data(name)), text) << qPrintable(name);
-    for (const auto& [name, text] : c.expectedApp) EXPECT_EQ(readText(folders.app(name)), text) << qPrintable(name);
+    for (const auto& [name, text] : c.expectedData)
+      EXPECT_EQ(readText(folders.data(name)), text) << qPrintable(name);
+    for (const auto& [name, text] : c.expectedApp)
+      EXPECT_EQ(readText(folders.app(name)), text) << qPrintable(name);
     EXPECT_TRUE(readText(folders.data(QStringLiteral("TheQorvane.ini"))).contains(configVersionLine()));
   }
 }

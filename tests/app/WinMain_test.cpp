@@ -1,0 +1,74 @@
+// The entry routine run inside the test process, for what a child process
+// cannot show: an exception in the message loop, the second start's own log.
+
+#include "app/WinMain.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QTimer>
+#include <stdexcept>
+
+#include "app/SingleInstance.h"
+#include "app/TQorvaneApplication.h"
+#include "core/ProcessValues.h"
+#include "platform/log/Log.h"
+#include "tests/app/MessageBoxAnswerer.h"
+#include "tests/app/PlayerFolders.h"
+
+namespace {
+
+class WinMainTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ApplicationClosing = false;
+    CleanUpStarted = false;
+    FirstRun = false;
+    restartCmd.clear();
+    Log::memory().clear();
+    folders.exportToEnvironment();
+  }
+  static TQorvaneApplication& application() { return *static_cast<TQorvaneApplication*>(qApp); }
+
+  PlayerFolders folders;
+};
+
+}  // namespace
+
+TEST_F(WinMainTest, AnExceptionInTheMessageLoopStillRunsTheWholeExitPath) {
+  QTimer::singleShot(0, [] { throw std::runtime_error("broken handler"); });
+  QString boxText;
+  MessageBoxAnswerer answerer(QMessageBox::Ok, [&](QMessageBox& box) { boxText = box.text(); });
+
+  EXPECT_EQ(WinMain(application(), {}), 0);
+
+  EXPECT_EQ(boxText, QStringLiteral("broken handler"));
+  const QString log = Log::memory().toText();
+  EXPECT_TRUE(log.contains(QStringLiteral("Application: Caught exception: broken handler")));
+  EXPECT_FALSE(log.contains(QStringLiteral("Application: Done")));
+  EXPECT_TRUE(log.contains(QStringLiteral("Application: Exit")));
+  const QByteArray settings = readText(folders.data(QStringLiteral("TheQorvane.ini")));
+  EXPECT_TRUE(settings.contains("Config version=" +
+                                QByteArray::number(VersionNumberOf(QStringLiteral(QORVANE_VERSION)))));
+  // The window's own clean-up ran too: its log file is there.
+  EXPECT_TRUE(readText(folders.data(QStringLiteral("log.sil"))).contains("CleanUp done"));
+}
+
+TEST_F(WinMainTest, ASecondStartRaisesTheRunningPlayerAndTouchesNoFile) {
+  const QByteArray settingsBefore = "[TMainForm]\r\nShowSplash=0\r\n";
+  writeText(folders.data(QStringLiteral("TheQorvane.ini")), settingsBefore);
+  SingleInstance running(folders.dataDir());
+  ASSERT_EQ(running.TryLock(), SingleInstance::LockResult::Acquired);
+  ASSERT_TRUE(running.Listen());
+  int raised = 0;
+  QObject::connect(&running, &SingleInstance::raiseRequested, [&raised] { ++raised; });
+
+  EXPECT_EQ(WinMain(application(), {}), 0);
+
+  EXPECT_TRUE(Log::memory().toText().contains(
+      QStringLiteral("Application: Another instance already running! Exiting this instance")));
+  EXPECT_FALSE(Log::memory().toText().contains(QStringLiteral("Application: Importing settings")));
+  EXPECT_EQ(readText(folders.data(QStringLiteral("TheQorvane.ini"))), settingsBefore);
+  EXPECT_EQ(readText(folders.data(QStringLiteral("log.sil"))), QByteArrayLiteral("<absent>"));
+  EXPECT_TRUE(QTest::qWaitFor([&raised] { return raised == 1; }, 5000));
+}
