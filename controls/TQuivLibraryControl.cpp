@@ -231,6 +231,19 @@ void TQuivLibraryControl::keyPressEvent(QKeyEvent* event) {
 }
 
 // ---------------------------------------------------------------------------
+// Skin
+
+void TQuivLibraryControl::SetPictureSearch(const QImage& picture) {
+  pictureSearch_ = picture;
+  Paint();
+}
+
+void TQuivLibraryControl::SetPictureSearchOver(const QImage& picture) {
+  pictureSearchOver_ = picture;
+  Paint();
+}
+
+// ---------------------------------------------------------------------------
 // List control
 
 void TQuivLibraryControl::ListChanged() {}

@@ -65,6 +65,13 @@ class TQuivLibraryControl : public TQuivListControl {
   // A key by its shortcut text ("Right"); true when it switched sub-libraries.
   bool SubLibraryKey(const QString& shortcutText);
 
+  // --- Skin -----------------------------------------------------------------
+  // The search pictures of the skin (the skin owns them); kept for the painting.
+  void SetPictureSearch(const QImage& picture);
+  void SetPictureSearchOver(const QImage& picture);
+  const QImage& PictureSearch() const { return pictureSearch_; }
+  const QImage& PictureSearchOver() const { return pictureSearchOver_; }
+
   // --- List control -----------------------------------------------------
   void ListChanged() override;
   int CalculateItemHeight() override;
@@ -88,4 +95,6 @@ class TQuivLibraryControl : public TQuivListControl {
   std::atomic<bool> repaintRequested_{false};
   bool inPaintTimer_ = false;
   std::function<int(int)> random_;
+  QImage pictureSearch_;
+  QImage pictureSearchOver_;
 };
