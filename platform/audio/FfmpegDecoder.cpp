@@ -139,10 +139,13 @@ AudioError FfmpegDecoder::open(const QString& path, const Options& options) {
   packet_ = av_packet_alloc();
   if (!frame_ || !packet_) return AudioError::Memory;
 
+  // Tracker modules are synthesised by libopenmpt, which knows their length; a scan would render
+  // the whole song (and count its final tick of silence).
+  const bool synthesised = std::strcmp(format_->iformat->name, "libopenmpt") == 0;
   if (network_) {
     lengthFrames_ = -1;
   } else {
-    lengthFrames_ = options.prescan ? prescanLength() : headerLength();
+    lengthFrames_ = options.prescan && !synthesised ? prescanLength() : headerLength();
   }
   pollTags();
   return AudioError::Ok;

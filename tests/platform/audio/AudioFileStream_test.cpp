@@ -65,7 +65,7 @@ TEST_F(AudioFileStream, LossyFilesDecodeToAboutTheirLength) {
     Format format;
     uint32_t flags;
     int64_t toleranceFrames;
-  } cases[] = {{Format::Mp3, AudioFlags::kPrescan, 1152}, {Format::Ogg, 0, 1152}};
+  } cases[] = {{Format::Mp3, AudioFlags::kPrescan, 1152}, {Format::Ogg, 0, 1152}, {Format::Wma, 0, 2048}};
   for (const auto& c : cases) {
     SCOPED_TRACE(AudioFixtures::extension(c.format).toStdString());
     const QString path = file(c.format);
@@ -143,6 +143,17 @@ TEST_F(AudioFileStream, ChannelWithoutAutoFreeStopsAtItsEndAndStays) {
   EXPECT_TRUE(AudioLibrary::play(channel, true));
   render(100.0);
   EXPECT_EQ(AudioLibrary::position(channel), 4410 * 4);
+}
+
+TEST_F(AudioFileStream, TrackerModuleHasItsLengthWithoutPlaying) {
+  const QString path = AudioFixtures::writeTrackerModule(folder_.path(), "song.mod");
+  const AudioHandle module = AudioLibrary::loadModule(path, 0x60200);
+  ASSERT_NE(module, 0u) << AudioErrors::last();
+  EXPECT_NEAR(AudioLibrary::bytesToSeconds(module, AudioLibrary::length(module)), AudioFixtures::kTrackerModuleSeconds, 0.05);
+  EXPECT_TRUE(AudioLibrary::freeChannel(module));
+  // The engine's first try, a file stream, gets the same length.
+  const AudioHandle stream = AudioLibrary::createFileStream(path, 0x60000);
+  EXPECT_NEAR(AudioLibrary::bytesToSeconds(stream, AudioLibrary::length(stream)), AudioFixtures::kTrackerModuleSeconds, 0.05);
 }
 
 TEST_F(AudioFileStream, FilesThatCannotPlayGiveTheirErrorCode) {

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -22,6 +23,7 @@ const char* encoderName(Format format) {
     case Format::Flac: return "flac";
     case Format::Mp3: return "libmp3lame";
     case Format::Ogg: return "libvorbis";
+    case Format::Wma: return "wmav2";
   }
   return "";
 }
@@ -76,6 +78,7 @@ QString extension(Format format) {
     case Format::Flac: return QStringLiteral("flac");
     case Format::Mp3: return QStringLiteral("mp3");
     case Format::Ogg: return QStringLiteral("ogg");
+    case Format::Wma: return QStringLiteral("wma");
   }
   return {};
 }
@@ -96,7 +99,7 @@ QString writeTone(const QString& folder, const QString& baseName, Format format,
   av_channel_layout_default(&e.codec->ch_layout, tone.channels);
   e.codec->sample_fmt = encoder->sample_fmts ? encoder->sample_fmts[0] : AV_SAMPLE_FMT_S16;
   e.codec->time_base = AVRational{1, tone.sampleRate};
-  if (format == Format::Mp3 || format == Format::Ogg) e.codec->bit_rate = 128000;
+  if (format == Format::Mp3 || format == Format::Ogg || format == Format::Wma) e.codec->bit_rate = 128000;
   if (e.format->oformat->flags & AVFMT_GLOBALHEADER) e.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   if (avcodec_open2(e.codec, encoder, nullptr) < 0) return {};
   avcodec_parameters_from_context(stream->codecpar, e.codec);
@@ -131,6 +134,32 @@ QString writeTone(const QString& folder, const QString& baseName, Format format,
   if (!drain(e, stream, nullptr)) return {};
   if (av_write_trailer(e.format) < 0) return {};
   return path;
+}
+
+QString writeTrackerModule(const QString& folder, const QString& fileName) {
+  QByteArray module(1084, '\0');
+  module.replace(0, 4, "test");
+  // Sample 1: 32 words (64 bytes), full volume, looped whole.
+  char* sample = module.data() + 20;
+  std::memcpy(sample, "square", 6);
+  sample[22] = 0;
+  sample[23] = 32;
+  sample[25] = 64;
+  sample[28] = 0;
+  sample[29] = 32;
+  for (int i = 1; i < 31; ++i) module[20 + i * 30 + 29] = 1;  // unused samples: no loop
+  module[950] = 1;    // one position in the song
+  module[951] = 127;
+  module[952] = 0;    // playing pattern 0
+  module.replace(1080, 4, "M.K.");
+  QByteArray pattern(64 * 4 * 4, '\0');
+  // Row 0, channel 0: sample 1 at period 428 (C-2).
+  pattern[0] = static_cast<char>(0x00 | (428 >> 8));
+  pattern[1] = static_cast<char>(428 & 0xFF);
+  pattern[2] = static_cast<char>(0x10);
+  module += pattern;
+  for (int i = 0; i < 64; ++i) module += static_cast<char>(i < 32 ? 100 : -100);
+  return writeBytes(folder, fileName, module);
 }
 
 QString writeBytes(const QString& folder, const QString& fileName, const QByteArray& bytes) {

@@ -8,7 +8,7 @@
 
 namespace AudioFixtures {
 
-enum class Format { Wav, Flac, Mp3, Ogg };
+enum class Format { Wav, Flac, Mp3, Ogg, Wma };
 
 struct Tone {
   double seconds = 3.0;
@@ -23,6 +23,11 @@ QString extension(Format format);
 // Encodes a sine tone into `folder`/`baseName`.<ext>; returns the path, or an empty string
 // (with the reason on stderr) when the encoder is missing.
 QString writeTone(const QString& folder, const QString& baseName, Format format, const Tone& tone = {});
+
+// A ProTracker module: one pattern of 64 rows at speed 6 and 125 BPM (7.68 s) playing one
+// looped square-wave sample.
+QString writeTrackerModule(const QString& folder, const QString& fileName);
+constexpr double kTrackerModuleSeconds = 7.68;
 
 // Writes raw bytes (for broken-file tests).
 QString writeBytes(const QString& folder, const QString& fileName, const QByteArray& bytes);
