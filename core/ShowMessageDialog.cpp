@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QThread>
 #include <QWidget>
 #include <cstdio>
 #include <vector>
@@ -58,8 +59,10 @@ QMessageBox::Icon iconFor(int flags) {
 }
 
 int showBox(const QString& text, const QString& caption, int flags) {
-  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-    // No windows in this process: the message still reaches someone.
+  QCoreApplication* application = QCoreApplication::instance();
+  if (!qobject_cast<QApplication*>(application) || QThread::currentThread() != application->thread()) {
+    // No box can be shown here (no windows in this process, or a worker
+    // thread such as a crash report's): the message still reaches someone.
     std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
     return 0;
   }

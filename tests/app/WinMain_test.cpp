@@ -7,6 +7,7 @@
 
 #include <QTest>
 #include <QTimer>
+#include <csignal>
 #include <stdexcept>
 
 #include "app/SingleInstance.h"
@@ -71,4 +72,13 @@ TEST_F(WinMainTest, ASecondStartRaisesTheRunningPlayerAndTouchesNoFile) {
   EXPECT_EQ(readText(folders.data(QStringLiteral("TheQorvane.ini"))), settingsBefore);
   EXPECT_EQ(readText(folders.data(QStringLiteral("log.sil"))), QByteArrayLiteral("<absent>"));
   EXPECT_TRUE(QTest::qWaitFor([&raised] { return raised == 1; }, 5000));
+}
+
+TEST_F(WinMainTest, SigintClosesThePlayerLikeTheExitCommand) {
+  QTimer::singleShot(0, [] { std::raise(SIGINT); });
+  EXPECT_EQ(WinMain(application(), {}), 0);
+  const QString log = Log::memory().toText();
+  EXPECT_TRUE(log.contains(QStringLiteral("Application: Signal <2> received - closing")));
+  EXPECT_TRUE(log.contains(QStringLiteral("Application: Done")));
+  EXPECT_TRUE(readText(folders.data(QStringLiteral("TheQorvane.ini"))).contains("Config version="));
 }
