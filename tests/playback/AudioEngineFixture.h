@@ -1,0 +1,125 @@
+#pragma once
+// An audio engine on the "No sound" device with a virtual clock and a capture of everything it
+// mixes, plus WAV songs made on the spot, so the engine tests hear what it plays without a sound
+// card and without waiting.
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+#include "platform/audio/AudioLibrary.h"
+#include "platform/audio/NullOutputBackend.h"
+#include "playback/TAudioHandler.h"
+#include "tests/support/TestEnvironment.h"
+
+class AudioEngineTest : public ::testing::Test {
+ protected:
+  static constexpr int kRate = 44100;
+  // Flat equaliser, no reverb, full stream and master volume.
+  static constexpr TEqualizerValues kFlat = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 100, 100};
+
+  void SetUp() override {
+    AudioLibrary::setNullDeviceVirtualClock(true);
+    engine = std::make_unique<TAudioHandler>();
+    engine->InitDevices(1, 1);
+    output = AudioLibrary::nullOutput(1);
+    ASSERT_NE(output, nullptr);
+    output->setCapture(true);
+  }
+
+  void TearDown() override {
+    engine.reset();
+    AudioLibrary::shutdown();
+  }
+
+  // Plays ms more of virtual time and lets the library's notifications arrive.
+  void advance(double ms) {
+    output->advance(ms);
+    AudioLibrary::waitForSyncs();
+  }
+
+  // A 16-bit stereo WAV of a 1 kHz tone with its own amplitude in each channel (0 = silent); with
+  // toneSeconds the tone stops there and silence fills the rest.
+  QString writeSong(const QString& name, double seconds, double leftAmplitude, double rightAmplitude,
+                    double toneSeconds = -1.0) {
+    constexpr double frequency = 1000.0;
+    const int toneFrames = toneSeconds < 0 ? INT_MAX : static_cast<int>(toneSeconds * kRate);
+    const int frames = static_cast<int>(seconds * kRate);
+    QByteArray data(frames * 4, Qt::Uninitialized);
+    auto* samples = reinterpret_cast<qint16*>(data.data());
+    for (int i = 0; i < frames; ++i) {
+      const double wave = i < toneFrames ? std::sin(2.0 * std::numbers::pi * frequency * i / kRate) : 0.0;
+      samples[2 * i] = qToLittleEndian(static_cast<qint16>(std::lround(32767.0 * leftAmplitude * wave)));
+      samples[2 * i + 1] = qToLittleEndian(static_cast<qint16>(std::lround(32767.0 * rightAmplitude * wave)));
+    }
+    QByteArray file("RIFF");
+    auto put32 = [&file](quint32 value) { file.append(reinterpret_cast<const char*>(&value), 4); };
+    auto put16 = [&file](quint16 value) { file.append(reinterpret_cast<const char*>(&value), 2); };
+    put32(qToLittleEndian<quint32>(36 + data.size()));
+    file.append("WAVEfmt ");
+    put32(qToLittleEndian<quint32>(16));
+    put16(qToLittleEndian<quint16>(1));  // PCM
+    put16(qToLittleEndian<quint16>(2));
+    put32(qToLittleEndian<quint32>(kRate));
+    put32(qToLittleEndian<quint32>(kRate * 4));
+    put16(qToLittleEndian<quint16>(4));
+    put16(qToLittleEndian<quint16>(16));
+    file.append("data");
+    put32(qToLittleEndian<quint32>(data.size()));
+    file.append(data);
+    const QString path = folder.filePath(name);
+    writeFileBytes(path, file);
+    return path;
+  }
+
+  // Peak level of one channel of the capture in each 1 ms step (over the millisecond before).
+  static std::vector<double> envelope(const std::vector<float>& capture, int channel) {
+    const int step = kRate / 1000;
+    std::vector<double> levels;
+    for (size_t start = 0; start + step * 2 <= capture.size(); start += step * 2) {
+      double peak = 0.0;
+      for (int i = 0; i < step; ++i)
+        peak = std::max(peak, std::abs(static_cast<double>(capture[start + 2 * i + channel])));
+      levels.push_back(peak);
+    }
+    return levels;
+  }
+
+  // Millisecond at which the envelope first crosses a level (falling or rising), -1 when never.
+  static int crossingMs(const std::vector<double>& levels, double level, bool falling) {
+    for (size_t ms = 0; ms < levels.size(); ++ms) {
+      if (falling ? levels[ms] < level : levels[ms] > level) return static_cast<int>(ms);
+    }
+    return -1;
+  }
+
+  // RMS level in dB of one channel over the last `ms` of the capture.
+  static double tailLevelDb(const std::vector<float>& capture, int channel, int ms) {
+    const size_t frames = capture.size() / 2;
+    const size_t count = std::min<size_t>(frames, static_cast<size_t>(ms) * kRate / 1000);
+    double energy = 0.0;
+    for (size_t i = frames - count; i < frames; ++i)
+      energy += capture[2 * i + channel] * capture[2 * i + channel];
+    return 10.0 * std::log10(energy / std::max<size_t>(count, 1) + 1e-30);
+  }
+
+  static double peakOf(const std::vector<float>& capture) {
+    double peak = 0.0;
+    for (float sample : capture) peak = std::max(peak, std::abs(static_cast<double>(sample)));
+    return peak;
+  }
+
+  ScopedSettings settings;
+  QTemporaryDir folder;
+  std::unique_ptr<TAudioHandler> engine;
+  NullOutputBackend* output = nullptr;
+};
