@@ -13,4 +13,5 @@ struct AudioEvent {
   uint32_t type = 0;     // sync type
   uint32_t data = 0;     // sync data
   uint64_t sequence = 0; // barrier number
+  uint64_t raisedAt = 0; // the dispatcher's event count when raised: syncs set later ignore it
 };

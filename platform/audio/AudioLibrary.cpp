@@ -51,6 +51,7 @@ struct SyncRecord {
   AudioHandle handle = 0;
   AudioSyncType type = AudioSyncType::End;
   AudioSyncProc procedure;
+  uint64_t setAt = 0;  // events raised before the sync was set do not reach it
 };
 
 // The whole library state. One mutex guards the tables; it is never held while user callbacks
@@ -177,14 +178,14 @@ bool freeInternal(AudioHandle handle, bool evenIfDead) {
   return true;
 }
 
-std::vector<SyncRecord> syncsOf(AudioHandle channel, AudioSyncType type) {
+std::vector<SyncRecord> syncsOf(const AudioEvent& event, AudioSyncType type) {
   Library& lib = library();
   std::lock_guard<std::mutex> guard(lib.mutex);
   std::vector<SyncRecord> result;
-  const auto found = lib.syncs.find(channel);
+  const auto found = lib.syncs.find(event.channel);
   if (found != lib.syncs.end())
     for (const SyncRecord& record : found->second)
-      if (record.type == type) result.push_back(record);
+      if (record.type == type && record.setAt < event.raisedAt) result.push_back(record);
   return result;
 }
 
@@ -193,11 +194,11 @@ void dispatch(const AudioEvent& event) {
   Library& lib = library();
   switch (event.kind) {
     case AudioEvent::Kind::Sync:
-      for (const SyncRecord& record : syncsOf(event.channel, static_cast<AudioSyncType>(event.type)))
+      for (const SyncRecord& record : syncsOf(event, static_cast<AudioSyncType>(event.type)))
         record.procedure(record.handle, event.channel, event.data);
       break;
     case AudioEvent::Kind::Ended: {
-      for (const SyncRecord& record : syncsOf(event.channel, AudioSyncType::End))
+      for (const SyncRecord& record : syncsOf(event, AudioSyncType::End))
         record.procedure(record.handle, event.channel, 0);
       bool autoFree = false;
       {
@@ -918,6 +919,7 @@ AudioHandle setSync(AudioHandle handle, AudioSyncType type, uint64_t param, Audi
   record.procedure = std::move(proc);
   Library& lib = library();
   std::lock_guard<std::mutex> guard(lib.mutex);
+  record.setAt = lib.dispatcher ? lib.dispatcher->now() : 0;
   lib.syncs[handle].push_back(record);
   AudioErrors::set(AudioError::Ok);
   return record.handle;

@@ -18,17 +18,21 @@ SyncDispatcher::~SyncDispatcher() {
 }
 
 bool SyncDispatcher::post(const AudioEvent& event) {
-  if (!queue_.push(event)) return false;
+  AudioEvent stamped = event;
+  stamped.raisedAt = raised_.fetch_add(1) + 1;
+  if (!queue_.push(stamped)) return false;
   sem_post(&wake_);
   return true;
 }
 
 void SyncDispatcher::postWaiting(const AudioEvent& event) {
+  AudioEvent stamped = event;
+  stamped.raisedAt = raised_.fetch_add(1) + 1;
   if (onDispatcherThread()) {
-    ownEvents_.push_back(event);
+    ownEvents_.push_back(stamped);
     return;
   }
-  while (!queue_.push(event)) std::this_thread::yield();
+  while (!queue_.push(stamped)) std::this_thread::yield();
   sem_post(&wake_);
 }
 

@@ -29,6 +29,8 @@ class SyncDispatcher {
   // Returns once everything posted before the call has been handled.
   void waitUntilDelivered();
   bool onDispatcherThread() const;
+  // Events posted from now on are stamped later than this value.
+  uint64_t now() const { return raised_.load(); }
 
  private:
   void run();
@@ -38,6 +40,7 @@ class SyncDispatcher {
   sem_t wake_;
   std::deque<AudioEvent> ownEvents_;  // posted by the dispatcher thread itself
   std::atomic<bool> stopping_{false};
+  std::atomic<uint64_t> raised_{0};
   std::atomic<uint64_t> barriersPosted_{0};
   std::atomic<uint64_t> barriersDone_{0};
   std::thread thread_;

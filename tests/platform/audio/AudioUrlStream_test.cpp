@@ -119,6 +119,6 @@ TEST(StreamPlaylist, ListsTheEntriesOfEachFormat) {
     EXPECT_TRUE(StreamPlaylist::looksLikePlaylist(c.bytes));
     EXPECT_EQ(StreamPlaylist::entries(c.bytes, "http://base/dir/list.m3u"), c.expected);
   }
-  for (const QByteArray& notAList : {QByteArray("ID3\x03\x00garbage", 14), QByteArray(), QByteArray("just some text\n")})
+  for (const QByteArray& notAList : {QByteArray("ID3\x03\x00garbage", 12), QByteArray(), QByteArray("just some text\n")})
     EXPECT_FALSE(StreamPlaylist::looksLikePlaylist(notAList));
 }
