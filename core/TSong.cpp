@@ -1,5 +1,6 @@
 #include "core/TSong.h"
 
+#include <algorithm>
 #include <array>
 
 #include "core/CompanionFiles.h"
@@ -11,13 +12,20 @@ namespace {
 const QString kSpotifyCategory = QStringLiteral("Spotify");
 const QString kNoCover = QStringLiteral("0");
 
-bool isAudioExtension(const QString& extension) {
-  static const std::array<QString, 15> kAudio = {
-      QStringLiteral(".mp3"), QStringLiteral(".ogg"), QStringLiteral(".wma"),  QStringLiteral(".flac"),
-      QStringLiteral(".aac"), QStringLiteral(".ac3"), QStringLiteral(".alac"), QStringLiteral(".ape"),
-      QStringLiteral(".m4a"), QStringLiteral(".mpc"), QStringLiteral(".ofr"),  QStringLiteral(".spx"),
-      QStringLiteral(".tta"), QStringLiteral(".wav"), QStringLiteral(".wv")};
-  return std::find(kAudio.begin(), kAudio.end(), extension) != kAudio.end();
+// The extension of the file name with its dot, as written (no copy made).
+QStringView extensionOf(const QString& fileName) {
+  const qsizetype slash = fileName.lastIndexOf(u'/');
+  const qsizetype dot = fileName.lastIndexOf(u'.');
+  return dot > slash ? QStringView(fileName).mid(dot) : QStringView();
+}
+
+bool isAudioExtension(QStringView extension) {
+  static constexpr std::array<QStringView, 15> kAudio = {u".mp3", u".ogg",  u".wma", u".flac", u".aac",
+                                                         u".ac3", u".alac", u".ape", u".m4a",  u".mpc",
+                                                         u".ofr", u".spx",  u".tta", u".wav",  u".wv"};
+  // The list is ASCII, so ignoring case is comparing the lower-cased extension.
+  return std::any_of(kAudio.begin(), kAudio.end(),
+                     [&](QStringView audio) { return extension.compare(audio, Qt::CaseInsensitive) == 0; });
 }
 
 // The pieces of a file name every companion path is made of.
@@ -82,14 +90,11 @@ void TSong::SetYear(const QString& year) {
 
 void TSong::SetFileName(const QString& fileName) {
   fileName_ = fileName;
-  isAudioFile_ = isAudioExtension(GetExtension());
+  isAudioFile_ = isAudioExtension(extensionOf(fileName));
   cdgState_ = -1;
 }
 
-QString TSong::GetExtension() const {
-  const PathParts parts = splitPath(fileName_);
-  return parts.name.right(parts.extensionSize).toLower();
-}
+QString TSong::GetExtension() const { return extensionOf(fileName_).toString().toLower(); }
 
 QString TSong::GetCdgFile() const {
   return fileName_.chopped(splitPath(fileName_).extensionSize) + QStringLiteral(".cdg");
