@@ -9,9 +9,9 @@ class Channel;
 struct AudioEvent {
   enum class Kind : uint8_t { Sync, Ended, Destroy, Barrier };
   Kind kind = Kind::Sync;
-  uint32_t channel = 0;  // handle
-  uint32_t type = 0;     // sync type
-  uint32_t data = 0;     // sync data
-  uint64_t sequence = 0; // barrier number
-  uint64_t raisedAt = 0; // the dispatcher's event count when raised: syncs set later ignore it
+  uint32_t channel = 0;   // handle
+  uint32_t type = 0;      // sync type
+  uint32_t data = 0;      // sync data
+  uint64_t sequence = 0;  // barrier number
+  uint64_t raisedAt = 0;  // the dispatcher's event count when raised: syncs set later ignore it
 };

@@ -32,13 +32,13 @@ uint32_t version();
 uint32_t loadPlugin(const QString& fileName);
 
 enum class ConfigOption : int {
-  PlaybackBufferMs = 0,      // decode-ahead of playing channels and size of push buffers (5000)
-  UpdatePeriodMs = 1,        // how often the decoder threads top the buffers up (50)
-  GlobalStreamVolume = 5,    // 0..10000, scales every playing channel of the process
-  NetTimeoutMs = 11,         // 10000
-  NetBufferMs = 12,          // 10000
-  NetPlaylist = 21,          // 0..2
-  UpdateThreads = 24,        // decoder threads (4); read when the first channel is created
+  PlaybackBufferMs = 0,    // decode-ahead of playing channels and size of push buffers (5000)
+  UpdatePeriodMs = 1,      // how often the decoder threads top the buffers up (50)
+  GlobalStreamVolume = 5,  // 0..10000, scales every playing channel of the process
+  NetTimeoutMs = 11,       // 10000
+  NetBufferMs = 12,        // 10000
+  NetPlaylist = 21,        // 0..2
+  UpdateThreads = 24,      // decoder threads (4); read when the first channel is created
 };
 bool setConfig(ConfigOption option, int value);
 int config(ConfigOption option);
@@ -54,13 +54,13 @@ bool deviceInfo(int device, AudioDeviceInfo* info);
 bool init(int device, int frequency = 44100, uint32_t flags = 0);
 // Always 9, above the version the engine asks for.
 int directSoundVersion();
-bool setDevice(int device);   // the calling thread's current device
-int device();                 // the calling thread's current device, -1 when none is open
-bool freeDevice();            // the current device and every channel on it
-bool start();                 // current device: resume mixing
-bool stop();                  // current device: pause mixing, positions stop
-bool pause();                 // as stop()
-float volume();               // current device's software master gain 0..1, -1 on error
+bool setDevice(int device);  // the calling thread's current device
+int device();                // the calling thread's current device, -1 when none is open
+bool freeDevice();           // the current device and every channel on it
+bool start();                // current device: resume mixing
+bool stop();                 // current device: pause mixing, positions stop
+bool pause();                // as stop()
+float volume();              // current device's software master gain 0..1, -1 on error
 bool setVolume(float volume);
 
 // "No sound" devices run on the steady clock by default. A test switches new ones to a virtual

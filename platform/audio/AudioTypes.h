@@ -10,13 +10,13 @@
 using AudioHandle = uint32_t;
 
 namespace AudioFlags {
-constexpr uint32_t kMono = 0x2;               // decode to one channel
-constexpr uint32_t kLoop = 0x4;               // accepted for URL streams; files do not loop
-constexpr uint32_t kPrescan = 0x20000;        // walk the whole file first: exact length and seeking
-constexpr uint32_t kAutoFree = 0x40000;       // free the channel when it has played to its end
-constexpr uint32_t kDecodeOnly = 0x200000;    // never played; its data is pulled with readDecoded()
-constexpr uint32_t kFreeSource = 0x10000;     // tempo channel: free the decode channel with it
-constexpr uint32_t kStatus = 0x800000;        // URL streams: the server status is kept (accepted)
+constexpr uint32_t kMono = 0x2;             // decode to one channel
+constexpr uint32_t kLoop = 0x4;             // accepted for URL streams; files do not loop
+constexpr uint32_t kPrescan = 0x20000;      // walk the whole file first: exact length and seeking
+constexpr uint32_t kAutoFree = 0x40000;     // free the channel when it has played to its end
+constexpr uint32_t kDecodeOnly = 0x200000;  // never played; its data is pulled with readDecoded()
+constexpr uint32_t kFreeSource = 0x10000;   // tempo channel: free the decode channel with it
+constexpr uint32_t kStatus = 0x800000;      // URL streams: the server status is kept (accepted)
 }  // namespace AudioFlags
 
 enum class AudioAttribute : uint32_t {
@@ -56,5 +56,5 @@ using AudioSyncProc = std::function<void(AudioHandle sync, AudioHandle channel, 
 
 // A DSP over float frames (interleaved, full scale ±1) at the channel's rate; runs on the mixing
 // thread, so it must not lock, allocate, log or touch files.
-using AudioDspProc = std::function<void(AudioHandle dsp, AudioHandle channel, float* frames, int frameCount,
-                                        int channels)>;
+using AudioDspProc =
+    std::function<void(AudioHandle dsp, AudioHandle channel, float* frames, int frameCount, int channels)>;

@@ -22,8 +22,14 @@ constexpr int kLockAttempts = 200;
 constexpr int kFeedBlockFrames = 4096;
 }  // namespace
 
-Channel::Channel(AudioHandle handle, Kind kind, uint32_t flags, int sampleRate, int channels, SyncDispatcher* syncs)
-    : handle_(handle), kind_(kind), flags_(flags), sampleRate_(sampleRate), channels_(channels), syncs_(syncs) {
+Channel::Channel(AudioHandle handle, Kind kind, uint32_t flags, int sampleRate, int channels,
+                 SyncDispatcher* syncs)
+    : handle_(handle),
+      kind_(kind),
+      flags_(flags),
+      sampleRate_(sampleRate),
+      channels_(channels),
+      syncs_(syncs) {
   liveChannels.fetch_add(1);
   history_.assign(kSpectrumFrames, 0.0f);
   feedBlock_.resize(static_cast<size_t>(kFeedBlockFrames) * channels_);
@@ -39,11 +45,13 @@ int Channel::liveCount() { return liveChannels.load(); }
 void Channel::setSource(std::unique_ptr<ChannelSource> source) { source_ = std::move(source); }
 
 bool Channel::prepareForPlayback(int bufferMs) {
-  const int64_t bufferFrames = std::max<int64_t>(static_cast<int64_t>(bufferMs) * sampleRate_ / 1000, kMaxMixFrames);
+  const int64_t bufferFrames =
+      std::max<int64_t>(static_cast<int64_t>(bufferMs) * sampleRate_ / 1000, kMaxMixFrames);
   ring_.allocate(bufferFrames, channels_);
   // Input for one mixer block, with room for the resampler's rounding.
-  const int maxInput =
-      static_cast<int>(std::ceil(static_cast<double>(kMaxMixFrames) * sampleRate_ / OutputBackend::kOutputRate)) + 8;
+  const int maxInput = static_cast<int>(std::ceil(static_cast<double>(kMaxMixFrames) * sampleRate_ /
+                                                  OutputBackend::kOutputRate)) +
+                       8;
   sourceBlock_.assign(static_cast<size_t>(maxInput) * channels_, 0.0f);
   outputBlock_.assign(static_cast<size_t>(kMaxMixFrames) * OutputBackend::kOutputChannels, 0.0f);
   return resampler_.prepare(sampleRate_, channels_, maxInput);
@@ -68,7 +76,8 @@ bool Channel::feed(int64_t maxFrames, bool wait) {
   if (kind_ == Kind::Push) {
     std::lock_guard<std::mutex> guard(pushMutex_);
     if (pushOverflow_.empty()) return false;
-    const int64_t room = std::min<int64_t>(ring_.space(), static_cast<int64_t>(pushOverflow_.size()) / channels_);
+    const int64_t room =
+        std::min<int64_t>(ring_.space(), static_cast<int64_t>(pushOverflow_.size()) / channels_);
     for (int64_t done = 0; done < room;) {
       const int64_t count = std::min<int64_t>(room - done, kFeedBlockFrames);
       std::copy_n(pushOverflow_.begin(), count * channels_, feedBlock_.begin());
@@ -111,17 +120,23 @@ void Channel::updateTags() {
     std::lock_guard<std::mutex> guard(tagMutex_);
     tags_ = changed;
   }
-  if (newTitle) postSync(AudioSyncType::MetaMixTime, 0);
+  if (newTitle) postSync(source_->windowsMedia() ? AudioSyncType::WmaMeta : AudioSyncType::MetaMixTime, 0);
 }
 
 const char* Channel::tag(int type) {
   std::lock_guard<std::mutex> guard(tagMutex_);
   const QByteArray* text = nullptr;
   switch (static_cast<AudioTagType>(type)) {
-    case AudioTagType::Meta: text = &tags_.meta; break;
-    case AudioTagType::Ogg: text = &tags_.ogg; break;
+    case AudioTagType::Meta:
+      text = &tags_.meta;
+      break;
+    case AudioTagType::Ogg:
+      text = &tags_.ogg;
+      break;
     case AudioTagType::Icy:
-    case AudioTagType::Http: text = &tags_.icy; break;
+    case AudioTagType::Http:
+      text = &tags_.icy;
+      break;
   }
   if (!text || text->isEmpty()) return nullptr;
   if (tagTexts_.empty() || tagTexts_.back() != *text) {
@@ -164,7 +179,8 @@ void Channel::runNetworkFeeding() {
     if (networkStopping_ || sourceEnded_.load()) return;
     if (!worked) {
       const int periodMs = std::clamp(AudioConfig::instance().updatePeriodMs.load(), 5, 100);
-      networkProgress_.wait_for(lock, std::chrono::milliseconds(periodMs), [this] { return networkStopping_; });
+      networkProgress_.wait_for(lock, std::chrono::milliseconds(periodMs),
+                                [this] { return networkStopping_; });
     }
   }
 }
@@ -191,12 +207,14 @@ int64_t Channel::put(const int16_t* samples, int64_t frames) {
   if (pushOverflow_.empty()) {
     while (done < frames && ring_.space() > 0) {
       const int64_t count = std::min<int64_t>({frames - done, ring_.space(), kFeedBlockFrames});
-      for (int64_t i = 0; i < count * channels_; ++i) feedBlock_[i] = samples[done * channels_ + i] / 32768.0f;
+      for (int64_t i = 0; i < count * channels_; ++i)
+        feedBlock_[i] = samples[done * channels_ + i] / 32768.0f;
       ring_.write(feedBlock_.data(), count);
       done += count;
     }
   }
-  for (int64_t i = done * channels_; i < frames * channels_; ++i) pushOverflow_.push_back(samples[i] / 32768.0f);
+  for (int64_t i = done * channels_; i < frames * channels_; ++i)
+    pushOverflow_.push_back(samples[i] / 32768.0f);
   return static_cast<int64_t>(pushOverflow_.size()) * 2;
 }
 
@@ -263,7 +281,9 @@ void Channel::reachedEnd() {
 }
 
 void Channel::mixInto(float* mix, int frameCount, float globalGain) {
-  if (state_.load(std::memory_order_relaxed) != ChannelState::Playing || dead_.load(std::memory_order_relaxed)) return;
+  if (state_.load(std::memory_order_relaxed) != ChannelState::Playing ||
+      dead_.load(std::memory_order_relaxed))
+    return;
   if (!tryLockForMixing()) return;
   std::lock_guard<std::recursive_mutex> guard(lock_, std::adopt_lock);
 
@@ -278,7 +298,8 @@ void Channel::mixInto(float* mix, int frameCount, float globalGain) {
       recordHistory(sourceBlock_.data(), got);
       consumedFrames_ += got;
     }
-    const int converted = resampler_.convert(sourceBlock_.data(), got, &outputBlock_[produced * 2], frameCount - produced);
+    const int converted =
+        resampler_.convert(sourceBlock_.data(), got, &outputBlock_[produced * 2], frameCount - produced);
     produced += converted;
     if (got == 0 && converted == 0) {
       starved = true;
@@ -287,7 +308,8 @@ void Channel::mixInto(float* mix, int frameCount, float globalGain) {
   }
 
   // Frames inside the resampler are taken but not heard yet.
-  positionFrames_.store(std::max<int64_t>(0, consumedFrames_ - resampler_.delayInputFrames()), std::memory_order_relaxed);
+  positionFrames_.store(std::max<int64_t>(0, consumedFrames_ - resampler_.delayInputFrames()),
+                        std::memory_order_relaxed);
 
   // Volume with its slide: the slide runs on played time, one step per output frame.
   double gain = volume_.load(std::memory_order_relaxed);
@@ -306,7 +328,8 @@ void Channel::mixInto(float* mix, int frameCount, float globalGain) {
   }
   volume_.store(static_cast<float>(gain), std::memory_order_relaxed);
   slideFramesLeft_.store(slideLeft, std::memory_order_relaxed);
-  if (wasSliding && slideLeft == 0) postSync(AudioSyncType::SlideEnd, static_cast<uint32_t>(AudioAttribute::Volume));
+  if (wasSliding && slideLeft == 0)
+    postSync(AudioSyncType::SlideEnd, static_cast<uint32_t>(AudioAttribute::Volume));
 
   if (starved && sourceDone && kind_ != Kind::Push && ring_.available() == 0) reachedEnd();
 }

@@ -14,11 +14,11 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <thread>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/AudioTypes.h"
@@ -144,7 +144,7 @@ class Channel {
   std::atomic<bool> sourceEnded_{false};
   std::atomic<DeviceMixer*> device_{nullptr};
   std::atomic<int64_t> positionFrames_{0};  // what has been heard (or pulled, on decode channels)
-  int64_t consumedFrames_ = 0;               // mixer: frames taken from the ring since the last seek base
+  int64_t consumedFrames_ = 0;              // mixer: frames taken from the ring since the last seek base
 
   SampleRing ring_;
   MixResampler resampler_;

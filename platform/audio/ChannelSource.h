@@ -30,6 +30,8 @@ class ChannelSource {
 
   // Makes a read that waits for the network give up; safe from any thread.
   virtual void abort() {}
+  // Windows Media streams announce new metadata with their own sync type.
+  virtual bool windowsMedia() const { return false; }
   // The stream's tags when they changed since the last call.
   virtual bool takeTags(StreamTags* tags) { return false; }
 };

@@ -27,7 +27,8 @@ void DeviceMixer::attach(Channel* channel) {
 void DeviceMixer::detach(Channel* channel) {
   std::lock_guard<std::mutex> guard(editMutex_);
   auto next = std::make_unique<Snapshot>(*current_);
-  next->channels.erase(std::remove(next->channels.begin(), next->channels.end(), channel), next->channels.end());
+  next->channels.erase(std::remove(next->channels.begin(), next->channels.end(), channel),
+                       next->channels.end());
   replace(std::move(next));
 }
 

@@ -37,8 +37,9 @@ void FeederPool::remove(Channel* channel) {
   std::shared_ptr<Channel> removed;
   {
     std::unique_lock<std::shared_mutex> guard(listMutex_);
-    const auto position = std::find_if(channels_.begin(), channels_.end(),
-                                       [channel](const std::shared_ptr<Channel>& item) { return item.get() == channel; });
+    const auto position =
+        std::find_if(channels_.begin(), channels_.end(),
+                     [channel](const std::shared_ptr<Channel>& item) { return item.get() == channel; });
     if (position == channels_.end()) return;
     removed = std::move(*position);
     channels_.erase(position);

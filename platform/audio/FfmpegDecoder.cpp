@@ -27,8 +27,7 @@ constexpr int kMaxChannels = 8;
 AudioError openError(int code, bool network) {
   if (code == AVERROR(ETIMEDOUT)) return AudioError::Timeout;
   if (network && code != AVERROR_INVALIDDATA && code != AVERROR_EOF && code != AVERROR_DECODER_NOT_FOUND &&
-      code != AVERROR_DEMUXER_NOT_FOUND &&
-      code != AVERROR(ENOMEM))
+      code != AVERROR_DEMUXER_NOT_FOUND && code != AVERROR(ENOMEM))
     return AudioError::NoNet;
   if (code == AVERROR(ENOENT) || code == AVERROR(EACCES) || code == AVERROR(EISDIR) || code == AVERROR(EIO) ||
       code == AVERROR(EPERM))
@@ -59,7 +58,9 @@ bool FfmpegDecoder::isNetworkLocation(const QString& location) {
   return colon > 1 && !location.startsWith(QStringLiteral("file:"), Qt::CaseInsensitive);
 }
 
-int FfmpegDecoder::interrupted(void* self) { return static_cast<FfmpegDecoder*>(self)->aborted_.load() ? 1 : 0; }
+int FfmpegDecoder::interrupted(void* self) {
+  return static_cast<FfmpegDecoder*>(self)->aborted_.load() ? 1 : 0;
+}
 
 QByteArray FfmpegDecoder::fetch(const QString& location, int timeoutMs, int maxBytes) {
   AVDictionary* options = nullptr;
@@ -142,6 +143,7 @@ AudioError FfmpegDecoder::open(const QString& path, const Options& options) {
   // Tracker modules are synthesised by libopenmpt, which knows their length; a scan would render
   // the whole song (and count its final tick of silence).
   const bool synthesised = std::strcmp(format_->iformat->name, "libopenmpt") == 0;
+  windowsMedia_ = std::strncmp(format_->iformat->name, "asf", 3) == 0;
   if (network_) {
     lengthFrames_ = -1;
   } else {
@@ -183,7 +185,8 @@ int64_t FfmpegDecoder::prescanLength() {
     ended_ = true;
   }
   if (duration <= 0) return headerLength();
-  return std::max<int64_t>(0, av_rescale_q(duration, stream->time_base, AVRational{1, sampleRate_}) - trimmed);
+  return std::max<int64_t>(0,
+                           av_rescale_q(duration, stream->time_base, AVRational{1, sampleRate_}) - trimmed);
 }
 
 int64_t FfmpegDecoder::frameIndexOf(int64_t timestamp) const {
@@ -313,8 +316,10 @@ bool FfmpegDecoder::takeTags(StreamTags* tags) {
 }
 
 bool FfmpegDecoder::ensureResampler() {
-  const int inChannels = frame_->ch_layout.nb_channels > 0 ? frame_->ch_layout.nb_channels : codec_->ch_layout.nb_channels;
-  if (swr_ && swrInFormat_ == frame_->format && swrInRate_ == frame_->sample_rate && swrInChannels_ == inChannels)
+  const int inChannels =
+      frame_->ch_layout.nb_channels > 0 ? frame_->ch_layout.nb_channels : codec_->ch_layout.nb_channels;
+  if (swr_ && swrInFormat_ == frame_->format && swrInRate_ == frame_->sample_rate &&
+      swrInChannels_ == inChannels)
     return true;
   swr_free(&swr_);
   AVChannelLayout inLayout{};
@@ -372,8 +377,8 @@ bool FfmpegDecoder::seek(int64_t frame) {
   const int codecId = stream->codecpar->codec_id;
   if (codecId == AV_CODEC_ID_MP3 || codecId == AV_CODEC_ID_MP2 || codecId == AV_CODEC_ID_MP1)
     preroll = std::max<int64_t>(preroll, kMpegPrerollFrames);
-  const int64_t timestamp =
-      start + av_rescale_q(std::max<int64_t>(frame - preroll, 0), AVRational{1, sampleRate_}, stream->time_base);
+  const int64_t timestamp = start + av_rescale_q(std::max<int64_t>(frame - preroll, 0),
+                                                 AVRational{1, sampleRate_}, stream->time_base);
   if (avformat_seek_file(format_, streamIndex_, INT64_MIN, timestamp, timestamp, 0) < 0 &&
       av_seek_frame(format_, streamIndex_, timestamp, AVSEEK_FLAG_BACKWARD) < 0)
     return false;

@@ -19,9 +19,9 @@ struct SwrContext;
 class FfmpegDecoder : public ChannelSource {
  public:
   struct Options {
-    bool mono = false;     // downmix to one channel
-    bool prescan = false;  // walk every packet first: exact length, and an index for exact seeks
-    int timeoutMs = 10000; // network streams: connection and read time-out
+    bool mono = false;      // downmix to one channel
+    bool prescan = false;   // walk every packet first: exact length, and an index for exact seeks
+    int timeoutMs = 10000;  // network streams: connection and read time-out
   };
 
   // True for locations FFmpeg reaches over the network (http, https, mmsh, ...).
@@ -45,6 +45,7 @@ class FfmpegDecoder : public ChannelSource {
   bool seek(int64_t frame) override;
   void abort() override { aborted_.store(true); }
   bool takeTags(StreamTags* tags) override;
+  bool windowsMedia() const override { return windowsMedia_; }
 
  private:
   int64_t prescanLength();
@@ -69,6 +70,7 @@ class FfmpegDecoder : public ChannelSource {
   int64_t lengthFrames_ = -1;
   QString path_;
   bool network_ = false;
+  bool windowsMedia_ = false;
   std::atomic<bool> aborted_{false};
   StreamTags tags_;
   bool tagsChanged_ = false;

@@ -59,7 +59,9 @@ void NullOutputBackend::advanceFrames(int64_t frames) {
   }
 }
 
-void NullOutputBackend::setBeforeVirtualBlock(std::function<void()> hook) { beforeVirtualBlock_ = std::move(hook); }
+void NullOutputBackend::setBeforeVirtualBlock(std::function<void()> hook) {
+  beforeVirtualBlock_ = std::move(hook);
+}
 
 void NullOutputBackend::setCapture(bool enabled) {
   std::lock_guard<std::mutex> guard(captureMutex_);
@@ -87,8 +89,8 @@ void NullOutputBackend::runRealTime() {
   int64_t framesDone = 0;
   std::unique_lock<std::mutex> lock(threadMutex_);
   while (!stopping_) {
-    const auto due = static_cast<int64_t>(
-        std::chrono::duration<double>(Clock::now() - started).count() * kOutputRate);
+    const auto due =
+        static_cast<int64_t>(std::chrono::duration<double>(Clock::now() - started).count() * kOutputRate);
     lock.unlock();
     while (framesDone < due) {
       const int count = static_cast<int>(std::min<int64_t>(due - framesDone, kBlockFrames));

@@ -29,7 +29,8 @@ int64_t SampleRing::write(const float* frames, int64_t count) {
   const int64_t start = writtenSoFar % capacity_;
   const int64_t first = std::min(n, capacity_ - start);
   std::memcpy(&samples_[start * channels_], frames, sizeof(float) * first * channels_);
-  if (n > first) std::memcpy(samples_.data(), frames + first * channels_, sizeof(float) * (n - first) * channels_);
+  if (n > first)
+    std::memcpy(samples_.data(), frames + first * channels_, sizeof(float) * (n - first) * channels_);
   written_.store(writtenSoFar + n, std::memory_order_release);
   return n;
 }
@@ -42,7 +43,8 @@ int64_t SampleRing::read(float* frames, int64_t count) {
   const int64_t start = readSoFar % capacity_;
   const int64_t first = std::min(n, capacity_ - start);
   std::memcpy(frames, &samples_[start * channels_], sizeof(float) * first * channels_);
-  if (n > first) std::memcpy(frames + first * channels_, samples_.data(), sizeof(float) * (n - first) * channels_);
+  if (n > first)
+    std::memcpy(frames + first * channels_, samples_.data(), sizeof(float) * (n - first) * channels_);
   read_.store(readSoFar + n, std::memory_order_release);
   return n;
 }

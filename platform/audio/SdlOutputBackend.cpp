@@ -11,7 +11,8 @@ constexpr int kCallbackFrames = 1024;
 
 bool initAudioSubsystem() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) return true;
-  Log::message(QStringLiteral("Audio: no sound server output available (%1)").arg(QString::fromUtf8(SDL_GetError())));
+  Log::message(
+      QStringLiteral("Audio: no sound server output available (%1)").arg(QString::fromUtf8(SDL_GetError())));
   return false;
 }
 }  // namespace
@@ -45,9 +46,11 @@ bool SdlOutputBackend::open(RenderFunction render, void* context) {
   wanted.userdata = this;
   SDL_AudioSpec obtained{};
   const QByteArray name = deviceName_.toUtf8();
-  deviceId_ = SDL_OpenAudioDevice(deviceName_.isEmpty() ? nullptr : name.constData(), 0, &wanted, &obtained, 0);
+  deviceId_ =
+      SDL_OpenAudioDevice(deviceName_.isEmpty() ? nullptr : name.constData(), 0, &wanted, &obtained, 0);
   if (deviceId_ == 0) {
-    Log::error(QStringLiteral("Audio: cannot open output \"%1\": %2").arg(deviceName_, QString::fromUtf8(SDL_GetError())));
+    Log::error(QStringLiteral("Audio: cannot open output \"%1\": %2")
+                   .arg(deviceName_, QString::fromUtf8(SDL_GetError())));
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }

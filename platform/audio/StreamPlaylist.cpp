@@ -11,7 +11,8 @@ constexpr int kMaxPlaylistBytes = 256 * 1024;
 
 QString resolve(const QString& entry, const QString& base) {
   const QString trimmed = entry.trimmed();
-  if (trimmed.isEmpty() || base.isEmpty() || trimmed.contains(QStringLiteral("://")) || trimmed.startsWith('/'))
+  if (trimmed.isEmpty() || base.isEmpty() || trimmed.contains(QStringLiteral("://")) ||
+      trimmed.startsWith('/'))
     return trimmed;
   const QUrl baseUrl(base);
   if (baseUrl.scheme().isEmpty() || baseUrl.isLocalFile()) {
@@ -54,13 +55,15 @@ QStringList entries(const QByteArray& bytes, const QString& base) {
   };
   const QString trimmed = text.trimmed();
   if (trimmed.startsWith(QStringLiteral("[playlist]"), Qt::CaseInsensitive)) {
-    static const QRegularExpression file(QStringLiteral("^\\s*File\\d+\\s*=(.*)$"),
-                                         QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    static const QRegularExpression file(
+        QStringLiteral("^\\s*File\\d+\\s*=(.*)$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
     for (auto match = file.globalMatch(text); match.hasNext();) add(match.next().captured(1));
   } else if (trimmed.startsWith('<')) {
     static const QRegularExpression ref(QStringLiteral("<(?:ref|entryref)\\s+href\\s*=\\s*\"([^\"]*)\""),
                                         QRegularExpression::CaseInsensitiveOption);
-    for (auto match = ref.globalMatch(text); match.hasNext();) add(match.next().captured(1).replace("&amp;", "&"));
+    for (auto match = ref.globalMatch(text); match.hasNext();)
+      add(match.next().captured(1).replace("&amp;", "&"));
   } else {
     for (const QString& line : text.split('\n', Qt::SkipEmptyParts)) {
       const QString entry = line.trimmed();

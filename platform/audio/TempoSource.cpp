@@ -23,7 +23,8 @@ int TempoSource::read(float* frames, int maxFrames) {
   const int channelCount = channels();
   int produced = 0;
   while (produced < maxFrames) {
-    const int received = processor_.receive(frames + static_cast<int64_t>(produced) * channelCount, maxFrames - produced);
+    const int received =
+        processor_.receive(frames + static_cast<int64_t>(produced) * channelCount, maxFrames - produced);
     if (received > 0) {
       produced += received;
       continue;

@@ -18,7 +18,8 @@ namespace {
 class AudioChannelEffects : public NoSoundDeviceTest {
  protected:
   // A push channel holding a tone, then `silenceSeconds` of silence.
-  AudioHandle pushTone(double frequency, double seconds, double amplitude = 0.25, double silenceSeconds = 0.0) {
+  AudioHandle pushTone(double frequency, double seconds, double amplitude = 0.25,
+                       double silenceSeconds = 0.0) {
     AudioFixtures::Tone tone;
     tone.frequency = frequency;
     tone.seconds = seconds;
@@ -113,12 +114,17 @@ TEST_F(AudioChannelEffects, DspProceduresRunByPriorityAndTheOutputSaturates) {
   const AudioHandle push = pushTone(1000.0, 0.5, 0.5);
   std::vector<int> order;
   // Priority 0 (a normaliser) runs after 10..20 (the effects); it quadruples the sound.
-  AudioLibrary::setDsp(push, [&](AudioHandle, AudioHandle, float* frames, int count, int channels) {
-    order.push_back(0);
-    for (int i = 0; i < count * channels; ++i) frames[i] *= 4.0f;
-  }, 0);
-  AudioLibrary::setDsp(push, [&](AudioHandle, AudioHandle, float*, int, int) { order.push_back(20); }, 20);
-  AudioLibrary::setDsp(push, [&](AudioHandle, AudioHandle, float*, int, int) { order.push_back(10); }, 10);
+  AudioLibrary::setDsp(
+      push,
+      [&](AudioHandle, AudioHandle, float* frames, int count, int channels) {
+        order.push_back(0);
+        for (int i = 0; i < count * channels; ++i) frames[i] *= 4.0f;
+      },
+      0);
+  AudioLibrary::setDsp(
+      push, [&](AudioHandle, AudioHandle, float*, int, int) { order.push_back(20); }, 20);
+  AudioLibrary::setDsp(
+      push, [&](AudioHandle, AudioHandle, float*, int, int) { order.push_back(10); }, 10);
   AudioLibrary::play(push);
   const std::vector<float> out = render(10.0);
   ASSERT_GE(order.size(), 3u);
@@ -134,9 +140,12 @@ TEST_F(AudioChannelEffects, DecodedDataCarriesTheEffectsAndSaturatesTo16Bits) {
   tone.amplitude = 0.5;
   const QString path = AudioFixtures::writeTone(folder.path(), "tone", AudioFixtures::Format::Wav, tone);
   const AudioHandle decoder = AudioLibrary::createFileStream(path, AudioFlags::kDecodeOnly);
-  AudioLibrary::setDsp(decoder, [](AudioHandle, AudioHandle, float* frames, int count, int channels) {
-    for (int i = 0; i < count * channels; ++i) frames[i] *= 3.0f;
-  }, 0);
+  AudioLibrary::setDsp(
+      decoder,
+      [](AudioHandle, AudioHandle, float* frames, int count, int channels) {
+        for (int i = 0; i < count * channels; ++i) frames[i] *= 3.0f;
+      },
+      0);
   std::vector<int16_t> block(20000);
   ASSERT_EQ(AudioLibrary::getData(decoder, block.data(), 40000), 40000);
   EXPECT_EQ(*std::max_element(block.begin(), block.end()), 32767);

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/audio/AudioLibrary.h"
 #include "tests/platform/audio/DspSignals.h"
@@ -33,7 +33,8 @@ std::vector<int16_t> decodeAll(AudioHandle channel) {
 class AudioFileStream : public NoSoundDeviceTest {
  protected:
   QString file(Format format, const AudioFixtures::Tone& tone = {}) {
-    const QString path = AudioFixtures::writeTone(folder_.path(), QStringLiteral("tone%1").arg(serial_++), format, tone);
+    const QString path =
+        AudioFixtures::writeTone(folder_.path(), QStringLiteral("tone%1").arg(serial_++), format, tone);
     EXPECT_FALSE(path.isEmpty());
     return path;
   }
@@ -89,7 +90,8 @@ TEST_F(AudioFileStream, SeekingLandsOnTheExactSample) {
     const QString path = file(format);
     const AudioHandle whole = AudioLibrary::createFileStream(path, AudioFlags::kDecodeOnly);
     const std::vector<int16_t> reference = decodeAll(whole);
-    const AudioHandle channel = AudioLibrary::createFileStream(path, AudioFlags::kDecodeOnly | AudioFlags::kPrescan);
+    const AudioHandle channel =
+        AudioLibrary::createFileStream(path, AudioFlags::kDecodeOnly | AudioFlags::kPrescan);
     ASSERT_TRUE(AudioLibrary::setPosition(channel, 264600));
     EXPECT_EQ(AudioLibrary::position(channel), 264600);
     std::vector<int16_t> block(2000);
@@ -115,9 +117,11 @@ TEST_F(AudioFileStream, PlayingChannelCountsPlayedFramesAndSoundsAfterASeek) {
 }
 
 TEST_F(AudioFileStream, AutoFreeChannelGoesAwayAtItsEnd) {
-  const AudioHandle channel = AudioLibrary::createFileStream(file(Format::Flac), AudioFlags::kAutoFree | AudioFlags::kPrescan);
+  const AudioHandle channel =
+      AudioLibrary::createFileStream(file(Format::Flac), AudioFlags::kAutoFree | AudioFlags::kPrescan);
   int freed = 0;
-  AudioLibrary::setSync(channel, AudioSyncType::Free, 0, [&](AudioHandle, AudioHandle, uint32_t) { ++freed; });
+  AudioLibrary::setSync(channel, AudioSyncType::Free, 0,
+                        [&](AudioHandle, AudioHandle, uint32_t) { ++freed; });
   ASSERT_TRUE(AudioLibrary::play(channel));
   render(2990.0);
   AudioLibrary::waitForSyncs();
@@ -149,17 +153,20 @@ TEST_F(AudioFileStream, TrackerModuleHasItsLengthWithoutPlaying) {
   const QString path = AudioFixtures::writeTrackerModule(folder_.path(), "song.mod");
   const AudioHandle module = AudioLibrary::loadModule(path, 0x60200);
   ASSERT_NE(module, 0u) << AudioErrors::last();
-  EXPECT_NEAR(AudioLibrary::bytesToSeconds(module, AudioLibrary::length(module)), AudioFixtures::kTrackerModuleSeconds, 0.05);
+  EXPECT_NEAR(AudioLibrary::bytesToSeconds(module, AudioLibrary::length(module)),
+              AudioFixtures::kTrackerModuleSeconds, 0.05);
   EXPECT_TRUE(AudioLibrary::freeChannel(module));
   // The engine's first try, a file stream, gets the same length.
   const AudioHandle stream = AudioLibrary::createFileStream(path, 0x60000);
-  EXPECT_NEAR(AudioLibrary::bytesToSeconds(stream, AudioLibrary::length(stream)), AudioFixtures::kTrackerModuleSeconds, 0.05);
+  EXPECT_NEAR(AudioLibrary::bytesToSeconds(stream, AudioLibrary::length(stream)),
+              AudioFixtures::kTrackerModuleSeconds, 0.05);
 }
 
 TEST_F(AudioFileStream, FilesThatCannotPlayGiveTheirErrorCode) {
   const QString text = AudioFixtures::writeBytes(folder_.path(), "notes.txt", "This is not a sound file.\n");
   // OptimFROG has no FFmpeg decoder: its files are an unsupported format.
-  const QString optimFrog = AudioFixtures::writeBytes(folder_.path(), "song.ofr", QByteArray("OFR ") + QByteArray(4000, '\x11'));
+  const QString optimFrog =
+      AudioFixtures::writeBytes(folder_.path(), "song.ofr", QByteArray("OFR ") + QByteArray(4000, '\x11'));
   const struct {
     QString path;
     AudioError error;

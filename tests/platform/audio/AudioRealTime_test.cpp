@@ -52,8 +52,9 @@ TEST_F(AudioRealTime, OtherRatesAndLayoutsPlayAtPitchAndLevel) {
     tone.channels = format.channels;
     tone.frequency = 1000.0;
     tone.seconds = 1.0;
-    const QString path = AudioFixtures::writeTone(folder_.path(), QString("t%1_%2").arg(format.rate).arg(format.channels),
-                                                  AudioFixtures::Format::Wav, tone);
+    const QString path =
+        AudioFixtures::writeTone(folder_.path(), QString("t%1_%2").arg(format.rate).arg(format.channels),
+                                 AudioFixtures::Format::Wav, tone);
     const AudioHandle channel = AudioLibrary::createFileStream(path, 0);
     ASSERT_NE(channel, 0u);
     EXPECT_EQ(AudioLibrary::length(channel), static_cast<int64_t>(format.rate) * format.channels * 2);
@@ -81,9 +82,12 @@ TEST_F(AudioRealTime, MixingAllocatesNothing) {
   const AudioHandle file = AudioLibrary::createFileStream(path, AudioFlags::kAutoFree);
   for (int band = 0; band < 10; ++band) AudioLibrary::setFx(file, AudioFxType::ParametricEq, 11 + band);
   AudioLibrary::setFx(file, AudioFxType::Reverb, 10);
-  AudioLibrary::setDsp(file, [](AudioHandle, AudioHandle, float* frames, int count, int channels) {
-    for (int i = 0; i < count * channels; ++i) frames[i] *= 0.9f;
-  }, 0);
+  AudioLibrary::setDsp(
+      file,
+      [](AudioHandle, AudioHandle, float* frames, int count, int channels) {
+        for (int i = 0; i < count * channels; ++i) frames[i] *= 0.9f;
+      },
+      0);
   AudioLibrary::setSync(file, AudioSyncType::SlideEnd, 0, [](AudioHandle, AudioHandle, uint32_t) {});
   const AudioHandle push = AudioLibrary::createPushStream(22050, 1, 0);
   std::vector<int16_t> pushed(22050, 1000);

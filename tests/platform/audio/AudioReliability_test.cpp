@@ -62,7 +62,8 @@ TEST_F(AudioReliability, BrokenFilesFailOrEndEarly) {
   for (Format format : {Format::Wav, Format::Flac, Format::Mp3, Format::Ogg}) {
     const QByteArray whole = readAll(AudioFixtures::writeTone(folder_.path(), "whole", format, tone));
     const QString ext = AudioFixtures::extension(format);
-    for (qsizetype keep : {qsizetype{16}, qsizetype{200}, whole.size() / 2}) broken.push_back({QString("cut%1.%2").arg(keep).arg(ext), whole.left(keep)});
+    for (qsizetype keep : {qsizetype{16}, qsizetype{200}, whole.size() / 2})
+      broken.push_back({QString("cut%1.%2").arg(keep).arg(ext), whole.left(keep)});
     // Damage in the middle: the sound around it still decodes.
     QByteArray damaged = whole;
     damaged.replace(whole.size() / 2, 2000, randomBytes(2000, 5));

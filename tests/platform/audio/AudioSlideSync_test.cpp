@@ -75,7 +75,8 @@ TEST_F(AudioSlideSync, SlideShapesTheOutputLinearly) {
   const double full = 20.0 * std::log10(0.5 / std::sqrt(2.0));
   for (const auto& w : windows) {
     const int from = w.fromMs * 441 / 10;
-    EXPECT_NEAR(DspSignals::rmsDb(out, 2, 0, from, from + 2205) - full, 20.0 * std::log10(w.expectedGain), 0.1)
+    EXPECT_NEAR(DspSignals::rmsDb(out, 2, 0, from, from + 2205) - full, 20.0 * std::log10(w.expectedGain),
+                0.1)
         << w.fromMs;
   }
   EXPECT_LT(DspSignals::rmsDb(out, 2, 0, 22100, 26460), -100.0);
@@ -84,7 +85,8 @@ TEST_F(AudioSlideSync, SlideShapesTheOutputLinearly) {
 TEST_F(AudioSlideSync, ZeroTimeSlideSetsAtOnceWithoutSync) {
   const AudioHandle channel = playTone(1.0);
   int fired = 0;
-  AudioLibrary::setSync(channel, AudioSyncType::SlideEnd, 0, [&](AudioHandle, AudioHandle, uint32_t) { ++fired; });
+  AudioLibrary::setSync(channel, AudioSyncType::SlideEnd, 0,
+                        [&](AudioHandle, AudioHandle, uint32_t) { ++fired; });
   ASSERT_TRUE(AudioLibrary::slideAttribute(channel, AudioAttribute::Volume, 0.25f, 0));
   float volume = 0.0f;
   AudioLibrary::getAttribute(channel, AudioAttribute::Volume, &volume);
@@ -98,7 +100,8 @@ TEST_F(AudioSlideSync, SyncThatFreesItsChannelDoesNotDeadlock) {
   const AudioHandle channel = playTone(2.0);
   std::atomic<bool> freedInCallback{false};
   std::atomic<int> freeSyncs{0};
-  AudioLibrary::setSync(channel, AudioSyncType::Free, 0, [&](AudioHandle, AudioHandle, uint32_t) { ++freeSyncs; });
+  AudioLibrary::setSync(channel, AudioSyncType::Free, 0,
+                        [&](AudioHandle, AudioHandle, uint32_t) { ++freeSyncs; });
   AudioLibrary::setSync(channel, AudioSyncType::SlideEnd, 0, [&](AudioHandle, AudioHandle handle, uint32_t) {
     freedInCallback = AudioLibrary::freeChannel(handle);
   });

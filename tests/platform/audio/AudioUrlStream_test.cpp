@@ -20,7 +20,8 @@ namespace {
 // The NUL-ended entries of a tag list.
 QList<QByteArray> entriesOf(const char* list) {
   QList<QByteArray> entries;
-  for (const char* entry = list; entry && *entry; entry += std::strlen(entry) + 1) entries << QByteArray(entry);
+  for (const char* entry = list; entry && *entry; entry += std::strlen(entry) + 1)
+    entries << QByteArray(entry);
   return entries;
 }
 
@@ -69,7 +70,8 @@ TEST_F(AudioUrlStream, PlaysWithTitlesHeadersAndTitleSync) {
   EXPECT_STREQ(AudioLibrary::tags(radio, AudioTagType::Meta), "StreamTitle='First';");
   EXPECT_TRUE(entriesOf(AudioLibrary::tags(radio, AudioTagType::Icy)).contains("icy-name: Test Radio"));
   std::atomic<int> titleChanges{0};
-  AudioLibrary::setSync(radio, AudioSyncType::MetaMixTime, 0, [&](AudioHandle, AudioHandle, uint32_t) { ++titleChanges; });
+  AudioLibrary::setSync(radio, AudioSyncType::MetaMixTime, 0,
+                        [&](AudioHandle, AudioHandle, uint32_t) { ++titleChanges; });
   ASSERT_TRUE(AudioLibrary::play(radio));
   const std::vector<float> first = render(2000.0);
   // Mono decoding (flag 2) sounds on both sides.
@@ -106,12 +108,16 @@ TEST(StreamPlaylist, ListsTheEntriesOfEachFormat) {
     QByteArray bytes;
     QStringList expected;
   } cases[] = {
-      {"pls", "[playlist]\r\nFile1=http://a/1\r\nTitle1=One\r\nfile2 = http://a/2\r\nNumberOfEntries=2\r\n",
+      {"pls",
+       "[playlist]\r\nFile1=http://a/1\r\nTitle1=One\r\nfile2 = http://a/2\r\nNumberOfEntries=2\r\n",
        {"http://a/1", "http://a/2"}},
-      {"m3u", "#EXTM3U\n#EXTINF:-1,Radio\nhttp://a/1\n\nhttp://a/1\nrelative.mp3\n",
+      {"m3u",
+       "#EXTM3U\n#EXTINF:-1,Radio\nhttp://a/1\n\nhttp://a/1\nrelative.mp3\n",
        {"http://a/1", "http://base/dir/relative.mp3"}},
       {"bare m3u", "http://a/1\nmms://a/2\n", {"http://a/1", "mms://a/2"}},
-      {"asx", "<ASX version=\"3.0\"><Entry><Ref href=\"mms://a/1?x=1&amp;y=2\"/></Entry><entry><ref HREF=\"http://a/2\"/></entry></asx>",
+      {"asx",
+       "<ASX version=\"3.0\"><Entry><Ref href=\"mms://a/1?x=1&amp;y=2\"/></Entry><entry><ref "
+       "HREF=\"http://a/2\"/></entry></asx>",
        {"mms://a/1?x=1&y=2", "http://a/2"}},
   };
   for (const auto& c : cases) {
@@ -119,6 +125,7 @@ TEST(StreamPlaylist, ListsTheEntriesOfEachFormat) {
     EXPECT_TRUE(StreamPlaylist::looksLikePlaylist(c.bytes));
     EXPECT_EQ(StreamPlaylist::entries(c.bytes, "http://base/dir/list.m3u"), c.expected);
   }
-  for (const QByteArray& notAList : {QByteArray("ID3\x03\x00garbage", 12), QByteArray(), QByteArray("just some text\n")})
+  for (const QByteArray& notAList :
+       {QByteArray("ID3\x03\x00garbage", 12), QByteArray(), QByteArray("just some text\n")})
     EXPECT_FALSE(StreamPlaylist::looksLikePlaylist(notAList));
 }

@@ -19,11 +19,16 @@ namespace {
 
 const char* encoderName(Format format) {
   switch (format) {
-    case Format::Wav: return "pcm_s16le";
-    case Format::Flac: return "flac";
-    case Format::Mp3: return "libmp3lame";
-    case Format::Ogg: return "libvorbis";
-    case Format::Wma: return "wmav2";
+    case Format::Wav:
+      return "pcm_s16le";
+    case Format::Flac:
+      return "flac";
+    case Format::Mp3:
+      return "libmp3lame";
+    case Format::Ogg:
+      return "libvorbis";
+    case Format::Wma:
+      return "wmav2";
   }
   return "";
 }
@@ -74,11 +79,16 @@ bool drain(Encoding& e, AVStream* stream, AVFrame* frame) {
 
 QString extension(Format format) {
   switch (format) {
-    case Format::Wav: return QStringLiteral("wav");
-    case Format::Flac: return QStringLiteral("flac");
-    case Format::Mp3: return QStringLiteral("mp3");
-    case Format::Ogg: return QStringLiteral("ogg");
-    case Format::Wma: return QStringLiteral("wma");
+    case Format::Wav:
+      return QStringLiteral("wav");
+    case Format::Flac:
+      return QStringLiteral("flac");
+    case Format::Mp3:
+      return QStringLiteral("mp3");
+    case Format::Ogg:
+      return QStringLiteral("ogg");
+    case Format::Wma:
+      return QStringLiteral("wma");
   }
   return {};
 }
@@ -148,9 +158,9 @@ QString writeTrackerModule(const QString& folder, const QString& fileName) {
   sample[28] = 0;
   sample[29] = 32;
   for (int i = 1; i < 31; ++i) module[20 + i * 30 + 29] = 1;  // unused samples: no loop
-  module[950] = 1;    // one position in the song
+  module[950] = 1;                                            // one position in the song
   module[951] = 127;
-  module[952] = 0;    // playing pattern 0
+  module[952] = 0;  // playing pattern 0
   module.replace(1080, 4, "M.K.");
   QByteArray pattern(64 * 4 * 4, '\0');
   // Row 0, channel 0: sample 1 at period 428 (C-2).
@@ -173,7 +183,8 @@ QString writeBytes(const QString& folder, const QString& fileName, const QByteAr
 std::vector<int16_t> sineInt16(const Tone& tone) {
   const std::vector<float> samples = sineFloat(tone);
   std::vector<int16_t> result(samples.size());
-  for (size_t i = 0; i < samples.size(); ++i) result[i] = static_cast<int16_t>(std::lrint(samples[i] * 32767.0f));
+  for (size_t i = 0; i < samples.size(); ++i)
+    result[i] = static_cast<int16_t>(std::lrint(samples[i] * 32767.0f));
   return result;
 }
 

@@ -89,7 +89,8 @@ class TinyHttpServer {
       resource = found->second;
     }
     const bool titles = resource.metaInterval > 0 && request.find("Icy-MetaData: 1") != std::string::npos;
-    QByteArray head = "HTTP/1.0 200 OK\r\nContent-Type: " + resource.contentType + "\r\nicy-name: Test Radio\r\n";
+    QByteArray head =
+        "HTTP/1.0 200 OK\r\nContent-Type: " + resource.contentType + "\r\nicy-name: Test Radio\r\n";
     if (titles) head += "icy-metaint: " + QByteArray::number(resource.metaInterval) + "\r\n";
     sendAll(client, head + "\r\n");
     if (!titles) {
@@ -97,7 +98,8 @@ class TinyHttpServer {
       return;
     }
     QByteArray lastTitle;
-    for (qsizetype offset = 0, block = 0; offset < resource.body.size(); offset += resource.metaInterval, ++block) {
+    for (qsizetype offset = 0, block = 0; offset < resource.body.size();
+         offset += resource.metaInterval, ++block) {
       if (!sendAll(client, resource.body.mid(offset, resource.metaInterval))) return;
       if (offset + resource.metaInterval > resource.body.size()) break;
       const QByteArray title = resource.titles.value(std::min<qsizetype>(block, resource.titles.size() - 1));
@@ -113,7 +115,8 @@ class TinyHttpServer {
 
   static bool sendAll(int client, const QByteArray& bytes) {
     for (qsizetype sent = 0; sent < bytes.size();) {
-      const ssize_t done = send(client, bytes.constData() + sent, static_cast<size_t>(bytes.size() - sent), MSG_NOSIGNAL);
+      const ssize_t done =
+          send(client, bytes.constData() + sent, static_cast<size_t>(bytes.size() - sent), MSG_NOSIGNAL);
       if (done <= 0) return false;
       sent += done;
     }

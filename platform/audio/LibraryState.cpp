@@ -1,0 +1,245 @@
+#include "platform/audio/LibraryState.h"
+
+#include <QStringList>
+#include <algorithm>
+
+#include "platform/audio/AudioConfig.h"
+#include "platform/audio/AudioError.h"
+#include "platform/audio/Channel.h"
+#include "platform/audio/DeviceMixer.h"
+#include "platform/audio/FeederPool.h"
+#include "platform/audio/NullOutputBackend.h"
+#include "platform/audio/SdlOutputBackend.h"
+#include "platform/audio/SyncDispatcher.h"
+#include "platform/audio/TempoSource.h"
+
+namespace AudioLibraryInternal {
+
+using AudioErrors::fail;
+
+namespace {
+const QString kNoSoundName = QStringLiteral("No sound");
+void dispatch(const AudioEvent& event);
+}  // namespace
+
+Library& library() {
+  // Never destroyed: channels may still be freed by other threads while the process exits.
+  static Library* instance = new Library;
+  return *instance;
+}
+
+AudioHandle newHandle() { return library().nextHandle.fetch_add(1); }
+
+int& currentDevice() {
+  thread_local int device = 0;
+  return device;
+}
+
+// Starts the sync thread, and with `decoders` the decoder threads; lib.mutex held. The decoder
+// threads start with the first channel, so the thread count the engine configures right after
+// opening its device is the one used.
+void ensureThreads(Library& lib, bool decoders) {
+  if (!lib.dispatcher) lib.dispatcher = std::make_unique<SyncDispatcher>(&dispatch);
+  if (decoders && !lib.feeders) {
+    const AudioConfig& config = AudioConfig::instance();
+    lib.feeders = std::make_unique<FeederPool>(config.updateThreads.load());
+  }
+}
+
+// lib.mutex held.
+void enumerateDevices(Library& lib) {
+  if (lib.enumerated) return;
+  lib.enumerated = true;
+  QStringList names;
+  if (qgetenv("QORVANE_AUDIO") != "null") names = SdlOutputBackend::enumerate();
+  for (const QString& name : names) {
+    DeviceSlot slot;
+    slot.info.name = name;
+    slot.info.driver = QStringLiteral("SDL2");
+    lib.devices.push_back(std::move(slot));
+  }
+  DeviceSlot noSound;
+  noSound.info.name = kNoSoundName;
+  noSound.info.driver = QStringLiteral("null");
+  noSound.noSound = true;
+  lib.devices.push_back(std::move(noSound));
+  for (size_t i = 0; i < lib.devices.size(); ++i) {
+    lib.devices[i].info.flags = AudioDeviceInfo::kEnabled | (i == 0 ? AudioDeviceInfo::kDefault : 0);
+  }
+}
+
+// The open device slot of a device number; lib.mutex held.
+DeviceSlot* openSlot(Library& lib, int device) {
+  if (device < 1 || device > static_cast<int>(lib.devices.size())) return nullptr;
+  DeviceSlot& slot = lib.devices[device - 1];
+  return slot.mixer ? &slot : nullptr;
+}
+
+// The calling thread's device: the one it selected or initialised, else the last initialised.
+int resolveDevice(Library& lib) {
+  if (openSlot(lib, currentDevice())) return currentDevice();
+  if (openSlot(lib, lib.lastInitialised)) return lib.lastInitialised;
+  return -1;
+}
+
+std::shared_ptr<Channel> findChannel(AudioHandle handle) {
+  Library& lib = library();
+  std::lock_guard<std::mutex> guard(lib.mutex);
+  const auto found = lib.channels.find(handle);
+  if (found == lib.channels.end() || found->second->dead()) {
+    AudioErrors::set(AudioError::Handle);
+    return nullptr;
+  }
+  return found->second;
+}
+
+// Removes a channel from every table and thread, and queues its Free syncs. `evenIfDead` lets the
+// library free a channel that ended by itself (its handle already stopped answering).
+bool freeInternal(AudioHandle handle, bool evenIfDead) {
+  Library& lib = library();
+  std::shared_ptr<Channel> channel;
+  {
+    std::lock_guard<std::mutex> guard(lib.mutex);
+    const auto found = lib.channels.find(handle);
+    if (found == lib.channels.end() || (found->second->dead() && !evenIfDead)) return false;
+    channel = std::move(found->second);
+    lib.channels.erase(found);
+    const auto syncs = lib.syncs.find(handle);
+    if (syncs != lib.syncs.end()) {
+      std::vector<SyncRecord>& freed = lib.freedSyncs[handle];
+      for (SyncRecord& record : syncs->second)
+        if (record.type == AudioSyncType::Free) freed.push_back(std::move(record));
+      lib.syncs.erase(syncs);
+    }
+    for (auto it = lib.effects.begin(); it != lib.effects.end();)
+      it = it->second.channel == handle ? lib.effects.erase(it) : std::next(it);
+  }
+  channel->markDead();
+  channel->setState(ChannelState::Stopped);
+  channel->stopNetworkFeeding();
+  if (DeviceMixer* mixer = channel->device()) mixer->detach(channel.get());
+  if (lib.feeders) lib.feeders->remove(channel.get());
+  AudioEvent event;
+  event.kind = AudioEvent::Kind::Destroy;
+  event.channel = handle;
+  lib.dispatcher->postWaiting(event);
+  if (channel->kind() == Channel::Kind::Tempo && (channel->flags() & AudioFlags::kFreeSource)) {
+    std::lock_guard<std::mutex> sourceGuard(channel->sourceMutex());
+    if (auto* tempo = dynamic_cast<TempoSource*>(channel->source()))
+      freeInternal(tempo->decodeChannel()->handle(), true);
+  }
+  return true;
+}
+
+namespace {
+
+std::vector<SyncRecord> syncsOf(const AudioEvent& event, AudioSyncType type) {
+  Library& lib = library();
+  std::lock_guard<std::mutex> guard(lib.mutex);
+  std::vector<SyncRecord> result;
+  const auto found = lib.syncs.find(event.channel);
+  if (found != lib.syncs.end())
+    for (const SyncRecord& record : found->second)
+      if (record.type == type && record.setAt < event.raisedAt) result.push_back(record);
+  return result;
+}
+
+// On the sync thread, in the order the events were raised.
+void dispatch(const AudioEvent& event) {
+  Library& lib = library();
+  switch (event.kind) {
+    case AudioEvent::Kind::Sync:
+      for (const SyncRecord& record : syncsOf(event, static_cast<AudioSyncType>(event.type)))
+        record.procedure(record.handle, event.channel, event.data);
+      break;
+    case AudioEvent::Kind::Ended: {
+      for (const SyncRecord& record : syncsOf(event, AudioSyncType::End))
+        record.procedure(record.handle, event.channel, 0);
+      bool autoFree = false;
+      {
+        std::lock_guard<std::mutex> guard(lib.mutex);
+        const auto found = lib.channels.find(event.channel);
+        autoFree = found != lib.channels.end() && found->second->autoFree();
+      }
+      if (autoFree) freeInternal(event.channel, true);
+      break;
+    }
+    case AudioEvent::Kind::Destroy: {
+      std::vector<SyncRecord> freed;
+      {
+        std::lock_guard<std::mutex> guard(lib.mutex);
+        const auto found = lib.freedSyncs.find(event.channel);
+        if (found != lib.freedSyncs.end()) {
+          freed = std::move(found->second);
+          lib.freedSyncs.erase(found);
+        }
+      }
+      for (const SyncRecord& record : freed) record.procedure(record.handle, event.channel, 0);
+      break;
+    }
+    case AudioEvent::Kind::Barrier:
+      break;
+  }
+}
+
+}  // namespace
+
+AudioHandle registerChannel(const std::shared_ptr<Channel>& channel, DeviceMixer* mixer, bool network) {
+  Library& lib = library();
+  if (mixer) {
+    const AudioConfig& config = AudioConfig::instance();
+    if (!channel->prepareForPlayback(network ? config.netBufferMs.load() : config.playbackBufferMs.load()))
+      return fail(AudioError::Format, AudioHandle{0});
+    channel->setDevice(mixer);
+    mixer->attach(channel.get());
+  }
+  {
+    std::lock_guard<std::mutex> guard(lib.mutex);
+    lib.channels.emplace(channel->handle(), channel);
+  }
+  if (mixer) {
+    // On the virtual clock a network stream is read like a file, step by step with the clock, so
+    // tests stay deterministic; otherwise it has a reader thread of its own.
+    auto* noSound = dynamic_cast<NullOutputBackend*>(mixer->backend());
+    if (network && !(noSound && noSound->virtualClock()))
+      channel->startNetworkFeeding();
+    else
+      lib.feeders->add(channel);
+  }
+  AudioErrors::set(AudioError::Ok);
+  return channel->handle();
+}
+
+// The current device's mixer for a new playing channel, or null with the Init error. Starts the
+// library's threads either way.
+DeviceMixer* mixerForNewChannel(bool decodeOnly, bool* ok) {
+  Library& lib = library();
+  std::lock_guard<std::mutex> guard(lib.mutex);
+  ensureThreads(lib, true);
+  enumerateDevices(lib);
+  *ok = true;
+  if (decodeOnly) return nullptr;
+  const int device = resolveDevice(lib);
+  if (device < 0) {
+    *ok = false;
+    AudioErrors::set(AudioError::Init);
+    return nullptr;
+  }
+  return lib.devices[device - 1].mixer.get();
+}
+
+SyncDispatcher* dispatcher() { return library().dispatcher.get(); }
+
+// The virtual clock's step before each block. Runs in the thread that advances the clock, which
+// never holds the library's mutex there.
+void feedAllNow() {
+  Library& lib = library();
+  FeederPool* feeders = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(lib.mutex);
+    feeders = lib.feeders.get();
+  }
+  if (feeders) feeders->feedAllNow();
+}
+
+}  // namespace AudioLibraryInternal
