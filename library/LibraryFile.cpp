@@ -41,7 +41,17 @@ QString DatabasePath() { return DATADIR + QStringLiteral("/Library.db"); }
 QString BackupPath() { return DATADIR + QStringLiteral("/Library.backup"); }
 
 QString CleanField(const QString& text) {
-  if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')) && !text.contains(kFieldSeparator)) {
+  // One pass finds the characters that could break a line; almost no text has any.
+  bool suspect = false;
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if (u == u'\r' || u == u'\n' || u == u'}') {
+      suspect = true;
+      break;
+    }
+  }
+  if (!suspect || (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')) &&
+                   !text.contains(kFieldSeparator))) {
     return text;
   }
   QString cleaned = text;
