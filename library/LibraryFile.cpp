@@ -124,7 +124,7 @@ bool ExportSong(QByteArray& out, const TSong* song) {
   return true;
 }
 
-std::optional<LibraryLine> ParseLine(QStringView line, int lineNumber) {
+std::optional<LibraryLine> ParseLine(QStringView line, int lineNumber, const LibraryLine* previous) {
   QStringView separator = kFieldSeparator;
   if (!line.contains(separator)) {
     if (!line.contains(kOldSeparator)) {
@@ -160,14 +160,18 @@ std::optional<LibraryLine> ParseLine(QStringView line, int lineNumber) {
     }
     ++count;  // text after the tenth field's separator is ignored
   }
+  const auto text = [previous](QStringView field, QString LibraryLine::*member) {
+    if (previous && previous->*member == field) return previous->*member;
+    return field.toString();
+  };
   LibraryLine result;
   result.title = fields[0].toString();
-  result.artist = fields[1].toString();
-  result.album = fields[2].toString();
+  result.artist = text(fields[1], &LibraryLine::artist);
+  result.album = text(fields[2], &LibraryLine::album);
   result.fileName = fields[3].toString();
-  result.genre = fields[4].toString();
-  if (count > 5) result.year = fields[5].toString();
-  if (count > 6) result.track = fields[6].toString();
+  result.genre = text(fields[4], &LibraryLine::genre);
+  if (count > 5) result.year = text(fields[5], &LibraryLine::year);
+  if (count > 6) result.track = text(fields[6], &LibraryLine::track);
   if (count > 7 && !parseNumber(fields[7], result.rating)) {
     Log::error(QStringLiteral("ImportLibrary: Unable to parse rating <%1> in line %2, skipped")
                    .arg(fields[7].toString())

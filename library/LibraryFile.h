@@ -43,7 +43,9 @@ bool ExportSong(QByteArray& out, const TSong* song);  // as UTF-8
 
 // Parses one line (without line end). lineNumber counts from 1 and names the
 // line in the log when it is malformed; nullopt for a skipped line.
-std::optional<LibraryLine> ParseLine(QStringView line, int lineNumber);
+// previous: the line read before; fields equal to its fields share their
+// text (a library lists an album's songs together), which saves memory.
+std::optional<LibraryLine> ParseLine(QStringView line, int lineNumber, const LibraryLine* previous = nullptr);
 
 // The file's text: UTF-8 (with or without BOM), else Windows-1252.
 QString DecodeFile(const QByteArray& bytes);

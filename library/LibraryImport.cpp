@@ -99,6 +99,7 @@ void LibraryImport::ImportLibrary(const LibraryImportInput& input) {
   int lineNumber = 0;
   bool cut = false;
   QString category, subCategory;
+  LibraryLine previous;
   while (!rest.isEmpty()) {
     if (state_.Value() != ImportState::kImporting) {
       cut = true;
@@ -110,8 +111,9 @@ void LibraryImport::ImportLibrary(const LibraryImportInput& input) {
     if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
     ++lineNumber;
     try {
-      std::optional<LibraryLine> parsed = LibraryFile::ParseLine(line, lineNumber);
+      std::optional<LibraryLine> parsed = LibraryFile::ParseLine(line, lineNumber, &previous);
       if (!parsed) continue;
+      previous = *parsed;
       int root = memo;
       if (!useMemo || !parsed->fileName.startsWith(memoPrefix)) {
         root = GetMusicRootPos(parsed->fileName, roots);
