@@ -109,12 +109,10 @@ int main(int argc, char** argv) {
     QFile file(LibraryFile::DatabasePath());
     file.open(QIODevice::ReadOnly);
     const double floorCpu0 = cpuMs();
-    const QString text = LibraryFile::DecodeFile(file.readAll());
+    LibraryFile::LineReader reader(file.readAll());
     qsizetype fields = 0;
-    for (QStringView rest(text); !rest.isEmpty();) {
-      const qsizetype end = rest.indexOf(QLatin1Char('\n'));
-      const QStringView line = end < 0 ? rest : rest.left(end);
-      rest = end < 0 ? QStringView() : rest.mid(end + 1);
+    QString line;
+    while (reader.Next(line)) {
       for (qsizetype at = 0; (at = line.indexOf(kFieldSeparator, at)) >= 0; at += 3) ++fields;
     }
     const double floor = ms(t);

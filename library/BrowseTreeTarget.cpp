@@ -1,25 +1,28 @@
 #include "library/BrowseTreeTarget.h"
 
-#include <QCoreApplication>
 #include <QThread>
 
 #include "controls/TBrowseTree.h"
 #include "controls/TBrowseTreeView.h"
+#include "controls/TQuivListControl.h"
 
-BrowseTreeTarget::BrowseTreeTarget(TBrowseTree& tree, TBrowseTreeView* view, std::function<void(bool)> showCovers)
-    : tree_(tree), view_(view), showCovers_(std::move(showCovers)) {}
+BrowseTreeTarget::BrowseTreeTarget(TBrowseTree& tree) : tree_(tree) {}
+
+BrowseTreeTarget::BrowseTreeTarget(TQuivListControl& control)
+    : tree_(control.Tree()), view_(&control), control_(&control) {}
 
 void BrowseTreeTarget::PrepareLayout(bool showSubItems, bool showCovers, bool grouped) {
   tree_.ShowSubItems = showSubItems;
   tree_.Grouped = grouped;
-  if (!showCovers_) return;
+  if (!control_) return;
   // The import prepares the layout on its own thread; the control's switch
-  // repaints, which only the GUI thread may do.
-  QCoreApplication* app = QCoreApplication::instance();
-  if (app && QThread::currentThread() != app->thread()) {
-    QMetaObject::invokeMethod(app, [set = showCovers_, showCovers] { set(showCovers); }, Qt::QueuedConnection);
+  // repaints, which only the GUI thread may do. Queued to the control, the
+  // call is dropped should the control be gone by then.
+  if (QThread::currentThread() != control_->thread()) {
+    QMetaObject::invokeMethod(
+        control_, [control = control_, showCovers] { control->SetShowCovers(showCovers); }, Qt::QueuedConnection);
   } else {
-    showCovers_(showCovers);
+    control_->SetShowCovers(showCovers);
   }
 }
 

@@ -2,19 +2,18 @@
 // Binds the library's logic (import, scans, edits, the library file) to a
 // list control's browse tree.
 
-#include <functional>
-
 #include "library/LibraryTarget.h"
 
 class TBrowseTree;
 class TBrowseTreeView;
+class TQuivListControl;
 
 class BrowseTreeTarget : public LibraryTarget {
  public:
-  // view: the control's update brackets (none: the tree is used bare).
-  // showCovers: the control's cover switch for the browse layout.
-  BrowseTreeTarget(TBrowseTree& tree, TBrowseTreeView* view = nullptr,
-                   std::function<void(bool)> showCovers = {});
+  // A bare tree, without a control around it.
+  explicit BrowseTreeTarget(TBrowseTree& tree);
+  // The tree of a control, with its update brackets and cover switch.
+  explicit BrowseTreeTarget(TQuivListControl& control);
 
   void PrepareLayout(bool showSubItems, bool showCovers, bool grouped) override;
   int AddSubLibrary(const QString& name, int index) override;
@@ -33,6 +32,6 @@ class BrowseTreeTarget : public LibraryTarget {
 
  private:
   TBrowseTree& tree_;
-  TBrowseTreeView* view_;
-  std::function<void(bool)> showCovers_;
+  TBrowseTreeView* view_ = nullptr;
+  TQuivListControl* control_ = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <algorithm>
+#include <cstring>
 #include <QFile>
 #include <QFileInfo>
 #include <unistd.h>
@@ -194,6 +195,67 @@ std::optional<LibraryLine> ParseLine(QStringView line, int lineNumber, const Lib
 }
 
 QString DecodeFile(const QByteArray& bytes) { return TextCodec::decode(bytes).text; }
+
+bool IsValidUtf8(const char* data, qsizetype size) {
+  const auto* p = reinterpret_cast<const unsigned char*>(data);
+  const auto* end = p + size;
+  while (p < end) {
+    const unsigned char c = *p;
+    if (c < 0x80) {
+      ++p;
+      continue;
+    }
+    int extra = 0;
+    char32_t value = 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+      extra = 1;
+      value = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      extra = 2;
+      value = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      extra = 3;
+      value = c & 0x07;
+    } else {
+      return false;
+    }
+    if (end - p <= extra) return false;
+    for (int i = 1; i <= extra; ++i) {
+      if ((p[i] & 0xC0) != 0x80) return false;
+      value = (value << 6) | (p[i] & 0x3F);
+    }
+    if ((extra == 2 && value < 0x800) || (extra == 3 && value < 0x10000) || value > 0x10FFFF ||
+        (value >= 0xD800 && value <= 0xDFFF)) {
+      return false;
+    }
+    p += extra + 1;
+  }
+  return true;
+}
+
+LineReader::LineReader(QByteArray bytes) : bytes_(std::move(bytes)) {
+  if (bytes_.startsWith(TextCodec::utf8Bom())) {
+    at_ = TextCodec::utf8Bom().size();
+  } else {
+    utf8_ = IsValidUtf8(bytes_.constData(), bytes_.size());
+  }
+}
+
+qsizetype LineReader::LineCount() const {
+  const qsizetype breaks = bytes_.count('\n');
+  return breaks + (bytes_.endsWith('\n') || bytes_.size() <= at_ ? 0 : 1);
+}
+
+bool LineReader::Next(QString& line) {
+  if (at_ >= bytes_.size()) return false;
+  const char* start = bytes_.constData() + at_;
+  const char* found = static_cast<const char*>(std::memchr(start, '\n', size_t(bytes_.size() - at_)));
+  qsizetype length = found ? found - start : bytes_.size() - at_;
+  at_ += length + (found ? 1 : 0);
+  if (length > 0 && start[length - 1] == '\r') --length;
+  line = utf8_ ? QString::fromUtf8(start, length) : TextCodec::decodeWindows1252(QByteArray::fromRawData(start, length));
+  return true;
+}
 
 void SetBeforeReplaceHookForTest(bool (*hook)()) { beforeReplaceHook = hook; }
 

@@ -50,6 +50,25 @@ std::optional<LibraryLine> ParseLine(QStringView line, int lineNumber, const Lib
 // The file's text: UTF-8 (with or without BOM), else Windows-1252.
 QString DecodeFile(const QByteArray& bytes);
 
+// The file's lines without their line ends, decoded one at a time, so a large
+// file is never held twice. The encoding is decided once for the whole file.
+class LineReader {
+ public:
+  explicit LineReader(QByteArray bytes);
+  // The next line into line; false at the end.
+  bool Next(QString& line);
+  qsizetype LineCount() const;
+  bool IsUtf8() const { return utf8_; }
+
+ private:
+  QByteArray bytes_;
+  qsizetype at_ = 0;
+  bool utf8_ = true;
+};
+
+// Strict UTF-8 (no overlong forms, surrogates or values above U+10FFFF).
+bool IsValidUtf8(const char* data, qsizetype size);
+
 // Writes the bytes to DatabasePath() through a temporary file; only when that
 // succeeded is the previous file kept as BackupPath() and replaced, so a crash
 // or full disk at any moment leaves a complete "Library.db".

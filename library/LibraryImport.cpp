@@ -56,18 +56,20 @@ void LibraryImport::ImportLibrary(const LibraryImportInput& input) {
   }
 
   const QString path = input.libraryPath.isEmpty() ? LibraryFile::DatabasePath() : input.libraryPath;
-  QString text;
+  QByteArray bytes;
   bool readFailed = false;
   if (QFile::exists(path)) {
     QFile file(path);
     if (file.open(QIODevice::ReadOnly)) {
-      text = LibraryFile::DecodeFile(file.readAll());
+      bytes = file.readAll();
     } else {
       Log::error(QStringLiteral("ImportLibrary: Unable to read <%1>: %2").arg(path, file.errorString()));
       readFailed = true;
     }
   }
-  if (text.isEmpty()) {
+  LibraryFile::LineReader reader(std::move(bytes));
+  const qsizetype lineCount = reader.LineCount();
+  if (lineCount == 0) {
     if (readFailed) {
       // An unreadable file is not an empty library: scanning now would write a
       // new file over songs that may still be readable at the next start.
@@ -81,6 +83,7 @@ void LibraryImport::ImportLibrary(const LibraryImportInput& input) {
     state_.SetImportState(ImportState::kRefreshAll);
     return;
   }
+  if (!reader.IsUtf8()) Log::message(QStringLiteral("ImportLibrary: <%1> read as Windows-1252").arg(path));
 
   if (stopCurrentSong) stopCurrentSong();
   setFirstLetterToUppercase = input.firstLetterToUppercase;
@@ -88,27 +91,22 @@ void LibraryImport::ImportLibrary(const LibraryImportInput& input) {
                    .arg(input.firstLetterToUppercase ? QStringLiteral("True") : QStringLiteral("False")));
   for (const QString& caption : input.rowCaptions) target_.AddSubLibrary(caption, -1);
 
-  const qsizetype lineCount = text.count(QLatin1Char('\n')) + (text.endsWith(QLatin1Char('\n')) ? 0 : 1);
   Log::message(QStringLiteral("ImportLibrary: Songs in library <%1>").arg(lineCount));
   state_.SetImportState(ImportState::kImporting);
 
   const bool useMemo = !rootsNested(roots);
   int memo = 0;
   QString memoPrefix = roots.at(0) + QLatin1Char('/');
-  QStringView rest(text);
   int lineNumber = 0;
   bool cut = false;
   QString category, subCategory;
   LibraryLine previous;
-  while (!rest.isEmpty()) {
+  QString line;
+  while (reader.Next(line)) {
     if (state_.Value() != ImportState::kImporting) {
       cut = true;
       break;
     }
-    const qsizetype end = rest.indexOf(QLatin1Char('\n'));
-    QStringView line = end < 0 ? rest : rest.left(end);
-    rest = end < 0 ? QStringView() : rest.mid(end + 1);
-    if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
     ++lineNumber;
     try {
       std::optional<LibraryLine> parsed = LibraryFile::ParseLine(line, lineNumber, &previous);
@@ -133,7 +131,7 @@ void LibraryImport::ImportLibrary(const LibraryImportInput& input) {
       ++imported_;
     } catch (const std::exception& error) {
       Log::error(QStringLiteral("Error importing library record <%1>: %2")
-                     .arg(line.toString(), QString::fromUtf8(error.what())));
+                     .arg(line, QString::fromUtf8(error.what())));
     }
   }
   Log::message(QStringLiteral("ImportLibrary: Done"));

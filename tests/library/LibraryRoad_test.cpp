@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QWidget>
 
 #include "controls/TQuivLibraryControl.h"
@@ -21,7 +22,7 @@ TEST(LibraryRoad, ImportOnItsThreadIntoTheBrowserThenReady) {
                  "Intro}|{Zefra}|{Gold}|{/m/pop/c.mp3}|{Dance}|{2004}|{2}|{0}|{180}|{-1\r\n");
   QWidget window;
   auto* browser = new TQuivLibraryControl(&window);
-  BrowseTreeTarget target(browser->Tree(), browser, [browser](bool on) { browser->SetShowCovers(on); });
+  BrowseTreeTarget target(*browser);
   ImportState state;
   LibraryImport importer(state, target);
   LibraryImportInput input;
@@ -46,6 +47,8 @@ TEST(LibraryRoad, ImportOnItsThreadIntoTheBrowserThenReady) {
   EXPECT_EQ(state.Value(), ImportState::kApplicationReady);
   EXPECT_FALSE(browser->IsUpdating());
   EXPECT_TRUE(browser->ShowSubItems());
+  QCoreApplication::processEvents();  // the cover switch set from the import thread
+  EXPECT_FALSE(browser->ShowCovers());
   EXPECT_EQ(browser->Tree().GetTotalSongCount(), 3);
   EXPECT_EQ(browser->Tree().GetVisibleSongCount(), 1);  // Pop is not checked
   QList<TSongPtr> found;
