@@ -126,3 +126,27 @@ TEST_F(ExportFixture, IncompleteLibraryOrDeathMidWriteLeavesTheFileIntact) {
   EXPECT_EQ(readFileBytes(db()), "old\r\n");
   EXPECT_EQ(readFileBytes(backup()), "older\r\n");
 }
+
+TEST(LibraryFile, LineReaderDecidesTheEncodingOnceAndStripsLineEnds) {
+  struct Case {
+    QByteArray bytes;
+    bool utf8;
+    QStringList lines;
+  } cases[] = {
+      {"\xEF\xBB\xBF" "a\r\nb\r\n", true, {"a", "b"}},
+      {"caf\xC3\xA9\nlast", true, {QString::fromUtf8("café"), "last"}},
+      {"Beyonc\xE9\r\n\xC3\xA9", false, {QString::fromUtf8("Beyoncé"), QString::fromUtf8("Ã©")}},
+      {"\xC0\xAF", false, {QString::fromUtf8("À¯")}},      // an overlong "/" is no UTF-8
+      {"\xED\xA0\x80", false, {QString::fromUtf8("í\u00A0€")}},  // nor is a surrogate
+      {"", true, {}},
+  };
+  for (const Case& c : cases) {
+    LibraryFile::LineReader reader(c.bytes);
+    EXPECT_EQ(reader.IsUtf8(), c.utf8) << c.bytes.toHex().constData();
+    EXPECT_EQ(reader.LineCount(), c.lines.size()) << c.bytes.toHex().constData();
+    QStringList lines;
+    QString line;
+    while (reader.Next(line)) lines << line;
+    EXPECT_EQ(lines, c.lines) << c.bytes.toHex().constData();
+  }
+}
