@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <map>
 
 #include "core/CopyConfigurationFile.h"
 #include "core/ProcessValues.h"
@@ -69,5 +70,60 @@ TEST_F(ConfigurationTest, AMissingDefaultIsLoggedAndNothingIsCopied) {
     CopyConfigurationFile(QString::fromLatin1(c.name), c.isDirectory, true);
     EXPECT_TRUE(Log::memory().toText().contains(QString::fromLatin1(c.line)));
     EXPECT_FALSE(QFileInfo::exists(folders.data(QString::fromLatin1(c.name))));
+  }
+}
+
+TEST_F(ConfigurationTest, TheRecordedVersionAndTheInstallerFlagDecideWhatIsReplaced) {
+  struct Case {
+    const char* name;
+    int configVersion;
+    const char* appFile;  // written below the program folder, or nullptr
+    std::map<QString, QByteArray> expectedData;
+    std::map<QString, QByteArray> expectedApp;
+  };
+  const QByteArray absent = "<absent>";
+  const std::map<QString, QByteArray> kUserFiles = {{"vis.ini", "vis-user"},
+                                                    {"Visuals.ini", "visuals-user"},
+                                                    {"languages/english.ini", "english-user"},
+                                                    {"keyboard.ini", "keys"},
+                                                    {"Fonts_The Qorvane.ini", "fonts"},
+                                                    {"FontsWindowed_The Qorvane.ini", "fontsw"}};
+  const Case cases[] = {
+      {"another version from 5000 on: languages copied again, fonts kept",
+       5100,
+       nullptr,
+       {{"vis.ini", "vis-user"},
+        {"languages/english.ini", "english-shipped"},
+        {"Fonts_The Qorvane.ini", "fonts"}},
+       {}},
+      {"version below 5000: fonts reset",
+       4999,
+       nullptr,
+       {{"languages/english.ini", "english-shipped"},
+        {"Fonts_The Qorvane.ini", absent},
+        {"FontsWindowed_The Qorvane.ini", absent}},
+       {}},
+      // A flag that cannot be deleted (here a folder of that name) must not
+      // make this and every later start a new installation.
+      {"undeletable installer flag: not a new installation",
+       5204,
+       "newInstallation.ini/inside",
+       {{"vis.ini", "vis-user"}, {"Visuals.ini", "visuals-user"}, {"keyboard.ini", "keys"}},
+       {{"newInstallation.ini/inside", "x"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerFolders caseFolders;
+    APPDIR = caseFolders.appDir();
+    DATADIR = caseFolders.dataDir();
+    for (const auto& [name, text] : kUserFiles) writeText(caseFolders.data(name), text);
+    if (c.appFile) writeText(caseFolders.app(QString::fromLatin1(c.appFile)), "x");
+
+    CheckConfiguration(c.configVersion);
+
+    for (const auto& [name, text] : c.expectedData)
+      EXPECT_EQ(readText(caseFolders.data(name)), text) << qPrintable(name);
+    for (const auto& [name, text] : c.expectedApp)
+      EXPECT_EQ(readText(caseFolders.app(name)), text) << qPrintable(name);
   }
 }

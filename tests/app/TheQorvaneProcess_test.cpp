@@ -133,23 +133,6 @@ TEST(TheQorvaneProcess, BringsTheConfigurationUpToDateByTheForceRules) {
         {"languages/english.ini", "english-user"},
         {"Fonts_The Qorvane.ini", "fonts"}},
        {}},
-      {"another version from 5000 on: languages copied again, fonts kept",
-       "[SettingsForm]\r\nConfig version=5100" + notFirstRun,
-       {},
-       userFiles,
-       {{"vis.ini", "vis-user"},
-        {"languages/english.ini", "english-shipped"},
-        {"Fonts_The Qorvane.ini", "fonts"}},
-       {}},
-      {"version below 5000: fonts reset",
-       "[SettingsForm]\r\nConfig version=4999" + notFirstRun,
-       {},
-       userFiles,
-       {{"vis.ini", "vis-user"},
-        {"languages/english.ini", "english-shipped"},
-        {"Fonts_The Qorvane.ini", absent},
-        {"FontsWindowed_The Qorvane.ini", absent}},
-       {}},
       {"new installation: defaults replace the copies, keyboard layout dropped",
        "[SettingsForm]\r\nConfig version=" + same + notFirstRun,
        {{"newInstallation.ini", "flag"}},
@@ -160,14 +143,6 @@ TEST(TheQorvaneProcess, BringsTheConfigurationUpToDateByTheForceRules) {
         {"keyboard.ini", absent},
         {"Fonts_The Qorvane.ini", "fonts"}},
        {{"newInstallation.ini", absent}}},
-      // A flag that cannot be deleted (here a folder of that name) must not
-      // make this and every later start a new installation.
-      {"undeletable flag: not a new installation",
-       "[SettingsForm]\r\nConfig version=" + same + notFirstRun,
-       {{"newInstallation.ini/inside", "x"}},
-       userFiles,
-       {{"vis.ini", "vis-user"}, {"Visuals.ini", "visuals-user"}, {"keyboard.ini", "keys"}},
-       {{"newInstallation.ini/inside", "x"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
