@@ -180,6 +180,12 @@ TEST_F(AudioChannelEffects, TempoChannelShiftsPitchBySemitones) {
   AudioLibrary::play(tempo);
   const std::vector<float> out = render(1500.0);
   EXPECT_NEAR(DspSignals::zeroCrossingFrequency(out, 2, 0, 22050, 66150, 44100), 493.9, 1.0);
+  // Seeking goes through to the source; the shift holds after it.
+  ASSERT_TRUE(AudioLibrary::setPosition(tempo, 44100 * 4));
+  EXPECT_EQ(AudioLibrary::position(tempo), 44100 * 4);
+  const std::vector<float> afterSeek = render(500.0);
+  EXPECT_EQ(AudioLibrary::position(tempo), (44100 + 22050) * 4);
+  EXPECT_NEAR(DspSignals::zeroCrossingFrequency(afterSeek, 2, 0, 4410, 22050, 44100), 493.9, 1.0);
   // Pitch is refused on other channels; freeing the tempo channel frees its source.
   const AudioHandle push = pushTone(440.0, 0.1);
   EXPECT_FALSE(AudioLibrary::setAttribute(push, AudioAttribute::TempoPitch, 1.0f));

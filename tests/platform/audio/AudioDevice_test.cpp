@@ -66,7 +66,7 @@ using AudioMixer = NoSoundDeviceTest;
 TEST_F(AudioMixer, PushedToneComesOutSampleExact) {
   const std::vector<int16_t> samples = tone(1000.0, 1.0);
   ASSERT_EQ(samples.size(), 44100u * 2);
-  pushAndPlay(samples);
+  const AudioHandle push = pushAndPlay(samples);
   const std::vector<float> out = render(1000.0);
   ASSERT_EQ(out.size(), samples.size());
   int mismatches = 0;
@@ -76,6 +76,8 @@ TEST_F(AudioMixer, PushedToneComesOutSampleExact) {
   // After the pushed sound the channel stalls in silence, at the position of everything played.
   const std::vector<float> after = render(50.0);
   for (float sample : after) ASSERT_EQ(sample, 0.0f);
+  EXPECT_EQ(AudioLibrary::position(push), 44100 * 4);
+  EXPECT_EQ(AudioLibrary::isActive(push), ChannelState::Stalled);
 }
 
 TEST_F(AudioMixer, GlobalStreamVolumeAndMasterGainScaleTheOutput) {
