@@ -66,6 +66,7 @@ TEST_F(MainFormTest, WindowModeFollowsTheWordWindowedInTheCommandLine) {
 
 TEST_F(MainFormTest, ResetSettingsMovesTheDataFolderToTheTrashAndStartsAgain) {
   // The trash of a temporary home, never the real one.
+  const bool hadDataHome = qEnvironmentVariableIsSet("XDG_DATA_HOME");
   const QByteArray previousDataHome = qgetenv("XDG_DATA_HOME");
   qputenv("XDG_DATA_HOME", folders.root().toUtf8());
   const QString record = folders.root() + QStringLiteral("/started-with");
@@ -81,7 +82,11 @@ TEST_F(MainFormTest, ResetSettingsMovesTheDataFolderToTheTrashAndStartsAgain) {
   EXPECT_TRUE(QFileInfo::exists(folders.root() + QStringLiteral("/Trash/files/The Qorvane/usage.db")));
   EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(record); }, 5000));
   EXPECT_EQ(readText(record), "restart windowed\n");
-  qputenv("XDG_DATA_HOME", previousDataHome);
+  if (!hadDataHome) {
+    qunsetenv("XDG_DATA_HOME");
+  } else {
+    qputenv("XDG_DATA_HOME", previousDataHome);
+  }
 }
 
 TEST_F(MainFormTest, AnyOtherRestartCommandIsStartedAsACommandLine) {
