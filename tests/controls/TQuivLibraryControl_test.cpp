@@ -105,6 +105,10 @@ TEST(TQuivLibraryControl, NestedUpdatesEndOnceAndStartTheCoverThreadOnlyWithCove
   EXPECT_FALSE(b.control->IsUpdating());
   EXPECT_EQ(made, 1);
   EXPECT_TRUE(b.control->IsCoverThreadRunning());
+  // Painting leaves the cover thread alone.
+  b.control->grab();
+  EXPECT_TRUE(b.control->IsCoverThreadRunning());
+  EXPECT_EQ(made, 1);
 
   // Stopping waits until the thread has ended, however long that takes.
   QTimer::singleShot(0, [&] { release.release(); });
