@@ -116,6 +116,7 @@ int main(int argc, char** argv) {
   CPU_ZERO(&one);
   CPU_SET(0, &one);
   sched_setaffinity(0, sizeof one, &one);
+  av_log_set_level(AV_LOG_QUIET);
 
   const double seconds = argc > 1 ? std::atof(argv[1]) : 240.0;
   QTemporaryDir folder;

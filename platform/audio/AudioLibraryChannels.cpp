@@ -29,8 +29,11 @@ constexpr int kStartFillMs = 1000;
 // Frames converted per step of readDecoded().
 constexpr int kReadBlockFrames = 4096;
 
+// Saturates; rounds halves away from zero, which keeps decoded 16-bit samples exact and lets the
+// compiler vectorise the loop.
 int16_t toInt16(float sample) {
-  return static_cast<int16_t>(std::lrint(std::clamp(sample * 32768.0f, -32768.0f, 32767.0f)));
+  const float scaled = std::clamp(sample * 32768.0f, -32768.0f, 32767.0f);
+  return static_cast<int16_t>(static_cast<int>(scaled + (scaled >= 0.0f ? 0.5f : -0.5f)));
 }
 }  // namespace
 

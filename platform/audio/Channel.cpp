@@ -244,12 +244,15 @@ void Channel::copySpectrumHistory(float* mono) const {
 
 void Channel::recordHistory(const float* frames, int frameCount) {
   const float scale = 1.0f / static_cast<float>(channels_);
+  int position = historyPosition_;
   for (int i = std::max(0, frameCount - kSpectrumFrames); i < frameCount; ++i) {
-    float sum = 0.0f;
-    for (int c = 0; c < channels_; ++c) sum += frames[i * channels_ + c];
-    history_[historyPosition_] = sum * scale;
-    historyPosition_ = (historyPosition_ + 1) % kSpectrumFrames;
+    const float* frame = frames + static_cast<int64_t>(i) * channels_;
+    float sum = frame[0];
+    for (int c = 1; c < channels_; ++c) sum += frame[c];
+    history_[position] = sum * scale;
+    if (++position == kSpectrumFrames) position = 0;
   }
+  historyPosition_ = position;
 }
 
 bool Channel::tryLockForMixing() {
