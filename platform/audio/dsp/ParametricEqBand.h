@@ -41,6 +41,7 @@ class ParametricEqBand : public ChannelEffect {
   };
 
   void computeCoefficients();
+  void processStereo(float* frames, int frameCount);
 
   int sampleRate_ = 44100;
   ParametricEqParameters parameters_;

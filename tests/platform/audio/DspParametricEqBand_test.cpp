@@ -8,17 +8,16 @@
 namespace {
 
 // Gain in dB the band applies to a steady sine, measured after the filter has settled.
-double measuredGainDb(ParametricEqBand& band, double frequency, int sampleRate) {
-  constexpr int kChannels = 2;
+double measuredGainDb(ParametricEqBand& band, double frequency, int sampleRate, int channels = 2) {
   const int frames = sampleRate;  // one second
-  std::vector<float> signal = DspSignals::sine(frequency, frames, sampleRate, kChannels);
+  std::vector<float> signal = DspSignals::sine(frequency, frames, sampleRate, channels);
   const std::vector<float> input = signal;
-  band.process(signal.data(), frames, kChannels, sampleRate);
+  band.process(signal.data(), frames, channels, sampleRate);
   const int settled = frames / 4;
   double worst = 0.0;
-  for (int c = 0; c < kChannels; ++c) {
-    const double gain = DspSignals::rmsDb(signal, kChannels, c, settled, frames) -
-                        DspSignals::rmsDb(input, kChannels, c, settled, frames);
+  for (int c = 0; c < channels; ++c) {
+    const double gain = DspSignals::rmsDb(signal, channels, c, settled, frames) -
+                        DspSignals::rmsDb(input, channels, c, settled, frames);
     if (c == 0 || std::abs(gain) > std::abs(worst)) worst = gain;
   }
   return worst;
@@ -32,13 +31,15 @@ struct BandCase {
   double probe;
   double expectedDb;
   double toleranceDb;
+  int channels = 2;
 };
 
 TEST(DspParametricEqBand, ShapesTheSpectrumAroundItsCentre) {
   // Bands of 18 semitones, as the engine sets them.
   const BandCase cases[] = {
       {"boost at the centre", 44100, 1000, 10, 1000, 10.0, 0.3},
-      {"cut at the centre", 44100, 1000, -10, 1000, -10.0, 0.3},
+      {"cut at the centre, mono", 44100, 1000, -10, 1000, -10.0, 0.3, 1},
+      {"boost at the centre, 5.1", 48000, 3000, 10, 3000, 10.0, 0.3, 6},
       {"80 Hz stays below the 1 kHz band", 44100, 1000, 10, 80, 0.0, 0.5},
       {"upper band edge at half the gain", 44100, 1000, 10, 1000 * std::pow(2.0, 0.75), 5.0, 0.5},
       {"lower band edge at half the gain", 44100, 1000, 10, 1000 * std::pow(2.0, -0.75), 5.0, 0.5},
@@ -49,9 +50,9 @@ TEST(DspParametricEqBand, ShapesTheSpectrumAroundItsCentre) {
   for (const BandCase& c : cases) {
     SCOPED_TRACE(c.name);
     ParametricEqBand band;
-    band.prepare(2, c.sampleRate);
+    band.prepare(c.channels, c.sampleRate);
     ASSERT_TRUE(band.setParameters({c.center, 18.0f, c.gain}));
-    EXPECT_NEAR(measuredGainDb(band, c.probe, c.sampleRate), c.expectedDb, c.toleranceDb);
+    EXPECT_NEAR(measuredGainDb(band, c.probe, c.sampleRate, c.channels), c.expectedDb, c.toleranceDb);
   }
 }
 
