@@ -87,6 +87,17 @@ void Reverb::updateGains() {
 
 void Reverb::process(float* frames, int frameCount, int channels, int sampleRate) {
   if (frames == nullptr || frameCount <= 0 || channels <= 0) return;
+  // At the bottom of the mix range the wet signal is 96 dB down: most songs play with the reverb
+  // slider at 0, so it is not computed at all. Coming back, the lines start empty rather than
+  // replaying what they held when the reverb went quiet.
+  if (parameters_.reverbMix <= kMinLevelDb) {
+    bypassed_ = true;
+    return;
+  }
+  if (bypassed_) {
+    reset();
+    bypassed_ = false;
+  }
   DenormalGuard denormals;
   const int reverberated = std::min<int>(channels, static_cast<int>(channels_.size()));
   for (int c = 0; c < reverberated; ++c) {

@@ -61,4 +61,5 @@ class Reverb : public ChannelEffect {
   std::vector<ChannelState> channels_;
   float inputGain_ = 1.0f;  // input gain times the unit-energy normalisation of the combs
   float wetGain_ = 1.0f;
+  bool bypassed_ = false;
 };

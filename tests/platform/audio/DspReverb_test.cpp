@@ -139,6 +139,21 @@ TEST(DspReverb, RefusesRecordsOutsideItsRangeAndKeepsTheOldOne) {
   }
 }
 
+TEST(DspReverb, ComingBackFromTheBottomOfTheMixRangeStartsWithoutATail) {
+  Reverb reverb;
+  reverb.prepare(kChannels, kRate);
+  ASSERT_TRUE(reverb.setParameters(withMix(0.0f)));
+  std::vector<float> music = DspSignals::noise(ms(200));
+  reverb.process(music.data(), ms(200), kChannels, kRate);
+  ASSERT_TRUE(reverb.setParameters(withMix(-96.0f)));
+  music = DspSignals::noise(ms(200));
+  reverb.process(music.data(), ms(200), kChannels, kRate);
+  ASSERT_TRUE(reverb.setParameters(withMix(0.0f)));
+  std::vector<float> silence(static_cast<size_t>(ms(200)) * kChannels, 0.0f);
+  reverb.process(silence.data(), ms(200), kChannels, kRate);
+  EXPECT_TRUE(std::all_of(silence.begin(), silence.end(), [](float s) { return s == 0.0f; }));
+}
+
 TEST(DspReverb, ResetSilencesTheTail) {
   Reverb reverb;
   reverb.prepare(kChannels, kRate);
