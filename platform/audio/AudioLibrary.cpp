@@ -88,27 +88,29 @@ int config(ConfigOption option) {
 
 void shutdown() {
   Library& lib = library();
-  std::vector<AudioHandle> handles;
+  // Devices leave the table first, so a stream still opening elsewhere cannot join them.
+  std::vector<std::unique_ptr<DeviceMixer>> closing;
   {
     std::lock_guard<std::mutex> guard(lib.mutex);
-    for (const auto& [handle, channel] : lib.channels) handles.push_back(handle);
+    for (DeviceSlot& slot : lib.devices)
+      if (slot.mixer) closing.push_back(std::move(slot.mixer));
+    lib.devices.clear();
+    lib.enumerated = false;
+    lib.lastInitialised = -1;
   }
-  for (AudioHandle handle : handles) freeInternal(handle, true);
+  freeChannelsOn(nullptr);
   if (lib.dispatcher) lib.dispatcher->waitUntilDelivered();
   std::unique_ptr<SyncDispatcher> dispatcher;
   std::unique_ptr<FeederPool> feeders;
   {
     std::lock_guard<std::mutex> guard(lib.mutex);
-    for (DeviceSlot& slot : lib.devices) slot.mixer.reset();
-    lib.devices.clear();
-    lib.enumerated = false;
-    lib.lastInitialised = -1;
     lib.syncs.clear();
     lib.freedSyncs.clear();
     lib.effects.clear();
     dispatcher = std::move(lib.dispatcher);
     feeders = std::move(lib.feeders);
   }
+  closing.clear();
   feeders.reset();
   dispatcher.reset();
   currentDevice() = 0;
@@ -182,21 +184,17 @@ int device() {
 
 bool freeDevice() {
   Library& lib = library();
-  DeviceMixer* mixer = nullptr;
+  std::unique_ptr<DeviceMixer> closing;
   int device = -1;
   {
     std::lock_guard<std::mutex> guard(lib.mutex);
     device = resolveDevice(lib);
     if (device < 0) return fail(AudioError::Init, false);
-    mixer = lib.devices[device - 1].mixer.get();
-  }
-  for (Channel* channel : mixer->channels()) freeInternal(channel->handle(), true);
-  std::unique_ptr<DeviceMixer> closing;
-  {
-    std::lock_guard<std::mutex> guard(lib.mutex);
     closing = std::move(lib.devices[device - 1].mixer);
     if (lib.lastInitialised == device) lib.lastInitialised = -1;
   }
+  // The device keeps mixing until its channels are gone; none can join it any more.
+  freeChannelsOn(closing.get());
   closing.reset();
   if (currentDevice() == device) currentDevice() = 0;
   AudioErrors::set(AudioError::Ok);

@@ -124,9 +124,12 @@ bool freeInternal(AudioHandle handle, bool evenIfDead) {
   event.channel = handle;
   lib.dispatcher->postWaiting(event);
   if (channel->kind() == Channel::Kind::Tempo && (channel->flags() & AudioFlags::kFreeSource)) {
-    std::lock_guard<std::mutex> sourceGuard(channel->sourceMutex());
-    if (auto* tempo = dynamic_cast<TempoSource*>(channel->source()))
-      freeInternal(tempo->decodeChannel()->handle(), true);
+    AudioHandle source = 0;
+    {
+      std::lock_guard<std::mutex> sourceGuard(channel->sourceMutex());
+      if (auto* tempo = dynamic_cast<TempoSource*>(channel->source())) source = tempo->decodeChannel()->handle();
+    }
+    if (source) freeInternal(source, true);
   }
   return true;
 }
@@ -190,11 +193,19 @@ AudioHandle registerChannel(const std::shared_ptr<Channel>& channel, DeviceMixer
     const AudioConfig& config = AudioConfig::instance();
     if (!channel->prepareForPlayback(network ? config.netBufferMs.load() : config.playbackBufferMs.load()))
       return fail(AudioError::Format, AudioHandle{0});
-    channel->setDevice(mixer);
-    mixer->attach(channel.get());
   }
   {
+    // The device may have been freed while the stream was opening (a slow server): check and
+    // attach in one step, so freeDevice() either sees the channel or the channel sees no device.
     std::lock_guard<std::mutex> guard(lib.mutex);
+    if (!lib.feeders || !lib.dispatcher) return fail(AudioError::Init, AudioHandle{0});
+    if (mixer) {
+      const bool open = std::any_of(lib.devices.begin(), lib.devices.end(),
+                                    [mixer](const DeviceSlot& slot) { return slot.mixer.get() == mixer; });
+      if (!open) return fail(AudioError::Init, AudioHandle{0});
+      channel->setDevice(mixer);
+      mixer->attach(channel.get());
+    }
     lib.channels.emplace(channel->handle(), channel);
   }
   if (mixer) {
@@ -229,6 +240,17 @@ DeviceMixer* mixerForNewChannel(bool decodeOnly, bool* ok) {
 }
 
 SyncDispatcher* dispatcher() { return library().dispatcher.get(); }
+
+void freeChannelsOn(DeviceMixer* mixer) {
+  Library& lib = library();
+  std::vector<AudioHandle> handles;
+  {
+    std::lock_guard<std::mutex> guard(lib.mutex);
+    for (const auto& [handle, channel] : lib.channels)
+      if (!mixer || channel->device() == mixer) handles.push_back(handle);
+  }
+  for (AudioHandle handle : handles) freeInternal(handle, true);
+}
 
 // The virtual clock's step before each block. Runs in the thread that advances the clock, which
 // never holds the library's mutex there.

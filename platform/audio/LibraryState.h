@@ -83,6 +83,8 @@ AudioHandle registerChannel(const std::shared_ptr<Channel>& channel, DeviceMixer
 // Init error when a playing channel has no device. Starts the library's threads.
 DeviceMixer* mixerForNewChannel(bool decodeOnly, bool* ok);
 SyncDispatcher* dispatcher();
+// Frees every channel on `mixer` (every channel at all when null).
+void freeChannelsOn(DeviceMixer* mixer);
 // The virtual clock's step before each block: tops up every playing channel.
 void feedAllNow();
 
