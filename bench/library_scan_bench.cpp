@@ -99,6 +99,13 @@ int main(int argc, char** argv) {
   for (const QString& path : smallFiles) made += CreateSongFromFile(path, small, "Small", context) ? 1 : 0;
   const double tagsOnly = ms(t);
 
+  t.restart();
+  int walked = 0;
+  std::atomic<bool> noStop{false};
+  TFileScannerThread::Walk({small}, TFileScannerThread::MediaMasks(), noStop,
+                           [&](const QString&, const QString&) { ++walked; }, nullptr);
+  const double walkOnly = ms(t);
+
   MusicRoots roots;
   roots.AddRow({"Small", small, true});
   ImportState state;
@@ -113,8 +120,9 @@ int main(int argc, char** argv) {
     runScan(scan, "All");
   }
   const double rebuild = ms(t);
-  std::printf("10,000 small files: reading tags alone %.0f ms (%d songs); rebuild %.0f ms (%d songs)\n", tagsOnly,
-              made, rebuild, int(target.songs.size()));
+  std::printf("10,000 small files: walking alone %.0f ms (%d files); reading tags alone %.0f ms (%d songs); "
+              "rebuild %.0f ms (%d songs)\n",
+              walkOnly, walked, tagsOnly, made, rebuild, int(target.songs.size()));
 
   // 100,000 known songs on disk (empty files: a refresh reads no tags of
   // known songs), then 5 removed and 5 added.
