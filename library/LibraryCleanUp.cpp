@@ -1,6 +1,9 @@
 #include "library/LibraryCleanUp.h"
 
 #include "core/LibraryScanMode.h"
+#include "library/LibraryExport.h"
+#include "library/LibraryScan.h"
+#include "library/TImportThread.h"
 #include "platform/log/Log.h"
 
 namespace LibraryCleanUp {
@@ -27,6 +30,13 @@ void CleanUpSongs(int rootIndex, bool remove, const LibraryCleanUpHooks& hooks) 
     if (hooks.refreshPlaylistManager) hooks.refreshPlaylistManager();
   }
   if (hooks.restoreSecondTimer) hooks.restoreSecondTimer(timerRan);
+}
+
+bool CleanUpAtExit(TImportThread* importThread, LibraryScan* scan, LibraryTarget& library, ImportState& state) {
+  Log::MethodScope scope(QStringLiteral("CleanUpAtExit"));
+  if (importThread) importThread->StopAndWait(state);
+  if (scan) scan->StopAndWait();
+  return LibraryExport::ExportLibrary(library, state);
 }
 
 }  // namespace LibraryCleanUp

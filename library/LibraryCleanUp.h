@@ -4,6 +4,11 @@
 
 #include <functional>
 
+class ImportState;
+class LibraryScan;
+class LibraryTarget;
+class TImportThread;
+
 struct LibraryCleanUpHooks {
   std::function<bool()> stopSecondTimer;          // returns whether it ran
   std::function<void(bool running)> restoreSecondTimer;
@@ -23,4 +28,10 @@ struct LibraryCleanUpHooks {
 
 namespace LibraryCleanUp {
 void CleanUpSongs(int rootIndex, bool remove, const LibraryCleanUpHooks& hooks);
-}
+
+// The library's part of the clean-up at exit, after CleanUpStarted is set:
+// ends and joins a running import and scan (either may be none), then writes
+// the library file, which a library left incomplete never overwrites.
+// True when the file was written.
+bool CleanUpAtExit(TImportThread* importThread, LibraryScan* scan, LibraryTarget& library, ImportState& state);
+}  // namespace LibraryCleanUp

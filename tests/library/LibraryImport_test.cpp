@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "library/ImportState.h"
+#include "library/LibraryCleanUp.h"
 #include "library/LibraryFile.h"
 #include "library/LibraryImport.h"
 #include "library/TImportThread.h"
@@ -129,4 +130,23 @@ TEST_F(ImportFixture, ImportThreadRunsTheImportAndIsJoined) {
   EXPECT_EQ(thread.State(), 0);
   EXPECT_EQ(state.Value(), ImportState::kImportDone);
   EXPECT_FALSE(state.importRunning);
+}
+
+TEST_F(ImportFixture, ExitDuringTheImportJoinsItAndKeepsTheLibraryFile) {
+  writeLibrary(kTwoRoots);
+  std::atomic<bool> filing{false};
+  // The first song is filed only once the exit has asked the import to end.
+  target.afterAdd = [&] {
+    filing = true;
+    while (state.Value() == ImportState::kImporting) QThread::yieldCurrentThread();
+  };
+  TImportThread thread([this] { import(); });
+  thread.start();
+  while (!filing) QThread::yieldCurrentThread();
+  EXPECT_FALSE(LibraryCleanUp::CleanUpAtExit(&thread, nullptr, target, state));
+  EXPECT_TRUE(thread.isFinished());
+  EXPECT_EQ(target.filed.size(), 1u);
+  EXPECT_FALSE(state.libraryComplete);
+  EXPECT_EQ(readFileBytes(LibraryFile::DatabasePath()), kTwoRoots);
+  EXPECT_FALSE(QFile::exists(LibraryFile::BackupPath()));
 }
