@@ -60,16 +60,16 @@ bool LibraryScan::FindSongs(const QString& mode, int rowIndex) {
     }
   }
   scannedRoots_ = all || refresh ? roots : QStringList{mode};
-  start(scannedRoots_, true, std::move(known));
+  start(scannedRoots_, std::move(known));
   Log::message(refresh ? QStringLiteral("FindSongs: Refresh started")
                : all   ? QStringLiteral("FindSongs: Rebuild started")
                        : QStringLiteral("FindSongs: Rebuild started of path <%1>").arg(mode));
   return true;
 }
 
-void LibraryScan::start(const QStringList& roots, bool makeSongs, QHash<QString, QString> known) {
+void LibraryScan::start(const QStringList& roots, QHash<QString, QString> known) {
   TFileScannerThread::SongMaker maker;
-  if (makeSongs && hooks_.createSong) {
+  if (hooks_.createSong) {
     // The roots are copied for the worker: the list may change on the GUI thread meanwhile.
     const QStringList rootPaths = roots_.GetRootPaths(true);
     const QStringList rootNames = roots_.GetRootNames(true);

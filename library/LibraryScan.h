@@ -63,7 +63,7 @@ class LibraryScan : public QObject {
   void scanDone(const ScanOutcome& outcome);
   void fileSong(const FoundFile& file);
   void applyRefresh(const ScanOutcome& outcome);
-  void start(const QStringList& roots, bool makeSongs, QHash<QString, QString> known);
+  void start(const QStringList& roots, QHash<QString, QString> known);
 
   LibraryTarget& library_;
   ImportState& importState_;
