@@ -54,8 +54,8 @@ class VectorTarget : public LibraryTarget {
 
 QByteArray generateLibrary() {
   std::mt19937 random(42);
-  const char* words[] = {"Night", "Drive", "Coast", "Lamps", "Silver", "River", "Echo", "Garden", "Neon",
-                         "Velvet", "Storm", "Paper", "Glass", "Harbor", "Summer", "Ghost"};
+  const char* words[] = {"Night", "Drive",  "Coast", "Lamps", "Silver", "River",  "Echo",   "Garden",
+                         "Neon",  "Velvet", "Storm", "Paper", "Glass",  "Harbor", "Summer", "Ghost"};
   auto word = [&] { return QString::fromLatin1(words[random() % 16]); };
   QByteArray out;
   out.reserve(kSongs * 170);
@@ -144,10 +144,11 @@ int main(int argc, char** argv) {
     target.SortLibrary();
     const double sortMs = ms(t);
     std::printf("%s: sort %.0f ms\n", round % 2 ? "browse tree" : "songs only", sortMs);
-    std::printf("round %d: floor (read + split) %.0f ms [cpu %.0f] (%lld separators), import to state %d: %.0f ms "
-                "[cpu %.0f] (%d songs), export %.0f ms [cpu %.0f]\n",
-                round, floor, floorCpu, (long long)fields, state.Value(), import, importCpu, importer.ImportedSongs(),
-                exportMs, exportCpu);
+    std::printf(
+        "round %d: floor (read + split) %.0f ms [cpu %.0f] (%lld separators), import to state %d: %.0f ms "
+        "[cpu %.0f] (%d songs), export %.0f ms [cpu %.0f]\n",
+        round, floor, floorCpu, (long long)fields, state.Value(), import, importCpu, importer.ImportedSongs(),
+        exportMs, exportCpu);
   }
   return 0;
 }

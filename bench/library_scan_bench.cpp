@@ -102,8 +102,9 @@ int main(int argc, char** argv) {
   t.restart();
   int walked = 0;
   std::atomic<bool> noStop{false};
-  TFileScannerThread::Walk({small}, TFileScannerThread::MediaMasks(), noStop,
-                           [&](const QString&, const QString&) { ++walked; }, nullptr);
+  TFileScannerThread::Walk(
+      {small}, TFileScannerThread::MediaMasks(), noStop, [&](const QString&, const QString&) { ++walked; },
+      nullptr);
   const double walkOnly = ms(t);
 
   MusicRoots roots;
@@ -120,9 +121,10 @@ int main(int argc, char** argv) {
     runScan(scan, "All");
   }
   const double rebuild = ms(t);
-  std::printf("10,000 small files: walking alone %.0f ms (%d files); reading tags alone %.0f ms (%d songs); "
-              "rebuild %.0f ms (%d songs)\n",
-              walkOnly, walked, tagsOnly, made, rebuild, int(target.songs.size()));
+  std::printf(
+      "10,000 small files: walking alone %.0f ms (%d files); reading tags alone %.0f ms (%d songs); "
+      "rebuild %.0f ms (%d songs)\n",
+      walkOnly, walked, tagsOnly, made, rebuild, int(target.songs.size()));
 
   // 100,000 known songs on disk (empty files: a refresh reads no tags of
   // known songs), then 5 removed and 5 added.

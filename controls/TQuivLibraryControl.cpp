@@ -122,7 +122,8 @@ void TQuivLibraryControl::PrevSubLibrary(bool) {
 void TQuivLibraryControl::FindSongsMatching(bool allSongs, const QString& text, QList<TSongPtr>& list) {
   if (text.isEmpty()) return;
   const auto matches = [&text](const TSong& song) {
-    for (const QString& field : {song.GetTitle(), song.GetArtist(), song.GetAlbum(), song.GetGenre(), song.GetYear()}) {
+    for (const QString& field :
+         {song.GetTitle(), song.GetArtist(), song.GetAlbum(), song.GetGenre(), song.GetYear()}) {
       if (field.contains(text, Qt::CaseInsensitive)) return true;
     }
     return false;

@@ -20,13 +20,16 @@ void BrowseTreeTarget::PrepareLayout(bool showSubItems, bool showCovers, bool gr
   // call is dropped should the control be gone by then.
   if (QThread::currentThread() != control_->thread()) {
     QMetaObject::invokeMethod(
-        control_, [control = control_, showCovers] { control->SetShowCovers(showCovers); }, Qt::QueuedConnection);
+        control_, [control = control_, showCovers] { control->SetShowCovers(showCovers); },
+        Qt::QueuedConnection);
   } else {
     control_->SetShowCovers(showCovers);
   }
 }
 
-int BrowseTreeTarget::AddSubLibrary(const QString& name, int index) { return tree_.AddSubLibrary(name, index); }
+int BrowseTreeTarget::AddSubLibrary(const QString& name, int index) {
+  return tree_.AddSubLibrary(name, index);
+}
 
 void BrowseTreeTarget::AddSong(const QString& category, const QString& subCategory, const TSongPtr& song,
                                bool sort) {

@@ -32,7 +32,8 @@ void CleanUpSongs(int rootIndex, bool remove, const LibraryCleanUpHooks& hooks) 
   if (hooks.restoreSecondTimer) hooks.restoreSecondTimer(timerRan);
 }
 
-bool CleanUpAtExit(TImportThread* importThread, LibraryScan* scan, LibraryTarget& library, ImportState& state) {
+bool CleanUpAtExit(TImportThread* importThread, LibraryScan* scan, LibraryTarget& library,
+                   ImportState& state) {
   Log::MethodScope scope(QStringLiteral("CleanUpAtExit"));
   if (importThread) importThread->StopAndWait(state);
   if (scan) scan->StopAndWait();

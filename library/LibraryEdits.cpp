@@ -12,7 +12,9 @@
 #include "platform/log/Log.h"
 
 namespace {
-QString errorText(int code) { return QString::number(code) + QStringLiteral(" ") + QString::fromLocal8Bit(std::strerror(code)); }
+QString errorText(int code) {
+  return QString::number(code) + QStringLiteral(" ") + QString::fromLocal8Bit(std::strerror(code));
+}
 
 // Closes the browser's update bracket on every way out.
 class UpdateBracket {
@@ -71,8 +73,8 @@ void LibraryEdits::AddSpotifyLibrary(const std::vector<TSongPtr>& songs) {
   library_.SortLibrary();
 }
 
-bool LibraryEdits::MoveSingleSong(const TSongPtr& song, const QStringList& rootFolders, const QString& targetName,
-                                  const QString& targetFolder, bool reAdd) {
+bool LibraryEdits::MoveSingleSong(const TSongPtr& song, const QStringList& rootFolders,
+                                  const QString& targetName, const QString& targetFolder, bool reAdd) {
   if (!song || song->GetCategory() == targetName) return false;
   QString category, subCategory;
   categoriesOf(*song, category, subCategory);
@@ -81,9 +83,7 @@ bool LibraryEdits::MoveSingleSong(const TSongPtr& song, const QStringList& rootF
   if (root < 0) return false;
   const QString& rootFolder = rootFolders.at(root);
   // The whole path below the root is kept, however long.
-  const auto targetOf = [&](const QString& path) {
-    return targetFolder + PathWithinRoot(rootFolder, path);
-  };
+  const auto targetOf = [&](const QString& path) { return targetFolder + PathWithinRoot(rootFolder, path); };
   const QString to = targetOf(from);
   const QString toFolder = QFileInfo(to).absolutePath();
   if (!QDir().mkpath(toFolder)) {
@@ -110,10 +110,11 @@ bool LibraryEdits::MoveSingleSong(const TSongPtr& song, const QStringList& rootF
   }
   // The song's own cover pictures are copied, never over an existing file;
   // album and folder pictures stay for the songs still beside them.
-  for (const QString& picture : {song->GetSongCover(), song->GetSongThumb(), song->GetLegacySongCover(),
-                                 song->GetLegacySongThumb()}) {
+  for (const QString& picture :
+       {song->GetSongCover(), song->GetSongThumb(), song->GetLegacySongCover(), song->GetLegacySongThumb()}) {
     const QString found = FindCompanionFile(picture);
-    if (!found.isEmpty()) FileMove::CopyFile(found, toFolder + QLatin1Char('/') + QFileInfo(found).fileName());
+    if (!found.isEmpty())
+      FileMove::CopyFile(found, toFolder + QLatin1Char('/') + QFileInfo(found).fileName());
   }
 
   library_.RemoveSong(category, subCategory, song, false);
@@ -135,7 +136,8 @@ int LibraryEdits::MoveSongsToOtherRoot(const std::vector<TSongPtr>& songs, const
     // A copy: moving changes the list the songs came from.
     const std::vector<TSongPtr> copy = songs;
     for (const TSongPtr& song : copy) {
-      if (MoveSingleSong(song, rootFolders, rootNames.at(targetIndex), rootFolders.at(targetIndex), true)) ++moved;
+      if (MoveSingleSong(song, rootFolders, rootNames.at(targetIndex), rootFolders.at(targetIndex), true))
+        ++moved;
     }
     library_.SortLibrary();
   }

@@ -4,8 +4,8 @@
 
 #include "core/TSong.h"
 #include "library/ImportState.h"
-#include "library/LibraryTarget.h"
 #include "library/LibraryFile.h"
+#include "library/LibraryTarget.h"
 #include "platform/log/Log.h"
 
 namespace LibraryExport {
@@ -13,8 +13,8 @@ namespace LibraryExport {
 bool ExportLibrary(const std::vector<const TSong*>& songs, int subLibraryCount, bool libraryComplete) {
   Log::MethodScope scope(QStringLiteral("ExportLibrary"));
   if (!libraryComplete) {
-    Log::error(QStringLiteral("ExportLibrary: Library not complete, keeping <%1>")
-                   .arg(LibraryFile::DatabasePath()));
+    Log::error(
+        QStringLiteral("ExportLibrary: Library not complete, keeping <%1>").arg(LibraryFile::DatabasePath()));
     return false;
   }
   QByteArray bytes;

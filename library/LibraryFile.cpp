@@ -1,11 +1,12 @@
 #include "library/LibraryFile.h"
 
+#include <unistd.h>
+
 #include <QDir>
-#include <algorithm>
-#include <cstring>
 #include <QFile>
 #include <QFileInfo>
-#include <unistd.h>
+#include <algorithm>
+#include <cstring>
 
 #include "core/ProcessValues.h"
 #include "core/TSong.h"
@@ -130,7 +131,8 @@ std::optional<LibraryLine> ParseLine(QStringView line, int lineNumber, const Lib
   if (!line.contains(separator)) {
     if (!line.contains(kOldSeparator)) {
       if (!line.trimmed().isEmpty()) {
-        Log::message(QStringLiteral("ImportLibrary: Line %1 has no field separator, skipped").arg(lineNumber));
+        Log::message(
+            QStringLiteral("ImportLibrary: Line %1 has no field separator, skipped").arg(lineNumber));
       }
       return std::nullopt;
     }
@@ -253,7 +255,8 @@ bool LineReader::Next(QString& line) {
   qsizetype length = found ? found - start : bytes_.size() - at_;
   at_ += length + (found ? 1 : 0);
   if (length > 0 && start[length - 1] == '\r') --length;
-  line = utf8_ ? QString::fromUtf8(start, length) : TextCodec::decodeWindows1252(QByteArray::fromRawData(start, length));
+  line = utf8_ ? QString::fromUtf8(start, length)
+               : TextCodec::decodeWindows1252(QByteArray::fromRawData(start, length));
   return true;
 }
 
@@ -269,7 +272,8 @@ bool WriteAtomically(const QByteArray& bytes) {
     QFile file(temporary);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
         !file.flush() || ::fsync(file.handle()) != 0) {
-      Log::error(QStringLiteral("ExportLibrary: Unable to write <%1>: %2").arg(temporary, file.errorString()));
+      Log::error(
+          QStringLiteral("ExportLibrary: Unable to write <%1>: %2").arg(temporary, file.errorString()));
       file.close();
       QFile::remove(temporary);
       return false;

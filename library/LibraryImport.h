@@ -12,12 +12,12 @@ class ImportState;
 class LibraryTarget;
 
 struct LibraryImportInput {
-  QStringList rootPaths;    // every root, checked or not (same order as rootNames)
+  QStringList rootPaths;  // every root, checked or not (same order as rootNames)
   QStringList rootNames;
   QStringList rowCaptions;  // the roots list's rows: sub-library i is row i
   int sortMode = 7;
   bool firstLetterToUppercase = false;
-  QString libraryPath;      // "" for DATADIR/Library.db
+  QString libraryPath;  // "" for DATADIR/Library.db
 };
 
 class LibraryImport {

@@ -14,7 +14,11 @@
 
 LibraryScan::LibraryScan(LibraryTarget& library, ImportState& importState, const MusicRoots& roots,
                          LibraryScanHooks hooks, QObject* parent)
-    : QObject(parent), library_(library), importState_(importState), roots_(roots), hooks_(std::move(hooks)) {}
+    : QObject(parent),
+      library_(library),
+      importState_(importState),
+      roots_(roots),
+      hooks_(std::move(hooks)) {}
 
 LibraryScan::~LibraryScan() { StopAndWait(); }
 
@@ -38,7 +42,8 @@ bool LibraryScan::FindSongs(const QString& mode, int rowIndex) {
   const bool all = mode == QLatin1String("All");
   const bool refresh = mode == QLatin1String("Refresh_All");
   if (all || refresh) {
-    Log::message(QStringLiteral("FindSongs: %1 Roots <%2>").arg(all ? "Rebuild" : "Refresh").arg(roots.size()));
+    Log::message(
+        QStringLiteral("FindSongs: %1 Roots <%2>").arg(all ? "Rebuild" : "Refresh").arg(roots.size()));
     if (roots.isEmpty()) return false;
   }
   mode_ = refresh ? 2 : 1;
@@ -56,7 +61,8 @@ bool LibraryScan::FindSongs(const QString& mode, int rowIndex) {
   QHash<QString, QString> known;
   if (refresh) {
     for (const TSongPtr& song : library_.GetAllSongs()) {
-      if (!song->IsSpotify()) known.insert(TFileScannerThread::PathKey(song->GetFileName()), song->GetFileName());
+      if (!song->IsSpotify())
+        known.insert(TFileScannerThread::PathKey(song->GetFileName()), song->GetFileName());
     }
   }
   scannedRoots_ = all || refresh ? roots : QStringList{mode};
@@ -80,14 +86,16 @@ void LibraryScan::start(const QStringList& roots, QHash<QString, QString> known)
   }
   thread_ = std::make_unique<TFileScannerThread>(roots, TFileScannerThread::MediaMasks(), std::move(maker),
                                                  std::move(known));
-  connect(thread_.get(), &TFileScannerThread::FilesFound, this, &LibraryScan::filesFound, Qt::QueuedConnection);
+  connect(thread_.get(), &TFileScannerThread::FilesFound, this, &LibraryScan::filesFound,
+          Qt::QueuedConnection);
   connect(thread_.get(), &TFileScannerThread::ScanDone, this, &LibraryScan::scanDone, Qt::QueuedConnection);
   thread_->start();
 }
 
 void LibraryScan::fileSong(const FoundFile& file) {
   if (!file.song) {
-    Log::error(QStringLiteral("CreateSong(%1, %2). FILE NOT FOUND... maybe funny chars").arg(file.root, file.path));
+    Log::error(
+        QStringLiteral("CreateSong(%1, %2). FILE NOT FOUND... maybe funny chars").arg(file.root, file.path));
     return;
   }
   // A refresh never files a second copy of a song the library holds. (A
@@ -95,7 +103,8 @@ void LibraryScan::fileSong(const FoundFile& file) {
   // would walk it once per song.)
   if (mode_ == 2 && library_.GetSong(file.path)) return;
   QString category, subCategory;
-  GetCategories(hooks_.sortMode ? hooks_.sortMode() : kSortArtistAlbumCovers, category, subCategory, *file.song);
+  GetCategories(hooks_.sortMode ? hooks_.sortMode() : kSortArtistAlbumCovers, category, subCategory,
+                *file.song);
   library_.AddSong(category, subCategory, file.song, false);
   Log::detail(QStringLiteral("Song added to library: <%1>").arg(file.path));
 }
@@ -124,7 +133,8 @@ void LibraryScan::applyRefresh(const ScanOutcome& outcome) {
     }
     gone.append(path);
   }
-  if (kept > 0) Log::message(QStringLiteral("Refresh: kept %1 songs of roots that are not available").arg(kept));
+  if (kept > 0)
+    Log::message(QStringLiteral("Refresh: kept %1 songs of roots that are not available").arg(kept));
   const qsizetype changes = pendingNew_.size() + gone.size();
   if (changes == 0) return;
   Log::message(QStringLiteral("Found %1 changes while refreshing").arg(changes));
@@ -152,10 +162,12 @@ void LibraryScan::scanDone(const ScanOutcome& outcome) {
   }
   if (CleanUpStarted || stopped_) return;
   if (!outcome.unavailableRoots.isEmpty()) {
-    Log::message(QStringLiteral("FindSongs: Roots not available <%1>").arg(outcome.unavailableRoots.join(", ")));
+    Log::message(
+        QStringLiteral("FindSongs: Roots not available <%1>").arg(outcome.unavailableRoots.join(", ")));
     if (hooks_.hint) {
-      hooks_.hint(QStringLiteral("Music root not available"),
-                  QStringLiteral("Please check that the disk is connected: ") + outcome.unavailableRoots.join(", "));
+      hooks_.hint(
+          QStringLiteral("Music root not available"),
+          QStringLiteral("Please check that the disk is connected: ") + outcome.unavailableRoots.join(", "));
     }
   }
   if (mode_ == 2) applyRefresh(outcome);

@@ -43,8 +43,8 @@ struct LibraryScanHooks {
 class LibraryScan : public QObject {
   Q_OBJECT
  public:
-  LibraryScan(LibraryTarget& library, ImportState& importState, const MusicRoots& roots, LibraryScanHooks hooks,
-              QObject* parent = nullptr);
+  LibraryScan(LibraryTarget& library, ImportState& importState, const MusicRoots& roots,
+              LibraryScanHooks hooks, QObject* parent = nullptr);
   ~LibraryScan() override;
 
   // "All", "Refresh_All" or a root folder; rowIndex places a one-root rebuild's

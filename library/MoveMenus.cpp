@@ -11,7 +11,8 @@ void FillMoveMenu(QMenu* submenu, const QStringList& rootNames) {
   submenu->clear();
   for (int i = 0; i < rootNames.size(); ++i) {
     // "&" would turn into an accelerator; doubled it shows as itself.
-    QAction* item = submenu->addAction(QString(rootNames.at(i)).replace(QLatin1Char('&'), QLatin1String("&&")));
+    QAction* item =
+        submenu->addAction(QString(rootNames.at(i)).replace(QLatin1Char('&'), QLatin1String("&&")));
     item->setProperty(kRootIndex, i);
   }
 }

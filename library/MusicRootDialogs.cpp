@@ -18,17 +18,21 @@ void UseQtDialogs(MusicRootHooks& hooks, QWidget* parent) {
   QPointer<QWidget> owner(parent);
   hooks.pickFolder = [owner] {
     const QString start = TPropertyStorage::ReadString(kSection, kKey, QDir::homePath());
-    const QString folder = QFileDialog::getExistingDirectory(owner, QStringLiteral("Add a music root"), start);
+    const QString folder =
+        QFileDialog::getExistingDirectory(owner, QStringLiteral("Add a music root"), start);
     // The next pick starts beside this one.
     if (!folder.isEmpty()) TPropertyStorage::WriteString(kSection, kKey, QFileInfo(folder).absolutePath());
     return folder;
   };
   hooks.askName = [owner](const QString& folder, const QString& proposal) {
     bool ok = false;
-    const QString name = QInputDialog::getText(owner, QStringLiteral("Add a music root"),
-                                               QStringLiteral("Name the music-root for:") + QLatin1Char('\n') + folder,
-                                               QLineEdit::Normal, proposal, &ok);
+    const QString name =
+        QInputDialog::getText(owner, QStringLiteral("Add a music root"),
+                              QStringLiteral("Name the music-root for:") + QLatin1Char('\n') + folder,
+                              QLineEdit::Normal, proposal, &ok);
     return ok ? name : QString();
   };
-  hooks.warn = [owner](const QString& title, const QString& text) { QMessageBox::warning(owner, title, text); };
+  hooks.warn = [owner](const QString& title, const QString& text) {
+    QMessageBox::warning(owner, title, text);
+  };
 }

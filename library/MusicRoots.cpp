@@ -40,9 +40,8 @@ void MusicRoots::Load(const NameAsker& askName, bool streamingAccount) {
     const QString n = QString::number(i);
     QString name = TPropertyStorage::ReadString(kSection, QStringLiteral("Name_") + n, kUnknown);
     const QString path = TPropertyStorage::ReadString(kSection, QStringLiteral("Path_") + n, kUnknown);
-    const bool checked =
-        TPropertyStorage::ReadString(kSection, QStringLiteral("Checked_") + n, QStringLiteral("true")) ==
-        QLatin1String("true");
+    const bool checked = TPropertyStorage::ReadString(kSection, QStringLiteral("Checked_") + n,
+                                                      QStringLiteral("true")) == QLatin1String("true");
     if (i == 0 && name != kAll) rows_.append({kAll, kUnknown, true});
     if (i == 0 && name == kAll) {
       rows_.append({kAll, kUnknown, checked});

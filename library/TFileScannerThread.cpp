@@ -33,10 +33,10 @@ void collectSubFolders(const QString& folder, QStringList& list, QSet<QString>& 
 }  // namespace
 
 const QStringList& TFileScannerThread::MediaMasks() {
-  static const QStringList masks = {
-      "*.mp3", "*.ogg", "*.wma", "*.flac", "*.aac", "*.ac3", "*.alac", "*.ape", "*.m4a",
-      "*.mpc", "*.ofr", "*.spx", "*.tta", "*.wav", "*.wv",  "*.avi", "*.mpeg", "*.mpg",
-      "*.vob", "*.dat", "*.m2v", "*.wmv", "*.mkv", "*.mp4", "*.flv", "*.divx", "*.ts"};
+  static const QStringList masks = {"*.mp3", "*.ogg", "*.wma",  "*.flac", "*.aac",  "*.ac3", "*.alac",
+                                    "*.ape", "*.m4a", "*.mpc",  "*.ofr",  "*.spx",  "*.tta", "*.wav",
+                                    "*.wv",  "*.avi", "*.mpeg", "*.mpg",  "*.vob",  "*.dat", "*.m2v",
+                                    "*.wmv", "*.mkv", "*.mp4",  "*.flv",  "*.divx", "*.ts"};
   return masks;
 }
 
@@ -68,7 +68,8 @@ TFileScannerThread::~TFileScannerThread() {
   wait();
 }
 
-void TFileScannerThread::Walk(const QStringList& roots, const QStringList& masks, const std::atomic<bool>& stop,
+void TFileScannerThread::Walk(const QStringList& roots, const QStringList& masks,
+                              const std::atomic<bool>& stop,
                               const std::function<void(const QString&, const QString&)>& found,
                               QStringList* unavailableRoots) {
   // Masks name extensions; a file's extension is matched ignoring case.
@@ -96,7 +97,8 @@ void TFileScannerThread::Walk(const QStringList& roots, const QStringList& masks
     for (const QString& folder : folders) {
       if (stop) return;
       // Only files: a folder named "Live.mp3" is no song.
-      const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+      const QFileInfoList files =
+          QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
       std::vector<std::vector<QString>> byMask(masks.size());
       for (const QFileInfo& file : files) {
         const auto mask = maskOfSuffix.constFind(file.suffix().toLower());
@@ -123,21 +125,23 @@ void TFileScannerThread::run() {
     sinceHandOver.restart();
   };
   try {
-    Walk(roots_, masks_, stop_,
-         [&](const QString& root, const QString& path) {
-           if (refresh_ && known_.remove(PathKey(path)) > 0) return;
-           FoundFile file{root, path, nullptr};
-           if (makeSong_) {
-             try {
-               file.song = makeSong_(root, path);
-             } catch (const std::exception& error) {
-               Log::error(QStringLiteral("Refreshing library <%1>: %2").arg(path, QString::fromUtf8(error.what())));
-             }
-           }
-           batch.append(std::move(file));
-           if (batch.size() >= kBatchFiles || sinceHandOver.elapsed() >= kBatchMilliseconds) handOver();
-         },
-         &outcome.unavailableRoots);
+    Walk(
+        roots_, masks_, stop_,
+        [&](const QString& root, const QString& path) {
+          if (refresh_ && known_.remove(PathKey(path)) > 0) return;
+          FoundFile file{root, path, nullptr};
+          if (makeSong_) {
+            try {
+              file.song = makeSong_(root, path);
+            } catch (const std::exception& error) {
+              Log::error(
+                  QStringLiteral("Refreshing library <%1>: %2").arg(path, QString::fromUtf8(error.what())));
+            }
+          }
+          batch.append(std::move(file));
+          if (batch.size() >= kBatchFiles || sinceHandOver.elapsed() >= kBatchMilliseconds) handOver();
+        },
+        &outcome.unavailableRoots);
   } catch (const std::exception& error) {
     Log::error(QStringLiteral("FileScanner: %1").arg(QString::fromUtf8(error.what())));
   }

@@ -40,8 +40,8 @@ class TFileScannerThread : public QThread {
 
   // makeSong may be empty (paths only). known: for a refresh, the key (PathKey)
   // and path of every library song; found files among them are not reported.
-  TFileScannerThread(QStringList roots, QStringList masks, SongMaker makeSong, QHash<QString, QString> known = {},
-                     QObject* parent = nullptr);
+  TFileScannerThread(QStringList roots, QStringList masks, SongMaker makeSong,
+                     QHash<QString, QString> known = {}, QObject* parent = nullptr);
   ~TFileScannerThread() override;
 
   // 9999 while walking, 0 before and after.

@@ -1,3 +1,5 @@
+#include "controls/TQuivLibraryControl.h"
+
 #include <gtest/gtest.h>
 
 #include <QSemaphore>
@@ -5,7 +7,6 @@
 #include <QWidget>
 #include <atomic>
 
-#include "controls/TQuivLibraryControl.h"
 #include "controls/TQuivListItem.h"
 #include "core/LibraryScanMode.h"
 #include "core/TLibrary.h"
@@ -126,7 +127,8 @@ TEST(TQuivLibraryControl, KeysAndStripSwitchShownSubLibrariesWithWrap) {
   struct Step {
     const char* key;  // or "tap:x" at the bottom strip
     int expected;
-  } steps[] = {{"Right", 2}, {"Right", 1}, {"Left", 2}, {"tap:20", 1}, {"tap:200", 1}, {"tap:390", 2}, {"Up", 2}};
+  } steps[] = {{"Right", 2},   {"Right", 1},   {"Left", 2}, {"tap:20", 1},
+               {"tap:200", 1}, {"tap:390", 2}, {"Up", 2}};
   b.control->BottomHeight = 40;
   b.control->BottomLeftWidth = 10;
   b.control->BottomRightWidth = 5;

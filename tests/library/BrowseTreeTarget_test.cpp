@@ -1,7 +1,8 @@
+#include "library/BrowseTreeTarget.h"
+
 #include <gtest/gtest.h>
 
 #include "controls/TBrowseTree.h"
-#include "library/BrowseTreeTarget.h"
 #include "library/ImportState.h"
 #include "library/LibraryExport.h"
 #include "library/LibraryFile.h"
@@ -10,7 +11,8 @@
 
 namespace {
 const QByteArray kLibrary =
-    "Night Drive}|{Lamps, The}|{Coastline}|{/m/rock/Lamps/03 Night Drive.mp3}|{Pop}|{1998}|{3}|{4}|{211}|{23170\r\n"
+    "Night Drive}|{Lamps, The}|{Coastline}|{/m/rock/Lamps/03 Night "
+    "Drive.mp3}|{Pop}|{1998}|{3}|{4}|{211}|{23170\r\n"
     "Alive}|{Zefra}|{Gold}|{/m/pop/Zefra/Alive.mp3}|{Dance}|{2004}|{1}|{0}|{180}|{-1\r\n"
     "Hits}|{Various Artists}|{Hits}|{/m/rock/VA/hits.mp3}|{Pop}|{1999}|{2}|{0}|{1}|{-1\r\n"
     "Lamp Song}|{The Lamps}|{Coastline}|{/m/rock/Lamps/04 Lamp Song.mp3}|{Pop}|{1998}|{4}|{1}|{100}|{7\r\n";

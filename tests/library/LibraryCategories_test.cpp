@@ -1,10 +1,12 @@
+#include "library/LibraryCategories.h"
+
 #include <gtest/gtest.h>
 
 #include "core/TSong.h"
-#include "library/LibraryCategories.h"
 
 namespace {
-TSongPtr makeSong(const char* artist, const char* album, const char* genre = "Rock", const char* year = "1998") {
+TSongPtr makeSong(const char* artist, const char* album, const char* genre = "Rock",
+                  const char* year = "1998") {
   return std::make_shared<TSong>("Title", artist, album, "/m/a.mp3", genre, year, "1", "Rock", 0, 0);
 }
 }  // namespace

@@ -1,17 +1,21 @@
+#include "library/LibraryCleanUp.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QMenu>
 
 #include "core/LibraryScanMode.h"
-#include "library/LibraryCleanUp.h"
 #include "library/MoveMenus.h"
 
 TEST(LibraryCleanUp, StopsReadersBeforeEmptyingAndReloadsOnlyWithoutScan) {
   for (int scanMode : {0, 1}) {
     QStringList calls;
     LibraryCleanUpHooks h;
-    h.stopSecondTimer = [&] { calls << "timer off"; return true; };
+    h.stopSecondTimer = [&] {
+      calls << "timer off";
+      return true;
+    };
     h.restoreSecondTimer = [&](bool ran) { calls << QString("timer %1").arg(ran ? "on" : "off"); };
     h.stopReaders = [&] { calls << "readers"; };
     h.beginUpdate = [&] { calls << "begin"; };

@@ -1,13 +1,14 @@
+#include "library/LibraryEdits.h"
+
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cerrno>
-#include <sys/stat.h>
 
 #include "library/FileMove.h"
-#include "library/LibraryEdits.h"
 #include "tests/library/LibraryTestTarget.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -49,8 +50,10 @@ struct MoveFixture {
 
 // A second temporary folder on another file system when the machine has one.
 std::unique_ptr<QTemporaryDir> otherFileSystemDir(const QString& near) {
-  struct stat a {}, b {};
-  if (::stat("/dev/shm", &b) != 0 || ::stat(QFile::encodeName(near).constData(), &a) != 0 || a.st_dev == b.st_dev) {
+  struct stat a {
+  }, b{};
+  if (::stat("/dev/shm", &b) != 0 || ::stat(QFile::encodeName(near).constData(), &a) != 0 ||
+      a.st_dev == b.st_dev) {
     return nullptr;
   }
   auto dir = std::make_unique<QTemporaryDir>("/dev/shm/qorvane-move-XXXXXX");

@@ -1,3 +1,5 @@
+#include "library/LibraryFile.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -6,13 +8,13 @@
 #include "core/TSong.h"
 #include "library/ImportState.h"
 #include "library/LibraryExport.h"
-#include "library/LibraryFile.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
 TSongPtr nightDrive() {
-  auto song = std::make_shared<TSong>("Night Drive", "The Lamps", "Coastline", "/m/Lamps/Coastline/03 Night Drive.mp3",
-                                      "Pop", "1998", "3", "Rock", 211, 4);
+  auto song =
+      std::make_shared<TSong>("Night Drive", "The Lamps", "Coastline",
+                              "/m/Lamps/Coastline/03 Night Drive.mp3", "Pop", "1998", "3", "Rock", 211, 4);
   song->GainFactor = 23170;
   return song;
 }
@@ -21,9 +23,10 @@ TSongPtr nightDrive() {
 TEST(LibraryFile, ExportedLineIsByteExact) {
   QByteArray out;
   ASSERT_TRUE(LibraryFile::ExportSong(out, nightDrive().get()));
-  EXPECT_EQ(out,
-            "Night Drive}|{Lamps, The}|{Coastline}|{/m/Lamps/Coastline/03 Night Drive.mp3}|{Pop}|{1998}|{3}|{4}|{"
-            "211}|{23170\r\n");
+  EXPECT_EQ(
+      out,
+      "Night Drive}|{Lamps, The}|{Coastline}|{/m/Lamps/Coastline/03 Night Drive.mp3}|{Pop}|{1998}|{3}|{4}|{"
+      "211}|{23170\r\n");
   TSong fresh("Héllo", "Ärtist", "", "/m/x.flac", "", "", "", "Rock", 0, 0);
   out.clear();
   ASSERT_TRUE(LibraryFile::ExportSong(out, &fresh));
@@ -133,10 +136,13 @@ TEST(LibraryFile, LineReaderDecidesTheEncodingOnceAndStripsLineEnds) {
     bool utf8;
     QStringList lines;
   } cases[] = {
-      {"\xEF\xBB\xBF" "a\r\nb\r\n", true, {"a", "b"}},
+      {"\xEF\xBB\xBF"
+       "a\r\nb\r\n",
+       true,
+       {"a", "b"}},
       {"caf\xC3\xA9\nlast", true, {QString::fromUtf8("café"), "last"}},
       {"Beyonc\xE9\r\n\xC3\xA9", false, {QString::fromUtf8("Beyoncé"), QString::fromUtf8("Ã©")}},
-      {"\xC0\xAF", false, {QString::fromUtf8("À¯")}},      // an overlong "/" is no UTF-8
+      {"\xC0\xAF", false, {QString::fromUtf8("À¯")}},            // an overlong "/" is no UTF-8
       {"\xED\xA0\x80", false, {QString::fromUtf8("í\u00A0€")}},  // nor is a surrogate
       {"", true, {}},
   };

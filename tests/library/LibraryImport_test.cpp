@@ -1,3 +1,5 @@
+#include "library/LibraryImport.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -5,7 +7,6 @@
 #include "library/ImportState.h"
 #include "library/LibraryCleanUp.h"
 #include "library/LibraryFile.h"
-#include "library/LibraryImport.h"
 #include "library/TImportThread.h"
 #include "tests/library/LibraryTestTarget.h"
 #include "tests/support/TestEnvironment.h"
@@ -32,7 +33,8 @@ struct ImportFixture : ::testing::Test {
 };
 
 const QByteArray kTwoRoots =
-    "Night Drive}|{Lamps, The}|{Coastline}|{/m/rock/Lamps/03 Night Drive.mp3}|{Pop}|{1998}|{3}|{4}|{211}|{23170\r\n"
+    "Night Drive}|{Lamps, The}|{Coastline}|{/m/rock/Lamps/03 Night "
+    "Drive.mp3}|{Pop}|{1998}|{3}|{4}|{211}|{23170\r\n"
     "Alive}|{Zefra}|{Gold}|{/m/pop/Zefra/Alive.mp3}|{Dance}|{2004}|{1}|{0}|{180}|{-1\r\n"
     "Stream}|{Zefra}|{Gold}|{spotify:track:1}|{Dance}|{2004}|{1}|{0}|{180}|{-1\r\n"
     "Broken}|{line\r\n"

@@ -1,3 +1,5 @@
+#include "library/LibraryScan.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -13,7 +15,6 @@
 #include "library/ImportState.h"
 #include "library/LibraryFile.h"
 #include "library/LibraryImport.h"
-#include "library/LibraryScan.h"
 #include "library/MusicRoots.h"
 #include "library/TFileScannerThread.h"
 #include "platform/log/Log.h"
@@ -38,8 +39,8 @@ QStringList walk(const QStringList& roots, QStringList* unavailable = nullptr) {
 // Songs named from their paths: artist = folder, title = file name.
 TSongPtr songOf(const QString& path, const QString&, const QString& rootName) {
   const QFileInfo info(path);
-  return std::make_shared<TSong>(info.completeBaseName(), info.dir().dirName(), "Album", path, "", "", "", rootName,
-                                 0, 0);
+  return std::make_shared<TSong>(info.completeBaseName(), info.dir().dirName(), "Album", path, "", "", "",
+                                 rootName, 0, 0);
 }
 
 struct ScanFixture : ::testing::Test {
@@ -83,12 +84,13 @@ struct ScanFixture : ::testing::Test {
 TEST(FileScanner, WalksFoldersDepthFirstRootLastAndFilesMaskByMask) {
   QTemporaryDir dir;
   const QString m = dir.filePath("M");
-  for (const char* file : {"A/x.ogg", "A/y.mp3", "A/A1/z.mp3", "B/w.flac", "B/v.MP3", "r.wv", "q.mp3", "notes.txt",
-                           "cover.jpg"}) {
+  for (const char* file : {"A/x.ogg", "A/y.mp3", "A/A1/z.mp3", "B/w.flac", "B/v.MP3", "r.wv", "q.mp3",
+                           "notes.txt", "cover.jpg"}) {
     touch(m + "/" + file);
   }
   QDir(m).mkpath("Live.mp3");  // a folder named like a song
-  EXPECT_EQ(walk({m}), (QStringList{"/A/y.mp3", "/A/x.ogg", "/A/A1/z.mp3", "/B/v.MP3", "/B/w.flac", "/q.mp3", "/r.wv"}));
+  EXPECT_EQ(walk({m}),
+            (QStringList{"/A/y.mp3", "/A/x.ogg", "/A/A1/z.mp3", "/B/v.MP3", "/B/w.flac", "/q.mp3", "/r.wv"}));
 }
 
 TEST(FileScanner, LinkedFolderLoopsEndAndOfflineRootsAreReported) {
@@ -108,8 +110,9 @@ TEST(FileScanner, StopEndsTheWalk) {
   for (int i = 0; i < 5; ++i) touch(dir.filePath(QString("M/%1/a.mp3").arg(i)));
   std::atomic<bool> stop{false};
   int found = 0;
-  TFileScannerThread::Walk({dir.filePath("M")}, TFileScannerThread::MediaMasks(), stop,
-                           [&](const QString&, const QString&) { stop = ++found == 2; }, nullptr);
+  TFileScannerThread::Walk(
+      {dir.filePath("M")}, TFileScannerThread::MediaMasks(), stop,
+      [&](const QString&, const QString&) { stop = ++found == 2; }, nullptr);
   EXPECT_EQ(found, 2);
 }
 

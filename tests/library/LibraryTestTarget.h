@@ -37,8 +37,9 @@ class RecordingTarget : public LibraryTarget {
   }
   void RemoveSong(const QString& category, const QString& subCategory, const TSongPtr& song, bool) override {
     removed << category + "/" + subCategory;
-    filed.erase(std::remove_if(filed.begin(), filed.end(), [&](const FiledSong& f) { return f.song == song; }),
-                filed.end());
+    filed.erase(
+        std::remove_if(filed.begin(), filed.end(), [&](const FiledSong& f) { return f.song == song; }),
+        filed.end());
     byName.remove(song->GetFileName());
   }
   TSongPtr GetSong(const QString& fileName) const override { return byName.value(fileName); }

@@ -1,3 +1,5 @@
+#include "library/MusicRoots.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -6,7 +8,6 @@
 #include "core/TPropertyStorage.h"
 #include "library/MusicRootCommands.h"
 #include "library/MusicRootPos.h"
-#include "library/MusicRoots.h"
 #include "tests/support/TestEnvironment.h"
 
 TEST(MusicRootPos, FirstRootWhosePathPlusSlashStartsThePath) {
@@ -15,11 +16,9 @@ TEST(MusicRootPos, FirstRootWhosePathPlusSlashStartsThePath) {
     const char* path;
     int expected;
   } cases[] = {
-      {"/d/Music/a.mp3", 0},
-      {"/d/Music/Rock/b.mp3", 0},  // nested roots: the one listed first wins
-      {"/d/Music2/c.mp3", 3},      // not /d/Music: only "/" holds it
-      {"/d/Mus/x.mp3", 2},
-      {"/d/music/a.mp3", 3},  // letter case counts
+      {"/d/Music/a.mp3", 0},  {"/d/Music/Rock/b.mp3", 0},  // nested roots: the one listed first wins
+      {"/d/Music2/c.mp3", 3},                              // not /d/Music: only "/" holds it
+      {"/d/Mus/x.mp3", 2},    {"/d/music/a.mp3", 3},       // letter case counts
   };
   for (const Case& c : cases) EXPECT_EQ(GetMusicRootPos(c.path, roots), c.expected) << c.path;
   EXPECT_EQ(GetMusicRootPos("/d/Music2/c.mp3", {"/d/Music"}), -1);
@@ -58,7 +57,12 @@ TEST(MusicRoots, LoadAddsAllFirstNamesUnknownRowsAndReadsOnlyExactTrue) {
   doc.writeString("MusicRoots", "Checked_2", "true");
   QStringList asked;
   MusicRoots roots;
-  roots.Load([&](const QString& folder) { asked << folder; return QString(); }, true);
+  roots.Load(
+      [&](const QString& folder) {
+        asked << folder;
+        return QString();
+      },
+      true);
   ASSERT_EQ(roots.RowCaptions(), (QStringList{"All", "Rock", "Root 2", "Spotify"}));
   EXPECT_EQ(asked, QStringList{"/m/new"});
   EXPECT_FALSE(roots.Row(1).checked);
