@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <random>
+#include <thread>
 
 #include "platform/audio/AudioLibrary.h"
 #include "tests/platform/audio/support/AudioFixtures.h"
@@ -115,5 +116,45 @@ TEST_F(AudioReliability, HundredChannelsCreatedAndFreedLeaveNothing) {
     ASSERT_TRUE(AudioLibrary::freeChannel(channel));
   }
   AudioLibrary::waitForSyncs();
+  EXPECT_EQ(AudioLibrary::liveChannelCount(), before);
+}
+
+TEST(AudioConcurrency, ChannelsComeAndGoWhileTheDeviceMixesOnItsOwnThread) {
+  // The steady-clock "No sound" device mixes on its own thread while two threads create, play,
+  // slide, read and free channels, and sync callbacks free channels too. Nothing waits for time:
+  // the point is that no interleaving crashes, deadlocks or leaks (run under AddressSanitizer).
+  AudioLibrary::setNullDeviceVirtualClock(false);
+  ASSERT_TRUE(AudioLibrary::init(1));
+  QTemporaryDir folder;
+  AudioFixtures::Tone tone;
+  tone.seconds = 0.05;
+  const QString path = AudioFixtures::writeTone(folder.path(), "short", Format::Wav, tone);
+  const std::vector<int16_t> pushed = AudioFixtures::sineInt16(tone);
+  const int before = AudioLibrary::liveChannelCount();
+  auto work = [&](bool push) {
+    std::vector<float> spectrum(2048);
+    for (int i = 0; i < 150; ++i) {
+      const AudioHandle channel =
+          push ? AudioLibrary::createPushStream(44100, 2, 0)
+               : AudioLibrary::createFileStream(path, i % 2 ? AudioFlags::kAutoFree : 0);
+      if (push) AudioLibrary::putData(channel, pushed.data(), static_cast<int64_t>(pushed.size()) * 2);
+      AudioLibrary::setFx(channel, AudioFxType::ParametricEq, 11);
+      AudioLibrary::setSync(
+          channel, AudioSyncType::SlideEnd, 0,
+          [](AudioHandle, AudioHandle handle, uint32_t) { AudioLibrary::freeChannel(handle); });
+      AudioLibrary::play(channel);
+      AudioLibrary::slideAttribute(channel, AudioAttribute::Volume, 0.0f, 1 + i % 20);
+      AudioLibrary::readFft(channel, spectrum.data());
+      if (i % 3 == 0) {
+        AudioLibrary::lockChannel(channel, true);
+        AudioLibrary::lockChannel(channel, false);
+        AudioLibrary::freeChannel(channel);
+      }
+    }
+  };
+  std::thread pusher(work, true);
+  work(false);
+  pusher.join();
+  AudioLibrary::shutdown();
   EXPECT_EQ(AudioLibrary::liveChannelCount(), before);
 }
