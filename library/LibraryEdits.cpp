@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/CompanionFiles.h"
+#include "core/Translator.h"
 #include "library/FileMove.h"
 #include "library/LibraryCategories.h"
 #include "library/LibraryTarget.h"
@@ -129,7 +130,8 @@ bool LibraryEdits::MoveSingleSong(const TSongPtr& song, const QStringList& rootF
 int LibraryEdits::MoveSongsToOtherRoot(const std::vector<TSongPtr>& songs, const QStringList& rootFolders,
                                        const QStringList& rootNames, int targetIndex) {
   if (songs.empty() || targetIndex < 0 || targetIndex >= rootFolders.size()) return 0;
-  if (!hooks_.confirm || !hooks_.confirm(QStringLiteral("Do you really want to move the songs?"))) return 0;
+  if (!hooks_.confirm || !hooks_.confirm(Translate(QStringLiteral("Do you really want to move the songs?"))))
+    return 0;
   int moved = 0;
   {
     UpdateBracket bracket(library_);

@@ -4,6 +4,7 @@
 
 #include "core/LibraryScanMode.h"
 #include "core/ProcessValues.h"
+#include "core/Translator.h"
 #include "library/ImportState.h"
 #include "library/LibraryCategories.h"
 #include "library/LibraryExport.h"
@@ -165,9 +166,9 @@ void LibraryScan::scanDone(const ScanOutcome& outcome) {
     Log::message(
         QStringLiteral("FindSongs: Roots not available <%1>").arg(outcome.unavailableRoots.join(", ")));
     if (hooks_.hint) {
-      hooks_.hint(
-          QStringLiteral("Music root not available"),
-          QStringLiteral("Please check that the disk is connected: ") + outcome.unavailableRoots.join(", "));
+      hooks_.hint(Translate(QStringLiteral("Music root not available")),
+                  Translate(QStringLiteral("Please check that the disk is connected: ")) +
+                      outcome.unavailableRoots.join(", "));
     }
   }
   if (mode_ == 2) applyRefresh(outcome);

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <utility>
 
+#include "core/Translator.h"
 #include "platform/log/Log.h"
 
 const QString MusicRootCommands::kAddTitle = QStringLiteral("Adding music root");
@@ -13,7 +14,7 @@ MusicRootCommands::MusicRootCommands(MusicRoots& roots, MusicRootHooks hooks)
 bool MusicRootCommands::scanRunning() const { return hooks_.scanMode && hooks_.scanMode() != 0; }
 
 void MusicRootCommands::warn(const QString& text) const {
-  if (hooks_.warn) hooks_.warn(kAddTitle, text);
+  if (hooks_.warn) hooks_.warn(Translate(kAddTitle), text);
 }
 
 bool MusicRootCommands::AddRootButtonClick() {

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "core/TPropertyStorage.h"
+#include "core/Translator.h"
 #include "library/MusicRootPos.h"
 #include "platform/log/Log.h"
 
@@ -123,7 +124,8 @@ QString MusicRoots::CheckNewFolder(const QString& chosen) const {
   const QString folder = NormalizedFolder(chosen);
   if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
     Log::message(QStringLiteral("AddMusicRoot: Folder=<%1> does not exists!").arg(folder));
-    return QStringLiteral("Directory not found!") + QStringLiteral(" <") + folder + QStringLiteral(">");
+    return Translate(QStringLiteral("Directory not found!")) + QStringLiteral(" <") + folder +
+           QStringLiteral(">");
   }
   Log::message(QStringLiteral("AddMusicRoot: Checking if folder=<%1/> is already added").arg(folder));
   for (int i = 1; i < rows_.size(); ++i) {
@@ -131,7 +133,7 @@ QString MusicRoots::CheckNewFolder(const QString& chosen) const {
     const QString& existing = rows_.at(i).path;
     if (existing == folder || RootHoldsPath(existing, folder) || RootHoldsPath(folder, existing)) {
       Log::message(QStringLiteral("AddMusicRoot: Path already exists"));
-      return QStringLiteral("Path already added! See ") + QStringLiteral("<") + rows_.at(i).name +
+      return Translate(QStringLiteral("Path already added! See ")) + QStringLiteral("<") + rows_.at(i).name +
              QStringLiteral(">");
     }
   }
@@ -152,17 +154,17 @@ bool MusicRoots::IsReservedName(const QString& name) {
 QString MusicRoots::CheckNewName(const QString& name) const {
   if (name.trimmed().isEmpty()) {
     Log::message(QStringLiteral("AddMusicRoot: Name empty"));
-    return QStringLiteral("Root name not valid!");
+    return Translate(QStringLiteral("Root name not valid!"));
   }
   for (const MusicRoot& row : rows_) {
     if (sameFolded(row.name, name)) {
       Log::message(QStringLiteral("AddMusicRoot: Root name exists"));
-      return QStringLiteral("Root name already exists!");
+      return Translate(QStringLiteral("Root name already exists!"));
     }
   }
   if (IsReservedName(name)) {
     Log::message(QStringLiteral("AddMusicRoot: Root name reserved <%1>").arg(name));
-    return QStringLiteral("Root name not valid!");
+    return Translate(QStringLiteral("Root name not valid!"));
   }
   return QString();
 }
