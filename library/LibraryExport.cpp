@@ -17,16 +17,26 @@ bool ExportLibrary(const std::vector<const TSong*>& songs, int subLibraryCount, 
         QStringLiteral("ExportLibrary: Library not complete, keeping <%1>").arg(LibraryFile::DatabasePath()));
     return false;
   }
-  QByteArray bytes;
+  LibraryFile::Writer writer;
   if (subLibraryCount > 1) {
-    bytes.reserve(qsizetype(songs.size()) * 160);
+    // Written in pieces of about a megabyte: a library of 100,000 songs is
+    // never held as one 16 MB text.
+    constexpr qsizetype kPiece = 1 << 20;
+    QByteArray piece;
+    piece.reserve(kPiece + 4096);
     QString line;  // one buffer for every line: no allocation per song
     line.reserve(512);
     for (const TSong* song : songs) {
-      line.clear();
-      if (LibraryFile::ExportSong(line, song)) bytes += line.toUtf8();
+      line.resize(0);  // keeps the buffer, where clear() would free it
+      if (!LibraryFile::ExportSong(line, song)) continue;
+      piece += line.toUtf8();
+      if (piece.size() >= kPiece) {
+        if (!writer.Write(piece)) return false;
+        piece.resize(0);
+      }
     }
-    if (bytes.isEmpty()) {
+    if (!writer.Write(piece)) return false;
+    if (writer.Written() == 0) {
       // Roots exist but hold no song: the old file is kept only as the backup,
       // so the next start finds no library and scans the roots.
       Log::error(QStringLiteral("ExportLibrary: StoreList is empty... ignoring store"));
@@ -38,7 +48,7 @@ bool ExportLibrary(const std::vector<const TSong*>& songs, int subLibraryCount, 
       return false;
     }
   }
-  const bool written = LibraryFile::WriteAtomically(bytes);
+  const bool written = writer.Commit();
   if (written) Log::message(QStringLiteral("ExportLibrary: Done"));
   return written;
 }

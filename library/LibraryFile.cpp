@@ -1,11 +1,13 @@
 #include "library/LibraryFile.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "core/ProcessValues.h"
@@ -262,24 +264,53 @@ bool LineReader::Next(QString& line) {
 
 void SetBeforeReplaceHookForTest(bool (*hook)()) { beforeReplaceHook = hook; }
 
-bool WriteAtomically(const QByteArray& bytes) {
-  const QString target = DatabasePath();
-  const QString backup = BackupPath();
-  const QString temporary = target + QStringLiteral(".tmp");
-  QDir().mkpath(QFileInfo(target).absolutePath());
-  QFile::remove(temporary);
-  {
-    QFile file(temporary);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
-        !file.flush() || ::fsync(file.handle()) != 0) {
-      Log::error(
-          QStringLiteral("ExportLibrary: Unable to write <%1>: %2").arg(temporary, file.errorString()));
-      file.close();
-      QFile::remove(temporary);
+Writer::Writer() : temporary_(DatabasePath() + QStringLiteral(".tmp")) {
+  QDir().mkpath(QFileInfo(temporary_).absolutePath());
+  QFile::remove(temporary_);
+  fd_ = ::open(QFile::encodeName(temporary_).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd_ < 0) {
+    Log::error(QStringLiteral("ExportLibrary: Unable to write <%1>: %2")
+                   .arg(temporary_, QString::fromLocal8Bit(std::strerror(errno))));
+    failed_ = true;
+  }
+}
+
+Writer::~Writer() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!committed_) QFile::remove(temporary_);
+}
+
+bool Writer::Write(const QByteArray& bytes) {
+  if (failed_) return false;
+  const char* data = bytes.constData();
+  qint64 left = bytes.size();
+  while (left > 0) {
+    const ssize_t done = ::write(fd_, data, size_t(left));
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) {
+      Log::error(QStringLiteral("ExportLibrary: Unable to write <%1>: %2")
+                     .arg(temporary_, QString::fromLocal8Bit(std::strerror(errno))));
+      failed_ = true;
       return false;
     }
+    data += done;
+    left -= done;
+    written_ += done;
   }
+  return true;
+}
+
+bool Writer::Commit() {
+  if (failed_ || committed_) return false;
+  if (::fsync(fd_) != 0 || ::close(fd_) != 0) {
+    fd_ = -1;
+    Log::error(QStringLiteral("ExportLibrary: Unable to write <%1>").arg(temporary_));
+    return false;
+  }
+  fd_ = -1;
   if (beforeReplaceHook && !beforeReplaceHook()) return false;
+  const QString target = DatabasePath();
+  const QString backup = BackupPath();
   // The previous generation becomes the backup by a second name (hard link),
   // so "Library.db" exists at every moment; the rename then swaps in the new one.
   if (QFileInfo::exists(target)) {
@@ -289,12 +320,17 @@ bool WriteAtomically(const QByteArray& bytes) {
       Log::error(QStringLiteral("ExportLibrary: Unable to keep <%1> as backup").arg(target));
     }
   }
-  if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
+  if (::rename(QFile::encodeName(temporary_).constData(), QFile::encodeName(target).constData()) != 0) {
     Log::error(QStringLiteral("ExportLibrary: Unable to replace <%1>").arg(target));
-    QFile::remove(temporary);
     return false;
   }
+  committed_ = true;
   return true;
+}
+
+bool WriteAtomically(const QByteArray& bytes) {
+  Writer writer;
+  return writer.Write(bytes) && writer.Commit();
 }
 
 }  // namespace LibraryFile

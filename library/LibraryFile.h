@@ -69,9 +69,29 @@ class LineReader {
 // Strict UTF-8 (no overlong forms, surrogates or values above U+10FFFF).
 bool IsValidUtf8(const char* data, qsizetype size);
 
-// Writes the bytes to DatabasePath() through a temporary file; only when that
-// succeeded is the previous file kept as BackupPath() and replaced, so a crash
-// or full disk at any moment leaves a complete "Library.db".
+// Writes DatabasePath() through a temporary file beside it; only when all of
+// it is on disk is the previous file kept as BackupPath() and replaced, so a
+// crash or full disk at any moment leaves a complete "Library.db".
+class Writer {
+ public:
+  Writer();
+  // Removes the temporary file unless Commit succeeded.
+  ~Writer();
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+
+  bool Write(const QByteArray& bytes);
+  qint64 Written() const { return written_; }
+  bool Commit();
+
+ private:
+  QString temporary_;
+  int fd_ = -1;
+  qint64 written_ = 0;
+  bool failed_ = false;
+  bool committed_ = false;
+};
+
 bool WriteAtomically(const QByteArray& bytes);
 
 // Testing seam: called after the temporary file is written and before it
