@@ -172,3 +172,19 @@ TEST(LibraryEdits, RemoveSparesThePlayingSongAndRefilingFollowsTheTagOption) {
   EXPECT_EQ(library.removed.last(), "Gold/Zefra");
   EXPECT_EQ(library.filed[0].category, "Silver");
 }
+
+TEST(LibraryEdits, StreamedSongsGetTheirOwnSubLibrarySortedOnce) {
+  RecordingTarget library;
+  LibraryEditHooks h;
+  h.sortMode = [] { return 1; };
+  LibraryEdits edits(library, h);
+  edits.AddSpotifyLibrary(
+      {std::make_shared<TSong>("A", "Zefra", "Gold", "spotify:track:1", "", "", "", "Spotify", 0, 0), nullptr,
+       std::make_shared<TSong>("B", "Quartz", "Blue", "spotify:track:2", "", "", "", "Spotify", 0, 0)});
+  EXPECT_TRUE(library.subLibraries.contains("Spotify"));
+  ASSERT_EQ(library.filed.size(), 2u);
+  EXPECT_EQ(library.filed[1].subLibrary, "Spotify");
+  EXPECT_EQ(library.filed[1].category, "Quartz");
+  EXPECT_EQ(library.sorts, 1);
+  EXPECT_EQ(library.updateDepth, 0);
+}
