@@ -33,3 +33,10 @@ bool AudioEventQueue::pop(AudioEvent* event) {
   ++dequeue_;
   return true;
 }
+
+bool AudioEventQueue::peek(AudioEvent* event) const {
+  const Slot& slot = slots_[dequeue_ & mask_];
+  if (slot.sequence.load(std::memory_order_acquire) != dequeue_ + 1) return false;
+  *event = slot.event;
+  return true;
+}

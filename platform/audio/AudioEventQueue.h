@@ -16,8 +16,9 @@ class AudioEventQueue {
 
   // False when full (the event is dropped; only the mixing thread may lose one).
   bool push(const AudioEvent& event);
-  // Single consumer.
+  // Single consumer: the oldest event, taken out or only looked at.
   bool pop(AudioEvent* event);
+  bool peek(AudioEvent* event) const;
 
  private:
   struct Slot {

@@ -212,15 +212,16 @@ bool moveToDevice(AudioHandle handle, int device) {
   std::shared_ptr<Channel> channel = findChannel(handle);
   if (!channel) return false;
   if (channel->decodeOnly()) return fail(AudioError::Decode, false);
-  DeviceMixer* target = nullptr;
-  {
-    Library& lib = library();
-    std::lock_guard<std::mutex> guard(lib.mutex);
-    if (device < 1 || device > static_cast<int>(lib.devices.size())) return fail(AudioError::Device, false);
-    DeviceSlot* slot = openSlot(lib, device);
-    if (!slot) return fail(AudioError::Init, false);
-    target = slot->mixer.get();
-  }
+  // All under the library's mutex: a channel being freed (marked dead under it) or a device being
+  // freed (taken out of its slot under it) cannot cross the move, so no mixer is left holding a
+  // freed channel and no channel joins a closing device.
+  Library& lib = library();
+  std::lock_guard<std::mutex> guard(lib.mutex);
+  if (device < 1 || device > static_cast<int>(lib.devices.size())) return fail(AudioError::Device, false);
+  DeviceSlot* slot = openSlot(lib, device);
+  if (!slot) return fail(AudioError::Init, false);
+  if (channel->dead()) return fail(AudioError::Handle, false);
+  DeviceMixer* target = slot->mixer.get();
   DeviceMixer* current = channel->device();
   if (current != target) {
     if (current) current->detach(channel.get());

@@ -271,7 +271,35 @@ void Channel::postSync(AudioSyncType type, uint32_t data) {
   event.channel = handle_;
   event.type = static_cast<uint32_t>(type);
   event.data = data;
-  syncs_->post(event);
+  syncs_->postQueued(event);
+}
+
+void Channel::postFromMixer(const AudioEvent& event) {
+  // Once one event is kept, later ones are kept behind it, so they arrive in order.
+  const bool keeping =
+      keptSlideEnds_.load(std::memory_order_relaxed) > 0 || keptEnd_.load(std::memory_order_relaxed);
+  uint64_t raisedAt = 0;
+  if (keeping)
+    raisedAt = syncs_->stamp();
+  else if (syncs_->post(event, &raisedAt))
+    return;
+  // The sync thread is behind (a callback waits for a lock): keep the event here rather than lose
+  // an end or a slide end the engine counts on.
+  uint64_t none = 0;
+  keptSince_.compare_exchange_strong(none, raisedAt, std::memory_order_relaxed);
+  if (event.kind == AudioEvent::Kind::Ended)
+    keptEnd_.store(true, std::memory_order_release);
+  else
+    keptSlideEnds_.fetch_add(1, std::memory_order_release);
+  syncs_->noteMissed(raisedAt);
+}
+
+Channel::KeptEvents Channel::takeKeptEvents() {
+  KeptEvents kept;
+  kept.slideEnds = keptSlideEnds_.exchange(0, std::memory_order_acquire);
+  kept.ended = keptEnd_.exchange(false, std::memory_order_acquire);
+  kept.raisedAt = keptSince_.exchange(0, std::memory_order_relaxed);
+  return kept;
 }
 
 void Channel::reachedEnd() {
@@ -280,7 +308,7 @@ void Channel::reachedEnd() {
   AudioEvent event;
   event.kind = AudioEvent::Kind::Ended;
   event.channel = handle_;
-  syncs_->post(event);
+  postFromMixer(event);
 }
 
 void Channel::mixInto(float* mix, int frameCount, float globalGain) {
@@ -331,8 +359,14 @@ void Channel::mixInto(float* mix, int frameCount, float globalGain) {
   }
   volume_.store(static_cast<float>(gain), std::memory_order_relaxed);
   slideFramesLeft_.store(slideLeft, std::memory_order_relaxed);
-  if (wasSliding && slideLeft == 0)
-    postSync(AudioSyncType::SlideEnd, static_cast<uint32_t>(AudioAttribute::Volume));
+  if (wasSliding && slideLeft == 0) {
+    AudioEvent event;
+    event.kind = AudioEvent::Kind::Sync;
+    event.channel = handle_;
+    event.type = static_cast<uint32_t>(AudioSyncType::SlideEnd);
+    event.data = static_cast<uint32_t>(AudioAttribute::Volume);
+    postFromMixer(event);
+  }
 
   if (starved && sourceDone && kind_ != Kind::Push && ring_.available() == 0) reachedEnd();
 }

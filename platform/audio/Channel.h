@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/audio/AudioEvent.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/audio/ChannelSource.h"
 #include "platform/audio/EffectChain.h"
@@ -120,10 +121,22 @@ class Channel {
   // Adds up to frameCount stereo frames of this channel, times its volume and globalGain, to mix.
   void mixInto(float* mix, int frameCount, float globalGain);
 
+  // --- sync thread: events the mixing thread kept because the sync queue was full, in the order
+  // they were raised (slide ends before the end). Empties the store.
+  struct KeptEvents {
+    uint32_t slideEnds = 0;
+    bool ended = false;
+    uint64_t raisedAt = 0;  // of the first one
+  };
+  KeptEvents takeKeptEvents();
+
  private:
   bool tryLockForMixing();
   void recordHistory(const float* frames, int frameCount);
   void reachedEnd();
+  // Mixing thread: a slide end or the end, kept here when the sync queue is full.
+  void postFromMixer(const AudioEvent& event);
+  // Other threads: metadata changes.
   void postSync(AudioSyncType type, uint32_t data);
   void updateTags();
   void runNetworkFeeding();
@@ -162,6 +175,10 @@ class Channel {
   float slideTarget_ = 1.0f;
   double slideStep_ = 0.0;
   std::atomic<int64_t> slideFramesLeft_{0};
+
+  std::atomic<uint32_t> keptSlideEnds_{0};
+  std::atomic<bool> keptEnd_{false};
+  std::atomic<uint64_t> keptSince_{0};
 
   std::vector<float> history_;  // mono ring of the last kSpectrumFrames frames
   int historyPosition_ = 0;

@@ -39,7 +39,7 @@ int& currentDevice() {
 // threads start with the first channel, so the thread count the engine configures right after
 // opening its device is the one used.
 void ensureThreads(Library& lib, bool decoders) {
-  if (!lib.dispatcher) lib.dispatcher = std::make_unique<SyncDispatcher>(&dispatch);
+  if (!lib.dispatcher) lib.dispatcher = std::make_unique<SyncDispatcher>(&dispatch, lib.syncRingCapacity);
   if (decoders && !lib.feeders) {
     const AudioConfig& config = AudioConfig::instance();
     lib.feeders = std::make_unique<FeederPool>(config.updateThreads.load());
@@ -113,8 +113,9 @@ bool freeInternal(AudioHandle handle, bool evenIfDead) {
     }
     for (auto it = lib.effects.begin(); it != lib.effects.end();)
       it = it->second.channel == handle ? lib.effects.erase(it) : std::next(it);
+    // Under the mutex, so moveToDevice() either finishes first or sees the channel dead.
+    channel->markDead();
   }
-  channel->markDead();
   channel->setState(ChannelState::Stopped);
   channel->stopNetworkFeeding();
   if (DeviceMixer* mixer = channel->device()) mixer->detach(channel.get());
@@ -122,12 +123,13 @@ bool freeInternal(AudioHandle handle, bool evenIfDead) {
   AudioEvent event;
   event.kind = AudioEvent::Kind::Destroy;
   event.channel = handle;
-  lib.dispatcher->postWaiting(event);
+  lib.dispatcher->postQueued(event);
   if (channel->kind() == Channel::Kind::Tempo && (channel->flags() & AudioFlags::kFreeSource)) {
     AudioHandle source = 0;
     {
       std::lock_guard<std::mutex> sourceGuard(channel->sourceMutex());
-      if (auto* tempo = dynamic_cast<TempoSource*>(channel->source())) source = tempo->decodeChannel()->handle();
+      if (auto* tempo = dynamic_cast<TempoSource*>(channel->source()))
+        source = tempo->decodeChannel()->handle();
     }
     if (source) freeInternal(source, true);
   }
@@ -147,26 +149,64 @@ std::vector<SyncRecord> syncsOf(const AudioEvent& event, AudioSyncType type) {
   return result;
 }
 
+void deliverSync(const AudioEvent& event) {
+  for (const SyncRecord& record : syncsOf(event, static_cast<AudioSyncType>(event.type)))
+    record.procedure(record.handle, event.channel, event.data);
+}
+
+void deliverEnded(const AudioEvent& event) {
+  Library& lib = library();
+  for (const SyncRecord& record : syncsOf(event, AudioSyncType::End))
+    record.procedure(record.handle, event.channel, 0);
+  bool autoFree = false;
+  {
+    std::lock_guard<std::mutex> guard(lib.mutex);
+    const auto found = lib.channels.find(event.channel);
+    autoFree = found != lib.channels.end() && found->second->autoFree();
+  }
+  if (autoFree) freeInternal(event.channel, true);
+}
+
+// The events the mixing thread kept with their channels while the sync queue was full.
+void deliverKept(const AudioEvent& recover) {
+  Library& lib = library();
+  std::vector<std::shared_ptr<Channel>> channels;
+  {
+    std::lock_guard<std::mutex> guard(lib.mutex);
+    channels.reserve(lib.channels.size());
+    for (const auto& entry : lib.channels) channels.push_back(entry.second);
+  }
+  for (const std::shared_ptr<Channel>& channel : channels) {
+    const Channel::KeptEvents kept = channel->takeKeptEvents();
+    AudioEvent event;
+    event.channel = channel->handle();
+    event.raisedAt = kept.raisedAt != 0 ? kept.raisedAt : recover.raisedAt;
+    event.kind = AudioEvent::Kind::Sync;
+    event.type = static_cast<uint32_t>(AudioSyncType::SlideEnd);
+    event.data = static_cast<uint32_t>(AudioAttribute::Volume);
+    for (uint32_t i = 0; i < kept.slideEnds; ++i) deliverSync(event);
+    if (kept.ended) {
+      event.kind = AudioEvent::Kind::Ended;
+      event.type = 0;
+      event.data = 0;
+      deliverEnded(event);
+    }
+  }
+}
+
 // On the sync thread, in the order the events were raised.
 void dispatch(const AudioEvent& event) {
   Library& lib = library();
   switch (event.kind) {
     case AudioEvent::Kind::Sync:
-      for (const SyncRecord& record : syncsOf(event, static_cast<AudioSyncType>(event.type)))
-        record.procedure(record.handle, event.channel, event.data);
+      deliverSync(event);
       break;
-    case AudioEvent::Kind::Ended: {
-      for (const SyncRecord& record : syncsOf(event, AudioSyncType::End))
-        record.procedure(record.handle, event.channel, 0);
-      bool autoFree = false;
-      {
-        std::lock_guard<std::mutex> guard(lib.mutex);
-        const auto found = lib.channels.find(event.channel);
-        autoFree = found != lib.channels.end() && found->second->autoFree();
-      }
-      if (autoFree) freeInternal(event.channel, true);
+    case AudioEvent::Kind::Ended:
+      deliverEnded(event);
       break;
-    }
+    case AudioEvent::Kind::Recover:
+      deliverKept(event);
+      break;
     case AudioEvent::Kind::Destroy: {
       std::vector<SyncRecord> freed;
       {

@@ -53,6 +53,7 @@ struct Library {
   std::unordered_map<AudioHandle, std::vector<SyncRecord>> freedSyncs;  // Free syncs still to deliver
   std::atomic<uint32_t> nextHandle{0x10000};
   std::unique_ptr<SyncDispatcher> dispatcher;
+  size_t syncRingCapacity = 4096;  // of the next dispatcher; tests make it small to fill it
   std::unique_ptr<FeederPool> feeders;
 };
 
