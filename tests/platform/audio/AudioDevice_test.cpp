@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <thread>
 
@@ -167,4 +168,70 @@ TEST(AudioErrorCodes, AreKeptPerThread) {
   std::thread([&] { otherThread = AudioErrors::last(); }).join();
   EXPECT_EQ(otherThread, 0);
   EXPECT_EQ(AudioErrors::last(), 41);
+}
+
+// Two devices at once: SDL's dummy output (a sound server's device as far as the library knows)
+// and "No sound" after it.
+class AudioTwoDevices : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AudioLibrary::shutdown();
+    savedMode_ = qgetenv("QORVANE_AUDIO");
+    qputenv("QORVANE_AUDIO", "sdl");
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    AudioLibrary::setNullDeviceVirtualClock(true);
+  }
+  void TearDown() override {
+    AudioLibrary::shutdown();
+    qputenv("QORVANE_AUDIO", savedMode_);
+    qunsetenv("SDL_AUDIODRIVER");
+  }
+  QByteArray savedMode_;
+};
+
+TEST_F(AudioTwoDevices, NoSoundComesAfterTheOutputsAndChannelsMoveBetweenThem) {
+  AudioDeviceInfo info;
+  ASSERT_TRUE(AudioLibrary::deviceInfo(1, &info));
+  if (info.name == "No sound") GTEST_SKIP() << "SDL has no dummy output here";
+  ASSERT_TRUE(AudioLibrary::deviceInfo(2, &info));
+  EXPECT_EQ(info.name, "No sound");
+  EXPECT_FALSE(AudioLibrary::deviceInfo(3, &info));
+  ASSERT_TRUE(AudioLibrary::init(1));
+  ASSERT_TRUE(AudioLibrary::pause());  // its clock is real time: hold it still
+  ASSERT_TRUE(AudioLibrary::init(2));
+  NullOutputBackend* noSound = AudioLibrary::nullOutput(2);
+  ASSERT_NE(noSound, nullptr);
+  noSound->setCapture(true);
+  const auto renderLevel = [&] {
+    noSound->advance(100.0);
+    return DspSignals::rmsDb(noSound->takeCapture(), 2, 0, 0, 4410);
+  };
+
+  const AudioHandle push = pushAndPlay(tone(1000.0, 1.0));
+  EXPECT_GT(renderLevel(), -10.0);
+  ASSERT_TRUE(AudioLibrary::moveToDevice(push, 1));
+  EXPECT_EQ(AudioLibrary::channelDevice(push), 1);
+  EXPECT_LT(renderLevel(), -100.0);
+  EXPECT_EQ(AudioLibrary::position(push), 4410 * 4);
+  ASSERT_TRUE(AudioLibrary::moveToDevice(push, 2));
+  EXPECT_GT(renderLevel(), -10.0);
+  EXPECT_EQ(AudioLibrary::position(push), 8820 * 4);
+
+  // A channel moved back and forth by one thread while another frees it: the free wins cleanly,
+  // and neither device is left mixing a freed channel.
+  ASSERT_TRUE(AudioLibrary::setDevice(1));
+  ASSERT_TRUE(AudioLibrary::start());
+  std::atomic<bool> moving{true};
+  std::thread mover([&] {
+    for (int device = 1; moving; device = 3 - device)
+      if (!AudioLibrary::moveToDevice(push, device)) break;
+  });
+  for (int i = 0; i < 20; ++i) noSound->advance(10.0);
+  EXPECT_TRUE(AudioLibrary::freeChannel(push));
+  moving = false;
+  mover.join();
+  EXPECT_FALSE(AudioLibrary::moveToDevice(push, 2));
+  EXPECT_EQ(AudioErrors::last(), static_cast<int>(AudioError::Handle));
+  noSound->takeCapture();
+  EXPECT_LT(renderLevel(), -100.0);
 }
