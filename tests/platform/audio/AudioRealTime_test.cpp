@@ -5,6 +5,7 @@
 
 #include <QTemporaryDir>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -28,6 +29,37 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* memory) noexcept { std::free(memory); }
 void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+
+// The C allocator too, which FFmpeg and SoundTouch use: these forward to glibc's own functions, so
+// glibc's free() releases what they return.
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* memory, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+
+void* malloc(std::size_t size) {
+  if (RealTimeScope::active()) ++realTimeAllocations;
+  return __libc_malloc(size);
+}
+void* calloc(std::size_t count, std::size_t size) {
+  if (RealTimeScope::active()) ++realTimeAllocations;
+  return __libc_calloc(count, size);
+}
+void* realloc(void* memory, std::size_t size) {
+  if (RealTimeScope::active()) ++realTimeAllocations;
+  return __libc_realloc(memory, size);
+}
+int posix_memalign(void** memory, std::size_t alignment, std::size_t size) {
+  if (RealTimeScope::active()) ++realTimeAllocations;
+  *memory = __libc_memalign(alignment, size);
+  return *memory ? 0 : ENOMEM;
+}
+void* aligned_alloc(std::size_t alignment, std::size_t size) {
+  if (RealTimeScope::active()) ++realTimeAllocations;
+  return __libc_memalign(alignment, size);
+}
+}
 #define QV_COUNTS_ALLOCATIONS 1
 #endif
 
