@@ -27,8 +27,10 @@ QString handleText(AudioHandle handle) { return QString::number(handle); }
 
 }  // namespace
 
-TAudioHandler::TAudioHandler() {
-  if ((AudioLibrary::version() >> 16) != kExpectedVersion) {
+TAudioHandler::TAudioHandler() : TAudioHandler(AudioLibrary::version()) {}
+
+TAudioHandler::TAudioHandler(uint32_t layerVersion) {
+  if ((layerVersion >> 16) != kExpectedVersion) {
     const QString text = QStringLiteral("BASS version 2.4 was not loaded. Incorrect BASS.DLL");
     Log::error(QStringLiteral("AudioHandler: Error in constructor: ") + text);
     throw std::runtime_error(text.toStdString());
@@ -154,8 +156,15 @@ int TAudioHandler::SetPlaybackDevice(int device) {
     AudioLibrary::freeDevice();
     return PlaybackDevice;
   }
-  if (PlaybackDevice != PreviewDevice && AudioLibrary::setDevice(PlaybackDevice)) AudioLibrary::freeDevice();
+  // The master volume is the output level of the playback device: the new device takes it over,
+  // so a venue's level does not jump to full when the output moves.
+  float masterVolume = -1.0f;
+  if (AudioLibrary::setDevice(PlaybackDevice)) {
+    masterVolume = AudioLibrary::volume();
+    if (PlaybackDevice != PreviewDevice) AudioLibrary::freeDevice();
+  }
   PlaybackDevice = device;
+  if (masterVolume >= 0.0f && AudioLibrary::setDevice(PlaybackDevice)) AudioLibrary::setVolume(masterVolume);
   if (Paused) {
     // The pause belongs to the output, so it follows playback to the new device.
     AudioLibrary::setDevice(PlaybackDevice);
@@ -419,19 +428,24 @@ void TAudioHandler::DoneFadingSong(AudioHandle channel) {
 }
 
 void TAudioHandler::StopAll() {
-  std::lock_guard<std::recursive_mutex> lock(EngineMutex);
-  releaseChannel(stream);
-  releaseChannel(RadioStream);
-  if (PushStream != 0) {
-    if (host_.stopStreamedPlayback) host_.stopStreamedPlayback();
-    releaseChannel(PushStream);
-    // A song fading out under a streamed one no longer counts as playing; it still goes at its
-    // own slide end.
-    fadeOutStream = 0;
-    FadeDone = true;
+  bool streamed = false;
+  {
+    std::lock_guard<std::recursive_mutex> lock(EngineMutex);
+    releaseChannel(stream);
+    releaseChannel(RadioStream);
+    streamed = PushStream != 0;
+    if (streamed) {
+      releaseChannel(PushStream);
+      // A song fading out under a streamed one no longer counts as playing; it still goes at its
+      // own slide end.
+      fadeOutStream = 0;
+      FadeDone = true;
+    }
+    stream = RadioStream = PushStream = 0;
+    NormalizerDSP = 0;
   }
-  stream = RadioStream = PushStream = 0;
-  NormalizerDSP = 0;
+  // Outside the lock: the streaming thread may be waiting for the engine itself.
+  if (streamed && host_.stopStreamedPlayback) host_.stopStreamedPlayback();
 }
 
 bool TAudioHandler::PauseAudio() {

@@ -6,7 +6,9 @@
 //
 // Threads: the UI thread calls everything; slide-end and free notifications of the audio library
 // arrive on its sync thread, and the peak scanner thread calls ScanPeak and SetupEQ. EngineMutex
-// guards the channel fields against all of them.
+// guards the channel fields against all of them. The notifications take EngineMutex, so nothing
+// done under it may wait for the sync thread (waitForSyncs, shutdown) or call out to the rest of
+// the player (host callbacks may wait for other threads in turn).
 
 #include <QObject>
 #include <QString>
@@ -36,6 +38,8 @@ class TAudioHandler : public QObject {
   // Throws std::exception when the engine cannot be built (the audio layer is not the expected
   // version); the factory then ends the program.
   TAudioHandler();
+  // The same with the layer's version given rather than asked, so the refusal can be shown.
+  explicit TAudioHandler(uint32_t layerVersion);
   // Stops everything, restores the output volume found at construction and frees the devices.
   ~TAudioHandler() override;
 
@@ -134,7 +138,8 @@ class TAudioHandler : public QObject {
   // their free notification has been delivered.
   void forgetDeadChannels();
   void releaseChannel(AudioHandle& channel);
-  void applyValue(AudioHandle channel, int index, int value);
+  // equalizer: the settings dialog's switch, asked by the caller before it took EngineMutex.
+  void applyValue(AudioHandle channel, int index, int value, bool equalizer);
   bool isDecodeChannel(AudioHandle channel) const;
   void onSlideEnd(AudioHandle channel, uint32_t attribute);
 

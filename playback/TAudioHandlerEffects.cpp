@@ -62,8 +62,11 @@ void TAudioHandler::SetupFX(const TEqualizerValues& values, AudioHandle channel)
   const int peak = song->GainFactor.load();
   if (peak == -1) return;
   std::lock_guard<std::recursive_mutex> lock(EngineMutex);
+  // The channel may have gone while its song was scanned.
+  const auto found = channelEffects_.find(channel);
+  if (found == channelEffects_.end()) return;
   // The field forgets the normaliser when its channel starts fading out; the channel does not.
-  ChannelEffects& record = channelEffects_[channel];
+  ChannelEffects& record = found->second;
   if (NormalizerDSP != 0 || record.normalizer != 0) return;
   AudioLibrary::lockChannel(channel, true);
   NormalizerDSP = AudioLibrary::setEffect(channel, std::make_shared<NormalizerGain>(NormalizerTarget, peak),
@@ -74,8 +77,12 @@ void TAudioHandler::SetupFX(const TEqualizerValues& values, AudioHandle channel)
 }
 
 void TAudioHandler::SetupEQ(const TEqualizerValues& values, AudioHandle channel) {
+  // Asked before the lock: the switch belongs to the settings dialog, and the scanner thread
+  // comes here too.
+  const bool equalizer = equalizerOn();
   std::lock_guard<std::recursive_mutex> lock(EngineMutex);
   if (channel == 0) return;
+  const bool known = channelEffects_.count(channel) != 0;
   ChannelEffects& record = channelEffects_[channel];
   // Set up again (a switch turned on twice): the old set goes first, so no band acts twice.
   for (AudioHandle& effect : record.effects) {
@@ -91,11 +98,17 @@ void TAudioHandler::SetupEQ(const TEqualizerValues& values, AudioHandle channel)
   }
   record.effects[EqualizerIndex::kReverb] =
       AudioLibrary::setFx(channel, AudioFxType::Reverb, kReverbPriority);
+  if (!known && record.effects[EqualizerIndex::kReverb] == 0) {
+    // The channel is gone (freed while a scan pumped events, say): keep no record of it.
+    channelEffects_.erase(channel);
+    return;
+  }
   for (int index = 0; index < static_cast<int>(values.size()); ++index)
-    applyValue(channel, index, values[index]);
+    applyValue(channel, index, values[index], equalizer);
 }
 
 void TAudioHandler::SetEQParam(int index, int value) {
+  const bool equalizer = equalizerOn();
   std::lock_guard<std::recursive_mutex> lock(EngineMutex);
   const AudioHandle channel = GetActiveChannel();
   if (index == EqualizerIndex::kStreamVolume) streamVolumePercent_ = value;
@@ -103,22 +116,22 @@ void TAudioHandler::SetEQParam(int index, int value) {
     if (AudioLibrary::setDevice(PlaybackDevice)) AudioLibrary::setVolume(std::clamp(value, 0, 100) * 0.01f);
     return;
   }
-  applyValue(channel, index, value);
+  applyValue(channel, index, value, equalizer);
 }
 
-void TAudioHandler::applyValue(AudioHandle channel, int index, int value) {
+void TAudioHandler::applyValue(AudioHandle channel, int index, int value, bool equalizer) {
   std::lock_guard<std::recursive_mutex> lock(EngineMutex);
   const auto found = channelEffects_.find(channel);
   ChannelEffects* record = found != channelEffects_.end() ? &found->second : nullptr;
   if (index >= EqualizerIndex::kFirstBand && index < EqualizerIndex::kBandCount) {
-    if (!record || !equalizerOn()) return;
+    if (!record || !equalizer) return;
     ParametricEqParameters band;
     if (AudioLibrary::fxGetParameters(record->effects[index], &band)) {
       band.gain = static_cast<float>(value);
       AudioLibrary::fxSetParameters(record->effects[index], band);
     }
   } else if (index == EqualizerIndex::kReverb) {
-    if (!record || !equalizerOn()) return;
+    if (!record || !equalizer) return;
     ReverbParameters reverb;
     if (AudioLibrary::fxGetParameters(record->effects[EqualizerIndex::kReverb], &reverb)) {
       reverb.reverbMix = reverbMixDb(value);

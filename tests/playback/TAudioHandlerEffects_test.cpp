@@ -20,6 +20,11 @@ TEST_F(Effects, EqualiserChangesReachThePlayingSongAndNotAScan) {
       std::make_shared<TSong>("t", "a", "b", writeSong("scan.wav", 0.5, 0.2, 0.2), "", "", "", "c", 0, 0);
   EXPECT_NEAR(engine->ScanPeak(scanned, scanValues), 0.2 * 32767 * 3.16, 300)
       << "+10 dB on the scan's own tone";
+  TEqualizerValues reverbValues = kFlat;
+  reverbValues[10] = 20;
+  auto reverberated =
+      std::make_shared<TSong>("t", "a", "b", writeSong("wet.wav", 0.5, 0.2, 0.2), "", "", "", "c", 0, 0);
+  EXPECT_GT(engine->ScanPeak(reverberated, reverbValues), 0.2 * 32767 * 1.1) << "the scan's own reverb";
   advance(300);
   EXPECT_NEAR(tailLevelDb(output->takeCapture(), 0, 200), flatDb, 0.05);
 

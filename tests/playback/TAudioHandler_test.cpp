@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/log/Log.h"
 #include "tests/playback/AudioEngineFixture.h"
 
 namespace {
@@ -23,6 +24,7 @@ TEST_F(MainChannel, SongPlaysAndItsTimeLeftCountsDown) {
   EXPECT_FALSE(engine->IsSomethingPlaying());
   EXPECT_EQ(engine->GetMainStream(), 0u);
   EXPECT_EQ(engine->GetTimeLeft(), 0);
+  EXPECT_EQ(engine->GetLengthBytes(), -1) << "no song: the length is unknown, not a huge count";
 }
 
 TEST_F(MainChannel, CrossFadeOverlapsTheOldAndTheNewSongLinearly) {
@@ -139,7 +141,49 @@ TEST_F(MainChannel, SongLengthWithoutPlaying) {
   }
 }
 
+TEST(Construction, AnAudioLayerOfAnotherVersionIsRefused) {
+  ScopedSettings settings;
+  Log::memory().clear();
+  for (uint32_t version : {0x02030000u, 0x02050000u, 0x0u}) {
+    SCOPED_TRACE(version);
+    try {
+      TAudioHandler engine(version);
+      FAIL() << "built on a layer of the wrong version";
+    } catch (const std::exception& error) {
+      EXPECT_STREQ(error.what(), "BASS version 2.4 was not loaded. Incorrect BASS.DLL");
+    }
+  }
+  EXPECT_TRUE(Log::memory().toText().contains(
+      "AudioHandler: Error in constructor: BASS version 2.4 was not loaded. Incorrect BASS.DLL"));
+  // Only major.minor count.
+  EXPECT_NO_THROW(TAudioHandler(0x02040011u));
+}
+
 using Devices = AudioEngineTest;
+
+TEST_F(Devices, NoUsableDeviceThrowsTheFirstFailure) {
+  // The fixture's engine holds device 1, the only one there is.
+  struct NoDeviceCase {
+    int playback;
+    const char* text;
+  };
+  const NoDeviceCase cases[] = {
+      {5, "Soundcard not found! Check your system devices for problems."},
+      {1, "The device has already been initialized!"},
+  };
+  for (const NoDeviceCase& c : cases) {
+    SCOPED_TRACE(c.playback);
+    TAudioHandler second;
+    try {
+      second.InitDevices(c.playback, 1);
+      FAIL() << "opened a device that cannot be used";
+    } catch (const std::runtime_error& error) {
+      EXPECT_STREQ(error.what(), c.text);
+    }
+  }
+  // The engine that holds the device plays on.
+  EXPECT_EQ(engine->PlaySong(writeSong("song.wav", 1.0, 0.5, 0.5), kFlat, 0), 1);
+}
 
 TEST_F(Devices, UnusableDevicesFallBackToDeviceOne) {
   // Only "No sound" exists here (device 1).
