@@ -26,7 +26,8 @@ class ImportState {
 
   // The ready steps of the main window (remote server, streaming login, ...).
   std::function<void()> onApplicationReady;
-  // Every change, for whoever follows the state (tests record the sequence).
+  // Every change, for whoever follows the state; called on the thread that
+  // changed it (the import thread or the GUI thread).
   std::function<void(int from, int to)> onChanged;
 
   // True while an import runs; the one-second tick then starts no song.

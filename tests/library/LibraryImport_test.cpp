@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <mutex>
 
 #include "library/ImportState.h"
 #include "library/LibraryCleanUp.h"
@@ -16,11 +17,16 @@ struct ImportFixture : ::testing::Test {
   ScopedDataDir data;
   ImportState state;
   RecordingTarget target;
+  std::mutex changesMutex;
   std::vector<std::pair<int, int>> changes;
   LibraryImportInput input;
 
   ImportFixture() {
-    state.onChanged = [this](int from, int to) { changes.emplace_back(from, to); };
+    // Called on whichever thread changes the state: the import's or the test's.
+    state.onChanged = [this](int from, int to) {
+      std::lock_guard<std::mutex> lock(changesMutex);
+      changes.emplace_back(from, to);
+    };
     input.rootPaths = {"/m/rock", "/m/pop"};
     input.rootNames = {"Rock", "Pop"};
     input.rowCaptions = {"All", "Rock", "Pop", "Spotify"};
