@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <atomic>
+#include <thread>
+
+#include "library/EmbeddedCover.h"
 #include "platform/tags/TagFile.h"
 #include "tests/library/TagTestFiles.h"
 
@@ -145,6 +150,69 @@ TEST_F(TagAccessTest, EditedTagsReachTheSongOnlyWithTheFile) {
   EXPECT_EQ(tags.artist(), QStringLiteral("Ünïcode Ärtist"));
   EXPECT_EQ(tags.year(), 7u);
   EXPECT_EQ(tags.track(), 4u);
+}
+
+TEST_F(TagAccessTest, NonLatinTextReplacesALatin1TagOfAnotherProgram) {
+  // An ID3v2.3 tag whose title and artist frames are Latin-1 (encoding byte 0), as older taggers
+  // write them: the edit must not squeeze Cyrillic and Japanese into that encoding.
+  auto frame = [](const char* id, const QByteArray& text) {
+    QByteArray out(id);
+    fixtures::appendBigEndian(out, quint64(text.size() + 1), 4);
+    out.append(QByteArray(2, '\0'));  // flags
+    out.append('\0');                 // Latin-1
+    out.append(text);
+    return out;
+  };
+  const QByteArray frames = frame("TIT2", "Caf\xe9") + frame("TPE1", "Band");
+  QByteArray tag("ID3\x03\x00\x00", 6);
+  for (int shift : {21, 14, 7, 0}) tag.append(char((frames.size() >> shift) & 0x7F));  // synchsafe
+  const QString path = music.bytes(QStringLiteral("A/B/old.mp3"), tag + frames + fixtures::makeMp3(2));
+  ASSERT_EQ(TagFile(path).title(), QStringLiteral("Café"));
+
+  TSong song(QStringLiteral("Café"), QStringLiteral("Band"), QStringLiteral("B"), path, QString(), QString(),
+             QString(), QStringLiteral("Rock"), 0, 0);
+  ASSERT_TRUE(WriteTags(song, SongTags{QStringLiteral("Звезда по имени Солнце"), QStringLiteral("キノ"),
+                                       QStringLiteral("B"), QString(), QString(), QString()}));
+  const TSongPtr read = CreateSongFromFile(path, music.root(), QStringLiteral("Rock"), music.context());
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->GetTitle(), QStringLiteral("Звезда по имени Солнце"));
+  EXPECT_EQ(read->GetArtist(), QStringLiteral("キノ"));
+}
+
+// The cover-preloading thread reads embedded covers while the UI thread makes songs and writes
+// tags; TagLib's binding shares one list of handed-out strings between them, so without
+// TagLibMutex one thread's texts are freed under the other.
+TEST_F(TagAccessTest, CoverReadsOnAWorkerDoNotDisturbTagWorkOnTheUiThread) {
+  ScopedDataDir data;
+  const QString covered = music.song(QStringLiteral("A/B/covered.mp3"));
+  QImage cover(32, 32, QImage::Format_RGB32);
+  cover.fill(qRgb(200, 40, 40));
+  TSong coveredSong(QStringLiteral("T"), QStringLiteral("A"), QStringLiteral("B"), covered, QString(),
+                    QString(), QString(), QStringLiteral("Rock"), 0, 0);
+  ASSERT_TRUE(SetEmbeddedCover(&coveredSong, &cover));
+
+  constexpr int kRounds = 300;
+  std::atomic<int> coversRead{0};
+  std::thread preloader([&] {
+    for (int i = 0; i < kRounds; ++i) {
+      QImage read;
+      if (GetEmbeddedCover(&coveredSong, read) && read.size() == cover.size()) ++coversRead;
+      TagFile(covered).title();  // texts of the binding on this thread too
+    }
+  });
+  int songsRight = 0;
+  for (int i = 0; i < kRounds; ++i) {
+    const QString path = music.song(QStringLiteral("A/B/s%1.flac").arg(i % 5));
+    const QString title = QStringLiteral("Песня %1").arg(i);
+    TSong song(title, QStringLiteral("Группа"), QStringLiteral("Альбом"), path, QString(), QString(),
+               QString(), QStringLiteral("Rock"), 0, 0);
+    if (!WriteTags(song)) continue;
+    const TSongPtr read = CreateSongFromFile(path, music.root(), QStringLiteral("Rock"), music.context());
+    if (read && read->GetTitle() == title && read->GetArtist() == QStringLiteral("Группа")) ++songsRight;
+  }
+  preloader.join();
+  EXPECT_EQ(coversRead.load(), kRounds);
+  EXPECT_EQ(songsRight, kRounds);
 }
 
 }  // namespace
