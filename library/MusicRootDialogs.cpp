@@ -8,13 +8,14 @@
 #include <QPointer>
 
 #include "core/TPropertyStorage.h"
+#include "library/TRootNameForm.h"
 
 namespace {
 const QString kSection = QStringLiteral("SettingsForm");
 const QString kKey = QStringLiteral("RootsPath");
 }  // namespace
 
-void UseQtDialogs(MusicRootHooks& hooks, QWidget* parent) {
+void UseQtDialogs(MusicRootHooks& hooks, QWidget* parent, TRootNameForm* nameForm) {
   QPointer<QWidget> owner(parent);
   hooks.pickFolder = [owner] {
     const QString start = TPropertyStorage::ReadString(kSection, kKey, QDir::homePath());
@@ -24,14 +25,21 @@ void UseQtDialogs(MusicRootHooks& hooks, QWidget* parent) {
     if (!folder.isEmpty()) TPropertyStorage::WriteString(kSection, kKey, QFileInfo(folder).absolutePath());
     return folder;
   };
-  hooks.askName = [owner](const QString& folder, const QString& proposal) {
-    bool ok = false;
-    const QString name =
-        QInputDialog::getText(owner, QStringLiteral("Add a music root"),
-                              QStringLiteral("Name the music-root for:") + QLatin1Char('\n') + folder,
-                              QLineEdit::Normal, proposal, &ok);
-    return ok ? name : QString();
-  };
+  if (nameForm) {
+    QPointer<TRootNameForm> form(nameForm);
+    hooks.askName = [form](const QString& folder, const QString& proposal) {
+      return form ? form->AskName(folder, proposal) : QString();
+    };
+  } else {
+    hooks.askName = [owner](const QString& folder, const QString& proposal) {
+      bool ok = false;
+      const QString name =
+          QInputDialog::getText(owner, QStringLiteral("Add a music root"),
+                                QStringLiteral("Name the music-root for:") + QLatin1Char('\n') + folder,
+                                QLineEdit::Normal, proposal, &ok);
+      return ok ? name : QString();
+    };
+  }
   hooks.warn = [owner](const QString& title, const QString& text) {
     QMessageBox::warning(owner, title, text);
   };

@@ -6,6 +6,8 @@
 #include "library/MusicRootCommands.h"
 
 class QWidget;
+class TRootNameForm;
 
-// Fills pickFolder, askName and warn of hooks with dialogs over parent.
-void UseQtDialogs(MusicRootHooks& hooks, QWidget* parent);
+// Fills pickFolder, askName and warn of hooks with dialogs over parent; the
+// name is asked by nameForm when given (the factory's), else by a plain box.
+void UseQtDialogs(MusicRootHooks& hooks, QWidget* parent, TRootNameForm* nameForm = nullptr);
