@@ -1,9 +1,11 @@
 #include "platform/tags/TagLibId3v2.h"
 
 #include <attachedpictureframe.h>
+#include <fileref.h>
 #include <id3v2tag.h>
 #include <mpegfile.h>
 #include <popularimeterframe.h>
+#include <taglib.h>
 #include <tfile.h>
 
 #include <algorithm>
@@ -11,13 +13,19 @@
 
 namespace {
 
-// The binding's file handle is the TagLib::File it created (taglib_file_new
-// hands out the object itself, taglib_file_free deletes it), so the C++
-// interface can be reached from the handle.
+// The C++ file behind the binding's handle. TagLib 1's binding hands out the
+// TagLib::File it created; TagLib 2's hands out a FileRef around it.
+TagLib::File* fileOf(const TagLib_File* file) {
+#if TAGLIB_MAJOR_VERSION >= 2
+  return reinterpret_cast<const TagLib::FileRef*>(file)->file();
+#else
+  return reinterpret_cast<TagLib::File*>(const_cast<TagLib_File*>(file));
+#endif
+}
+
 TagLib::MPEG::File* mpegFile(const TagLib_File* file) {
   if (!file) return nullptr;
-  auto* object = reinterpret_cast<TagLib::File*>(const_cast<TagLib_File*>(file));
-  return dynamic_cast<TagLib::MPEG::File*>(object);
+  return dynamic_cast<TagLib::MPEG::File*>(fileOf(file));
 }
 
 TagLib::ID3v2::Tag* existingId3v2(const TagLib_File* file) {
