@@ -108,7 +108,7 @@ double bytesToSeconds(AudioHandle channel, int64_t bytes);
 int64_t secondsToBytes(AudioHandle channel, double seconds);
 
 // Decode channels: up to `bytes` of 16-bit samples after the channel's DSP and effects; returns
-// the bytes written (0 at the end, -1 on error). Not on playing channels (Decode error).
+// the bytes written (0 at the end, -1 on error). Not on playing channels (NotAvailable error).
 int64_t readDecoded(AudioHandle channel, void* buffer, int64_t bytes);
 // Playing channels: bytes waiting in the playback buffer (what a push channel holds buffered).
 int64_t bytesAvailable(AudioHandle channel);
