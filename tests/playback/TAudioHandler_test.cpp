@@ -126,6 +126,14 @@ TEST_F(MainChannel, FileThatCannotBeOpenedShowsTheErrorHint) {
   EXPECT_EQ(title, "[Error]");
   EXPECT_EQ(text, "[Can't play the file] <" + missing + ">!");
   EXPECT_FALSE(engine->IsSomethingPlaying());
+
+  // A pre-listen of it says the same, and leaves no preview channel behind.
+  title.clear();
+  text.clear();
+  engine->PreviewSong(missing, kFlat);
+  EXPECT_EQ(title, "[Error]");
+  EXPECT_EQ(text, "[Can't play the file] <" + missing + ">!");
+  EXPECT_EQ(engine->GetPreviewStream(), 0u);
 }
 
 TEST_F(MainChannel, SongLengthWithoutPlaying) {
@@ -211,6 +219,65 @@ TEST_F(Devices, RefusedMoveKeepsTheDeviceInForce) {
   EXPECT_EQ(engine->SetPlaybackDevice(7), 1);
   EXPECT_EQ(engine->GetErrorText(), "Illegal device number");
   EXPECT_EQ(engine->SetPreviewDevice(7), 1);
+}
+
+// SDL's dummy output as device 1 and "No sound" as device 2, for moves between devices.
+class TwoDevices : public AudioEngineTest {
+ protected:
+  void SetUp() override {
+    savedMode_ = qgetenv("QORVANE_AUDIO");
+    qputenv("QORVANE_AUDIO", "sdl");
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    AudioLibrary::setNullDeviceVirtualClock(true);
+    AudioDeviceInfo info;
+    if (!AudioLibrary::deviceInfo(2, &info) || info.name != "No sound") {
+      GTEST_SKIP() << "SDL has no dummy output here";
+    }
+    engine = std::make_unique<TAudioHandler>();
+  }
+  void TearDown() override {
+    AudioEngineTest::TearDown();
+    qputenv("QORVANE_AUDIO", savedMode_);
+    qunsetenv("SDL_AUDIODRIVER");
+  }
+  // Opens the devices and listens to "No sound".
+  void open(int playback, int preview) {
+    engine->InitDevices(playback, preview);
+    output = AudioLibrary::nullOutput(2);
+    ASSERT_NE(output, nullptr);
+    output->setCapture(true);
+  }
+  static float masterVolumeOf(int device) {
+    return AudioLibrary::setDevice(device) ? AudioLibrary::volume() : -1.0f;
+  }
+
+  QByteArray savedMode_;
+};
+
+TEST_F(TwoDevices, PlayingSongMovesWithItsMasterVolume) {
+  open(2, 2);
+  EXPECT_EQ(engine->FindDevice("No sound"), 2);
+  EXPECT_EQ(engine->GetDevices().size(), 2);
+  engine->PlaySong(writeSong("song.wav", 5.0, 0.5, 0.5), kFlat, 0);
+  engine->SetEQParam(12, 40);
+  advance(100);
+  EXPECT_NEAR(peakOf(output->takeCapture()), 0.2, 0.005);
+
+  ASSERT_EQ(engine->SetPlaybackDevice(1), 1);
+  EXPECT_EQ(engine->GetPlaybackDevice(), 1);
+  EXPECT_FLOAT_EQ(masterVolumeOf(1), 0.4f) << "the venue's level is kept, not reset to full";
+  advance(100);
+  EXPECT_EQ(peakOf(output->takeCapture()), 0.0) << "the song left the preview device";
+  EXPECT_EQ(engine->GetPreviewDevice(), 2);
+}
+
+TEST_F(TwoDevices, TheOpenPreviewDeviceCannotTakeOverPlayback) {
+  open(2, 1);
+  engine->PlaySong(writeSong("song.wav", 5.0, 0.5, 0.5), kFlat, 0);
+  EXPECT_EQ(engine->SetPlaybackDevice(1), 2);
+  EXPECT_EQ(engine->GetErrorText(), "Already initialized/paused/whatever");
+  advance(100);
+  EXPECT_NEAR(peakOf(output->takeCapture()), 0.5, 0.005) << "playback goes on where it was";
 }
 
 }  // namespace
