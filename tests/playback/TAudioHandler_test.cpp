@@ -86,14 +86,41 @@ TEST_F(MainChannel, SongAfterAFinishedSongStartsAtFullLevel) {
   EXPECT_NEAR(peakOf(output->takeCapture()), 0.5, 0.005) << "no fade-in after a song that ended by itself";
 }
 
-TEST_F(MainChannel, FadeOutOfZeroStopsAtOnce) {
-  engine->PlaySong(writeSong("song.wav", 3.0, 0.5, 0.5), kFlat, 0);
-  advance(100);
-  engine->FadeOutSong(0);
+TEST_F(MainChannel, FadeOutOfZeroAndStopAllEndTheSongAtOnce) {
+  struct StopCase {
+    const char* name;
+    void (*stop)(TAudioHandler&);
+  };
+  const StopCase cases[] = {
+      {"fade-out of 0 ms", [](TAudioHandler& handler) { handler.FadeOutSong(0); }},
+      {"stop all", [](TAudioHandler& handler) { handler.StopAll(); }},
+  };
+  for (const StopCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine->PlaySong(writeSong("song.wav", 3.0, 0.5, 0.5), kFlat, 0);
+    advance(100);
+    c.stop(*engine);
+    EXPECT_FALSE(engine->IsSomethingPlaying());
+    EXPECT_EQ(engine->GetMainStream(), 0u);
+    output->takeCapture();
+    advance(100);
+    EXPECT_EQ(peakOf(output->takeCapture()), 0.0);
+    EXPECT_EQ(AudioLibrary::liveChannelCount(), 0);
+  }
+}
+
+TEST_F(MainChannel, SongThatEndsWhileFadingOutIsForgotten) {
+  engine->PlaySong(writeSong("short.wav", 1.0, 0.5, 0.5), kFlat, 0);
+  advance(500);
+  engine->FadeOutSong(3000);
+  ASSERT_TRUE(engine->IsSomethingPlaying());
+  advance(700);  // its end comes long before its slide would
   EXPECT_FALSE(engine->IsSomethingPlaying());
+  EXPECT_EQ(engine->GetFadeOutStream(), 0u);
   output->takeCapture();
-  advance(100);
-  EXPECT_EQ(peakOf(output->takeCapture()), 0.0);
+  engine->PlaySong(writeSong("next.wav", 3.0, 0.5, 0.5), kFlat, 3000);
+  advance(50);
+  EXPECT_NEAR(peakOf(output->takeCapture()), 0.5, 0.005) << "nothing was playing: no fade-in";
 }
 
 TEST_F(MainChannel, PauseHoldsThePositionAndResumeGoesOn) {
