@@ -47,11 +47,10 @@ class AudioEngineTest : public ::testing::Test {
     AudioLibrary::waitForSyncs();
   }
 
-  // A 16-bit stereo WAV of a 1 kHz tone with its own amplitude in each channel (0 = silent); with
-  // toneSeconds the tone stops there and silence fills the rest.
+  // A 16-bit stereo WAV of a tone (1 kHz unless told) with its own amplitude in each channel
+  // (0 = silent); with toneSeconds the tone stops there and silence fills the rest.
   QString writeSong(const QString& name, double seconds, double leftAmplitude, double rightAmplitude,
-                    double toneSeconds = -1.0) {
-    constexpr double frequency = 1000.0;
+                    double toneSeconds = -1.0, double frequency = 1000.0) {
     const int toneFrames = toneSeconds < 0 ? INT_MAX : static_cast<int>(toneSeconds * kRate);
     const int frames = static_cast<int>(seconds * kRate);
     QByteArray data(frames * 4, Qt::Uninitialized);

@@ -39,6 +39,28 @@ TEST_F(Effects, EqualiserChangesReachThePlayingSongAndNotAScan) {
   EXPECT_NEAR(tailLevelDb(output->takeCapture(), 0, 200) - flatDb, 10.0 + 40 * std::log10(0.5), 0.3);
 }
 
+TEST_F(Effects, EachBandActsAtItsOwnFrequency) {
+  struct BandCase {
+    int band;
+    double frequency;
+  };
+  const BandCase cases[] = {{0, 80}, {1, 170}, {4, 1000}, {6, 6000}, {9, 16000}};
+  for (const BandCase& c : cases) {
+    SCOPED_TRACE(c.frequency);
+    const QString song = writeSong(QString("tone%1.wav").arg(c.band), 3.0, 0.1, 0.1, -1.0, c.frequency);
+    TEqualizerValues boosted = kFlat;
+    boosted[c.band] = 10;
+    double levelDb[2] = {};
+    for (int boost = 0; boost < 2; ++boost) {
+      engine->PlaySong(song, boost ? boosted : kFlat, 0);
+      advance(400);
+      levelDb[boost] = tailLevelDb(output->takeCapture(), 0, 200);
+      engine->FadeOutSong(0);
+    }
+    EXPECT_NEAR(levelDb[1] - levelDb[0], 10.0, 0.5);
+  }
+}
+
 TEST_F(Effects, PreviewKeepsItsVolumesToItself) {
   engine->PlaySong(writeSong("song.wav", 10.0, 0.1, 0.1), kFlat, 0);
   advance(300);
