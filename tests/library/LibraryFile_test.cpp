@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <random>
 
 #include "core/TSong.h"
 #include "library/ImportState.h"
@@ -155,4 +156,47 @@ TEST(LibraryFile, LineReaderDecidesTheEncodingOnceAndStripsLineEnds) {
     while (reader.Next(line)) lines << line;
     EXPECT_EQ(lines, c.lines) << c.bytes.toHex().constData();
   }
+}
+
+TEST(LibraryFile, MutatedLinesNeverBreakTheReader) {
+  // Cut, doubled and garbled copies of good lines: each is read or skipped.
+  const QByteArray good =
+      "Night Drive}|{Lamps, The}|{Coastline}|{/m/a.mp3}|{Pop}|{1998}|{3}|{4}|{211}|{23170\r\n"
+      "t###a###b###/m/f.mp3###g###1999###7###2###100###55\r\n";
+  std::mt19937 random(7);
+  int kept = 0;
+  for (int round = 0; round < 3000; ++round) {
+    QByteArray bytes = good;
+    for (int edits = 1 + int(random() % 4); edits > 0; --edits) {
+      const int at = int(random() % bytes.size());
+      switch (random() % 4) {
+        case 0:
+          bytes.truncate(at);
+          break;
+        case 1:
+          bytes.insert(at, "}|{");
+          break;
+        case 2:
+          bytes[at] = char(random() % 256);
+          break;
+        default:
+          bytes.remove(at, int(random() % 8));
+      }
+      if (bytes.isEmpty()) bytes = "x";
+    }
+    LibraryFile::LineReader reader(bytes);
+    QString line;
+    int number = 0;
+    while (reader.Next(line)) {
+      if (const auto parsed = LibraryFile::ParseLine(line, ++number)) {
+        ++kept;
+        // The fields before the year end at the first separator, so none holds one.
+        for (const QString& field :
+             {parsed->title, parsed->artist, parsed->album, parsed->fileName, parsed->genre}) {
+          EXPECT_FALSE(field.contains("}|{")) << line.toStdString();
+        }
+      }
+    }
+  }
+  EXPECT_GT(kept, 0);
 }
