@@ -8,6 +8,7 @@
 #include "library/ImportState.h"
 #include "library/LibraryCategories.h"
 #include "library/LibraryExport.h"
+#include "library/LibraryFile.h"
 #include "library/LibraryTarget.h"
 #include "library/MusicRootPos.h"
 #include "library/MusicRoots.h"
@@ -94,6 +95,12 @@ void LibraryScan::start(const QStringList& roots, QHash<QString, QString> known)
 }
 
 void LibraryScan::fileSong(const FoundFile& file) {
+  // A name with a line break or the field separator could not be written to
+  // the library file, so the song would vanish at the next start.
+  if (!LibraryFile::CanStoreFileName(file.path)) {
+    Log::error(QStringLiteral("FindSongs: File name cannot be stored in the library <%1>").arg(file.path));
+    return;
+  }
   if (!file.song) {
     Log::error(
         QStringLiteral("CreateSong(%1, %2). FILE NOT FOUND... maybe funny chars").arg(file.root, file.path));

@@ -120,6 +120,7 @@ TEST_F(ScanFixture, FirstStartWithoutLibraryFileScansAndBecomesReady) {
   const QString rock = root("Rock");
   touch(rock + "/Lamps/one.mp3");
   touch(rock + "/Lamps/two.ogg");
+  touch(rock + "/Lamps/three}|{bad.mp3");  // a name the library file cannot hold
   LibraryImport importer(state, library);
   LibraryImportInput input;
   input.rootPaths = roots.GetRootPaths(true);
