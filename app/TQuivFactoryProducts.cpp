@@ -135,6 +135,8 @@ TRemoteControlled* TQuivFactory::GetRemoteController() {
     } catch (const std::exception& e) {
       Log::error(QStringLiteral("GetRemoteController: RemoteControl NOT created! <%1>")
                      .arg(QString::fromUtf8(e.what())));
+    } catch (...) {
+      Log::error(QStringLiteral("GetRemoteController: RemoteControl NOT created! <Unknown error>"));
     }
   }
   return remoteController_;

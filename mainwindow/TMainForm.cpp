@@ -197,10 +197,11 @@ void TMainForm::RestartIfAsked() {
   if (restartCmd == kResetSettings) {
     QFile dataFolder(DATADIR);
     if (!dataFolder.moveToTrash()) {
-      const QString code = dataFolder.errorString();
-      ShowMessageDialog(QStringLiteral("Unable to reset settings! Error code <%1>").arg(code),
+      const int code = int(dataFolder.error());
+      ShowMessageDialog(QStringLiteral("Unable to reset settings! Error code %1").arg(code),
                         QStringLiteral("Error"), 16);
-      Log::error(QStringLiteral("Setting NOT deleted! Error code <%1>").arg(code));
+      Log::error(
+          QStringLiteral("Setting NOT deleted! Error code %1 (%2)").arg(code).arg(dataFolder.errorString()));
     }
     process.setProgram(QDir(APPDIR).filePath(QStringLiteral("TheQorvane")));
     QStringList arguments{QStringLiteral("restart")};
@@ -212,6 +213,8 @@ void TMainForm::RestartIfAsked() {
     process.setArguments(parts);
   }
   if (process.program().isEmpty() || !process.startDetached()) {
-    Log::error(QStringLiteral("Unable to restart application. Error <%1>").arg(process.errorString()));
+    Log::error(QStringLiteral("Unable to restart application. Error %1 (%2)")
+                   .arg(int(process.error()))
+                   .arg(process.errorString()));
   }
 }

@@ -106,7 +106,7 @@ TEST_F(MainFormTest, ARestartThatCannotStartIsLogged) {
     TMainForm form;
     restartCmd = folders.app(QStringLiteral("missing-program"));
   }
-  EXPECT_TRUE(Log::memory().toText().contains(QStringLiteral("Unable to restart application. Error <")));
+  EXPECT_TRUE(Log::memory().toText().contains(QStringLiteral("Unable to restart application. Error 0 (")));
 }
 
 TEST_F(MainFormTest, CleanUpRunsOnceAndWritesTheLogFile) {

@@ -80,6 +80,8 @@ TEST(TheQorvaneProcess, RunsOnAFreshDataFolderAndStopsCleanlyOnSigterm) {
   const QString log = QString::fromUtf8(readText(folders.data(QStringLiteral("log.sil"))));
   for (const QString& line :
        {QString(60, QLatin1Char('#')),
+        // The temporary program folder holds no program file, so its date is unknown.
+        QStringLiteral("## Date : Unknown                             ##"),
         QStringLiteral("## Starting application with parameters <>                ##"),
         QStringLiteral("## Windows Version <61>                                   ##"),
         QStringLiteral("APPDIR : ") + folders.appDir(), QStringLiteral("DATADIR: ") + folders.dataDir(),
