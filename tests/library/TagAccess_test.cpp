@@ -179,6 +179,25 @@ TEST_F(TagAccessTest, NonLatinTextReplacesALatin1TagOfAnotherProgram) {
   EXPECT_EQ(read->GetArtist(), QStringLiteral("キノ"));
 }
 
+TEST_F(TagAccessTest, FilesWithNonLatinNamesAreTaggedAndNamedFromTheirFolders) {
+  for (const char* name : {"Кино/Группа крови/01 Звезда.mp3", "東京/夜/02 歌.ogg"}) {
+    const QString relative = QString::fromUtf8(name);
+    SCOPED_TRACE(name);
+    const QString path = music.song(relative);
+    // Untagged: the names come from the folders, so the file was found where it lies.
+    const TSongPtr untagged = CreateSongFromFile(path, music.root(), QStringLiteral("Rock"), music.context());
+    ASSERT_TRUE(untagged);
+    EXPECT_EQ(untagged->GetArtist(), relative.section(QLatin1Char('/'), 0, 0));
+    EXPECT_EQ(untagged->GetAlbum(), relative.section(QLatin1Char('/'), 1, 1));
+    EXPECT_EQ(untagged->GetDuration(), 3) << "TagLib opened it";
+    TSong song(QStringLiteral("Заголовок"), untagged->GetArtist(), untagged->GetAlbum(), path, QString(),
+               QString(), QString(), QStringLiteral("Rock"), 0, 0);
+    ASSERT_TRUE(WriteTags(song));
+    EXPECT_EQ(CreateSongFromFile(path, music.root(), QStringLiteral("Rock"), music.context())->GetTitle(),
+              QStringLiteral("Заголовок"));
+  }
+}
+
 // The cover-preloading thread reads embedded covers while the UI thread makes songs and writes
 // tags; TagLib's binding shares one list of handed-out strings between them, so without
 // TagLibMutex one thread's texts are freed under the other.
