@@ -2,6 +2,8 @@
 // export, and the floor (reading the file and splitting its lines and fields).
 // A plain timing tool: run it by hand, it prints milliseconds.
 
+#include <sys/resource.h>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -83,6 +85,12 @@ QByteArray generateLibrary() {
 
 double ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 
+long minorFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
 // CPU time of this thread: the machine's other load does not count.
 double cpuMs() {
   timespec now{};
@@ -109,7 +117,9 @@ int main(int argc, char** argv) {
     QFile file(LibraryFile::DatabasePath());
     file.open(QIODevice::ReadOnly);
     const double floorCpu0 = cpuMs();
-    LibraryFile::LineReader reader(file.readAll());
+    const uchar* mapped = file.map(0, file.size());
+    LibraryFile::LineReader reader(
+        QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), file.size()));
     qsizetype fields = 0;
     QString line;
     while (reader.Next(line)) {
@@ -131,7 +141,9 @@ int main(int argc, char** argv) {
     LibraryImport importer(state, target);
     t.restart();
     double cpu = cpuMs();
+    const long faults = minorFaults();
     importer.ImportLibrary(input);
+    const long importFaults = minorFaults() - faults;
     const double import = ms(t);
     const double importCpu = cpuMs() - cpu;
 
@@ -143,7 +155,8 @@ int main(int argc, char** argv) {
     t.restart();
     target.SortLibrary();
     const double sortMs = ms(t);
-    std::printf("%s: sort %.0f ms\n", round % 2 ? "browse tree" : "songs only", sortMs);
+    std::printf("%s: sort %.0f ms, import page faults %ld\n", round % 2 ? "browse tree" : "songs only",
+                sortMs, importFaults);
     std::printf(
         "round %d: floor (read + split) %.0f ms [cpu %.0f] (%lld separators), import to state %d: %.0f ms "
         "[cpu %.0f] (%d songs), export %.0f ms [cpu %.0f]\n",

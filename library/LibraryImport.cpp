@@ -58,10 +58,14 @@ void LibraryImport::ImportLibrary(const LibraryImportInput& input) {
   const QString path = input.libraryPath.isEmpty() ? LibraryFile::DatabasePath() : input.libraryPath;
   QByteArray bytes;
   bool readFailed = false;
-  if (QFile::exists(path)) {
-    QFile file(path);
+  QFile file(path);  // open (and mapped) while the lines are read
+  if (file.exists()) {
     if (file.open(QIODevice::ReadOnly)) {
-      bytes = file.readAll();
+      // Mapped, the file's pages are shared with the page cache instead of
+      // copied into fresh memory, which a large library would notice at start.
+      const uchar* mapped = file.size() > 0 ? file.map(0, file.size()) : nullptr;
+      bytes = mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(file.size()))
+                     : file.readAll();
     } else {
       Log::error(QStringLiteral("ImportLibrary: Unable to read <%1>: %2").arg(path, file.errorString()));
       readFailed = true;
