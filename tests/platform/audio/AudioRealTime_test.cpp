@@ -20,8 +20,8 @@ namespace {
 std::atomic<int> realTimeAllocations{0};
 }  // namespace
 
-#if !defined(__SANITIZE_ADDRESS__)
-// Counts allocations on the mixing thread; AddressSanitizer builds keep their own allocator.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// Counts allocations on the mixing thread; sanitizer builds keep their own allocator.
 void* operator new(std::size_t size) {
   if (RealTimeScope::active()) ++realTimeAllocations;
   if (void* memory = std::malloc(size ? size : 1)) return memory;
@@ -106,7 +106,7 @@ TEST_F(AudioRealTime, OtherRatesAndLayoutsPlayAtPitchAndLevel) {
 
 TEST_F(AudioRealTime, MixingAllocatesNothing) {
 #ifndef QV_COUNTS_ALLOCATIONS
-  GTEST_SKIP() << "allocation counting is off under AddressSanitizer";
+  GTEST_SKIP() << "allocation counting is off under the sanitizers";
 #endif
   AudioFixtures::Tone tone;
   tone.sampleRate = 48000;
