@@ -58,14 +58,13 @@ QMessageBox::Icon iconFor(int flags) {
   }
 }
 
-int showBox(const QString& text, const QString& caption, int flags) {
+// Windows, and so the box, exist only in a widget program's GUI thread.
+bool onWidgetThread() {
   QCoreApplication* application = QCoreApplication::instance();
-  if (!qobject_cast<QApplication*>(application) || QThread::currentThread() != application->thread()) {
-    // No box can be shown here (no windows in this process, or a worker
-    // thread such as a crash report's): the message still reaches someone.
-    std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
-    return 0;
-  }
+  return qobject_cast<QApplication*>(application) && QThread::currentThread() == application->thread();
+}
+
+int showBox(const QString& text, const QString& caption, int flags) {
   const bool yesNo = (flags & 0x0F) == kFlagYesNo;
   QMessageBox box(iconFor(flags), caption, text,
                   yesNo ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok);
@@ -92,10 +91,17 @@ int showBox(const QString& text, const QString& caption, int flags) {
 int ShowMessageDialog(const QString& text, const QString& caption, int flags) {
   Log::message(QStringLiteral("ShowMessageDialog: Message=<%1>, title=<%2>").arg(text, caption));
   int result = 0;
-  {
+  if (onWidgetThread()) {
     LoweredTopMosts lowered;
     Log::message(QStringLiteral("ShowMessageDialog: Showing dialog"));
     result = showBox(text, caption, flags);
+    Log::message(QStringLiteral("ShowMessageDialog: dialog closed"));
+  } else {
+    // No box here (a worker thread such as a crash report's, or no windows
+    // at all), and no window of the GUI thread may be touched: the message
+    // still reaches someone.
+    Log::message(QStringLiteral("ShowMessageDialog: Showing dialog"));
+    std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
     Log::message(QStringLiteral("ShowMessageDialog: dialog closed"));
   }
   Log::message(QStringLiteral("ShowMessageDialog: res=<%1>").arg(result));

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QEvent>
 #include <QWidget>
+#include <atomic>
+#include <thread>
 
 #include "platform/log/Log.h"
 #include "tests/app/MessageBoxAnswerer.h"
@@ -34,6 +37,18 @@ QStringList logTexts() {
   }
   return texts;
 }
+
+// Counts the times a window's flags were changed (each change hides it).
+class FlagChangeCounter : public QObject {
+ public:
+  std::atomic<int> changes{0};
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Hide) ++changes;
+    return false;
+  }
+};
 
 }  // namespace
 
@@ -87,4 +102,35 @@ TEST(ShowMessageDialog, LowersStayOnTopWindowsWhileTheBoxIsOpen) {
   EXPECT_TRUE(overlay.isVisible());
   // A window that was not shown is neither lowered nor shown by the box.
   EXPECT_FALSE(hidden.isVisible());
+}
+
+TEST(ShowMessageDialog, FromAWorkerThreadLogsAndReturnsZeroWithoutTouchingAnyWindow) {
+  QWidget overlay;
+  overlay.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  overlay.show();
+  FlagChangeCounter counter;
+  overlay.installEventFilter(&counter);
+  {
+    // On the GUI thread the overlay is lowered and raised again: the counter sees that.
+    MessageBoxAnswerer answerer(QMessageBox::Ok);
+    ShowMessageDialog(QStringLiteral("Note"), QStringLiteral("Info"), 64);
+  }
+  ASSERT_GT(counter.changes.load(), 0);
+  counter.changes = 0;
+  Log::memory().clear();
+
+  int result = -1;
+  std::thread worker(
+      [&result] { result = ShowMessageDialog(QStringLiteral("Dump failed"), QStringLiteral("Error"), 16); });
+  worker.join();
+
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(counter.changes.load(), 0);
+  EXPECT_TRUE(overlay.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_EQ(logTexts(), (QStringList{
+                            QStringLiteral("ShowMessageDialog: Message=<Dump failed>, title=<Error>"),
+                            QStringLiteral("ShowMessageDialog: Showing dialog"),
+                            QStringLiteral("ShowMessageDialog: dialog closed"),
+                            QStringLiteral("ShowMessageDialog: res=<0>"),
+                        }));
 }
