@@ -92,6 +92,7 @@ TEST_F(FactoryTest, EveryGetterCreatesOnceAndReturnsTheSameObject) {
     EXPECT_EQ(product.get(factory), first);
   }
   EXPECT_EQ(GetFactory(), GetFactory());
+  EXPECT_EQ(Log::memory().toText().count(QStringLiteral("GetAudioHandler: AudioHandler created")), 1);
 }
 
 TEST_F(FactoryTest, WindowsHaveNoParentAndAreDeletedOnceWithTheFactory) {
@@ -201,6 +202,9 @@ TEST_F(FactoryTest, RadioSlotIsClearedOnlyByTheThreadItHolds) {
   QPointer<TRadioThread> second = factory.GetRadioThread();
   ASSERT_NE(second, first);
   EXPECT_EQ(second->Url(), QStringLiteral("http://127.0.0.1:1/second"));
+  const QString log = Log::memory().toText();
+  EXPECT_EQ(log.count(QStringLiteral("StartRadioThread: Creating thread")), 2);
+  EXPECT_EQ(log.count(QStringLiteral("StartRadioThread: Created")), 2);
 
   // The stop routine of an older station must not empty a newer one's slot.
   factory.ForgetRadioThread(first);
@@ -223,6 +227,7 @@ TEST_F(FactoryTest, StreamingThreadIsCreatedSuspendedOnce) {
   EXPECT_EQ(factory.GetSpotifyThread(), thread);
   EXPECT_FALSE(thread->isRunning());
   EXPECT_EQ(Log::memory().toText().count(QStringLiteral("GetSpotifyThread: Creating thread")), 1);
+  EXPECT_EQ(Log::memory().toText().count(QStringLiteral("GetSpotifyThread: Created")), 1);
 }
 
 TEST(FactoryDeathTest, AnEngineThatCannotBeBuiltEndsTheProgramWithAnErrorCode) {

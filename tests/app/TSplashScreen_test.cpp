@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 
 #include "core/ProcessValues.h"
 #include "platform/log/Log.h"
@@ -24,11 +26,19 @@ TEST(TSplashScreen, CarriesTheBuildsVersionOnAShapedBlackStayOnTopWindow) {
   EXPECT_TRUE(splash.mask().contains(QPoint(180, 240)));
 }
 
-TEST(TSplashScreen, AClickOnlyHidesIt) {
+TEST(TSplashScreen, IsCentredOnTheScreen) {
+  TSplashScreen splash;
+  EXPECT_EQ(splash.frameGeometry().center(), QGuiApplication::primaryScreen()->geometry().center());
+}
+
+TEST(TSplashScreen, AClickOnlyHidesItAndClosingIsLogged) {
   TSplashScreen splash;
   splash.show();
   splash.FormClick();
   EXPECT_FALSE(splash.isVisible());
+  Log::memory().clear();
+  EXPECT_TRUE(splash.close());
+  EXPECT_TRUE(Log::memory().toText().contains(QStringLiteral("SplashScreen: FormCloseQuery")));
 }
 
 TEST(TSplashScreen, AVersionThatIsNotFourSingleDigitsShowsZerosAndIsLogged) {
