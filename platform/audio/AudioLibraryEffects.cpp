@@ -96,6 +96,8 @@ AudioHandle setSync(AudioHandle handle, AudioSyncType type, uint64_t param, Audi
   record.procedure = std::move(proc);
   Library& lib = library();
   std::lock_guard<std::mutex> guard(lib.mutex);
+  // Freed meanwhile by another thread: its tables are gone and must stay gone.
+  if (!lib.channels.count(handle)) return fail(AudioError::Handle, AudioHandle{0});
   record.setAt = lib.dispatcher ? lib.dispatcher->now() : 0;
   lib.syncs[handle].push_back(record);
   AudioErrors::set(AudioError::Ok);
@@ -145,6 +147,7 @@ AudioHandle attachEffect(AudioHandle handle, std::shared_ptr<ChannelEffect> effe
   }
   Library& lib = library();
   std::lock_guard<std::mutex> guard(lib.mutex);
+  if (!lib.channels.count(handle)) return fail(AudioError::Handle, AudioHandle{0});  // freed meanwhile
   lib.effects[effectHandle] = EffectRecord{handle, type, std::move(effect)};
   AudioErrors::set(AudioError::Ok);
   return effectHandle;
