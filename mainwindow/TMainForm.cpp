@@ -148,7 +148,10 @@ void TMainForm::BringToFront() {
 
 void TMainForm::CleanUp() {
   CleanUpStarted = true;
-  if (ApplicationClosing.exchange(true)) return;
+  ApplicationClosing = true;
+  // Once per run, whoever set the closing flag before: what it saves must be saved.
+  if (cleanedUp_) return;
+  cleanedUp_ = true;
   Log::message(QStringLiteral("CleanUp called"));
   try {
     QDir::setCurrent(APPDIR);

@@ -52,5 +52,6 @@ class TMainForm : public QWidget {
   bool windowed_ = false;
   bool started_ = false;
   bool sessionEnding_ = false;
+  bool cleanedUp_ = false;
   bool destroyed_ = false;
 };

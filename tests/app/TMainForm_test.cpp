@@ -121,3 +121,12 @@ TEST_F(MainFormTest, CleanUpRunsOnceAndWritesTheLogFile) {
   EXPECT_TRUE(readText(settings.data.file(QStringLiteral("log.sil"))).contains("CleanUp done"));
   EXPECT_FALSE(form.isVisible());
 }
+
+TEST_F(MainFormTest, CleanUpRunsEvenWhenTheClosingFlagWasSetBefore) {
+  TMainForm form;
+  ApplicationClosing = true;
+  form.CleanUp();
+  form.CleanUp();
+  EXPECT_EQ(Log::memory().toText().count(QStringLiteral("CleanUp called")), 1);
+  EXPECT_TRUE(readText(settings.data.file(QStringLiteral("log.sil"))).contains("CleanUp done"));
+}
