@@ -13,6 +13,8 @@
 #include "app/SingleInstance.h"
 #include "app/TQorvaneApplication.h"
 #include "core/ProcessValues.h"
+#include "core/TQuivFactory.h"
+#include "mainwindow/TMainForm.h"
 #include "platform/log/Log.h"
 #include "tests/app/MessageBoxAnswerer.h"
 #include "tests/app/PlayerFolders.h"
@@ -80,5 +82,34 @@ TEST_F(WinMainTest, SigintClosesThePlayerLikeTheExitCommand) {
   const QString log = Log::memory().toText();
   EXPECT_TRUE(log.contains(QStringLiteral("Application: Signal <2> received - closing")));
   EXPECT_TRUE(log.contains(QStringLiteral("Application: Done")));
+  EXPECT_TRUE(readText(folders.data(QStringLiteral("TheQorvane.ini"))).contains("Config version="));
+}
+
+TEST_F(WinMainTest, TheExitPathRunsInItsFixedOrder) {
+  const QString missingProgram = folders.app(QStringLiteral("missing-program"));
+  QTimer::singleShot(0, [&missingProgram] {
+    GetFactory()->GetCoverForm();
+    restartCmd = missingProgram;
+    GetFactory()->GetMainForm()->CloseForSessionEnd();
+  });
+  EXPECT_EQ(WinMain(application(), {}), 0);
+
+  const QString log = Log::memory().toText();
+  const QString steps[] = {
+      QStringLiteral("Application: Done"),
+      QStringLiteral("Application: Updating configuration version to <%1>")
+          .arg(VersionNumberOf(QStringLiteral(QORVANE_VERSION))),
+      QStringLiteral("Application: Exit"),
+      QStringLiteral("Factory: Deleting <TCoverForm>"),
+      QStringLiteral("FormDestroy: Args=, restartCmd=") + missingProgram,
+      QStringLiteral("Unable to restart application. Error "),
+  };
+  qsizetype previous = -1;
+  for (const QString& step : steps) {
+    SCOPED_TRACE(qPrintable(step));
+    const qsizetype at = log.indexOf(step);
+    EXPECT_GT(at, previous);
+    previous = at;
+  }
   EXPECT_TRUE(readText(folders.data(QStringLiteral("TheQorvane.ini"))).contains("Config version="));
 }
