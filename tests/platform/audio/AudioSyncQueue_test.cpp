@@ -105,10 +105,15 @@ TEST_F(AudioSyncQueue, EndsAndSlideEndsSurviveAFullQueueWhileFreeingUnderTheEngi
   std::mutex counts;
   std::map<AudioHandle, int> slideEnds;
   std::map<AudioHandle, int> frees;
+  std::vector<AudioHandle> tones;
   const auto slideEnded = [&](AudioHandle, AudioHandle channel, uint32_t) {
     std::lock_guard<std::mutex> guard(engine);
-    std::lock_guard<std::mutex> countGuard(counts);
-    ++slideEnds[channel];
+    {
+      std::lock_guard<std::mutex> countGuard(counts);
+      ++slideEnds[channel];
+    }
+    // One callback frees its own channel, with the engine's lock held and a thread waiting.
+    if (channel == tones[2]) AudioLibrary::freeChannel(channel);
   };
   const auto freed = [&](AudioHandle, AudioHandle channel, uint32_t) {
     std::lock_guard<std::mutex> guard(engine);
@@ -116,7 +121,6 @@ TEST_F(AudioSyncQueue, EndsAndSlideEndsSurviveAFullQueueWhileFreeingUnderTheEngi
     ++frees[channel];
   };
 
-  std::vector<AudioHandle> tones;
   for (int i = 0; i < 12; ++i) {
     const AudioHandle channel = playingTone();
     ASSERT_NE(channel, 0u);
@@ -156,9 +160,10 @@ TEST_F(AudioSyncQueue, EndsAndSlideEndsSurviveAFullQueueWhileFreeingUnderTheEngi
   }
   EXPECT_EQ(frees[tones[0]], 1);
   EXPECT_EQ(frees[tones[1]], 1);
-  EXPECT_EQ(AudioLibrary::liveChannelCount(), 10);
+  EXPECT_EQ(frees[tones[2]], 1);
+  EXPECT_EQ(AudioLibrary::liveChannelCount(), 9);
   countGuard.unlock();
   // The callbacks use this test's locals: the rest go before they do.
-  for (size_t i = 2; i < tones.size(); ++i) AudioLibrary::freeChannel(tones[i]);
+  for (size_t i = 3; i < tones.size(); ++i) AudioLibrary::freeChannel(tones[i]);
   AudioLibrary::waitForSyncs();
 }
