@@ -35,9 +35,11 @@ TEST_F(AudioSlideSync, LinearSlideReachesHalfWayAndSyncsOnceAtItsEnd) {
   ASSERT_TRUE(AudioLibrary::setAttribute(channel, AudioAttribute::Volume, 0.0f));
   std::atomic<int> fired{0};
   std::atomic<uint32_t> firedData{0};
+  std::thread::id firedOn;
   double firedAtMs = -1.0;
   ASSERT_NE(AudioLibrary::setSync(channel, AudioSyncType::SlideEnd, 0,
                                   [&](AudioHandle, AudioHandle, uint32_t data) {
+                                    firedOn = std::this_thread::get_id();
                                     ++fired;
                                     firedData = data;
                                   }),
@@ -58,6 +60,8 @@ TEST_F(AudioSlideSync, LinearSlideReachesHalfWayAndSyncsOnceAtItsEnd) {
   EXPECT_EQ(fired, 1);
   EXPECT_EQ(firedData, static_cast<uint32_t>(AudioAttribute::Volume));
   EXPECT_NEAR(firedAtMs, 1000.0, 10.0);
+  // On the library's sync thread, not the thread that mixed (here the one advancing the clock).
+  EXPECT_NE(firedOn, std::this_thread::get_id());
   ASSERT_TRUE(AudioLibrary::getAttribute(channel, AudioAttribute::Volume, &volume));
   EXPECT_EQ(volume, 1.0f);
   EXPECT_FALSE(AudioLibrary::isSliding(channel, AudioAttribute::Volume));
