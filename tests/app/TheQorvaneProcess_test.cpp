@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTest>
@@ -197,4 +198,12 @@ TEST(TheQorvaneProcess, ASecondStartEndsAtOnceUnlessItIsARestart) {
   EXPECT_TRUE(restarted.exitedCleanly());
   const QString restartedLog = QString::fromUtf8(readText(folders.data(QStringLiteral("log.sil"))));
   EXPECT_TRUE(restartedLog.contains(QStringLiteral("## Starting application with parameters <restart>")));
+}
+
+TEST(TheQorvaneProcess, TheBuildPutsTheDefaultConfigurationBesideTheProgram) {
+  const QDir programFolder = QFileInfo(QStringLiteral(QORVANE_BINARY)).dir();
+  for (const char* name :
+       {"configuration/vis.ini", "configuration/Visuals.ini", "configuration/languages/english.ini"}) {
+    EXPECT_TRUE(QFileInfo(programFolder.filePath(QString::fromLatin1(name))).isFile()) << name;
+  }
 }
