@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QEventLoop>
+#include <QSet>
 #include <QThread>
 #include <atomic>
 #include <thread>
@@ -276,4 +277,94 @@ TEST(OptionFlags, ClickInTheListRunsTheEffectHandlerAndHeadersHaveNoCheckBox) {
 
   TSettingsForm::setProperty(kFadeBetweenSongs, true, false);
   EXPECT_FALSE(options.flags(options.index(row)).testFlag(Qt::ItemIsEnabled));
+}
+
+TEST(OptionFlags, EveryOptionButTheScrollbarOneHasItsOwnRow) {
+  OptionsFixture fixture;
+  fixture.translate();
+  const QString options[] = {kShowIconBar,
+                             kShowSettingsIcon,
+                             kShowPlayNextSongIcon,
+                             kShowPauseIcon,
+                             kShowRandomSelect10SongsIcons,
+                             kShowSearchIcon,
+                             kShowClearPlaylistIcon,
+                             kShowPlaylistManagerIcon,
+                             kShowRadioIcon,
+                             kShowCdRipperIcon,
+                             kShowChangeVisualizationIcon,
+                             kShowChangeVolumeIcon,
+                             kShowVolumeUpDownIcons,
+                             kShowExitIconBar,
+                             kShowHelpIcon,
+                             kShowMinimizeIcon,
+                             kShowExitIcon,
+                             kShowSleepTimerIcon,
+                             kShowShutdownWindowsIcon,
+                             kShowRightClickMenu,
+                             kEnableDeselectAllMenu,
+                             kRandomPlayIfQueueIsEmpty,
+                             kRandomBetweenMostPlayed,
+                             kChooseFromPlaylistIfQueueIsEmpty,
+                             kRandomBetweenAlbums,
+                             kRandomBetweenVideosOnly,
+                             kOnlySelectFromChosenCategory,
+                             kShowCoverImages,
+                             kShowNoCoverAvailableCover,
+                             kHideMainCoverWhenNotTouched,
+                             kShowEmbeddedCoverImages,
+                             kShowCoversInQueue,
+                             kEnableVisualisations,
+                             kZoomVisualisationWhenNotTouched,
+                             kShowFullScreenVideoOnSecondaryMonitor,
+                             kShowFullScreenVisualisationOnSecondaryMonitor,
+                             kShowKaraokeWindowOnSecondaryMonitor,
+                             kShowCoverImagesOnSecondaryMonitor,
+                             kShowPlayingCoverOnSecondaryMonitor,
+                             kLockMouseCursorInsideTheApplication,
+                             kShowSongPopularity,
+                             kShowSongDetails,
+                             kShowAndSortByTrackNumbers,
+                             kAutoSelectSubItemsInLibrary,
+                             kSingleClickToAddSongToQueue,
+                             kShowAllSongsWhenSelectingCategory,
+                             kSetFirstLetterOnAllWordsToUppercase,
+                             kLeftAlignLibrary,
+                             kShowQueueInformationWhenSelectingSongs,
+                             kAllowDuplicatesInQueue,
+                             kUseCompactQueueView,
+                             kAlwaysScroll,
+                             kEnableCreditMode,
+                             kOpenPlaylistManagerOnDoubleClick,
+                             kPasswordProtectSettings,
+                             kPasswordProtectShortcuts,
+                             kPasswordProtectExit,
+                             kPasswordProtectChangeVolumeDialog,
+                             kShowSplashScreenDuringStartup,
+                             kUseId3TagsIfAvailable,
+                             kCheckForProgramUpdatesDuringStartup,
+                             kFadeBetweenSongs,
+                             kCloseFindSongDialogWhenSelectingSong,
+                             kShowClock,
+                             kUse24HourClock,
+                             kShowDragZone,
+                             kShowVideoControls,
+                             kStartVideosInFullScreen,
+                             kShowForwardRewindSlider,
+                             kShowPlayNowButtonInSearchDialog,
+                             kEnableScreensaver,
+                             kUseCustomLibraryGraphics};
+  const TOptionListModel& list = *fixture.form.propertyList();
+  QSet<int> rows;
+  for (const QString& key : options) {
+    const int row = TSettingsForm::FindProperty(key);
+    ASSERT_GE(row, 0) << key.toStdString();
+    EXPECT_FALSE(list.isRowHeader(row)) << key.toStdString();
+    EXPECT_EQ(list.rowCaption(row).compare(key, Qt::CaseInsensitive), 0);
+    rows.insert(row);
+  }
+  EXPECT_EQ(rows.size(), 72) << "one row per option";
+  int headers = 0;
+  for (int row = 0; row < list.rowCount(); ++row) headers += list.isRowHeader(row) ? 1 : 0;
+  EXPECT_EQ(headers, 12);
 }
