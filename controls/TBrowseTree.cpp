@@ -142,6 +142,7 @@ void TBrowseTree::AddSong(const QString& category, const QString& subCategory, c
                           bool sort) {
   if (!song) return;
   AllSongs.append(song);
+  IndexSong(song);
   UpdateArtist = song->GetArtist();
   UpdateAlbum = song->GetAlbum();
   UpdateTitle = song->GetTitle();
@@ -263,6 +264,8 @@ bool TBrowseTree::RemoveSong(const QString& category, const QString& subCategory
   if (library->Visible && index != 0) RemoveSongFromAll(displayCategory, displaySubCategory, song);
 
   const bool wasOwned = AllSongs.removeOne(song);
+  if (wasOwned) UnindexSong(song);
+  CheckSongIndexCount();
   if (wasOwned && freeSong) {
     if (Log::detailedEnabled())
       Log::detail(ShowSubItems
@@ -284,7 +287,72 @@ bool TBrowseTree::RemoveSongFromAll(const QString& category, const QString& subC
 
 void TBrowseTree::RemoveFromAllSongs(const QSet<TSong*>& songs) {
   if (songs.isEmpty()) return;
-  AllSongs.removeIf([&](const TSongPtr& song) { return songs.contains(song.get()); });
+  AllSongs.removeIf([&](const TSongPtr& song) {
+    if (!songs.contains(song.get())) return false;
+    UnindexSong(song);
+    return true;
+  });
+  CheckSongIndexCount();
+}
+
+// AllSongs changed from outside since the index was made: it is made again.
+void TBrowseTree::CheckSongIndexCount() {
+  std::lock_guard lock(songIndexMutex_);
+  if (songIndexValid_ && songIndexCount_ != AllSongs.size()) InvalidateSongIndexLocked();
+}
+
+// A stale index holds no song: the library's letting go of a song is final.
+void TBrowseTree::InvalidateSongIndexLocked() const {
+  songIndexValid_ = false;
+  songsByFileName_.clear();
+}
+
+bool TBrowseTree::SongIndexCurrentLocked() const {
+  return songIndexValid_ && songIndexRenames_ == TSong::FileNameChanges() &&
+         songIndexCount_ == AllSongs.size();
+}
+
+void TBrowseTree::RebuildSongIndexLocked() const {
+  songsByFileName_.clear();
+  songsByFileName_.reserve(AllSongs.size());
+  songIndexRenames_ = TSong::FileNameChanges();
+  for (const TSongPtr& song : AllSongs) {
+    SongsOfFileName& entry = songsByFileName_[song->GetFileName()];
+    if (entry.count++ == 0) entry.first = song;
+  }
+  songIndexCount_ = AllSongs.size();
+  songIndexValid_ = true;
+}
+
+// Called right after the song was appended to AllSongs.
+void TBrowseTree::IndexSong(const TSongPtr& song) {
+  std::lock_guard lock(songIndexMutex_);
+  if (!songIndexValid_ || songIndexRenames_ != TSong::FileNameChanges() ||
+      songIndexCount_ + 1 != AllSongs.size()) {
+    InvalidateSongIndexLocked();  // rebuilt by the next look-up
+    return;
+  }
+  SongsOfFileName& entry = songsByFileName_[song->GetFileName()];
+  if (entry.count++ == 0) entry.first = song;
+  ++songIndexCount_;
+}
+
+// Called right after the song was taken out of AllSongs.
+void TBrowseTree::UnindexSong(const TSongPtr& song) {
+  std::lock_guard lock(songIndexMutex_);
+  if (!songIndexValid_ || songIndexRenames_ != TSong::FileNameChanges()) {
+    InvalidateSongIndexLocked();
+    return;
+  }
+  const auto it = songsByFileName_.find(song->GetFileName());
+  // Another song of the same name takes the first place: rare, so the index
+  // is simply rebuilt when next asked.
+  if (it == songsByFileName_.end() || it->count > 1 || it->first != song) {
+    InvalidateSongIndexLocked();
+    return;
+  }
+  songsByFileName_.erase(it);
+  --songIndexCount_;
 }
 
 // ---------------------------------------------------------------------------
@@ -300,7 +368,9 @@ void TBrowseTree::ShowSubLibrary(int index, bool show) {
     }
     if (!show) CollapseAll(library);
     if (index != 0) {
-      if (!show && !SubLibraries.IsEmpty()) CollapseAll(SubLibraries.Objects(0));
+      // "All" changes (and is re-sorted when showing): its sub rows go first,
+      // also when the sub-library has no song to copy.
+      CollapseAll(SubLibraries.Objects(0));
       for (const auto& rowEntry : library->Items) {
         const TQuivListItem* row = rowEntry.object;
         for (const auto& subEntry : row->SubItems) {
@@ -412,6 +482,8 @@ void TBrowseTree::ClearSubLibrary(int index) {
     library->SelectedRow = -1;
     library->ExpandedRow = -1;
     library->ScrollPosition = 0;
+    // The rows just deleted may be what the song list shows: it empties.
+    if (library == CurrentLibrary) view().SubItemSelected(nullptr, 0, Grouped);
     Log::message(QStringLiteral("ClearSubLibrary(Exit) Tag=<%1>, libray=<%2>, count=<%3>")
                      .arg(Tag)
                      .arg(index)
@@ -470,6 +542,7 @@ void TBrowseTree::RemoveSubLibrary(int index, bool freeSongs) {
     if (index == SelectedSubLibrary) {
       SelectedSubLibrary = -1;
       CurrentLibrary = nullptr;
+      view().SubItemSelected(nullptr, 0, Grouped);
     } else if (index < SelectedSubLibrary) {
       --SelectedSubLibrary;
     }
@@ -528,10 +601,10 @@ int TBrowseTree::LibraryCount() const {
 }
 
 TSongPtr TBrowseTree::GetSong(const QString& fileName) const {
-  for (const TSongPtr& song : AllSongs) {
-    if (song->GetFileName() == fileName) return song;
-  }
-  return nullptr;
+  std::lock_guard lock(songIndexMutex_);
+  if (!SongIndexCurrentLocked()) RebuildSongIndexLocked();
+  const auto it = songsByFileName_.constFind(fileName);
+  return it == songsByFileName_.cend() ? nullptr : it->first;
 }
 
 int TBrowseTree::GetVisibleSongCount() const {
@@ -552,17 +625,33 @@ void TBrowseTree::Refresh() {
 // ---------------------------------------------------------------------------
 // Expansion and selection
 
-void TBrowseTree::CollapseExpandedRow(TLibrary* library) {
-  const int expanded = library->ExpandedRow;
-  const int count = library->Items.Objects(expanded)->SubItems.Count();
-  library->BeginUpdate();
-  Log::message(QStringLiteral("Toggle: Collapsing expanded index=%1").arg(expanded));
-  for (int c = count; c >= 1; --c) {
-    const int at = expanded + c;
-    if (at >= library->Items.Count() || !library->Items.Objects(at)->IsSubRow) continue;
+namespace {
+
+// The sub rows that expanding the row at expanded inserted below it. Counted
+// rather than taken from the row's sub-items, so that a sub-item filed into the
+// row meanwhile cannot make a collapse remove a real row or miss a sub row.
+int subRowCount(const TLibrary* library, int expanded) {
+  int count = 0;
+  while (expanded + count + 1 < library->Items.Count() &&
+         library->Items.Objects(expanded + count + 1)->IsSubRow)
+    ++count;
+  return count;
+}
+
+void deleteSubRows(TLibrary* library, int expanded, int count) {
+  for (int at = expanded + count; at > expanded; --at) {
     delete library->Items.Objects(at);
     library->Items.Delete(at);
   }
+}
+
+}  // namespace
+
+void TBrowseTree::CollapseExpandedRow(TLibrary* library) {
+  const int expanded = library->ExpandedRow;
+  library->BeginUpdate();
+  Log::message(QStringLiteral("Toggle: Collapsing expanded index=%1").arg(expanded));
+  deleteSubRows(library, expanded, subRowCount(library, expanded));
   library->EndUpdate();
   library->ExpandedRow = -1;
 }
@@ -636,10 +725,11 @@ void TBrowseTree::Toggle(bool byKey, bool fromTimer) {
 void TBrowseTree::CollapseAll(TLibrary* library) {
   if (library == nullptr || library->ExpandedRow < 0) return;
   const int expanded = library->ExpandedRow;
-  if (ShowSubItems && expanded < library->Items.Count()) {
+  const int count = expanded < library->Items.Count() ? subRowCount(library, expanded) : 0;
+  // Sub rows left from before ShowSubItems was switched off go as well.
+  if ((ShowSubItems || count > 0) && expanded < library->Items.Count()) {
     library->BeginUpdate();
     Log::message(QStringLiteral("CollapseAll: ExpandedIndex=%1").arg(expanded));
-    const int count = library->Items.Objects(expanded)->SubItems.Count();
     // A selection below the sub rows keeps its row; one on a sub row moves onto
     // the row they belong to.
     if (library->SelectedRow > expanded + count) {
@@ -647,11 +737,7 @@ void TBrowseTree::CollapseAll(TLibrary* library) {
     } else if (library->SelectedRow > expanded) {
       library->SelectedRow = expanded;
     }
-    for (int at = expanded + count; at > expanded; --at) {
-      if (at >= library->Items.Count() || !library->Items.Objects(at)->IsSubRow) continue;
-      delete library->Items.Objects(at);
-      library->Items.Delete(at);
-    }
+    deleteSubRows(library, expanded, count);
     library->EndUpdate();
     const int height = std::max(1, view().CalculateItemHeight());
     const int top = library->ScrollPosition / height;

@@ -16,10 +16,12 @@
 // Threads: the library import files songs from its own thread while the
 // control is in its update mode; everything else runs on the GUI thread.
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <mutex>
 
 #include "controls/TBrowseTreeView.h"
 #include "controls/TQuivListItem.h"
@@ -74,6 +76,7 @@ class TBrowseTree {
   // Rows of the current sub-library; 0 without one.
   int LibraryCount() const;
   // The first song of AllSongs with exactly this file name; null when none.
+  // Answered from an index of the file names, not by walking AllSongs.
   TSongPtr GetSong(const QString& fileName) const;
   const QList<TSongPtr>& GetAllSongs() const { return AllSongs; }
   int GetVisibleSongCount() const;
@@ -105,6 +108,8 @@ class TBrowseTree {
   TStringListEx<TLibrary*> SubLibraries;  // name -> sub-library, owned; "All" first
   TLibrary* CurrentLibrary = nullptr;
   int SelectedSubLibrary = -1;
+  // Changed through the operations above; a song appended from outside is
+  // found by GetSong too (its index is rebuilt when the count differs).
   QList<TSongPtr> AllSongs;
   QString UpdateArtist, UpdateAlbum, UpdateTitle;  // the song filed last
   int UpdateCount = 0;
@@ -125,7 +130,27 @@ class TBrowseTree {
   void ScrollToSelection(TLibrary* library, bool expandedAtTop);
   void RemoveFromAllSongs(const QSet<TSong*>& songs);
 
+  // The file-name index of AllSongs: per file name the first song filed under
+  // it and how many songs carry it. Kept up to date by filing and removal, and
+  // rebuilt when a song was renamed meanwhile or AllSongs changed from outside.
+  struct SongsOfFileName {
+    TSongPtr first;
+    int count = 0;
+  };
+  void IndexSong(const TSongPtr& song);
+  void UnindexSong(const TSongPtr& song);
+  void RebuildSongIndexLocked() const;
+  void InvalidateSongIndexLocked() const;
+  void CheckSongIndexCount();
+  bool SongIndexCurrentLocked() const;
+
   TBrowseTreeView* view_ = nullptr;
   // Rows dropped by a bulk removal, deleted once Items no longer lists them.
   QSet<TQuivListItem*> droppedRows_;
+
+  mutable std::mutex songIndexMutex_;
+  mutable QHash<QString, SongsOfFileName> songsByFileName_;
+  mutable bool songIndexValid_ = false;
+  mutable quint64 songIndexRenames_ = 0;  // TSong::FileNameChanges() the index reflects
+  mutable qsizetype songIndexCount_ = 0;  // songs the index counts
 };

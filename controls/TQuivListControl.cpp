@@ -267,6 +267,10 @@ void TQuivListControl::SetSongCountText(const QString& text) {
 }
 
 void TQuivListControl::SetShowSubItems(bool on) {
+  // Sub rows exist only while sub-items are shown: they go before the switch.
+  if (!on && tree_.ShowSubItems) {
+    for (const auto& entry : tree_.SubLibraries) tree_.CollapseAll(entry.object);
+  }
   tree_.ShowSubItems = on;
   Paint();
 }

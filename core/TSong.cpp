@@ -88,7 +88,10 @@ void TSong::SetYear(const QString& year) {
   year_ = year.size() >= 4 ? year : QString(4 - year.size(), u'0') + year;
 }
 
+std::atomic<quint64> TSong::fileNameChanges_{0};
+
 void TSong::SetFileName(const QString& fileName) {
+  if (!fileName_.isEmpty() && fileName_ != fileName) fileNameChanges_.fetch_add(1, std::memory_order_acq_rel);
   fileName_ = fileName;
   isAudioFile_ = isAudioExtension(extensionOf(fileName));
   cdgState_ = -1;

@@ -44,6 +44,9 @@ class TSong {
   void SetYear(const QString& year);
   // A new file name is a new file: its karaoke answer is asked again.
   void SetFileName(const QString& fileName);
+  // How many times a song anywhere was given a new file name after it was
+  // made; lists indexed by file name see from it that their index may be stale.
+  static quint64 FileNameChanges() { return fileNameChanges_.load(std::memory_order_acquire); }
 
   // Derived from the file name (see the .cpp for the exact forms).
   QString GetExtension() const;  // with its dot, lower case; "" when none
@@ -102,4 +105,6 @@ class TSong {
   qint8 cdgState_ = -1;
   bool randomSong_ = false;
   bool isAudioFile_ = false;
+
+  static std::atomic<quint64> fileNameChanges_;
 };

@@ -244,3 +244,15 @@ TEST_F(Selection, KeyboardMovesFollowWithTheScrollPosition) {
   EXPECT_EQ(rock().SelectedRow, 4);
   EXPECT_EQ(view.selections.back().row->Name, QStringLiteral("R4"));
 }
+
+TEST_F(Selection, CollapseRemovesExactlyTheSubRowsThatExpansionInserted) {
+  build({{"a", "b"}, {"x"}, {"y"}});
+  rock().SelectedRow = 0;
+  tree.Toggle(false, false);
+  // A sub-item filed into the expanded row without a collapse has no sub row.
+  tree.AddSubCategory(QStringLiteral("R0"), QStringLiteral("c"), QStringLiteral("Rock"));
+  rock().SelectedRow = 3;  // R1
+  tree.CollapseAll(&rock());
+  EXPECT_EQ(rowNames(), QStringList({"R0", "R1", "R2"}));
+  EXPECT_EQ(rock().SelectedRow, 1);
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/DisplayNames.h"
+#include "platform/log/Log.h"
 #include "tests/controls/BrowseTreeFixture.h"
 
 namespace {
@@ -284,4 +285,105 @@ TEST_F(BrowseTree, BulkShowAndHideOfThousandsOfRowsKeepTheCounts) {
     EXPECT_EQ(local.GetVisibleSongCount(), 0);
     EXPECT_TRUE(local.SubLibraries.Objects(0)->Items.IsEmpty());
   }
+}
+
+TEST_F(BrowseTree, ShowingAnEmptySubLibraryKeepsTheExpandedRowOfAllInPlace) {
+  // "All" is current with a row expanded when a root without songs is shown:
+  // re-sorting "All" must not scatter the sub rows of that row.
+  // The sub rows of Zulu sort between the rows, by code or by locale.
+  file(QStringLiteral("Zulu"), QStringLiteral("Mike"));
+  file(QStringLiteral("Zulu"), QStringLiteral("Bravo"));
+  file(QStringLiteral("Alpha"), QStringLiteral("Echo"));
+  tree.AddSubLibrary(QStringLiteral("Empty"), -1);
+  tree.ShowSubLibrary(0, true);
+  tree.ShowSubLibrary(1, true);
+  TLibrary* all = tree.SubLibraries.Objects(0);
+  ASSERT_EQ(tree.CurrentLibrary, all);
+  all->SelectedRow = all->Items.IndexOf(QStringLiteral("Zulu"));
+  tree.Toggle(false, false);
+  ASSERT_GE(all->ExpandedRow, 0);
+
+  tree.ShowSubLibrary(2, true);
+  ExpectTreeConsistent(tree);
+  tree.CollapseAll(all);
+  ExpectTreeConsistent(tree);
+  EXPECT_EQ(rowKeys(all), QStringList({"Alpha", "Zulu"}));
+}
+
+TEST_F(BrowseTree, EmptyingTheShownSubLibraryEmptiesTheSongList) {
+  const struct {
+    bool remove;  // else clear
+  } cases[] = {{false}, {true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.remove);
+    RecordingView localView;
+    TBrowseTree local(&localView);
+    local.AddSong(QStringLiteral("A"), QStringLiteral("1"),
+                  makeSong(QStringLiteral("/a.mp3"), QStringLiteral("Rock")));
+    local.SetSubLibrary(1);
+    local.SetSelection(0, 0);
+    ASSERT_FALSE(localView.selections.empty());
+    ASSERT_NE(localView.selections.back().row, nullptr);
+    if (c.remove) {
+      local.RemoveSubLibrary(1, true);
+    } else {
+      local.ClearSubLibrary(1);
+    }
+    ExpectTreeConsistent(local);
+    EXPECT_EQ(localView.selections.back().row, nullptr) << "no row that is gone stays chosen";
+  }
+}
+
+TEST_F(BrowseTree, SubLibraryOperationsWriteTheirLogLines) {
+  Log::setDebugSwitches(false, false);
+  file(QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("Jazz"));
+  file(QStringLiteral("B"), QStringLiteral("1"), QStringLiteral("Rock"));
+  tree.Tag = 3;
+  Log::memory().clear();
+  tree.ClearSubLibrary(1);
+  tree.RemoveSubLibrary(2, true);
+  tree.Clear(false);
+  const QString log = Log::memory().toText();
+  for (const char* line :
+       {"ClearSubLibrary: totalSongs=2, index=1", "ClearSubLibrary(Exit) Tag=<3>, libray=<1>, count=<0>",
+        "ClearSubLibrary: Done - totalSongs=1", "RemoveSubLibrary: totalSongs=1, index=2",
+        "RemoveSubLibrary(Exit) Tag=<3>, libray=<2>, count=<0>", "RemoveSubLibrary: Done - totalSongs=0",
+        "Clear(False), Tag=<3>"}) {
+    EXPECT_TRUE(log.contains(QString::fromUtf8(line))) << line;
+  }
+  EXPECT_FALSE(log.contains(QStringLiteral("ERROR"))) << log.toStdString();
+  EXPECT_FALSE(log.contains(QStringLiteral("Freeing"))) << "freeing lines are detailed ones";
+}
+
+TEST_F(BrowseTree, GetSongFollowsFilingRemovalRenamesAndTwinNames) {
+  const auto first = file(QStringLiteral("A"), QStringLiteral("1"));
+  const auto twin = makeSong(first->GetFileName(), QStringLiteral("Rock"));
+  tree.AddSong(QStringLiteral("B"), QStringLiteral("1"), twin);
+  const auto other = file(QStringLiteral("C"), QStringLiteral("1"));
+  const QString name = first->GetFileName();
+  EXPECT_EQ(tree.GetSong(name), first) << "the first song of a name wins";
+
+  ASSERT_TRUE(tree.RemoveSong(QStringLiteral("A"), QStringLiteral("1"), first, true));
+  EXPECT_EQ(tree.GetSong(name), twin) << "then the next one of that name";
+
+  // Renamed between taking out and filing again, as a move does.
+  ASSERT_TRUE(tree.RemoveSong(QStringLiteral("C"), QStringLiteral("1"), other, false));
+  EXPECT_EQ(tree.GetSong(other->GetFileName()), nullptr);
+  other->SetFileName(QStringLiteral("/moved/c.mp3"));
+  tree.AddSong(QStringLiteral("C"), QStringLiteral("1"), other);
+  EXPECT_EQ(tree.GetSong(QStringLiteral("/moved/c.mp3")), other);
+
+  // Renamed in place, and a song appended by the song list itself.
+  twin->SetFileName(QStringLiteral("/renamed.mp3"));
+  EXPECT_EQ(tree.GetSong(name), nullptr);
+  EXPECT_EQ(tree.GetSong(QStringLiteral("/renamed.mp3")), twin);
+  const auto borrowed = makeSong(QStringLiteral("/borrowed.mp3"), QStringLiteral("Rock"));
+  tree.AllSongs.append(borrowed);
+  EXPECT_EQ(tree.GetSong(QStringLiteral("/borrowed.mp3")), borrowed);
+  tree.AllSongs.removeOne(borrowed);
+
+  tree.Clear(true);
+  EXPECT_EQ(tree.GetSong(QStringLiteral("/moved/c.mp3")), nullptr);
+  EXPECT_EQ(other.use_count(), 1) << "the index holds no song the library let go";
+  EXPECT_EQ(borrowed.use_count(), 1);
 }

@@ -213,3 +213,22 @@ TEST(TQuivListControl, TheAutoToggleChoosesASubRowButNeverExpandsAHeader) {
   ASSERT_EQ(selected.count(), 1);
   EXPECT_EQ(selected[0][1].value<TQuivListItem*>()->Name, QStringLiteral("a"));
 }
+
+TEST(TQuivListControl, SwitchingSubItemsOffTakesTheSubRowsAway) {
+  setFirstLetterToUppercase = false;
+  TestListControl control;
+  for (const char* sub : {"a", "b"}) {
+    control.Tree().AddSong(QStringLiteral("R0"), QString::fromUtf8(sub),
+                           makeSong(QString::fromUtf8(sub), QStringLiteral("Rock")));
+  }
+  control.Tree().SetSubLibrary(1);
+  TLibrary& library = *control.Tree().CurrentLibrary;
+  library.SelectedRow = 0;
+  control.Tree().Toggle(false, false);
+  ASSERT_EQ(library.Items.Count(), 3);
+  control.SetShowSubItems(false);
+  EXPECT_EQ(library.Items.Count(), 1);
+  EXPECT_EQ(library.ExpandedRow, -1);
+  EXPECT_EQ(library.SelectedRow, 0);
+  ExpectTreeConsistent(control.Tree());
+}
