@@ -63,6 +63,16 @@ int main(int argc, char** argv) {
     report("  sort the whole library", timer);
     tree.ShowSubLibrary(1, false);
     report("  hide from All", timer);
+    int found = 0;
+    for (const Filing& f : filings) found += tree.GetSong(f.song->GetFileName()) ? 1 : 0;
+    report("  find 100,000 songs by file name", timer);
+    // A refresh after a folder of 10,000 songs was deleted.
+    for (int i = 0; i < 10'000; ++i) {
+      const Filing& f = filings[size_t(i) * 7 % filings.size()];
+      if (TSongPtr song = tree.GetSong(f.song->GetFileName())) tree.RemoveSong(f.artist, f.album, song, true);
+    }
+    report("  find and remove 10,000 songs", timer);
+    std::printf("  found %d\n", found);
     std::printf("  rows %d, songs %d\n", int(tree.SubLibraries.Objects(1)->Items.Count()),
                 tree.GetTotalSongCount());
     tree.Clear(true);
