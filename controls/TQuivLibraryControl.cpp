@@ -68,13 +68,14 @@ void TQuivLibraryControl::EndUpdate() {
 
 void TQuivLibraryControl::StopAndWaitForCoverThread() {
   Log::message(QStringLiteral("Stopping cover thread"));
-  if (coverThread_) {
-    coverThread_->requestInterruption();
-    // Waits until the thread has really ended; timers and painting go on meanwhile.
-    while (!coverThread_->wait(QDeadlineTimer(20))) {
+  if (const std::shared_ptr<QThread> thread = coverThread_) {
+    thread->requestInterruption();
+    // Waits until the thread has really ended; timers and painting go on
+    // meanwhile, and may wait for it too or start the next one.
+    while (!thread->wait(QDeadlineTimer(20))) {
       QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
-    coverThread_.reset();
+    if (coverThread_ == thread) coverThread_.reset();
   }
   Log::message(QStringLiteral("Cover thread stopped"));
 }

@@ -90,7 +90,9 @@ class TQuivLibraryControl : public TQuivListControl {
   TLibrary* randomSource(bool fromCurrent);
   int random(int bound) const;
 
-  std::unique_ptr<QThread> coverThread_;
+  // Shared so that a wait nested inside another wait (events run while
+  // waiting) joins the same thread instead of pulling it from under the outer one.
+  std::shared_ptr<QThread> coverThread_;
   CoverThreadFactory coverThreadFactory_;
   std::atomic<bool> repaintRequested_{false};
   bool inPaintTimer_ = false;

@@ -172,3 +172,25 @@ TEST(TQuivLibraryControl, RandomPicksGiveUpOnEmptySources) {
   EXPECT_EQ(empty.control->RandomSelectSubCategory(false), nullptr);
   EXPECT_NE(empty.control->RandomSelectSubCategory(true), nullptr);
 }
+
+TEST(TQuivLibraryControl, AWaitForTheCoverThreadNestedInAnotherEndsBoth) {
+  Browser b;
+  QSemaphore release;
+  b.control->SetCoverThreadFactory([&]() -> std::unique_ptr<QThread> {
+    return std::unique_ptr<QThread>(QThread::create([&] { release.acquire(); }));
+  });
+  b.control->SetShowCovers(true);
+  b.control->BeginUpdate();
+  b.control->EndUpdate();
+  ASSERT_TRUE(b.control->IsCoverThreadRunning());
+  // While the exit waits, a timer asks for the same thread to stop and waits as well.
+  bool nestedReturned = false;
+  QTimer::singleShot(0, [&] {
+    release.release();
+    b.control->StopAndWaitForCoverThread();
+    nestedReturned = true;
+  });
+  b.control->StopAndWaitForCoverThread();
+  EXPECT_TRUE(nestedReturned);
+  EXPECT_FALSE(b.control->IsCoverThreadRunning());
+}
