@@ -27,6 +27,7 @@ LibraryScan::~LibraryScan() { StopAndWait(); }
 void LibraryScan::StopAndWait() {
   if (!thread_) return;
   stopped_ = true;
+  ++generation_;  // what the walk has handed over and is not yet delivered is dropped
   thread_->RequestStop();
   thread_->wait();
   thread_.reset();
@@ -51,6 +52,10 @@ bool LibraryScan::FindSongs(const QString& mode, int rowIndex) {
   mode_ = refresh ? 2 : 1;
   fullRebuild_ = all;
   stopped_ = false;
+  // A rebuild refills a library its caller has emptied: until the walk has
+  // ended, the library file on disk holds more than the library in memory.
+  completeBefore_ = importState_.libraryComplete;
+  if (!refresh) importState_.libraryComplete = false;
   LibraryScanMode = mode_;
   if (hooks_.prelude) hooks_.prelude();
   library_.BeginUpdate();
@@ -60,11 +65,10 @@ bool LibraryScan::FindSongs(const QString& mode, int rowIndex) {
     library_.AddSubLibrary(roots_.GetRootName(mode), rowIndex);
   }
   if (hooks_.scanIntervals) hooks_.scanIntervals(true);
-  QHash<QString, QString> known;
+  QSet<QString> known;
   if (refresh) {
     for (const TSongPtr& song : library_.GetAllSongs()) {
-      if (!song->IsSpotify())
-        known.insert(TFileScannerThread::PathKey(song->GetFileName()), song->GetFileName());
+      if (!song->IsSpotify()) known.insert(song->GetFileName());
     }
   }
   scannedRoots_ = all || refresh ? roots : QStringList{mode};
@@ -75,7 +79,7 @@ bool LibraryScan::FindSongs(const QString& mode, int rowIndex) {
   return true;
 }
 
-void LibraryScan::start(const QStringList& roots, QHash<QString, QString> known) {
+void LibraryScan::start(const QStringList& roots, QSet<QString> known) {
   TFileScannerThread::SongMaker maker;
   if (hooks_.createSong) {
     // The roots are copied for the worker: the list may change on the GUI thread meanwhile.
@@ -88,9 +92,20 @@ void LibraryScan::start(const QStringList& roots, QHash<QString, QString> known)
   }
   thread_ = std::make_unique<TFileScannerThread>(roots, TFileScannerThread::MediaMasks(), std::move(maker),
                                                  std::move(known));
-  connect(thread_.get(), &TFileScannerThread::FilesFound, this, &LibraryScan::filesFound,
-          Qt::QueuedConnection);
-  connect(thread_.get(), &TFileScannerThread::ScanDone, this, &LibraryScan::scanDone, Qt::QueuedConnection);
+  // Deliveries of a walk that was stopped meanwhile are told apart by its generation.
+  const quint64 generation = ++generation_;
+  connect(
+      thread_.get(), &TFileScannerThread::FilesFound, this,
+      [this, generation](const QVector<FoundFile>& batch) {
+        if (generation == generation_) filesFound(batch);
+      },
+      Qt::QueuedConnection);
+  connect(
+      thread_.get(), &TFileScannerThread::ScanDone, this,
+      [this, generation](const ScanOutcome& outcome) {
+        if (generation == generation_) scanDone(outcome);
+      },
+      Qt::QueuedConnection);
   thread_->start();
 }
 
@@ -188,8 +203,9 @@ void LibraryScan::scanDone(const ScanOutcome& outcome) {
   }
   library_.EndUpdate();
   library_.SelectFirstRow();
-  // A full rebuild that walked every root holds the whole library now.
-  if (fullRebuild_ && !outcome.stopped) importState_.libraryComplete = true;
+  // A full rebuild that walked every root holds the whole library now; a
+  // one-root rebuild gives back what the library was before.
+  if (mode_ == 1 && !outcome.stopped) importState_.libraryComplete = fullRebuild_ || completeBefore_;
   LibraryExport::ExportLibrary(library_, importState_);
   if (hooks_.refreshPlaylistManager) hooks_.refreshPlaylistManager();
   LibraryScanMode = 0;

@@ -63,7 +63,7 @@ class LibraryScan : public QObject {
   void scanDone(const ScanOutcome& outcome);
   void fileSong(const FoundFile& file);
   void applyRefresh(const ScanOutcome& outcome);
-  void start(const QStringList& roots, QHash<QString, QString> known);
+  void start(const QStringList& roots, QSet<QString> known);
 
   LibraryTarget& library_;
   ImportState& importState_;
@@ -73,6 +73,8 @@ class LibraryScan : public QObject {
   int mode_ = 0;
   bool fullRebuild_ = false;
   bool stopped_ = false;
+  bool completeBefore_ = false;  // the library was complete when the rebuild began
+  quint64 generation_ = 0;       // of the walk whose deliveries are awaited
   QStringList scannedRoots_;
   QVector<FoundFile> pendingNew_;  // a refresh's new files, filed at the end
 };

@@ -40,17 +40,8 @@ const QStringList& TFileScannerThread::MediaMasks() {
   return masks;
 }
 
-QString TFileScannerThread::PathKey(const QString& path) {
-  QString key = path;
-  for (QChar& c : key) {
-    const ushort u = c.unicode();
-    if (u >= 'a' && u <= 'z') c = QChar(ushort(u - 32));
-  }
-  return key;
-}
-
 TFileScannerThread::TFileScannerThread(QStringList roots, QStringList masks, SongMaker makeSong,
-                                       QHash<QString, QString> known, QObject* parent)
+                                       QSet<QString> known, QObject* parent)
     : QThread(parent),
       roots_(std::move(roots)),
       masks_(std::move(masks)),
@@ -128,7 +119,7 @@ void TFileScannerThread::run() {
     Walk(
         roots_, masks_, stop_,
         [&](const QString& root, const QString& path) {
-          if (refresh_ && known_.remove(PathKey(path)) > 0) return;
+          if (refresh_ && known_.remove(path)) return;
           FoundFile file{root, path, nullptr};
           if (makeSong_) {
             try {
@@ -147,7 +138,7 @@ void TFileScannerThread::run() {
   }
   handOver();
   outcome.stopped = stop_;
-  outcome.missingPaths = known_.values();
+  outcome.missingPaths = QStringList(known_.cbegin(), known_.cend());
   known_.clear();
   emit ScanDone(outcome);
   state_ = 0;

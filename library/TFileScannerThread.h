@@ -35,13 +35,12 @@ class TFileScannerThread : public QThread {
 
   // The media masks in their order: fifteen audio types, then the videos.
   static const QStringList& MediaMasks();
-  // The comparison key of a path: letter case of A-Z ignored.
-  static QString PathKey(const QString& path);
-
-  // makeSong may be empty (paths only). known: for a refresh, the key (PathKey)
-  // and path of every library song; found files among them are not reported.
-  TFileScannerThread(QStringList roots, QStringList masks, SongMaker makeSong,
-                     QHash<QString, QString> known = {}, QObject* parent = nullptr);
+  // makeSong may be empty (paths only). known: for a refresh, the path of
+  // every library song; found files among them are not reported. Paths are
+  // compared exactly: names that differ in letter case are different files
+  // here, so a file renamed only in case is a change.
+  TFileScannerThread(QStringList roots, QStringList masks, SongMaker makeSong, QSet<QString> known = {},
+                     QObject* parent = nullptr);
   ~TFileScannerThread() override;
 
   // 9999 while walking, 0 before and after.
@@ -64,7 +63,7 @@ class TFileScannerThread : public QThread {
   QStringList roots_;
   QStringList masks_;
   SongMaker makeSong_;
-  QHash<QString, QString> known_;
+  QSet<QString> known_;
   bool refresh_ = false;
   std::atomic<bool> stop_{false};
   std::atomic<int> state_{0};

@@ -13,6 +13,7 @@
 #include "core/LibraryScanMode.h"
 #include "core/ProcessValues.h"
 #include "library/ImportState.h"
+#include "library/LibraryCleanUp.h"
 #include "library/LibraryFile.h"
 #include "library/LibraryImport.h"
 #include "library/MusicRoots.h"
@@ -200,4 +201,39 @@ TEST_F(ScanFixture, NoRootStartsNothingAndStopAtExitJoinsTheWalk) {
   QCoreApplication::processEvents();
   EXPECT_FALSE(finished);
   EXPECT_FALSE(QFile::exists(LibraryFile::DatabasePath()));
+}
+
+TEST_F(ScanFixture, ExitDuringARebuildKeepsTheLibraryFileAndAStoppedWalkDeliversNothing) {
+  const QString rock = root("Rock");
+  for (int i = 0; i < 50; ++i) touch(rock + QString("/%1/s.mp3").arg(i));
+  ASSERT_TRUE(scan->FindSongs("All"));
+  finish();
+  const QByteArray complete = readFileBytes(LibraryFile::DatabasePath());
+  ASSERT_EQ(complete.count("\r\n"), 50);
+
+  // The operator's rebuild empties the library first; the exit comes before its walk ends.
+  library = RecordingTarget();
+  ASSERT_TRUE(scan->FindSongs("All"));
+  CleanUpStarted = true;
+  EXPECT_FALSE(LibraryCleanUp::CleanUpAtExit(nullptr, scan.get(), library, state));
+  CleanUpStarted = false;
+  EXPECT_EQ(readFileBytes(LibraryFile::DatabasePath()), complete);
+
+  // Whatever the stopped walk had handed over stays out of the next scan.
+  ASSERT_TRUE(scan->FindSongs("All"));
+  finish();
+  EXPECT_EQ(library.filed.size(), 50u);
+  EXPECT_EQ(readFileBytes(LibraryFile::DatabasePath()), complete);
+}
+
+TEST_F(ScanFixture, RefreshSeesAFileRenamedOnlyInLetterCase) {
+  const QString rock = root("Rock");
+  touch(rock + "/a/song.mp3");
+  ASSERT_TRUE(scan->FindSongs("All"));
+  finish();
+  ASSERT_TRUE(QFile::rename(rock + "/a/song.mp3", rock + "/a/Song.mp3"));
+  ASSERT_TRUE(scan->FindSongs("Refresh_All"));
+  finish();
+  ASSERT_EQ(library.filed.size(), 1u);
+  EXPECT_EQ(library.filed[0].song->GetFileName(), rock + "/a/Song.mp3");
 }
