@@ -24,7 +24,10 @@ class LibraryImport {
  public:
   LibraryImport(ImportState& state, LibraryTarget& target);
 
-  // Stops and forgets the current song before the library is filled.
+  // Stops and forgets the current song before the library is filled. Called
+  // on the importing thread: a binding that touches the player or a window
+  // posts its work to the GUI thread and must not wait for it (the exit
+  // waits for the import without running events).
   std::function<void()> stopCurrentSong;
 
   void ImportLibrary(const LibraryImportInput& input);

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <utility>
 
+#include "core/ProcessValues.h"
 #include "core/Translator.h"
 #include "platform/log/Log.h"
 
@@ -20,6 +21,7 @@ void MusicRootCommands::warn(const QString& text) const {
 bool MusicRootCommands::AddRootButtonClick() {
   if (scanRunning()) return false;
   Log::MethodScope scope(QStringLiteral("AddMusicRoot"));
+  Log::message(QStringLiteral("AddMusicRoot: version=<%1>").arg(WindowsVersion));
   const QString chosen = hooks_.pickFolder ? hooks_.pickFolder() : QString();
   if (chosen.isEmpty()) {
     Log::message(QStringLiteral("AddMusicRoot: Cancel chosen 1"));

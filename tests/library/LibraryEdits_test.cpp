@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "library/FileMove.h"
+#include "platform/log/Log.h"
 #include "tests/library/LibraryTestTarget.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -116,12 +117,15 @@ TEST(LibraryEdits, FailedMovesLeaveSongAndFilesInPlace) {
       {prefixed, "Music"},  // /Music2 is not under the root /Music
       {inTarget, "New"},    // already in the target root
   };
+  Log::memory().clear();
   for (const Case& c : cases) {
     const TSongPtr s = f.fileSong(c.path, c.category);
     EXPECT_FALSE(f.edits.MoveSingleSong(s, {oldRoot, newRoot}, "New", newRoot, true)) << c.path.toStdString();
     EXPECT_EQ(s->GetFileName(), c.path);
     EXPECT_TRUE(QFile::exists(c.path));
   }
+  EXPECT_TRUE(Log::memory().toText().contains(
+      QString("File <%1> NOT moved! Error <%2 ").arg(taken).arg(EEXIST)));
   EXPECT_EQ(readFileBytes(newRoot + "/A/taken.mp3"), "theirs");
   EXPECT_EQ(f.library.filed.size(), 3u);
 }

@@ -9,6 +9,7 @@
 #include "library/LibraryCleanUp.h"
 #include "library/LibraryFile.h"
 #include "library/TImportThread.h"
+#include "platform/log/Log.h"
 #include "tests/library/LibraryTestTarget.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -51,6 +52,7 @@ const QByteArray kTwoRoots =
 
 TEST_F(ImportFixture, SongsLandInTheirRootsSubLibraryAndLayoutCategories) {
   writeLibrary(kTwoRoots);
+  Log::memory().clear();
   struct Layout {
     int mode;
     bool subItems, covers, grouped;
@@ -75,6 +77,10 @@ TEST_F(ImportFixture, SongsLandInTheirRootsSubLibraryAndLayoutCategories) {
     EXPECT_EQ(categories, layout.categories) << layout.mode;
     EXPECT_EQ(roots, (QStringList{"Rock", "Pop", "Rock"}));
   }
+  // Malformed lines are named by their number; the good lines around them still import.
+  const QString log = Log::memory().toText();
+  EXPECT_TRUE(log.contains("ImportLibrary: Line 4 has too few fields, skipped"));
+  EXPECT_TRUE(log.contains("ImportLibrary: Unable to parse rating <bad> in line 6, skipped"));
   const TSongPtr first = target.filed.front().song;
   EXPECT_EQ(first->GetRating(), 4);
   EXPECT_EQ(first->GetDuration(), 211);
