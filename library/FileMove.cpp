@@ -53,12 +53,14 @@ int CopyFile(const QString& from, const QString& to) {
   constexpr qint64 kChunk = 1 << 20;
   while (!source.atEnd()) {
     const QByteArray chunk = source.read(kChunk);
-    if (chunk.isEmpty() && source.error() != QFileDevice::NoError) break;
-    if (target.write(chunk) != chunk.size()) {
+    // A source that cannot be read to its end leaves no half copy behind.
+    const bool readFailed = chunk.isEmpty() && source.error() != QFileDevice::NoError;
+    if (readFailed || target.write(chunk) != chunk.size()) {
       target.close();
       QFile::remove(to);
-      return ENOSPC;
+      return readFailed ? EIO : ENOSPC;
     }
+    if (chunk.isEmpty()) break;  // a file that shrank meanwhile: the move's check compares
   }
   if (!target.flush() || ::fsync(target.handle()) != 0) {
     target.close();
