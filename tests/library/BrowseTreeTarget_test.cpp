@@ -72,3 +72,23 @@ TEST(BrowseTreeTarget, ImportFilesIntoTheTreeForTwoLayoutsAndExportsItBack) {
     EXPECT_EQ(got, want);
   }
 }
+
+TEST(BrowseTreeTarget, AnExpandedRowWritesEachSongOnce) {
+  TBrowseTree tree;
+  BrowseTreeTarget target(tree);
+  tree.AddSubLibrary("All", -1);
+  tree.AddSubLibrary("Rock", -1);
+  for (const char* album : {"Coastline", "Harbor"}) {
+    tree.AddSong("Lamps, The", album,
+                 std::make_shared<TSong>("t", "The Lamps", album, QString("/m/%1.mp3").arg(album), "", "", "",
+                                         "Rock", 0, 0));
+  }
+  tree.ShowSubLibrary(1, true);
+  tree.SetSubLibrary(1);
+  if (tree.CurrentLibrary->ExpandedRow < 0) {
+    tree.CurrentLibrary->SelectedRow = 0;
+    tree.Toggle(false, false);
+  }
+  ASSERT_EQ(tree.CurrentLibrary->Items.Count(), 3);  // the row and its two sub rows
+  EXPECT_EQ(target.SongsForExport().size(), 2u);
+}
