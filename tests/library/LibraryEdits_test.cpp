@@ -124,8 +124,8 @@ TEST(LibraryEdits, FailedMovesLeaveSongAndFilesInPlace) {
     EXPECT_EQ(s->GetFileName(), c.path);
     EXPECT_TRUE(QFile::exists(c.path));
   }
-  EXPECT_TRUE(Log::memory().toText().contains(
-      QString("File <%1> NOT moved! Error <%2 ").arg(taken).arg(EEXIST)));
+  EXPECT_TRUE(
+      Log::memory().toText().contains(QString("File <%1> NOT moved! Error <%2 ").arg(taken).arg(EEXIST)));
   EXPECT_EQ(readFileBytes(newRoot + "/A/taken.mp3"), "theirs");
   EXPECT_EQ(f.library.filed.size(), 3u);
 }
