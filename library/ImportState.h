@@ -37,6 +37,9 @@ class ImportState {
   // cleared when an import starts or is cut short. Only a complete library
   // may be written over the library file.
   std::atomic<bool> libraryComplete{false};
+  // Set by the exit: a running import ends before its next line, and one
+  // that has not begun filing yet does not begin.
+  std::atomic<bool> importStopRequested{false};
 
  private:
   std::atomic<int> value_{kImporting};

@@ -95,6 +95,12 @@ void LibraryImport::ImportLibrary(const LibraryImportInput& input) {
                    .arg(input.firstLetterToUppercase ? QStringLiteral("True") : QStringLiteral("False")));
   for (const QString& caption : input.rowCaptions) target_.AddSubLibrary(caption, -1);
 
+  if (state_.importStopRequested) {
+    // The exit came while the file was being opened: starting now would undo its state 1.
+    Log::message(QStringLiteral("ImportLibrary: Done"));
+    state_.importRunning = false;
+    return;
+  }
   Log::message(QStringLiteral("ImportLibrary: Songs in library <%1>").arg(lineCount));
   state_.SetImportState(ImportState::kImporting);
 
@@ -107,7 +113,7 @@ void LibraryImport::ImportLibrary(const LibraryImportInput& input) {
   LibraryLine previous;
   QString line;
   while (reader.Next(line)) {
-    if (state_.Value() != ImportState::kImporting) {
+    if (state_.Value() != ImportState::kImporting || state_.importStopRequested) {
       cut = true;
       break;
     }

@@ -28,6 +28,7 @@ void TImportThread::run() {
 }
 
 void TImportThread::StopAndWait(ImportState& importState) {
+  importState.importStopRequested = true;
   if (isRunning() && importState.Value() == ImportState::kImporting) {
     importState.SetImportState(ImportState::kImportDone);
   }

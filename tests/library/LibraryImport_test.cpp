@@ -164,3 +164,18 @@ TEST_F(ImportFixture, ExitDuringTheImportJoinsItAndKeepsTheLibraryFile) {
   EXPECT_EQ(readFileBytes(LibraryFile::DatabasePath()), kTwoRoots);
   EXPECT_FALSE(QFile::exists(LibraryFile::BackupPath()));
 }
+
+TEST_F(ImportFixture, ExitBeforeTheImportBeginsFilingEndsItToo) {
+  writeLibrary(kTwoRoots);
+  TImportThread thread([this] {
+    // The exit's state 1 comes before the import reaches its lines.
+    while (state.Value() == ImportState::kImporting) QThread::yieldCurrentThread();
+    import();
+  });
+  thread.start();
+  EXPECT_FALSE(LibraryCleanUp::CleanUpAtExit(&thread, nullptr, target, state));
+  EXPECT_TRUE(target.filed.empty());
+  EXPECT_EQ(state.Value(), ImportState::kImportDone);
+  EXPECT_FALSE(state.libraryComplete);
+  EXPECT_EQ(readFileBytes(LibraryFile::DatabasePath()), kTwoRoots);
+}
