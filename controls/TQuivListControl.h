@@ -175,7 +175,7 @@ class TQuivListControl : public QWidget, public TBrowseTreeView {
   void SetSubFont(const TFontSpec& f) { SetListFont(TListFont::SubFont, f); }
   void SetSubShadowFont(const TFontSpec& f) { SetListFont(TListFont::SubShadowFont, f); }
   void SetCountFont(const TFontSpec& f) { SetListFont(TListFont::CountFont, f); }
-  // A font of the spec's name, |height| x ScaleFactorY pixels (not truncated),
+  // A font of the font text's name, |height| x ScaleFactorY pixels (not truncated),
   // bold and italic only. Painting happens at 96 dots per inch, where the point
   // size carries the fractional pixel size exactly.
   QFont ConvertTFont(const TFontSpec& font) const;
