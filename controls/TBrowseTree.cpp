@@ -847,17 +847,7 @@ void TBrowseTree::MoveUp(bool byKey) {
   const int relative = library->SelectedRow - library->ScrollPosition / height;
   if (relative <= margin && library->SelectedRow > margin) library->ScrollPosition -= height;
   --library->SelectedRow;
-  if (!byKey) {
-    Toggle(false, false);
-    return;
-  }
-  const TQuivListItem* row = library->Items.Objects(library->SelectedRow);
-  if (row->IsSubRow || !ShowSubItems) {
-    view().RestartToggleTimer();
-  } else if (ShowAllSongsOnHeaderClick && library->SelectedRow == library->ExpandedRow) {
-    Toggle(true, true);
-  }
-  view().Repaint();
+  AfterSelectionMoved(library, byKey);
 }
 
 void TBrowseTree::MoveDown(bool byKey) {
@@ -871,6 +861,12 @@ void TBrowseTree::MoveDown(bool byKey) {
   if (!(relative < visible - view().GetMarginRows() || count - top < visible))
     library->ScrollPosition += height;
   ++library->SelectedRow;
+  AfterSelectionMoved(library, byKey);
+}
+
+// A tap-like move chooses the row at once; a key move waits for the toggle timer
+// on sub rows, and on a header opens it when it is the expanded one.
+void TBrowseTree::AfterSelectionMoved(TLibrary* library, bool byKey) {
   if (!byKey) {
     Toggle(false, false);
     return;

@@ -116,6 +116,7 @@ class TBrowseTree {
   bool Toggling = false;
 
  private:
+  void AfterSelectionMoved(TLibrary* library, bool byKey);
   TBrowseTreeView& view() const;
   QString RowKey(const QString& category, const QString& subCategory) const;
   TLibrary* AppendLibrary(const QString& name);
