@@ -16,13 +16,7 @@
 namespace {
 
 // What the tags (or the path) give, before the record is made.
-struct SongFields {
-  QString title;
-  QString artist;
-  QString album;
-  QString genre;
-  QString year;
-  QString track;
+struct SongFields : SongTags {
   int rating = 0;
   int measuredSeconds = 0;
 };
