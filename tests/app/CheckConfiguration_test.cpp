@@ -82,12 +82,7 @@ TEST_F(ConfigurationTest, TheRecordedVersionAndTheInstallerFlagDecideWhatIsRepla
     std::map<QString, QByteArray> expectedApp;
   };
   const QByteArray absent = "<absent>";
-  const std::map<QString, QByteArray> kUserFiles = {{"vis.ini", "vis-user"},
-                                                    {"Visuals.ini", "visuals-user"},
-                                                    {"languages/english.ini", "english-user"},
-                                                    {"keyboard.ini", "keys"},
-                                                    {"Fonts_The Qorvane.ini", "fonts"},
-                                                    {"FontsWindowed_The Qorvane.ini", "fontsw"}};
+  const std::map<QString, QByteArray>& kUserFiles = userConfigurationFiles();
   const Case cases[] = {
       {"another version from 5000 on: languages copied again, fonts kept",
        5100,

@@ -32,3 +32,13 @@ QByteArray readText(const QString& path) {
   if (!file.open(QIODevice::ReadOnly)) return QByteArrayLiteral("<absent>");
   return file.readAll();
 }
+
+const std::map<QString, QByteArray>& userConfigurationFiles() {
+  static const std::map<QString, QByteArray> files = {{"vis.ini", "vis-user"},
+                                                      {"Visuals.ini", "visuals-user"},
+                                                      {"languages/english.ini", "english-user"},
+                                                      {"keyboard.ini", "keys"},
+                                                      {"Fonts_The Qorvane.ini", "fonts"},
+                                                      {"FontsWindowed_The Qorvane.ini", "fontsw"}};
+  return files;
+}

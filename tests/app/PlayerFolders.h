@@ -3,7 +3,9 @@
 // folder (not created yet), both inside one temporary folder, for runs of
 // the player in this process or as a child process.
 
+#include <QByteArray>
 #include <QString>
+#include <map>
 #include <QTemporaryDir>
 
 class PlayerFolders {
@@ -27,3 +29,6 @@ class PlayerFolders {
 void writeText(const QString& path, const QByteArray& text);
 // The file's bytes, or "<absent>" when there is no such file.
 QByteArray readText(const QString& path);
+// The user's own copies of every configuration file a start may replace or
+// delete, as the data folder holds them before a start.
+const std::map<QString, QByteArray>& userConfigurationFiles();

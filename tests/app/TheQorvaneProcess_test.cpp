@@ -105,12 +105,7 @@ TEST(TheQorvaneProcess, BringsTheConfigurationUpToDateByTheForceRules) {
     std::map<QString, QByteArray> expectedApp;
   };
   const QByteArray absent = "<absent>";
-  const std::map<QString, QByteArray> userFiles = {{"vis.ini", "vis-user"},
-                                                   {"Visuals.ini", "visuals-user"},
-                                                   {"languages/english.ini", "english-user"},
-                                                   {"keyboard.ini", "keys"},
-                                                   {"Fonts_The Qorvane.ini", "fonts"},
-                                                   {"FontsWindowed_The Qorvane.ini", "fontsw"}};
+  const std::map<QString, QByteArray>& userFiles = userConfigurationFiles();
   const Case cases[] = {
       {"no settings file: missing files copied, languages forced, fonts reset",
        "",
