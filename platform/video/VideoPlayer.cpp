@@ -1,0 +1,5 @@
+#include "platform/video/VideoPlayer.h"
+
+VideoPlayer::VideoPlayer(QWidget* parent) : QWidget(parent) {}
+
+VideoPlayer::~VideoPlayer() = default;
