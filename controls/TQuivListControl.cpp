@@ -94,7 +94,7 @@ void TQuivListControl::ToggleTimerFired() {
 
 void TQuivListControl::KeyTimerFired() {}
 
-void TQuivListControl::Paint() { update(); }
+void TQuivListControl::Paint() { PaintFrame(nullptr); }
 
 // ---------------------------------------------------------------------------
 // Skin
@@ -157,13 +157,6 @@ void TQuivListControl::SetPicture(TSkinPiece piece, const QImage& picture) {
   Paint();
 }
 
-void TQuivListControl::SetBackgroundImage(const QImage& image) {
-  background_ = image;
-  DropCachedBitmap(TCachedBitmap::Background);
-  setVisible(!image.isNull());
-  Paint();
-}
-
 void TQuivListControl::SetBackgroundColor(int alpha, int red, int green, int blue) {
   backgroundColor_ = QColor(red & 0xFF, green & 0xFF, blue & 0xFF, alpha & 0xFF);
   backgroundBrush_ = QBrush(backgroundColor_);
@@ -171,24 +164,24 @@ void TQuivListControl::SetBackgroundColor(int alpha, int red, int green, int blu
 }
 
 const QImage* TQuivListControl::CachedBitmap(TCachedBitmap which) const {
-  const auto it = cached_.constFind(int(which));
-  return it == cached_.constEnd() ? nullptr : &*it;
+  const std::optional<QImage>& bitmap = cached_[int(which)];
+  return bitmap ? &*bitmap : nullptr;
 }
 
 void TQuivListControl::SetCachedBitmap(TCachedBitmap which, const QImage& bitmap) {
-  cached_.insert(int(which), bitmap);
+  cached_[int(which)] = bitmap;
 }
 
-void TQuivListControl::DropCachedBitmap(TCachedBitmap which) { cached_.remove(int(which)); }
+void TQuivListControl::DropCachedBitmap(TCachedBitmap which) { cached_[int(which)].reset(); }
 
 void TQuivListControl::DropCachedBitmaps(std::initializer_list<TCachedBitmap> which) {
   for (TCachedBitmap bitmap : which) DropCachedBitmap(bitmap);
 }
 
 void TQuivListControl::DropAllCachedBitmapsButBackground() {
-  const QImage background = cached_.value(int(TCachedBitmap::Background));
-  cached_.clear();
-  if (!background.isNull()) cached_.insert(int(TCachedBitmap::Background), background);
+  for (int i = 0; i < kCachedBitmapCount; ++i) {
+    if (TCachedBitmap(i) != TCachedBitmap::Background) cached_[i].reset();
+  }
 }
 
 void TQuivListControl::SetScaleFactor(float x, float y) {
@@ -291,7 +284,12 @@ void TQuivListControl::SetTransparent(bool on) {
 }
 
 void TQuivListControl::SetShowCovers(bool on) {
-  if (on != showCovers_) DropAllCachedBitmapsButBackground();
+  // The row height follows the covers; the overlay does not depend on it.
+  if (on != showCovers_) {
+    const std::optional<QImage> overlay = cached_[int(TCachedBitmap::Overlay)];
+    DropAllCachedBitmapsButBackground();
+    cached_[int(TCachedBitmap::Overlay)] = overlay;
+  }
   showCovers_ = on;
   Paint();
 }
@@ -336,10 +334,27 @@ QImage& TQuivListControl::Picture() {
 }
 
 void TQuivListControl::paintEvent(QPaintEvent*) {
-  if (!initialized_ && parentWidget() != nullptr) MakeDrawingResources();
+  // The writers compose as they change things; only the first paint with a
+  // parent has to make the drawing resources and compose before copying.
+  if (!initialized_ && parentWidget() != nullptr) {
+    MakeDrawingResources();
+    inPaintEvent_ = true;
+    Paint();
+    inPaintEvent_ = false;
+  }
   if (picture_.isNull()) return;
   QPainter painter(this);
   BlitBitmapToDC(0, 0, width(), height(), picture_, painter);
+}
+
+void TQuivListControl::resizeEvent(QResizeEvent*) {
+  DropAllCachedBitmapsButBackground();
+  Paint();
+}
+
+void TQuivListControl::moveEvent(QMoveEvent*) {
+  DropAllCachedBitmapsButBackground();
+  Paint();
 }
 
 void TQuivListControl::Repaint() {

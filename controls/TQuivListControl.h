@@ -11,19 +11,23 @@
 #include <QBrush>
 #include <QColor>
 #include <QFont>
-#include <QHash>
 #include <QImage>
 #include <QPoint>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
+#include <array>
 #include <atomic>
+#include <functional>
+#include <optional>
 
 #include "controls/TBrowseTree.h"
 #include "controls/TBrowseTreeView.h"
 #include "core/FontSpec.h"
 #include "core/TSong.h"
 
+class QPainter;
 class TCoverHandler;
 
 // The skin pieces a list control is drawn from.
@@ -57,8 +61,20 @@ enum class TSkinPiece {
 };
 inline constexpr int kSkinPieceCount = 26;
 
-// The pictures the compositor builds from the pieces, kept until a setter drops them.
-enum class TCachedBitmap { NormalRow, SelectedRow, InactiveRow, Header, Frame, Overlay, SubRow, Background };
+// The pictures the compositor builds from the pieces, kept until a setter drops
+// them; listed in the order the compositor builds them.
+enum class TCachedBitmap {
+  Background,
+  NormalRow,
+  Frame,
+  SelectedRow,
+  SubRow,
+  SubRowLast,
+  Header,
+  InactiveRow,
+  Overlay,
+};
+inline constexpr int kCachedBitmapCount = 9;
 
 // The nine fonts of a list control.
 enum class TListFont {
@@ -94,7 +110,8 @@ class TQuivListControl : public QWidget, public TBrowseTreeView {
   // without sub rows) Interval ms after the last move.
   virtual void ToggleTimerFired();
   virtual void KeyTimerFired();
-  // Composes the off-screen picture and shows it; the base only shows it.
+  // Composes the off-screen picture and shows it at once. The base paints the
+  // background, the frame and the overlay; a list adds its rows (PaintFrame).
   virtual void Paint();
 
   // --- Skin pictures --------------------------------------------------------
@@ -136,10 +153,17 @@ class TQuivListControl : public QWidget, public TBrowseTreeView {
   void SetBackgroundColor(int alpha, int red, int green, int blue);
   QColor BackgroundColor() const { return backgroundColor_; }
 
-  // The cached bitmaps of the compositor.
+  // The cached bitmaps of the compositor; null while absent. A built bitmap
+  // may be an empty image (a control narrower than its row ends).
   const QImage* CachedBitmap(TCachedBitmap which) const;
   void SetCachedBitmap(TCachedBitmap which, const QImage& bitmap);
   void DropCachedBitmap(TCachedBitmap which);
+  // How often a cached bitmap was composed since construction.
+  int CompositionCount(TCachedBitmap which) const { return compositions_[int(which)]; }
+  // Builds every absent cached bitmap whose pieces and prerequisites are
+  // there, in one pass, so one call can build a whole chain. Does nothing while
+  // Updating or before the first paint made the drawing resources.
+  void PrepareBitmaps();
 
   // --- Scale and sizes (screen pixels; scaled values truncate toward zero) ---
   void SetScaleFactor(float x, float y);
@@ -159,6 +183,9 @@ class TQuivListControl : public QWidget, public TBrowseTreeView {
   int GetItemNoCoverHeight() const { return ScaleY(ItemHeight); }
   int GetItemCoverHeight() const { return ScaleY(ItemWithCoverHeight); }
   int GetCoverSize() const { return GetItemCoverHeight() - 4; }
+  // The row height every row computation uses: at a tiny scale the subclass's
+  // height truncates to 0, and rows still need a height to divide by.
+  int RowHeight() { return std::max(1, CalculateItemHeight()); }
 
   // --- Fonts --------------------------------------------------------------
   void SetListFont(TListFont which, const TFontSpec& font);
@@ -238,6 +265,28 @@ class TQuivListControl : public QWidget, public TBrowseTreeView {
   // The off-screen picture the paint composes, sized to the control.
   QImage& Picture();
 
+  // --- Painting -------------------------------------------------------------
+  // Render hints of the three mode sets: composing cached bitmaps and covers,
+  // every paint, and text (which nothing applies yet).
+  static void SetGraphicsQualityOptions(QPainter& graphics);
+  static void SetGraphicsOptions(QPainter& graphics);
+  static void SetGraphicsTextOptions(QPainter& graphics);
+  // Builds what is missing, then lays the background and the frame.
+  void DrawBackGround(QPainter& graphics);
+  // The text once at +ShadowOffset with the shadow font (when there is one),
+  // then with the font; flags are Qt alignment flags, always on one line.
+  void DrawShadowText(QPainter& graphics, const QString& text, int x, int y, int width, int height,
+                      const QFont& font, const QBrush& brush, const QFont* shadowFont,
+                      const QBrush& shadowBrush, int flags);
+  // The page arrows in the right end-piece column: up when scrolled by at
+  // least one row, down when moreBelow.
+  void DrawPageUpDown(QPainter& graphics, bool moreBelow);
+  // The last layer: the update screen, the enlarged cover and the overlay.
+  void DrawOverlay(QPainter& graphics);
+  // The edge of the enlarged cover: the list area's height less 20 in a wide
+  // control, its width less 20 in a tall one.
+  int EnlargedCoverEdge() const;
+
   // --- Browse tree view ---------------------------------------------------
   void Repaint() override;
   int GetVisibleRowCount() const override { return VisibleRowCount; }
@@ -284,18 +333,36 @@ class TQuivListControl : public QWidget, public TBrowseTreeView {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   // Makes the drawing fonts and brushes; the first paint does it once.
   void MakeDrawingResources();
+  // The paint every list follows: nothing before the control has a parent,
+  // its drawing resources and its background; then background and frame, the
+  // rows (not while Updating), the overlay, and the picture shown at once.
+  using RowPainter = std::function<void(QPainter&)>;
+  void PaintFrame(const RowPainter& drawRows);
 
  private:
+  void ComposeNormalRow();
+  void ComposeFrame();
+  void ComposeRow(TCachedBitmap which, TSkinPiece piece);
+  void ComposeOverlay();
+  void StoreComposition(TCachedBitmap which, const QImage& bitmap);
+  bool Has(TCachedBitmap which) const { return cached_[int(which)].has_value(); }
+  bool HasPiece(TSkinPiece piece) const { return !pieces_[int(piece)].isNull(); }
+  void MakeEnlargedCover();
+  void ShowPicture();
   void DropCachedBitmaps(std::initializer_list<TCachedBitmap> which);
   void DropAllCachedBitmapsButBackground();
 
   TBrowseTree tree_;
   QImage pieces_[kSkinPieceCount];
   QImage background_;
-  QHash<int, QImage> cached_;
+  std::array<std::optional<QImage>, kCachedBitmapCount> cached_;
+  std::array<int, kCachedBitmapCount> compositions_{};
   QImage picture_;
+  bool inPaintEvent_ = false;
 
   TFontSpec fonts_[kListFontCount];
   QFont drawingFonts_[kListFontCount];

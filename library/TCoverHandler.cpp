@@ -3,3 +3,9 @@
 TCoverHandler::TCoverHandler() = default;
 
 TCoverHandler::~TCoverHandler() = default;
+
+void TCoverHandler::Lock() { lock_.lock(); }
+
+void TCoverHandler::Unlock() { lock_.unlock(); }
+
+QImage TCoverHandler::DrawCover(const TSongPtr&, int, QPainter&, QImage&) { return {}; }
