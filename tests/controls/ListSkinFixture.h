@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPainter>
 #include <QSet>
 
 #include "controls/TQuivListControl.h"
