@@ -354,4 +354,23 @@ TEST_F(ListPainting, TheBackgroundIsThePartOfTheWindowBackgroundBehindTheControl
   }
 }
 
+TEST_F(ListPainting, AShadowTextHasItsShadowOnlyWithAShadowFont) {
+  QFont font(QStringLiteral("Arial"));
+  font.setPixelSize(30);
+  const struct {
+    const QFont* shadowFont;
+    bool shadow;
+  } cases[] = {{nullptr, false}, {&font, true}};
+  for (const auto& c : cases) {
+    QImage picture = solid(200, 60, Qt::white);
+    {
+      QPainter graphics(&picture);
+      control.DrawShadowText(graphics, QStringLiteral("Wm"), 0, 0, 200, 60, font, QBrush(Qt::red),
+                             c.shadowFont, QBrush(Qt::blue), Qt::AlignCenter);
+    }
+    EXPECT_GT(count(picture, Qt::red, picture.rect()), 0);
+    EXPECT_EQ(count(picture, Qt::blue, picture.rect()) > 0, c.shadow);
+  }
+}
+
 }  // namespace
