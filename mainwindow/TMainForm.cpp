@@ -91,18 +91,16 @@ TMainForm::TMainForm(QWidget* owner)
         audio->InitDevices(playback, preview);
         return std::make_pair(audio->GetPlaybackDevice(), audio->GetPreviewDevice());
       }) {
-  // 1. The window resource, with the lists, the queue and the media player.
+  // The window resource, with the lists, the queue and the media player.
   ui_->setupUi(this);
   ui_->radioPanel->hide();
   ui_->InfoPanel->hide();
   CreateTimers();
   CreateMenus();
   Log::MethodScope scope(QStringLiteral("Constructor"));
-  // 2.
   GetFactory()->SetMainForm(this, this);
   library_ = std::make_unique<MainLibrary>(*ui_->QuivLibraryControl);
 
-  // 5. Splash.
   if (TPropertyStorage::ReadBool(kSection, QStringLiteral("ShowSplash"), true)) {
     TSplashScreen* splash = GetFactory()->GetSplashScreen();
     splash->show();
@@ -110,50 +108,43 @@ TMainForm::TMainForm(QWidget* owner)
     Log::message(QStringLiteral("Main: Splash screen displayed"));
   }
 
-  // 6. Languages and the settings dialog.
+  // Languages; the first request makes the settings dialog.
   LoadLanguage();
 
-  // 7.
   restartCmd.clear();
   library_->State().SetImportState(ImportState::kImporting);
 
-  // 8. The radio panel's design bounds.
+  // The radio panel's design bounds.
   ui_->radioPanel->setGeometry(3, 297, 1018, 469);
 
-  // 9, 10.
   SetupMonitors();
   SetupWindowMode();
 
-  // 12. Only the exact text "true" switches debugging on.
+  // Only the exact text "true" switches debugging on.
   const bool enableDebug = TPropertyStorage::ReadString(kSection, QStringLiteral("EnableDebug"),
                                                         QStringLiteral("false")) == QStringLiteral("true");
   const bool detailedDebug = TPropertyStorage::ReadString(kSection, QStringLiteral("DetailedDebug"),
                                                           QStringLiteral("false")) == QStringLiteral("true");
   Log::setDebugSwitches(enableDebug, detailedDebug);
 
-  // 13.
   Log::message(QStringLiteral("Main: Store component positions"));
   designRects.Collect(this);
 
-  // 14, 15.
   Log::message(QStringLiteral("Main: Setup images"));
   ChooseSkin();
   LoadIcons();
   LoadSkin(skinName);
 
-  // 16.
   ReadDataFiles();
 
-  // 18 - 21.
   ReadShortcuts();
   ApplyActionShortcuts();
 
-  // 23.
   sleepMinutes = 0;
   sleepElapsed = 0;
   lastActiveControl = nullptr;
 
-  // 24. QRandomGenerator::global() is seeded by the system.
+  // QRandomGenerator::global() is seeded by the system.
   Log::message(QStringLiteral("Main: Done"));
 }
 
@@ -333,7 +324,6 @@ void TMainForm::showEvent(QShowEvent* event) {
 }
 
 void TMainForm::FormShow() {
-  // 1, 2.
   if (ApplicationClosing) {
     Log::message(QStringLiteral("Closing application: Destroyed"));
     close();
@@ -344,30 +334,23 @@ void TMainForm::FormShow() {
   TQuivFactory* factory = GetFactory();
   TSettingsForm* settings = factory->GetSettingsForm();
 
-  // 3, 4.
   settings->PostInit();
   if (!deviceStartup_.Run()) return;
 
-  // 5. Browse layout by the view mode of the library.
   TQuivLibraryControl* browser = ui_->QuivLibraryControl;
   browser->CoverHandler = factory->GetCoverHandler();
   ui_->Queue->CoverHandler = browser->CoverHandler;
 
-  // 6.
   translator_->TranslateAll({});
   if (settings->StandardSettingsWanted()) settings->StandardSettings();
 
-  // 7.
   if (optionOnAndEnabled(OptionCaption::kShowFullScreenVisualisationOnSecondaryMonitor))
     SetSecondaryMonitorRes();
 
-  // 9.
   Log::message(QStringLiteral("Languages: %1").arg(translator_->Languages().size()));
 
-  // 11.
   SetListTexts();
 
-  // 12 - 15.
   SetupSecondMonitorOptions();
   const bool secondMonitorDisplay =
       optionOnAndEnabled(OptionCaption::kShowFullScreenVideoOnSecondaryMonitor) ||
@@ -376,17 +359,14 @@ void TMainForm::FormShow() {
     Log::message(QStringLiteral("SetupScreen: Setup external video form"));
   }
 
-  // 16, 17.
   SetInfo(Translate(QStringLiteral("Initializing...")));
   if (TPropertyStorage::ReadString(kSection, QStringLiteral("Search"), QStringLiteral("false")) ==
       QStringLiteral("true")) {
     factory->GetSongSearchForm()->show();
   }
 
-  // 18.
   if (CleanUpStarted) return;
 
-  // 19.
   if (ui_->radioPanel->isVisible()) {
     ui_->PauseAction->setText(Translate(QStringLiteral("Mute")));
     SetInfo(Translate(QStringLiteral("No radio station chosen!")));
@@ -395,22 +375,18 @@ void TMainForm::FormShow() {
                   kRadioHintMs);
   }
 
-  // 20, 21.
   ParkSecondaryWindows();
   HandleRadioStations();
   HandleVisuals();
 
-  // 22, 23.
   library_->LoadRoots();
   const QStringList roots = library_->RootPaths();
   browser->update();
   if (!library_->ImportThread() && !roots.isEmpty()) StartLibraryImport(roots);
 
-  // 24.
   TSpectrumForm* spectrum = factory->GetSpectrumForm();
   if (secondMonitorDisplay) spectrum->show();
 
-  // 25.
   if (roots.isEmpty()) {
     OptionFlags::setProperty(OptionCaption::kRandomPlayIfQueueIsEmpty, false);
     SetupVisibleComponents();
@@ -420,23 +396,20 @@ void TMainForm::FormShow() {
   started_ = true;
   mainFormReady = true;
 
-  // 26.
   if (OptionFlags::isPropertyOn(OptionCaption::kCheckForProgramUpdatesDuringStartup)) {
     Log::message(QStringLiteral("FormShow: Checking for updates"));
     settings->checkForUpdates();
   }
 
-  // 27 - 29.
   factory->FreeSplashScreen();
   CreateTrayIcon();
   settings->visualComboBoxChange();
 
-  // 30.
+  // Nothing periodic runs before this point, so no tick sees a half-built window.
   spectrumTimer_->start();
   securityTimer_->start();
   EnableSecondTimer();
 
-  // 31.
   ui_->VideoPanel->raise();
   Log::message(QStringLiteral("Form Show done"));
 }
