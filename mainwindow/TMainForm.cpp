@@ -264,15 +264,16 @@ void TMainForm::ReadDataFiles() {
 
 void TMainForm::ReadShortcuts() {
   shortcutTexts.Read();
-  creditShortCuts = {
-      TPropertyStorage::ReadString(kCreditSection, QStringLiteral("Credit1ShortCut"), QStringLiteral("F1")),
-      TPropertyStorage::ReadString(kCreditSection, QStringLiteral("Credit2ShortCut"), QStringLiteral("F2")),
-      TPropertyStorage::ReadString(kCreditSection, QStringLiteral("Credit3ShortCut"), QStringLiteral("F3")),
-      TPropertyStorage::ReadString(kCreditSection, QStringLiteral("CreditResetShortCut"),
-                                   QStringLiteral("F12")),
-      TPropertyStorage::ReadString(kCreditSection, QStringLiteral("CreditToggleModeShortCut"),
-                                   QStringLiteral("F11")),
+  auto readCreditKey = [](const char* key, const char* defaultText) {
+    return TPropertyStorage::ReadString(kCreditSection, QString::fromLatin1(key),
+                                        QString::fromLatin1(defaultText));
   };
+  const QString credit1 = readCreditKey("Credit1ShortCut", "F1");
+  const QString credit2 = readCreditKey("Credit2ShortCut", "F2");
+  const QString credit3 = readCreditKey("Credit3ShortCut", "F3");
+  const QString toggle = readCreditKey("CreditToggleModeShortCut", "F11");
+  const QString reset = readCreditKey("CreditResetShortCut", "F12");
+  creditShortCuts = {credit1, credit2, credit3, reset, toggle};
   // Read so that the defaults are stored; the credit keys use them.
   TPropertyStorage::ReadInteger(kCreditSection, QStringLiteral("Credit1Credit"), 1);
   TPropertyStorage::ReadInteger(kCreditSection, QStringLiteral("Credit2Credit"), 2);
