@@ -1,37 +1,105 @@
 #include "mainwindow/TMainForm.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeySequence>
+#include <QMenu>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QScreen>
+#include <QSystemTrayIcon>
 #include <exception>
 
+#include "controls/TQuivLibraryControl.h"
+#include "controls/TQuivSongControl.h"
 #include "core/DispatchLog.h"
+#include "core/OptionCaptions.h"
+#include "core/OptionFlags.h"
 #include "core/ProcessValues.h"
 #include "core/ShowMessageDialog.h"
 #include "core/TPropertyStorage.h"
 #include "core/TQuivFactory.h"
 #include "core/TSplashScreen.h"
+#include "core/Translator.h"
+#include "library/ImportState.h"
+#include "library/LibraryImport.h"
+#include "library/TSongSearchForm.h"
+#include "mainwindow/ImportStateCheck.h"
+#include "mainwindow/MainLibrary.h"
+#include "mainwindow/SecondTick.h"
+#include "mainwindow/TCoverForm.h"
+#include "mainwindow/TCoverPlayingForm.h"
+#include "mainwindow/TSpectrumForm.h"
 #include "platform/log/Log.h"
+#include "playback/TAudioHandler.h"
+#include "playback/TKaraokeForm.h"
+#include "playback/TMyQueue.h"
+#include "settings/TSettingsForm.h"
 #include "ui_TMainForm.h"
 
 namespace {
 
 const QString kSection = QStringLiteral("TMainForm");
+const QString kCreditSection = QStringLiteral("CreditMode");
+const QString kDefaultSkin = QStringLiteral("Retro.zip");
 // The windowed player takes nine tenths of the primary monitor.
 constexpr double kWindowedShare = 0.9;
+constexpr int kSecondTimerMs = 1000;
+constexpr int kSpectrumTimerMs = 60;
+constexpr int kSecurityTimerMs = 2000;
+constexpr int kTrayAnimationMs = 150;
+constexpr int kTrayImageIndex = 4;
+// Where long-lived secondary windows wait while not in use.
+constexpr int kParkedLeft = -6000;
+// The import hint stays until the import replaces it.
+constexpr qint64 kImportHintMs = 1000000001;
+constexpr qint64 kRadioHintMs = 1000000000;
 
 QString trueFalse(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
 
+// The options that need a second monitor.
+const QStringList& secondMonitorOptions() {
+  static const QStringList options = {
+      OptionCaption::kShowFullScreenVideoOnSecondaryMonitor,
+      OptionCaption::kShowFullScreenVisualisationOnSecondaryMonitor,
+      OptionCaption::kShowKaraokeWindowOnSecondaryMonitor,
+      OptionCaption::kShowCoverImagesOnSecondaryMonitor,
+      OptionCaption::kShowPlayingCoverOnSecondaryMonitor,
+      OptionCaption::kLockMouseCursorInsideTheApplication,
+  };
+  return options;
+}
+
+bool optionOnAndEnabled(const QString& key) {
+  return OptionFlags::isPropertyOn(key) && OptionFlags::isPropertyEnabled(key);
+}
+
+void park(QWidget* window) { window->move(kParkedLeft, window->y()); }
+
 }  // namespace
 
-TMainForm::TMainForm(QWidget* owner) : QWidget(owner), ui_(std::make_unique<Ui::TMainForm>()) {
+TMainForm::TMainForm(QWidget* owner)
+    : QWidget(owner), ui_(std::make_unique<Ui::TMainForm>()), deviceStartup_([](int playback, int preview) {
+        TAudioHandler* audio = GetFactory()->GetAudioHandler();
+        audio->InitDevices(playback, preview);
+        return std::make_pair(audio->GetPlaybackDevice(), audio->GetPreviewDevice());
+      }) {
+  // The window resource, with the lists, the queue and the media player.
   ui_->setupUi(this);
+  ui_->radioPanel->hide();
+  ui_->InfoPanel->hide();
+  CreateTimers();
+  CreateMenus();
   Log::MethodScope scope(QStringLiteral("Constructor"));
   GetFactory()->SetMainForm(this, this);
+  library_ = std::make_unique<MainLibrary>(*ui_->QuivLibraryControl);
 
   if (TPropertyStorage::ReadBool(kSection, QStringLiteral("ShowSplash"), true)) {
     TSplashScreen* splash = GetFactory()->GetSplashScreen();
@@ -40,46 +108,207 @@ TMainForm::TMainForm(QWidget* owner) : QWidget(owner), ui_(std::make_unique<Ui::
     Log::message(QStringLiteral("Main: Splash screen displayed"));
   }
 
-  restartCmd.clear();
+  // Languages; the first request makes the settings dialog.
+  LoadLanguage();
 
+  restartCmd.clear();
+  library_->State().SetImportState(ImportState::kImporting);
+
+  // The radio panel's design bounds.
+  ui_->radioPanel->setGeometry(3, 297, 1018, 469);
+
+  SetupMonitors();
   SetupWindowMode();
 
+  // Only the exact text "true" switches debugging on.
   const bool enableDebug = TPropertyStorage::ReadString(kSection, QStringLiteral("EnableDebug"),
                                                         QStringLiteral("false")) == QStringLiteral("true");
   const bool detailedDebug = TPropertyStorage::ReadString(kSection, QStringLiteral("DetailedDebug"),
                                                           QStringLiteral("false")) == QStringLiteral("true");
   Log::setDebugSwitches(enableDebug, detailedDebug);
 
+  Log::message(QStringLiteral("Main: Store component positions"));
+  designRects.Collect(this);
+
+  Log::message(QStringLiteral("Main: Setup images"));
+  ChooseSkin();
+  LoadIcons();
+  LoadSkin(skinName);
+
+  ReadDataFiles();
+
+  ReadShortcuts();
+  ApplyActionShortcuts();
+
+  sleepMinutes = 0;
+  sleepElapsed = 0;
+  lastActiveControl = nullptr;
+
+  // QRandomGenerator::global() is seeded by the system.
   Log::message(QStringLiteral("Main: Done"));
 }
 
 TMainForm::~TMainForm() { FormDestroy(); }
 
+TQuivLibraryControl* TMainForm::libraryControl() const { return ui_->QuivLibraryControl; }
+TQuivSongControl* TMainForm::songControl() const { return ui_->QuivSongControl; }
+TMyQueue* TMainForm::queue() const { return ui_->Queue; }
+
+void TMainForm::CreateTimers() {
+  auto makeTimer = [this](const char* name, int interval) {
+    auto* timer = new QTimer(this);
+    timer->setObjectName(QString::fromLatin1(name));
+    timer->setInterval(interval);
+    return timer;
+  };
+  secondTimer_ = makeTimer("secondTimer", kSecondTimerMs);
+  spectrumTimer_ = makeTimer("spectrumTimer", kSpectrumTimerMs);
+  securityTimer_ = makeTimer("securityTimer", kSecurityTimerMs);
+  connect(secondTimer_, &QTimer::timeout, this, &TMainForm::secondTimerTimer);
+
+  SecondTick::Steps steps;
+  steps.setTimerEnabled = [this](bool on) {
+    if (on) {
+      secondTimer_->start();
+    } else {
+      secondTimer_->stop();
+    }
+  };
+  steps.checkLibraryFocus = [this] { CheckLibraryFocus(); };
+  steps.checkScreenSize = [this] { CheckScreenSize(); };
+  steps.updateTrayAnimation = [this] { UpdateTrayAnimation(); };
+  steps.checkImportState = [this] { return checkImportState(); };
+  steps.checkVideoState = [this] { return CheckVideoState(); };
+  steps.handleRadioTick = [this] { return HandleRadioTick(); };
+  steps.onlyCountdown = [this] { return library_->ImportRunning() || !started_; };
+  steps.countdownTick = [this] { CountdownTick(); };
+  steps.playSteps = [this] {
+    HandleOverlapCountdown();
+    selectNextSongToPlay();
+  };
+  tick_ = std::make_unique<SecondTick>(std::move(steps));
+}
+
+void TMainForm::CreateMenus() {
+  trayMenu_ = new QMenu(this);
+  trayMenu_->setObjectName(QStringLiteral("TrayMenu"));
+  trayMenu_->addActions({ui_->SettingsAction, ui_->HelpAction, ui_->ExitAction});
+  libraryMenu_ = new QMenu(this);
+  libraryMenu_->setObjectName(QStringLiteral("LibraryMenu"));
+  libraryMenu_->addActions({ui_->SelectAll, ui_->DeSelectAll});
+}
+
+void TMainForm::LoadLanguage() {
+  TSettingsForm* settings = GetFactory()->GetSettingsForm();
+  translator_ = std::make_unique<Translator>();
+  translator_->OpenLanguageFile();
+  QStringList languages = translator_->Languages();
+  const int selected = translator_->SelectedLanguage();
+  languages << translator_->Translate(QStringLiteral("Add language"));
+  translator_->SetLanguages(languages, selected);
+  translator_->TranslateContainer(settings);
+  Log::message(QStringLiteral("Main: Settings form created"));
+}
+
+void TMainForm::SetupMonitors() {
+  const MonitorChoice choice = MonitorWalk::Walk(MonitorWalk::CurrentMonitors());
+  primaryMonitor = choice.primaryMonitor;
+  secondaryMonitor = choice.secondaryMonitor;
+  secondaryDisplayMode = choice.secondaryDisplayMode;
+}
+
 void TMainForm::SetupWindowMode() {
   windowed_ = CommandLineArgs.contains(QStringLiteral("windowed"));
   Log::message(QStringLiteral("Main: Is windowed = ") + trueFalse(windowed_));
   const QList<QScreen*> screens = QGuiApplication::screens();
-  QScreen* primary = QGuiApplication::primaryScreen();
-  primaryMonitor = std::max(0, int(screens.indexOf(primary)));
-  const QSize monitor = primary ? primary->geometry().size() : QSize(1024, 768);
+  const QScreen* monitor = primaryMonitor < screens.size() ? screens.at(primaryMonitor) : nullptr;
+  const QSize size = monitor ? monitor->geometry().size() : QSize(1024, 768);
   if (windowed_) {
     Log::message(QStringLiteral("Main: (W) Getting window position"));
+    setWindowFlag(Qt::Tool, true);
     const int top = TPropertyStorage::ReadInteger(kSection, QStringLiteral("WindowTop"), 20);
     const int left = TPropertyStorage::ReadInteger(kSection, QStringLiteral("WindowLeft"), 20);
     Log::message(QStringLiteral("Main: (W) Setting client area"));
-    resize(int(monitor.width() * kWindowedShare), int(monitor.height() * kWindowedShare));
+    resize(int(size.width() * kWindowedShare), int(size.height() * kWindowedShare));
     move(left, top);
     Log::message(QStringLiteral("Main: (W) Getting window position - DONE"));
   } else {
     Log::message(QStringLiteral("Main: (F) Getting window position"));
     setWindowFlag(Qt::FramelessWindowHint, true);
     Log::message(QStringLiteral("Main: (F) Setting client area"));
-    resize(monitor);
+    resize(size);
     const int top = TPropertyStorage::ReadInteger(kSection, QStringLiteral("FullTop"), 0);
     const int left = TPropertyStorage::ReadInteger(kSection, QStringLiteral("FullLeft"), 0);
     move(left, top);
     Log::message(QStringLiteral("Main: (F) Getting window position - DONE"));
   }
+}
+
+void TMainForm::ChooseSkin() {
+  const QString stored = TPropertyStorage::ReadString(
+      kSection, windowed_ ? QStringLiteral("Windowed Skin") : QStringLiteral("Skin"), kDefaultSkin);
+  skinName = QFileInfo(stored).fileName();
+  const int infoVersion = TPropertyStorage::ReadInteger(kSection, QStringLiteral("InfoVersion"), -1);
+  // A first start or a settings file from before the skin choice gets the default skin.
+  if (FirstRun || infoVersion == -1) skinName = kDefaultSkin;
+  Log::message(QStringLiteral("Main: Loading Skin <%1>").arg(skinName));
+}
+
+void TMainForm::ReadDataFiles() {
+  UsageDbFile::Read(QDir(DATADIR).filePath(QStringLiteral("usage.db")), usageList);
+  UsageDbFile::SortByCount(usageList);
+  durationList.SetSorted(true);
+  durationList.SetDuplicates(TDuplicates::dupIgnore);
+  UsageDbFile::Read(QDir(DATADIR).filePath(QStringLiteral("duration.db")), durationList);
+}
+
+void TMainForm::ReadShortcuts() {
+  shortcutTexts.Read();
+  auto readCreditKey = [](const char* key, const char* defaultText) {
+    return TPropertyStorage::ReadString(kCreditSection, QString::fromLatin1(key),
+                                        QString::fromLatin1(defaultText));
+  };
+  const QString credit1 = readCreditKey("Credit1ShortCut", "F1");
+  const QString credit2 = readCreditKey("Credit2ShortCut", "F2");
+  const QString credit3 = readCreditKey("Credit3ShortCut", "F3");
+  const QString toggle = readCreditKey("CreditToggleModeShortCut", "F11");
+  const QString reset = readCreditKey("CreditResetShortCut", "F12");
+  creditShortCuts = {credit1, credit2, credit3, reset, toggle};
+  // Read so that the defaults are stored; the credit keys use them.
+  TPropertyStorage::ReadInteger(kCreditSection, QStringLiteral("Credit1Credit"), 1);
+  TPropertyStorage::ReadInteger(kCreditSection, QStringLiteral("Credit2Credit"), 2);
+  TPropertyStorage::ReadInteger(kCreditSection, QStringLiteral("Credit3Credit"), 3);
+  lastCredit_ = TPropertyStorage::ReadInteger(kCreditSection, QStringLiteral("LastCredit"), 0);
+}
+
+void TMainForm::ApplyActionShortcuts() {
+  const std::pair<QAction*, const char*> bindings[] = {
+      {ui_->ClearAction, "ClearPlaylist"},
+      {ui_->ClearStopAction, "ResetPlaylist"},
+      {ui_->NextAction, "PlayNext"},
+      {ui_->ModifyQueueAction, "ModifyQueue"},
+      {ui_->SearchAction, "FindSong"},
+      {ui_->SettingsAction, "Settings"},
+      {ui_->HelpAction, "Help1"},
+      {ui_->ExitAction, "Exit"},
+      {ui_->SelectAll, "SelectAllAlbum"},
+      {ui_->DeSelectAll, "DeSelectAllAlbum"},
+      {ui_->RadioAction, "RadioQuivBoxToggle"},
+  };
+  for (const auto& [action, key] : bindings) {
+    action->setShortcut(QKeySequence(shortcutTexts.Text(QString::fromLatin1(key))));
+    // The key handler dispatches every key; an action's shortcut is only shown,
+    // so a key never runs its command twice.
+    action->setShortcutContext(Qt::WidgetShortcut);
+  }
+  TQuivLibraryControl* browser = ui_->QuivLibraryControl;
+  browser->ShortCutUp = shortcutTexts.Text(QStringLiteral("Up"));
+  browser->ShortCutDown = shortcutTexts.Text(QStringLiteral("Down"));
+  browser->ShortCutPageUp = shortcutTexts.Text(QStringLiteral("PageUp"));
+  browser->ShortCutPageDown = shortcutTexts.Text(QStringLiteral("PageDown"));
+  browser->ShortCutNextLibrary = shortcutTexts.Text(QStringLiteral("NextLibrary"));
+  browser->ShortCutPrevLibrary = shortcutTexts.Text(QStringLiteral("PrevLibrary"));
+  browser->ShortCutSelect = shortcutTexts.Text(QStringLiteral("Select"));
 }
 
 void TMainForm::ShowMainWindow() {
@@ -103,12 +332,218 @@ void TMainForm::FormShow() {
   }
   if (started_) return;
   Log::MethodScope scope(QStringLiteral("FormShow"));
+  TQuivFactory* factory = GetFactory();
+  TSettingsForm* settings = factory->GetSettingsForm();
+
+  settings->PostInit();
+  if (!deviceStartup_.Run()) return;
+
+  TQuivLibraryControl* browser = ui_->QuivLibraryControl;
+  browser->CoverHandler = factory->GetCoverHandler();
+  ui_->Queue->CoverHandler = browser->CoverHandler;
+
+  translator_->TranslateAll({});
+  if (settings->StandardSettingsWanted()) settings->StandardSettings();
+
+  if (optionOnAndEnabled(OptionCaption::kShowFullScreenVisualisationOnSecondaryMonitor))
+    SetSecondaryMonitorRes();
+
+  Log::message(QStringLiteral("Languages: %1").arg(translator_->Languages().size()));
+
+  SetListTexts();
+
+  SetupSecondMonitorOptions();
+  const bool secondMonitorDisplay =
+      optionOnAndEnabled(OptionCaption::kShowFullScreenVideoOnSecondaryMonitor) ||
+      optionOnAndEnabled(OptionCaption::kShowFullScreenVisualisationOnSecondaryMonitor);
+  if (secondMonitorDisplay && secondaryMonitor != -1) {
+    Log::message(QStringLiteral("SetupScreen: Setup external video form"));
+  }
+
+  SetInfo(Translate(QStringLiteral("Initializing...")));
+  if (TPropertyStorage::ReadString(kSection, QStringLiteral("Search"), QStringLiteral("false")) ==
+      QStringLiteral("true")) {
+    factory->GetSongSearchForm()->show();
+  }
+
+  if (CleanUpStarted) return;
+
+  if (ui_->radioPanel->isVisible()) {
+    ui_->PauseAction->setText(Translate(QStringLiteral("Mute")));
+    SetInfo(Translate(QStringLiteral("No radio station chosen!")));
+    ShowQueueHint(Translate(QStringLiteral("No radio station chosen!")),
+                  Translate(QStringLiteral("Please choose a radio station")), QStringLiteral("0"),
+                  kRadioHintMs);
+  }
+
+  ParkSecondaryWindows();
+  HandleRadioStations();
+  HandleVisuals();
+
+  library_->LoadRoots();
+  const QStringList roots = library_->RootPaths();
+  browser->update();
+  if (!library_->ImportThread() && !roots.isEmpty()) StartLibraryImport(roots);
+
+  TSpectrumForm* spectrum = factory->GetSpectrumForm();
+  if (secondMonitorDisplay) spectrum->show();
+
+  if (roots.isEmpty()) {
+    OptionFlags::setProperty(OptionCaption::kRandomPlayIfQueueIsEmpty, false);
+    SetupVisibleComponents();
+    // Puts an old library file aside and makes the player ready at once.
+    LibraryImport::NeedsImport(library_->State(), 0);
+  }
   started_ = true;
   mainFormReady = true;
-  GetFactory()->GetSplashScreen();
-  GetFactory()->FreeSplashScreen();
+
+  if (OptionFlags::isPropertyOn(OptionCaption::kCheckForProgramUpdatesDuringStartup)) {
+    Log::message(QStringLiteral("FormShow: Checking for updates"));
+    settings->checkForUpdates();
+  }
+
+  factory->FreeSplashScreen();
+  CreateTrayIcon();
+  settings->visualComboBoxChange();
+
+  // Nothing periodic runs before this point, so no tick sees a half-built window.
+  spectrumTimer_->start();
+  securityTimer_->start();
+  EnableSecondTimer();
+
+  ui_->VideoPanel->raise();
   Log::message(QStringLiteral("Form Show done"));
 }
+
+void TMainForm::SetListTexts() {
+  TQuivLibraryControl* browser = ui_->QuivLibraryControl;
+  browser->SetTitle(Translate(QStringLiteral("Library")));
+  browser->SetAllText(Translate(QStringLiteral("All")));
+  browser->SetUpdateText(Translate(QStringLiteral("Updating...")));
+  browser->SetLibraryEmptyText(Translate(QStringLiteral("Library is Empty")));
+  ui_->QuivSongControl->SetTitle(Translate(QStringLiteral("Songs")));
+  ui_->QuivSongControl->SetLibraryEmptyText(Translate(QStringLiteral("No songs...")));
+  ui_->Queue->SetTitle(Translate(QStringLiteral("Queue")));
+}
+
+void TMainForm::SetupSecondMonitorOptions() {
+  const bool several = QGuiApplication::screens().size() > 1;
+  for (const QString& option : secondMonitorOptions()) {
+    OptionFlags::setProperty(option, OptionFlags::isPropertyOn(option), several);
+  }
+  if (optionOnAndEnabled(OptionCaption::kLockMouseCursorInsideTheApplication)) {
+    // X11 offers no cursor confinement to a window without a grab, which would
+    // take the pointer from every other program: logged, not done.
+    Log::message(QStringLiteral("FormShow: Cursor lock is not available on this platform"));
+  }
+}
+
+void TMainForm::ParkSecondaryWindows() {
+  TQuivFactory* factory = GetFactory();
+  QWidget* windows[] = {factory->GetKaraokeForm(), factory->GetCoverForm(), factory->GetCoverPlayingForm()};
+  for (QWidget* window : windows) {
+    window->show();
+    park(window);
+  }
+}
+
+void TMainForm::StartLibraryImport(const QStringList& roots) {
+  Q_UNUSED(roots);
+  const QString missing = library_->FirstMissingRoot();
+  SetInfo(Translate(QStringLiteral("Importing library...")));
+  if (missing.isEmpty()) {
+    ShowQueueHint(Translate(QStringLiteral("Importing library...")),
+                  Translate(QStringLiteral("Please wait...")), QStringLiteral("0"), kImportHintMs);
+  } else {
+    ShowQueueHint(Translate(QStringLiteral("Error")),
+                  Translate(QStringLiteral("Some of your music roots are unavailable!")) +
+                      QStringLiteral("\n") + missing,
+                  QStringLiteral("0"), kImportHintMs);
+  }
+  TQuivLibraryControl* browser = ui_->QuivLibraryControl;
+  browser->Tree().Clear(true);
+  park(GetFactory()->GetCoverForm());
+  browser->BeginUpdate();
+  Log::message(QStringLiteral("Creating import thread"));
+  library_->StartImport(LibraryImportInput{}.sortMode);
+}
+
+void TMainForm::CreateTrayIcon() {
+  Log::message(QStringLiteral("FormShow: Creating tray icon"));
+  if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+    Log::error(QStringLiteral("Unable to create trayIcon"));
+    return;
+  }
+  trayIcon = new QSystemTrayIcon(this);
+  trayIcon->setToolTip(QStringLiteral("The Qorvane"));
+  trayIcon->setContextMenu(trayMenu_);
+  trayIcon->setProperty("imageIndex", kTrayImageIndex);
+  trayIcon->setProperty("animationMs", kTrayAnimationMs);
+  // Shown once the program is ready (the import check).
+}
+
+void TMainForm::ShowQueueHint(const QString& title, const QString& text, const QString& image, qint64 ms) {
+  lastHint = Hint{title, text, image, ms};
+  Log::message(QStringLiteral("Hint: %1 - %2").arg(title, text));
+}
+
+void TMainForm::SetInfo(const QString& text) { infoText = text; }
+
+// --- Filled by their own Parts --------------------------------------------
+
+void TMainForm::LoadIcons() {}
+void TMainForm::LoadSkin(const QString& name) { Q_UNUSED(name); }
+void TMainForm::SetSecondaryMonitorRes() {}
+void TMainForm::HandleRadioStations() {}
+void TMainForm::HandleVisuals() {}
+void TMainForm::SetupVisibleComponents() {}
+void TMainForm::loadQueue() {}
+void TMainForm::CheckLibraryFocus() {}
+void TMainForm::CheckScreenSize() {}
+void TMainForm::UpdateTrayAnimation() {}
+bool TMainForm::CheckVideoState() { return true; }
+bool TMainForm::HandleRadioTick() { return !ui_->radioPanel->isVisible(); }
+void TMainForm::CountdownTick() {}
+void TMainForm::HandleOverlapCountdown() {}
+void TMainForm::selectNextSongToPlay() {}
+
+// --- The one-second tick -----------------------------------------------------
+
+void TMainForm::secondTimerTimer() { tick_->Run(); }
+
+void TMainForm::EnableSecondTimer() { secondTimer_->start(); }
+
+void TMainForm::DisableSecondTimer() {
+  while (tick_->Busy()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  secondTimer_->stop();
+}
+
+bool TMainForm::checkImportState() {
+  if (!importCheck_) {
+    ImportStateCheck::Hooks hooks;
+    TQuivLibraryControl* browser = ui_->QuivLibraryControl;
+    hooks.sortLibrary = [browser] { browser->Tree().SortLibrary(); };
+    hooks.rootChecks = [this] { return library_->RootChecks(); };
+    hooks.showSubLibrary = [browser](int index, bool show) { browser->Tree().ShowSubLibrary(index, show); };
+    hooks.setupVisibleComponents = [this] { SetupVisibleComponents(); };
+    hooks.loadQueue = [this] { loadQueue(); };
+    hooks.showTrayIcon = [this] {
+      if (trayIcon && !trayIcon->isVisible()) trayIcon->show();
+    };
+    hooks.endLibraryUpdate = [browser] { browser->EndUpdate(); };
+    hooks.radioPanelVisible = [this] { return ui_->radioPanel->isVisible(); };
+    hooks.setInfo = [this](const QString& text) { SetInfo(text); };
+    hooks.translate = [](const QString& text) { return Translate(text); };
+    hooks.findSongs = [this](const QString& mode) { return library_->FindSongs(mode); };
+    hooks.settingsVisible = [] { return GetFactory()->GetSettingsForm()->isVisible(); };
+    hooks.checkedRootPaths = [this] { return library_->Roots().GetRootPaths(false); };
+    hooks.showPage = [](int page) { GetFactory()->GetSettingsForm()->ShowPage(page); };
+    importCheck_ = std::make_unique<ImportStateCheck>(library_->State(), std::move(hooks));
+  }
+  return importCheck_->Run();
+}
+
+// --- Closing -------------------------------------------------------------------
 
 void TMainForm::closeEvent(QCloseEvent* event) {
   bool canClose = false;
@@ -154,8 +589,13 @@ void TMainForm::CleanUp() {
   cleanedUp_ = true;
   Log::message(QStringLiteral("CleanUp called"));
   try {
+    DisableSecondTimer();
+    spectrumTimer_->stop();
+    securityTimer_->stop();
     QDir::setCurrent(APPDIR);
     if (started_) SaveWindowPlacement();
+    // Only a library that was read or scanned whole replaces the library file.
+    if (started_) library_->CleanUpAtExit();
     Log::message(QStringLiteral("CleanUp done"));
   } catch (const std::exception& e) {
     Log::error(QStringLiteral("Error in CleanUp: ") + QString::fromUtf8(e.what()));

@@ -3,13 +3,34 @@
 // "windowed". It registers itself with the object factory as it is built,
 // does its start-up work on the first showing, cleans up once when it closes,
 // and carries out a pending restart or settings reset when it is destroyed.
+// The monitor walk, the data files, the tick frame, the import check and the
+// library each live in a class of their own that the window owns.
 
+#include <QStringList>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
+
+#include "mainwindow/DesignRects.h"
+#include "mainwindow/DeviceStartup.h"
+#include "mainwindow/MonitorWalk.h"
+#include "mainwindow/ShortcutTexts.h"
+#include "mainwindow/UsageDbFile.h"
 
 namespace Ui {
 class TMainForm;
 }
+
+class ImportStateCheck;
+class MainLibrary;
+class QAction;
+class QMenu;
+class QSystemTrayIcon;
+class SecondTick;
+class TMyQueue;
+class TQuivLibraryControl;
+class TQuivSongControl;
+class Translator;
 
 class TMainForm : public QWidget {
   Q_OBJECT
@@ -32,23 +53,112 @@ class TMainForm : public QWidget {
   // Brings the window to the front (asked by a second start of the player).
   void BringToFront();
 
+  // --- The one-second tick ------------------------------------------------
+  void secondTimerTimer();
+  void EnableSecondTimer();
+  // Waits, running events, until a running tick has finished, then stops the timer.
+  void DisableSecondTimer();
+  bool checkImportState();
+
+  // --- State ----------------------------------------------------------------
   bool IsWindowed() const { return windowed_; }
+  bool Started() const { return started_; }
   int primaryMonitor = 0;
+  int secondaryMonitor = -1;
+  DisplayModeSnapshot secondaryDisplayMode;
   // Set by the first showing; until then no song starts and resizing does nothing.
   bool mainFormReady = false;
+  DesignRects designRects;
+  UsageDbFile::List usageList;     // path -> play count, by count
+  UsageDbFile::List durationList;  // path -> seconds, by path
+  ShortcutTexts shortcutTexts;
+  // Credit1, Credit2, Credit3, reset, toggle.
+  QStringList creditShortCuts;
+  QString skinName;
+  int sleepMinutes = 0;
+  int sleepElapsed = 0;
+  QWidget* lastActiveControl = nullptr;
+  // Null where the platform has no notification area.
+  QSystemTrayIcon* trayIcon = nullptr;
+  // The queue's hint bubble as last asked for: title, text, image, time in ms.
+  struct Hint {
+    QString title;
+    QString text;
+    QString image;
+    qint64 ms = 0;
+  };
+  Hint lastHint;
+  QString infoText;  // the status text
+
+  QTimer* secondTimer() const { return secondTimer_; }
+  QTimer* spectrumTimer() const { return spectrumTimer_; }
+  QTimer* securityTimer() const { return securityTimer_; }
+  MainLibrary& Library() { return *library_; }
+  TQuivLibraryControl* libraryControl() const;
+  TQuivSongControl* songControl() const;
+  TMyQueue* queue() const;
+  // Replaces how the first showing opens the audio devices (tests refuse them).
+  void SetDeviceStartup(DeviceStartup startup) { deviceStartup_ = std::move(startup); }
 
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void FormDestroy();
+  // Construction and first showing.
+  void SetupMonitors();
   void SetupWindowMode();
+  void LoadLanguage();
+  void ChooseSkin();
+  void ReadDataFiles();
+  void ReadShortcuts();
+  void ApplyActionShortcuts();
+  void CreateMenus();
+  void CreateTimers();
+  void SetListTexts();
+  void SetupSecondMonitorOptions();
+  void ParkSecondaryWindows();
+  void StartLibraryImport(const QStringList& roots);
+  void CreateTrayIcon();
+  void ShowQueueHint(const QString& title, const QString& text, const QString& image, qint64 ms);
+  void SetInfo(const QString& text);
+
+  // Filled by the Parts that own them; called here so the order is fixed.
+  void LoadIcons();
+  void LoadSkin(const QString& name);
+  void SetSecondaryMonitorRes();
+  void HandleRadioStations();
+  void HandleVisuals();
+  void SetupVisibleComponents();
+  void loadQueue();
+
+  // Steps of the tick; the play loop fills those it owns.
+  void CheckLibraryFocus();
+  void CheckScreenSize();
+  void UpdateTrayAnimation();
+  bool CheckVideoState();
+  bool HandleRadioTick();
+  void CountdownTick();
+  void HandleOverlapCountdown();
+  void selectNextSongToPlay();
+
+  void FormDestroy();
   void SaveWindowPlacement();
   bool checkExitPassword();
   void RestartIfAsked();
 
   std::unique_ptr<Ui::TMainForm> ui_;
+  std::unique_ptr<Translator> translator_;
+  std::unique_ptr<MainLibrary> library_;
+  std::unique_ptr<SecondTick> tick_;
+  std::unique_ptr<ImportStateCheck> importCheck_;
+  DeviceStartup deviceStartup_;
+  QTimer* secondTimer_ = nullptr;
+  QTimer* spectrumTimer_ = nullptr;
+  QTimer* securityTimer_ = nullptr;
+  QMenu* trayMenu_ = nullptr;
+  QMenu* libraryMenu_ = nullptr;
+  int lastCredit_ = 0;
   bool windowed_ = false;
   bool started_ = false;
   bool sessionEnding_ = false;

@@ -24,3 +24,17 @@ void TSettingsForm::propertyListBoxClickCheck() {
                    .arg(propertyList_->rowText(row),
                         propertyList_->isRowChecked(row) ? QStringLiteral("true") : QStringLiteral("false")));
 }
+
+void TSettingsForm::PostInit() {}
+
+void TSettingsForm::StandardSettings() {}
+
+void TSettingsForm::visualComboBoxChange() {}
+
+void TSettingsForm::checkForUpdates() {}
+
+void TSettingsForm::ShowPage(int page) {
+  Log::message(QStringLiteral("Settings: Showing page %1").arg(page));
+  show();
+  raise();
+}

@@ -30,6 +30,17 @@ class TSettingsForm : public QWidget {
 
   void SaveSettings();
 
+  // --- Calls of the main window's first showing and tick, in their fixed
+  // order; the settings pages that own them fill them.
+  void PostInit();
+  // Whether the dialog asks for its standard settings on this start.
+  bool StandardSettingsWanted() const { return false; }
+  void StandardSettings();
+  void visualComboBoxChange();
+  void checkForUpdates();
+  // Shows the dialog on one of its pages (1: the music roots).
+  void ShowPage(int page);
+
  public slots:
   // Applies the option of the selected row to the running program.
   void propertyListBoxClickCheck();

@@ -1,9 +1,29 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "app/TQorvaneApplication.h"
 
+namespace {
+
+// One 1920 x 1080 monitor without window frames, so window sizes and
+// positions in the tests are those of a real full-HD screen.
+QByteArray offscreenPlatform(const QTemporaryDir& dir) {
+  const QString path = dir.filePath(QStringLiteral("screens.json"));
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return "offscreen";
+  file.write(R"({"windowFrameMargins": false, "screens": [{"name": "Screen1", "x": 0, "y": 0,
+      "width": 1920, "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+  return "offscreen:configfile=" + path.toUtf8();
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  const QTemporaryDir screens;
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  if (platform.isEmpty() || platform == "offscreen") qputenv("QT_QPA_PLATFORM", offscreenPlatform(screens));
   qputenv("QORVANE_AUDIO", "null");
   TQorvaneApplication application(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);

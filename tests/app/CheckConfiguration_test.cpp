@@ -42,10 +42,11 @@ TEST_F(ConfigurationTest, OnlyAConfigurationOlderThan5000CountsAsAFirstRun) {
 
 TEST_F(ConfigurationTest, AFolderCopyMergesIntoTheDataFolderReplacingFiles) {
   writeText(folders.app(QStringLiteral("configuration/languages/deutsch.ini")), "deutsch-shipped");
-  writeText(folders.data(QStringLiteral("languages/english.ini")), "english-user");
+  writeText(folders.data(QStringLiteral("languages/english.ini")), "[Test]\r\nfile=english-user\r\n");
   writeText(folders.data(QStringLiteral("languages/own.ini")), "own");
   CopyConfigurationFile(QStringLiteral("languages"), true, true);
-  EXPECT_EQ(readText(folders.data(QStringLiteral("languages/english.ini"))), "english-shipped");
+  EXPECT_EQ(readText(folders.data(QStringLiteral("languages/english.ini"))),
+            "[Test]\r\nfile=english-shipped\r\n");
   EXPECT_EQ(readText(folders.data(QStringLiteral("languages/deutsch.ini"))), "deutsch-shipped");
   EXPECT_EQ(readText(folders.data(QStringLiteral("languages/own.ini"))), "own");
   EXPECT_TRUE(Log::memory().toText().contains(
@@ -88,13 +89,13 @@ TEST_F(ConfigurationTest, TheRecordedVersionAndTheInstallerFlagDecideWhatIsRepla
        5100,
        nullptr,
        {{"vis.ini", "vis-user"},
-        {"languages/english.ini", "english-shipped"},
+        {"languages/english.ini", "[Test]\r\nfile=english-shipped\r\n"},
         {"Fonts_The Qorvane.ini", "fonts"}},
        {}},
       {"version below 5000: fonts reset",
        4999,
        nullptr,
-       {{"languages/english.ini", "english-shipped"},
+       {{"languages/english.ini", "[Test]\r\nfile=english-shipped\r\n"},
         {"Fonts_The Qorvane.ini", absent},
         {"FontsWindowed_The Qorvane.ini", absent}},
        {}},

@@ -7,7 +7,7 @@
 PlayerFolders::PlayerFolders() {
   writeText(app(QStringLiteral("configuration/vis.ini")), "vis-shipped");
   writeText(app(QStringLiteral("configuration/Visuals.ini")), "visuals-shipped");
-  writeText(app(QStringLiteral("configuration/languages/english.ini")), "english-shipped");
+  writeText(app(QStringLiteral("configuration/languages/english.ini")), "[Test]\r\nfile=english-shipped\r\n");
 }
 
 QString PlayerFolders::appDir() const { return root_.filePath(QStringLiteral("app")); }
@@ -34,11 +34,12 @@ QByteArray readText(const QString& path) {
 }
 
 const std::map<QString, QByteArray>& userConfigurationFiles() {
-  static const std::map<QString, QByteArray> files = {{"vis.ini", "vis-user"},
-                                                      {"Visuals.ini", "visuals-user"},
-                                                      {"languages/english.ini", "english-user"},
-                                                      {"keyboard.ini", "keys"},
-                                                      {"Fonts_The Qorvane.ini", "fonts"},
-                                                      {"FontsWindowed_The Qorvane.ini", "fontsw"}};
+  static const std::map<QString, QByteArray> files = {
+      {"vis.ini", "vis-user"},
+      {"Visuals.ini", "visuals-user"},
+      {"languages/english.ini", "[Test]\r\nfile=english-user\r\n"},
+      {"keyboard.ini", "keys"},
+      {"Fonts_The Qorvane.ini", "fonts"},
+      {"FontsWindowed_The Qorvane.ini", "fontsw"}};
   return files;
 }

@@ -111,12 +111,12 @@ TEST(TheQorvaneProcess, BringsTheConfigurationUpToDateByTheForceRules) {
        "",
        {},
        {{"vis.ini", "vis-user"},
-        {"languages/english.ini", "english-user"},
+        {"languages/english.ini", "[Test]\r\nfile=english-user\r\n"},
         {"Fonts_The Qorvane.ini", "fonts"},
         {"FontsWindowed_The Qorvane.ini", "fontsw"}},
        {{"vis.ini", "vis-user"},
         {"Visuals.ini", "visuals-shipped"},
-        {"languages/english.ini", "english-shipped"},
+        {"languages/english.ini", "[Test]\r\nfile=english-shipped\r\n"},
         {"Fonts_The Qorvane.ini", absent},
         {"FontsWindowed_The Qorvane.ini", absent}},
        {}},
@@ -124,11 +124,11 @@ TEST(TheQorvaneProcess, BringsTheConfigurationUpToDateByTheForceRules) {
        "[SettingsForm]\r\nConfig version=" + same + notFirstRun,
        {},
        {{"Visuals.ini", "visuals-user"},
-        {"languages/english.ini", "english-user"},
+        {"languages/english.ini", "[Test]\r\nfile=english-user\r\n"},
         {"Fonts_The Qorvane.ini", "fonts"}},
        {{"vis.ini", "vis-shipped"},
         {"Visuals.ini", "visuals-user"},
-        {"languages/english.ini", "english-user"},
+        {"languages/english.ini", "[Test]\r\nfile=english-user\r\n"},
         {"Fonts_The Qorvane.ini", "fonts"}},
        {}},
       {"new installation: defaults replace the copies, keyboard layout dropped",
@@ -137,7 +137,7 @@ TEST(TheQorvaneProcess, BringsTheConfigurationUpToDateByTheForceRules) {
        userFiles,
        {{"vis.ini", "vis-shipped"},
         {"Visuals.ini", "visuals-shipped"},
-        {"languages/english.ini", "english-shipped"},
+        {"languages/english.ini", "[Test]\r\nfile=english-shipped\r\n"},
         {"keyboard.ini", absent},
         {"Fonts_The Qorvane.ini", "fonts"}},
        {{"newInstallation.ini", absent}}},
@@ -156,8 +156,14 @@ TEST(TheQorvaneProcess, BringsTheConfigurationUpToDateByTheForceRules) {
     ASSERT_TRUE(player.stop());
     EXPECT_TRUE(player.exitedCleanly());
 
-    for (const auto& [name, text] : c.expectedData)
-      EXPECT_EQ(readText(folders.data(name)), text) << qPrintable(name);
+    for (const auto& [name, text] : c.expectedData) {
+      // The running player adds the texts it translates to its language file.
+      if (name.startsWith(QStringLiteral("languages/"))) {
+        EXPECT_TRUE(readText(folders.data(name)).startsWith(text)) << qPrintable(name);
+      } else {
+        EXPECT_EQ(readText(folders.data(name)), text) << qPrintable(name);
+      }
+    }
     for (const auto& [name, text] : c.expectedApp)
       EXPECT_EQ(readText(folders.app(name)), text) << qPrintable(name);
     EXPECT_TRUE(readText(folders.data(QStringLiteral("TheQorvane.ini"))).contains(configVersionLine()));

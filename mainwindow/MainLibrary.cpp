@@ -1,0 +1,74 @@
+#include "mainwindow/MainLibrary.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "controls/TQuivLibraryControl.h"
+#include "library/BrowseTreeTarget.h"
+#include "library/LibraryCleanUp.h"
+#include "library/LibraryImport.h"
+#include "library/LibraryScan.h"
+#include "library/SongFromFile.h"
+#include "library/TImportThread.h"
+#include "platform/log/Log.h"
+
+MainLibrary::MainLibrary(TQuivLibraryControl& browser)
+    : browser_(browser), target_(std::make_unique<BrowseTreeTarget>(browser)) {
+  import_ = std::make_unique<LibraryImport>(state_, *target_);
+  LibraryScanHooks hooks;
+  hooks.createSong = [this](const QString& path, const QString& rootPath, const QString& rootName) {
+    return CreateSongFromFile(path, rootPath, rootName, PlayerSongFileContext(roots_));
+  };
+  scan_ = std::make_unique<LibraryScan>(*target_, state_, roots_, std::move(hooks));
+}
+
+MainLibrary::~MainLibrary() {
+  // Neither worker may outlive the tree it fills.
+  if (importThread_) importThread_->StopAndWait(state_);
+  if (scan_) scan_->StopAndWait();
+}
+
+void MainLibrary::LoadRoots() {
+  // A root stored without a name keeps "Unknown" until the settings name it.
+  roots_.Load({}, false);
+}
+
+QString MainLibrary::FirstMissingRoot() const {
+  for (const QString& path : RootPaths()) {
+    if (!QFileInfo(path).isDir()) return path;
+  }
+  return {};
+}
+
+QList<bool> MainLibrary::RootChecks() const {
+  QList<bool> checks;
+  for (int i = 0; i < roots_.Count(); ++i) checks << roots_.Row(i).checked;
+  return checks;
+}
+
+void MainLibrary::StartImport(int sortMode) {
+  LibraryImportInput input;
+  input.rootPaths = roots_.GetRootPaths(true);
+  input.rootNames = roots_.GetRootNames(true);
+  input.rowCaptions = roots_.RowCaptions();
+  input.sortMode = sortMode;
+  importThread_ = std::make_unique<TImportThread>([this, input] { import_->ImportLibrary(input); });
+  // Forgotten once finished, so the tick sees the import as over.
+  QObject::connect(importThread_.get(), &QThread::finished, &browser_, [this] {
+    if (importThread_ && importThread_->isFinished()) importThread_.reset();
+  });
+  importThread_->start();
+}
+
+bool MainLibrary::ImportRunning() const { return importThread_ != nullptr || state_.importRunning.load(); }
+
+bool MainLibrary::FindSongs(const QString& mode) { return scan_->FindSongs(mode); }
+
+bool MainLibrary::CleanUpAtExit() {
+  if (importThread_) importThread_->StopAndWait(state_);
+  importThread_.reset();
+  scan_->StopAndWait();
+  // An empty library leaves the file as it is (a library without roots was put aside).
+  if (browser_.Tree().GetTotalSongCount() <= 0) return false;
+  return LibraryCleanUp::CleanUpAtExit(nullptr, nullptr, *target_, state_);
+}

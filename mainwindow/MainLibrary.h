@@ -1,0 +1,57 @@
+#pragma once
+// The music library as the main window runs it: the roots, the import state,
+// the browser's tree as import and scan target, the start-up import on its
+// thread, the folder scans and the library's part of the exit.
+
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "library/ImportState.h"
+#include "library/MusicRoots.h"
+
+class BrowseTreeTarget;
+class LibraryImport;
+class LibraryScan;
+class TImportThread;
+class TQuivLibraryControl;
+
+class MainLibrary {
+ public:
+  explicit MainLibrary(TQuivLibraryControl& browser);
+  ~MainLibrary();
+  MainLibrary(const MainLibrary&) = delete;
+  MainLibrary& operator=(const MainLibrary&) = delete;
+
+  ImportState& State() { return state_; }
+  MusicRoots& Roots() { return roots_; }
+  BrowseTreeTarget& Target() { return *target_; }
+
+  // Reads the roots from the settings store.
+  void LoadRoots();
+  // Every root folder, checked or not.
+  QStringList RootPaths() const { return roots_.GetRootPaths(true); }
+  // The first root whose folder is missing, or "" when all are there.
+  QString FirstMissingRoot() const;
+  // The check of each row of the roots list.
+  QList<bool> RootChecks() const;
+
+  // Starts reading "Library.db" into the browser on the import thread.
+  void StartImport(int sortMode);
+  // Set while the import thread exists; forgotten when it has ended.
+  TImportThread* ImportThread() const { return importThread_.get(); }
+  bool ImportRunning() const;
+  // A folder scan ("All", "Refresh_All" or a root folder); false when none started.
+  bool FindSongs(const QString& mode);
+  // Ends the import and any scan, then writes the library file when complete.
+  bool CleanUpAtExit();
+
+ private:
+  TQuivLibraryControl& browser_;
+  ImportState state_;
+  MusicRoots roots_;
+  std::unique_ptr<BrowseTreeTarget> target_;
+  std::unique_ptr<LibraryImport> import_;
+  std::unique_ptr<LibraryScan> scan_;
+  std::unique_ptr<TImportThread> importThread_;
+};

@@ -1,0 +1,42 @@
+#include "mainwindow/MonitorWalk.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "platform/log/Log.h"
+
+MonitorChoice MonitorWalk::Walk(const QList<MonitorInfo>& monitors) {
+  int primary = -1;
+  int secondary = -1;
+  Log::message(QStringLiteral("Main: Monitors=%1").arg(monitors.size()));
+  for (int i = 0; i < monitors.size() && (primary < 0 || secondary < 0); ++i) {
+    if (monitors.at(i).primary) {
+      primary = i;
+      Log::message(QStringLiteral("Main: PrimaryMonitors=%1").arg(i));
+    } else {
+      secondary = i;
+      Log::message(QStringLiteral("Main: SecondaryMonitor=%1").arg(i));
+    }
+  }
+  MonitorChoice choice;
+  if (primary < 0) {
+    primary = 0;
+    Log::error(QStringLiteral("Main: ERROR - No Primary screen found! Using monitor 0"));
+  }
+  choice.primaryMonitor = primary;
+  choice.secondaryMonitor = secondary;
+  if (secondary >= 0) {
+    const MonitorInfo& second = monitors.at(secondary);
+    choice.secondaryDisplayMode = DisplayModeSnapshot{second.geometry, second.refreshRate, true};
+  }
+  return choice;
+}
+
+QList<MonitorInfo> MonitorWalk::CurrentMonitors() {
+  QList<MonitorInfo> monitors;
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    monitors.append(MonitorInfo{screen->geometry(), screen == primary, screen->refreshRate()});
+  }
+  return monitors;
+}

@@ -1,0 +1,5 @@
+#include "playback/TSpectrumPanel.h"
+
+TSpectrumPanel::TSpectrumPanel(QWidget* parent) : QWidget(parent) {}
+
+TSpectrumPanel::~TSpectrumPanel() = default;

@@ -1,0 +1,141 @@
+#include "mainwindow/ImportStateCheck.h"
+
+#include <gtest/gtest.h>
+
+#include "library/ImportState.h"
+#include "platform/log/Log.h"
+
+namespace {
+
+// The main window as the check sees it: records what it was asked to do.
+struct FakeWindow {
+  QStringList calls;
+  QStringList checkedRoots{"/m"};
+  bool scanStarts = true;
+  int coverChoice = 0;
+
+  ImportStateCheck::Hooks hooks() {
+    ImportStateCheck::Hooks h;
+    h.sortLibrary = [this] { calls << "sort"; };
+    h.rootChecks = [] { return QList<bool>{true, false}; };
+    h.showSubLibrary = [this](int i, bool show) { calls << QString("show %1 %2").arg(i).arg(show); };
+    h.setupVisibleComponents = [this] { calls << "components"; };
+    h.loadQueue = [this] { calls << "queue"; };
+    h.showTrayIcon = [this] { calls << "tray"; };
+    h.endLibraryUpdate = [this] { calls << "end update"; };
+    h.radioPanelVisible = [] { return false; };
+    h.setInfo = [this](const QString& text) { calls << "info " + text; };
+    h.findSongs = [this](const QString& mode) {
+      calls << "scan " + mode;
+      return scanStarts;
+    };
+    h.coverChoice = [this] { return coverChoice; };
+    h.clearCoverChoice = [this] { coverChoice = 0; };
+    h.storeChosenCover = [this](bool all) { calls << QString("cover all=%1").arg(all); };
+    h.settingsVisible = [] { return false; };
+    h.checkedRootPaths = [this] { return checkedRoots; };
+    h.showPage = [this](int page) { calls << QString("page %1").arg(page); };
+    return h;
+  }
+};
+
+QStringList checkLines() {
+  QStringList lines;
+  for (const QString& line : Log::memory().toText().split('\n')) {
+    for (const char* marker : {"checkImportState: ", "FormShow: No roots"}) {
+      const int at = line.indexOf(QLatin1String(marker));
+      if (at >= 0) lines << line.mid(at);
+    }
+  }
+  return lines;
+}
+
+}  // namespace
+
+TEST(ImportStateCheck, EachStateTakesItsBranch) {
+  struct Case {
+    const char* name;
+    int state;
+    QStringList checkedRoots;
+    bool scanStarts;
+    bool result;
+    int stateAfter;
+    QStringList calls;
+    QStringList logLines;
+  };
+  const Case cases[] = {
+      {"import done",
+       ImportState::kImportDone,
+       {"/m"},
+       true,
+       true,
+       ImportState::kApplicationReady,
+       {"sort", "show 0 1", "show 1 0", "components", "queue", "tray", "end update"},
+       {"checkImportState: Import state 1", "checkImportState: Library sorted",
+        "checkImportState: Libraries shown", "checkImportState: Components shown",
+        "checkImportState: App Ready - Import DONE"}},
+      {"no library file",
+       ImportState::kRefreshAll,
+       {"/m"},
+       true,
+       false,
+       ImportState::kImporting,
+       {"info Refreshing library...", "scan All"},
+       {"checkImportState: Import state 3 - No library... refresh all"}},
+      {"no library file and nothing to scan",
+       ImportState::kRefreshAll,
+       {},
+       false,
+       false,
+       ImportState::kApplicationReady,
+       {"info Refreshing library...", "scan All"},
+       {"checkImportState: Import state 3 - No library... refresh all"}},
+      {"ready without a checked root",
+       ImportState::kApplicationReady,
+       {},
+       true,
+       false,
+       ImportState::kApplicationReady,
+       {"page 1"},
+       {"FormShow: No roots defined - Show settings"}},
+      {"ready with roots",
+       ImportState::kApplicationReady,
+       {"/m"},
+       true,
+       true,
+       ImportState::kApplicationReady,
+       {},
+       {}},
+      {"importing", ImportState::kImporting, {}, true, true, ImportState::kImporting, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Log::memory().clear();
+    ImportState state;
+    state.SetImportState(c.state);
+    FakeWindow window;
+    window.checkedRoots = c.checkedRoots;
+    window.scanStarts = c.scanStarts;
+    ImportStateCheck check(state, window.hooks());
+    EXPECT_EQ(check.Run(), c.result);
+    EXPECT_EQ(state.Value(), c.stateAfter);
+    EXPECT_EQ(window.calls, c.calls);
+    EXPECT_EQ(checkLines(), c.logLines);
+  }
+}
+
+TEST(ImportStateCheck, AChosenWebCoverIsStoredOnceAndAnExceptionKeepsTheTickGoing) {
+  ImportState state;
+  FakeWindow window;
+  window.coverChoice = 1;
+  ImportStateCheck::Hooks hooks = window.hooks();
+  ImportStateCheck check(state, hooks);
+  EXPECT_TRUE(check.Run());
+  EXPECT_TRUE(check.Run());
+  EXPECT_EQ(window.calls, QStringList{"cover all=1"});
+
+  hooks.coverChoice = []() -> int { throw std::runtime_error("finder gone"); };
+  Log::memory().clear();
+  EXPECT_TRUE(ImportStateCheck(state, hooks).Run());
+  EXPECT_TRUE(Log::memory().toText().contains("checkImportState: finder gone"));
+}

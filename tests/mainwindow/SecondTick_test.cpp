@@ -1,0 +1,84 @@
+#include "mainwindow/SecondTick.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <stdexcept>
+
+#include "platform/log/Log.h"
+
+namespace {
+
+// Records the steps a tick ran and the timer switches around them.
+struct TickRecorder {
+  QStringList calls;
+  bool importOk = true;
+  bool onlyCountdown = false;
+  bool throwInTray = false;
+  SecondTick* tick = nullptr;
+
+  SecondTick::Steps steps() {
+    SecondTick::Steps s;
+    s.setTimerEnabled = [this](bool on) { calls << (on ? "timer on" : "timer off"); };
+    s.checkLibraryFocus = [this] {
+      calls << "focus";
+      tick->Run();  // a tick entered from inside a tick returns at once
+    };
+    s.checkScreenSize = [this] { calls << "screen"; };
+    s.updateTrayAnimation = [this] {
+      calls << "tray";
+      if (throwInTray) throw std::runtime_error("tray gone");
+    };
+    s.checkImportState = [this] {
+      calls << "import";
+      return importOk;
+    };
+    s.checkVideoState = [this] {
+      calls << "video";
+      return true;
+    };
+    s.handleRadioTick = [this] {
+      calls << "radio";
+      return true;
+    };
+    s.onlyCountdown = [this] { return onlyCountdown; };
+    s.countdownTick = [this] { calls << "countdown"; };
+    s.playSteps = [this] { calls << "play"; };
+    return s;
+  }
+};
+
+}  // namespace
+
+TEST(SecondTick, RunsItsStepsWithTheTimerOffAndAlwaysTurnsItBackOn) {
+  struct Case {
+    const char* name;
+    bool importOk;
+    bool onlyCountdown;
+    bool throwInTray;
+    QStringList expected;
+  };
+  const QStringList head{"timer off", "focus", "screen", "tray"};
+  const Case cases[] = {
+      {"full tick", true, false, false, head + QStringList{"import", "video", "radio", "play", "timer on"}},
+      {"import ends the tick", false, false, false, head + QStringList{"import", "timer on"}},
+      {"import running", true, true, false,
+       head + QStringList{"import", "video", "radio", "countdown", "timer on"}},
+      {"exception", true, false, true, head + QStringList{"timer on"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Log::memory().clear();
+    TickRecorder recorder;
+    recorder.importOk = c.importOk;
+    recorder.onlyCountdown = c.onlyCountdown;
+    recorder.throwInTray = c.throwInTray;
+    SecondTick tick(recorder.steps());
+    recorder.tick = &tick;
+    tick.Run();
+    EXPECT_EQ(recorder.calls, c.expected);
+    EXPECT_FALSE(tick.Busy());
+    EXPECT_EQ(Log::memory().toText().contains("Exception caught in secondTimerTimer. tray gone"),
+              c.throwInTray);
+  }
+}
