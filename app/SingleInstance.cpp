@@ -62,6 +62,14 @@ void SingleInstance::acceptConnection() {
   }
 }
 
+bool SingleInstance::OtherInstanceListens() const {
+  QLocalSocket socket;
+  socket.connectToServer(ServerName(dataFolder_));
+  const bool listens = socket.waitForConnected(kRequestTimeoutMs);
+  socket.abort();
+  return listens;
+}
+
 bool SingleInstance::AskRunningInstanceToRaise() {
   QLocalSocket socket;
   socket.connectToServer(ServerName(dataFolder_));
