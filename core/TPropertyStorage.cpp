@@ -1,6 +1,7 @@
 #include "core/TPropertyStorage.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QWidget>
 #include <cstdio>
@@ -31,6 +32,8 @@ TPropertyStorage::TPropertyStorage(const QString& path) : path_(path) {
   QFile file(path_);
   if (file.exists()) {
     // Never replaced unread: the user's settings would be gone.
+    if (!QFileInfo(path_).isFile())
+      fail(QStringLiteral("Unable to read settings file <%1>: not a file").arg(path_));
     if (!file.open(QIODevice::ReadOnly)) {
       fail(QStringLiteral("Unable to read settings file <%1>: %2").arg(path_, file.errorString()));
     }

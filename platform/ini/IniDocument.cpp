@@ -48,7 +48,11 @@ void IniDocument::parse(const QString& text) {
       continue;
     }
     const qsizetype eq = line.indexOf(QLatin1Char('='));
-    if (eq < 0 && !line.startsWith(QLatin1Char('#'))) damage_ = Damage::Junk;
+    if (eq < 0) {
+      // A "#" comment of a user's hand; any other line without "=" is no ini text.
+      if (line.startsWith(QLatin1Char('#'))) continue;
+      damage_ = Damage::Junk;
+    }
     if (!current) {
       // Kept under the nameless section, which is written back as "[]".
       if (damage_ == Damage::None) damage_ = Damage::KeysBeforeSection;
