@@ -109,6 +109,22 @@ const FaultCase kFaultCases[] = {
        EXPECT_EQ(readText(settingsPath(folders)), settings);
        EXPECT_FALSE(QFileInfo::exists(badCopyPath(folders)));
      }},
+    {"read-only settings file: the failed last write reaches the log and standard error",
+     [](const PlayerFolders& folders) {
+       const QByteArray settings = kBom + "[FirstTimeEver]\r\nFirstTime=false\r\n";
+       writeText(settingsPath(folders), settings);
+       PermissionsTaken readOnly(settingsPath(folders), QFile::ReadOwner | QFile::ReadUser);
+       PlayerProcess player(folders, {});
+       ASSERT_TRUE(player.start());
+       ASSERT_TRUE(player.waitUntilUp());
+       ASSERT_TRUE(player.stop(kExitMs));
+       EXPECT_TRUE(player.exitedCleanly());
+       const QString failure =
+           QStringLiteral("Settings: Unable to write settings file <%1>").arg(settingsPath(folders));
+       EXPECT_TRUE(logText(folders).contains(failure));
+       EXPECT_TRUE(player.standardError().contains(failure));
+       EXPECT_EQ(readText(settingsPath(folders)), settings);
+     }},
     {"SIGTERM 10 ms after exec, 20 times: exits each time, nothing half-written",
      [](const PlayerFolders&) {
        for (int run = 0; run < 20; ++run) {
