@@ -60,8 +60,8 @@ void writeBanner(const QString& date) {
 int WinMain(TQorvaneApplication& application, const QStringList& arguments) {
   CommandLineArgs = arguments.join(QLatin1Char(' '));
 
-  // The handlers were installed first thing in main(); from here on a stop
-  // request reaches the loop, and from the main window on it runs the whole exit path.
+  // The handlers were installed before main(); from here on a stop request
+  // reaches the loop, and from the main window on it runs the whole exit path.
   TerminationSignals terminationSignals;
   std::unique_ptr<TMainForm> mainForm;
   std::unique_ptr<SingleInstance> instance;
