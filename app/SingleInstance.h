@@ -30,7 +30,7 @@ class SingleInstance : public QObject {
   // Whether a player answers on this data folder's socket: the one sign of a
   // running instance when the lock file cannot be made.
   bool OtherInstanceListens() const;
-  // Asks the instance that holds the lock to raise its window.
+  // Asks the instance that holds the lock to raise its window; true once it answered.
   bool AskRunningInstanceToRaise();
 
   // Lets go of the lock and the socket, so a restarted player can take them.
