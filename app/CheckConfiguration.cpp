@@ -1,7 +1,10 @@
 #include "app/CheckConfiguration.h"
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
+#include <cerrno>
 #include <exception>
 
 #include "core/CopyConfigurationFile.h"
@@ -17,11 +20,12 @@ constexpr int kFontResetVersion = 5000;
 // file that cannot be deleted (a read-only program folder) would otherwise
 // make every later start a new installation.
 bool takeNewInstallationFlag() {
-  QFile flag(QDir(APPDIR).filePath(QStringLiteral("newInstallation.ini")));
-  if (!flag.exists()) return false;
+  const QString flag = QDir(APPDIR).filePath(QStringLiteral("newInstallation.ini"));
+  if (!QFile::exists(flag)) return false;
   Log::message(QStringLiteral("Installation is new"));
-  if (flag.remove()) return true;
-  Log::error(QStringLiteral("Unable to delete file(1): Error=<%1>").arg(flag.errorString()));
+  // unlink directly: the log names the system's error code, which QFile does not give.
+  if (::unlink(QFile::encodeName(flag).constData()) == 0) return true;
+  Log::error(QStringLiteral("Unable to delete file(1): Error=<%1>").arg(errno));
   return false;
 }
 

@@ -7,6 +7,7 @@
 
 namespace {
 const QByteArray kRaiseRequest = QByteArrayLiteral("raise\n");
+const QByteArray kRaiseAnswer = QByteArrayLiteral("raised\n");
 constexpr int kRequestTimeoutMs = 1000;
 }  // namespace
 
@@ -56,10 +57,21 @@ void SingleInstance::acceptConnection() {
   while (QLocalSocket* socket = server_->nextPendingConnection()) {
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
     connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-      if (socket->readAll().contains(kRaiseRequest.trimmed())) emit raiseRequested();
-      socket->disconnectFromServer();
+      if (socket->readAll().contains(kRaiseRequest.trimmed())) {
+        emit raiseRequested();
+        socket->write(kRaiseAnswer);
+      }
+      socket->disconnectFromServer();  // after what is still to be written
     });
   }
+}
+
+bool SingleInstance::OtherInstanceListens() const {
+  QLocalSocket socket;
+  socket.connectToServer(ServerName(dataFolder_));
+  const bool listens = socket.waitForConnected(kRequestTimeoutMs);
+  socket.abort();
+  return listens;
 }
 
 bool SingleInstance::AskRunningInstanceToRaise() {
@@ -67,9 +79,15 @@ bool SingleInstance::AskRunningInstanceToRaise() {
   socket.connectToServer(ServerName(dataFolder_));
   if (!socket.waitForConnected(kRequestTimeoutMs)) return false;
   socket.write(kRaiseRequest);
-  const bool sent = socket.waitForBytesWritten(kRequestTimeoutMs);
+  // Waits for the answer: once this start ends, the running player has seen the request.
+  bool answered = socket.waitForBytesWritten(kRequestTimeoutMs);
+  QByteArray answer;
+  while (answered && !answer.contains(kRaiseAnswer) && socket.waitForReadyRead(kRequestTimeoutMs)) {
+    answer += socket.readAll();
+  }
+  answered = answer.contains(kRaiseAnswer);
   socket.disconnectFromServer();
-  return sent;
+  return answered;
 }
 
 void SingleInstance::Release() {

@@ -24,9 +24,13 @@ class SingleInstance : public QObject {
   LockResult TryLock(int waitMs = 0);
   bool HoldsLock() const;
 
-  // Listens for raise requests of later starts.
+  // Listens for raise requests of later starts. Takes over a socket name
+  // that nobody answers on (left by a player that died).
   bool Listen();
-  // Asks the instance that holds the lock to raise its window.
+  // Whether a player answers on this data folder's socket: the one sign of a
+  // running instance when the lock file cannot be made.
+  bool OtherInstanceListens() const;
+  // Asks the instance that holds the lock to raise its window; true once it answered.
   bool AskRunningInstanceToRaise();
 
   // Lets go of the lock and the socket, so a restarted player can take them.

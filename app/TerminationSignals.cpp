@@ -1,25 +1,32 @@
 #include "app/TerminationSignals.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <QSocketNotifier>
+#include <atomic>
 #include <cerrno>
 
 namespace {
 
 int pipeFds[2] = {-1, -1};
+std::atomic<bool> requested{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
 
 void onSignal(int signalNumber) {
   const int savedErrno = errno;
+  requested.store(true);
   const char byte = char(signalNumber);
   // Nothing to do when the pipe is full: a close request is pending already.
   [[maybe_unused]] const ssize_t written = ::write(pipeFds[1], &byte, 1);
   errno = savedErrno;
 }
 
-bool installOnce() {
+}  // namespace
+
+bool TerminationSignals::Install() {
   if (pipeFds[0] >= 0) return true;
   if (::pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) return false;
   struct sigaction action {};
@@ -28,13 +35,19 @@ bool installOnce() {
   action.sa_flags = SA_RESTART;
   ::sigaction(SIGTERM, &action, nullptr);
   ::sigaction(SIGINT, &action, nullptr);
+  // The launcher holds them back until now; one that came meanwhile arrives here.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGTERM);
+  sigaddset(&stopSignals, SIGINT);
+  ::pthread_sigmask(SIG_UNBLOCK, &stopSignals, nullptr);
   return true;
 }
 
-}  // namespace
+bool TerminationSignals::Requested() { return requested.load(); }
 
 TerminationSignals::TerminationSignals() {
-  if (!installOnce()) return;
+  if (!Install()) return;
   notifier_ = std::make_unique<QSocketNotifier>(pipeFds[0], QSocketNotifier::Read);
   connect(notifier_.get(), &QSocketNotifier::activated, this, &TerminationSignals::readPipe);
 }
@@ -42,6 +55,8 @@ TerminationSignals::TerminationSignals() {
 TerminationSignals::~TerminationSignals() = default;
 
 void TerminationSignals::readPipe() {
+  // Cleared before reading: a signal that comes meanwhile leaves its byte for the next turn.
+  requested.store(false);
   char bytes[16];
   ssize_t count = 0;
   int last = 0;

@@ -12,7 +12,16 @@ class TerminationSignals : public QObject {
   Q_OBJECT
  public:
   // Installs the handlers once per process; they stay for its whole life, so
-  // a signal during the exit path cannot kill the player half-way.
+  // a signal during the exit path cannot kill the player half-way. Called
+  // before the libraries' constructors run (and again first in main()): a
+  // signal that comes before the message loop waits in the pipe instead of
+  // killing the process. Lets through the signals the launcher held back.
+  // False when no pipe could be made.
+  static bool Install();
+  // True while a stop signal came that no message loop has delivered yet.
+  static bool Requested();
+
+  // Delivers the signals that came and come as terminationRequested.
   TerminationSignals();
   ~TerminationSignals() override;
 

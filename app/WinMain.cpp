@@ -12,6 +12,7 @@
 #include "app/SingleInstance.h"
 #include "app/TQorvaneApplication.h"
 #include "app/TerminationSignals.h"
+#include "core/DispatchLog.h"
 #include "core/ProcessValues.h"
 #include "core/ProgramFolders.h"
 #include "core/ShowMessageDialog.h"
@@ -59,7 +60,8 @@ void writeBanner(const QString& date) {
 int WinMain(TQorvaneApplication& application, const QStringList& arguments) {
   CommandLineArgs = arguments.join(QLatin1Char(' '));
 
-  // Installed first, so a stop request at any later moment runs the whole exit path.
+  // The handlers were installed before main(); from here on a stop request
+  // reaches the loop, and from the main window on it runs the whole exit path.
   TerminationSignals terminationSignals;
   std::unique_ptr<TMainForm> mainForm;
   std::unique_ptr<SingleInstance> instance;
@@ -69,6 +71,9 @@ int WinMain(TQorvaneApplication& application, const QStringList& arguments) {
       &terminationSignals, &TerminationSignals::terminationRequested, &application,
       [&mainForm, &terminationPending](int signalNumber) {
         Log::message(QStringLiteral("Application: Signal <%1> received - closing").arg(signalNumber));
+        // From now on no box waits for an answer, and an open one is answered.
+        ApplicationClosing = true;
+        AnswerOpenDialogs();
         if (mainForm) {
           mainForm->CloseForSessionEnd();
         } else {
@@ -83,6 +88,9 @@ int WinMain(TQorvaneApplication& application, const QStringList& arguments) {
       return 0;
     }
 
+    // Stopped before anything was read: leave every file as it is.
+    if (TerminationSignals::Requested()) return 0;
+
     APPDIR = ProgramFolder(QCoreApplication::applicationDirPath());
     DATADIR = DataFolder();
     QDir().mkpath(DATADIR);
@@ -96,16 +104,20 @@ int WinMain(TQorvaneApplication& application, const QStringList& arguments) {
     instance = std::make_unique<SingleInstance>(DATADIR);
     const bool restarting = CommandLineArgs.contains(QStringLiteral("restart"));
     const SingleInstance::LockResult lock = instance->TryLock(restarting ? kRestartLockWaitMs : 0);
-    if (lock == SingleInstance::LockResult::HeldByOther && !restarting) {
+    if (lock == SingleInstance::LockResult::Unavailable) {
+      Log::error(QStringLiteral("Application: Unable to lock the data folder <%1>").arg(DATADIR));
+    }
+    // Without a lock file (a read-only data folder) the socket of a running
+    // player still answers, and still refuses this one.
+    const bool otherRuns =
+        lock == SingleInstance::LockResult::HeldByOther ||
+        (lock == SingleInstance::LockResult::Unavailable && instance->OtherInstanceListens());
+    if (otherRuns && !restarting) {
       instance->AskRunningInstanceToRaise();
       Log::message(QStringLiteral("Application: Another instance already running! Exiting this instance"));
       return 0;
     }
-    if (lock == SingleInstance::LockResult::Unavailable) {
-      Log::error(QStringLiteral("Application: Unable to create the instance lock <%1>")
-                     .arg(instance->LockFilePath()));
-    }
-    if (instance->HoldsLock() && instance->Listen()) {
+    if (!otherRuns && instance->Listen()) {
       QObject::connect(instance.get(), &SingleInstance::raiseRequested, &application, [&mainForm] {
         if (mainForm) mainForm->BringToFront();
       });
@@ -143,6 +155,8 @@ int WinMain(TQorvaneApplication& application, const QStringList& arguments) {
   // A loop ended by an exception never closed the window: clean up now,
   // while the settings store still takes what the clean-up writes.
   if (mainForm) mainForm->CleanUp();
+  // Whatever ended the run, nobody waits for a box from here on.
+  ApplicationClosing = true;
 
   if (settings) {
     ProgramVersionNumber = VersionNumberOf(ProgramVersion);
@@ -152,6 +166,15 @@ int WinMain(TQorvaneApplication& application, const QStringList& arguments) {
   }
   Log::message(QStringLiteral("Application: Exit"));
   DeleteFactory();
+  if (settings && !settings->Close()) {
+    // The log written by the main window does not tell of this failure yet.
+    try {
+      DispatchLog(QStringLiteral("log.sil"));
+    } catch (const std::exception& e) {
+      ShowMessageDialog(QStringLiteral("Unable to dispatch log. Message=") + QString::fromUtf8(e.what()),
+                        QStringLiteral("Error"), 16);
+    }
+  }
   settings.reset();
   // Let go of the lock before a restart starts the next player.
   instance.reset();

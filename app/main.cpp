@@ -1,7 +1,23 @@
 #include "app/TQorvaneApplication.h"
+#include "app/TerminationSignals.h"
 #include "app/WinMain.h"
 
+namespace {
+
+// Runs before the constructors of every library the player links (Qt, FFmpeg,
+// ...), which take longer than a kiosk may wait before it stops the player
+// again: a stop signal of the first moments then waits in the pipe instead of
+// killing the process half-started.
+void installTerminationSignalsEarly(int, char**, char**) { TerminationSignals::Install(); }
+
+[[gnu::section(".preinit_array"),
+  gnu::used]] void (*const earlyInstall)(int, char**, char**) = installTerminationSignalsEarly;
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  // Before anything else, should the early hook not have run.
+  TerminationSignals::Install();
   TQorvaneApplication application(argc, argv);
   return WinMain(application, application.arguments().mid(1));
 }

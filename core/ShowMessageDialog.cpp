@@ -1,13 +1,16 @@
 #include "core/ShowMessageDialog.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QThread>
 #include <QWidget>
 #include <cstdio>
 #include <vector>
 
+#include "core/ProcessValues.h"
 #include "platform/log/Log.h"
 
 namespace {
@@ -64,10 +67,21 @@ bool onWidgetThread() {
   return qobject_cast<QApplication*>(application) && QThread::currentThread() == application->thread();
 }
 
+bool isYesNo(int flags) { return (flags & 0x0F) == kFlagYesNo; }
+
+// The first button, as the system box makes it the default.
+int defaultResult(int flags) { return isYesNo(flags) ? kResultYes : kResultOk; }
+
+void sayOnStandardError(const QString& text, const QString& caption) {
+  std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
+  std::fflush(stderr);
+}
+
 int showBox(const QString& text, const QString& caption, int flags) {
-  const bool yesNo = (flags & 0x0F) == kFlagYesNo;
+  const bool yesNo = isYesNo(flags);
   QMessageBox box(iconFor(flags), caption, text,
                   yesNo ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok);
+  box.setDefaultButton(yesNo ? QMessageBox::Yes : QMessageBox::Ok);
   box.setObjectName(QStringLiteral("MessageDialog"));
   box.setWindowModality(Qt::ApplicationModal);
   // Above the full-screen player even while its own stay-on-top windows are
@@ -91,7 +105,14 @@ int showBox(const QString& text, const QString& caption, int flags) {
 int ShowMessageDialog(const QString& text, const QString& caption, int flags) {
   Log::message(QStringLiteral("ShowMessageDialog: Message=<%1>, title=<%2>").arg(text, caption));
   int result = 0;
-  if (onWidgetThread()) {
+  if (ApplicationClosing) {
+    // Nobody answers while the player closes (a kiosk stopped by a signal):
+    // the box takes its default answer at once and goes to standard error.
+    Log::message(QStringLiteral("ShowMessageDialog: Showing dialog"));
+    sayOnStandardError(text, caption);
+    result = onWidgetThread() ? defaultResult(flags) : 0;
+    Log::message(QStringLiteral("ShowMessageDialog: dialog closed"));
+  } else if (onWidgetThread()) {
     LoweredTopMosts lowered;
     Log::message(QStringLiteral("ShowMessageDialog: Showing dialog"));
     result = showBox(text, caption, flags);
@@ -101,9 +122,27 @@ int ShowMessageDialog(const QString& text, const QString& caption, int flags) {
     // at all), and no window of the GUI thread may be touched: the message
     // still reaches someone.
     Log::message(QStringLiteral("ShowMessageDialog: Showing dialog"));
-    std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
+    sayOnStandardError(text, caption);
     Log::message(QStringLiteral("ShowMessageDialog: dialog closed"));
   }
   Log::message(QStringLiteral("ShowMessageDialog: res=<%1>").arg(result));
   return result;
+}
+
+void AnswerOpenDialogs() {
+  if (!onWidgetThread()) return;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (!window->isVisible()) continue;
+    if (auto* box = qobject_cast<QMessageBox*>(window)) {
+      Log::message(QStringLiteral("ShowMessageDialog: Answering <%1> with its default").arg(box->text()));
+      if (QPushButton* button = box->defaultButton()) {
+        button->click();
+      } else {
+        box->reject();
+      }
+    } else if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isModal()) {
+      Log::message(QStringLiteral("ShowMessageDialog: Closing dialog <%1>").arg(dialog->objectName()));
+      dialog->reject();
+    }
+  }
 }

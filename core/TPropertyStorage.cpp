@@ -1,6 +1,10 @@
 #include "core/TPropertyStorage.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QWidget>
+#include <cstdio>
 #include <stdexcept>
 
 #include "core/ProcessValues.h"
@@ -8,25 +12,78 @@
 #include "platform/log/Log.h"
 
 namespace {
+
 TPropertyStorage* instance = nullptr;
+
+// A lost settings file must be noticed even when the log cannot be written.
+void sayOnStandardError(const QString& text) {
+  std::fprintf(stderr, "%s\n", qPrintable(text));
+  std::fflush(stderr);
 }
 
+[[noreturn]] void fail(const QString& text) {
+  sayOnStandardError(text);
+  throw std::runtime_error(text.toStdString());
+}
+
+}  // namespace
+
 TPropertyStorage::TPropertyStorage(const QString& path) : path_(path) {
-  document_.load(path);
+  QFile file(path_);
+  if (file.exists()) {
+    // Never replaced unread: the user's settings would be gone.
+    if (!QFileInfo(path_).isFile())
+      fail(QStringLiteral("Unable to read settings file <%1>: not a file").arg(path_));
+    if (!file.open(QIODevice::ReadOnly)) {
+      fail(QStringLiteral("Unable to read settings file <%1>: %2").arg(path_, file.errorString()));
+    }
+    const QByteArray bytes = file.readAll();
+    document_.read(bytes);
+    if (document_.damage() != IniDocument::Damage::None) keepDamagedFile(bytes);
+  }
   if (document_.encoding() != TextEncoding::Utf8WithBom) {
     document_.setEncoding(TextEncoding::Utf8WithBom);
-    if (!document_.save(path_)) {
-      throw std::runtime_error(QStringLiteral("Unable to write settings file <%1>").arg(path_).toStdString());
-    }
+    if (!Save()) fail(QStringLiteral("Unable to write settings file <%1>").arg(path_));
   }
   instance = this;
   if (!document_.hasSection(QStringLiteral("FirstTimeEver"))) FirstRun = true;
 }
 
+void TPropertyStorage::keepDamagedFile(const QByteArray& bytes) {
+  const QString copyPath = path_ + QStringLiteral(".bad");
+  QSaveFile copy(copyPath);
+  const bool kept = copy.open(QIODevice::WriteOnly) && copy.write(bytes) == bytes.size() && copy.commit();
+  if (document_.damage() == IniDocument::Damage::KeysBeforeSection) {
+    // Nothing is lost: the keys stay under the nameless section.
+    Log::error(QStringLiteral("Settings: Keys before the first section of <%1> kept under section <>; "
+                              "the file as it was is kept as <%2>")
+                   .arg(path_, kept ? copyPath : QStringLiteral("(not kept: %1)").arg(copy.errorString())));
+    return;
+  }
+  if (!kept) {
+    fail(QStringLiteral("Unable to read settings file <%1>, and unable to keep it as <%2>: %3")
+             .arg(path_, copyPath, copy.errorString()));
+  }
+  Log::error(QStringLiteral("Settings: Unable to read settings file <%1> - kept as <%2>, starting a new one")
+                 .arg(path_, copyPath));
+  document_.clear();
+  document_.setEncoding(TextEncoding::Windows1252);
+}
+
 TPropertyStorage::~TPropertyStorage() {
   // No caller may reach a deleted store: later reads get their defaults.
   if (instance == this) instance = nullptr;
-  if (!Save()) Log::error(QStringLiteral("Settings: Unable to write settings file <%1>").arg(path_));
+  if (!closed_) Close();
+}
+
+bool TPropertyStorage::Close() {
+  if (instance == this) instance = nullptr;
+  closed_ = true;
+  if (Save()) return true;
+  const QString text = QStringLiteral("Settings: Unable to write settings file <%1>").arg(path_);
+  Log::error(text);
+  sayOnStandardError(text);
+  return false;
 }
 
 bool TPropertyStorage::Save() const { return document_.save(path_); }

@@ -3,6 +3,8 @@
 // A read of a missing key returns the default and writes it back, so after one
 // run the file lists every setting the program asked for. The file is written
 // when the store is created (only to convert it to UTF-8) and when it is deleted.
+// A file that cannot be read is never replaced unseen: a damaged one is kept
+// as "TheQorvane.ini.bad" first, an unreadable one makes the constructor throw.
 
 #include <QSize>
 #include <QString>
@@ -14,7 +16,9 @@ class QWidget;
 
 class TPropertyStorage {
  public:
+  // Throws std::runtime_error when the file cannot be read or written.
   explicit TPropertyStorage(const QString& path);
+  // Writes the file unless Close() did.
   ~TPropertyStorage();
   TPropertyStorage(const TPropertyStorage&) = delete;
   TPropertyStorage& operator=(const TPropertyStorage&) = delete;
@@ -39,6 +43,10 @@ class TPropertyStorage {
 
   // Writes the document to the settings file now; false when that failed.
   bool Save() const;
+  // The last write, at exit: the class-level operations stop using this store
+  // and the destructor writes no more. A failure is logged and said on
+  // standard error; returns false then.
+  bool Close();
   const QString& Path() const { return path_; }
   const IniDocument& Document() const { return document_; }
   IniDocument& Document() { return document_; }
@@ -46,7 +54,9 @@ class TPropertyStorage {
  private:
   static bool WritesBlocked();
   static std::optional<QString> StoredValue(const QString& section, const QString& key);
+  void keepDamagedFile(const QByteArray& bytes);
 
   QString path_;
   IniDocument document_;
+  bool closed_ = false;
 };

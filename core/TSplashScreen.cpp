@@ -17,6 +17,9 @@ constexpr int kClientWidth = 360;
 constexpr int kClientHeight = 480;
 constexpr int kLabelPixelSize = 20;
 constexpr int kCornerRadius = 36;
+// The system's code for a program file without a version resource
+// (ERROR_RESOURCE_TYPE_NOT_FOUND), which a malformed compiled version stands for.
+constexpr int kNoVersionResourceError = 1813;
 
 // The visible outline: a card with rounded corners, drawn as a one-bit mask.
 QBitmap outlineMask() {
@@ -67,7 +70,7 @@ QLabel* TSplashScreen::betaLabel() const { return ui_->betaLabel; }
 QString TSplashScreen::VersionText(const QString& compiledVersion) {
   static const QRegularExpression fourDigits(QStringLiteral("^\\d\\.\\d\\.\\d\\.\\d$"));
   if (fourDigits.match(compiledVersion).hasMatch()) return compiledVersion;
-  Log::error(QStringLiteral("Unable to get version number. Error code <%1>").arg(compiledVersion));
+  Log::error(QStringLiteral("Unable to get version number. Error code <%1>").arg(kNoVersionResourceError));
   return QStringLiteral("0.0.0.0");
 }
 

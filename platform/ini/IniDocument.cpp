@@ -10,14 +10,34 @@ bool IniDocument::load(const QString& path) {
     encoding_ = TextEncoding::Windows1252;
     return false;
   }
-  const DecodedText decoded = TextCodec::decode(file.readAll());
-  encoding_ = decoded.encoding;
-  parse(decoded.text);
+  read(file.readAll());
   return true;
 }
 
+void IniDocument::read(const QByteArray& bytes) {
+  const DecodedText decoded = TextCodec::decode(bytes);
+  encoding_ = decoded.encoding;
+  parse(decoded.text);
+}
+
+namespace {
+
+// Text editors never write control characters other than these; a file
+// holding others (binary data, UTF-16) is no ini file.
+bool holdsControlCharacters(QStringView text) {
+  for (const QChar c : text) {
+    const char16_t code = c.unicode();
+    const bool control = code < 0x20 || (code >= 0x7F && code <= 0x9F);
+    if (control && code != u'\t' && code != u'\r' && code != u'\n') return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void IniDocument::parse(const QString& text) {
   clear();
+  if (holdsControlCharacters(text)) damage_ = Damage::Junk;
   Section* current = nullptr;
   const auto lines = QStringView(text).split(QLatin1Char('\n'));
   for (QStringView raw : lines) {
@@ -27,8 +47,17 @@ void IniDocument::parse(const QString& text) {
       current = &sectionForWrite(line.mid(1, line.size() - 2).toString());
       continue;
     }
-    if (!current) continue;  // keys before any section have no home
     const qsizetype eq = line.indexOf(QLatin1Char('='));
+    if (eq < 0) {
+      // A "#" comment of a user's hand; any other line without "=" is no ini text.
+      if (line.startsWith(QLatin1Char('#'))) continue;
+      damage_ = Damage::Junk;
+    }
+    if (!current) {
+      // Kept under the nameless section, which is written back as "[]".
+      if (damage_ == Damage::None) damage_ = Damage::KeysBeforeSection;
+      current = &sectionForWrite(QString());
+    }
     const QString key = (eq < 0 ? line : line.left(eq)).trimmed().toString();
     const QString value = eq < 0 ? QString() : line.mid(eq + 1).toString();
     const QString folded = fold(key);
@@ -171,6 +200,7 @@ void IniDocument::deleteKey(const QString& section, const QString& key) {
 void IniDocument::clear() {
   sections_.clear();
   sectionIndex_.clear();
+  damage_ = Damage::None;
 }
 
 std::optional<int> IniDocument::parseInteger(const QString& text) {

@@ -13,9 +13,18 @@
 
 class IniDocument {
  public:
+  // What a read found wrong with the text, worst first. KeysBeforeSection:
+  // lines before the first section header, kept under the section "".
+  // Junk: control characters or lines that are no key, section or comment.
+  enum class Damage { None, KeysBeforeSection, Junk };
+
   // Reads the file; a missing or unreadable file gives an empty document and false.
   bool load(const QString& path);
+  // Decodes the bytes of a file (see TextCodec) and parses them.
+  void read(const QByteArray& bytes);
   void parse(const QString& text);
+  // What the last read or parse found; None for a document built in memory.
+  Damage damage() const { return damage_; }
   // Writes atomically (temporary file + rename), UTF-8 with a byte-order mark
   // unless the document's encoding says plain UTF-8. Returns false on failure.
   bool save(const QString& path) const;
@@ -65,4 +74,5 @@ class IniDocument {
   std::vector<Section> sections_;
   QHash<QString, int> sectionIndex_;  // folded name -> index in sections_
   TextEncoding encoding_ = TextEncoding::Windows1252;
+  Damage damage_ = Damage::None;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // Decoding and encoding of the program's text files. Files are written as
-// UTF-8; readers follow a byte-order mark, else take strict UTF-8, else fall
-// back to Windows-1252 so that files written by the old Windows program still read.
+// UTF-8; readers skip a byte-order mark, take strict UTF-8, and else fall back
+// to Windows-1252 so that files written by the old Windows program still read.
 
 #include <QByteArray>
 #include <QString>
@@ -15,6 +15,7 @@ struct DecodedText {
 
 namespace TextCodec {
 
+// Windows1252 also when a byte-order mark precedes bytes that are not UTF-8.
 DecodedText decode(const QByteArray& bytes);
 QString decodeWindows1252(const QByteArray& bytes);
 bool isStrictUtf8(const QByteArray& bytes);

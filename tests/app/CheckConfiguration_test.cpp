@@ -81,6 +81,7 @@ TEST_F(ConfigurationTest, TheRecordedVersionAndTheInstallerFlagDecideWhatIsRepla
     const char* appFile;  // written below the program folder, or nullptr
     std::map<QString, QByteArray> expectedData;
     std::map<QString, QByteArray> expectedApp;
+    const char* logLine = nullptr;
   };
   const QByteArray absent = "<absent>";
   const std::map<QString, QByteArray>& kUserFiles = userConfigurationFiles();
@@ -105,7 +106,9 @@ TEST_F(ConfigurationTest, TheRecordedVersionAndTheInstallerFlagDecideWhatIsRepla
        5204,
        "newInstallation.ini/inside",
        {{"vis.ini", "vis-user"}, {"Visuals.ini", "visuals-user"}, {"keyboard.ini", "keys"}},
-       {{"newInstallation.ini/inside", "x"}}},
+       {{"newInstallation.ini/inside", "x"}},
+       // The system's code: EISDIR.
+       "Unable to delete file(1): Error=<21>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -114,8 +117,12 @@ TEST_F(ConfigurationTest, TheRecordedVersionAndTheInstallerFlagDecideWhatIsRepla
     DATADIR = caseFolders.dataDir();
     for (const auto& [name, text] : kUserFiles) writeText(caseFolders.data(name), text);
     if (c.appFile) writeText(caseFolders.app(QString::fromLatin1(c.appFile)), "x");
+    Log::memory().clear();
 
     CheckConfiguration(c.configVersion);
+    if (c.logLine) {
+      EXPECT_TRUE(Log::memory().toText().contains(QString::fromLatin1(c.logLine)));
+    }
 
     for (const auto& [name, text] : c.expectedData)
       EXPECT_EQ(readText(caseFolders.data(name)), text) << qPrintable(name);

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QEvent>
+#include <QTimer>
 #include <QWidget>
 #include <atomic>
 #include <thread>
 
+#include "core/ProcessValues.h"
 #include "platform/log/Log.h"
 #include "tests/app/MessageBoxAnswerer.h"
 
@@ -133,4 +136,53 @@ TEST(ShowMessageDialog, FromAWorkerThreadLogsAndReturnsZeroWithoutTouchingAnyWin
                             QStringLiteral("ShowMessageDialog: dialog closed"),
                             QStringLiteral("ShowMessageDialog: res=<0>"),
                         }));
+}
+
+namespace {
+struct ClosingGuard {
+  ClosingGuard() { ApplicationClosing = true; }
+  ~ClosingGuard() { ApplicationClosing = false; }
+};
+
+struct DefaultCase {
+  const char* name;
+  int flags;
+  int defaultResult;
+};
+const DefaultCase kDefaultCases[] = {{"error", 16, 1}, {"information", 64, 1}, {"yes or no", 4, 6}};
+}  // namespace
+
+TEST(ShowMessageDialog, WhileThePlayerClosesNoBoxWaitsAndTheDefaultIsTheAnswer) {
+  for (const DefaultCase& c : kDefaultCases) {
+    SCOPED_TRACE(c.name);
+    Log::memory().clear();
+    // Would answer a box with the other button, and counts every box it sees.
+    MessageBoxAnswerer answerer(QMessageBox::No);
+    ClosingGuard closing;
+    EXPECT_EQ(ShowMessageDialog(QStringLiteral("Unable to dispatch log"), QStringLiteral("Error"), c.flags),
+              c.defaultResult);
+    EXPECT_EQ(answerer.answered(), 0);
+    EXPECT_EQ(logTexts(),
+              (QStringList{
+                  QStringLiteral("ShowMessageDialog: Message=<Unable to dispatch log>, title=<Error>"),
+                  QStringLiteral("ShowMessageDialog: Showing dialog"),
+                  QStringLiteral("ShowMessageDialog: dialog closed"),
+                  QStringLiteral("ShowMessageDialog: res=<%1>").arg(c.defaultResult),
+              }));
+  }
+}
+
+TEST(ShowMessageDialog, AnOpenBoxIsAnsweredWithItsDefaultWhenTheStopComes) {
+  for (const DefaultCase& c : kDefaultCases) {
+    SCOPED_TRACE(c.name);
+    // The stop comes while the box waits, as a signal does in the box's own loop.
+    QTimer stop;
+    stop.setInterval(0);
+    QObject::connect(&stop, &QTimer::timeout, [] {
+      if (QApplication::activeModalWidget()) AnswerOpenDialogs();
+    });
+    stop.start();
+    EXPECT_EQ(ShowMessageDialog(QStringLiteral("Delete?"), QStringLiteral("Question"), c.flags),
+              c.defaultResult);
+  }
 }

@@ -53,7 +53,7 @@ TEST(TSplashScreen, AVersionThatIsNotFourSingleDigitsShowsZerosAndIsLogged) {
     Log::memory().clear();
     EXPECT_EQ(TSplashScreen::VersionText(QString::fromLatin1(c.compiled)), QString::fromLatin1(c.shown));
     const bool logged =
-        Log::memory().toText().contains(QStringLiteral("Unable to get version number. Error code <"));
+        Log::memory().toText().contains(QStringLiteral("Unable to get version number. Error code <1813>"));
     EXPECT_EQ(logged, QString::fromLatin1(c.shown) == QStringLiteral("0.0.0.0"));
   }
 }

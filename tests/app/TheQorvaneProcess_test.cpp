@@ -5,61 +5,14 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTest>
 #include <map>
 
 #include "core/ProcessValues.h"
 #include "tests/app/PlayerFolders.h"
+#include "tests/app/PlayerProcess.h"
 
 namespace {
-
-constexpr int kTimeoutMs = 10000;
-
-class Player {
- public:
-  Player(const PlayerFolders& folders, const QStringList& arguments) : folders_(folders) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("QORVANE_AUDIO"), QStringLiteral("null"));
-    environment.insert(QStringLiteral("QORVANE_APP_DIR"), folders.appDir());
-    environment.insert(QStringLiteral("QORVANE_DATA_DIR"), folders.dataDir());
-    process_.setProcessEnvironment(environment);
-    process_.setProgram(QStringLiteral(QORVANE_BINARY));
-    process_.setArguments(arguments);
-    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  }
-  ~Player() {
-    if (process_.state() != QProcess::NotRunning) {
-      process_.kill();
-      process_.waitForFinished(kTimeoutMs);
-    }
-  }
-
-  bool start() {
-    process_.start();
-    return process_.waitForStarted(kTimeoutMs);
-  }
-  // The lock file appears after the stop signals are handled, so from then on
-  // SIGTERM runs the whole exit path.
-  bool waitUntilUp() {
-    return QTest::qWaitFor(
-        [this] { return QFileInfo::exists(folders_.data(QStringLiteral("TheQorvane.lock"))); }, kTimeoutMs);
-  }
-  bool stop() {
-    process_.terminate();
-    return waitForExit();
-  }
-  bool waitForExit() { return process_.waitForFinished(kTimeoutMs); }
-  bool exitedCleanly() const {
-    return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
-  }
-  bool running() const { return process_.state() == QProcess::Running; }
-
- private:
-  const PlayerFolders& folders_;
-  QProcess process_;
-};
 
 QByteArray configVersionLine() {
   return "Config version=" + QByteArray::number(VersionNumberOf(QStringLiteral(QORVANE_VERSION)));
@@ -69,7 +22,7 @@ QByteArray configVersionLine() {
 
 TEST(TheQorvaneProcess, RunsOnAFreshDataFolderAndStopsCleanlyOnSigterm) {
   PlayerFolders folders;
-  Player player(folders, {});
+  PlayerProcess player(folders, {});
   ASSERT_TRUE(player.start());
   ASSERT_TRUE(player.waitUntilUp());
   ASSERT_TRUE(player.stop());
@@ -150,7 +103,7 @@ TEST(TheQorvaneProcess, BringsTheConfigurationUpToDateByTheForceRules) {
     for (const auto& [name, text] : c.appFiles) writeText(folders.app(name), text);
     for (const auto& [name, text] : c.dataFiles) writeText(folders.data(name), text);
 
-    Player player(folders, {});
+    PlayerProcess player(folders, {});
     ASSERT_TRUE(player.start());
     ASSERT_TRUE(player.waitUntilUp());
     ASSERT_TRUE(player.stop());
@@ -175,11 +128,11 @@ TEST(TheQorvaneProcess, ASecondStartEndsAtOnceUnlessItIsARestart) {
   // Already in the player's encoding, so only the exit path writes it.
   const QByteArray settingsBefore = "\xEF\xBB\xBF[TMainForm]\r\nShowSplash=0\r\n";
   writeText(folders.data(QStringLiteral("TheQorvane.ini")), settingsBefore);
-  Player first(folders, {});
+  PlayerProcess first(folders, {});
   ASSERT_TRUE(first.start());
   ASSERT_TRUE(first.waitUntilUp());
 
-  Player second(folders, {});
+  PlayerProcess second(folders, {});
   ASSERT_TRUE(second.start());
   ASSERT_TRUE(second.waitForExit());
   EXPECT_TRUE(second.exitedCleanly());
@@ -187,7 +140,7 @@ TEST(TheQorvaneProcess, ASecondStartEndsAtOnceUnlessItIsARestart) {
   EXPECT_EQ(readText(folders.data(QStringLiteral("TheQorvane.ini"))), settingsBefore);
 
   // A restart is started while the closing player may still run; it takes over.
-  Player restarted(folders, {QStringLiteral("restart")});
+  PlayerProcess restarted(folders, {QStringLiteral("restart")});
   ASSERT_TRUE(restarted.start());
   ASSERT_TRUE(first.stop());
   EXPECT_TRUE(first.exitedCleanly());

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QWidget>
+#include <memory>
+#include <stdexcept>
 
 #include "core/ProcessValues.h"
+#include "platform/log/Log.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -120,4 +126,71 @@ TEST(TPropertyStorage, ADeletedStoreIsNeverReached) {
   EXPECT_EQ(TPropertyStorage::Instance(), nullptr);
   EXPECT_EQ(TPropertyStorage::ReadInteger(QStringLiteral("S"), QStringLiteral("K"), 7), 7);
   TPropertyStorage::WriteInteger(QStringLiteral("S"), QStringLiteral("K"), 2);
+}
+
+TEST(TPropertyStorage, ASettingsFileThatCannotBeReadIsKeptBeforeAnythingReplacesIt) {
+  const QByteArray bom = "\xEF\xBB\xBF";
+  struct Case {
+    const char* name;
+    QByteArray file;
+    bool keptAsBad;
+    QByteArray writtenAtExit;  // the file after the store is deleted
+  };
+  const Case cases[] = {
+      {"a clean file", bom + "[S]\r\nK=1\r\n", false, bom + "[S]\r\nK=1\r\n\r\n"},
+      {"comments and blank lines", bom + "; note\r\n\r\n[S]\r\n# about K\r\nK=1\r\n", false,
+       bom + "[S]\r\nK=1\r\n\r\n"},
+      {"a line that is no key", bom + "[S]\r\nK=1\r\nsomething else\r\n", true, bom},
+      {"UTF-16 text",
+       QByteArray("\xFF\xFE[\0S\0]\0\r\0\n\0K\0=\0"
+                  "1\0",
+                  18),
+       true, bom},
+      {"keys before the first section", bom + "Orphan=1\r\n[S]\r\nK=1\r\n", true,
+       bom + "[]\r\nOrphan=1\r\n\r\n[S]\r\nK=1\r\n\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedDataDir data;
+    const QString path = data.file(QStringLiteral("TheQorvane.ini"));
+    const QString badPath = path + QStringLiteral(".bad");
+    writeFileBytes(path, c.file);
+    writeFileBytes(badPath, "an older copy");
+    Log::memory().clear();
+    {
+      TPropertyStorage store(path);
+      EXPECT_EQ(readFileBytes(badPath), c.keptAsBad ? c.file : QByteArray("an older copy"));
+      EXPECT_EQ(Log::memory().toText().contains(QStringLiteral("<%1>").arg(badPath)), c.keptAsBad);
+    }
+    EXPECT_EQ(readFileBytes(path), c.writtenAtExit);
+  }
+}
+
+TEST(TPropertyStorage, ASettingsFileThatCannotBeOpenedStopsTheStoreAndStaysAsItIs) {
+  ScopedDataDir data;
+  const QString path = data.file(QStringLiteral("TheQorvane.ini"));
+  // A folder of that name: it exists, and no read of it succeeds.
+  QDir().mkpath(path);
+  writeFileBytes(path + QStringLiteral("/inside"), "x");
+  EXPECT_THROW(TPropertyStorage store(path), std::runtime_error);
+  EXPECT_EQ(readFileBytes(path + QStringLiteral("/inside")), QByteArray("x"));
+  EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".bad")));
+  EXPECT_EQ(TPropertyStorage::Instance(), nullptr);
+}
+
+TEST(TPropertyStorage, AFailedLastWriteIsReportedAndNotRepeated) {
+  ScopedDataDir data;
+  const QString path = data.file(QStringLiteral("TheQorvane.ini"));
+  auto store = std::make_unique<TPropertyStorage>(path);
+  TPropertyStorage::WriteInteger(QStringLiteral("S"), QStringLiteral("K"), 1);
+  // Nothing can be renamed over a folder.
+  QFile::remove(path);
+  QDir().mkpath(path);
+  Log::memory().clear();
+  EXPECT_FALSE(store->Close());
+  EXPECT_EQ(TPropertyStorage::Instance(), nullptr);
+  store.reset();
+  EXPECT_EQ(
+      Log::memory().toText().count(QStringLiteral("Settings: Unable to write settings file <%1>").arg(path)),
+      1);
 }

@@ -1,8 +1,9 @@
+#include "platform/ini/IniDocument.h"
+
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 
-#include "platform/ini/IniDocument.h"
 #include "tests/support/TestEnvironment.h"
 
 TEST(IniDocument, FindsSectionsAndKeysIgnoringCaseAndKeepsSpelling) {
@@ -26,10 +27,15 @@ TEST(IniDocument, ParsesTextFormsOfNumbers) {
     std::optional<double> real;
   };
   const Case cases[] = {
-      {"42", 42, 42.0},        {"-7", -7, -7.0},          {"0x1F", 31, std::nullopt},
-      {"$ff", 255, std::nullopt}, {"0x004080FF", 0x004080FF, std::nullopt},
+      {"42", 42, 42.0},
+      {"-7", -7, -7.0},
+      {"0x1F", 31, std::nullopt},
+      {"$ff", 255, std::nullopt},
+      {"0x004080FF", 0x004080FF, std::nullopt},
       {"0.850000023841858", std::nullopt, 0.850000023841858},
-      {"0,5", std::nullopt, 0.5}, {"abc", std::nullopt, std::nullopt}, {"", std::nullopt, std::nullopt},
+      {"0,5", std::nullopt, 0.5},
+      {"abc", std::nullopt, std::nullopt},
+      {"", std::nullopt, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -52,6 +58,9 @@ TEST(IniDocument, ReadsEveryEncodingAndWritesUtf8WithBom) {
       {"bom", QByteArray("\xEF\xBB\xBF[S]\r\nK=") + expected.toUtf8(), TextEncoding::Utf8WithBom},
       {"utf8", QByteArray("[S]\r\nK=") + expected.toUtf8(), TextEncoding::Utf8},
       {"cp1252", QByteArray("[S]\r\nK=Beyonc\xE9 \x96 D\xE9j\xE0 vu"), TextEncoding::Windows1252},
+      // An editor's BOM in front of 8-bit text does not make it UTF-8.
+      {"bom-cp1252", QByteArray("\xEF\xBB\xBF[S]\r\nK=Beyonc\xE9 \x96 D\xE9j\xE0 vu"),
+       TextEncoding::Windows1252},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -76,4 +85,38 @@ TEST(IniDocument, EraseAndDeleteKeepTheRestFindable) {
   EXPECT_EQ(doc.readInteger(QStringLiteral("A"), QStringLiteral("z"), 0), 3);
   EXPECT_FALSE(doc.hasSection(QStringLiteral("B")));
   EXPECT_TRUE(doc.hasKey(QStringLiteral("c"), QStringLiteral("R")));
+}
+
+TEST(IniDocument, TellsWhatAReadFoundWrongAndKeepsKeysBeforeTheFirstSection) {
+  using Damage = IniDocument::Damage;
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    Damage damage;
+  };
+  const Case cases[] = {
+      {"empty", "", Damage::None},
+      {"comments and blank lines", "; a\r\n\r\n[S]\r\n# b\r\nK=1\r\n", Damage::None},
+      {"keys before the first section", "K0=0\r\n[S]\r\nK=1\r\n", Damage::KeysBeforeSection},
+      {"a line without =", "[S]\r\nK=1\r\nloose words\r\n", Damage::Junk},
+      {"a NUL byte", QByteArray("[S]\r\nK=1\0\r\n", 10), Damage::Junk},
+      {"a control character in 8-bit text", "[S]\r\nK=\x81\r\n", Damage::Junk},
+      {"junk wins over keys before a section", "K0=0\r\nloose\r\n[S]\r\n", Damage::Junk},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    IniDocument doc;
+    doc.read(c.bytes);
+    EXPECT_EQ(doc.damage(), c.damage);
+  }
+
+  IniDocument doc;
+  doc.read("K0=zero\r\n[S]\r\nK=1\r\n");
+  EXPECT_EQ(doc.readString(QString(), QStringLiteral("k0"), {}), QStringLiteral("zero"));
+  const QString text = doc.toText();
+  EXPECT_EQ(text, QStringLiteral("[]\r\nK0=zero\r\n\r\n[S]\r\nK=1\r\n\r\n"));
+  IniDocument again;
+  again.parse(text);
+  EXPECT_EQ(again.damage(), Damage::None);
+  EXPECT_EQ(again.toText(), text);
 }

@@ -1,0 +1,125 @@
+#include "tests/app/PlayerProcess.h"
+
+#include <linux/capability.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QTest>
+#include <csignal>
+
+#include "app/SingleInstance.h"
+#include "tests/app/PlayerFolders.h"
+
+namespace {
+
+// Root passes every permission check through these capabilities; without
+// them in the bounding set, the program run next has them neither.
+void dropFileAccessOverride() {
+  if (::geteuid() != 0) return;
+  ::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
+  ::prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0);
+}
+
+// Bit of SIGTERM in the signal masks of /proc/<pid>/status.
+constexpr quint64 kSigtermBit = quint64(1) << (SIGTERM - 1);
+
+// Whether SIGTERM is in the mask of /proc/<pid>/status that a line starts with.
+bool sigtermIn(qint64 pid, const QByteArray& mask) {
+  QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+  if (!status.open(QIODevice::ReadOnly)) return false;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (line.startsWith(mask)) return line.mid(mask.size()).trimmed().toULongLong(nullptr, 16) & kSigtermBit;
+  }
+  return false;
+}
+
+bool holdsSigterm(qint64 pid) { return sigtermIn(pid, "SigBlk:") || sigtermIn(pid, "SigCgt:"); }
+
+}  // namespace
+
+PlayerProcess::PlayerProcess(const PlayerFolders& folders, const QStringList& arguments) : folders_(folders) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  environment.insert(QStringLiteral("QORVANE_AUDIO"), QStringLiteral("null"));
+  environment.insert(QStringLiteral("QORVANE_APP_DIR"), folders.appDir());
+  environment.insert(QStringLiteral("QORVANE_DATA_DIR"), folders.dataDir());
+  process_.setProcessEnvironment(environment);
+  process_.setProgram(QStringLiteral(QORVANE_BINARY));
+  process_.setArguments(arguments);
+  process_.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+  process_.setChildProcessModifier(dropFileAccessOverride);
+}
+
+PlayerProcess::~PlayerProcess() {
+  if (process_.state() != QProcess::NotRunning) {
+    process_.kill();
+    process_.waitForFinished(kTimeoutMs);
+  }
+}
+
+bool PlayerProcess::start() {
+  process_.start();
+  return process_.waitForStarted(kTimeoutMs);
+}
+
+bool PlayerProcess::waitUntilUp() {
+  return QTest::qWaitFor(
+      [this] { return QFileInfo::exists(folders_.data(QStringLiteral("TheQorvane.lock"))); }, kTimeoutMs);
+}
+
+bool PlayerProcess::waitUntilListening() {
+  const QString name = SingleInstance::ServerName(folders_.dataDir());
+  return QTest::qWaitFor(
+      [&name] {
+        QLocalSocket socket;
+        socket.connectToServer(name);
+        const bool answers = socket.waitForConnected(100);
+        socket.abort();
+        return answers;
+      },
+      kTimeoutMs);
+}
+
+bool PlayerProcess::waitUntilStopSignalsHeld() {
+  const qint64 pid = process_.processId();
+  return QTest::qWaitFor([pid] { return holdsSigterm(pid); }, kTimeoutMs);
+}
+
+bool PlayerProcess::waitUntilPlayerLoads() {
+  const qint64 pid = process_.processId();
+  const QString exe = QStringLiteral("/proc/%1/exe").arg(pid);
+  QDeadlineTimer deadline(kTimeoutMs);
+  // A tight loop: the moment lasts only as long as the libraries load.
+  while (!deadline.hasExpired()) {
+    if (sigtermIn(pid, "SigCgt:")) return false;
+    if (QFileInfo(exe).symLinkTarget().endsWith(QStringLiteral("/TheQorvanePlayer"))) return true;
+  }
+  return false;
+}
+
+bool PlayerProcess::waitForStandardError(const QString& text) {
+  return QTest::qWaitFor([this, &text] { return standardError().contains(text); }, kTimeoutMs);
+}
+
+bool PlayerProcess::stop(int timeoutMs) {
+  process_.terminate();
+  return waitForExit(timeoutMs);
+}
+
+bool PlayerProcess::waitForExit(int timeoutMs) { return process_.waitForFinished(timeoutMs); }
+
+bool PlayerProcess::exitedCleanly() const {
+  return process_.state() == QProcess::NotRunning && process_.exitStatus() == QProcess::NormalExit &&
+         process_.exitCode() == 0;
+}
+
+bool PlayerProcess::running() const { return process_.state() == QProcess::Running; }
+
+QString PlayerProcess::standardError() {
+  standardError_ += process_.readAllStandardError();
+  return QString::fromUtf8(standardError_);
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The real program as a child process on a PlayerFolders pair, stopped the
+// way a kiosk stops it: with SIGTERM. File permissions bind the child even
+// when the tests run as root, so read-only folders and files are what they
+// are for a user.
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+class PlayerFolders;
+
+class PlayerProcess {
+ public:
+  static constexpr int kTimeoutMs = 10000;
+
+  PlayerProcess(const PlayerFolders& folders, const QStringList& arguments);
+  ~PlayerProcess();
+  PlayerProcess(const PlayerProcess&) = delete;
+  PlayerProcess& operator=(const PlayerProcess&) = delete;
+
+  bool start();
+  // The lock file appears after the stop signals are handled, so from then on
+  // SIGTERM runs the whole exit path.
+  bool waitUntilUp();
+  // The instance socket answers: the sign of a running player where no lock
+  // file can be made.
+  bool waitUntilListening();
+  // The program holds back or handles SIGTERM. Before its first instruction no
+  // program can, so a signal sent earlier would test the machine's scheduler.
+  bool waitUntilStopSignalsHeld();
+  // Waits until the player itself runs but has not installed its handlers
+  // yet (its libraries still load). False when that moment was missed.
+  bool waitUntilPlayerLoads();
+  bool waitForStandardError(const QString& text);
+
+  bool stop(int timeoutMs = kTimeoutMs);
+  bool waitForExit(int timeoutMs = kTimeoutMs);
+  bool exitedCleanly() const;
+  bool running() const;
+  // Everything the program wrote to standard error so far.
+  QString standardError();
+
+ private:
+  const PlayerFolders& folders_;
+  QProcess process_;
+  QByteArray standardError_;
+};
