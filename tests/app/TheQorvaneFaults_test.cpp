@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QStringDecoder>
 #include <chrono>
 #include <functional>
 #include <set>
@@ -163,7 +164,11 @@ const FaultCase kFaultCases[] = {
        const QByteArray fresh = readText(settingsPath(folders));
        EXPECT_TRUE(fresh.startsWith(kBom + "["));
        EXPECT_TRUE(fresh.contains(configVersionLine()));
-       EXPECT_LT(fresh.size(), 4096);
+       // Fresh text: valid UTF-8 throughout, so none of the junk was carried over.
+       QStringDecoder utf8(QStringDecoder::Utf8);
+       const QString freshText = utf8.decode(fresh);
+       EXPECT_FALSE(utf8.hasError());
+       EXPECT_FALSE(fresh.contains(junk.left(16)));
      }},
     {"BOM and a Windows-1252 value: read as such, written back as UTF-8",
      [](const PlayerFolders& folders) {
