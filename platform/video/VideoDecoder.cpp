@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -47,6 +48,9 @@ int VideoDecoder::interrupted(void* self) {
 }
 
 bool VideoDecoder::open(const QString& path, QString* error) {
+  // FFmpeg's console chatter about damaged files is dropped; the player logs why a file fails.
+  static std::once_flag quiet;
+  std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
   close();
   const QFileInfo info(path);
   if (!info.isFile()) {

@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractSlider>
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cmath>
 #include <memory>
 
@@ -244,6 +247,44 @@ TEST_F(VideoPlayerTest, TheBarShowsOnlyInFullModeAndFullScreenComesBackToThePane
   EXPECT_EQ(player_->geometry(), QRect(0, 0, 640, 360));
   player_->setParent(nullptr);
 }
+
+struct MenuCase {
+  const char* name;
+  bool enabled;
+  bool pauseFirst;
+  QStringList entries;
+};
+
+class VideoContextMenu : public VideoPlayerTest, public ::testing::WithParamInterface<MenuCase> {};
+
+TEST_P(VideoContextMenu, OffersPlayOrPauseAndStopOnlyWhenEnabled) {
+  player_->setEnableContextMenu(GetParam().enabled);
+  player_->setURL(files().colours);
+  if (GetParam().pauseFirst) player_->controls().pause();
+  player_->show();
+  QStringList seen;
+  bool menuShown = false;
+  // The menu runs its own event loop: look at it from inside, then close it.
+  QTimer::singleShot(0, [&] {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+      menuShown = true;
+      for (QAction* action : popup->actions()) seen << action->text();
+      popup->close();
+    }
+  });
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), player_->mapToGlobal(QPoint(10, 10)));
+  QApplication::sendEvent(player_.get(), &event);
+  QApplication::processEvents();
+  EXPECT_EQ(menuShown, GetParam().enabled);
+  EXPECT_EQ(seen, GetParam().entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, VideoContextMenu,
+    ::testing::Values(MenuCase{"Playing", true, false, {QStringLiteral("Pause"), QStringLiteral("Stop")}},
+                      MenuCase{"Paused", true, true, {QStringLiteral("Play"), QStringLiteral("Stop")}},
+                      MenuCase{"Disabled", false, false, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(VideoPlayerTest, VolumeScalesTheSound) {
   player_->setURL(files().colours);
