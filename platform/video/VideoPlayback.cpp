@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/audio/AudioError.h"
-
 namespace {
 // Pictures decoded ahead of the clock: enough to ride out a slow frame, small in memory.
 constexpr size_t kPicturesAhead = 6;
@@ -33,7 +31,7 @@ bool VideoPlayback::open(const QString& path, int device, int volume, QString* e
   if (!decoder_.open(path, error)) return false;
   sound_ = std::make_unique<VideoSound>(device, decoder_.soundRate());
   if (!sound_->valid()) {
-    *error = QStringLiteral("no audio device for its sound (audio error %1)").arg(AudioErrors::last());
+    *error = QStringLiteral("no audio device for its sound");
     return false;
   }
   volume_ = volume;

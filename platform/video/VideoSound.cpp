@@ -14,16 +14,16 @@ constexpr int64_t kBytesPerFrame = 4;  // 16-bit stereo
 }  // namespace
 
 VideoSound::VideoSound(int device, int rate) : rate_(rate) {
+  // Channels are made on the calling thread's current device; the caller's choice is put back.
+  const int current = AudioLibrary::device();
+  const bool switchDevice = device > 0 && device != current;
+  if (switchDevice && !AudioLibrary::setDevice(device))
+    Log::error(
+        QStringLiteral("Video: device %1 is not open (audio error %2)").arg(device).arg(AudioErrors::last()));
   channel_ = AudioLibrary::createPushStream(rate, 2, 0);
-  if (channel_ == 0) {
-    Log::error(QStringLiteral("Video: no sound channel (audio error %1)").arg(AudioErrors::last()));
-    return;
-  }
-  if (device > 0 && AudioLibrary::channelDevice(channel_) != device &&
-      !AudioLibrary::moveToDevice(channel_, device))
-    Log::error(QStringLiteral("Video: cannot play on device %1 (audio error %2)")
-                   .arg(device)
-                   .arg(AudioErrors::last()));
+  const int createError = AudioErrors::last();
+  if (switchDevice && current > 0) AudioLibrary::setDevice(current);
+  if (channel_ == 0) Log::error(QStringLiteral("Video: no sound channel (audio error %1)").arg(createError));
 }
 
 VideoSound::~VideoSound() {

@@ -358,6 +358,17 @@ TEST_F(VideoPlayerTest, OpenStopCyclesAndDestructionWhilePlayingLeaveNothingBehi
   EXPECT_EQ(AudioLibrary::liveChannelCount(), 0);
 }
 
+TEST(VideoPlayerWithoutDevice, StopsAndSaysWhy) {
+  ScopedDataDir data;
+  AudioLibrary::shutdown();
+  VideoPlayer player;
+  player.setURL(files().colours);
+  EXPECT_EQ(player.playState(), 1);
+  EXPECT_EQ(player.openState(), 0);
+  EXPECT_TRUE(Log::memory().toText().contains(
+      QStringLiteral("Video: cannot play <%1>: no audio device").arg(files().colours)));
+}
+
 // Two devices: SDL's dummy output and "No sound" after it.
 class VideoTwoDevices : public ::testing::Test {
  protected:
