@@ -220,7 +220,8 @@ void VideoPlayer::setFullScreen(bool fullScreen) {
     QScreen* screen = this->screen();
     panel_ = parentWidget();
     panelGeometry_ = geometry();
-    setParent(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    // A window of its own that the panel still owns, so it goes with the panel.
+    setParent(panel_, Qt::Window | Qt::FramelessWindowHint);
     if (screen) {
       setScreen(screen);
       setGeometry(screen->geometry());

@@ -241,6 +241,7 @@ TEST_F(VideoPlayerTest, TheBarShowsOnlyInFullModeAndFullScreenComesBackToThePane
 
   player_->setFullScreen(true);
   EXPECT_TRUE(player_->isWindow());
+  EXPECT_EQ(player_->parent(), &panel);  // still owned by the panel
   EXPECT_EQ(player_->geometry(), player_->screen()->geometry());
   player_->setFullScreen(false);
   EXPECT_EQ(player_->parentWidget(), &panel);
