@@ -18,7 +18,7 @@ class MediaPlayerControl : public QWidget {
   static constexpr int kPaused = 2;
   static constexpr int kPlaying = 3;
   static constexpr int kReady = 10;
-  // openState value once a file is open.
+  // openState once a file is open; 0 while none is (a new URL closes the old file first).
   static constexpr int kMediaOpen = 13;
 
   explicit MediaPlayerControl(QWidget* parent = nullptr) : QWidget(parent) {}

@@ -32,6 +32,8 @@ VideoPlayer::~VideoPlayer() { playback_.reset(); }
 void VideoPlayer::setURL(const QString& url) {
   closePlayback();
   if (playState_ == kPlaying || playState_ == kPaused) setPlayState(kStopped);
+  // The old media is closed, so the new one announces itself open again.
+  setOpenState(0);
   url_ = url;
   if (!url_.isEmpty()) open();
 }

@@ -33,16 +33,18 @@ class ScriptedMediaPlayer : public MediaPlayerControl,
     calls << QStringLiteral("URL=") + url;
     url_ = url;
     if (playState_ == kPlaying || playState_ == kPaused) changePlayState(kStopped);
+    if (openState_ != 0) {
+      openState_ = 0;
+      emit OnOpenStateChange(openState_);
+    }
     if (url.isEmpty()) return;
     if (unplayable.contains(url)) {
       changePlayState(kStopped);
       return;
     }
     position_ = 0.0;
-    if (openState_ != kMediaOpen) {
-      openState_ = kMediaOpen;
-      emit OnOpenStateChange(openState_);
-    }
+    openState_ = kMediaOpen;
+    emit OnOpenStateChange(openState_);
     changePlayState(kPlaying);
   }
   QString URL() const override { return url_; }

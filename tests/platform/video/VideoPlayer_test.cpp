@@ -116,6 +116,11 @@ TEST_F(VideoPlayerTest, StatesFollowTheCommandsAndThePositionTheClock) {
   EXPECT_EQ(events_.back(), std::make_pair('p', 1));
   // Stopped for good: the sound channel is gone.
   EXPECT_EQ(AudioLibrary::liveChannelCount(), 0);
+
+  // The next file closes the old one and opens anew.
+  events_.clear();
+  player_->setURL(files().silent);
+  EXPECT_EQ(events_, (std::vector<std::pair<char, int>>{{'o', 0}, {'o', 13}, {'p', 3}}));
 }
 
 struct PlayThrough {
