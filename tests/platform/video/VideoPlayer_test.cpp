@@ -351,6 +351,21 @@ INSTANTIATE_TEST_SUITE_P(Files, VideoUnplayable,
                                            Unplayable{"NoPictures", &soundOnly, "tone.wav"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Matroska opens without its end; what is there plays, then the player stops on its own.
+TEST_F(VideoPlayerTest, ATruncatedFilePlaysWhatItHasAndStops) {
+  QTemporaryDir dir;
+  const QByteArray whole = readFileBytes(files().colours);
+  const QString path = dir.filePath(QStringLiteral("half.mkv"));
+  writeFileBytes(path, whole.left(whole.size() / 2));
+  player_->setURL(path);
+  ASSERT_EQ(player_->playState(), 3);
+  output_->advance(250);
+  EXPECT_TRUE(near(centre(), Qt::red));
+  for (int step = 0; step < 30 && player_->playState() == 3; ++step) output_->advance(100);
+  EXPECT_EQ(player_->playState(), 1);
+  EXPECT_LT(output_->elapsedMs(), 2000.0);
+}
+
 TEST_F(VideoPlayerTest, OpenStopCyclesAndDestructionWhilePlayingLeaveNothingBehind) {
   for (int cycle = 0; cycle < 50; ++cycle) {
     player_->setURL(cycle % 2 ? files().colours : files().silent);
