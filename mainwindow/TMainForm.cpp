@@ -140,6 +140,8 @@ TMainForm::TMainForm(QWidget* owner)
   ReadShortcuts();
   ApplyActionShortcuts();
 
+  SetupMediaPlayer();
+
   sleepMinutes = 0;
   sleepElapsed = 0;
   lastActiveControl = nullptr;
@@ -153,6 +155,19 @@ TMainForm::~TMainForm() { FormDestroy(); }
 TQuivLibraryControl* TMainForm::libraryControl() const { return ui_->QuivLibraryControl; }
 TQuivSongControl* TMainForm::songControl() const { return ui_->QuivSongControl; }
 TMyQueue* TMainForm::queue() const { return ui_->Queue; }
+
+// The video fills its panel and keeps its aspect; a player that cannot be set
+// up is reported, and the window is built without it working.
+void TMainForm::SetupMediaPlayer() {
+  try {
+    ui_->WMP->setStretchToFit(true);
+  } catch (const std::exception& error) {
+    const QString text = QString::fromUtf8(error.what());
+    Log::error(QStringLiteral("WMP error=") + text);
+    ShowMessageDialog(QStringLiteral("Windows Media Player: Error <") + text + QStringLiteral(">"), QString(),
+                      48);
+  }
+}
 
 void TMainForm::CreateTimers() {
   auto makeTimer = [this](const char* name, int interval) {

@@ -114,6 +114,7 @@ class TMainForm : public QWidget {
   void ReadShortcuts();
   void ApplyActionShortcuts();
   void CreateMenus();
+  void SetupMediaPlayer();
   void CreateTimers();
   void SetListTexts();
   void SetupSecondMonitorOptions();
