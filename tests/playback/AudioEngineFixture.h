@@ -29,6 +29,8 @@ class AudioEngineTest : public ::testing::Test {
 
   void SetUp() override {
     AudioLibrary::setNullDeviceVirtualClock(true);
+    // The stream volume belongs to the layer, not to an engine: every test starts at full.
+    AudioLibrary::setConfig(AudioLibrary::ConfigOption::GlobalStreamVolume, 10000);
     engine = std::make_unique<TAudioHandler>();
     engine->InitDevices(1, 1);
     output = AudioLibrary::nullOutput(1);
