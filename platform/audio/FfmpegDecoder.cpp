@@ -28,8 +28,8 @@ constexpr int kMaxChannels = 8;
 // headers, bounded whatever follows them.
 constexpr int64_t kProbeBytes = 2 * 1024 * 1024;
 constexpr int64_t kAnalyzeMicroseconds = 5 * 1000 * 1000;
-// All an open may read of a local file besides a leading ID3v2 tag (whose cover may be large):
-// a demuxer that finds no frame in zeros keeps reading and holding what it read.
+// What reading a local file's headers may take besides a leading ID3v2 tag: covers and other
+// header blocks are read whole here.
 constexpr int64_t kOpenReadBytes = 16 * 1024 * 1024;
 
 // A local path also arrives as a file: URL.
@@ -140,6 +140,9 @@ AudioError FfmpegDecoder::open(const QString& path, const Options& options) {
     }
     return openError(result, network_);
   }
+  // The stream analysis reads packets, not headers: a demuxer that finds no frame in zeros keeps
+  // reading and holding what it read, so it gets one frame search.
+  if (input_) input_->setReadBudget(FfmpegDecoder::kFrameSearchBytes);
   result = avformat_find_stream_info(format_, nullptr);
   if (result < 0) {
     Log::message(QStringLiteral("Audio: no stream information in \"%1\": %2").arg(path, avText(result)));
