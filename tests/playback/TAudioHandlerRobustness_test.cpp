@@ -146,27 +146,50 @@ TEST_F(HostileFiles, AreRefusedQuicklyWithTheirRealCause) {
   EXPECT_EQ(AudioLibrary::liveChannelCount(), 0);
 }
 
-TEST_F(HostileFiles, SongFollowedByZerosPlaysItsOwnLength) {
-  // 3 s of MP3 frames, then 500 MB of zeros (sparse: nothing is written).
-  const QString path = makeSparse(folder.filePath("padded.mp3"), fixtures::makeMp3(3), qint64(500) << 20);
-  ASSERT_FALSE(path.isEmpty());
-  const struct {
-    Operation operation;
-    int result;
-  } cases[] = {{Operation::Length, 3}, {Operation::Scan, 0}, {Operation::Play, 3}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.operation));
-    const Outcome outcome = run(c.operation, path);
-    EXPECT_EQ(outcome.result, c.result);
-    EXPECT_LT(outcome.ms, 3000.0) << "the scan ends at the zeros";
-    EXPECT_LT(outcome.rssGrowthKb, 64 * 1024);
+// An ID3v2.3 tag holding one picture of `pictureBytes`, as a large cover makes it.
+QByteArray coverTag(int pictureBytes) {
+  QByteArray frame("\0image/jpeg\0\x03\0", 14);
+  frame.append(QByteArray(pictureBytes, '\x55'));
+  QByteArray tag("APIC");
+  fixtures::appendBigEndian(tag, frame.size(), 4);
+  tag.append(QByteArray(2, '\0')).append(frame);
+  QByteArray header("ID3\x03\0\0", 6);
+  for (int shift = 21; shift >= 0; shift -= 7) header.append(char((tag.size() >> shift) & 0x7F));
+  return header + tag;
+}
+
+TEST_F(HostileFiles, SongPlaysItsOwnLengthWhateverSurroundsIt) {
+  struct SurroundCase {
+    const char* name;
+    QByteArray head;
+    qint64 size;  // sparse zeros up to this size
+  };
+  const QByteArray song = fixtures::makeMp3(3);
+  const SurroundCase cases[] = {
+      {"padded.mp3", song, qint64(500) << 20},        // 3 s of MP3 frames, then 500 MB of zeros
+      {"covered.mp3", coverTag(20 << 20) + song, 0},  // a 20 MB cover before it
+  };
+  for (const SurroundCase& c : cases) {
+    const QString path = makeSparse(folder.filePath(c.name), c.head, std::max<qint64>(c.size, c.head.size()));
+    ASSERT_FALSE(path.isEmpty());
+    const struct {
+      Operation operation;
+      int result;
+    } operations[] = {{Operation::Length, 3}, {Operation::Scan, 0}, {Operation::Play, 3}};
+    for (const auto& o : operations) {
+      SCOPED_TRACE(testing::Message() << c.name << " operation " << static_cast<int>(o.operation));
+      const Outcome outcome = run(o.operation, path);
+      EXPECT_EQ(outcome.result, o.result);
+      EXPECT_LT(outcome.ms, 3000.0) << "the scan ends at the zeros";
+      EXPECT_LT(outcome.rssGrowthKb, 64 * 1024);
+    }
+    // The song plays its 3 s and ends; the zeros after it are not played.
+    advance(2900);
+    EXPECT_NE(engine->GetMainStream(), 0u);
+    advance(600);
+    EXPECT_EQ(engine->GetMainStream(), 0u);
+    EXPECT_FALSE(engine->IsSomethingPlaying());
   }
-  // The song plays its 3 s and ends; the zeros after it are not played.
-  advance(2900);
-  EXPECT_NE(engine->GetMainStream(), 0u);
-  advance(600);
-  EXPECT_EQ(engine->GetMainStream(), 0u);
-  EXPECT_FALSE(engine->IsSomethingPlaying());
 }
 
 // Outputs scripted by the test: the system's default (1), "Speakers" (2), "Headphones" (3, which
