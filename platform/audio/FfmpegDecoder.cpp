@@ -140,9 +140,9 @@ AudioError FfmpegDecoder::open(const QString& path, const Options& options) {
     }
     return openError(result, network_);
   }
-  // The stream analysis reads packets, not headers: a demuxer that finds no frame in zeros keeps
-  // reading and holding what it read, so it gets one frame search.
-  if (input_) input_->setReadBudget(FfmpegDecoder::kFrameSearchBytes);
+  // The stream analysis reads packets, not headers: up to the probe size, and one frame search
+  // beyond it. A demuxer that finds no frame in zeros keeps reading and holding what it read.
+  if (input_) input_->setReadBudget(kProbeBytes + FfmpegDecoder::kFrameSearchBytes);
   result = avformat_find_stream_info(format_, nullptr);
   if (result < 0) {
     Log::message(QStringLiteral("Audio: no stream information in \"%1\": %2").arg(path, avText(result)));
@@ -191,14 +191,14 @@ AudioError FfmpegDecoder::open(const QString& path, const Options& options) {
   if (network_) {
     lengthFrames_ = -1;
   } else {
-    input_->setReadBudget(kFrameSearchBytes);
     if (options.prescan && !synthesised) {
+      input_->setReadBudget(kFrameSearchBytes);
       input_->setDeadline(BoundedFileInput::Clock::now() + kScanBudget);
       lengthFrames_ = prescanLength();
     } else {
       lengthFrames_ = headerLength();
     }
-    // Playing has no deadline: the frame search bounds it.
+    // Decoding starts afresh from the beginning; it has no deadline, the frame search bounds it.
     input_->setDeadline(BoundedFileInput::Clock::time_point::max());
     input_->setReadBudget(kFrameSearchBytes);
   }

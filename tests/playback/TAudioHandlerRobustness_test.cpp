@@ -25,6 +25,13 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+// AddressSanitizer keeps freed blocks in quarantine, so its resident size is no measure of what
+// the code holds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kRssLimitKb = LONG_MAX;
+#else
+constexpr long kRssLimitKb = 64 * 1024;
+#endif
 constexpr TEqualizerValues kFlatValues = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 100, 100};
 
 // One field of /proc/self/status in kB, -1 when missing.
@@ -139,7 +146,7 @@ TEST_F(HostileFiles, AreRefusedQuicklyWithTheirRealCause) {
       EXPECT_EQ(outcome.result, -1);
       EXPECT_LT(outcome.ms, c.limitMs);
       EXPECT_EQ(outcome.errorText, AudioErrorText(static_cast<int>(c.error)));
-      EXPECT_LT(outcome.rssGrowthKb, 64 * 1024);
+      EXPECT_LT(outcome.rssGrowthKb, kRssLimitKb);
     }
   }
   EXPECT_EQ(engine->GetMainStream(), 0u);
@@ -181,7 +188,7 @@ TEST_F(HostileFiles, SongPlaysItsOwnLengthWhateverSurroundsIt) {
       const Outcome outcome = run(o.operation, path);
       EXPECT_EQ(outcome.result, o.result);
       EXPECT_LT(outcome.ms, 3000.0) << "the scan ends at the zeros";
-      EXPECT_LT(outcome.rssGrowthKb, 64 * 1024);
+      EXPECT_LT(outcome.rssGrowthKb, kRssLimitKb);
     }
     // The song plays its 3 s and ends; the zeros after it are not played.
     advance(2900);
