@@ -22,11 +22,12 @@
 #include "tests/support/TestEnvironment.h"
 
 class AudioEngineTest : public ::testing::Test {
- protected:
+ public:
   static constexpr int kRate = 44100;
   // Flat equaliser, no reverb, full stream and master volume.
   static constexpr TEqualizerValues kFlat = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 100, 100};
 
+ protected:
   void SetUp() override {
     AudioLibrary::setNullDeviceVirtualClock(true);
     // The stream volume belongs to the layer, not to an engine: every test starts at full.

@@ -32,7 +32,6 @@ constexpr long kRssLimitKb = LONG_MAX;
 #else
 constexpr long kRssLimitKb = 64 * 1024;
 #endif
-constexpr TEqualizerValues kFlatValues = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 100, 100};
 
 // One field of /proc/self/status in kB, -1 when missing.
 long statusKb(const std::string& field) {
@@ -308,9 +307,10 @@ TEST(EngineLifetime, DeletingTheEngineEndsEveryThreadItStarted) {
   {
     TAudioHandler engine;
     engine.InitDevices(1, 1);
-    ASSERT_EQ(engine.PlaySong(song, kFlatValues, 0), 2);
-    EXPECT_EQ(
-        engine.ScanPeak(std::make_shared<TSong>("t", "a", "b", song, "", "", "", "c", 0, 0), kFlatValues), 0);
+    ASSERT_EQ(engine.PlaySong(song, AudioEngineTest::kFlat, 0), 2);
+    EXPECT_EQ(engine.ScanPeak(std::make_shared<TSong>("t", "a", "b", song, "", "", "", "c", 0, 0),
+                              AudioEngineTest::kFlat),
+              0);
     EXPECT_GT(threadCount(), before);
   }
   EXPECT_EQ(threadCount(), before);
