@@ -481,11 +481,9 @@ bool TAudioHandler::IsPaused() const {
 int TAudioHandler::GetSongLength(const QString& fileName) {
   // A decode-only channel: measuring touches no device.
   constexpr uint32_t kMeasureFlags = AudioFlags::kDecodeOnly | AudioFlags::kPrescan;
-  AudioHandle channel = AudioLibrary::createFileStream(fileName, kMeasureFlags);
-  // A file that is not there or cannot be read is no module either: asking again would only
-  // replace the reason.
-  if (channel == 0 && AudioErrors::last() != static_cast<int>(AudioError::FileOpen))
-    channel = AudioLibrary::loadModule(fileName, kMeasureFlags);
+  // One decoder opens songs, tracker modules and Windows Media files alike, so one attempt
+  // answers for all three; asking again would only double the time a bad file costs.
+  const AudioHandle channel = AudioLibrary::createFileStream(fileName, kMeasureFlags);
   const int64_t bytes = channel != 0 ? AudioLibrary::length(channel) : -1;
   if (bytes < 0) {
     // The first failure is the one the error box reports; freeing sets a code of its own.
