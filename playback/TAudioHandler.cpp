@@ -5,7 +5,6 @@
 
 #include "core/TPropertyStorage.h"
 #include "platform/audio/AudioLibrary.h"
-#include "platform/audio/dsp/VolumeGain.h"
 #include "platform/log/Log.h"
 #include "playback/AudioErrorTexts.h"
 
@@ -73,6 +72,10 @@ TAudioHandler::~TAudioHandler() {
   // The free notifications of the channels just freed call back into this object: let them
   // finish before it goes.
   AudioLibrary::waitForSyncs();
+  // The engine that opened the devices owns the layer: freeing it joins the decoder and sync
+  // threads, so none outlives the engine. An engine that never opened a device leaves the layer
+  // to the one that did.
+  if (PlaybackDevice > 0) AudioLibrary::shutdown();
   Log::message(QStringLiteral("audioHandler destroyed"));
 }
 
@@ -227,14 +230,10 @@ QString TAudioHandler::GetErrorText() const { return AudioErrorText(AudioErrors:
 
 // --- Channel bookkeeping ---------------------------------------------------------------------------
 
-void TAudioHandler::adoptChannel(AudioHandle channel, int volumePercent) {
+void TAudioHandler::adoptChannel(AudioHandle channel) {
   AudioLibrary::setSync(channel, AudioSyncType::Free, 0,
                         [this](AudioHandle, AudioHandle freed, uint32_t) { channelGone(freed); });
-  ChannelEffects& effects = channelEffects_[channel];
-  effects.volume = std::make_shared<VolumeGain>(std::clamp(volumePercent, 0, 100) / 100.0f);
-  // Below every other effect and the normaliser: the volume is the last word before mixing.
-  constexpr int kVolumePriority = -1000;
-  AudioLibrary::setEffect(channel, effects.volume, kVolumePriority);
+  channelEffects_[channel];
 }
 
 void TAudioHandler::channelGone(AudioHandle channel) {
@@ -336,7 +335,7 @@ int TAudioHandler::PlaySong(const QString& fileName, const TEqualizerValues& val
   Log::message(QStringLiteral("PlaySong: stream created: ") + handleText(channel));
   const int64_t lengthBytes = AudioLibrary::length(channel);
   Log::message(QStringLiteral("PlaySong: length detected: %1").arg(lengthBytes));
-  adoptChannel(channel, streamVolumePercent_);
+  adoptChannel(channel);
   lock.unlock();
   if (lengthBytes < 0) {
     Log::error(QStringLiteral("PlaySong: Bad length detected"));
@@ -482,11 +481,15 @@ bool TAudioHandler::IsPaused() const {
 int TAudioHandler::GetSongLength(const QString& fileName) {
   // A decode-only channel: measuring touches no device.
   constexpr uint32_t kMeasureFlags = AudioFlags::kDecodeOnly | AudioFlags::kPrescan;
-  AudioHandle channel = AudioLibrary::createFileStream(fileName, kMeasureFlags);
-  if (channel == 0) channel = AudioLibrary::loadModule(fileName, kMeasureFlags);
+  // One decoder opens songs, tracker modules and Windows Media files alike, so one attempt
+  // answers for all three; asking again would only double the time a bad file costs.
+  const AudioHandle channel = AudioLibrary::createFileStream(fileName, kMeasureFlags);
   const int64_t bytes = channel != 0 ? AudioLibrary::length(channel) : -1;
   if (bytes < 0) {
-    AudioLibrary::freeChannel(channel);
+    // The first failure is the one the error box reports; freeing sets a code of its own.
+    const int error = AudioErrors::last();
+    if (channel != 0) AudioLibrary::freeChannel(channel);
+    AudioErrors::set(static_cast<AudioError>(error));
     throw std::runtime_error(("Unable to get length of song <" + fileName + ">!").toStdString());
   }
   const int seconds = std::max(0, static_cast<int>(AudioLibrary::bytesToSeconds(channel, bytes)));
@@ -537,7 +540,7 @@ void TAudioHandler::PreviewSong(const QString& path, const TEqualizerValues& val
     return;
   }
   const AudioHandle channel = PreviewStream;
-  adoptChannel(channel, values[EqualizerIndex::kStreamVolume]);
+  adoptChannel(channel);
   lock.unlock();
   SetupFX(values, channel);
   AudioLibrary::play(channel);

@@ -24,8 +24,6 @@
 #include "playback/AudioEngineHost.h"
 #include "playback/TEqualizerValues.h"
 
-class VolumeGain;
-
 class TAudioHandler : public QObject {
   Q_OBJECT
  public:
@@ -97,7 +95,8 @@ class TAudioHandler : public QObject {
   void SetupFX(const TEqualizerValues& values, AudioHandle channel);
   // Creates the channel's ten bands and reverb and applies all thirteen values to that channel.
   void SetupEQ(const TEqualizerValues& values, AudioHandle channel);
-  // One value (index as in TEqualizerValues) on the active channel.
+  // One value (index as in TEqualizerValues) on the active channel; the stream volume is the
+  // layer's global one and moves every playing channel, a fading one included.
   void SetEQParam(int index, int value);
   // Removes the equaliser and reverb of the active channel; its volume and normaliser stay.
   void RemoveFX();
@@ -117,10 +116,9 @@ class TAudioHandler : public QObject {
   AudioHandle GetNormalizerDSP() const;
 
  private:
-  // What the engine attached to one channel: its equaliser set and its own volume.
+  // What the engine attached to one channel: its equaliser set and its normaliser.
   struct ChannelEffects {
     EffectSet effects{};
-    std::shared_ptr<VolumeGain> volume;
     AudioHandle normalizer = 0;
   };
 
@@ -130,8 +128,8 @@ class TAudioHandler : public QObject {
   void showHint(const QString& fixedText, const QString& detail);
   QString translate(const QString& text) const;
 
-  // Registers the free notification and the channel's own volume.
-  void adoptChannel(AudioHandle channel, int volumePercent);
+  // Registers the free notification and the channel's effect record.
+  void adoptChannel(AudioHandle channel);
   // The library freed a channel (its end, a device free, or ours): forget every field naming it.
   void channelGone(AudioHandle channel);
   // Forgets channels the library no longer knows, so nothing stale counts as playing even before
@@ -166,7 +164,5 @@ class TAudioHandler : public QObject {
   int PreviewDevice = 0;
 
   float NormalizerTarget = 0.85f * 32768.0f;
-  // The stream volume the next main channel starts with, the last one set for the main channel.
-  int streamVolumePercent_ = 100;
   std::unordered_map<AudioHandle, ChannelEffects> channelEffects_;
 };

@@ -10,7 +10,6 @@
 #include "core/ProcessValues.h"
 #include "platform/audio/AudioLibrary.h"
 #include "platform/audio/dsp/NormalizerGain.h"
-#include "platform/audio/dsp/VolumeGain.h"
 #include "platform/log/Log.h"
 #include "playback/TAudioHandler.h"
 
@@ -111,7 +110,6 @@ void TAudioHandler::SetEQParam(int index, int value) {
   const bool equalizer = equalizerOn();
   std::lock_guard<std::recursive_mutex> lock(EngineMutex);
   const AudioHandle channel = GetActiveChannel();
-  if (index == EqualizerIndex::kStreamVolume) streamVolumePercent_ = value;
   if (channel == 0 && index == EqualizerIndex::kMasterVolume) {
     if (AudioLibrary::setDevice(PlaybackDevice)) AudioLibrary::setVolume(std::clamp(value, 0, 100) * 0.01f);
     return;
@@ -138,10 +136,11 @@ void TAudioHandler::applyValue(AudioHandle channel, int index, int value, bool e
       AudioLibrary::fxSetParameters(record->effects[EqualizerIndex::kReverb], reverb);
     }
   } else if (index == EqualizerIndex::kStreamVolume) {
-    // Each played channel has its own volume; a decoding scan has none and measures at full level.
-    if (record && record->volume) record->volume->setGain(std::clamp(value, 0, 100) / 100.0f);
-    const bool mainPath = channel != 0 && channel != PreviewStream && !isDecodeChannel(channel);
-    if (mainPath) streamVolumePercent_ = value;
+    // One volume for every playing channel, the song fading out as much as the new one. A scan
+    // plays nowhere: its values leave the volume of what plays alone, and it measures at full
+    // level.
+    if (channel != 0 && isDecodeChannel(channel)) return;
+    AudioLibrary::setConfig(AudioLibrary::ConfigOption::GlobalStreamVolume, std::clamp(value, 0, 100) * 100);
   } else if (index == EqualizerIndex::kMasterVolume) {
     // The master volume is the playback device's output level. A scan plays nowhere and a preview
     // sets only its own device, and only when that is not the playback device.

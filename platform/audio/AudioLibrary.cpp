@@ -9,6 +9,7 @@
 #include "platform/audio/FeederPool.h"
 #include "platform/audio/LibraryState.h"
 #include "platform/audio/NullOutputBackend.h"
+#include "platform/audio/OutputBackendFactory.h"
 #include "platform/audio/SdlOutputBackend.h"
 #include "platform/audio/SyncDispatcher.h"
 #include "platform/log/Log.h"
@@ -121,7 +122,8 @@ void shutdown() {
 bool deviceInfo(int device, AudioDeviceInfo* info) {
   Library& lib = library();
   std::lock_guard<std::mutex> guard(lib.mutex);
-  enumerateDevices(lib);
+  // An enumeration starts at device 1: ask the outputs again, so one plugged in since shows.
+  enumerateDevices(lib, device == 1);
   if (device < 1 || device > static_cast<int>(lib.devices.size())) return fail(AudioError::Device, false);
   const DeviceSlot& slot = lib.devices[device - 1];
   *info = slot.info;
@@ -141,14 +143,13 @@ bool init(int device, int frequency, uint32_t flags) {
   DeviceSlot& slot = lib.devices[device - 1];
   if (slot.mixer) return fail(AudioError::Already, false);
   std::unique_ptr<OutputBackend> backend;
-  NullOutputBackend* noSound = nullptr;
   if (slot.noSound) {
-    auto null = std::make_unique<NullOutputBackend>(lib.nullVirtualClock);
-    noSound = null.get();
-    backend = std::move(null);
-  } else {
-    backend = std::make_unique<SdlOutputBackend>(slot.info.name);
+    backend = std::make_unique<NullOutputBackend>(lib.nullVirtualClock);
+  } else if (const std::shared_ptr<OutputBackendFactory> factory = outputFactory(lib)) {
+    backend = factory->create(slot.systemDefault ? QString() : slot.info.name);
   }
+  if (!backend) return fail(AudioError::Driver, false);
+  auto* noSound = dynamic_cast<NullOutputBackend*>(backend.get());
   auto mixer = std::make_unique<DeviceMixer>(std::move(backend));
   if (noSound && noSound->virtualClock()) noSound->setBeforeVirtualBlock(&feedAllNow);
   if (!mixer->open()) return fail(AudioError::Driver, false);
@@ -255,8 +256,14 @@ NullOutputBackend* nullOutput(int device) {
   Library& lib = library();
   std::lock_guard<std::mutex> guard(lib.mutex);
   DeviceSlot* slot = openSlot(lib, device);
-  if (!slot || !slot->noSound) return nullptr;
-  return static_cast<NullOutputBackend*>(slot->mixer->backend());
+  if (!slot) return nullptr;
+  return dynamic_cast<NullOutputBackend*>(slot->mixer->backend());
+}
+
+void setOutputBackendFactory(std::shared_ptr<OutputBackendFactory> factory) {
+  Library& lib = library();
+  std::lock_guard<std::mutex> guard(lib.mutex);
+  lib.outputs = std::move(factory);
 }
 
 }  // namespace AudioLibrary

@@ -22,6 +22,7 @@
 #include "platform/audio/dsp/Reverb.h"
 
 class NullOutputBackend;
+class OutputBackendFactory;
 
 namespace AudioLibrary {
 
@@ -47,8 +48,9 @@ int config(ConfigOption option);
 void shutdown();
 
 // --- Devices ----------------------------------------------------------------------------------
-// Devices are numbered from 1: the output devices of the sound server, then "No sound". With
-// QORVANE_AUDIO=null in the environment "No sound" is the only device.
+// Devices are numbered from 1: the system's default output ("Default"), the named outputs of the
+// sound server, then "No sound". With QORVANE_AUDIO=null in the environment "No sound" is the only
+// device. Asking for device 1 reads the outputs afresh; numbers already listed never change.
 bool deviceInfo(int device, AudioDeviceInfo* info);
 // Opens a device (44100 Hz float stereo output) and makes it the calling thread's current one.
 bool init(int device, int frequency = 44100, uint32_t flags = 0);
@@ -66,8 +68,11 @@ bool setVolume(float volume);
 // "No sound" devices run on the steady clock by default. A test switches new ones to a virtual
 // clock that only advances through NullOutputBackend::advance(), which renders synchronously.
 void setNullDeviceVirtualClock(bool virtualClock);
-// The backend of an open "No sound" device (capture, virtual clock), or null.
+// The backend of an open device when it is a "No sound" one (capture, virtual clock), or null.
 NullOutputBackend* nullOutput(int device);
+// Outputs from elsewhere than the sound server (tests script devices this way); null goes back to
+// the sound server. Takes effect at the next enumeration after shutdown().
+void setOutputBackendFactory(std::shared_ptr<OutputBackendFactory> factory);
 
 // --- Channels ---------------------------------------------------------------------------------
 // A file stream on the current device (or no device with kDecodeOnly). UTF-8 path. Flags from

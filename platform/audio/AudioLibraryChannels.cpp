@@ -68,6 +68,8 @@ AudioError openLocation(const QString& location, uint32_t flags, bool followPlay
   }
   // A server that timed out is not asked again.
   const bool network = FfmpegDecoder::isNetworkLocation(location);
+  // A local file that cannot be read (or is a pipe or a device) is no playlist either.
+  if (!network && result == AudioError::FileOpen) return result;
   if (result == AudioError::Timeout || (!followPlaylists && !(network && result == AudioError::NoNet)))
     return result;
   const QByteArray bytes = playlistBytes(location, options.timeoutMs);

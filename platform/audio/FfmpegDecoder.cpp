@@ -1,5 +1,6 @@
 #include "platform/audio/FfmpegDecoder.h"
 
+#include <QUrl>
 #include <algorithm>
 #include <cstring>
 #include <mutex>
@@ -23,6 +24,21 @@ constexpr int kMaxConsecutiveErrors = 64;
 constexpr int64_t kMpegPrerollFrames = 4 * 1152;
 // Layouts wider than 7.1 are mixed down to stereo.
 constexpr int kMaxChannels = 8;
+// What the format probe may read and the stream analysis may cover: enough for every format's
+// headers, bounded whatever follows them.
+constexpr int64_t kProbeBytes = 2 * 1024 * 1024;
+constexpr int64_t kAnalyzeMicroseconds = 5 * 1000 * 1000;
+// What reading a local file's headers may take besides a leading ID3v2 tag: covers and other
+// header blocks are read whole here.
+constexpr int64_t kOpenReadBytes = 16 * 1024 * 1024;
+
+// A local path also arrives as a file: URL.
+QString localPath(const QString& location) {
+  if (location.startsWith(QStringLiteral("file://"), Qt::CaseInsensitive))
+    return QUrl(location).toLocalFile();
+  if (location.startsWith(QStringLiteral("file:"), Qt::CaseInsensitive)) return location.mid(5);
+  return location;
+}
 
 AudioError openError(int code, bool network) {
   if (code == AVERROR(ETIMEDOUT)) return AudioError::Timeout;
@@ -51,6 +67,8 @@ void FfmpegDecoder::close() {
   swr_free(&swr_);
   avcodec_free_context(&codec_);
   avformat_close_input(&format_);
+  // After the format: a custom input outlives every read of it.
+  input_.reset();
 }
 
 bool FfmpegDecoder::isNetworkLocation(const QString& location) {
@@ -59,7 +77,8 @@ bool FfmpegDecoder::isNetworkLocation(const QString& location) {
 }
 
 int FfmpegDecoder::interrupted(void* self) {
-  return static_cast<FfmpegDecoder*>(self)->aborted_.load() ? 1 : 0;
+  const auto* decoder = static_cast<FfmpegDecoder*>(self);
+  return decoder->aborted_.load() || (decoder->input_ && decoder->input_->pastDeadline()) ? 1 : 0;
 }
 
 QByteArray FfmpegDecoder::fetch(const QString& location, int timeoutMs, int maxBytes) {
@@ -85,10 +104,23 @@ AudioError FfmpegDecoder::open(const QString& path, const Options& options) {
   path_ = path;
   network_ = isNetworkLocation(path);
   const QByteArray path8 = path.toUtf8();
+  if (!network_) {
+    input_ = std::make_unique<BoundedFileInput>();
+    const AudioError opened = input_->open(localPath(path));
+    if (opened != AudioError::Ok) return opened;
+    input_->setReadBudget(kOpenReadBytes + input_->leadingTagBytes());
+    input_->setDeadline(BoundedFileInput::Clock::now() + kOpenBudget);
+  }
   format_ = avformat_alloc_context();
   if (!format_) return AudioError::Memory;
   format_->interrupt_callback.callback = &FfmpegDecoder::interrupted;
   format_->interrupt_callback.opaque = this;
+  format_->probesize = kProbeBytes;
+  format_->max_analyze_duration = kAnalyzeMicroseconds;
+  if (input_) {
+    format_->pb = input_->context();
+    format_->flags |= AVFMT_FLAG_CUSTOM_IO;
+  }
   AVDictionary* openOptions = nullptr;
   if (network_) {
     // Ask Shoutcast/Icecast servers for titles; give up on a silent server after the time-out.
@@ -102,11 +134,23 @@ AudioError FfmpegDecoder::open(const QString& path, const Options& options) {
   av_dict_free(&openOptions);
   if (result < 0) {
     Log::message(QStringLiteral("Audio: cannot open \"%1\": %2").arg(path, avText(result)));
+    if (input_ && (input_->budgetSpent() || input_->deadlineMissed())) {
+      logInputLimit(QStringLiteral("open"));
+      return AudioError::FileFormat;
+    }
     return openError(result, network_);
   }
+  // The stream analysis reads packets, not headers: up to the probe size, and one frame search
+  // beyond it. A demuxer that finds no frame in zeros keeps reading and holding what it read.
+  if (input_) input_->setReadBudget(kProbeBytes + FfmpegDecoder::kFrameSearchBytes);
   result = avformat_find_stream_info(format_, nullptr);
   if (result < 0) {
     Log::message(QStringLiteral("Audio: no stream information in \"%1\": %2").arg(path, avText(result)));
+    return AudioError::FileFormat;
+  }
+  if (input_ && (input_->budgetSpent() || input_->deadlineMissed())) {
+    // What the analysis saw before the limit was no audio (zeros, say), or too slow to find.
+    logInputLimit(QStringLiteral("open"));
     return AudioError::FileFormat;
   }
   const AVCodec* decoder = nullptr;
@@ -147,10 +191,27 @@ AudioError FfmpegDecoder::open(const QString& path, const Options& options) {
   if (network_) {
     lengthFrames_ = -1;
   } else {
-    lengthFrames_ = options.prescan && !synthesised ? prescanLength() : headerLength();
+    if (options.prescan && !synthesised) {
+      input_->setReadBudget(kFrameSearchBytes);
+      input_->setDeadline(BoundedFileInput::Clock::now() + kScanBudget);
+      lengthFrames_ = prescanLength();
+    } else {
+      lengthFrames_ = headerLength();
+    }
+    // Decoding starts afresh from the beginning; it has no deadline, the frame search bounds it.
+    input_->setDeadline(BoundedFileInput::Clock::time_point::max());
+    input_->setReadBudget(kFrameSearchBytes);
   }
   pollTags();
   return AudioError::Ok;
+}
+
+void FfmpegDecoder::logInputLimit(const QString& stage) const {
+  if (input_->deadlineMissed())
+    Log::error(QStringLiteral("Audio: %1 of \"%2\" ran out of time").arg(stage, path_));
+  else
+    Log::error(QStringLiteral("Audio: %1 of \"%2\" read its limit without finding audio; stopped")
+                   .arg(stage, path_));
 }
 
 int64_t FfmpegDecoder::headerLength() const {
@@ -171,6 +232,7 @@ int64_t FfmpegDecoder::prescanLength() {
   int64_t trimmed = 0;
   while (av_read_frame(format_, packet_) >= 0) {
     if (packet_->stream_index == streamIndex_) {
+      input_->markProgress();
       if (packet_->duration > 0) duration += packet_->duration;
       size_t size = 0;
       const uint8_t* skip = av_packet_get_side_data(packet_, AV_PKT_DATA_SKIP_SAMPLES, &size);
@@ -178,6 +240,8 @@ int64_t FfmpegDecoder::prescanLength() {
     }
     av_packet_unref(packet_);
   }
+  // The scan ends at a limit as at the end: the length is what it found until then.
+  if (input_->budgetSpent() || input_->deadlineMissed()) logInputLimit(QStringLiteral("scan"));
   const int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
   if (av_seek_frame(format_, streamIndex_, start, AVSEEK_FLAG_BACKWARD) < 0 &&
       avformat_seek_file(format_, streamIndex_, INT64_MIN, 0, INT64_MAX, AVSEEK_FLAG_BYTE) < 0) {
@@ -229,6 +293,7 @@ bool FfmpegDecoder::decodeMore() {
     int result = avcodec_receive_frame(codec_, frame_);
     if (result == 0) {
       consecutiveErrors_ = 0;
+      if (input_) input_->markProgress();
       if (convertFrame()) return true;
       continue;
     }
@@ -259,6 +324,7 @@ bool FfmpegDecoder::decodeMore() {
   }
   if (consecutiveErrors_ > kMaxConsecutiveErrors)
     Log::message(QStringLiteral("Audio: \"%1\" stopped decoding after repeated errors").arg(path_));
+  if (input_ && input_->budgetSpent()) logInputLimit(QStringLiteral("decoding"));
   ended_ = true;
   return false;
 }
@@ -383,6 +449,7 @@ bool FfmpegDecoder::seek(int64_t frame) {
       av_seek_frame(format_, streamIndex_, timestamp, AVSEEK_FLAG_BACKWARD) < 0)
     return false;
   avcodec_flush_buffers(codec_);
+  if (input_) input_->markProgress();
   swr_free(&swr_);
   pending_.clear();
   pendingOffset_ = 0;

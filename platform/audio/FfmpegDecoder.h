@@ -4,10 +4,13 @@
 
 #include <QString>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/audio/AudioError.h"
+#include "platform/audio/BoundedFileInput.h"
 #include "platform/audio/ChannelSource.h"
 
 struct AVFormatContext;
@@ -34,8 +37,14 @@ class FfmpegDecoder : public ChannelSource {
   FfmpegDecoder(const FfmpegDecoder&) = delete;
   FfmpegDecoder& operator=(const FfmpegDecoder&) = delete;
 
-  // Ok, FileOpen (cannot read it), FileFormat (no audio that FFmpeg decodes), NoNet, Timeout or
-  // Memory.
+  // Local files are read within limits: the open may take kOpenBudget, the scan kScanBudget, and
+  // decoding ends where kFrameSearchBytes of input go by without a frame.
+  static constexpr std::chrono::milliseconds kOpenBudget{5000};
+  static constexpr std::chrono::milliseconds kScanBudget{30000};
+  static constexpr int64_t kFrameSearchBytes = 1024 * 1024;
+
+  // Ok, FileOpen (cannot read it, or not a regular file), FileFormat (no audio that FFmpeg
+  // decodes), NoNet, Timeout or Memory.
   AudioError open(const QString& path, const Options& options);
 
   int sampleRate() const override { return sampleRate_; }
@@ -49,6 +58,8 @@ class FfmpegDecoder : public ChannelSource {
 
  private:
   int64_t prescanLength();
+  // Logs why the input stopped at a limit (stage: "open", "scan", "decoding").
+  void logInputLimit(const QString& stage) const;
   int64_t headerLength() const;
   // Decodes the next frame into pending_; false at the end.
   bool decodeMore();
@@ -70,6 +81,7 @@ class FfmpegDecoder : public ChannelSource {
   int64_t lengthFrames_ = -1;
   QString path_;
   bool network_ = false;
+  std::unique_ptr<BoundedFileInput> input_;  // local files only
   bool windowsMedia_ = false;
   std::atomic<bool> aborted_{false};
   StreamTags tags_;

@@ -19,6 +19,7 @@ using AudioErrors::fail;
 
 namespace {
 const QString kNoSoundName = QStringLiteral("No sound");
+const QString kDefaultName = QStringLiteral("Default");
 void dispatch(const AudioEvent& event);
 }  // namespace
 
@@ -46,25 +47,61 @@ void ensureThreads(Library& lib, bool decoders) {
   }
 }
 
+std::shared_ptr<OutputBackendFactory> outputFactory(Library& lib) {
+  if (lib.outputs) return lib.outputs;
+  if (qgetenv("QORVANE_AUDIO") == "null") return nullptr;
+  static const auto sdl = std::make_shared<SdlOutputBackendFactory>();
+  return sdl;
+}
+
 // lib.mutex held.
-void enumerateDevices(Library& lib) {
-  if (lib.enumerated) return;
-  lib.enumerated = true;
+void enumerateDevices(Library& lib, bool refresh) {
+  if (lib.enumerated && !refresh) return;
   QStringList names;
-  if (qgetenv("QORVANE_AUDIO") != "null") names = SdlOutputBackend::enumerate();
-  for (const QString& name : names) {
+  const std::shared_ptr<OutputBackendFactory> factory = outputFactory(lib);
+  const bool server = factory && factory->outputs(&names);
+  auto namedSlot = [](const QString& name) {
     DeviceSlot slot;
     slot.info.name = name;
-    slot.info.driver = QStringLiteral("SDL2");
-    lib.devices.push_back(std::move(slot));
+    slot.info.driver = QStringLiteral("output");
+    slot.info.flags = AudioDeviceInfo::kEnabled;
+    return slot;
+  };
+  if (!lib.enumerated) {
+    lib.enumerated = true;
+    // Device 1 is the system's default output, as device numbers from 1 expect, then the named
+    // outputs, then "No sound".
+    if (server) {
+      DeviceSlot systemDefault = namedSlot(kDefaultName);
+      systemDefault.systemDefault = true;
+      systemDefault.info.flags |= AudioDeviceInfo::kDefault;
+      lib.devices.push_back(std::move(systemDefault));
+    }
+    for (const QString& name : names) lib.devices.push_back(namedSlot(name));
+    DeviceSlot noSound = namedSlot(kNoSoundName);
+    noSound.info.driver = QStringLiteral("null");
+    noSound.noSound = true;
+    if (!server) noSound.info.flags |= AudioDeviceInfo::kDefault;
+    lib.devices.push_back(std::move(noSound));
+    return;
   }
-  DeviceSlot noSound;
-  noSound.info.name = kNoSoundName;
-  noSound.info.driver = QStringLiteral("null");
-  noSound.noSound = true;
-  lib.devices.push_back(std::move(noSound));
-  for (size_t i = 0; i < lib.devices.size(); ++i) {
-    lib.devices[i].info.flags = AudioDeviceInfo::kEnabled | (i == 0 ? AudioDeviceInfo::kDefault : 0);
+  // Numbers already handed out stay valid: an output that went is only disabled, a new one joins
+  // before "No sound" (after it while "No sound" is open, so an open device never moves).
+  for (DeviceSlot& slot : lib.devices) {
+    if (slot.noSound || slot.systemDefault) continue;
+    const bool present = names.contains(slot.info.name);
+    slot.info.flags = present ? (slot.info.flags | AudioDeviceInfo::kEnabled)
+                              : (slot.info.flags & ~AudioDeviceInfo::kEnabled);
+  }
+  for (const QString& name : names) {
+    const bool known = std::any_of(lib.devices.begin(), lib.devices.end(), [&name](const DeviceSlot& slot) {
+      return !slot.noSound && !slot.systemDefault && slot.info.name == name;
+    });
+    if (known) continue;
+    const auto noSound = std::find_if(lib.devices.begin(), lib.devices.end(),
+                                      [](const DeviceSlot& slot) { return slot.noSound; });
+    const bool noSoundFixed = noSound == lib.devices.end() || noSound->mixer;
+    lib.devices.insert(noSoundFixed ? lib.devices.end() : noSound, namedSlot(name));
   }
 }
 

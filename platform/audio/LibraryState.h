@@ -16,6 +16,7 @@
 class Channel;
 class DeviceMixer;
 class FeederPool;
+class OutputBackendFactory;
 class SyncDispatcher;
 
 namespace AudioLibraryInternal {
@@ -23,6 +24,7 @@ namespace AudioLibraryInternal {
 struct DeviceSlot {
   AudioDeviceInfo info;
   bool noSound = false;
+  bool systemDefault = false;  // the sound server's default output, whatever it is now
   std::unique_ptr<DeviceMixer> mixer;
 };
 
@@ -47,6 +49,7 @@ struct Library {
   std::vector<DeviceSlot> devices;  // device n at index n - 1
   int lastInitialised = -1;
   bool nullVirtualClock = false;
+  std::shared_ptr<OutputBackendFactory> outputs;  // null: the sound server's (SDL)
   std::unordered_map<AudioHandle, std::shared_ptr<Channel>> channels;
   std::unordered_map<AudioHandle, EffectRecord> effects;
   std::unordered_map<AudioHandle, std::vector<SyncRecord>> syncs;       // by channel
@@ -64,8 +67,11 @@ int& currentDevice();
 
 // Starts the sync thread, and with `decoders` the decoder threads; lib.mutex held.
 void ensureThreads(Library& lib, bool decoders);
-// Lists the devices once; lib.mutex held.
-void enumerateDevices(Library& lib);
+// Lists the devices the first time; with `refresh` asks the outputs again, adding new ones and
+// disabling those gone, while every listed device keeps its number. lib.mutex held.
+void enumerateDevices(Library& lib, bool refresh = false);
+// The outputs in use, lib.mutex held; null when only "No sound" is wanted (QORVANE_AUDIO=null).
+std::shared_ptr<OutputBackendFactory> outputFactory(Library& lib);
 // The open slot of a device number, or null; lib.mutex held.
 DeviceSlot* openSlot(Library& lib, int device);
 // The calling thread's device: the one it selected or initialised, else the last initialised; -1

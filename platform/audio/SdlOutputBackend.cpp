@@ -21,16 +21,17 @@ SdlOutputBackend::SdlOutputBackend(QString deviceName) : deviceName_(std::move(d
 
 SdlOutputBackend::~SdlOutputBackend() { close(); }
 
-QStringList SdlOutputBackend::enumerate() {
-  QStringList names;
-  if (!initAudioSubsystem()) return names;
+bool SdlOutputBackend::enumerate(QStringList* names) {
+  names->clear();
+  if (!initAudioSubsystem()) return false;
+  // SDL lists the devices afresh when asked for their count.
   const int count = SDL_GetNumAudioDevices(0);
   for (int i = 0; i < count; ++i) {
     const char* name = SDL_GetAudioDeviceName(i, 0);
-    if (name) names << QString::fromUtf8(name);
+    if (name) *names << QString::fromUtf8(name);
   }
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  return names;
+  return true;
 }
 
 bool SdlOutputBackend::open(RenderFunction render, void* context) {

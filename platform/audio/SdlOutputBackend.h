@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <cstdint>
 
-#include "platform/audio/OutputBackend.h"
+#include "platform/audio/OutputBackendFactory.h"
 
 class SdlOutputBackend : public OutputBackend {
  public:
@@ -16,8 +16,8 @@ class SdlOutputBackend : public OutputBackend {
   bool open(RenderFunction render, void* context) override;
   void close() override;
 
-  // Names of the playback devices SDL lists; empty when SDL has no working audio driver.
-  static QStringList enumerate();
+  // Names of the playback devices SDL lists; false when SDL has no working audio driver.
+  static bool enumerate(QStringList* names);
 
  private:
   static void callback(void* self, uint8_t* stream, int bytes);
@@ -26,4 +26,13 @@ class SdlOutputBackend : public OutputBackend {
   RenderFunction render_ = nullptr;
   void* context_ = nullptr;
   uint32_t deviceId_ = 0;
+};
+
+// The sound server's outputs as the library's devices.
+class SdlOutputBackendFactory : public OutputBackendFactory {
+ public:
+  bool outputs(QStringList* names) override { return SdlOutputBackend::enumerate(names); }
+  std::unique_ptr<OutputBackend> create(const QString& name) override {
+    return std::make_unique<SdlOutputBackend>(name);
+  }
 };

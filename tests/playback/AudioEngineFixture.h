@@ -22,13 +22,16 @@
 #include "tests/support/TestEnvironment.h"
 
 class AudioEngineTest : public ::testing::Test {
- protected:
+ public:
   static constexpr int kRate = 44100;
   // Flat equaliser, no reverb, full stream and master volume.
   static constexpr TEqualizerValues kFlat = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 100, 100};
 
+ protected:
   void SetUp() override {
     AudioLibrary::setNullDeviceVirtualClock(true);
+    // The stream volume belongs to the layer, not to an engine: every test starts at full.
+    AudioLibrary::setConfig(AudioLibrary::ConfigOption::GlobalStreamVolume, 10000);
     engine = std::make_unique<TAudioHandler>();
     engine->InitDevices(1, 1);
     output = AudioLibrary::nullOutput(1);

@@ -61,18 +61,19 @@ TEST_F(Effects, EachBandActsAtItsOwnFrequency) {
   }
 }
 
-TEST_F(Effects, PreviewKeepsItsVolumesToItself) {
+TEST_F(Effects, PreviewSetsTheStreamVolumeButKeepsItsMasterVolumeToItself) {
   engine->PlaySong(writeSong("song.wav", 10.0, 0.1, 0.1), kFlat, 0);
   advance(300);
   const double playingDb = tailLevelDb(output->takeCapture(), 0, 200);
   TEqualizerValues previewValues = kFlat;
   previewValues[11] = 10;
   previewValues[12] = 10;
-  // A silent preview on the shared device: whatever changes is the playing song's level.
+  // A silent preview on the shared device: whatever changes is the playing song's level. The
+  // stream volume is one for all channels (-20 dB); the shared device's master level stays.
   engine->PreviewSong(writeSong("preview.wav", 5.0, 0.0, 0.0), previewValues);
   ASSERT_NE(engine->GetPreviewStream(), 0u);
   advance(300);
-  EXPECT_NEAR(tailLevelDb(output->takeCapture(), 0, 200), playingDb, 0.05);
+  EXPECT_NEAR(tailLevelDb(output->takeCapture(), 0, 200) - playingDb, -20.0, 0.05);
   engine->FreePreview();
   EXPECT_EQ(engine->GetPreviewStream(), 0u);
 }

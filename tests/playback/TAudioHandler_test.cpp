@@ -4,6 +4,7 @@
 
 #include "platform/log/Log.h"
 #include "tests/playback/AudioEngineFixture.h"
+#include "tests/playback/ScriptedOutputs.h"
 
 namespace {
 
@@ -248,24 +249,17 @@ TEST_F(Devices, RefusedMoveKeepsTheDeviceInForce) {
   EXPECT_EQ(engine->SetPreviewDevice(7), 1);
 }
 
-// SDL's dummy output as device 1 and "No sound" as device 2, for moves between devices.
+// The system's default output as device 1 and "No sound" as device 2, for moves between devices.
 class TwoDevices : public AudioEngineTest {
  protected:
   void SetUp() override {
-    savedMode_ = qgetenv("QORVANE_AUDIO");
-    qputenv("QORVANE_AUDIO", "sdl");
-    qputenv("SDL_AUDIODRIVER", "dummy");
+    AudioLibrary::setOutputBackendFactory(std::make_shared<ScriptedOutputs>());
     AudioLibrary::setNullDeviceVirtualClock(true);
-    AudioDeviceInfo info;
-    if (!AudioLibrary::deviceInfo(2, &info) || info.name != "No sound") {
-      GTEST_SKIP() << "SDL has no dummy output here";
-    }
     engine = std::make_unique<TAudioHandler>();
   }
   void TearDown() override {
     AudioEngineTest::TearDown();
-    qputenv("QORVANE_AUDIO", savedMode_);
-    qunsetenv("SDL_AUDIODRIVER");
+    AudioLibrary::setOutputBackendFactory(nullptr);
   }
   // Opens the devices and listens to "No sound".
   void open(int playback, int preview) {
@@ -277,8 +271,6 @@ class TwoDevices : public AudioEngineTest {
   static float masterVolumeOf(int device) {
     return AudioLibrary::setDevice(device) ? AudioLibrary::volume() : -1.0f;
   }
-
-  QByteArray savedMode_;
 };
 
 TEST_F(TwoDevices, PlayingSongMovesWithItsMasterVolume) {

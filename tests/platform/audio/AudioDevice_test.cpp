@@ -170,8 +170,8 @@ TEST(AudioErrorCodes, AreKeptPerThread) {
   EXPECT_EQ(AudioErrors::last(), 41);
 }
 
-// Two devices at once: SDL's dummy output (a sound server's device as far as the library knows)
-// and "No sound" after it.
+// Two devices at once: SDL's dummy output as the system's default (a sound server's device as far
+// as the library knows) and "No sound" after the named outputs.
 class AudioTwoDevices : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -193,13 +193,15 @@ TEST_F(AudioTwoDevices, NoSoundComesAfterTheOutputsAndChannelsMoveBetweenThem) {
   AudioDeviceInfo info;
   ASSERT_TRUE(AudioLibrary::deviceInfo(1, &info));
   if (info.name == "No sound") GTEST_SKIP() << "SDL has no dummy output here";
-  ASSERT_TRUE(AudioLibrary::deviceInfo(2, &info));
+  EXPECT_EQ(info.name, "Default");
+  int last = 1;
+  while (AudioLibrary::deviceInfo(last + 1, &info)) ++last;
   EXPECT_EQ(info.name, "No sound");
-  EXPECT_FALSE(AudioLibrary::deviceInfo(3, &info));
+  const int kNoSound = last;
   ASSERT_TRUE(AudioLibrary::init(1));
   ASSERT_TRUE(AudioLibrary::pause());  // its clock is real time: hold it still
-  ASSERT_TRUE(AudioLibrary::init(2));
-  NullOutputBackend* noSound = AudioLibrary::nullOutput(2);
+  ASSERT_TRUE(AudioLibrary::init(kNoSound));
+  NullOutputBackend* noSound = AudioLibrary::nullOutput(kNoSound);
   ASSERT_NE(noSound, nullptr);
   noSound->setCapture(true);
   const auto renderLevel = [&] {
@@ -213,7 +215,7 @@ TEST_F(AudioTwoDevices, NoSoundComesAfterTheOutputsAndChannelsMoveBetweenThem) {
   EXPECT_EQ(AudioLibrary::channelDevice(push), 1);
   EXPECT_LT(renderLevel(), -100.0);
   EXPECT_EQ(AudioLibrary::position(push), 4410 * 4);
-  ASSERT_TRUE(AudioLibrary::moveToDevice(push, 2));
+  ASSERT_TRUE(AudioLibrary::moveToDevice(push, kNoSound));
   EXPECT_GT(renderLevel(), -10.0);
   EXPECT_EQ(AudioLibrary::position(push), 8820 * 4);
 
@@ -223,14 +225,14 @@ TEST_F(AudioTwoDevices, NoSoundComesAfterTheOutputsAndChannelsMoveBetweenThem) {
   ASSERT_TRUE(AudioLibrary::start());
   std::atomic<bool> moving{true};
   std::thread mover([&] {
-    for (int device = 1; moving; device = 3 - device)
+    for (int device = 1; moving; device = device == 1 ? kNoSound : 1)
       if (!AudioLibrary::moveToDevice(push, device)) break;
   });
   for (int i = 0; i < 20; ++i) noSound->advance(10.0);
   EXPECT_TRUE(AudioLibrary::freeChannel(push));
   moving = false;
   mover.join();
-  EXPECT_FALSE(AudioLibrary::moveToDevice(push, 2));
+  EXPECT_FALSE(AudioLibrary::moveToDevice(push, kNoSound));
   EXPECT_EQ(AudioErrors::last(), static_cast<int>(AudioError::Handle));
   noSound->takeCapture();
   EXPECT_LT(renderLevel(), -100.0);
