@@ -413,10 +413,14 @@ TEST_F(VideoTwoDevices, TheSoundMovesWithThePlaybackDevice) {
   AudioDeviceInfo info;
   ASSERT_TRUE(AudioLibrary::deviceInfo(1, &info));
   if (info.name == "No sound") GTEST_SKIP() << "SDL has no dummy output here";
+  // "No sound" comes last, after the system's default and the named outputs.
+  int kNoSound = 1;
+  while (AudioLibrary::deviceInfo(kNoSound + 1, &info)) ++kNoSound;
+  ASSERT_EQ(info.name, "No sound");
   ASSERT_TRUE(AudioLibrary::init(1));
   ASSERT_TRUE(AudioLibrary::pause());  // its clock is real time: hold it still
-  ASSERT_TRUE(AudioLibrary::init(2));
-  NullOutputBackend* noSound = AudioLibrary::nullOutput(2);
+  ASSERT_TRUE(AudioLibrary::init(kNoSound));
+  NullOutputBackend* noSound = AudioLibrary::nullOutput(kNoSound);
   ASSERT_NE(noSound, nullptr);
   noSound->setCapture(true);
   const auto level = [&] {
@@ -424,12 +428,12 @@ TEST_F(VideoTwoDevices, TheSoundMovesWithThePlaybackDevice) {
     return DspSignals::rmsDb(noSound->takeCapture(), 2, 0, 0, 4410);
   };
   VideoPlayer player;
-  player.setAudioDevice(2);
+  player.setAudioDevice(kNoSound);
   player.setURL(files().colours);
   EXPECT_GT(level(), -10.0);
   player.setAudioDevice(1);
   EXPECT_LT(level(), -100.0);
-  player.setAudioDevice(2);
+  player.setAudioDevice(kNoSound);
   EXPECT_GT(level(), -10.0);
 }
 
