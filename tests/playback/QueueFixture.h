@@ -60,18 +60,17 @@ inline void expectQueueConsistent(TMyQueue& queue) {
   EXPECT_EQ(titlesOf(queue.DisplayedSongs()), titlesOf(expected)) << "displayed snapshot";
 }
 
-class QueueTest : public ::testing::Test {
+// A master queue in a window, its paint timer stopped, with a skip menu.
+class QueueRig {
  public:
-  void SetUp() override {
+  QueueRig() { makeQueue(); }
+  virtual ~QueueRig() { queue.reset(); }
+
+  void makeQueue() {
     queue = std::make_unique<TMyQueue>(&window);
     queue->PaintTimer().stop();
     queue->SetAnimate(true);
     queue->SetSkipMenu(&skipMenu);
-  }
-
-  void TearDown() override {
-    if (queue) expectQueueConsistent(*queue);
-    queue.reset();
   }
 
   // Starts the scanner with what the test gives it (no engine: picks pass unmeasured).
@@ -106,6 +105,13 @@ class QueueTest : public ::testing::Test {
   QWidget window;
   QMenu skipMenu;
   std::unique_ptr<TMyQueue> queue;
+};
+
+class QueueTest : public ::testing::Test, public QueueRig {
+ protected:
+  void TearDown() override {
+    if (queue) expectQueueConsistent(*queue);
+  }
 };
 
 }  // namespace queuetest

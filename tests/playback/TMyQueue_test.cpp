@@ -58,10 +58,7 @@ TEST_F(Queue, CreditIsChargedPerPickAtItsAdmission) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    queue = std::make_unique<TMyQueue>(&window);
-    queue->PaintTimer().stop();
-    queue->SetAnimate(true);
-    queue->SetSkipMenu(&skipMenu);
+    makeQueue();
     queue->PaintWindow();
     queue->CreditMode = true;
     queue->SetCredit(c.credit);
