@@ -113,7 +113,7 @@ void TMyQueue::PaintTimerFired() {
 QString TMyQueue::tickPrefix() const { return QStringLiteral("TMyQueue::PaintTimerFired(%1").arg(Tag()); }
 
 void TMyQueue::FireQueueChanged() {
-  displayedSongs_ = GetAllSongs();
+  buildSnapshot(displayedSongs_);
   emit OnQueueChanged(this, displayedSongs_);
   Paint();
 }
@@ -199,28 +199,27 @@ void TMyQueue::SkipQueuedSong(int index) {
 // Queries
 
 QList<TSongPtr> TMyQueue::GetAllSongs() {
+  QList<TSongPtr> all;
+  buildSnapshot(all);
+  return all;
+}
+
+void TMyQueue::buildSnapshot(QList<TSongPtr>& all) {
   std::lock_guard<std::recursive_mutex> scan(scanLock_);
   std::lock_guard<std::recursive_mutex> lock(queueLock_);
-  QList<TSongPtr> all;
+  all.clear();
   all.reserve(songs_.size() + readySongs_.size() + pendingSongs_.size());
   // Linear in the lists: a playlist of thousands enters the display one song per tick.
   QSet<const TSong*> seen;
   seen.reserve(all.capacity());
-  for (const TSongPtr& song : songs_) {
-    if (!seen.contains(song.get())) {
-      seen.insert(song.get());
-      all.append(song);
-    }
-  }
-  for (const QList<Pick>* picks : {&readySongs_, &pendingSongs_}) {
-    for (const Pick& pick : *picks) {
-      if (!seen.contains(pick.song.get())) {
-        seen.insert(pick.song.get());
-        all.append(pick.song);
-      }
-    }
-  }
-  return all;
+  auto add = [&](const TSongPtr& song) {
+    const qsizetype before = seen.size();
+    seen.insert(song.get());
+    if (seen.size() != before) all.append(song);
+  };
+  for (const TSongPtr& song : songs_) add(song);
+  for (const Pick& pick : readySongs_) add(pick.song);
+  for (const Pick& pick : pendingSongs_) add(pick.song);
 }
 
 int TMyQueue::GetQueueCount() {

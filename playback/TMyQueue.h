@@ -153,6 +153,8 @@ class TMyQueue : public TQuivListControl {
     bool creditFree = false;
   };
 
+  // Queue, ready and pending songs, each once, into all (whose capacity is reused).
+  void buildSnapshot(QList<TSongPtr>& all);
   void insertSkipItem(int index, const TSongPtr& song);
   void removeSkipItem(int index);
   void clearSkipItems();
