@@ -205,8 +205,8 @@ QList<TSongPtr> TMyQueue::GetAllSongs() {
 }
 
 void TMyQueue::buildSnapshot(QList<TSongPtr>& all) {
-  std::lock_guard<std::recursive_mutex> scan(scanLock_);
   std::lock_guard<std::recursive_mutex> lock(queueLock_);
+  std::lock_guard<std::recursive_mutex> scan(scanLock_);
   all.clear();
   all.reserve(songs_.size() + readySongs_.size() + pendingSongs_.size());
   // Linear in the lists: a playlist of thousands enters the display one song per tick.
