@@ -313,6 +313,21 @@ void TMyQueue::SetCompactView(bool on) {
   Paint();
 }
 
+void TMyQueue::SetPictureVideo(const QImage& picture) {
+  pictureVideo_ = picture;
+  Paint();
+}
+
+void TMyQueue::SetPictureKaraoke(const QImage& picture) {
+  pictureKaraoke_ = picture;
+  Paint();
+}
+
+void TMyQueue::SetPictureFavorite(const QImage& picture) {
+  pictureFavorite_ = picture;
+  Paint();
+}
+
 void TMyQueue::SetPeakScanSources(PeakScanSources sources) {
   std::lock_guard<std::recursive_mutex> scan(scanLock_);
   scanSources_ = std::move(sources);

@@ -102,6 +102,14 @@ class TMyQueue : public TQuivListControl {
   // The main window's play counts (path to five-digit count); not owned, null at shutdown.
   const TStringListEx<QString>* UsageList = nullptr;
 
+  // Row icons of videos, karaoke songs and favourites (drawn by the row painting).
+  void SetPictureVideo(const QImage& picture);
+  void SetPictureKaraoke(const QImage& picture);
+  void SetPictureFavorite(const QImage& picture);
+  const QImage& PictureVideo() const { return pictureVideo_; }
+  const QImage& PictureKaraoke() const { return pictureKaraoke_; }
+  const QImage& PictureFavorite() const { return pictureFavorite_; }
+
   void SetHooks(QueueHooks hooks) { hooks_ = std::move(hooks); }
   // Sources of the peak scanner; safe to set while it runs.
   void SetPeakScanSources(PeakScanSources sources);
@@ -180,6 +188,9 @@ class TMyQueue : public TQuivListControl {
   bool showRatings_ = true;
   bool compactView_ = false;
   int credit_ = 0;
+  QImage pictureVideo_;
+  QImage pictureKaraoke_;
+  QImage pictureFavorite_;
   QMenu* skipMenu_ = nullptr;
   QList<QAction*> skipItems_;
 
