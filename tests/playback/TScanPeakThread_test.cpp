@@ -87,6 +87,17 @@ TEST_F(Scanner, PicksGetTheLargestMagnitudeAsTheirPeak) {
   EXPECT_EQ(titlesOf(queue->ReadySongs()), titlesOf(songs));
 }
 
+// The scan hears the settings' equaliser, as a guest pick will be played.
+TEST_F(Scanner, TheScanUsesTheEqualiserOfTheSettings) {
+  values.SetPosition(4, 10);  // the 1 kHz band, +10 dB
+  values.SetPosition(AudioValues::Playback, 30);
+  startScanner();
+  const TSongPtr song = songOf(writeSong("tone.wav", 0.5, 0.2, 0.2));
+  pick({song});
+  ASSERT_TRUE(waitForScanner());
+  EXPECT_NEAR(song->GainFactor.load(), 0.2 * 32767 * 3.162, 300) << "+10 dB, the stream volume not applied";
+}
+
 // A measured peak is kept with the song in the library file and read back at the next start.
 TEST_F(Scanner, TheMeasuredPeakIsTheLibraryLinesTenthField) {
   startScanner();
