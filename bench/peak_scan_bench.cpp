@@ -9,8 +9,10 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -28,12 +30,16 @@ double secondsSince(Clock::time_point start) {
 }
 
 // The scan's own read loop without the equaliser: decode-only channel, 40000-byte blocks.
-double bareDecode(const QString& path) {
+// Also gives the file's own peak, which the flat scan must match.
+double bareDecode(const QString& path, int* peak) {
   const auto start = Clock::now();
   const AudioHandle channel = AudioLibrary::createFileStream(path, AudioFlags::kDecodeOnly);
   if (channel == 0) return -1.0;
   std::vector<int16_t> block(20000);
-  while (AudioLibrary::readDecoded(channel, block.data(), 40000) > 0) {
+  *peak = 0;
+  for (int64_t bytes; (bytes = AudioLibrary::readDecoded(channel, block.data(), 40000)) > 0;) {
+    for (int64_t i = 0; i < bytes / 2; ++i)
+      if (block[i] != -32768) *peak = std::max(*peak, std::abs(static_cast<int>(block[i])));
   }
   AudioLibrary::freeChannel(channel);
   return secondsSince(start);
@@ -74,15 +80,15 @@ int main(int argc, char** argv) {
   const TEqualizerValues rock = values.GetEqualizerValues(false);
 
   double bestBare = 1e9, bestFlat = 1e9, bestRock = 1e9;
-  int flatPeak = 0, rockPeak = 0;
+  int barePeak = 0, flatPeak = 0, rockPeak = 0;
   for (int run = 0; run < 3; ++run) {
-    bestBare = std::min(bestBare, bareDecode(mp3));
+    bestBare = std::min(bestBare, bareDecode(mp3, &barePeak));
     bestFlat = std::min(bestFlat, scan(*engine, mp3, flat, &flatPeak));
     bestRock = std::min(bestRock, scan(*engine, mp3, rock, &rockPeak));
   }
   std::printf("MP3 %.0f s, 192 kbit/s, 44.1 kHz stereo, one core, best of 3:\n", seconds);
-  std::printf("  bare decode, 40000-byte blocks (floor): %7.3f s  %6.0f x real time\n", bestBare,
-              seconds / bestBare);
+  std::printf("  bare decode, 40000-byte blocks (floor): %7.3f s  %6.0f x real time  (peak %d)\n", bestBare,
+              seconds / bestBare, barePeak);
   std::printf("  peak scan, equaliser flat:              %7.3f s  %6.0f x real time  (peak %d)\n", bestFlat,
               seconds / bestFlat, flatPeak);
   std::printf("  peak scan, \"Rock\" bands:                %7.3f s  %6.0f x real time  (peak %d)\n", bestRock,

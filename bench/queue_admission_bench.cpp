@@ -36,11 +36,12 @@ void print(const char* what, const std::vector<double>& ticks) {
   double lastHundred = 0;
   for (size_t i = ticks.size() - std::min<size_t>(100, ticks.size()); i < ticks.size(); ++i)
     lastHundred = std::max(lastHundred, ticks[i]);
+  const auto slowest = std::max_element(ticks.begin(), ticks.end()) - ticks.begin();
   std::printf(
-      "  %s: mean %.3f ms, median %.3f ms, 99th percentile %.3f ms, max %.3f ms, "
+      "  %s: mean %.3f ms, median %.3f ms, 99th percentile %.3f ms, max %.3f ms (tick %lld), "
       "slowest of the last 100 %.3f ms\n",
       what, sum / ticks.size(), sorted[sorted.size() / 2], sorted[sorted.size() * 99 / 100], sorted.back(),
-      lastHundred);
+      static_cast<long long>(slowest), lastHundred);
 }
 
 }  // namespace
