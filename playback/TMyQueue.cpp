@@ -348,7 +348,10 @@ void TMyQueue::SetSkipMenu(QMenu* menu) {
 }
 
 void TMyQueue::insertSkipItem(int index, const TSongPtr& song) {
-  if (skipMenu_ == nullptr) return;
+  if (skipMenu_ == nullptr) {
+    clearSkipItems();  // the menu is gone: its items no longer stand for anything
+    return;
+  }
   auto* item = new QAction(skipCaption(*song), this);
   QAction* before = index < skipItems_.size() ? skipItems_[index] : nullptr;
   skipMenu_->insertAction(before, item);
@@ -356,6 +359,10 @@ void TMyQueue::insertSkipItem(int index, const TSongPtr& song) {
 }
 
 void TMyQueue::removeSkipItem(int index) {
+  if (skipMenu_ == nullptr) {
+    clearSkipItems();
+    return;
+  }
   if (index < 0 || index >= skipItems_.size()) return;
   delete skipItems_.takeAt(index);  // deleting an action takes it out of its menu
 }

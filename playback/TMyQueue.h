@@ -10,6 +10,8 @@
 // The scanner thread takes only the scan lock. Everything else runs on the UI thread.
 
 #include <QList>
+#include <QMenu>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <memory>
@@ -21,7 +23,6 @@
 #include "playback/QueueHooks.h"
 
 class QAction;
-class QMenu;
 class TScanPeakThread;
 template <typename T>
 class TStringListEx;
@@ -191,7 +192,7 @@ class TMyQueue : public TQuivListControl {
   QImage pictureVideo_;
   QImage pictureKaraoke_;
   QImage pictureFavorite_;
-  QMenu* skipMenu_ = nullptr;
+  QPointer<QMenu> skipMenu_;  // the window's; may go first at shutdown
   QList<QAction*> skipItems_;
 
   QueueHooks hooks_;
