@@ -203,6 +203,8 @@ int TAudioHandler::ScanPeak(const TSongPtr& song, const TEqualizerValues& values
     std::lock_guard<std::recursive_mutex> lock(EngineMutex);
     channelEffects_.erase(channel);
   }
+  // Stopped by the closing flag: a partial peak would pass for the song's own, so none is kept.
+  if (ApplicationClosing.load()) return -1;
   song->GainFactor.store(static_cast<qint16>(peak));
   return peak;
 }

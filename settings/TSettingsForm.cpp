@@ -2,10 +2,13 @@
 
 #include "core/TOptionListModel.h"
 #include "platform/log/Log.h"
+#include "settings/AudioValues.h"
 #include "settings/PropertyListRows.h"
 
 TSettingsForm::TSettingsForm(QWidget* parent)
-    : QWidget(parent), propertyList_(new TOptionListModel(PropertyListRows(), this)) {
+    : QWidget(parent),
+      propertyList_(new TOptionListModel(PropertyListRows(), this)),
+      audioValues_(new AudioValues(this)) {
   setObjectName(QStringLiteral("SettingsForm"));
   propertyList_->setObjectName(QStringLiteral("propertyListBox"));
   connect(propertyList_, &TOptionListModel::clickCheck, this, &TSettingsForm::propertyListBoxClickCheck,

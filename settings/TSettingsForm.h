@@ -8,6 +8,7 @@
 
 #include "core/OptionFlags.h"
 
+class AudioValues;
 class TOptionListModel;
 
 class TSettingsForm : public QWidget {
@@ -28,6 +29,9 @@ class TSettingsForm : public QWidget {
   // The option list (named "propertyListBox", which its translation looks for).
   TOptionListModel* propertyList() const { return propertyList_; }
 
+  // The sound values of the equaliser and audio pages, which the playback reads from any thread.
+  AudioValues* audioValues() const { return audioValues_; }
+
   void SaveSettings();
 
   // --- Calls of the main window's first showing and tick, in their fixed
@@ -47,4 +51,5 @@ class TSettingsForm : public QWidget {
 
  private:
   TOptionListModel* propertyList_;
+  AudioValues* audioValues_;
 };

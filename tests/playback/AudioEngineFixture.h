@@ -56,13 +56,20 @@ class AudioEngineTest : public ::testing::Test {
                     double toneSeconds = -1.0, double frequency = 1000.0) {
     const int toneFrames = toneSeconds < 0 ? INT_MAX : static_cast<int>(toneSeconds * kRate);
     const int frames = static_cast<int>(seconds * kRate);
-    QByteArray data(frames * 4, Qt::Uninitialized);
-    auto* samples = reinterpret_cast<qint16*>(data.data());
+    std::vector<qint16> samples(static_cast<size_t>(frames) * 2);
     for (int i = 0; i < frames; ++i) {
       const double wave = i < toneFrames ? std::sin(2.0 * std::numbers::pi * frequency * i / kRate) : 0.0;
-      samples[2 * i] = qToLittleEndian(static_cast<qint16>(std::lround(32767.0 * leftAmplitude * wave)));
-      samples[2 * i + 1] = qToLittleEndian(static_cast<qint16>(std::lround(32767.0 * rightAmplitude * wave)));
+      samples[2 * i] = static_cast<qint16>(std::lround(32767.0 * leftAmplitude * wave));
+      samples[2 * i + 1] = static_cast<qint16>(std::lround(32767.0 * rightAmplitude * wave));
     }
+    return writeSamples(name, samples);
+  }
+
+  // A 16-bit stereo WAV of exactly these interleaved samples.
+  QString writeSamples(const QString& name, const std::vector<qint16>& samples) {
+    QByteArray data(static_cast<qsizetype>(samples.size()) * 2, Qt::Uninitialized);
+    auto* out = reinterpret_cast<qint16*>(data.data());
+    for (size_t i = 0; i < samples.size(); ++i) out[i] = qToLittleEndian(samples[i]);
     QByteArray file("RIFF");
     auto put32 = [&file](quint32 value) { file.append(reinterpret_cast<const char*>(&value), 4); };
     auto put16 = [&file](quint16 value) { file.append(reinterpret_cast<const char*>(&value), 2); };

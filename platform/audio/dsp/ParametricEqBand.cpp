@@ -49,6 +49,12 @@ void ParametricEqBand::computeCoefficients() {
 
 void ParametricEqBand::process(float* frames, int frameCount, int channels, int sampleRate) {
   if (frames == nullptr || frameCount <= 0 || channels <= 0) return;
+  // At 0 dB the band is the identity: skip its work (a flat equaliser costs a peak scan nothing)
+  // and start from rest when it is raised again.
+  if (parameters_.gain == 0.0f) {
+    history_ = {};
+    return;
+  }
   DenormalGuard denormals;
   if (channels == 2) {
     processStereo(frames, frameCount);

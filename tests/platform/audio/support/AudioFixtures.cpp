@@ -109,7 +109,8 @@ QString writeTone(const QString& folder, const QString& baseName, Format format,
   av_channel_layout_default(&e.codec->ch_layout, tone.channels);
   e.codec->sample_fmt = encoder->sample_fmts ? encoder->sample_fmts[0] : AV_SAMPLE_FMT_S16;
   e.codec->time_base = AVRational{1, tone.sampleRate};
-  if (format == Format::Mp3 || format == Format::Ogg || format == Format::Wma) e.codec->bit_rate = 128000;
+  if (format == Format::Mp3 || format == Format::Ogg || format == Format::Wma)
+    e.codec->bit_rate = tone.bitRate;
   if (e.format->oformat->flags & AVFMT_GLOBALHEADER) e.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   if (avcodec_open2(e.codec, encoder, nullptr) < 0) return {};
   avcodec_parameters_from_context(stream->codecpar, e.codec);

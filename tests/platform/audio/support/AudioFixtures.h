@@ -16,6 +16,7 @@ struct Tone {
   int channels = 2;
   double frequency = 440.0;
   double amplitude = 0.5;  // of full scale
+  int bitRate = 128000;    // of the lossy formats
 };
 
 QString extension(Format format);

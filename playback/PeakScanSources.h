@@ -1,0 +1,15 @@
+#pragma once
+// What the peak scanner thread reads besides the queue's lists. Set by the main window; every
+// member is called on the scanner thread and must be safe there.
+
+#include <functional>
+
+class AudioValues;
+class TAudioHandler;
+
+struct PeakScanSources {
+  // The scanner waits until this answers true (the main window has been built).
+  std::function<bool()> mainWindowExists;
+  TAudioHandler* engine = nullptr;      // measures each pick; not owned
+  const AudioValues* values = nullptr;  // the equaliser of a guest pick; not owned
+};
