@@ -87,6 +87,15 @@ int main(int argc, char** argv) {
     checksum += covers.GetCover(song, kCoverSize).cacheKey();
   }
   const double lookupNs = double(timer.nsecsElapsed()) / kLookups;
+  // A screenful of rows painted again and again: the same few songs, warm in
+  // the processor's caches.
+  constexpr int kRows = 12;
+  timer.start();
+  for (int i = 0; i < kLookups; ++i) {
+    CoverCacheLock lock(covers);
+    checksum += covers.GetCover(songs[i % kRows], kCoverSize).cacheKey();
+  }
+  const double rowLookupNs = double(timer.nsecsElapsed()) / kLookups;
 
   std::printf("songs %lld in %d albums, %d px covers\n", static_cast<long long>(songs.size()), albums,
               kCoverSize);
@@ -95,6 +104,8 @@ int main(int argc, char** argv) {
   std::printf("cached covers:       %d\n", covers.CachedCount(kCoverSize));
   std::printf("cache peak memory:   %.1f MiB of a %.0f MiB budget\n", covers.PeakCachedBytes() / 1048576.0,
               covers.BudgetBytes() / 1048576.0);
-  std::printf("cached look-up:      %.0f ns (with the lock, random song)\n", lookupNs);
+  std::printf("cached look-up:      %.0f ns (with the lock, random song of the library)\n", lookupNs);
+  std::printf("cached look-up:      %.0f ns (with the lock, the %d rows of one screen)\n", rowLookupNs,
+              kRows);
   return checksum == 42 ? 1 : 0;
 }
