@@ -14,6 +14,7 @@
 
 #include "controls/LibraryFillProbe.h"
 #include "controls/TQuivLibraryControl.h"
+#include "core/ProcessValues.h"
 #include "library/TCoverHandler.h"
 #include "platform/log/Log.h"
 
@@ -143,7 +144,7 @@ TEST(TCoverThread, AWholeWalkAsksForEveryCoverUnderTheLockAndSurvivesFailures) {
 }
 
 TEST(TCoverThread, AStopAtAnyMomentEndsTheWalkWithinOneSongOrOneWait) {
-  enum When { BeforeStart, DuringSong, DuringWait };
+  enum When { BeforeStart, DuringSong, DuringWait, ProgramClosing };
   struct Case {
     const char* name;
     When when;
@@ -152,6 +153,7 @@ TEST(TCoverThread, AStopAtAnyMomentEndsTheWalkWithinOneSongOrOneWait) {
       {"before the start", BeforeStart, 0},
       {"during a song", DuringSong, 1},
       {"during a wait for the playlist manager", DuringWait, 1},
+      {"the program closing during a song", ProgramClosing, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -170,6 +172,13 @@ TEST(TCoverThread, AStopAtAnyMomentEndsTheWalkWithinOneSongOrOneWait) {
         thread->RequestStop();
         walk.covers.proceed.release();
         break;
+      case ProgramClosing:
+        walk.covers.block = true;
+        thread->start();
+        walk.covers.entered.acquire();
+        ApplicationClosing = true;
+        walk.covers.proceed.release();
+        break;
       case DuringWait:
         walk.probe.showing = true;
         thread->start();
@@ -178,6 +187,7 @@ TEST(TCoverThread, AStopAtAnyMomentEndsTheWalkWithinOneSongOrOneWait) {
         break;
     }
     ASSERT_TRUE(thread->wait(QDeadlineTimer(kEndsWithinMs)));
+    ApplicationClosing = false;
     EXPECT_EQ(walk.covers.calls(), c.songsAsked);
     EXPECT_FALSE(thread->IsRunning());
     EXPECT_EQ(walk.loaded, 1);
