@@ -285,4 +285,22 @@ TEST_F(CoverHandlerTest, TheCacheKeepsToItsBudgetAndKeepsTheLatestCovers) {
   EXPECT_NE(bounded.GetCover(songs[0], 96).cacheKey(), keys[0]);
 }
 
+TEST_F(CoverHandlerTest, GetCoverAsBitmapGivesThePictureAtItsOwnSizeAndLeavesTheCacheAlone) {
+  const TSongPtr withThumb = song(songFile(QStringLiteral("A/B/x.mp3")));
+  picture(QStringLiteral("A/B/x_thumb.jpg"), qRgb(255, 0, 0), 120, 90);
+  const TSongPtr lonely = song(songFile(QStringLiteral("C/D/y.mp3")));
+  const TSongPtr embedded = song(music.song(QStringLiteral("E/F/z.mp3"), 1));
+  {
+    TagFile tags(embedded->GetFileName());
+    ASSERT_TRUE(tags.setFrontCover(encoded(solid(qRgb(255, 255, 0), 70, 50), "JPG")));
+    ASSERT_TRUE(tags.save());
+  }
+  embeddedShown = true;
+  CoverLockGuard guard(covers);
+  EXPECT_EQ(covers.GetCoverAsBitmap(withThumb).size(), QSize(120, 90));
+  EXPECT_EQ(covers.GetCoverAsBitmap(embedded).size(), QSize(70, 50));
+  EXPECT_TRUE(covers.GetCoverAsBitmap(lonely).isNull());
+  EXPECT_EQ(covers.SizeCacheCount(), 0);
+}
+
 }  // namespace
