@@ -106,15 +106,17 @@ QImage TCoverHandler::CreateCover(const TSongPtr& song, int size) {
       songSources_.insert(fileName, song->IsSpotify() ? StreamingLogoPath() : NoCoverPath());
       result = song->IsSpotify() ? GetSpotifyCover(size) : GetNoCover(size);
     } else {
-      songSources_.insert(fileName, source.key);
       song->CoverCached = true;
-      // The songs of an album share the picture another of them rendered.
+      // The songs of an album share the picture another of them rendered,
+      // and the text of its key.
       const SizeCache& cache = GetSizeCache(size);
       const auto entry = cache.constFind(source.key);
       if (entry != cache.cend()) {
+        songSources_.insert(fileName, (*entry)->key);
         touch(*entry);
         result = (*entry)->image;
       } else {
+        songSources_.insert(fileName, source.key);
         QImage bitmap = blankSquare(size);
         {
           QPainter surface(&bitmap);
