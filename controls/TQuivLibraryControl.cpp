@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QRandomGenerator>
 
+#include "controls/TCoverThread.h"
 #include "controls/TQuivListItem.h"
 #include "controls/TQuivListSubItem.h"
 #include "core/LibraryScanMode.h"
@@ -55,20 +56,37 @@ void TQuivLibraryControl::EndUpdate() {
   if (current && current->SelectedRow >= 0 && current->SelectedRow < current->Items.Count()) {
     FireSubItemSelected(current->Items.Objects(current->SelectedRow), 0);
   }
-  if (ShowCovers() && IsInitialized() && !ApplicationClosing && coverThreadFactory_) {
+  if (ShowCovers() && IsInitialized() && !ApplicationClosing && (coverThreadFactory_ || CoverHandler)) {
+    // Events run while this update waited may have started a walker of their
+    // own; it ends before the next one starts, so only one walks the library.
+    while (coverThread_) StopAndWaitForCoverThread();
     Log::message(QStringLiteral("Creating cover thread"));
-    coverThread_ = coverThreadFactory_();
+    coverThread_ = coverThreadFactory_ ? coverThreadFactory_() : makeCoverThread();
     if (coverThread_) {
-      // The browser repaints once when the covers are ready, on its paint timer.
-      connect(coverThread_.get(), &QThread::finished, this, [this] { repaintRequested_ = true; });
+      // The browser repaints once when the covers are ready, on its paint timer
+      // (a cover thread says so itself, whichever way its walk ends).
+      if (!qobject_cast<TCoverThread*>(coverThread_.get())) {
+        connect(coverThread_.get(), &QThread::finished, this, [this] { SetCoversLoaded(); });
+      }
       coverThread_->start();
     }
   }
 }
 
+std::unique_ptr<QThread> TQuivLibraryControl::makeCoverThread() {
+  CoverLoadWork work;
+  work.songs = Tree().GetAllSongs();
+  work.coverSize = GetCoverSize();
+  work.covers = CoverHandler;
+  work.playlistFill = libraryFill_;
+  work.SetCoversLoaded = [this] { SetCoversLoaded(); };
+  return std::make_unique<TCoverThread>(std::move(work));
+}
+
 void TQuivLibraryControl::StopAndWaitForCoverThread() {
   Log::message(QStringLiteral("Stopping cover thread"));
   if (const std::shared_ptr<QThread> thread = coverThread_) {
+    if (auto* cover = qobject_cast<TCoverThread*>(thread.get())) cover->RequestStop();
     thread->requestInterruption();
     // Waits until the thread has really ended; timers and painting go on
     // meanwhile, and may wait for it too or start the next one.
@@ -80,7 +98,11 @@ void TQuivLibraryControl::StopAndWaitForCoverThread() {
   Log::message(QStringLiteral("Cover thread stopped"));
 }
 
-bool TQuivLibraryControl::IsCoverThreadRunning() const { return coverThread_ && coverThread_->isRunning(); }
+bool TQuivLibraryControl::IsCoverThreadRunning() const {
+  if (!coverThread_) return false;
+  if (const auto* cover = qobject_cast<const TCoverThread*>(coverThread_.get())) return cover->IsRunning();
+  return coverThread_->isRunning();
+}
 
 // ---------------------------------------------------------------------------
 // Sub-libraries

@@ -15,6 +15,7 @@
 
 #include "controls/TQuivListControl.h"
 
+class LibraryFillProbe;
 class TQuivListSubItem;
 
 class TQuivLibraryControl : public TQuivListControl {
@@ -30,12 +31,17 @@ class TQuivLibraryControl : public TQuivListControl {
   void BeginUpdate() override;
   void EndUpdate() override;
   // Makes the cover-preloading thread, not yet started; the control starts,
-  // stops (requestInterruption) and joins it.
+  // stops (RequestStop, else requestInterruption) and joins it. Without one
+  // the control makes a TCoverThread over its songs and CoverHandler.
   using CoverThreadFactory = std::function<std::unique_ptr<QThread>()>;
   void SetCoverThreadFactory(CoverThreadFactory factory) { coverThreadFactory_ = std::move(factory); }
+  // The playlist manager, which the cover thread makes way for; not owned.
+  void SetLibraryFillProbe(const LibraryFillProbe* probe) { libraryFill_ = probe; }
   // Asks the cover thread to stop and waits until it has ended.
   void StopAndWaitForCoverThread();
   bool IsCoverThreadRunning() const;
+  // Set by the cover thread when its walk ends; the paint timer repaints once.
+  void SetCoversLoaded() { repaintRequested_ = true; }
 
   // --- Sub-libraries ---------------------------------------------------------
   // Switch to the next or previous sub-library shown in All, wrapping around.
@@ -94,6 +100,8 @@ class TQuivLibraryControl : public TQuivListControl {
   // waiting) joins the same thread instead of pulling it from under the outer one.
   std::shared_ptr<QThread> coverThread_;
   CoverThreadFactory coverThreadFactory_;
+  const LibraryFillProbe* libraryFill_ = nullptr;
+  std::unique_ptr<QThread> makeCoverThread();
   std::atomic<bool> repaintRequested_{false};
   bool inPaintTimer_ = false;
   std::function<int(int)> random_;

@@ -3,29 +3,120 @@
 // control. One instance, owned by the object factory.
 //
 // Its users bracket every call with Lock and Unlock (the lock is re-entrant);
-// the cover-preloading thread renders into the same cache under it.
+// the cover-preloading thread renders into the same cache under it. When a
+// caller also needs TagLibMutex it takes this lock first.
+//
+// A rendered cover is kept per picture and size, so the songs of one album
+// share one image, and the cache holds at most a byte budget of them, letting
+// the least recently used go first. Covers are QImages handed out by value:
+// an entry dropped meanwhile never frees a picture a caller is still drawing.
+// Which picture a song shows (its own, an album's, a fallback) is worked out
+// once and remembered until its covers change or the cache is cleared, so
+// painting never searches folders or reads tags again.
 
+#include <QHash>
 #include <QImage>
+#include <QString>
+#include <functional>
+#include <list>
+#include <map>
 #include <mutex>
 
 #include "core/TSong.h"
 
 class QPainter;
+class StreamingCoverSource;
 
 class TCoverHandler {
  public:
-  TCoverHandler();
+  static constexpr qint64 kDefaultBudgetBytes = 256LL * 1024 * 1024;
+  // The streaming logo stamped onto a streamed song's cover.
+  static constexpr int kStreamingLogoSize = 40;
+
+  explicit TCoverHandler(qint64 budgetBytes = kDefaultBudgetBytes);
   virtual ~TCoverHandler();
   TCoverHandler(const TCoverHandler&) = delete;
   TCoverHandler& operator=(const TCoverHandler&) = delete;
 
   virtual void Lock();
   virtual void Unlock();
+
+  // The song's cover at size x size (its own picture or a fallback), rendered
+  // on first request; a null image when nothing could be had.
+  virtual QImage GetCover(const TSongPtr& song, int size);
   // Draws the song's cover at size x size into surface (which paints on
   // bitmap) and returns a picture of what was drawn, or a null image when the
   // song has no cover. The caller owns the result.
   virtual QImage DrawCover(const TSongPtr& song, int size, QPainter& surface, QImage& bitmap);
+  // The song's cover at the picture's own size, or a null image. Not cached.
+  QImage GetCoverAsBitmap(const TSongPtr& song);
+  // Forgets the song's own cover at that size.
+  void RemoveCover(const TSongPtr& song, int size);
+  // Forgets the song at every size and deletes its own cover pictures (the
+  // song cover and thumbnail files; the embedded picture too while embedded
+  // covers are shown). Album and folder covers stay.
+  void DeleteSongCovers(const TSongPtr& song);
+  // Empties every size cache; the size caches themselves stay.
+  void ClearCoverCache();
+
+  // Where streamed songs' pictures come from; not owned. None: they have none.
+  void SetStreamingCoverSource(StreamingCoverSource* source) { streaming_ = source; }
+  // Whether embedded pictures are shown; the option list by default.
+  void SetEmbeddedCoversShown(std::function<bool()> shown) { embeddedShown_ = std::move(shown); }
+
+  qint64 BudgetBytes() const { return budgetBytes_; }
+  qint64 CachedBytes() const { return cachedBytes_; }
+  qint64 PeakCachedBytes() const { return peakBytes_; }
+  int SizeCacheCount() const { return static_cast<int>(sizeCaches_.size()); }
+  int CachedCount(int size) const;
+
+  // The fallback pictures in the program folder, which also key their entries.
+  static QString NoCoverPath();
+  static QString StreamingLogoPath();
 
  private:
+  struct Entry {
+    int size;
+    QString key;
+    QImage image;
+    qint64 bytes;
+  };
+  using EntryList = std::list<Entry>;
+  using SizeCache = QHash<QString, EntryList::iterator>;
+
+  SizeCache& GetSizeCache(int size);
+  QImage CreateCover(const TSongPtr& song, int size);
+  QImage GetNoCover(int size);
+  QImage GetSpotifyCover(int size);
+  QImage GetFallback(int size, const QString& path, const QString& errorText);
+  QImage GetEmbeddedCoverImage(const TSongPtr& song, int size);
+  static void SetGraphicsQuality(QPainter& surface);
+
+  // Where a song's picture comes from: key "" when it has none; a decoded
+  // picture for embedded and streamed ones, else the picture file named by key.
+  struct CoverSource {
+    QString key;
+    QImage picture;
+    bool stampLogo = false;
+  };
+  // known: the key found before, reused without a search while its file exists.
+  CoverSource findSource(const TSongPtr& song, int size, const QString& known);
+  void drawSource(const CoverSource& source, int size, QPainter& surface, const QString& fileName);
+  QImage store(int size, const QString& key, const QImage& image);
+  void touch(EntryList::iterator entry);
+  void erase(EntryList::iterator entry);
+  void publishCount(int size);
+  bool embeddedShown() const;
+  bool isSongOwnSource(const TSongPtr& song, const QString& key) const;
+
   std::recursive_mutex lock_;
+  std::map<int, SizeCache> sizeCaches_;  // node-based: references survive new sizes
+  EntryList entries_;                    // most recently used first
+  // Per file name: the key of the picture the song shows (its own or a fallback).
+  QHash<QString, QString> songSources_;
+  qint64 budgetBytes_;
+  qint64 cachedBytes_ = 0;
+  qint64 peakBytes_ = 0;
+  StreamingCoverSource* streaming_ = nullptr;
+  std::function<bool()> embeddedShown_;
 };

@@ -5,3 +5,13 @@ TPlaylistManagerForm::TPlaylistManagerForm(QWidget* owner) : QWidget(owner) {
 }
 
 TPlaylistManagerForm::~TPlaylistManagerForm() = default;
+
+void TPlaylistManagerForm::showEvent(QShowEvent* event) {
+  shown_ = true;
+  QWidget::showEvent(event);
+}
+
+void TPlaylistManagerForm::hideEvent(QHideEvent* event) {
+  shown_ = false;
+  QWidget::hideEvent(event);
+}

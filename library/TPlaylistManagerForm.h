@@ -4,10 +4,25 @@
 // no Qt parent, so nothing else deletes it.
 
 #include <QWidget>
+#include <atomic>
 
-class TPlaylistManagerForm : public QWidget {
+#include "controls/LibraryFillProbe.h"
+
+class TPlaylistManagerForm : public QWidget, public LibraryFillProbe {
   Q_OBJECT
  public:
   explicit TPlaylistManagerForm(QWidget* owner = nullptr);
   ~TPlaylistManagerForm() override;
+
+  // Asked by the cover thread, so both halves are kept in atomics. The library
+  // view's fill thread is not built yet: until then no fill runs.
+  bool IsLibraryFillShowing() const override { return shown_ && libraryFillRunning_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  std::atomic<bool> shown_{false};
+  std::atomic<bool> libraryFillRunning_{false};
 };

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "platform/log/LogSwitches.h"
+
 namespace {
 const QString kSession = QStringLiteral("Main");
 std::atomic<bool> enableDebug{false};
@@ -26,6 +28,7 @@ void setDebugSwitches(bool enable, bool detailed) {
 }
 
 bool detailedEnabled() { return enableDebug && detailedDebug; }
+bool debugEnabled() { return enableDebug; }
 
 void detail(const QString& text) {
   if (detailedEnabled()) message(text);
