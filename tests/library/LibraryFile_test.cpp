@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <cstring>
 #include <random>
 
 #include "core/TSong.h"
@@ -71,9 +72,16 @@ TEST(LibraryFile, ParsesTheReadersRules) {
       {"t###a###b###/m/f.mp3###g###1999###7###2###100###55", true, "t", "1999", "7", 2, 100, 55},
       {"t}|{a}|{b}|{/m/f.mp3}|{g}|{1999}|{7}|{2}|{100}|{12.7", true, "t", "1999", "7", 2, 100, 12},
       {"t}|{a}|{b}|{/m/f.mp3}|{g}|{1999}|{7}|{2}|{100}|{-3.9}|{extra", true, "t", "1999", "7", 2, 100, -3},
-      {"t}|{a}|{b}|{/m/f.mp3}|{g}|{1999}|{7}|{x}|{100}|{5", false},
-      {"t}|{a}|{b}|{/m/f.mp3}|{g}|{1999}|{7}|{2}|{1:40}|{5", false},
-      {"t}|{a}|{b}|{/m/f.mp3}|{g}|{1999}|{7}|{2}|{100}|{loud", false},
+      // Numbers that do not parse or lie out of range read as their defaults.
+      {"t}|{a}|{b}|{/m/f.mp3}|{g}|{1999}|{7}|{x}|{100}|{5", true, "t", "1999", "7", 0, 100, 5},
+      {"t}|{a}|{b}|{/m/f.mp3}|{g}|{1999}|{7}|{2}|{1:40}|{5", true, "t", "1999", "7", 2, 0, 5},
+      {"t}|{a}|{b}|{/m/f.mp3}|{g}|{1999}|{7}|{2}|{100}|{loud", true, "t", "1999", "7", 2, 100, -1},
+      {"t}|{a}|{b}|{/m/f.mp3}|{g}|{}|{}|{99}|{-5}|{nan", true, "t", "", "", 0, 0, -1},
+      {"t}|{a}|{b}|{/m/f.mp3}|{g}|{}|{}|{-1}|{100000}|{inf", true, "t", "", "", 0, 0, -1},
+      {"t}|{a}|{b}|{/m/f.mp3}|{g}|{}|{}|{5}|{99999}|{32767.9", true, "t", "", "", 5, 99999, 32767},
+      {"t}|{a}|{b}|{/m/f.mp3}|{g}|{}|{}|{0}|{0}|{32768", true, "t", "", "", 0, 0, -1},
+      {"t}|{a}|{b}|{/m/f.mp3}|{g}|{}|{}|{0}|{0}|{-32768", true, "t", "", "", 0, 0, -32768},
+      {"t}|{a}|{b}|{/m/f.mp3}|{g}|{}|{}|{0}|{0}|{-1e300", true, "t", "", "", 0, 0, -1},
   };
   int number = 0;
   for (const Case& c : cases) {
@@ -96,7 +104,6 @@ struct ExportFixture : ::testing::Test {
   QString db() const { return LibraryFile::DatabasePath(); }
   QString backup() const { return LibraryFile::BackupPath(); }
 };
-bool dieBeforeReplace() { return false; }
 }  // namespace
 
 TEST_F(ExportFixture, OnlyAllGivesAnEmptyFileAndAWriteRotatesTheBackup) {
@@ -119,43 +126,124 @@ TEST_F(ExportFixture, RootsWithoutSongsKeepTheOldFileOnlyAsBackup) {
   EXPECT_EQ(readFileBytes(backup()), "old\r\n");
 }
 
-TEST_F(ExportFixture, IncompleteLibraryOrDeathMidWriteLeavesTheFileIntact) {
-  writeFileBytes(db(), "old\r\n");
-  writeFileBytes(backup(), "older\r\n");
+namespace {
+const char* deathStep = nullptr;
+bool dieAtStep(const char* step) { return std::strcmp(step, deathStep) != 0; }
+}  // namespace
+
+TEST_F(ExportFixture, IncompleteLibraryOrDeathAtAnyStepLeavesCompleteGenerations) {
   const TSongPtr song = nightDrive();
-  EXPECT_FALSE(LibraryExport::ExportLibrary({song.get()}, 2, false));
-  LibraryFile::SetBeforeReplaceHookForTest(&dieBeforeReplace);
-  EXPECT_FALSE(LibraryExport::ExportLibrary({song.get()}, 2, true));
-  LibraryFile::SetBeforeReplaceHookForTest(nullptr);
-  EXPECT_EQ(readFileBytes(db()), "old\r\n");
-  EXPECT_EQ(readFileBytes(backup()), "older\r\n");
+  QByteArray newest;
+  ASSERT_TRUE(LibraryFile::ExportSong(newest, song.get()));
+  // Where the process dies, and what each name holds afterwards.
+  struct Case {
+    const char* step;
+    QByteArray db, backup;
+  } cases[] = {
+      {"piece written", "old\r\n", "older\r\n"},   {"synced", "old\r\n", "older\r\n"},
+      {"backup staged", "old\r\n", "older\r\n"},   {"backup replaced", "old\r\n", "old\r\n"},
+      {"library replaced", newest, "old\r\n"},
+  };
+  for (const Case& c : cases) {
+    // A death after the backup was staged leaves both names on one file.
+    QFile::remove(db());
+    QFile::remove(backup());
+    writeFileBytes(db(), "old\r\n");
+    writeFileBytes(backup(), "older\r\n");
+    EXPECT_FALSE(LibraryExport::ExportLibrary({song.get()}, 2, false));
+    deathStep = c.step;
+    LibraryFile::SetStepHookForTest(&dieAtStep);
+    LibraryExport::ExportLibrary({song.get()}, 2, true);
+    LibraryFile::SetStepHookForTest(nullptr);
+    EXPECT_EQ(readFileBytes(db()), c.db) << c.step;
+    EXPECT_EQ(readFileBytes(backup()), c.backup) << c.step;
+  }
+  // What a death leaves beside the library is cleared by the next write.
+  ASSERT_TRUE(LibraryExport::ExportLibrary({song.get()}, 2, true));
+  EXPECT_EQ(QDir(data.path()).entryList(QDir::Files), (QStringList{"Library.backup", "Library.db"}));
 }
 
-TEST(LibraryFile, LineReaderDecidesTheEncodingOnceAndStripsLineEnds) {
+TEST(LibraryFile, LineReaderDecidesTheEncodingPerLineAndTakesEveryLineEnd) {
   struct Case {
     QByteArray bytes;
-    bool utf8;
+    int windows1252Lines;
     QStringList lines;
   } cases[] = {
       {"\xEF\xBB\xBF"
        "a\r\nb\r\n",
-       true,
+       0,
        {"a", "b"}},
-      {"caf\xC3\xA9\nlast", true, {QString::fromUtf8("café"), "last"}},
-      {"Beyonc\xE9\r\n\xC3\xA9", false, {QString::fromUtf8("Beyoncé"), QString::fromUtf8("Ã©")}},
-      {"\xC0\xAF", false, {QString::fromUtf8("À¯")}},            // an overlong "/" is no UTF-8
-      {"\xED\xA0\x80", false, {QString::fromUtf8("í\u00A0€")}},  // nor is a surrogate
-      {"", true, {}},
+      {"caf\xC3\xA9\nlast", 0, {QString::fromUtf8("café"), "last"}},
+      {"Beyonc\xE9\r\n\xC3\xA9", 1, {QString::fromUtf8("Beyoncé"), QString::fromUtf8("é")}},
+      {"a\rb\r\rc\r\nd\n\re", 0, {"a", "b", "", "c", "d", "", "e"}},
+      {"\xC0\xAF", 1, {QString::fromUtf8("À¯")}},            // an overlong "/" is no UTF-8
+      {"\xED\xA0\x80", 1, {QString::fromUtf8("í\u00A0€")}},  // nor is a surrogate
+      {"\xEF\xBB\xBF\xE9t\xE9", 1, {QString::fromUtf8("été")}},  // a BOM does not make it UTF-8
+      {"", 0, {}},
   };
   for (const Case& c : cases) {
     LibraryFile::LineReader reader(c.bytes);
-    EXPECT_EQ(reader.IsUtf8(), c.utf8) << c.bytes.toHex().constData();
     EXPECT_EQ(reader.LineCount(), c.lines.size()) << c.bytes.toHex().constData();
     QStringList lines;
     QString line;
     while (reader.Next(line)) lines << line;
     EXPECT_EQ(lines, c.lines) << c.bytes.toHex().constData();
+    EXPECT_EQ(reader.Windows1252Lines(), c.windows1252Lines) << c.bytes.toHex().constData();
   }
+}
+
+TEST(LibraryFile, MixedEncodingsAndCrOnlyFilesKeepEverySong) {
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+  } cases[2];
+  cases[0].name = "ten Windows-1252 lines, then ten UTF-8 lines";
+  cases[1].name = "twenty lines ended by CR alone";
+  for (int i = 0; i < 20; ++i) {
+    const QString line = QString::fromUtf8("Café %1}|{Motörhead}|{Ace}|{/m/%1.mp3}|{Rock}|{1980}|{1}|{2}|{3}|{4").arg(i);
+    cases[0].bytes += (i < 10 ? line.toLatin1() : line.toUtf8()) + "\r\n";
+    cases[1].bytes += line.toUtf8() + "\r";
+  }
+  for (const Case& c : cases) {
+    LibraryFile::LineReader reader(c.bytes);
+    EXPECT_EQ(reader.LineCount(), 20) << c.name;
+    QString line;
+    int songs = 0;
+    while (reader.Next(line)) {
+      const auto parsed = LibraryFile::ParseLine(line, songs + 1);
+      ASSERT_TRUE(parsed) << c.name;
+      EXPECT_EQ(parsed->title, QString::fromUtf8("Café %1").arg(songs)) << c.name;
+      EXPECT_EQ(parsed->artist, QString::fromUtf8("Motörhead")) << c.name;
+      EXPECT_EQ(parsed->gainFactor, 4) << c.name;
+      ++songs;
+    }
+    EXPECT_EQ(songs, 20) << c.name;
+  }
+}
+
+TEST_F(ExportFixture, LongTextsAreFiledAtTheLengthTheReaderKeeps) {
+  // Two long fields on one line: each is cut alone, none pushes the others out.
+  const QString longTitle(12000, QChar('t'));
+  QString longArtist(9998, QChar('a'));
+  longArtist += QString::fromUtf8("😀");  // a surrogate pair across the cut is never split
+  TSong song(longTitle, longArtist, "Album", "/m/long.mp3", "Genre", "2001", "1", "Rock", 60, 3);
+  ASSERT_TRUE(LibraryExport::ExportLibrary({&song}, 2, true));
+  LibraryFile::LineReader reader(readFileBytes(db()));
+  QString line;
+  ASSERT_TRUE(reader.Next(line));
+  const auto parsed = LibraryFile::ParseLine(line, 1);
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(parsed->title, longTitle.left(9999));
+  EXPECT_EQ(parsed->artist, longArtist.left(9998));
+  EXPECT_EQ(parsed->album, "Album");
+  EXPECT_EQ(parsed->fileName, "/m/long.mp3");
+  EXPECT_EQ(parsed->rating, 3);
+  // The file read back and written again is the same file.
+  TSong again(parsed->title, parsed->artist, parsed->album, parsed->fileName, parsed->genre, parsed->year,
+              parsed->track, "Rock", parsed->duration, parsed->rating);
+  const QByteArray first = readFileBytes(db());
+  ASSERT_TRUE(LibraryExport::ExportLibrary({&again}, 2, true));
+  EXPECT_EQ(readFileBytes(db()), first);
 }
 
 TEST(LibraryFile, MutatedLinesNeverBreakTheReader) {

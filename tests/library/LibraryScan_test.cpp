@@ -28,12 +28,12 @@ void touch(const QString& path) {
   writeFileBytes(path, "x");
 }
 
-QStringList walk(const QStringList& roots, QStringList* unavailable = nullptr) {
+QStringList walk(const QStringList& roots, ScanOutcome* outcome = nullptr) {
   QStringList found;
   std::atomic<bool> stop{false};
   TFileScannerThread::Walk(
       roots, TFileScannerThread::MediaMasks(), stop,
-      [&](const QString& root, const QString& path) { found << path.mid(root.size()); }, unavailable);
+      [&](const QString& root, const QString& path) { found << path.mid(root.size()); }, outcome);
   return found;
 }
 
@@ -101,9 +101,9 @@ TEST(FileScanner, LinkedFolderLoopsEndAndOfflineRootsAreReported) {
   ASSERT_TRUE(QFile::link(m, m + "/A/back"));
   ASSERT_TRUE(QFile::link(m + "/A", m + "/again"));
   QDir(dir.path()).mkpath("Empty");
-  QStringList unavailable;
-  EXPECT_EQ(walk({dir.filePath("Gone"), m, dir.filePath("Empty")}, &unavailable), QStringList{"/A/a.mp3"});
-  EXPECT_EQ(unavailable, (QStringList{dir.filePath("Gone"), dir.filePath("Empty")}));
+  ScanOutcome outcome;
+  EXPECT_EQ(walk({dir.filePath("Gone"), m, dir.filePath("Empty")}, &outcome), QStringList{"/A/a.mp3"});
+  EXPECT_EQ(outcome.unavailableRoots, (QStringList{dir.filePath("Gone"), dir.filePath("Empty")}));
 }
 
 TEST(FileScanner, StopEndsTheWalk) {
