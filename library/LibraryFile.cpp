@@ -120,7 +120,8 @@ bool appendLine(QString& line, const TSong& song) {
   text(song.GetYear());
   text(song.GetTrack());
   if (cut) {
-    Log::error(QStringLiteral("ExportLibrary: Text cut to %1 characters <%2>").arg(kMaxFieldText).arg(fileName));
+    Log::error(
+        QStringLiteral("ExportLibrary: Text cut to %1 characters <%2>").arg(kMaxFieldText).arg(fileName));
   }
   line += QString::number(song.GetRating());
   line += kFieldSeparator;
@@ -215,7 +216,8 @@ std::optional<LibraryLine> ParseLine(QStringView line, int lineNumber, const Lib
   if (count > 6) result.track = text(fields[6], &LibraryLine::track);
   // A number that does not parse, or lies out of range, reads as its default
   // and the song is kept.
-  if (count > 7 && (!parseInteger(fields[7], result.rating) || result.rating < 0 || result.rating > kMaxRating)) {
+  if (count > 7 &&
+      (!parseInteger(fields[7], result.rating) || result.rating < 0 || result.rating > kMaxRating)) {
     complain(QStringLiteral("ImportLibrary: Unable to parse rating <%1>. Line %2")
                  .arg(fields[7].toString())
                  .arg(lineNumber));

@@ -29,8 +29,8 @@ bool rootsNested(const QStringList& roots) {
 LibraryImport::LibraryImport(ImportState& state, LibraryTarget& target) : state_(state), target_(target) {}
 
 TSongPtr LibraryImport::SongFromLine(const LibraryLine& line, const QString& category) {
-  auto song = std::make_shared<TSong>(line.title, line.artist, line.album, line.fileName, line.genre, line.year,
-                                      line.track, category, line.duration, line.rating);
+  auto song = std::make_shared<TSong>(line.title, line.artist, line.album, line.fileName, line.genre,
+                                      line.year, line.track, category, line.duration, line.rating);
   song->GainFactor = line.gainFactor;
   return song;
 }

@@ -159,7 +159,8 @@ void LibraryScan::applyRefresh(const ScanOutcome& outcome) {
     gone.append(path);
   }
   if (kept > 0) {
-    Log::message(QStringLiteral("Refresh: kept %1 songs of roots and folders that are not available").arg(kept));
+    Log::message(
+        QStringLiteral("Refresh: kept %1 songs of roots and folders that are not available").arg(kept));
   }
   const qsizetype changes = pendingNew_.size() + gone.size();
   if (changes == 0) return;
@@ -196,10 +197,12 @@ void LibraryScan::keepUnlistedSongs(const ScanOutcome& outcome) {
   int lineNumber = 0;
   int kept = 0;
   while (reader.Next(line)) {
-    const std::optional<LibraryLine> parsed = LibraryFile::ParseLine(line, ++lineNumber, nullptr, &complaints);
+    const std::optional<LibraryLine> parsed =
+        LibraryFile::ParseLine(line, ++lineNumber, nullptr, &complaints);
     if (!parsed || !outcome.Unlisted(parsed->fileName)) continue;
     const int root = GetMusicRootPos(parsed->fileName, rootPaths);
-    if (root < 0 || GetMusicRootPos(parsed->fileName, scannedRoots_) < 0 || library_.GetSong(parsed->fileName)) {
+    if (root < 0 || GetMusicRootPos(parsed->fileName, scannedRoots_) < 0 ||
+        library_.GetSong(parsed->fileName)) {
       continue;
     }
     const TSongPtr song = LibraryImport::SongFromLine(*parsed, rootNames.value(root));
@@ -209,7 +212,8 @@ void LibraryScan::keepUnlistedSongs(const ScanOutcome& outcome) {
     ++kept;
   }
   complaints.Close();
-  Log::message(QStringLiteral("FindSongs: Kept %1 songs of roots and folders that are not available").arg(kept));
+  Log::message(
+      QStringLiteral("FindSongs: Kept %1 songs of roots and folders that are not available").arg(kept));
 }
 
 void LibraryScan::scanDone(const ScanOutcome& outcome) {
@@ -220,7 +224,8 @@ void LibraryScan::scanDone(const ScanOutcome& outcome) {
   if (CleanUpStarted || stopped_) return;
   const QStringList unlisted = outcome.unavailableRoots + outcome.unavailableFolders;
   if (!unlisted.isEmpty()) {
-    Log::message(QStringLiteral("FindSongs: Not available, their songs are kept <%1>").arg(unlisted.join(", ")));
+    Log::message(
+        QStringLiteral("FindSongs: Not available, their songs are kept <%1>").arg(unlisted.join(", ")));
     if (hooks_.hint) {
       hooks_.hint(Translate(QStringLiteral("Error")),
                   Translate(QStringLiteral("Some of your music roots are unavailable!")) + QLatin1Char(' ') +

@@ -19,7 +19,9 @@ constexpr qint64 kBatchMilliseconds = 100;
 using FolderId = std::pair<dev_t, ino_t>;
 
 struct FolderIdHash {
-  size_t operator()(const FolderId& id) const noexcept { return qHash(quint64(id.first)) ^ qHash(quint64(id.second)); }
+  size_t operator()(const FolderId& id) const noexcept {
+    return qHash(quint64(id.first)) ^ qHash(quint64(id.second));
+  }
 };
 
 // One walk's bookkeeping: the folders seen (a linked folder is walked once,
@@ -39,7 +41,8 @@ void reportBadNames(const QString& folder, const FolderListing& listing, ScanOut
 }
 
 // Appends every folder below folder (which ends with "/"), depth first.
-void collectSubFolders(const QString& folder, const FolderListing& listing, QStringList& list, WalkState& walk) {
+void collectSubFolders(const QString& folder, const FolderListing& listing, QStringList& list,
+                       WalkState& walk) {
   for (const FolderListing::Entry& entry : listing.Entries()) {
     if (walk.stop) return;
     if (entry.kind != FolderListing::Kind::Folder) continue;
@@ -128,15 +131,17 @@ void TFileScannerThread::Walk(const QStringList& roots, const QStringList& masks
     FolderListing rootListing;
     const bool listed = rootListing.List(top);
     if (!listed || (rootListing.Entries().empty() && rootListing.BadNames().empty())) {
-      Log::message(QStringLiteral("FileScanner: Root not available <%1>%2")
-                       .arg(root, listed ? QStringLiteral(": empty") : QStringLiteral(": ") + rootListing.Error()));
+      Log::message(
+          QStringLiteral("FileScanner: Root not available <%1>%2")
+              .arg(root, listed ? QStringLiteral(": empty") : QStringLiteral(": ") + rootListing.Error()));
       report.unavailableRoots.append(root);
       continue;
     }
     reportBadNames(top, rootListing, report);
     WalkState walk{stop, report, {}};
     struct stat rootInfo {};
-    if (::stat(QFile::encodeName(top).constData(), &rootInfo) == 0) walk.visited.insert({rootInfo.st_dev, rootInfo.st_ino});
+    if (::stat(QFile::encodeName(top).constData(), &rootInfo) == 0)
+      walk.visited.insert({rootInfo.st_dev, rootInfo.st_ino});
     QStringList folders;
     collectSubFolders(top, rootListing, folders, walk);
     folders.append(top);
@@ -148,7 +153,8 @@ void TFileScannerThread::Walk(const QStringList& roots, const QStringList& masks
         // Listed again here, after its subfolders, so what it holds is read
         // close to when it is filed.
         if (!listing.List(folder)) {
-          Log::error(QStringLiteral("FileScanner: Folder not available <%1>: %2").arg(folder, listing.Error()));
+          Log::error(
+              QStringLiteral("FileScanner: Folder not available <%1>: %2").arg(folder, listing.Error()));
           report.unavailableFolders.append(folder);
           continue;
         }
@@ -161,7 +167,8 @@ void TFileScannerThread::Walk(const QStringList& roots, const QStringList& masks
         const int mask = maskOf(entry.name);
         if (mask < 0) continue;
         if (entry.kind != FolderListing::Kind::RegularFile) {
-          Log::message(QStringLiteral("FileScanner: Not a regular file, skipped <%1%2>").arg(folder, entry.name));
+          Log::message(
+              QStringLiteral("FileScanner: Not a regular file, skipped <%1%2>").arg(folder, entry.name));
           ++report.notRegular;
           continue;
         }

@@ -140,8 +140,8 @@ TEST_F(ExportFixture, IncompleteLibraryOrDeathAtAnyStepLeavesCompleteGenerations
     const char* step;
     QByteArray db, backup;
   } cases[] = {
-      {"piece written", "old\r\n", "older\r\n"},   {"synced", "old\r\n", "older\r\n"},
-      {"backup staged", "old\r\n", "older\r\n"},   {"backup replaced", "old\r\n", "old\r\n"},
+      {"piece written", "old\r\n", "older\r\n"}, {"synced", "old\r\n", "older\r\n"},
+      {"backup staged", "old\r\n", "older\r\n"}, {"backup replaced", "old\r\n", "old\r\n"},
       {"library replaced", newest, "old\r\n"},
   };
   for (const Case& c : cases) {
@@ -176,8 +176,8 @@ TEST(LibraryFile, LineReaderDecidesTheEncodingPerLineAndTakesEveryLineEnd) {
       {"caf\xC3\xA9\nlast", 0, {QString::fromUtf8("café"), "last"}},
       {"Beyonc\xE9\r\n\xC3\xA9", 1, {QString::fromUtf8("Beyoncé"), QString::fromUtf8("é")}},
       {"a\rb\r\rc\r\nd\n\re", 0, {"a", "b", "", "c", "d", "", "e"}},
-      {"\xC0\xAF", 1, {QString::fromUtf8("À¯")}},            // an overlong "/" is no UTF-8
-      {"\xED\xA0\x80", 1, {QString::fromUtf8("í\u00A0€")}},  // nor is a surrogate
+      {"\xC0\xAF", 1, {QString::fromUtf8("À¯")}},                // an overlong "/" is no UTF-8
+      {"\xED\xA0\x80", 1, {QString::fromUtf8("í\u00A0€")}},      // nor is a surrogate
       {"\xEF\xBB\xBF\xE9t\xE9", 1, {QString::fromUtf8("été")}},  // a BOM does not make it UTF-8
       {"", 0, {}},
   };
@@ -200,7 +200,8 @@ TEST(LibraryFile, MixedEncodingsAndCrOnlyFilesKeepEverySong) {
   cases[0].name = "ten Windows-1252 lines, then ten UTF-8 lines";
   cases[1].name = "twenty lines ended by CR alone";
   for (int i = 0; i < 20; ++i) {
-    const QString line = QString::fromUtf8("Café %1}|{Motörhead}|{Ace}|{/m/%1.mp3}|{Rock}|{1980}|{1}|{2}|{3}|{4").arg(i);
+    const QString line =
+        QString::fromUtf8("Café %1}|{Motörhead}|{Ace}|{/m/%1.mp3}|{Rock}|{1980}|{1}|{2}|{3}|{4").arg(i);
     cases[0].bytes += (i < 10 ? line.toLatin1() : line.toUtf8()) + "\r\n";
     cases[1].bytes += line.toUtf8() + "\r";
   }

@@ -59,8 +59,16 @@ TEST_F(ImportFixture, SongsLandInTheirRootsSubLibraryAndLayoutCategories) {
     bool subItems, covers, grouped;
     QStringList categories;  // per imported song, "category/subCategory"
   } layouts[] = {
-      {1, true, false, false, {"Lamps, The/Coastline", "Zefra/Gold", "Various Artists/Hits", "Lamps, The/Coastline"}},
-      {8, false, true, true, {"Coastline/Lamps, The", "Gold/Zefra", "Hits/Various Artists", "Coastline/Lamps, The"}},
+      {1,
+       true,
+       false,
+       false,
+       {"Lamps, The/Coastline", "Zefra/Gold", "Various Artists/Hits", "Lamps, The/Coastline"}},
+      {8,
+       false,
+       true,
+       true,
+       {"Coastline/Lamps, The", "Gold/Zefra", "Hits/Various Artists", "Coastline/Lamps, The"}},
   };
   for (const Layout& layout : layouts) {
     target = RecordingTarget();
@@ -191,7 +199,8 @@ TEST_F(ImportFixture, JunkLinesAreCountedNotLoggedOneByOne) {
   const QByteArray junk[] = {"garbage without any separator\r\n", "a}|{b}|{c\r\n"};
   for (int i = 0; i < 200000; ++i) {
     bytes += junk[i % 2];
-    if (i % 10000 == 0) bytes += QString("Good %1}|{A}|{B}|{/m/rock/%1.mp3}|{G}|{2000}|{1}|{3}|{60}|{-1\r\n").arg(i).toUtf8();
+    if (i % 10000 == 0)
+      bytes += QString("Good %1}|{A}|{B}|{/m/rock/%1.mp3}|{G}|{2000}|{1}|{3}|{60}|{-1\r\n").arg(i).toUtf8();
   }
   writeLibrary(bytes);
   import();
