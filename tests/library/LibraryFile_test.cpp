@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <csignal>
 #include <cstring>
 #include <random>
 
+#include "core/ProcessValues.h"
 #include "core/TSong.h"
 #include "library/ImportState.h"
 #include "library/LibraryExport.h"
@@ -288,4 +292,91 @@ TEST(LibraryFile, MutatedLinesNeverBreakTheReader) {
     }
   }
   EXPECT_GT(kept, 0);
+}
+
+namespace {
+// One generation of the library: its number in every title and a line count
+// of its own, so a file cut short or mixed from two generations shows.
+std::vector<TSongPtr> generationSongs(int generation) {
+  std::vector<TSongPtr> songs;
+  for (int i = 0; i < 50 + generation % 37; ++i) {
+    songs.push_back(std::make_shared<TSong>(QString("g%1").arg(generation), "Artist", "Album",
+                                            QString("/m/%1/%2.mp3").arg(generation).arg(i), "Pop", "2001",
+                                            "1", "Rock", 60, 3));
+  }
+  return songs;
+}
+
+bool exportGeneration(int generation) {
+  const std::vector<TSongPtr> songs = generationSongs(generation);
+  std::vector<const TSong*> pointers;
+  for (const TSongPtr& song : songs) pointers.push_back(song.get());
+  return LibraryExport::ExportLibrary(pointers, 2, true);
+}
+
+// The generation a file holds whole, or -1.
+int completeGeneration(const QByteArray& bytes) {
+  if (!bytes.endsWith("\r\n")) return -1;
+  LibraryFile::LineReader reader(bytes);
+  QString line;
+  int generation = -1, lines = 0;
+  while (reader.Next(line)) {
+    const auto parsed = LibraryFile::ParseLine(line, ++lines);
+    if (!parsed) return -1;
+    const int own = parsed->title.mid(1).toInt();
+    if (generation >= 0 && own != generation) return -1;
+    generation = own;
+  }
+  return generation >= 0 && lines == 50 + generation % 37 ? generation : -1;
+}
+
+int stepsLeft = 0;
+bool dieWhenCountedDown(const char*) {
+  if (--stepsLeft == 0) ::raise(SIGKILL);
+  return true;
+}
+}  // namespace
+
+// Not a test of its own: the child process of the test below.
+TEST(LibraryFileKilledChild, ExportsUntilKilled) {
+  if (qEnvironmentVariableIsEmpty("QORVANE_KILL_AT")) GTEST_SKIP() << "runs only as the kill test's child";
+  DATADIR = qEnvironmentVariable("QORVANE_KILL_DIR");
+  stepsLeft = qEnvironmentVariableIntValue("QORVANE_KILL_AT");
+  LibraryFile::SetStepHookForTest(&dieWhenCountedDown);
+  const int first = qEnvironmentVariableIntValue("QORVANE_KILL_GENERATION");
+  for (int generation = first; generation < first + 10; ++generation) exportGeneration(generation);
+  LibraryFile::SetStepHookForTest(nullptr);
+}
+
+TEST_F(ExportFixture, KilledAtRandomStepsOfExportsEachNameHoldsACompleteGeneration) {
+  ASSERT_TRUE(exportGeneration(0));
+  ASSERT_TRUE(exportGeneration(1));
+  const unsigned seed = std::random_device()();
+  std::mt19937 random(seed);
+  int generation = 2;
+  int lastInLibrary = 1, lastInBackup = 0;
+  for (int run = 0; run < 25; ++run) {
+    // Five steps an export (piece written, synced, backup staged, backup
+    // replaced, library replaced): the kill lands in one of the first three.
+    const int killAt = 1 + int(random() % 15);
+    SCOPED_TRACE(QString("seed %1, run %2, step %3").arg(seed).arg(run).arg(killAt).toStdString());
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QORVANE_KILL_AT", QString::number(killAt));
+    environment.insert("QORVANE_KILL_DIR", data.path());
+    environment.insert("QORVANE_KILL_GENERATION", QString::number(generation));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=LibraryFileKilledChild.*"});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAll().toStdString();
+    // Whole generations, never older than before the run, the backup not newer.
+    const int inLibrary = completeGeneration(readFileBytes(db()));
+    const int inBackup = completeGeneration(readFileBytes(backup()));
+    EXPECT_GE(inLibrary, lastInLibrary);
+    EXPECT_GE(inBackup, lastInBackup);
+    EXPECT_GE(inLibrary, inBackup);
+    lastInLibrary = inLibrary;
+    lastInBackup = inBackup;
+    generation += 10;
+  }
 }
