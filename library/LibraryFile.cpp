@@ -284,18 +284,11 @@ LineReader::LineReader(QByteArray bytes) : bytes_(std::move(bytes)) {
 
 qsizetype LineReader::LineCount() const {
   // CR LF, LF and CR each end one line; a last line without an end counts too.
-  const char* p = bytes_.constData() + start_;
-  const char* end = bytes_.constData() + bytes_.size();
-  qsizetype lines = 0;
-  for (; p < end; ++p) {
-    if (*p == '\n') {
-      ++lines;
-    } else if (*p == '\r') {
-      ++lines;
-      if (p + 1 < end && p[1] == '\n') ++p;
-    }
-  }
-  const bool openLast = bytes_.size() > start_ && bytes_.back() != '\n' && bytes_.back() != '\r';
+  const QByteArrayView text = QByteArrayView(bytes_).sliced(start_);
+  const qsizetype feeds = text.count('\n');
+  const qsizetype returns = text.count('\r');
+  const qsizetype lines = feeds + returns - (returns > 0 ? text.count(QByteArrayView("\r\n")) : 0);
+  const bool openLast = !text.isEmpty() && !text.endsWith('\n') && !text.endsWith('\r');
   return lines + (openLast ? 1 : 0);
 }
 
