@@ -14,6 +14,7 @@
 #include "core/TSong.h"
 #include "library/ImportState.h"
 #include "library/LibraryExport.h"
+#include "platform/log/Log.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -232,7 +233,9 @@ TEST_F(ExportFixture, LongTextsAreFiledAtTheLengthTheReaderKeeps) {
   QString longArtist(9998, QChar('a'));
   longArtist += QString::fromUtf8("😀");  // a surrogate pair across the cut is never split
   TSong song(longTitle, longArtist, "Album", "/m/long.mp3", "Genre", "2001", "1", "Rock", 60, 3);
+  Log::memory().clear();
   ASSERT_TRUE(LibraryExport::ExportLibrary({&song}, 2, true));
+  EXPECT_EQ(Log::memory().toText().count("Text cut to 9999 characters </m/long.mp3>"), 1);
   LibraryFile::LineReader reader(readFileBytes(db()));
   QString line;
   ASSERT_TRUE(reader.Next(line));
