@@ -284,11 +284,14 @@ LineReader::LineReader(QByteArray bytes) : bytes_(std::move(bytes)) {
 
 qsizetype LineReader::LineCount() const {
   // CR LF, LF and CR each end one line; a last line without an end counts too.
-  const QByteArrayView text = QByteArrayView(bytes_).sliced(start_);
-  const qsizetype feeds = text.count('\n');
-  const qsizetype returns = text.count('\r');
-  const qsizetype lines = feeds + returns - (returns > 0 ? text.count(QByteArrayView("\r\n")) : 0);
-  const bool openLast = !text.isEmpty() && !text.endsWith('\n') && !text.endsWith('\r');
+  const char* begin = bytes_.constData() + start_;
+  const char* end = bytes_.constData() + bytes_.size();
+  qsizetype lines = QByteArrayView(begin, end).count('\n');
+  for (const char* cr = begin; (cr = static_cast<const char*>(std::memchr(cr, '\r', size_t(end - cr))));) {
+    ++cr;
+    if (cr == end || *cr != '\n') ++lines;  // a CR alone
+  }
+  const bool openLast = end > begin && end[-1] != '\n' && end[-1] != '\r';
   return lines + (openLast ? 1 : 0);
 }
 
