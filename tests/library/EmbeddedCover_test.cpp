@@ -185,6 +185,7 @@ QByteArray hugeFlatPicture(const char* format) {
 }  // namespace
 
 TEST_F(EmbeddedCoverTest, HugeDeclaredPicturesAreDecodedWithinAPixelCap) {
+  if (!resetPeakMemory()) GTEST_SKIP() << "the kernel does not let the peak of resident memory be reset";
   const QByteArray png = hugeFlatPicture("png");
   const QByteArray jpeg = hugeFlatPicture("jpg");
   ASSERT_LT(png.size(), kMaxEmbeddedCoverBytes);  // small enough to be embedded and read
