@@ -245,6 +245,14 @@ bool IsValidUtf8(const char* data, qsizetype size) {
   const auto* p = reinterpret_cast<const unsigned char*>(data);
   const auto* end = p + size;
   while (p < end) {
+    // Library lines are mostly ASCII: eight bytes at a time while no byte has its high bit.
+    while (end - p >= 8) {
+      quint64 word;
+      std::memcpy(&word, p, sizeof word);
+      if (word & 0x8080808080808080ull) break;
+      p += 8;
+    }
+    if (p == end) break;
     const unsigned char c = *p;
     if (c < 0x80) {
       ++p;
@@ -286,7 +294,12 @@ qsizetype LineReader::LineCount() const {
   // CR LF, LF and CR each end one line; a last line without an end counts too.
   const char* begin = bytes_.constData() + start_;
   const char* end = bytes_.constData() + bytes_.size();
-  qsizetype lines = QByteArrayView(begin, end).count('\n');
+  qsizetype lines = 0;
+  // memchr skips whole words at a time where a count byte by byte would not.
+  for (const char* lf = begin; (lf = static_cast<const char*>(std::memchr(lf, '\n', size_t(end - lf))));) {
+    ++lf;
+    ++lines;
+  }
   for (const char* cr = begin; (cr = static_cast<const char*>(std::memchr(cr, '\r', size_t(end - cr))));) {
     ++cr;
     if (cr == end || *cr != '\n') ++lines;  // a CR alone
