@@ -7,6 +7,8 @@
 #include <QSaveFile>
 #include <algorithm>
 
+#include "core/CappedImage.h"
+
 int FindImageEncoder(const QString& mimeType, QByteArray* format) {
   const QList<QByteArray> types = QImageWriter::supportedMimeTypes();
   for (int i = 0; i < types.size(); ++i) {
@@ -23,7 +25,7 @@ bool SaveJpegThumbnail(const QString& sourcePath, const QString& targetPath, int
   QByteArray format;
   if (FindImageEncoder(QStringLiteral("image/jpeg"), &format) < 0) return false;
   QImageReader reader(sourcePath);
-  const QImage source = reader.read();
+  const QImage source = ReadCappedImage(reader, sourcePath);
   if (source.isNull()) return false;
   const QImage thumbnail = source.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   // Through a temporary file, so a failed write leaves no half picture behind.

@@ -5,6 +5,7 @@
 #include <QSaveFile>
 #include <exception>
 
+#include "core/CappedImage.h"
 #include "core/ProcessValues.h"
 #include "library/TagAccess.h"
 #include "platform/log/Log.h"
@@ -85,7 +86,7 @@ bool GetEmbeddedCover(const TSong* song, QImage& picture) {
     device.setData(bytes);
     device.open(QIODevice::ReadOnly);
     QImageReader reader(&device, format);
-    QImage decoded = reader.read();
+    QImage decoded = ReadCappedImage(reader, path);
     if (decoded.isNull()) {
       Log::error(QStringLiteral("Unable to load %1 cover art from file <").arg(QLatin1String(format)) + path +
                  QStringLiteral(">, Size <") + QString::number(bytes.size()) + QStringLiteral(">. Error=") +

@@ -1,7 +1,5 @@
 #include "library/LibraryExport.h"
 
-#include <QFile>
-
 #include "core/TSong.h"
 #include "library/ImportState.h"
 #include "library/LibraryFile.h"
@@ -40,11 +38,7 @@ bool ExportLibrary(const std::vector<const TSong*>& songs, int subLibraryCount, 
       // Roots exist but hold no song: the old file is kept only as the backup,
       // so the next start finds no library and scans the roots.
       Log::error(QStringLiteral("ExportLibrary: StoreList is empty... ignoring store"));
-      const QString library = LibraryFile::DatabasePath();
-      if (QFile::exists(library)) {
-        QFile::remove(LibraryFile::BackupPath());
-        QFile::rename(library, LibraryFile::BackupPath());
-      }
+      LibraryFile::KeepOnlyAsBackup();
       return false;
     }
   }

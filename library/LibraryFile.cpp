@@ -8,38 +8,60 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 
 #include "core/ProcessValues.h"
 #include "core/TSong.h"
+#include "library/MalformedLineLog.h"
 #include "platform/log/Log.h"
 #include "platform/text/TextCodec.h"
 
 namespace LibraryFile {
 
 namespace {
-bool (*beforeReplaceHook)() = nullptr;
+bool (*stepHook)(const char*) = nullptr;
 const QString kOldSeparator = QStringLiteral("###");
 
-bool parseNumber(QStringView text, int& value) {
-  if (text.isEmpty()) return true;  // an empty field keeps the default
+// False when the test seam says the process died at this step.
+bool survives(const char* step) { return !stepHook || stepHook(step); }
+
+// An empty field keeps the default; false when the text is no integer.
+bool parseInteger(QStringView text, int& value) {
+  if (text.isEmpty()) return true;
   bool ok = false;
   const int parsed = text.trimmed().toInt(&ok);
   if (ok) value = parsed;
   return ok;
 }
 
+// The gain factor is a 16-bit peak level, truncated toward zero; NaN,
+// infinities and values outside the sample range are no level at all.
 bool parseGain(QStringView text, qint16& value) {
   if (text.isEmpty()) return true;
   bool ok = false;
   const double parsed = text.trimmed().toDouble(&ok);
-  if (!ok) return false;
-  // Truncated toward zero, kept inside the 16-bit sample range.
-  const double clamped = std::clamp(parsed, -32768.0, 32767.0);
-  value = static_cast<qint16>(clamped);
+  if (!ok || !std::isfinite(parsed) || parsed <= -32769.0 || parsed >= 32768.0) return false;
+  value = static_cast<qint16>(std::trunc(parsed));
   return true;
 }
+
+bool syncFolder(const QString& folder) {
+  const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0;
+  ::close(fd);
+  return synced;
+}
 }  // namespace
+
+bool CutField(QString& text) {
+  if (text.size() <= kMaxFieldText) return false;
+  qsizetype keep = kMaxFieldText;
+  if (text.at(keep - 1).isHighSurrogate()) --keep;
+  text.truncate(keep);
+  return true;
+}
 
 QString DatabasePath() { return DATADIR + QStringLiteral("/Library.db"); }
 QString BackupPath() { return DATADIR + QStringLiteral("/Library.backup"); }
@@ -80,20 +102,27 @@ bool appendLine(QString& line, const TSong& song) {
                    .arg(fileName));
     return false;
   }
-  line += CleanField(song.GetTitle());
-  line += kFieldSeparator;
-  line += CleanField(song.GetArtist());
-  line += kFieldSeparator;
-  line += CleanField(song.GetAlbum());
-  line += kFieldSeparator;
+  // A text the reader would cut is cut here already, so the file says what
+  // the next start will read.
+  bool cut = false;
+  const auto text = [&](const QString& field) {
+    QString cleaned = CleanField(field);  // shares the text when nothing changes
+    cut |= CutField(cleaned);
+    line += cleaned;
+    line += kFieldSeparator;
+  };
+  text(song.GetTitle());
+  text(song.GetArtist());
+  text(song.GetAlbum());
   line += fileName;
   line += kFieldSeparator;
-  line += CleanField(song.GetGenre());
-  line += kFieldSeparator;
-  line += CleanField(song.GetYear());
-  line += kFieldSeparator;
-  line += CleanField(song.GetTrack());
-  line += kFieldSeparator;
+  text(song.GetGenre());
+  text(song.GetYear());
+  text(song.GetTrack());
+  if (cut) {
+    Log::error(
+        QStringLiteral("ExportLibrary: Text cut to %1 characters <%2>").arg(kMaxFieldText).arg(fileName));
+  }
   line += QString::number(song.GetRating());
   line += kFieldSeparator;
   line += QString::number(song.GetDuration());
@@ -128,31 +157,39 @@ bool ExportSong(QByteArray& out, const TSong* song) {
   return true;
 }
 
-std::optional<LibraryLine> ParseLine(QStringView line, int lineNumber, const LibraryLine* previous) {
+std::optional<LibraryLine> ParseLine(QStringView line, int lineNumber, const LibraryLine* previous,
+                                     MalformedLineLog* complaints) {
+  const auto complain = [complaints](const QString& text) {
+    if (complaints) {
+      complaints->Report(text);
+    } else {
+      Log::error(text);
+    }
+  };
   QStringView separator = kFieldSeparator;
   if (!line.contains(separator)) {
     if (!line.contains(kOldSeparator)) {
       if (!line.trimmed().isEmpty()) {
-        Log::message(
-            QStringLiteral("ImportLibrary: Line %1 has no field separator, skipped").arg(lineNumber));
+        complain(QStringLiteral("ImportLibrary: Line %1 has no field separator, skipped").arg(lineNumber));
       }
       return std::nullopt;
     }
     separator = kOldSeparator;
   }
   QStringView rest = line;
-  // Takes the next field; false when no separator follows it.
+  // Takes the next field, at most kMaxFieldText characters of it; false when
+  // no separator follows it.
   auto next = [&](QStringView& field) {
     const qsizetype at = rest.indexOf(separator);
     if (at < 0) return false;
-    field = rest.left(at);
-    rest = rest.mid(at + separator.size()).left(kMaxFieldText);
+    field = rest.left(std::min<qsizetype>(at, kMaxFieldText));
+    rest = rest.mid(at + separator.size());
     return true;
   };
   QStringView fields[10];
   for (int i = 0; i < 5; ++i) {
     if (!next(fields[i])) {
-      Log::message(QStringLiteral("ImportLibrary: Line %1 has too few fields, skipped").arg(lineNumber));
+      complain(QStringLiteral("ImportLibrary: Line %1 has too few fields, skipped").arg(lineNumber));
       return std::nullopt;
     }
   }
@@ -160,7 +197,7 @@ std::optional<LibraryLine> ParseLine(QStringView line, int lineNumber, const Lib
   int count = 5;
   while (count < 10) {
     if (!next(fields[count])) {
-      fields[count++] = rest;
+      fields[count++] = rest.left(kMaxFieldText);
       break;
     }
     ++count;  // text after the tenth field's separator is ignored
@@ -177,23 +214,27 @@ std::optional<LibraryLine> ParseLine(QStringView line, int lineNumber, const Lib
   result.genre = text(fields[4], &LibraryLine::genre);
   if (count > 5) result.year = text(fields[5], &LibraryLine::year);
   if (count > 6) result.track = text(fields[6], &LibraryLine::track);
-  if (count > 7 && !parseNumber(fields[7], result.rating)) {
-    Log::error(QStringLiteral("ImportLibrary: Unable to parse rating <%1> in line %2, skipped")
-                   .arg(fields[7].toString())
-                   .arg(lineNumber));
-    return std::nullopt;
+  // A number that does not parse, or lies out of range, reads as its default
+  // and the song is kept.
+  if (count > 7 &&
+      (!parseInteger(fields[7], result.rating) || result.rating < 0 || result.rating > kMaxRating)) {
+    complain(QStringLiteral("ImportLibrary: Unable to parse rating <%1>. Line %2")
+                 .arg(fields[7].toString())
+                 .arg(lineNumber));
+    result.rating = 0;
   }
-  if (count > 8 && !parseNumber(fields[8], result.duration)) {
-    Log::error(QStringLiteral("ImportLibrary: Unable to parse duration <%1> in line %2, skipped")
-                   .arg(fields[8].toString())
-                   .arg(lineNumber));
-    return std::nullopt;
+  if (count > 8 &&
+      (!parseInteger(fields[8], result.duration) || result.duration < 0 || result.duration > kMaxDuration)) {
+    complain(QStringLiteral("ImportLibrary: Unable to parse duration <%1>. Line %2")
+                 .arg(fields[8].toString())
+                 .arg(lineNumber));
+    result.duration = 0;
   }
   if (count > 9 && !parseGain(fields[9], result.gainFactor)) {
-    Log::error(QStringLiteral("ImportLibrary: Unable to parse gainFactor <%1> in line %2, skipped")
-                   .arg(fields[9].toString())
-                   .arg(lineNumber));
-    return std::nullopt;
+    complain(QStringLiteral("ImportLibrary: Unable to parse gainFactor <%1>. Line %2")
+                 .arg(fields[9].toString())
+                 .arg(lineNumber));
+    result.gainFactor = -1;
   }
   return result;
 }
@@ -204,6 +245,14 @@ bool IsValidUtf8(const char* data, qsizetype size) {
   const auto* p = reinterpret_cast<const unsigned char*>(data);
   const auto* end = p + size;
   while (p < end) {
+    // Library lines are mostly ASCII: eight bytes at a time while no byte has its high bit.
+    while (end - p >= 8) {
+      quint64 word;
+      std::memcpy(&word, p, sizeof word);
+      if (word & 0x8080808080808080ull) break;
+      p += 8;
+    }
+    if (p == end) break;
     const unsigned char c = *p;
     if (c < 0x80) {
       ++p;
@@ -238,31 +287,59 @@ bool IsValidUtf8(const char* data, qsizetype size) {
 }
 
 LineReader::LineReader(QByteArray bytes) : bytes_(std::move(bytes)) {
-  if (bytes_.startsWith(TextCodec::utf8Bom())) {
-    at_ = TextCodec::utf8Bom().size();
-  } else {
-    utf8_ = IsValidUtf8(bytes_.constData(), bytes_.size());
-  }
+  if (bytes_.startsWith(TextCodec::utf8Bom())) start_ = at_ = TextCodec::utf8Bom().size();
 }
 
 qsizetype LineReader::LineCount() const {
-  const qsizetype breaks = bytes_.count('\n');
-  return breaks + (bytes_.endsWith('\n') || bytes_.size() <= at_ ? 0 : 1);
+  // CR LF, LF and CR each end one line; a last line without an end counts too.
+  const char* begin = bytes_.constData() + start_;
+  const char* end = bytes_.constData() + bytes_.size();
+  qsizetype lines = 0;
+  // memchr skips whole words at a time where a count byte by byte would not.
+  for (const char* lf = begin; (lf = static_cast<const char*>(std::memchr(lf, '\n', size_t(end - lf))));) {
+    ++lf;
+    ++lines;
+  }
+  for (const char* cr = begin; (cr = static_cast<const char*>(std::memchr(cr, '\r', size_t(end - cr))));) {
+    ++cr;
+    if (cr == end || *cr != '\n') ++lines;  // a CR alone
+  }
+  const bool openLast = end > begin && end[-1] != '\n' && end[-1] != '\r';
+  return lines + (openLast ? 1 : 0);
 }
 
 bool LineReader::Next(QString& line) {
-  if (at_ >= bytes_.size()) return false;
+  const qsizetype size = bytes_.size();
+  if (at_ >= size) return false;
   const char* start = bytes_.constData() + at_;
-  const char* found = static_cast<const char*>(std::memchr(start, '\n', size_t(bytes_.size() - at_)));
-  qsizetype length = found ? found - start : bytes_.size() - at_;
-  at_ += length + (found ? 1 : 0);
-  if (length > 0 && start[length - 1] == '\r') --length;
-  line = utf8_ ? QString::fromUtf8(start, length)
-               : TextCodec::decodeWindows1252(QByteArray::fromRawData(start, length));
+  const size_t left = size_t(size - at_);
+  // The line ends at the first LF or CR, whichever comes first.
+  const char* lf = static_cast<const char*>(std::memchr(start, '\n', left));
+  const char* cr = static_cast<const char*>(std::memchr(start, '\r', lf ? size_t(lf - start) : left));
+  const char* end = cr ? cr : lf;
+  const qsizetype length = end ? end - start : qsizetype(left);
+  at_ += length;
+  if (end) at_ += (cr && cr + 1 < bytes_.constData() + size && cr[1] == '\n') ? 2 : 1;
+  if (IsValidUtf8(start, length)) {
+    line = QString::fromUtf8(start, length);
+  } else {
+    line = TextCodec::decodeWindows1252(QByteArray::fromRawData(start, length));
+    ++legacyLines_;
+  }
   return true;
 }
 
-void SetBeforeReplaceHookForTest(bool (*hook)()) { beforeReplaceHook = hook; }
+void SetStepHookForTest(bool (*hook)(const char*)) { stepHook = hook; }
+
+void KeepOnlyAsBackup() {
+  const QString library = DatabasePath();
+  if (!QFileInfo::exists(library)) return;
+  // One rename: the older backup is replaced in the same step, never removed first.
+  if (::rename(QFile::encodeName(library).constData(), QFile::encodeName(BackupPath()).constData()) != 0) {
+    Log::error(QStringLiteral("ExportLibrary: Unable to keep <%1> as backup: %2")
+                   .arg(library, QString::fromLocal8Bit(std::strerror(errno))));
+  }
+}
 
 Writer::Writer() : temporary_(DatabasePath() + QStringLiteral(".tmp")) {
   QDir().mkpath(QFileInfo(temporary_).absolutePath());
@@ -297,6 +374,10 @@ bool Writer::Write(const QByteArray& bytes) {
     left -= done;
     written_ += done;
   }
+  if (!survives("piece written")) {
+    failed_ = true;
+    return false;
+  }
   return true;
 }
 
@@ -308,16 +389,27 @@ bool Writer::Commit() {
     return false;
   }
   fd_ = -1;
-  if (beforeReplaceHook && !beforeReplaceHook()) return false;
+  if (!survives("synced")) return false;
   const QString target = DatabasePath();
   const QString backup = BackupPath();
-  // The previous generation becomes the backup by a second name (hard link),
-  // so "Library.db" exists at every moment; the rename then swaps in the new one.
+  // Both names always hold a complete generation: the previous library gets
+  // a second name first, which then replaces the old backup in one rename;
+  // the last rename swaps in the new library.
   if (QFileInfo::exists(target)) {
-    QFile::remove(backup);
-    if (::link(QFile::encodeName(target).constData(), QFile::encodeName(backup).constData()) != 0 &&
-        !QFile::copy(target, backup)) {
+    const QString staged = backup + QStringLiteral(".tmp");
+    const QByteArray stagedName = QFile::encodeName(staged);
+    ::unlink(stagedName.constData());  // left by a crash at this very step
+    if (::link(QFile::encodeName(target).constData(), stagedName.constData()) != 0 &&
+        !QFile::copy(target, staged)) {
       Log::error(QStringLiteral("ExportLibrary: Unable to keep <%1> as backup").arg(target));
+    } else {
+      if (!survives("backup staged")) return false;
+      if (::rename(stagedName.constData(), QFile::encodeName(backup).constData()) != 0) {
+        Log::error(QStringLiteral("ExportLibrary: Unable to keep <%1> as backup: %2")
+                       .arg(target, QString::fromLocal8Bit(std::strerror(errno))));
+        ::unlink(stagedName.constData());
+      }
+      if (!survives("backup replaced")) return false;
     }
   }
   if (::rename(QFile::encodeName(temporary_).constData(), QFile::encodeName(target).constData()) != 0) {
@@ -325,7 +417,8 @@ bool Writer::Commit() {
     return false;
   }
   committed_ = true;
-  return true;
+  syncFolder(QFileInfo(target).absolutePath());  // the renames reach the disk too
+  return survives("library replaced");
 }
 
 bool WriteAtomically(const QByteArray& bytes) {

@@ -1,6 +1,9 @@
 #pragma once
 // The library file "Library.db": one song per line, ten fields joined by
 // "}|{" (older files "###"), CR LF after every line, no header, UTF-8.
+// Readers take CR LF, LF and CR alike as line ends and decide the encoding
+// line by line, so a file that mixes old Windows-1252 lines with new UTF-8
+// ones keeps both.
 // Formatting and parsing are plain functions over text so they can be tested
 // and fed broken input; writing is atomic and keeps one backup generation.
 
@@ -10,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+class MalformedLineLog;
 class TSong;
 
 // One line as read, before it is mapped to a root and made into a song.
@@ -22,7 +26,16 @@ struct LibraryLine {
 
 namespace LibraryFile {
 
+// The reader keeps at most this many characters of a field; the writer and
+// the song factory cut texts to it, so what is filed survives the next start.
 inline constexpr int kMaxFieldText = 9999;
+// Numbers outside these ranges read as their defaults.
+inline constexpr int kMaxRating = 5;
+inline constexpr int kMaxDuration = 99999;
+
+// Cuts text to kMaxFieldText characters (never inside a surrogate pair);
+// true when it was longer.
+bool CutField(QString& text);
 
 QString DatabasePath();  // DATADIR + "/Library.db"
 QString BackupPath();    // DATADIR + "/Library.backup"
@@ -42,36 +55,43 @@ bool ExportSong(QString& out, const TSong* song);
 bool ExportSong(QByteArray& out, const TSong* song);  // as UTF-8
 
 // Parses one line (without line end). lineNumber counts from 1 and names the
-// line in the log when it is malformed; nullopt for a skipped line.
-// previous: the line read before; fields equal to its fields share their
-// text (a library lists an album's songs together), which saves memory.
-std::optional<LibraryLine> ParseLine(QStringView line, int lineNumber, const LibraryLine* previous = nullptr);
+// line in the log when it is malformed; nullopt for a skipped line. A number
+// that does not parse or lies out of range is logged and read as its default;
+// the line is kept. previous: the line read before; fields equal to its fields
+// share their text (a library lists an album's songs together), which saves
+// memory. complaints: where malformed lines are reported (logged when none).
+std::optional<LibraryLine> ParseLine(QStringView line, int lineNumber, const LibraryLine* previous = nullptr,
+                                     MalformedLineLog* complaints = nullptr);
 
 // The file's text: UTF-8 (with or without BOM), else Windows-1252.
 QString DecodeFile(const QByteArray& bytes);
 
 // The file's lines without their line ends, decoded one at a time, so a large
-// file is never held twice. The encoding is decided once for the whole file.
+// file is never held twice. A leading BOM is skipped; each line is UTF-8 when
+// its bytes are valid UTF-8, else Windows-1252.
 class LineReader {
  public:
   explicit LineReader(QByteArray bytes);
   // The next line into line; false at the end.
   bool Next(QString& line);
   qsizetype LineCount() const;
-  bool IsUtf8() const { return utf8_; }
+  // Lines read so far that were not valid UTF-8.
+  qsizetype Windows1252Lines() const { return legacyLines_; }
 
  private:
   QByteArray bytes_;
+  qsizetype start_ = 0;
   qsizetype at_ = 0;
-  bool utf8_ = true;
+  qsizetype legacyLines_ = 0;
 };
 
 // Strict UTF-8 (no overlong forms, surrogates or values above U+10FFFF).
 bool IsValidUtf8(const char* data, qsizetype size);
 
 // Writes DatabasePath() through a temporary file beside it; only when all of
-// it is on disk is the previous file kept as BackupPath() and replaced, so a
-// crash or full disk at any moment leaves a complete "Library.db".
+// it is on disk is the previous file kept as BackupPath() and replaced. Every
+// step is a rename onto a name, so a crash or full disk at any moment leaves
+// a complete generation under "Library.db" and under "Library.backup".
 class Writer {
  public:
   Writer();
@@ -94,8 +114,13 @@ class Writer {
 
 bool WriteAtomically(const QByteArray& bytes);
 
-// Testing seam: called after the temporary file is written and before it
-// replaces the library file; returning false simulates the process dying there.
-void SetBeforeReplaceHookForTest(bool (*hook)());
+// Moves "Library.db" to "Library.backup" (the older backup is replaced in
+// the same step); used when no new library file follows.
+void KeepOnlyAsBackup();
+
+// Testing seam: called at each step of a write ("piece written", "synced",
+// "backup staged", "backup replaced", "library replaced"); returning false
+// simulates the process dying there.
+void SetStepHookForTest(bool (*hook)(const char* step));
 
 }  // namespace LibraryFile

@@ -9,6 +9,7 @@
 #include "library/LibraryCategories.h"
 #include "library/LibraryFile.h"
 #include "library/LibraryTarget.h"
+#include "library/MalformedLineLog.h"
 #include "library/MusicRootPos.h"
 #include "platform/log/Log.h"
 
@@ -27,13 +28,16 @@ bool rootsNested(const QStringList& roots) {
 
 LibraryImport::LibraryImport(ImportState& state, LibraryTarget& target) : state_(state), target_(target) {}
 
+TSongPtr LibraryImport::SongFromLine(const LibraryLine& line, const QString& category) {
+  auto song = std::make_shared<TSong>(line.title, line.artist, line.album, line.fileName, line.genre,
+                                      line.year, line.track, category, line.duration, line.rating);
+  song->GainFactor = line.gainFactor;
+  return song;
+}
+
 bool LibraryImport::NeedsImport(ImportState& state, int rootCount) {
   if (rootCount > 0) return true;
-  const QString library = LibraryFile::DatabasePath();
-  if (QFile::exists(library)) {
-    QFile::remove(LibraryFile::BackupPath());
-    QFile::rename(library, LibraryFile::BackupPath());
-  }
+  LibraryFile::KeepOnlyAsBackup();
   state.libraryComplete = true;
   state.SetImportState(ImportState::kApplicationReady);
   return false;
@@ -87,7 +91,6 @@ void LibraryImport::ImportLibrary(const LibraryImportInput& input) {
     state_.SetImportState(ImportState::kRefreshAll);
     return;
   }
-  if (!reader.IsUtf8()) Log::message(QStringLiteral("ImportLibrary: <%1> read as Windows-1252").arg(path));
 
   if (stopCurrentSong) stopCurrentSong();
   setFirstLetterToUppercase = input.firstLetterToUppercase;
@@ -112,6 +115,7 @@ void LibraryImport::ImportLibrary(const LibraryImportInput& input) {
   QString category, subCategory;
   LibraryLine previous;
   QString line;
+  MalformedLineLog complaints(QStringLiteral("ImportLibrary"));
   while (reader.Next(line)) {
     if (state_.Value() != ImportState::kImporting || state_.importStopRequested) {
       cut = true;
@@ -119,7 +123,7 @@ void LibraryImport::ImportLibrary(const LibraryImportInput& input) {
     }
     ++lineNumber;
     try {
-      std::optional<LibraryLine> parsed = LibraryFile::ParseLine(line, lineNumber, &previous);
+      std::optional<LibraryLine> parsed = LibraryFile::ParseLine(line, lineNumber, &previous, &complaints);
       if (!parsed) continue;
       previous = *parsed;
       int root = memo;
@@ -130,19 +134,22 @@ void LibraryImport::ImportLibrary(const LibraryImportInput& input) {
         memoPrefix = roots.at(root) + QLatin1Char('/');
       }
       Log::detail(QStringLiteral("ImportLibrary: Creating songs <%1>").arg(parsed->title));
-      auto song = std::make_shared<TSong>(parsed->title, parsed->artist, parsed->album, parsed->fileName,
-                                          parsed->genre, parsed->year, parsed->track,
-                                          input.rootNames.at(root), parsed->duration, parsed->rating);
-      song->GainFactor = parsed->gainFactor;
+      const TSongPtr song = SongFromLine(*parsed, input.rootNames.at(root));
       category.clear();
       subCategory.clear();
       GetCategories(input.sortMode, category, subCategory, *song);
       target_.AddSong(category, subCategory, song, false);
       ++imported_;
     } catch (const std::exception& error) {
-      Log::error(QStringLiteral("Error importing library record <%1>: %2")
-                     .arg(line, QString::fromUtf8(error.what())));
+      complaints.Report(QStringLiteral("Error importing library record <%1>: %2")
+                            .arg(line, QString::fromUtf8(error.what())));
     }
+  }
+  complaints.Close();
+  if (reader.Windows1252Lines() > 0) {
+    Log::message(QStringLiteral("ImportLibrary: %1 lines of <%2> read as Windows-1252")
+                     .arg(reader.Windows1252Lines())
+                     .arg(path));
   }
   Log::message(QStringLiteral("ImportLibrary: Done"));
   state_.libraryComplete = !cut;

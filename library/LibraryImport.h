@@ -8,8 +8,11 @@
 #include <QStringList>
 #include <functional>
 
+#include "core/TSong.h"
+
 class ImportState;
 class LibraryTarget;
+struct LibraryLine;
 
 struct LibraryImportInput {
   QStringList rootPaths;  // every root, checked or not (same order as rootNames)
@@ -38,6 +41,9 @@ class LibraryImport {
   static bool NeedsImport(ImportState& state, int rootCount);
 
   int ImportedSongs() const { return imported_; }
+
+  // The song of one parsed line, filed under category (its root's name).
+  static TSongPtr SongFromLine(const LibraryLine& line, const QString& category);
 
  private:
   ImportState& state_;

@@ -1,5 +1,6 @@
 #include "library/LibraryScan.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include "core/LibraryScanMode.h"
@@ -9,7 +10,9 @@
 #include "library/LibraryCategories.h"
 #include "library/LibraryExport.h"
 #include "library/LibraryFile.h"
+#include "library/LibraryImport.h"
 #include "library/LibraryTarget.h"
+#include "library/MalformedLineLog.h"
 #include "library/MusicRootPos.h"
 #include "library/MusicRoots.h"
 #include "platform/log/Log.h"
@@ -143,21 +146,22 @@ void LibraryScan::filesFound(const QVector<FoundFile>& batch) {
 }
 
 void LibraryScan::applyRefresh(const ScanOutcome& outcome) {
-  // A song is gone only when its file is gone and its root could be listed;
-  // a file the walk cannot reach (no media type, a root since moved) is no change.
+  // A song is gone only when its folder was listed and lacks the file; a file
+  // the walk cannot reach (no media type, a root since moved) is no change.
   QStringList gone;
   int kept = 0;
   for (const QString& path : outcome.missingPaths) {
     if (QFileInfo::exists(path)) continue;
-    const int root = GetMusicRootPos(path, scannedRoots_);
-    if (root >= 0 && outcome.unavailableRoots.contains(scannedRoots_.at(root))) {
+    if (outcome.Unlisted(path)) {
       ++kept;
       continue;
     }
     gone.append(path);
   }
-  if (kept > 0)
-    Log::message(QStringLiteral("Refresh: kept %1 songs of roots that are not available").arg(kept));
+  if (kept > 0) {
+    Log::message(
+        QStringLiteral("Refresh: kept %1 songs of roots and folders that are not available").arg(kept));
+  }
   const qsizetype changes = pendingNew_.size() + gone.size();
   if (changes == 0) return;
   Log::message(QStringLiteral("Found %1 changes while refreshing").arg(changes));
@@ -178,22 +182,58 @@ void LibraryScan::applyRefresh(const ScanOutcome& outcome) {
   if (hooks_.unlockQueue) hooks_.unlockQueue();
 }
 
+void LibraryScan::keepUnlistedSongs(const ScanOutcome& outcome) {
+  // The rebuild's caller emptied the library; the songs of what the walk could
+  // not list come back from the library file, which still holds them.
+  QFile file(LibraryFile::DatabasePath());
+  if (!file.open(QIODevice::ReadOnly)) return;
+  LibraryFile::LineReader reader(file.readAll());
+  file.close();
+  const QStringList rootPaths = roots_.GetRootPaths(true);
+  const QStringList rootNames = roots_.GetRootNames(true);
+  const int sortMode = hooks_.sortMode ? hooks_.sortMode() : kSortArtistAlbumCovers;
+  MalformedLineLog complaints(QStringLiteral("FindSongs"));
+  QString line;
+  int lineNumber = 0;
+  int kept = 0;
+  while (reader.Next(line)) {
+    const std::optional<LibraryLine> parsed =
+        LibraryFile::ParseLine(line, ++lineNumber, nullptr, &complaints);
+    if (!parsed || !outcome.Unlisted(parsed->fileName)) continue;
+    const int root = GetMusicRootPos(parsed->fileName, rootPaths);
+    if (root < 0 || GetMusicRootPos(parsed->fileName, scannedRoots_) < 0 ||
+        library_.GetSong(parsed->fileName)) {
+      continue;
+    }
+    const TSongPtr song = LibraryImport::SongFromLine(*parsed, rootNames.value(root));
+    QString category, subCategory;
+    GetCategories(sortMode, category, subCategory, *song);
+    library_.AddSong(category, subCategory, song, false);
+    ++kept;
+  }
+  complaints.Close();
+  Log::message(
+      QStringLiteral("FindSongs: Kept %1 songs of roots and folders that are not available").arg(kept));
+}
+
 void LibraryScan::scanDone(const ScanOutcome& outcome) {
   if (thread_) {
     thread_->wait();
     thread_.reset();
   }
   if (CleanUpStarted || stopped_) return;
-  if (!outcome.unavailableRoots.isEmpty()) {
+  const QStringList unlisted = outcome.unavailableRoots + outcome.unavailableFolders;
+  if (!unlisted.isEmpty()) {
     Log::message(
-        QStringLiteral("FindSongs: Roots not available <%1>").arg(outcome.unavailableRoots.join(", ")));
+        QStringLiteral("FindSongs: Not available, their songs are kept <%1>").arg(unlisted.join(", ")));
     if (hooks_.hint) {
-      hooks_.hint(Translate(QStringLiteral("Music root not available")),
-                  Translate(QStringLiteral("Please check that the disk is connected: ")) +
-                      outcome.unavailableRoots.join(", "));
+      hooks_.hint(Translate(QStringLiteral("Error")),
+                  Translate(QStringLiteral("Some of your music roots are unavailable!")) + QLatin1Char(' ') +
+                      unlisted.join(QStringLiteral(", ")));
     }
   }
   if (mode_ == 2) applyRefresh(outcome);
+  if (mode_ == 1 && !outcome.stopped && !unlisted.isEmpty()) keepUnlistedSongs(outcome);
   pendingNew_.clear();
   Log::message(QStringLiteral("Sorting libray"));
   library_.SortLibrary();

@@ -63,6 +63,7 @@ class LibraryScan : public QObject {
   void scanDone(const ScanOutcome& outcome);
   void fileSong(const FoundFile& file);
   void applyRefresh(const ScanOutcome& outcome);
+  void keepUnlistedSongs(const ScanOutcome& outcome);
   void start(const QStringList& roots, QSet<QString> known);
 
   LibraryTarget& library_;

@@ -6,6 +6,7 @@
 #include "core/OptionCaptions.h"
 #include "core/OptionFlags.h"
 #include "core/Translator.h"
+#include "library/LibraryFile.h"
 #include "library/MusicRootPos.h"
 #include "library/MusicRoots.h"
 #include "library/SongPathRules.h"
@@ -55,6 +56,16 @@ bool ReadTags(const QString& path, bool wantLength, SongFields& fields) {
   fields.rating = StarsFromRatingByte(tags.ratingByte());
   if (wantLength) fields.measuredSeconds = tags.lengthSeconds();
   fields.track = TrackText(tags.track());
+  // The library file keeps no longer texts: a song filed with one would lose
+  // it at the next start.
+  bool cut = false;
+  for (QString* text : {&fields.artist, &fields.album, &fields.title, &fields.genre}) {
+    cut |= LibraryFile::CutField(*text);
+  }
+  if (cut) {
+    Log::error(
+        QStringLiteral("Tags: Text cut to %1 characters <%2>").arg(LibraryFile::kMaxFieldText).arg(path));
+  }
   return true;
 }
 

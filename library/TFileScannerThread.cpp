@@ -1,10 +1,14 @@
 #include "library/TFileScannerThread.h"
 
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFileInfo>
-#include <exception>
+#include <sys/stat.h>
 
+#include <QElapsedTimer>
+#include <QFile>
+#include <exception>
+#include <unordered_set>
+#include <utility>
+
+#include "library/FolderListing.h"
 #include "platform/log/Log.h"
 
 namespace {
@@ -12,25 +16,68 @@ namespace {
 constexpr int kBatchFiles = 256;
 constexpr qint64 kBatchMilliseconds = 100;
 
-void collectSubFolders(const QString& folder, QStringList& list, QSet<QString>& visited,
-                       const std::atomic<bool>& stop) {
-  const QFileInfoList entries =
-      QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
-  for (const QFileInfo& entry : entries) {
-    if (stop) return;
-    // A linked folder is walked once: a link that leads back up would never end.
-    const QString canonical = entry.canonicalFilePath();
-    if (canonical.isEmpty() || visited.contains(canonical)) {
-      Log::detail(QStringLiteral("FileScanner: Folder visited already <%1>").arg(entry.filePath()));
+using FolderId = std::pair<dev_t, ino_t>;
+
+struct FolderIdHash {
+  size_t operator()(const FolderId& id) const noexcept {
+    return qHash(quint64(id.first)) ^ qHash(quint64(id.second));
+  }
+};
+
+// One walk's bookkeeping: the folders seen (a linked folder is walked once,
+// and a link that leads back up would never end) and what is reported.
+struct WalkState {
+  const std::atomic<bool>& stop;
+  ScanOutcome& outcome;
+  std::unordered_set<FolderId, FolderIdHash> visited;
+};
+
+void reportBadNames(const QString& folder, const FolderListing& listing, ScanOutcome& outcome) {
+  for (const QByteArray& name : listing.BadNames()) {
+    Log::error(QStringLiteral("FileScanner: Name is not valid UTF-8, skipped <%1%2>")
+                   .arg(folder, FolderListing::Escaped(name)));
+    ++outcome.badNames;
+  }
+}
+
+// Appends every folder below folder (which ends with "/"), depth first.
+void collectSubFolders(const QString& folder, const FolderListing& listing, QStringList& list,
+                       WalkState& walk) {
+  for (const FolderListing::Entry& entry : listing.Entries()) {
+    if (walk.stop) return;
+    if (entry.kind != FolderListing::Kind::Folder) continue;
+    const QString sub = folder + entry.name + QLatin1Char('/');
+    if (!walk.visited.insert({entry.device, entry.inode}).second) {
+      Log::detail(QStringLiteral("FileScanner: Folder visited already <%1>").arg(sub));
       continue;
     }
-    visited.insert(canonical);
-    const QString sub = folder + entry.fileName() + QLatin1Char('/');
+    FolderListing below;
+    if (!below.List(sub)) {
+      // Its songs stay as they are: a folder that cannot be listed says
+      // nothing about what it holds.
+      Log::error(QStringLiteral("FileScanner: Folder not available <%1>: %2").arg(sub, below.Error()));
+      walk.outcome.unavailableFolders.append(sub);
+      continue;
+    }
+    reportBadNames(sub, below, walk.outcome);
     list.append(sub);
-    collectSubFolders(sub, list, visited, stop);
+    collectSubFolders(sub, below, list, walk);
   }
 }
 }  // namespace
+
+bool ScanOutcome::Unlisted(const QString& path) const {
+  for (const QString& root : unavailableRoots) {
+    if (path.startsWith(root) && path.size() > root.size() &&
+        (root.endsWith(QLatin1Char('/')) || path.at(root.size()) == QLatin1Char('/'))) {
+      return true;
+    }
+  }
+  for (const QString& folder : unavailableFolders) {
+    if (path.startsWith(folder)) return true;
+  }
+  return false;
+}
 
 const QStringList& TFileScannerThread::MediaMasks() {
   static const QStringList masks = {"*.mp3", "*.ogg", "*.wma",  "*.flac", "*.aac",  "*.ac3", "*.alac",
@@ -62,41 +109,76 @@ TFileScannerThread::~TFileScannerThread() {
 void TFileScannerThread::Walk(const QStringList& roots, const QStringList& masks,
                               const std::atomic<bool>& stop,
                               const std::function<void(const QString&, const QString&)>& found,
-                              QStringList* unavailableRoots) {
+                              ScanOutcome* outcome) {
+  ScanOutcome unused;
+  ScanOutcome& report = outcome ? *outcome : unused;
   // Masks name extensions; a file's extension is matched ignoring case.
   QHash<QString, int> maskOfSuffix;
   for (int i = 0; i < masks.size(); ++i) {
     const QString& mask = masks.at(i);
     if (mask.startsWith(QLatin1String("*."))) maskOfSuffix.insert(mask.mid(2).toLower(), i);
   }
+  const auto maskOf = [&](const QString& name) {
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0) return -1;
+    return maskOfSuffix.value(name.mid(dot + 1).toLower(), -1);
+  };
   for (const QString& root : roots) {
     if (stop) return;
-    const QDir rootDir(root);
+    const QString top = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
     // A missing, unreadable or empty root is most likely a disk that is not
     // mounted: its songs must not look deleted.
-    if (!rootDir.exists() || !rootDir.isReadable() ||
-        rootDir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).isEmpty()) {
-      Log::message(QStringLiteral("FileScanner: Root not available <%1>").arg(root));
-      if (unavailableRoots) unavailableRoots->append(root);
+    FolderListing rootListing;
+    const bool listed = rootListing.List(top);
+    if (!listed || (rootListing.Entries().empty() && rootListing.BadNames().empty())) {
+      Log::message(
+          QStringLiteral("FileScanner: Root not available <%1>%2")
+              .arg(root, listed ? QStringLiteral(": empty") : QStringLiteral(": ") + rootListing.Error()));
+      report.unavailableRoots.append(root);
       continue;
     }
-    const QString top = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
+    reportBadNames(top, rootListing, report);
+    WalkState walk{stop, report, {}};
+    struct stat rootInfo {};
+    if (::stat(QFile::encodeName(top).constData(), &rootInfo) == 0)
+      walk.visited.insert({rootInfo.st_dev, rootInfo.st_ino});
     QStringList folders;
-    QSet<QString> visited{QFileInfo(root).canonicalFilePath()};
-    collectSubFolders(top, folders, visited, stop);
+    collectSubFolders(top, rootListing, folders, walk);
     folders.append(top);
     for (const QString& folder : folders) {
       if (stop) return;
-      // Only files: a folder named "Live.mp3" is no song.
-      const QFileInfoList files =
-          QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+      FolderListing listing;
+      const FolderListing* entries = &rootListing;
+      if (folder != top) {
+        // Listed again here, after its subfolders, so what it holds is read
+        // close to when it is filed.
+        if (!listing.List(folder)) {
+          Log::error(
+              QStringLiteral("FileScanner: Folder not available <%1>: %2").arg(folder, listing.Error()));
+          report.unavailableFolders.append(folder);
+          continue;
+        }
+        entries = &listing;
+      }
+      ++report.folders;
       std::vector<std::vector<QString>> byMask(masks.size());
-      for (const QFileInfo& file : files) {
-        const auto mask = maskOfSuffix.constFind(file.suffix().toLower());
-        if (mask != maskOfSuffix.constEnd()) byMask[*mask].push_back(folder + file.fileName());
+      for (const FolderListing::Entry& entry : entries->Entries()) {
+        if (entry.kind == FolderListing::Kind::Folder) continue;  // a folder named "Live.mp3" is no song
+        const int mask = maskOf(entry.name);
+        if (mask < 0) continue;
+        if (entry.kind != FolderListing::Kind::RegularFile) {
+          Log::message(
+              QStringLiteral("FileScanner: Not a regular file, skipped <%1%2>").arg(folder, entry.name));
+          ++report.notRegular;
+          continue;
+        }
+        byMask[size_t(mask)].push_back(folder + entry.name);
       }
       for (const auto& paths : byMask) {
-        for (const QString& path : paths) found(root, path);
+        for (const QString& path : paths) {
+          ++report.files;
+          found(root, path);
+        }
       }
     }
   }
@@ -132,7 +214,7 @@ void TFileScannerThread::run() {
           batch.append(std::move(file));
           if (batch.size() >= kBatchFiles || sinceHandOver.elapsed() >= kBatchMilliseconds) handOver();
         },
-        &outcome.unavailableRoots);
+        &outcome);
   } catch (const std::exception& error) {
     Log::error(QStringLiteral("FileScanner: %1").arg(QString::fromUtf8(error.what())));
   }
@@ -140,6 +222,14 @@ void TFileScannerThread::run() {
   outcome.stopped = stop_;
   outcome.missingPaths = QStringList(known_.cbegin(), known_.cend());
   known_.clear();
+  Log::message(QStringLiteral("FileScanner: %1 files in %2 folders; %3 names not valid UTF-8, %4 media names "
+                              "that are no regular files, %5 roots and %6 folders not available")
+                   .arg(outcome.files)
+                   .arg(outcome.folders)
+                   .arg(outcome.badNames)
+                   .arg(outcome.notRegular)
+                   .arg(outcome.unavailableRoots.size())
+                   .arg(outcome.unavailableFolders.size()));
   emit ScanDone(outcome);
   state_ = 0;
   Log::message(QStringLiteral("TFileScannerThread Done"));

@@ -1,9 +1,12 @@
 #pragma once
 // Walks library roots for media files on a worker thread. Folders are walked
 // depth first (a folder before its subfolders, siblings by name, the root
-// itself last); within a folder files come mask by mask. Songs are made from
-// the files here, off the GUI thread, and handed over in batches; the end of
-// the walk is always reported. Whoever starts the thread owns and joins it.
+// itself last); within a folder files come mask by mask. Only regular files
+// (or links to them) are songs: FIFOs, sockets, devices and dangling links are
+// passed over and never opened. Songs are made from the files here, off the
+// GUI thread, and handed over in batches; the end of the walk is always
+// reported with what could not be listed. Whoever starts the thread owns and
+// joins it.
 
 #include <QHash>
 #include <QMetaType>
@@ -23,9 +26,18 @@ struct FoundFile {
 };
 
 struct ScanOutcome {
-  QStringList missingPaths;      // refresh: known paths the walk did not find
-  QStringList unavailableRoots;  // roots that are missing, unreadable or empty
+  QStringList missingPaths;        // refresh: known paths the walk did not find
+  QStringList unavailableRoots;    // roots that are missing, unreadable or empty
+  QStringList unavailableFolders;  // folders below a root that could not be listed, with "/"
+  int badNames = 0;                // names that are not valid UTF-8
+  int notRegular = 0;              // media names of FIFOs, sockets, devices, dangling links
+  int files = 0;
+  int folders = 0;
   bool stopped = false;
+
+  // True when path lies in a root or folder that could not be listed, so
+  // that the walk knows nothing of it.
+  bool Unlisted(const QString& path) const;
 };
 
 class TFileScannerThread : public QThread {
@@ -47,10 +59,11 @@ class TFileScannerThread : public QThread {
   int State() const { return state_.load(); }
   void RequestStop() { stop_ = true; }
 
-  // The walk itself, on the calling thread: found is called for every file.
+  // The walk itself, on the calling thread: found is called for every file;
+  // outcome (may be none) receives what could not be listed and the counts.
   static void Walk(const QStringList& roots, const QStringList& masks, const std::atomic<bool>& stop,
                    const std::function<void(const QString& root, const QString& path)>& found,
-                   QStringList* unavailableRoots);
+                   ScanOutcome* outcome);
 
  signals:
   void FilesFound(const QVector<FoundFile>& batch);

@@ -4,7 +4,10 @@
 
 #include <QBuffer>
 #include <QRandomGenerator>
+#include <functional>
 
+#include "core/CappedImage.h"
+#include "core/DrawingHelpers.h"
 #include "platform/tags/TagFile.h"
 #include "tests/library/TagTestFiles.h"
 
@@ -152,3 +155,73 @@ TEST_F(EmbeddedCoverTest, OversizedPicturesAreNeitherDecodedNorEmbedded) {
 }
 
 }  // namespace
+
+namespace {
+// Kilobytes of a field of /proc/self/status ("VmRSS:", "VmHWM:").
+long statusKib(const char* field) {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (line.startsWith(field)) return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toLong();
+  }
+  return -1;
+}
+// Starts a new peak of resident memory from what the process holds now.
+bool resetPeakMemory() {
+  QFile refs(QStringLiteral("/proc/self/clear_refs"));
+  return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+// A flat picture of 5500 x 5500 pixels: a file of some tens of kilobytes that
+// decodes to 121 MB when nothing bounds it.
+QByteArray hugeFlatPicture(const char* format) {
+  QImage image(5500, 5500, QImage::Format_RGB888);
+  image.fill(QColor(40, 120, 200));
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, format);
+  return bytes;
+}
+}  // namespace
+
+TEST_F(EmbeddedCoverTest, HugeDeclaredPicturesAreDecodedWithinAPixelCap) {
+  if (!resetPeakMemory()) GTEST_SKIP() << "the kernel does not let the peak of resident memory be reset";
+  const QByteArray png = hugeFlatPicture("png");
+  const QByteArray jpeg = hugeFlatPicture("jpg");
+  ASSERT_LT(png.size(), kMaxEmbeddedCoverBytes);  // small enough to be embedded and read
+  struct Case {
+    const char* name;
+    std::function<bool()> decode;
+  } cases[] = {
+      {"PNG embedded in an mp3",
+       [&] {
+         const TSongPtr song = songAt(music.song(QStringLiteral("A/B/x.mp3")));
+         embedRaw(song->GetFileName(), png);
+         if (!resetPeakMemory()) return false;
+         // Refused whole: a PNG cannot be decoded small.
+         QImage read;
+         return !GetEmbeddedCover(song.get(), read) &&
+                LogContains(QStringLiteral("Picture too large, ignored <") + song->GetFileName() +
+                            QStringLiteral(">: 5500 x 5500 pixels"));
+       }},
+      {"PNG folder cover",
+       [&] {
+         const QString cover = music.bytes(QStringLiteral("P/folder.png"), png);
+         if (!resetPeakMemory()) return false;
+         return !SaveJpegThumbnail(cover, music.path(QStringLiteral("P/thumb.jpg")), 150, 150);
+       }},
+      {"JPEG folder cover, scaled while decoded",
+       [&] {
+         const QString cover = music.bytes(QStringLiteral("J/folder.jpg"), jpeg);
+         if (!resetPeakMemory()) return false;
+         const QString thumb = music.path(QStringLiteral("J/thumb.jpg"));
+         return SaveJpegThumbnail(cover, thumb, 150, 150) && QImage(thumb).size() == QSize(150, 150);
+       }},
+  };
+  for (const Case& c : cases) {
+    const long before = statusKib("VmRSS:");
+    ASSERT_TRUE(c.decode()) << c.name;
+    const long added = statusKib("VmHWM:") - before;
+    EXPECT_LT(added, 100 * 1024) << c.name << ": " << added << " KiB";
+  }
+}

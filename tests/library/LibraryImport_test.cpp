@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <algorithm>
 #include <mutex>
 
 #include "library/ImportState.h"
@@ -58,8 +59,16 @@ TEST_F(ImportFixture, SongsLandInTheirRootsSubLibraryAndLayoutCategories) {
     bool subItems, covers, grouped;
     QStringList categories;  // per imported song, "category/subCategory"
   } layouts[] = {
-      {1, true, false, false, {"Lamps, The/Coastline", "Zefra/Gold", "Lamps, The/Coastline"}},
-      {8, false, true, true, {"Coastline/Lamps, The", "Gold/Zefra", "Coastline/Lamps, The"}},
+      {1,
+       true,
+       false,
+       false,
+       {"Lamps, The/Coastline", "Zefra/Gold", "Various Artists/Hits", "Lamps, The/Coastline"}},
+      {8,
+       false,
+       true,
+       true,
+       {"Coastline/Lamps, The", "Gold/Zefra", "Hits/Various Artists", "Coastline/Lamps, The"}},
   };
   for (const Layout& layout : layouts) {
     target = RecordingTarget();
@@ -75,12 +84,14 @@ TEST_F(ImportFixture, SongsLandInTheirRootsSubLibraryAndLayoutCategories) {
       roots << f.subLibrary;
     }
     EXPECT_EQ(categories, layout.categories) << layout.mode;
-    EXPECT_EQ(roots, (QStringList{"Rock", "Pop", "Rock"}));
+    EXPECT_EQ(roots, (QStringList{"Rock", "Pop", "Rock", "Rock"}));
   }
-  // Malformed lines are named by their number; the good lines around them still import.
+  // Malformed lines are named by their number; the good lines around them still
+  // import, and so does a line with a bad number, with the number's default.
   const QString log = Log::memory().toText();
   EXPECT_TRUE(log.contains("ImportLibrary: Line 4 has too few fields, skipped"));
-  EXPECT_TRUE(log.contains("ImportLibrary: Unable to parse rating <bad> in line 6, skipped"));
+  EXPECT_TRUE(log.contains("ImportLibrary: Unable to parse rating <bad>. Line 6"));
+  EXPECT_EQ(target.filed[2].song->GetRating(), 0);
   const TSongPtr first = target.filed.front().song;
   EXPECT_EQ(first->GetRating(), 4);
   EXPECT_EQ(first->GetDuration(), 211);
@@ -104,7 +115,7 @@ TEST_F(ImportFixture, StateSequencesForFileNoFileAndNoRoots) {
   QFile::remove(LibraryFile::DatabasePath());
   import();
   EXPECT_EQ(state.Value(), ImportState::kRefreshAll);
-  EXPECT_TRUE(target.filed.size() == 3 && !state.libraryComplete);
+  EXPECT_TRUE(target.filed.size() == 4 && !state.libraryComplete);
   int scans = 0;
   state.TickImportCheck([&] { return ++scans > 0; }, {});
   EXPECT_EQ(scans, 1);
@@ -178,4 +189,28 @@ TEST_F(ImportFixture, ExitBeforeTheImportBeginsFilingEndsItToo) {
   EXPECT_EQ(state.Value(), ImportState::kImportDone);
   EXPECT_FALSE(state.libraryComplete);
   EXPECT_EQ(readFileBytes(LibraryFile::DatabasePath()), kTwoRoots);
+}
+
+TEST_F(ImportFixture, JunkLinesAreCountedNotLoggedOneByOne) {
+  // A log line from the start of the program must outlive the import.
+  Log::memory().clear();
+  Log::message("start-up line");
+  QByteArray bytes;
+  const QByteArray junk[] = {"garbage without any separator\r\n", "a}|{b}|{c\r\n"};
+  for (int i = 0; i < 200000; ++i) {
+    bytes += junk[i % 2];
+    if (i % 10000 == 0)
+      bytes += QString("Good %1}|{A}|{B}|{/m/rock/%1.mp3}|{G}|{2000}|{1}|{3}|{60}|{-1\r\n").arg(i).toUtf8();
+  }
+  writeLibrary(bytes);
+  import();
+  EXPECT_EQ(target.filed.size(), 20u);
+  const QStringList lines = Log::memory().toText().split('\n');
+  const auto about = std::count_if(lines.begin(), lines.end(), [](const QString& line) {
+    return line.contains("has no field separator") || line.contains("has too few fields") ||
+           line.contains("Unable to parse") || line.contains("more malformed lines");
+  });
+  EXPECT_LE(about, 21);
+  EXPECT_TRUE(Log::memory().toText().contains("ImportLibrary: … and 199980 more malformed lines"));
+  EXPECT_TRUE(Log::memory().toText().contains("start-up line"));
 }

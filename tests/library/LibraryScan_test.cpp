@@ -1,6 +1,13 @@
 #include "library/LibraryScan.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,6 +16,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cstring>
+#include <functional>
 
 #include "core/LibraryScanMode.h"
 #include "core/ProcessValues.h"
@@ -17,6 +26,7 @@
 #include "library/LibraryFile.h"
 #include "library/LibraryImport.h"
 #include "library/MusicRoots.h"
+#include "library/SongFromFile.h"
 #include "library/TFileScannerThread.h"
 #include "platform/log/Log.h"
 #include "tests/library/LibraryTestTarget.h"
@@ -28,12 +38,12 @@ void touch(const QString& path) {
   writeFileBytes(path, "x");
 }
 
-QStringList walk(const QStringList& roots, QStringList* unavailable = nullptr) {
+QStringList walk(const QStringList& roots, ScanOutcome* outcome = nullptr) {
   QStringList found;
   std::atomic<bool> stop{false};
   TFileScannerThread::Walk(
       roots, TFileScannerThread::MediaMasks(), stop,
-      [&](const QString& root, const QString& path) { found << path.mid(root.size()); }, unavailable);
+      [&](const QString& root, const QString& path) { found << path.mid(root.size()); }, outcome);
   return found;
 }
 
@@ -101,9 +111,87 @@ TEST(FileScanner, LinkedFolderLoopsEndAndOfflineRootsAreReported) {
   ASSERT_TRUE(QFile::link(m, m + "/A/back"));
   ASSERT_TRUE(QFile::link(m + "/A", m + "/again"));
   QDir(dir.path()).mkpath("Empty");
-  QStringList unavailable;
-  EXPECT_EQ(walk({dir.filePath("Gone"), m, dir.filePath("Empty")}, &unavailable), QStringList{"/A/a.mp3"});
-  EXPECT_EQ(unavailable, (QStringList{dir.filePath("Gone"), dir.filePath("Empty")}));
+  ScanOutcome outcome;
+  EXPECT_EQ(walk({dir.filePath("Gone"), m, dir.filePath("Empty")}, &outcome), QStringList{"/A/a.mp3"});
+  EXPECT_EQ(outcome.unavailableRoots, (QStringList{dir.filePath("Gone"), dir.filePath("Empty")}));
+}
+
+TEST(FileScanner, OnlyRegularFilesAndLinksToThemAreSongs) {
+  QTemporaryDir dir;
+  const QString m = dir.filePath("M");
+  touch(m + "/real.mp3");
+  struct Entry {
+    const char* name;
+    std::function<bool(const QByteArray& path)> make;
+  } entries[] = {
+      {"fifo.mp3", [](const QByteArray& path) { return ::mkfifo(path.constData(), 0644) == 0; }},
+      {"socket.mp3",
+       [](const QByteArray& path) {
+         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         if (fd < 0 || size_t(path.size()) >= sizeof(address.sun_path)) return false;
+         std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+         const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+         ::close(fd);
+         return bound;
+       }},
+      {"dangling.mp3",
+       [&](const QByteArray& path) { return ::symlink("nowhere.mp3", path.constData()) == 0; }},
+      {"zero.mp3", [](const QByteArray& path) { return ::symlink("/dev/zero", path.constData()) == 0; }},
+      {"linked.mp3", [](const QByteArray& path) { return ::symlink("real.mp3", path.constData()) == 0; }},
+  };
+  for (const Entry& entry : entries)
+    ASSERT_TRUE(entry.make(QFile::encodeName(m + "/" + entry.name))) << entry.name;
+  Log::memory().clear();
+  ScanOutcome outcome;
+  EXPECT_EQ(walk({m}, &outcome), (QStringList{"/linked.mp3", "/real.mp3"}));
+  EXPECT_EQ(outcome.notRegular, 4);
+  const QString log = Log::memory().toText();
+  for (const char* name : {"fifo.mp3", "socket.mp3", "dangling.mp3", "zero.mp3"}) {
+    EXPECT_TRUE(log.contains(QString("Not a regular file, skipped <%1/%2>").arg(m, name))) << name;
+  }
+  // With the real song factory reading tags, the scan ends: the FIFO, which
+  // would block whoever opens it, is never opened.
+  SongFileContext context;
+  context.useTags = true;
+  std::atomic<int> made{0};
+  TFileScannerThread thread({m}, TFileScannerThread::MediaMasks(),
+                            [&](const QString& root, const QString& path) {
+                              ++made;
+                              return CreateSongFromFile(path, root, "M", context);
+                            });
+  thread.start();
+  ASSERT_TRUE(thread.wait(QDeadlineTimer(60000)));
+  EXPECT_EQ(made, 2);
+}
+
+TEST(FileScanner, NamesThatAreNotUtf8AreLoggedAndCounted) {
+  QTemporaryDir dir;
+  const QByteArray m = QFile::encodeName(dir.filePath("M"));
+  touch(dir.filePath("M/good.mp3"));
+  ASSERT_TRUE(QDir().mkpath(dir.filePath("M")));
+  const int fd = ::open((m + "/bad\xFF.mp3").constData(), O_CREAT | O_WRONLY, 0644);
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  ASSERT_EQ(::mkdir((m + "/Caf\xE9").constData(), 0755), 0);
+  Log::memory().clear();
+  ScanOutcome outcome;
+  EXPECT_EQ(walk({dir.filePath("M")}, &outcome), QStringList{"/good.mp3"});
+  EXPECT_EQ(outcome.badNames, 2);
+  const QString log = Log::memory().toText();
+  EXPECT_TRUE(
+      log.contains(QString("Name is not valid UTF-8, skipped <%1/bad\\xFF.mp3>").arg(dir.filePath("M"))));
+  EXPECT_TRUE(log.contains(QString("Name is not valid UTF-8, skipped <%1/Caf\\xE9>").arg(dir.filePath("M"))));
+
+  // The scan's closing line counts them.
+  TFileScannerThread thread({dir.filePath("M")}, TFileScannerThread::MediaMasks(), {});
+  thread.start();
+  thread.wait();
+  EXPECT_TRUE(Log::memory().toText().contains("2 names not valid UTF-8"));
+  // Qt cannot name them, so its temporary folder cannot remove them.
+  ::unlink((m + "/bad\xFF.mp3").constData());
+  ::rmdir((m + "/Caf\xE9").constData());
 }
 
 TEST(FileScanner, StopEndsTheWalk) {
@@ -171,20 +259,86 @@ TEST_F(ScanFixture, RefreshAddsAndRemovesChangesOnceAndNeverDuplicates) {
   EXPECT_FALSE(Log::memory().toText().contains("changes while refreshing"));
 }
 
-TEST_F(ScanFixture, OfflineRootKeepsItsSongs) {
+namespace {
+// Root may read any folder; this takes that power away from the calling
+// thread (and the threads it starts) while it lives, so a folder of mode 000
+// really cannot be listed.
+class NoReadOverride {
+ public:
+  NoReadOverride() {
+    if (::syscall(SYS_capget, &header_, saved_) != 0) return;
+    __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
+    reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    dropped_ = ::syscall(SYS_capset, &header_, reduced) == 0;
+  }
+  ~NoReadOverride() {
+    if (dropped_) ::syscall(SYS_capset, &header_, saved_);
+  }
+
+ private:
+  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct saved_[2]{};
+  bool dropped_ = false;
+};
+}  // namespace
+
+TEST_F(ScanFixture, WhatCannotBeListedKeepsItsSongs) {
+  // The operator's rebuild starts from an emptied library; a refresh compares.
+  struct Case {
+    const char* name;
+    const char* mode;
+    bool lockSubFolder;  // else the second root goes away
+  } cases[] = {
+      {"refresh, root unmounted", "Refresh_All", false},
+      {"rebuild, root unmounted", "All", false},
+      {"refresh, sub-folder of mode 000", "Refresh_All", true},
+      {"rebuild, sub-folder of mode 000", "All", true},
+  };
   const QString rock = root("Rock");
   const QString usb = root("Usb");
-  touch(rock + "/a.mp3");
-  touch(usb + "/b.mp3");
-  ASSERT_TRUE(scan->FindSongs("All"));
-  finish();
-  ASSERT_EQ(titles(), (QStringList{"a", "b"}));
-  ASSERT_TRUE(QDir(usb).removeRecursively());
-  ASSERT_TRUE(scan->FindSongs("Refresh_All"));
-  finish();
-  EXPECT_EQ(titles(), (QStringList{"a", "b"}));
-  ASSERT_EQ(hints.size(), 1);
-  EXPECT_TRUE(hints[0].contains(usb));
+  const QString locked = rock + "/locked";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    touch(rock + "/a.mp3");
+    touch(locked + "/b.mp3");
+    touch(usb + "/x/c.mp3");
+    library = RecordingTarget();
+    ASSERT_TRUE(scan->FindSongs("All"));
+    finish();
+    ASSERT_EQ(titles(), (QStringList{"a", "b", "c"}));
+    const QString away = c.lockSubFolder ? locked : usb;
+    if (c.lockSubFolder) {
+      ASSERT_TRUE(QFile::setPermissions(locked, {}));
+    } else {
+      ASSERT_TRUE(QDir(usb).removeRecursively());
+    }
+    hints.clear();
+    Log::memory().clear();
+    if (QString(c.mode) == "All") library = RecordingTarget();
+    {
+      NoReadOverride noOverride;
+      if (c.lockSubFolder && QDir(locked).entryList().size() > 0) {
+        QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        GTEST_SKIP() << "running as root without a way to give up reading every folder";
+      }
+      ASSERT_TRUE(scan->FindSongs(c.mode));
+      finish();
+    }
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(titles(), (QStringList{"a", "b", "c"}));
+    const QByteArray written = readFileBytes(LibraryFile::DatabasePath());
+    EXPECT_EQ(written.count("\r\n"), 3);
+    EXPECT_TRUE(written.contains(away.toUtf8()));
+    EXPECT_TRUE(Log::memory().toText().contains("not available")) << Log::memory().toText().toStdString();
+    ASSERT_EQ(hints.size(), 1);
+    EXPECT_TRUE(hints[0].startsWith("Some of your music roots are unavailable!"));
+    EXPECT_TRUE(hints[0].contains(away));
+    // Back in place, the next refresh finds everything as it was.
+    touch(usb + "/x/c.mp3");
+    ASSERT_TRUE(scan->FindSongs("Refresh_All"));
+    finish();
+    EXPECT_EQ(titles(), (QStringList{"a", "b", "c"}));
+  }
 }
 
 TEST_F(ScanFixture, NoRootStartsNothingAndStopAtExitJoinsTheWalk) {

@@ -5,8 +5,12 @@
 
 #include <QHash>
 
+#include "library/ImportState.h"
+#include "library/LibraryExport.h"
+#include "library/LibraryImport.h"
 #include "library/TagAccess.h"
 #include "platform/tags/TagFile.h"
+#include "tests/library/LibraryTestTarget.h"
 #include "tests/library/TagTestFiles.h"
 
 namespace {
@@ -194,3 +198,26 @@ TEST_F(SongFromFileTest, KindNamesPassThroughTranslation) {
 }
 
 }  // namespace
+
+TEST_F(SongFromFileTest, TagTextsTooLongForTheLibraryFileAreCutOnceAndSurviveExportAndImport) {
+  ScopedDataDir data;
+  const QString path = music.song(QStringLiteral("Band/Album/long.mp3"));
+  const QString longTitle(12000, QChar(u'é'));
+  tag(path, QStringLiteral("Band"), QStringLiteral("Album"), longTitle);
+  const TSongPtr song = CreateSongFromFile(path, music.root(), QStringLiteral("Rock"), music.context());
+  ASSERT_TRUE(song);
+  EXPECT_EQ(song->GetTitle(), longTitle.left(9999));
+  EXPECT_EQ(Log::memory().toText().count(QStringLiteral("Text cut to 9999 characters")), 1);
+
+  ASSERT_TRUE(LibraryExport::ExportLibrary({song.get()}, 2, true));
+  ImportState state;
+  RecordingTarget target;
+  LibraryImportInput input;
+  input.rootPaths = {music.root()};
+  input.rootNames = {QStringLiteral("Rock")};
+  input.rowCaptions = {QStringLiteral("All"), QStringLiteral("Rock")};
+  LibraryImport(state, target).ImportLibrary(input);
+  ASSERT_EQ(target.filed.size(), 1u);
+  EXPECT_EQ(target.filed[0].song->GetTitle(), song->GetTitle());
+  EXPECT_EQ(target.filed[0].song->GetArtist(), QStringLiteral("Band"));
+}
