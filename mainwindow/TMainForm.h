@@ -116,6 +116,7 @@ class TMainForm : public QWidget {
   void CreateMenus();
   void CreateTimers();
   void SetListTexts();
+  void SetupSongList();
   void SetupSecondMonitorOptions();
   void ParkSecondaryWindows();
   void StartLibraryImport(const QStringList& roots);
