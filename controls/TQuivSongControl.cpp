@@ -34,6 +34,7 @@ TQuivSongControl::TQuivSongControl(QWidget* parent) : TQuivListControl(parent) {
   SetFreeSongsOnExit(false);  // the library browser owns the songs
   SetTransparent(true);
   setFocusPolicy(Qt::ClickFocus);  // no tab stop while nothing is listed
+  setMouseTracking(true);          // the buttons light up under a resting pointer
 }
 
 TQuivSongControl::~TQuivSongControl() = default;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTime>
 
@@ -147,6 +149,33 @@ TEST_P(SongListPainting, TheStopAndPreviewButtonsSitInTheBottomBandFivePixelsApa
   EXPECT_NE(picture.pixelColor(previewX - 1, previewY), kPreview);
   EXPECT_EQ(count(picture, kStop), kStopSize.width() * kStopSize.height());
   EXPECT_EQ(count(picture, kPreview), kPreviewSize.width() * kPreviewSize.height());
+}
+
+TEST_P(SongListPainting, AButtonUnderTheRestingPointerShowsItsHoverPicture) {
+  const QColor stopOver{200, 100, 0};
+  const QColor previewOver{0, 100, 200};
+  control.SetPictureStopOver(solid(kStopSize.width(), kStopSize.height(), stopOver));
+  control.SetPicturePreviewOver(solid(kPreviewSize.width(), kPreviewSize.height(), previewOver));
+  list(1);
+  shot();  // the skin's band sizes are measured as the list is first composed
+  const QPoint inStop = control.StopRect().center();
+  const QPoint inPreview = control.PreviewRect().center();
+  const struct {
+    QPoint pointer;
+    QColor stop;
+    QColor preview;
+  } steps[] = {{inPreview, kStop, previewOver},
+               {QPoint(control.PreviewRect().left() - 2, inPreview.y()), kStop, kPreview},
+               {inStop, stopOver, kPreview},
+               {QPoint(5, 5), kStop, kPreview}};
+  for (const auto& step : steps) {
+    QMouseEvent move(QEvent::MouseMove, step.pointer, control.mapToGlobal(step.pointer), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&control, &move);
+    const QImage picture = shot();
+    EXPECT_EQ(picture.pixelColor(inStop), step.stop);
+    EXPECT_EQ(picture.pixelColor(inPreview), step.preview);
+  }
 }
 
 TEST_P(SongListPainting, AnEmptyListShowsNoButtonsButTheClock) {
