@@ -178,6 +178,38 @@ TEST_P(SongListPainting, AButtonUnderTheRestingPointerShowsItsHoverPicture) {
   }
 }
 
+TEST_P(SongListPainting, TheKindIconShowsAVideoBeforeItsKaraokeGraphics) {
+  const QColor video{250, 0, 250};
+  const QColor karaoke{0, 250, 250};
+  const QSize icon{16, 12};
+  control.SetPictureVideo(solid(icon.width(), icon.height(), video));
+  control.SetPictureKaraoke(solid(icon.width(), icon.height(), karaoke));
+  const struct {
+    const char* file;
+    bool graphics;
+    QColor shown;
+  } cases[] = {{"clip.avi", true, video},
+               {"song.mp3", true, karaoke},
+               {"song.mp3", false, kSelected},
+               {"clip.avi", false, video}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QString::fromUtf8(c.file));
+    if (c.graphics) writeFileBytes(file.chopped(4) + QStringLiteral(".cdg"), "graphics");
+    auto* sub = new TQuivListSubItem(file);
+    sub->Songs << std::make_shared<TSong>(QStringLiteral("T"), QStringLiteral("A"), QStringLiteral("B"), file,
+                                          QString(), QString(), QString(), QStringLiteral("Music"), 0, 0);
+    row.SubItems.AddObject(sub->Name, sub);
+    control.SetSongs(&row, row.SubItems.Count() - 1, false);
+    const QImage picture = shot();
+    const int x = control.width() - control.GetNormalItemRightWidth() - icon.width();
+    const int y = control.GetTopItemHeight() + (control.CalculateItemHeight() - icon.height()) / 2;
+    EXPECT_EQ(picture.pixelColor(x, y), c.shown);
+    EXPECT_EQ(picture.pixelColor(x + icon.width() - 1, y + icon.height() - 1), c.shown);
+  }
+}
+
 TEST_P(SongListPainting, AnEmptyListShowsNoButtonsButTheClock) {
   list(2);
   control.SetSongs(nullptr, 0, false);
