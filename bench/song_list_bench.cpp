@@ -91,6 +91,8 @@ int main(int argc, char** argv) {
 
   std::printf("%d songs in %d sub-items, %d play counts, list %d x %d with %d rows shown\n", kSongs,
               kSubItems, kPlayCounts, kWidth, kHeight, control.VisibleRowCount);
+  const double firstMs = double(setSongs.front()) / 1e6;  // memory taken from the system first
+  std::printf("SetSongs of the row, first: %.1f ms\n", firstMs);
   std::printf("SetSongs of the row (median of %d): %.1f ms\n", kSetSongsRounds, medianMs(setSongs));
   std::printf("one paint of the list (median of %d): %.3f ms\n", kPaintRounds, medianMs(paint));
   control.SetSongs(nullptr, 0, false);
