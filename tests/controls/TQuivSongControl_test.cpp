@@ -14,6 +14,7 @@
 
 #include "controls/SongPreview.h"
 #include "controls/TQuivListItem.h"
+#include "core/LibraryScanMode.h"
 #include "core/TLibrary.h"
 #include "platform/log/Log.h"
 #include "tests/controls/ListSkinFixture.h"
@@ -251,6 +252,27 @@ TEST_F(SongList, ThePreviewButtonsReactOnlyStrictlyInsideAndNeverPreviewAVideo) 
     }
     EXPECT_EQ(calls.stops, c.stops);
   }
+}
+
+TEST_F(SongList, PressesAreIgnoredDuringAFolderScanOrAnUpdate) {
+  const TSongPtr song = makeSong("A", "/m/a.mp3");
+  list({song});
+  const QPoint inPreview(kPreviewLeft + 5, kButtonTop + 5);
+  for (bool scanning : {true, false}) {
+    SCOPED_TRACE(scanning ? "scan" : "update");
+    if (scanning) {
+      LibraryScanMode = 2;
+    } else {
+      control.BeginUpdate();
+    }
+    QTest::mousePress(&control, Qt::LeftButton, {}, inPreview);
+    QTest::mouseRelease(&control, Qt::LeftButton, {}, inPreview);
+    EXPECT_TRUE(preview.started.empty());
+    LibraryScanMode = 0;
+    if (!scanning) control.EndUpdate();
+  }
+  QTest::mousePress(&control, Qt::LeftButton, {}, inPreview);
+  EXPECT_EQ(preview.started.size(), 1u) << "and work again afterwards";
 }
 
 TEST_F(SongList, AnEndUpdateOfAnOuterBracketIsIgnoredAndLogged) {
