@@ -1,5 +1,5 @@
 #pragma once
-// The song list's clock text, from the date-time format codes the design uses:
+// The song list's clock text, written with the classic date-time format codes:
 // hh / h hour, nn / n minutes, ss / s seconds (two digits for the doubled
 // code), "am/pm" the 12-hour clock with "am" or "pm" as written, "ampm" the
 // 12-hour clock with the locale's designator. Any other character is copied.

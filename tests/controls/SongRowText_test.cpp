@@ -99,7 +99,7 @@ TEST(ClockText, ShowsOneDesignatorOnTheTwelveHourClock) {
   }
 }
 
-TEST(ClockText, ReadsTheDesignsFormatCodes) {
+TEST(ClockText, ReadsTheDateTimeFormatCodes) {
   const QTime time(15, 5, 2);
   const auto format = [&](const char* codes) {
     return ClockFormat::Format(QString::fromUtf8(codes), time, QStringLiteral("AM"), QStringLiteral("PM"));
