@@ -1,13 +1,480 @@
 #include "controls/TQuivSongControl.h"
 
-TQuivSongControl::TQuivSongControl(QWidget* parent) : TQuivListControl(parent) {}
+#include <QCollator>
+#include <QCollatorSortKey>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMetaMethod>
+#include <QMouseEvent>
+#include <algorithm>
+#include <exception>
+#include <vector>
+
+#include "controls/SongPreview.h"
+#include "controls/TQuivListItem.h"
+#include "controls/TQuivListSubItem.h"
+#include "core/LibraryScanMode.h"
+#include "core/ProcessValues.h"
+#include "core/TLibrary.h"
+#include "platform/log/Log.h"
+
+namespace {
+
+QCollator userCollator() {
+  QCollator collator;
+  collator.setCaseSensitivity(Qt::CaseSensitive);
+  return collator;
+}
+
+}  // namespace
+
+TQuivSongControl::TQuivSongControl(QWidget* parent) : TQuivListControl(parent) {
+  SetShowCovers(false);
+  SetShowSubItems(false);
+  SetFreeSongsOnExit(false);  // the library browser owns the songs
+  SetTransparent(true);
+  setFocusPolicy(Qt::ClickFocus);  // no tab stop while nothing is listed
+  setMouseTracking(true);          // the buttons light up under a resting pointer
+}
 
 TQuivSongControl::~TQuivSongControl() = default;
 
+// ---------------------------------------------------------------------------
+// Listed songs
+
+int TQuivSongControl::TitleCompare(const TSong& a, const TSong& b) {
+  return CompareLocaleStr(userCollator(), a.GetTitle(), b.GetTitle());
+}
+
+int TQuivSongControl::TrackCompare(const TSong& a, const TSong& b) {
+  return CompareLocaleStr(userCollator(), a.GetTrack(), b.GetTrack());
+}
+
+namespace {
+
+// One song with the collation key of its sort text: a list of 100,000 songs
+// is sorted by comparing keys, which order exactly as the collator compares.
+struct SortEntry {
+  QCollatorSortKey key;
+  bool empty;
+  TSongPtr song;
+};
+
+void sortSongs(QList<TSongPtr>& songs, bool byTrack) {
+  const QCollator collator = userCollator();
+  std::vector<SortEntry> entries;
+  entries.reserve(songs.size());
+  for (TSongPtr& song : songs) {
+    const QString text = byTrack ? song->GetTrack() : song->GetTitle();
+    entries.push_back(SortEntry{collator.sortKey(text), text.isEmpty(), std::move(song)});
+  }
+  std::sort(entries.begin(), entries.end(), [](const SortEntry& a, const SortEntry& b) {
+    if (a.empty || b.empty) return a.empty && !b.empty;
+    return a.key.compare(b.key) < 0;
+  });
+  for (qsizetype i = 0; i < songs.size(); ++i) songs[i] = std::move(entries[size_t(i)].song);
+}
+
+}  // namespace
+
+void TQuivSongControl::SetSongs(TQuivListItem* row, int subIndex, bool grouped) {
+  TBrowseTree& tree = Tree();
+  SpeedY = 0;
+  tree.Grouped = grouped;
+
+  for (const auto& entry : tree.SubLibraries) tree.CollapseAll(entry.object);
+  for (int i = tree.SubLibraries.Count() - 1; i >= 0; --i) tree.RemoveSubLibrary(i, FreeSongsOnExit());
+  tree.SubLibraries.Clear();
+  tree.CurrentLibrary = nullptr;
+  tree.SelectedSubLibrary = -1;
+  selectedSong_.reset();
+  tree.AllSongs.clear();
+  setFocusPolicy(row != nullptr ? Qt::StrongFocus : Qt::ClickFocus);
+
+  if (row == nullptr) {
+    count_ = 0;
+    Paint();
+    return;
+  }
+
+  Updating = true;
+  QList<TSongPtr> songs;
+  if (subIndex == -1) {
+    for (const auto& entry : row->SubItems) {
+      songs.append(entry.object->Songs);
+      SourceVarious = entry.object->Various;
+    }
+  } else if (subIndex >= 0 && subIndex < row->SubItems.Count()) {
+    const TQuivListSubItem* sub = row->SubItems.Objects(subIndex);
+    songs = sub->Songs;
+    SourceVarious = sub->Various;
+  } else {
+    Log::error(QStringLiteral("SetSongs: no sub-item %1 in row <%2>").arg(subIndex).arg(row->Name));
+  }
+  sortSongs(songs, showTrackNumbers_);
+
+  // Every song gets a row of its own, also in a grouped list: the row key is
+  // the title with the file name, made unique when two songs still share it.
+  tree.Grouped = false;
+  tree.AllSongs.reserve(songs.size());
+  for (const TSongPtr& song : songs) {
+    const QString title = song->GetTitle();
+    QString subKey = song->GetFileName();
+    if (!tree.SubLibraries.IsEmpty()) {
+      const TLibrary* all = tree.SubLibraries.Objects(0);
+      for (int n = 2; all->RowsByKey.contains(FoldKey(title + subKey)); ++n)
+        subKey = song->GetFileName() + QStringLiteral(" #%1").arg(n);
+    }
+    tree.AllSongs.append(song);
+    tree.AddSongToAll(title, subKey, song);
+  }
+  tree.Grouped = grouped;
+
+  Updating = false;
+  TLibrary* library = tree.SubLibraries.IsEmpty() ? nullptr : tree.SubLibraries.Objects(0);
+  tree.CurrentLibrary = library;
+  tree.SelectedSubLibrary = library != nullptr ? 0 : -1;
+  count_ = library != nullptr ? library->SongCount : 0;
+  if (library != nullptr) library->SelectedRow = count_ > 0 ? 0 : -1;
+  selectedSong_.reset();
+  Paint();
+  emit OnItemChanged(this);
+}
+
+std::unique_ptr<QList<TSongPtr>> TQuivSongControl::GetSongsAsList() {
+  try {
+    const TBrowseTree& tree = Tree();
+    if (tree.SubLibraries.IsEmpty()) return nullptr;
+    auto list = std::make_unique<QList<TSongPtr>>();
+    for (const auto& rowEntry : tree.SubLibraries.Objects(0)->Items) {
+      for (const auto& subEntry : rowEntry.object->SubItems) list->append(subEntry.object->Songs);
+    }
+    if (list->isEmpty()) return nullptr;
+    return list;
+  } catch (const std::exception& error) {
+    Log::error(QStringLiteral("GetSongsAsList() Exception caught: ") + QString::fromUtf8(error.what()));
+    return nullptr;
+  }
+}
+
+TSongPtr TQuivSongControl::SongOfRow(const TQuivListItem* row) {
+  if (row == nullptr || row->SubItems.IsEmpty()) return nullptr;
+  const TQuivListSubItem* sub = row->SubItems.Objects(0);
+  return sub->Songs.isEmpty() ? nullptr : sub->Songs.first();
+}
+
+TSongPtr TQuivSongControl::GetSelectedSong() {
+  // Read from the selected row itself: a list that is hidden or has not
+  // painted since the selection moved still answers its own row.
+  const TLibrary* library = Tree().CurrentLibrary;
+  if (library == nullptr || library->SelectedRow < 0 || library->SelectedRow >= library->Items.Count()) {
+    selectedSong_.reset();
+  } else {
+    selectedSong_ = SongOfRow(library->Items.Objects(library->SelectedRow));
+  }
+  return selectedSong_;
+}
+
+void TQuivSongControl::MarkSong(const TSongPtr& song) {
+  const TLibrary* library = Tree().CurrentLibrary;
+  if (!song || library == nullptr) return;
+  for (int r = 0; r < library->Items.Count(); ++r) {
+    if (SongOfRow(library->Items.Objects(r)) == song) {
+      Tree().SetSelection(r, 0);
+      return;
+    }
+  }
+}
+
+void TQuivSongControl::ChooseSelected() {
+  const TSongPtr song = GetSelectedSong();
+  if (!song || !isSignalConnected(QMetaMethod::fromSignal(&TQuivSongControl::OnItemSelected))) return;
+  song->SetRandomSong(false);
+  emit OnItemSelected(this, song, true);
+}
+
+void TQuivSongControl::SelectSong() {
+  if (!GetSelectedSong()) return;
+  ChooseSelected();
+  emit OnDblClick(this);
+}
+
+// ---------------------------------------------------------------------------
+// Properties
+
+void TQuivSongControl::DropRowBitmaps() {
+  for (TCachedBitmap which : {TCachedBitmap::NormalRow, TCachedBitmap::Frame, TCachedBitmap::SelectedRow,
+                              TCachedBitmap::InactiveRow, TCachedBitmap::SubRow, TCachedBitmap::SubRowLast}) {
+    DropCachedBitmap(which);
+  }
+}
+
+void TQuivSongControl::SetShowPlayCount(bool on) {
+  showPlayCount_ = on;
+  DropRowBitmaps();  // the row height follows
+  Paint();
+}
+
+void TQuivSongControl::SetRatings(bool on) {
+  showRatings_ = on;
+  DropRowBitmaps();
+  Paint();
+}
+
+void TQuivSongControl::SetShowTrackNumbers(bool on) {
+  showTrackNumbers_ = on;  // the order follows at the next SetSongs
+  Paint();
+}
+
+void TQuivSongControl::SetShowClock(bool on) {
+  showClock_ = on;
+  Paint();
+}
+
+void TQuivSongControl::SetShowPreview(bool on) {
+  showPreview_ = on;
+  Paint();
+}
+
+void TQuivSongControl::SetShow24HourClock(bool on) {
+  show24HourClock_ = on;
+  Paint();
+}
+
+void TQuivSongControl::SetUsageList(const PlayCountIndex::List* list) {
+  playCounts_.SetList(list);
+  Paint();
+}
+
+void TQuivSongControl::SetPictureVideo(const QImage& p) {
+  video_ = p;
+  Paint();
+}
+
+void TQuivSongControl::SetPictureKaraoke(const QImage& p) {
+  karaoke_ = p;
+  Paint();
+}
+
+void TQuivSongControl::SetPictureFavorite(const QImage& p) {
+  favorite_ = p;
+  Paint();
+}
+
+void TQuivSongControl::SetPicturePreview(const QImage& p) {
+  previewPicture_ = p;
+  Paint();
+}
+
+void TQuivSongControl::SetPictureStop(const QImage& p) {
+  stop_ = p;
+  Paint();
+}
+
+void TQuivSongControl::SetPicturePreviewOver(const QImage& p) {
+  previewOver_ = p;
+  Paint();
+}
+
+void TQuivSongControl::SetPictureStopOver(const QImage& p) {
+  stopOver_ = p;
+  Paint();
+}
+
+// ---------------------------------------------------------------------------
+// List control
+
 void TQuivSongControl::ListChanged() {}
 
-int TQuivSongControl::CalculateItemHeight() { return 50; }
+int TQuivSongControl::CalculateItemHeight() {
+  return (showPlayCount_ || showRatings_) ? ScaleY(65) : ScaleY(50);
+}
 
-void TQuivSongControl::BeginUpdate() {}
+void TQuivSongControl::PaintTimerFired() {
+  if (InPaintTick) return;
+  InPaintTick = true;
+  if (!Animate() || ApplicationClosing || Updating) {
+    InPaintTick = false;
+    return;
+  }
+  if (Log::detailedEnabled())
+    Log::detail(QStringLiteral("TQuivSongControl::PaintTimerFired(%1): Started").arg(Tag()));
+  TQuivListControl::PaintTimerFired();
+  if (showClock_) Paint();
+  InPaintTick = false;
+  if (Log::detailedEnabled())
+    Log::detail(QStringLiteral("TQuivSongControl::PaintTimerFired(%1): Ended").arg(Tag()));
+}
 
-void TQuivSongControl::EndUpdate() {}
+void TQuivSongControl::BeginUpdate() {
+  ++UpdateNesting;
+  Log::message(QStringLiteral("Song: BeginUpdate(). count=<%1>").arg(UpdateNesting));
+  Updating = true;
+  Paint();
+}
+
+void TQuivSongControl::EndUpdate() {
+  --UpdateNesting;
+  Log::message(QStringLiteral("Song: EndUpdate(). count=<%1>").arg(UpdateNesting));
+  if (UpdateNesting <= 0) {
+    Updating = false;
+    ListChanged();
+    Paint();
+  } else {
+    Log::message(QStringLiteral("Song: Ignoring EndUpdate()"));
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Input
+
+bool TQuivSongControl::AcceptsInput() const { return IsInitialized() && !Updating && LibraryScanMode == 0; }
+
+bool TQuivSongControl::IsRectInside(const QRect& rect, int x, int y) const {
+  return !rect.isEmpty() && x > rect.left() && x < rect.left() + rect.width() && y > rect.top() &&
+         y < rect.top() + rect.height();
+}
+
+QRect TQuivSongControl::StopRect() const {
+  if (stop_.isNull()) return {};
+  const int b = GetBottomItemHeight();
+  return QRect(GetBottomItemLeftWidth() + 10, height() - b + (b - stop_.height()) / 2, stop_.width(),
+               stop_.height());
+}
+
+QRect TQuivSongControl::PreviewRect() const {
+  if (stop_.isNull() || previewPicture_.isNull()) return {};
+  const int b = GetBottomItemHeight();
+  return QRect(GetBottomItemLeftWidth() + stop_.width() + 15,
+               height() - b + (b - previewPicture_.height()) / 2, previewPicture_.width(),
+               previewPicture_.height());
+}
+
+void TQuivSongControl::SetPaintTimerToPaintInterval(const char* where) {
+  PaintTimer().setInterval(PaintInterval());
+  // The text says 50 whatever the interval is: log readers search for it.
+  Log::message(QStringLiteral("SongControl::%1: Setting paint timer to 50").arg(QLatin1StringView(where)));
+}
+
+void TQuivSongControl::PressRow(int y) {
+  // Moves the selection to the touched row, so a click or a double click
+  // chooses the song under the finger.
+  TLibrary* library = Tree().CurrentLibrary;
+  if (library == nullptr) return;
+  const int t = GetTopItemHeight();
+  if (y < t || y > height() - GetBottomItemHeight()) return;
+  const int h = RowHeight();
+  const int r = (y - t + library->ScrollPosition) / h;
+  if (r < 0 || r >= library->Items.Count() || r == library->SelectedRow) return;
+  library->SelectedRow = r;
+  GetSelectedSong();
+  Paint();
+  RestartToggleTimer();
+}
+
+void TQuivSongControl::MouseDown(Qt::MouseButton, int x, int y) {
+  if (!AcceptsInput()) return;
+  PressRow(y);
+  SetPaintTimerToPaintInterval("MouseDown");
+  const TSongPtr song = GetSelectedSong();
+  if (!song || !showPreview_ || previewPicture_.isNull() || stop_.isNull()) return;
+  if (IsRectInside(PreviewRect(), x, y)) {
+    if (song->IsAudio() && preview_ != nullptr) preview_->StartSongPreview(song);
+    return;
+  }
+  if (IsRectInside(StopRect(), x, y) && preview_ != nullptr) preview_->StopSongPreview();
+}
+
+void TQuivSongControl::MouseMove(int x, int y) {
+  if (!AcceptsInput()) return;
+  if (DragBaseY != -1) {
+    Paint();
+    return;
+  }
+  if (previewPicture_.isNull() || stop_.isNull()) return;
+  const bool overPreview = IsRectInside(PreviewRect(), x, y);
+  if (overPreview != PreviewHover) {
+    PreviewHover = overPreview;
+    Paint();
+    return;
+  }
+  const bool overStop = IsRectInside(StopRect(), x, y);
+  if (overStop != StopHover) {
+    StopHover = overStop;
+    Paint();
+  }
+}
+
+void TQuivSongControl::MouseUp(Qt::MouseButton, int, int) {
+  if (!AcceptsInput()) return;
+  SetPaintTimerToPaintInterval("MouseUp");
+}
+
+bool TQuivSongControl::HandleItemSelected(const QPoint& at) {
+  const TLibrary* library = Tree().CurrentLibrary;
+  if (library == nullptr) return false;
+  const int x = at.x();
+  const int y = at.y();
+  const int t = GetTopItemHeight();
+  if (x < GetNormalItemLeftWidth() || x > width() - GetNormalItemRightWidth() || y < t ||
+      y > height() - GetBottomItemHeight()) {
+    return false;
+  }
+  const int h = RowHeight();
+  const int s = std::max(0, library->ScrollPosition);
+  const int f = s / h;
+  const int o = f * h - s;
+  if ((library->Items.Count() - f) * h + o < y - t) return false;
+  ChooseSelected();
+  return true;
+}
+
+void TQuivSongControl::Click(const QPoint& at) {
+  if (count_ != 0 && SingleClickSelect && HandleItemSelected(at)) emit OnClick(this);
+}
+
+void TQuivSongControl::DblClick(const QPoint& at) {
+  if (GetSelectedSong() && HandleItemSelected(at)) emit OnDblClick(this);
+}
+
+bool TQuivSongControl::KeyDown(const QString& shortcutText) {
+  if (shortcutText != ShortCutSelect) return false;
+  ChooseSelected();
+  return true;
+}
+
+void TQuivSongControl::mousePressEvent(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  pressAt_ = at;
+  MouseDown(event->button(), at.x(), at.y());
+}
+
+void TQuivSongControl::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  MouseMove(at.x(), at.y());
+}
+
+void TQuivSongControl::mouseReleaseEvent(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  MouseUp(event->button(), at.x(), at.y());
+  // A click is a press and a release on the control; the release that ends a
+  // double click is none.
+  const bool clicked = pressAt_.x() >= 0 && rect().contains(at);
+  pressAt_ = QPoint(-1, -1);
+  if (clicked && event->button() == Qt::LeftButton) Click(at);
+}
+
+void TQuivSongControl::mouseDoubleClickEvent(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  pressAt_ = QPoint(-1, -1);
+  MouseDown(event->button(), at.x(), at.y());
+  if (event->button() == Qt::LeftButton) DblClick(at);
+}
+
+void TQuivSongControl::keyPressEvent(QKeyEvent* event) {
+  if (Tree().CurrentLibrary == nullptr || Updating || event->key() == 0) return;
+  QString text = QKeySequence(event->keyCombination()).toString(QKeySequence::PortableText);
+  if (text == QLatin1StringView("Return")) text = QStringLiteral("Enter");
+  if (KeyDown(text)) return;
+  TQuivListControl::keyPressEvent(event);
+}

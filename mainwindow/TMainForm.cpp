@@ -100,6 +100,7 @@ TMainForm::TMainForm(QWidget* owner)
   Log::MethodScope scope(QStringLiteral("Constructor"));
   GetFactory()->SetMainForm(this, this);
   library_ = std::make_unique<MainLibrary>(*ui_->QuivLibraryControl);
+  SetupSongList();
 
   if (TPropertyStorage::ReadBool(kSection, QStringLiteral("ShowSplash"), true)) {
     TSplashScreen* splash = GetFactory()->GetSplashScreen();
@@ -324,6 +325,24 @@ void TMainForm::ApplyActionShortcuts() {
   browser->ShortCutNextLibrary = shortcutTexts.Text(QStringLiteral("NextLibrary"));
   browser->ShortCutPrevLibrary = shortcutTexts.Text(QStringLiteral("PrevLibrary"));
   browser->ShortCutSelect = shortcutTexts.Text(QStringLiteral("Select"));
+  ui_->QuivSongControl->ShortCutSelect = browser->ShortCutSelect;
+}
+
+void TMainForm::SetupSongList() {
+  TQuivSongControl* songs = ui_->QuivSongControl;
+  songs->SetGrouped(true);
+  songs->SetAlignLeft(true);
+  songs->SetAllText(QStringLiteral("Songs"));
+  songs->SetPaintInterval(50);
+  songs->SetAnimate(true);
+  songs->SetShowPlayCount(true);
+  songs->SetRatings(true);
+  songs->SetUsageList(&usageList);
+  // The song list shows what the guest opened in the library browser.
+  connect(ui_->QuivLibraryControl, &TQuivListControl::OnSubItemSelected, songs,
+          [songs](TQuivListControl*, TQuivListItem* row, int subIndex, bool grouped) {
+            songs->SetSongs(row, subIndex, grouped);
+          });
 }
 
 void TMainForm::ShowMainWindow() {

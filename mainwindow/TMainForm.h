@@ -117,6 +117,7 @@ class TMainForm : public QWidget {
   void SetupMediaPlayer();
   void CreateTimers();
   void SetListTexts();
+  void SetupSongList();
   void SetupSecondMonitorOptions();
   void ParkSecondaryWindows();
   void StartLibraryImport(const QStringList& roots);

@@ -1,0 +1,173 @@
+// The painting of the song list: rows with title, detail line, rating stars
+// and kind icon, the empty-list text, the stop and preview buttons and the
+// clock in the bottom band.
+
+#include <QPainter>
+#include <exception>
+
+#include "controls/ClockFormat.h"
+#include "controls/SongRowText.h"
+#include "controls/TQuivListItem.h"
+#include "controls/TQuivSongControl.h"
+#include "core/DrawingHelpers.h"
+#include "core/TLibrary.h"
+#include "platform/log/Log.h"
+
+namespace {
+
+constexpr int kIdlePaintInterval = 1000;
+const QRgb kClockGlow = qRgba(255, 255, 255, 150);
+
+}  // namespace
+
+void TQuivSongControl::Paint() {
+  rowsPainted_ = false;
+  PaintFrame([this](QPainter& graphics) { PaintList(graphics); });
+  // Nothing moves: the clock needs only one tick a second.
+  if (rowsPainted_ && PaintTimer().interval() != kIdlePaintInterval && SpeedY == 0) {
+    PaintTimer().setInterval(kIdlePaintInterval);
+    Log::message(QStringLiteral("SongControl: Setting paint timer to 1000"));
+  }
+}
+
+void TQuivSongControl::PaintList(QPainter& graphics) {
+  if (!Tree().SubLibraries.IsEmpty() && CachedBitmap(TCachedBitmap::Frame) != nullptr) {
+    const bool more = DrawItems(graphics);
+    DrawPageUpDown(graphics, more);
+    rowsPainted_ = true;
+  } else {
+    DrawEmpty(graphics);
+  }
+  DrawClock(graphics);
+}
+
+void TQuivSongControl::DrawEmpty(QPainter& graphics) {
+  const int t = GetTopItemHeight();
+  const int left = GetTopItemLeftWidth();
+  graphics.fillRect(
+      QRect(left, t, width() - left - GetTopItemRightWidth(), height() - t - GetBottomItemHeight()),
+      BackgroundBrush());
+  DrawShadowText(graphics, EmptyText(), 0, 0, width(), height(), DrawingFont(TListFont::CategoryFont),
+                 FontBrush(TListFont::CategoryFont), &DrawingFont(TListFont::CategoryShadowFont),
+                 FontBrush(TListFont::CategoryShadowFont), Qt::AlignCenter);
+}
+
+bool TQuivSongControl::DrawItems(QPainter& graphics) {
+  TLibrary* library = Tree().CurrentLibrary;
+  if (library == nullptr) return false;
+  const int w = width();
+  const int t = GetTopItemHeight();
+  const int b = GetBottomItemHeight();
+  const int l = GetNormalItemLeftWidth();
+  const int r = GetNormalItemRightWidth();
+  const int h = RowHeight();
+  const int v = VisibleRowCount;
+  const int rows = library->Items.Count();
+
+  graphics.setClipRect(0, t, w, height() - t - b);
+  int s = library->ScrollPosition;
+  if (s < 0) {
+    s = 0;
+  } else if (v < rows && s > (rows - v) * h) {
+    s = (rows - v) * h;
+  }
+  library->ScrollPosition = s;
+  const int f = s / h;
+  const int o = f * h - s;
+
+  const bool details = showRatings_ || showPlayCount_;
+  const int flags =
+      (AlignLeft() ? Qt::AlignLeft : Qt::AlignHCenter) | (details ? Qt::AlignBottom : Qt::AlignVCenter);
+
+  bool more = true;
+  for (int i = 0; i <= v + 1; ++i) {
+    const int row = f + i;
+    const int y = t + i * h + o;
+    if (row >= rows) {
+      graphics.fillRect(QRect(l, y, w - l - r, height() - h - b), BackgroundBrush());
+      more = false;
+      break;
+    }
+    try {
+      DrawRow(graphics, row, y, h, flags);
+    } catch (const std::exception& error) {
+      // One bad row must not blank the list.
+      Log::error(QStringLiteral("DrawItems: row %1: %2").arg(row).arg(QString::fromUtf8(error.what())));
+    }
+  }
+  graphics.setClipping(false);
+  DrawButtons(graphics);
+  return more;
+}
+
+void TQuivSongControl::DrawRow(QPainter& graphics, int r, int y, int h, int flags) {
+  TLibrary* library = Tree().CurrentLibrary;
+  const int w = width();
+  const int l = GetNormalItemLeftWidth();
+  const int right = GetNormalItemRightWidth();
+  if (const QImage* normal = CachedBitmap(TCachedBitmap::NormalRow))
+    graphics.drawImage(QPoint(l, y), *normal);
+
+  const TQuivListItem* row = library->Items.Objects(r);
+  const TSongPtr song = SongOfRow(row);
+  if (r == library->SelectedRow) {
+    selectedSong_ = song;
+    const QImage* selected =
+        CachedBitmap(hasFocus() ? TCachedBitmap::SelectedRow : TCachedBitmap::InactiveRow);
+    if (selected != nullptr) graphics.drawImage(QPoint(l, y), *selected);
+  }
+  if (!song) return;
+
+  const bool details = showRatings_ || showPlayCount_;
+  const int th = details ? int(0.75 * h) : h;
+
+  const QImage* kind = nullptr;
+  if (song->IsVideo() && !video_.isNull()) {
+    kind = &video_;
+  } else if (!karaoke_.isNull() && song->HasCdg()) {
+    kind = &karaoke_;
+  }
+  if (kind != nullptr)
+    graphics.drawImage(QPoint(w - kind->width() - right, y + (h - kind->height()) / 2), *kind);
+
+  const SongRowText::Options options{showRatings_, showPlayCount_, showTrackNumbers_, Grouped(),
+                                     SourceVarious};
+  DrawShadowText(graphics, SongRowText::Title(row->Name, *song, options), l + 4, y, w - l - right - 4, th,
+                 DrawingFont(TListFont::Font), FontBrush(TListFont::Font),
+                 &DrawingFont(TListFont::ShadowFont), FontBrush(TListFont::ShadowFont), flags);
+
+  if (details) {
+    graphics.setFont(SmallArialFont());
+    graphics.setPen(QPen(FontBrush(TListFont::SubFont), 0));
+    graphics.drawText(QRectF(l + 9, y + th, w - l - right - 4, h - th), flags | Qt::TextSingleLine,
+                      SongRowText::Detail(*song, options, &PlayCounts()));
+  }
+
+  if (showRatings_ && !favorite_.isNull()) {
+    const QSize star(ScaleX(24), ScaleY(24));
+    for (int k = 0; k < song->GetRating(); ++k) {
+      graphics.drawImage(QRect(QPoint(w - right - ScaleX(20) * (k + 1) - 5, y + h - star.height() - 2), star),
+                         favorite_);
+    }
+  }
+}
+
+void TQuivSongControl::DrawButtons(QPainter& graphics) {
+  if (!showPreview_ || stop_.isNull()) return;
+  // A missing hover picture is not drawn, as any missing picture.
+  const QImage& stopFace = StopHover ? stopOver_ : stop_;
+  if (!stopFace.isNull()) graphics.drawImage(StopRect(), stopFace);
+  if (previewPicture_.isNull()) return;
+  const QImage& previewFace = PreviewHover ? previewOver_ : previewPicture_;
+  if (!previewFace.isNull()) graphics.drawImage(PreviewRect(), previewFace);
+}
+
+void TQuivSongControl::DrawClock(QPainter& graphics) {
+  if (!showClock_) return;
+  const QTime now = clock_ ? clock_() : QTime::currentTime();
+  const int b = GetBottomItemHeight();
+  DrawOutlinedText(graphics, ClockFormat::Clock(now, show24HourClock_),
+                   FontBrush(TListFont::CategoryShadowFont), ScaleY(4), kClockGlow, LargeArialFont(),
+                   Qt::AlignCenter, QRectF(0, height() - b, width(), b));
+  SetGraphicsOptions(graphics);  // the outlined text changed them
+}

@@ -1,0 +1,238 @@
+// Off-screen pictures of the song list skinned with solid colours: where rows,
+// rating stars, the stop and preview buttons and the clock land, at two scales.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTime>
+
+#include "controls/TQuivListItem.h"
+#include "controls/TQuivSongControl.h"
+#include "core/TLibrary.h"
+#include "tests/controls/ListSkinFixture.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace {
+
+using namespace skin;
+
+constexpr int kWidth = 600;
+constexpr int kHeight = 500;
+const QColor kSelected{40, 160, 90};
+const QColor kStar{255, 200, 0};
+const QColor kStop{220, 30, 30};
+const QColor kPreview{30, 220, 30};
+const QSize kStopSize{30, 20};
+const QSize kPreviewSize{26, 18};
+
+class SongListPainting : public ::testing::TestWithParam<float> {
+ protected:
+  SongListPainting() {
+    window.resize(1200, 1000);
+    control.setGeometry(0, 0, kWidth, kHeight);
+    control.SetScaleFactor(GetParam(), GetParam());
+    control.SetShowClock(false);
+    control.SetAlignLeft(true);
+    apply(control);
+    for (TSkinPiece piece : {TSkinPiece::Select, TSkinPiece::SelectLeft, TSkinPiece::SelectRight,
+                             TSkinPiece::InActive, TSkinPiece::InActiveLeft, TSkinPiece::InActiveRight}) {
+      control.SetPicture(piece, solid(600, kRow, kSelected));
+    }
+    control.SetPictureFavorite(solid(10, 10, kStar));
+    control.SetPictureStop(solid(kStopSize.width(), kStopSize.height(), kStop));
+    control.SetPicturePreview(solid(kPreviewSize.width(), kPreviewSize.height(), kPreview));
+    control.SetBackgroundImage(solid(2000, 2000, kBackground));
+    window.show();
+  }
+  ~SongListPainting() override { control.SetSongs(nullptr, 0, false); }
+
+  void list(int songs, int rating = 0) {
+    QList<TSongPtr> filed;
+    for (int i = 0; i < songs; ++i) {
+      filed << std::make_shared<TSong>(
+          QStringLiteral("Song %1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("A"), QStringLiteral("B"),
+          QStringLiteral("/m/%1.mp3").arg(i), QStringLiteral("Pop"), QStringLiteral("2001"), QString(),
+          QStringLiteral("Music"), 185, rating);
+    }
+    auto* sub = new TQuivListSubItem(QStringLiteral("B"));
+    sub->Songs = filed;
+    row.SubItems.AddObject(sub->Name, sub);
+    control.SetSongs(&row, row.SubItems.Count() - 1, false);
+  }
+
+  QImage shot() {
+    const QString path = shots.filePath(QStringLiteral("songs.png"));
+    EXPECT_TRUE(control.grab().save(path));
+    return QImage(path).convertToFormat(QImage::Format_ARGB32);
+  }
+
+  int count(const QImage& picture, const QColor& colour) {
+    int found = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+      for (int x = 0; x < picture.width(); ++x) found += picture.pixelColor(x, y) == colour;
+    }
+    return found;
+  }
+
+  ScopedDataDir data;
+  QTemporaryDir shots;
+  QWidget window;
+  TQuivSongControl control{&window};
+  TQuivListItem row{QStringLiteral("Row")};
+};
+
+TEST_P(SongListPainting, RowsStartAtTheTopBandAndFollowEachOtherByTheRowHeight) {
+  for (bool details : {false, true}) {
+    SCOPED_TRACE(details ? "with details" : "without details");
+    control.SetRatings(details);
+    list(12);
+    const int t = control.GetTopItemHeight();
+    const int h = control.ScaleY(details ? 65 : 50);
+    ASSERT_EQ(control.CalculateItemHeight(), h);
+    const int x = control.GetNormalItemLeftWidth() + 1;  // left of the title
+    const TLibrary* library = control.Tree().CurrentLibrary;
+    for (int i = 0; i < control.VisibleRowCount; ++i) {
+      control.MarkSong(control.GetSongsAsList()->at(i));
+      ASSERT_EQ(library->ScrollPosition, 0);
+      const QImage picture = shot();
+      const int top = t + i * h;
+      EXPECT_EQ(picture.pixelColor(x, top), kSelected) << "row " << i;
+      EXPECT_EQ(picture.pixelColor(x, top + h - 1), kSelected) << "row " << i;
+      EXPECT_NE(picture.pixelColor(x, top - 1), kSelected) << "row " << i;
+      EXPECT_NE(picture.pixelColor(x, top + h), kSelected) << "row " << i;
+    }
+  }
+}
+
+TEST_P(SongListPainting, ARatingOfThreeDrawsThreeStarsFromTheRight) {
+  control.SetRatings(true);
+  list(1, 3);
+  const QImage picture = shot();
+  const int t = control.GetTopItemHeight();
+  const int h = control.CalculateItemHeight();
+  const int w = control.width() - control.GetNormalItemRightWidth();
+  const QSize star(control.ScaleX(24), control.ScaleY(24));
+  const int y = t + h - star.height() - 2;
+  for (int k = 0; k < 3; ++k) {
+    const int x = w - control.ScaleX(20) * (k + 1) - 5;
+    SCOPED_TRACE(k);
+    // Its right part, which the next star to the left does not cover.
+    EXPECT_EQ(picture.pixelColor(x + star.width() - 1, y), kStar);
+    EXPECT_EQ(picture.pixelColor(x + star.width() - 1, y + star.height() - 1), kStar);
+    EXPECT_NE(picture.pixelColor(x + star.width() - 1, y - 1), kStar);
+    EXPECT_NE(picture.pixelColor(x + star.width() - 1, y + star.height()), kStar);
+  }
+  const int first = w - control.ScaleX(20) - 5;
+  EXPECT_NE(picture.pixelColor(first + star.width(), y + 5), kStar) << "nothing right of the first star";
+  const int fourth = w - control.ScaleX(20) * 4 - 5;
+  EXPECT_NE(picture.pixelColor(fourth + 1, y + 5), kStar) << "no fourth star";
+  EXPECT_EQ(picture.pixelColor(fourth + control.ScaleX(20), y + 5), kStar) << "the third star's left edge";
+}
+
+TEST_P(SongListPainting, TheStopAndPreviewButtonsSitInTheBottomBandFivePixelsApart) {
+  list(2);
+  const QImage picture = shot();
+  const int b = control.GetBottomItemHeight();
+  const int stopX = control.GetBottomItemLeftWidth() + 10;
+  const int stopY = kHeight - b + (b - kStopSize.height()) / 2;
+  EXPECT_EQ(picture.pixelColor(stopX, stopY), kStop);
+  EXPECT_EQ(picture.pixelColor(stopX + kStopSize.width() - 1, stopY + kStopSize.height() - 1), kStop);
+  EXPECT_NE(picture.pixelColor(stopX - 1, stopY), kStop);
+  EXPECT_NE(picture.pixelColor(stopX, stopY - 1), kStop);
+  const int previewX = stopX + kStopSize.width() + 5;
+  const int previewY = kHeight - b + (b - kPreviewSize.height()) / 2;
+  EXPECT_EQ(picture.pixelColor(previewX, previewY), kPreview);
+  EXPECT_EQ(picture.pixelColor(previewX + kPreviewSize.width() - 1, previewY + kPreviewSize.height() - 1),
+            kPreview);
+  EXPECT_NE(picture.pixelColor(previewX - 1, previewY), kPreview);
+  EXPECT_EQ(count(picture, kStop), kStopSize.width() * kStopSize.height());
+  EXPECT_EQ(count(picture, kPreview), kPreviewSize.width() * kPreviewSize.height());
+}
+
+TEST_P(SongListPainting, AButtonUnderTheRestingPointerShowsItsHoverPicture) {
+  const QColor stopOver{200, 100, 0};
+  const QColor previewOver{0, 100, 200};
+  control.SetPictureStopOver(solid(kStopSize.width(), kStopSize.height(), stopOver));
+  control.SetPicturePreviewOver(solid(kPreviewSize.width(), kPreviewSize.height(), previewOver));
+  list(1);
+  shot();  // the skin's band sizes are measured as the list is first composed
+  const QPoint inStop = control.StopRect().center();
+  const QPoint inPreview = control.PreviewRect().center();
+  const struct {
+    QPoint pointer;
+    QColor stop;
+    QColor preview;
+  } steps[] = {{inPreview, kStop, previewOver},
+               {QPoint(control.PreviewRect().left() - 2, inPreview.y()), kStop, kPreview},
+               {inStop, stopOver, kPreview},
+               {QPoint(5, 5), kStop, kPreview}};
+  for (const auto& step : steps) {
+    QMouseEvent move(QEvent::MouseMove, step.pointer, control.mapToGlobal(step.pointer), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&control, &move);
+    const QImage picture = shot();
+    EXPECT_EQ(picture.pixelColor(inStop), step.stop);
+    EXPECT_EQ(picture.pixelColor(inPreview), step.preview);
+  }
+}
+
+TEST_P(SongListPainting, TheKindIconShowsAVideoBeforeItsKaraokeGraphics) {
+  const QColor video{250, 0, 250};
+  const QColor karaoke{0, 250, 250};
+  const QSize icon{16, 12};
+  control.SetPictureVideo(solid(icon.width(), icon.height(), video));
+  control.SetPictureKaraoke(solid(icon.width(), icon.height(), karaoke));
+  const struct {
+    const char* file;
+    bool graphics;
+    QColor shown;
+  } cases[] = {{"clip.avi", true, video},
+               {"song.mp3", true, karaoke},
+               {"song.mp3", false, kSelected},
+               {"clip.avi", false, video}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QString::fromUtf8(c.file));
+    if (c.graphics) writeFileBytes(file.chopped(4) + QStringLiteral(".cdg"), "graphics");
+    auto* sub = new TQuivListSubItem(file);
+    sub->Songs << std::make_shared<TSong>(QStringLiteral("T"), QStringLiteral("A"), QStringLiteral("B"), file,
+                                          QString(), QString(), QString(), QStringLiteral("Music"), 0, 0);
+    row.SubItems.AddObject(sub->Name, sub);
+    control.SetSongs(&row, row.SubItems.Count() - 1, false);
+    const QImage picture = shot();
+    const int x = control.width() - control.GetNormalItemRightWidth() - icon.width();
+    const int y = control.GetTopItemHeight() + (control.CalculateItemHeight() - icon.height()) / 2;
+    EXPECT_EQ(picture.pixelColor(x, y), c.shown);
+    EXPECT_EQ(picture.pixelColor(x + icon.width() - 1, y + icon.height() - 1), c.shown);
+  }
+}
+
+TEST_P(SongListPainting, AnEmptyListShowsNoButtonsButTheClock) {
+  list(2);
+  control.SetSongs(nullptr, 0, false);
+  QImage picture = shot();
+  EXPECT_EQ(count(picture, kStop), 0);
+  EXPECT_EQ(count(picture, kPreview), 0);
+  const int b = control.GetBottomItemHeight();
+  const QRect band(kWidth / 2 - 40, kHeight - b + 2, 80, b - 4);
+  const auto clockPixels = [&](const QImage& shotOf) {
+    int found = 0;
+    for (int y = band.top(); y <= band.bottom(); ++y) {
+      for (int x = band.left(); x <= band.right(); ++x) found += shotOf.pixelColor(x, y) != kBottomCenter;
+    }
+    return found;
+  };
+  EXPECT_EQ(clockPixels(picture), 0);
+  control.SetClockSource([] { return QTime(15, 15, 42); });
+  control.SetShowClock(true);
+  picture = shot();
+  EXPECT_GT(clockPixels(picture), 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, SongListPainting, ::testing::Values(1.0f, 1.5f),
+                         [](const auto& info) { return info.param == 1.0f ? "One" : "OneAndAHalf"; });
+
+}  // namespace
