@@ -198,6 +198,19 @@ TEST(IconBarPress, RealClickRunsTheIconUnderThePointer) {
   EXPECT_EQ(f.bar->HoverIcon(), -1);
 }
 
+TEST(IconBarPress, RealTouchRunsTheIconAndKeepsItMagnified) {
+  BarFixture f({true, true, true});
+  f.parent.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.parent));
+  static QPointingDevice* touchScreen = QTest::createTouchDevice();
+  const QPoint p = f.bar->mapTo(&f.parent, TopSlotCentre(2));
+  QTest::touchEvent(&f.parent, touchScreen).press(0, p, &f.parent);
+  QTest::touchEvent(&f.parent, touchScreen).release(0, p, &f.parent);
+  EXPECT_EQ(f.runs, std::vector<int>{2});
+  EXPECT_EQ(f.bar->HoverIcon(), 2);
+  EXPECT_EQ(f.bar->TouchTicks(), 0);
+}
+
 TEST(IconBarPress, RightPressRunsNothing) {
   BarFixture f({true, true});
   const QPoint p = TopSlotCentre(0);
