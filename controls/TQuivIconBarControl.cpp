@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPointingDevice>
 #include <QTransform>
+#include <algorithm>
 #include <exception>
 
 #include "controls/IconReflection.h"
