@@ -1,0 +1,96 @@
+#include "controls/TImagePanel.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QColor kLeft(220, 30, 30), kRight(30, 220, 30);
+
+// Left half one colour, right half another, so a stretch and a fit can be told apart.
+QImage TwoHalves(int w, int h) {
+  QImage image(w, h, QImage::Format_ARGB32);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) image.setPixelColor(x, y, x < w / 2 ? kLeft : kRight);
+  }
+  return image;
+}
+
+QImage Grab(QWidget* widget) { return widget->grab().toImage().convertToFormat(QImage::Format_ARGB32); }
+
+bool Near(const QColor& a, const QColor& b) {
+  return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3 &&
+         std::abs(a.blue() - b.blue()) <= 3;
+}
+
+TEST(ImagePanel, FittedPictureFillsTheCentredSquare) {
+  TImagePanel panel;
+  panel.resize(300, 200);
+  panel.SetStretch(false);
+  panel.SetColor(QColor(128, 0, 0));
+  panel.SetPicture(TwoHalves(300, 200));
+  const QImage picture = Grab(&panel);
+  EXPECT_TRUE(Near(picture.pixelColor(50, 0), kLeft));
+  EXPECT_TRUE(Near(picture.pixelColor(50, 199), kLeft));
+  EXPECT_TRUE(Near(picture.pixelColor(249, 199), kRight));
+  EXPECT_FALSE(Near(picture.pixelColor(49, 100), kLeft));
+  EXPECT_FALSE(Near(picture.pixelColor(250, 100), kRight));
+}
+
+TEST(ImagePanel, FittedPictureInATallPanelIsCentredDownwards) {
+  TImagePanel panel;
+  panel.resize(100, 160);
+  panel.SetStretch(false);
+  panel.SetPicture(TwoHalves(50, 50));
+  const QImage picture = Grab(&panel);
+  EXPECT_TRUE(Near(picture.pixelColor(0, 30), kLeft));
+  EXPECT_TRUE(Near(picture.pixelColor(99, 129), kRight));
+  EXPECT_FALSE(Near(picture.pixelColor(0, 29), kLeft));
+}
+
+TEST(ImagePanel, StretchedPictureFillsThePanel) {
+  TImagePanel panel;
+  panel.resize(200, 200);
+  panel.SetPicture(TwoHalves(300, 200));
+  const QImage picture = Grab(&panel);
+  EXPECT_TRUE(Near(picture.pixelColor(0, 0), kLeft));
+  EXPECT_TRUE(Near(picture.pixelColor(90, 100), kLeft));
+  EXPECT_TRUE(Near(picture.pixelColor(110, 100), kRight));
+  EXPECT_TRUE(Near(picture.pixelColor(199, 199), kRight));
+}
+
+TEST(ImagePanel, AutoSizeTakesThePicturesSize) {
+  TImagePanel panel;
+  panel.resize(50, 50);
+  panel.SetAutoSize(true);
+  panel.SetPicture(TwoHalves(300, 200));
+  const QImage picture = Grab(&panel);
+  EXPECT_EQ(panel.size(), QSize(300, 200));
+  EXPECT_TRUE(Near(Grab(&panel).pixelColor(299, 199), kRight));
+}
+
+TEST(ImagePanel, WithoutAPictureShowsItsColour) {
+  TImagePanel panel;
+  panel.resize(40, 30);
+  EXPECT_EQ(Grab(&panel).pixelColor(20, 15), QColor(Qt::black));
+  panel.SetColor(QColor(128, 0, 0));
+  EXPECT_EQ(Grab(&panel).pixelColor(39, 29), QColor(128, 0, 0));
+}
+
+TEST(ImagePanel, ScaledCopyIsKeptUntilSomethingChanges) {
+  TImagePanel panel;
+  panel.resize(300, 200);
+  panel.SetStretch(false);
+  panel.SetPicture(TwoHalves(300, 200));
+  Grab(&panel);
+  Grab(&panel);
+  EXPECT_EQ(panel.ScaledCopyBuilds(), 1) << "a fitted copy is kept across paints";
+  panel.resize(300, 250);
+  Grab(&panel);
+  EXPECT_EQ(panel.ScaledCopyBuilds(), 2);
+  panel.SetPicture(TwoHalves(10, 10));
+  Grab(&panel);
+  Grab(&panel);
+  EXPECT_EQ(panel.ScaledCopyBuilds(), 3);
+}
+
+}  // namespace
