@@ -6,6 +6,7 @@
 
 #include <QCollator>
 #include <QHash>
+#include <QLocale>
 #include <QString>
 
 #include "core/ProcessValues.h"
@@ -16,6 +17,12 @@ class TQuivListItem;
 // The fold under which row keys are compared: the letters a-z as A-Z, every
 // other character unchanged (as CompareText compares).
 QString FoldKey(const QString& key);
+
+// The collation rows and sub-items are sorted with: the locale's own, or the
+// English one where the locale is C or POSIX (a kiosk started by a service
+// manager), whose code-unit order would put every capital before any small
+// letter and accented letters after Z.
+QCollator MakeRowCollator(Qt::CaseSensitivity sensitivity, const QLocale& locale = QLocale::system());
 
 // Compares two texts with the user's locale collation, case-sensitive; an empty
 // text sorts before any other.
@@ -52,8 +59,7 @@ class TLibrary {
 
 template <typename Row>
 void TLibrary::Sort(bool byFirstSubItem) {
-  QCollator collator;
-  collator.setCaseSensitivity(Qt::CaseSensitive);
+  const QCollator collator = MakeRowCollator(Qt::CaseSensitive);
   auto firstSubItemKey = [](const Row* row) {
     const auto* first = row->SubItems.Objects(0);
     return first->Various ? kVariousArtists : first->Name;

@@ -56,9 +56,13 @@ QString joinPath(const QString& folder, const QString& name) {
 
 QString folderName(const QString& folder) { return folder.mid(folder.lastIndexOf(u'/') + 1); }
 
-// The cover base of earlier versions: always four characters off the name.
+// The cover base of earlier versions, which cut four characters off the name
+// whatever its extension. Only for an extension of more than three letters
+// does that differ from the real base and name a file earlier versions wrote
+// ("Song.flac" gave "Song."); for a shorter one ("x1.wv" gives "x") it would
+// name another song's cover, so there is none.
 QString legacyBase(const PathParts& parts) {
-  return parts.name.size() > 4 ? parts.name.chopped(4) : QString();
+  return parts.extensionSize > 4 ? parts.name.chopped(4) : QString();
 }
 
 QString songBase(const PathParts& parts) { return parts.name.chopped(parts.extensionSize); }
@@ -129,12 +133,14 @@ QString TSong::GetFolderCover() const {
 
 QString TSong::GetLegacySongCover() const {
   const PathParts parts = splitPath(fileName_);
-  return joinPath(parts.folder, legacyBase(parts) + QStringLiteral(".jpg"));
+  const QString base = legacyBase(parts);
+  return base.isEmpty() ? QString() : joinPath(parts.folder, base + QStringLiteral(".jpg"));
 }
 
 QString TSong::GetLegacySongThumb() const {
   const PathParts parts = splitPath(fileName_);
-  return joinPath(parts.folder, legacyBase(parts) + QStringLiteral("_thumb.jpg"));
+  const QString base = legacyBase(parts);
+  return base.isEmpty() ? QString() : joinPath(parts.folder, base + QStringLiteral("_thumb.jpg"));
 }
 
 bool TSong::IsSpotify() const { return category_ == kSpotifyCategory; }
@@ -165,7 +171,7 @@ QString TSong::GetCoverThumbnail() const {
 
   QString found = existing(songBaseName + QStringLiteral("_thumb.jpg"));
   if (found.isEmpty()) found = thumbnailOf(songBaseName + QStringLiteral(".jpg"), songThumb);
-  if (found.isEmpty() && !legacyBaseName.isEmpty() && legacyBaseName != songBaseName) {
+  if (found.isEmpty() && !legacyBaseName.isEmpty()) {
     found = existing(legacyBaseName + QStringLiteral("_thumb.jpg"));
     if (found.isEmpty()) found = thumbnailOf(legacyBaseName + QStringLiteral(".jpg"), songThumb);
   }

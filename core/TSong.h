@@ -58,7 +58,8 @@ class TSong {
   QString GetFolderCover() const;
   // The song cover and thumbnail names of earlier versions, which cut four
   // characters off the file name whatever its extension ("Song.flac" gave
-  // "Song..jpg"). Still read, never written.
+  // "Song..jpg"). Still read, never written; "" where no such name existed
+  // (extensions of up to three letters).
   QString GetLegacySongCover() const;
   QString GetLegacySongThumb() const;
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCollator>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -74,4 +76,22 @@ TEST(TLibrary, SortsRowsByNameOrByFirstSubItem) {
 
 TEST(TLibrary, FoldKeyFoldsOnlyAsciiLetters) {
   EXPECT_EQ(FoldKey(QStringLiteral("The Lamps, é")), QStringLiteral("THE LAMPS, é"));
+}
+
+TEST(TLibrary, RowsSortAlphabeticallyAlsoUnderThePlainLocale) {
+  const QStringList names = {"中文", "Zürich", "Eve", "apple", "Émile", "ABBA"};
+  const QStringList expected = {"ABBA", "apple", "Émile", "Eve", "Zürich", "中文"};
+  for (const QLocale& locale : {QLocale::c(), QLocale(QStringLiteral("en_US"))}) {
+    QStringList sorted = names;
+    const QCollator collator = MakeRowCollator(Qt::CaseSensitive, locale);
+    std::sort(sorted.begin(), sorted.end(),
+              [&](const QString& a, const QString& b) { return CompareLocaleStr(collator, a, b) < 0; });
+    EXPECT_EQ(sorted, expected) << locale.name().toStdString();
+  }
+  // The rows themselves, with whatever locale the tests run under (C in CI).
+  RowSet set;
+  TLibrary library(QStringLiteral("Root"));
+  for (const QString& name : names) library.Items.AddObject(name, set.make(name, name, false));
+  library.Sort(false);
+  EXPECT_EQ(rowNames(library), expected);
 }
