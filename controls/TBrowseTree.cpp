@@ -661,8 +661,7 @@ void TBrowseTree::ExpandSelectedRow(TLibrary* library, bool byKey) {
   library->ExpandedRow = library->SelectedRow;
   TQuivListItem* row = library->Items.Objects(library->ExpandedRow);
   library->BeginUpdate();
-  QCollator collator;
-  collator.setCaseSensitivity(Qt::CaseInsensitive);
+  const QCollator collator = MakeRowCollator(Qt::CaseInsensitive);
   row->SubItems.CustomSort([&](const TStringListEx<TQuivListSubItem*>& subs, int a, int b) {
     return CompareLocaleStr(collator, subs.Strings(a), subs.Strings(b));
   });
