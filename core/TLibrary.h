@@ -9,14 +9,11 @@
 #include <QLocale>
 #include <QString>
 
+#include "core/FoldedKey.h"
 #include "core/ProcessValues.h"
 #include "core/TStringListEx.h"
 
 class TQuivListItem;
-
-// The fold under which row keys are compared: the letters a-z as A-Z, every
-// other character unchanged (as CompareText compares).
-QString FoldKey(const QString& key);
 
 // The collation rows and sub-items are sorted with: the locale's own, or the
 // English one where the locale is C or POSIX (a kiosk started by a service
@@ -52,9 +49,9 @@ class TLibrary {
   int SongCount = 0;                    // song entries filed into the sub-items
   bool Visible = false;                 // shown in "All": its songs are filed there too
   TStringListEx<TQuivListItem*> Items;  // row key -> row (not owned)
-  // Folded row key -> the filed row under it, kept by the browse tree so that
-  // filing a song finds its row without walking Items.
-  QHash<QString, TQuivListItem*> RowsByKey;
+  // Row key (A-Z case ignored) -> the filed row under it, kept by the browse
+  // tree so that filing a song finds its row without walking Items.
+  QHash<FoldedKey, TQuivListItem*> RowsByKey;
 };
 
 template <typename Row>

@@ -74,8 +74,18 @@ TEST(TLibrary, SortsRowsByNameOrByFirstSubItem) {
   }
 }
 
-TEST(TLibrary, FoldKeyFoldsOnlyAsciiLetters) {
-  EXPECT_EQ(FoldKey(QStringLiteral("The Lamps, é")), QStringLiteral("THE LAMPS, é"));
+TEST(TLibrary, RowKeysMeetWithoutTheCaseOfAsciiLettersOnly) {
+  const struct {
+    const char* a;
+    const char* b;
+    bool same;
+  } cases[] = {{"The Lamps", "THE LAMPS", true}, {"é", "É", false}, {"Lamps", "Lamp", false}, {"", "", true}};
+  for (const auto& c : cases) {
+    const FoldedKey a(QString::fromUtf8(c.a));
+    const FoldedKey b(QString::fromUtf8(c.b));
+    EXPECT_EQ(a == b, c.same) << c.a << " / " << c.b;
+    if (c.same) EXPECT_EQ(qHash(a, 7), qHash(b, 7)) << c.a;
+  }
 }
 
 TEST(TLibrary, RowsSortAlphabeticallyAlsoUnderThePlainLocale) {
