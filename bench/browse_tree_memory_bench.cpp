@@ -27,8 +27,9 @@ namespace {
 constexpr int kSongs = 100'000;
 constexpr int kRemoved = 20'000;
 
-// Lines with paths of about 55 characters, ten tracks an album, two albums an
-// artist, a handful of genres and years.
+// Lines with paths of about 55 characters; artists with one to three albums of
+// one to eight tracks, so rows hold few songs and their cost shows; a handful
+// of genres and years.
 QByteArray generateLibrary() {
   std::mt19937 random(42);
   const char* words[] = {"Night", "Drive",  "Coast", "Lamps", "Silver", "River",  "Echo",   "Garden",
@@ -41,9 +42,11 @@ QByteArray generateLibrary() {
   for (int artist = 0; song < kSongs; ++artist) {
     const QString artistName = word() + QStringLiteral(" ") + QString::number(artist);
     const QString root = artist % 3 == 0 ? QStringLiteral("/srv/Pop") : QStringLiteral("/home/jb/Music");
-    for (int album = 0; album < 2 && song < kSongs; ++album) {
-      const QString albumName = word() + QStringLiteral(" ") + word();
-      for (int track = 1; track <= 10 && song < kSongs; ++track, ++song) {
+    const int albums = 1 + int(random() % 3);
+    for (int album = 0; album < albums && song < kSongs; ++album) {
+      const QString albumName = word() + QStringLiteral(" ") + QString::number(artist * 3 + album);
+      const int tracks = 1 + int(random() % 8);
+      for (int track = 1; track <= tracks && song < kSongs; ++track, ++song) {
         const QString title = word() + QStringLiteral(" ") + word();
         const QString path = root + u'/' + artistName + u'/' + albumName + u'/' +
                              QStringLiteral("%1 %2.mp3").arg(track, 2, 10, QChar(u'0')).arg(title);
@@ -95,6 +98,8 @@ int measureLayout(int layout) {
   const long before = residentKb();
   LibraryImport importer(state, target);
   importer.ImportLibrary(input);
+  // The browser shows its checked roots in "All".
+  for (int index = 1; index < tree.GetLibraries().Count(); ++index) tree.ShowSubLibrary(index, true);
   const long after = residentKb();
   const int songs = tree.GetAllSongs().size();
 
@@ -105,8 +110,10 @@ int measureLayout(int layout) {
   timer.start();
   for (const TSongPtr& song : doomed) tree.RemoveSong(song, true);
   const double removeMs = timer.nsecsElapsed() / 1e6;
-  std::printf("%6d %8d %10.0f %12.1f %8d\n", layout, songs, songs ? (after - before) * 1024.0 / songs : 0.0,
-              removeMs, int(tree.GetAllSongs().size()));
+  int rows = 0;
+  for (const auto& library : tree.GetLibraries()) rows += library.object->Items.Count();
+  std::printf("%6d %8d %8d %10.0f %12.1f %8d\n", layout, songs, rows,
+              songs ? (after - before) * 1024.0 / songs : 0.0, removeMs, int(tree.GetAllSongs().size()));
   std::fflush(stdout);
   return songs == kSongs ? 0 : 1;
 }
@@ -115,7 +122,7 @@ int measureLayout(int layout) {
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
   if (argc > 1) return measureLayout(QString::fromLocal8Bit(argv[1]).toInt());
-  std::printf("layout    songs  bytes/song  remove 20k ms     left\n");
+  std::printf("layout    songs     rows bytes/song  remove 20k ms     left\n");
   std::fflush(stdout);
   int failures = 0;
   for (int layout = 1; layout <= 9; ++layout) {

@@ -73,23 +73,52 @@ TSong::TSong(const QString& title, const QString& artist, const QString& album, 
              const QString& genre, const QString& year, const QString& track, const QString& category,
              int duration, int rating)
     : rating_(rating) {
-  SetTitle(title);
-  SetArtist(artist);
-  SetAlbum(album);
+  // The buffer is built once, at its final size.
+  const QString texts[kTextCount] = {FormatDisplayName(title),
+                                     FormatDisplayName(artist),
+                                     FormatDisplayName(album),
+                                     genre,
+                                     year.size() >= 4 ? year : QString(4 - year.size(), u'0') + year,
+                                     track};
+  qsizetype size = 0;
+  for (const QString& text : texts) size += text.size();
+  texts_.reserve(size);
+  for (int i = 0; i < kTextCount; ++i) {
+    texts_.append(texts[i]);
+    ends_[i] = quint32(texts_.size());
+  }
   SetFileName(fileName);
-  SetGenre(genre);
-  SetYear(year);
-  SetTrack(track);
   SetCategory(category);
   duration_ = duration;
 }
 
-void TSong::SetTitle(const QString& title) { title_ = FormatDisplayName(title); }
-void TSong::SetArtist(const QString& artist) { artist_ = FormatDisplayName(artist); }
-void TSong::SetAlbum(const QString& album) { album_ = FormatDisplayName(album); }
+QString TSong::Text(TextIndex index) const {
+  const quint32 start = index == 0 ? 0 : ends_[index - 1];
+  if (start == ends_[index]) return {};
+  return texts_.mid(start, ends_[index] - start);
+}
+
+void TSong::SetText(TextIndex index, const QString& text) {
+  const quint32 start = index == 0 ? 0 : ends_[index - 1];
+  const qsizetype old = ends_[index] - start;
+  if (old == text.size() && QStringView(texts_).mid(start, old) == text) return;
+  // A fresh buffer of exactly the size needed: no slack kept per song.
+  QString texts;
+  texts.reserve(texts_.size() - old + text.size());
+  texts.append(QStringView(texts_).left(start));
+  texts.append(text);
+  texts.append(QStringView(texts_).mid(ends_[index]));
+  texts_ = std::move(texts);
+  const qsizetype shift = text.size() - old;
+  for (int i = index; i < kTextCount; ++i) ends_[i] = quint32(ends_[i] + shift);
+}
+
+void TSong::SetTitle(const QString& title) { SetText(kTitle, FormatDisplayName(title)); }
+void TSong::SetArtist(const QString& artist) { SetText(kArtist, FormatDisplayName(artist)); }
+void TSong::SetAlbum(const QString& album) { SetText(kAlbum, FormatDisplayName(album)); }
 
 void TSong::SetYear(const QString& year) {
-  year_ = year.size() >= 4 ? year : QString(4 - year.size(), u'0') + year;
+  SetText(kYear, year.size() >= 4 ? year : QString(4 - year.size(), u'0') + year);
 }
 
 std::atomic<quint64> TSong::fileNameChanges_{0};

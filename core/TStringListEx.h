@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <functional>
 #include <utility>
+#include <vector>
 
 enum class TDuplicates { dupIgnore, dupAccept, dupError };
 
@@ -96,6 +97,13 @@ class TStringListEx {
   void Clear() { entries_.clear(); }
   void Reserve(int count) { entries_.reserve(count); }
   void Exchange(int a, int b) { std::swap(entries_[a], entries_[b]); }
+  // Puts the entries in the order given by their present indexes (each once).
+  void Reorder(const std::vector<int>& order) {
+    QList<Entry> reordered;
+    reordered.reserve(entries_.size());
+    for (const int index : order) reordered.append(std::move(entries_[index]));
+    entries_ = std::move(reordered);
+  }
 
   int IndexOf(const QString& text) const {
     if (sorted_) {
