@@ -97,7 +97,6 @@ TQuivListSubItem* TBrowseTree::AddSubCategory(const QString& category, const QSt
   TQuivListItem* row = library->RowsByKey.value(FoldedKey(rowKey));
   const auto newRow = [&] {
     auto* made = new TQuivListItem(category);
-    made->Key = rowKey;
     library->Items.AddObject(rowKey, made);
     library->RowsByKey.insert(FoldedKey(rowKey), made);
     return made;
@@ -200,12 +199,14 @@ void TBrowseTree::AddSongToAll(const QString& category, const QString& subCatego
 }
 
 void TBrowseTree::DropRow(TLibrary* library, TQuivListItem* row, bool deferred) {
-  library->RowsByKey.remove(FoldedKey(row->Key));
+  // A deferred row leaves the key index with Items, in CompactRows; until
+  // then nothing is filed.
   if (deferred) {
     droppedRows_.insert(row);
     return;
   }
   const int index = library->Items.IndexOfObject(row);
+  library->RowsByKey.remove(FoldedKey(library->Items.Strings(index)));
   library->Items.Delete(index);
   delete row;
   if (library->SelectedRow > index) --library->SelectedRow;
@@ -220,6 +221,7 @@ void TBrowseTree::CompactRows(TLibrary* library) {
   for (int i = 0; i < library->Items.Count(); ++i) {
     TQuivListItem* row = library->Items.Objects(i);
     if (droppedRows_.contains(row)) {
+      library->RowsByKey.remove(FoldedKey(library->Items.Strings(i)));
       if (i < library->SelectedRow) --selected;
       continue;
     }

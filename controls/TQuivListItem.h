@@ -26,7 +26,6 @@ class TQuivListItem {
   void RemoveSubItem(TQuivListSubItem* sub);
 
   QString Name;
-  QString Key;                                // the key the row is filed under in its sub-library
   TStringListEx<TQuivListSubItem*> SubItems;  // key -> sub-item, in order of creation
   bool IsSubRow = false;
 

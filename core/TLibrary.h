@@ -8,9 +8,6 @@
 #include <QHash>
 #include <QLocale>
 #include <QString>
-#include <algorithm>
-#include <optional>
-#include <vector>
 
 #include "core/FoldedKey.h"
 #include "core/ProcessValues.h"
@@ -23,17 +20,6 @@ class TQuivListItem;
 // manager), whose code-unit order would put every capital before any small
 // letter and accented letters after Z.
 QCollator MakeRowCollator(Qt::CaseSensitivity sensitivity, const QLocale& locale = QLocale::system());
-
-// A text's collation key, compared as CompareLocaleStr compares the texts.
-class RowSortKey {
- public:
-  RowSortKey() = default;
-  RowSortKey(const QCollator& collator, const QString& text);
-  int Compare(const RowSortKey& other) const;
-
- private:
-  std::optional<QCollatorSortKey> key_;  // none for an empty text
-};
 
 // Compares two texts with the user's locale collation, case-sensitive; an empty
 // text sorts before any other.
@@ -70,33 +56,18 @@ class TLibrary {
 
 template <typename Row>
 void TLibrary::Sort(bool byFirstSubItem) {
-  if (Items.Sorted() || Items.Count() < 2) return;
-  // Each text is turned into its collation key once; comparing keys is far
-  // cheaper than collating the texts again at every step of the sort.
+  // Texts are compared as they come rather than through collation keys: the
+  // keys of a large library would outweigh its rows while the sort runs.
   const QCollator collator = MakeRowCollator(Qt::CaseSensitive);
-  struct Keyed {
-    RowSortKey first;  // the row name, or its first sub-item's
-    RowSortKey name;   // the row name again, for ties (grouped only)
-    int index;
-  };
-  std::vector<Keyed> keyed;
-  keyed.reserve(Items.Count());
-  for (int i = 0; i < Items.Count(); ++i) {
-    if (!byFirstSubItem) {
-      keyed.push_back({RowSortKey(collator, Items.Strings(i)), RowSortKey(), i});
-      continue;
-    }
-    const Row* row = Items.Objects(i);
+  auto firstSubItemKey = [](const Row* row) {
     const auto* first = row->SubItems.Objects(0);
-    keyed.push_back({RowSortKey(collator, first->Various ? kVariousArtists : first->Name),
-                     RowSortKey(collator, row->Name), i});
-  }
-  std::stable_sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
-    const int byKey = a.first.Compare(b.first);
-    return byKey != 0 ? byKey < 0 : (byFirstSubItem && a.name.Compare(b.name) < 0);
+    return first->Various ? kVariousArtists : first->Name;
+  };
+  Items.CustomSort([&](const TStringListEx<TQuivListItem*>& rows, int a, int b) {
+    if (!byFirstSubItem) return CompareLocaleStr(collator, rows.Strings(a), rows.Strings(b));
+    const Row* rowA = rows.Objects(a);
+    const Row* rowB = rows.Objects(b);
+    const int byKey = CompareLocaleStr(collator, firstSubItemKey(rowA), firstSubItemKey(rowB));
+    return byKey != 0 ? byKey : CompareLocaleStr(collator, rowA->Name, rowB->Name);
   });
-  std::vector<int> order;
-  order.reserve(keyed.size());
-  for (const Keyed& k : keyed) order.push_back(k.index);
-  Items.Reorder(order);
 }

@@ -17,12 +17,13 @@
 
 #include <QList>
 #include <QString>
+#include <QtGlobal>
 #include <algorithm>
 #include <functional>
 #include <utility>
-#include <vector>
 
-enum class TDuplicates { dupIgnore, dupAccept, dupError };
+// One byte: every row of a library of 100,000 songs carries one list.
+enum class TDuplicates : quint8 { dupIgnore, dupAccept, dupError };
 
 // Case-insensitive for the ASCII letters A-Z only; every other character by code.
 int CompareText(const QString& a, const QString& b);
@@ -97,13 +98,6 @@ class TStringListEx {
   void Clear() { entries_.clear(); }
   void Reserve(int count) { entries_.reserve(count); }
   void Exchange(int a, int b) { std::swap(entries_[a], entries_[b]); }
-  // Puts the entries in the order given by their present indexes (each once).
-  void Reorder(const std::vector<int>& order) {
-    QList<Entry> reordered;
-    reordered.reserve(entries_.size());
-    for (const int index : order) reordered.append(std::move(entries_[index]));
-    entries_ = std::move(reordered);
-  }
 
   int IndexOf(const QString& text) const {
     if (sorted_) {

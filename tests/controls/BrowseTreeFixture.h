@@ -89,7 +89,6 @@ inline void ExpectTreeConsistent(const TBrowseTree& tree) {
       ++filedRows;
       EXPECT_EQ(library->RowsByKey.value(FoldedKey(library->Items.Strings(r))), row);
       EXPECT_FALSE(row->SubItems.IsEmpty()) << "an empty row survived";
-      EXPECT_EQ(row->Key, library->Items.Strings(r));
       for (const auto& sub : row->SubItems) {
         EXPECT_EQ(row->FindSubItem(sub.text), sub.object);
         EXPECT_EQ(sub.object->Row, row);
