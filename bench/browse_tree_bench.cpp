@@ -69,11 +69,11 @@ int main(int argc, char** argv) {
     // A refresh after a folder of 10,000 songs was deleted.
     for (int i = 0; i < 10'000; ++i) {
       const Filing& f = filings[size_t(i) * 7 % filings.size()];
-      if (TSongPtr song = tree.GetSong(f.song->GetFileName())) tree.RemoveSong(f.artist, f.album, song, true);
+      if (TSongPtr song = tree.GetSong(f.song->GetFileName())) tree.RemoveSong(song, true);
     }
     report("  find and remove 10,000 songs", timer);
     std::printf("  found %d\n", found);
-    std::printf("  rows %d, songs %d\n", int(tree.SubLibraries.Objects(1)->Items.Count()),
+    std::printf("  rows %d, songs %d\n", int(tree.GetLibraries().Objects(1)->Items.Count()),
                 tree.GetTotalSongCount());
     tree.Clear(true);
     report("  clear", timer);

@@ -35,7 +35,7 @@ class VectorTarget : public LibraryTarget {
     return int(names.size()) - 1;
   }
   void AddSong(const QString&, const QString&, const TSongPtr& song, bool) override { songs.push_back(song); }
-  void RemoveSong(const QString&, const QString&, const TSongPtr&, bool) override {}
+  bool RemoveSong(const QString&, const QString&, const TSongPtr&, bool) override { return false; }
   TSongPtr GetSong(const QString&) const override { return nullptr; }
   std::vector<TSongPtr> GetAllSongs() const override { return songs; }
   void BeginUpdate() override {}

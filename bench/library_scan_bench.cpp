@@ -34,8 +34,8 @@ class HashTarget : public LibraryTarget {
   void AddSong(const QString&, const QString&, const TSongPtr& song, bool) override {
     songs.insert(song->GetFileName(), song);
   }
-  void RemoveSong(const QString&, const QString&, const TSongPtr& song, bool) override {
-    songs.remove(song->GetFileName());
+  bool RemoveSong(const QString&, const QString&, const TSongPtr& song, bool) override {
+    return songs.remove(song->GetFileName()) > 0;
   }
   TSongPtr GetSong(const QString& fileName) const override { return songs.value(fileName); }
   std::vector<TSongPtr> GetAllSongs() const override { return {songs.begin(), songs.end()}; }

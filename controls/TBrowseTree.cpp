@@ -94,44 +94,40 @@ TQuivListSubItem* TBrowseTree::AddSubCategory(const QString& category, const QSt
   ++library->SongCount;
 
   const QString rowKey = RowKey(category, subCategory);
-  const QString foldedRowKey = FoldKey(rowKey);
-  TQuivListItem* row = library->RowsByKey.value(foldedRowKey);
+  TQuivListItem* row = library->RowsByKey.value(FoldedKey(rowKey));
+  const auto newRow = [&] {
+    auto* made = new TQuivListItem(category);
+    library->Items.AddObject(rowKey, made);
+    library->RowsByKey.insert(FoldedKey(rowKey), made);
+    return made;
+  };
 
   if (ShowSubItems) {
     if (row == nullptr) {
-      row = new TQuivListItem(category);
       if (Log::detailedEnabled())
         Log::detail(QStringLiteral("AddSubCategory(%1): 1 Adding item =<%2>").arg(libraryName, category));
-      library->Items.AddObject(rowKey, row);
-      library->RowsByKey.insert(foldedRowKey, row);
+      row = newRow();
     }
-    const QString foldedSubKey = FoldKey(subCategory);
-    TQuivListSubItem* sub = row->SubItemsByKey.value(foldedSubKey);
+    TQuivListSubItem* sub = row->FindSubItem(subCategory);
     if (sub == nullptr) {
       sub = new TQuivListSubItem(subCategory);
       if (Log::detailedEnabled())
         Log::detail(
             QStringLiteral("AddSubCategory(%1): 1 Adding subItem =<%2>").arg(libraryName, subCategory));
-      row->SubItems.AddObject(subCategory, sub);
-      row->SubItemsByKey.insert(foldedSubKey, sub);
+      row->AddSubItem(subCategory, sub);
     }
     return sub;
   }
 
   library->BeginUpdate();
-  if (row == nullptr) {
-    row = new TQuivListItem(category);
-    library->Items.AddObject(rowKey, row);
-    library->RowsByKey.insert(foldedRowKey, row);
-  }
+  if (row == nullptr) row = newRow();
   row->SubItems.BeginUpdate();
   // A row keeps one sub-item under its own key; a row filed while sub-items
   // were shown gets that one now instead of handing back nothing.
-  TQuivListSubItem* sub = row->SubItemsByKey.value(foldedRowKey);
+  TQuivListSubItem* sub = row->FindSubItem(rowKey);
   if (sub == nullptr) {
     sub = new TQuivListSubItem(subCategory);
-    row->SubItems.AddObject(rowKey, sub);
-    row->SubItemsByKey.insert(foldedRowKey, sub);
+    row->AddSubItem(rowKey, sub);
   }
   row->SubItems.EndUpdate();
   library->EndUpdate();
@@ -141,6 +137,12 @@ TQuivListSubItem* TBrowseTree::AddSubCategory(const QString& category, const QSt
 void TBrowseTree::AddSong(const QString& category, const QString& subCategory, const TSongPtr& song,
                           bool sort) {
   if (!song) return;
+  if (filings_.contains(song.get())) {
+    Log::error(QStringLiteral("AddSong: Song=<%1> is in the library already").arg(song->GetFileName()));
+    return;
+  }
+  SongFiling& filing = filings_[song.get()];
+  filing.slot = AllSongs.size();
   AllSongs.append(song);
   IndexSong(song);
   UpdateArtist = song->GetArtist();
@@ -170,11 +172,22 @@ void TBrowseTree::AddSong(const QString& category, const QString& subCategory, c
   if (Log::detailedEnabled())
     Log::detail(QStringLiteral("AddSong(%1): Adding song=<%2>").arg(songCategory, song->GetFileName()));
   sub->Songs.append(song);
+  // Looked up again: the copy into "All" may have grown the filings.
+  SongFiling& filed = filings_[song.get()];
+  filed.library = library;
+  filed.own = sub;
   if (sort) library->Sort(Grouped);
 }
 
 void TBrowseTree::AddSongToAll(const QString& category, const QString& subCategory, const TSongPtr& song) {
   if (!song) return;
+  const auto filing = filings_.find(song.get());
+  if (filing == filings_.end() || filing->inAll != nullptr) {
+    Log::error(QStringLiteral("AddSongToAll: Song=<%1> is %2")
+                   .arg(song->GetFileName(), filing == filings_.end() ? QStringLiteral("not in the library")
+                                                                      : QStringLiteral("in All already")));
+    return;
+  }
   if (SubLibraries.IsEmpty()) AppendLibrary(AllText);
   CollapseAll(SubLibraries.Objects(0));
   TQuivListSubItem* sub = AddSubCategory(category, subCategory, AllText);
@@ -182,15 +195,18 @@ void TBrowseTree::AddSongToAll(const QString& category, const QString& subCatego
   if (Log::detailedEnabled())
     Log::detail(QStringLiteral("AddSongToAll(%1): Adding song=<%2>").arg(AllText, song->GetFileName()));
   sub->Songs.append(song);
+  filing->inAll = sub;
 }
 
-void TBrowseTree::DropRow(TLibrary* library, TQuivListItem* row, const QString& foldedKey, bool deferred) {
-  library->RowsByKey.remove(foldedKey);
+void TBrowseTree::DropRow(TLibrary* library, TQuivListItem* row, bool deferred) {
+  // A deferred row leaves the key index with Items, in CompactRows; until
+  // then nothing is filed.
   if (deferred) {
     droppedRows_.insert(row);
     return;
   }
   const int index = library->Items.IndexOfObject(row);
+  library->RowsByKey.remove(FoldedKey(library->Items.Strings(index)));
   library->Items.Delete(index);
   delete row;
   if (library->SelectedRow > index) --library->SelectedRow;
@@ -205,6 +221,7 @@ void TBrowseTree::CompactRows(TLibrary* library) {
   for (int i = 0; i < library->Items.Count(); ++i) {
     TQuivListItem* row = library->Items.Objects(i);
     if (droppedRows_.contains(row)) {
+      library->RowsByKey.remove(FoldedKey(library->Items.Strings(i)));
       if (i < library->SelectedRow) --selected;
       continue;
     }
@@ -216,89 +233,90 @@ void TBrowseTree::CompactRows(TLibrary* library) {
   droppedRows_.clear();
 }
 
-bool TBrowseTree::RemoveFiled(TLibrary* library, const QString& rowKey, const QString& subKey,
-                              const TSongPtr& song, bool deferCompaction) {
-  const QString foldedRowKey = FoldKey(rowKey);
-  TQuivListItem* row = library->RowsByKey.value(foldedRowKey);
-  if (row == nullptr) return false;
-  const QString foldedSubKey = FoldKey(subKey);
-  TQuivListSubItem* sub = row->SubItemsByKey.value(foldedSubKey);
-  if (sub == nullptr || !sub->Songs.removeOne(song)) return false;
+void TBrowseTree::Unfile(TLibrary* library, TQuivListSubItem* sub, const TSongPtr& song,
+                         bool deferCompaction) {
+  if (!sub->Songs.removeOne(song)) return;
   --library->SongCount;
-  if (sub->Songs.isEmpty()) {
-    row->SubItemsByKey.remove(foldedSubKey);
-    row->SubItems.Delete(row->SubItems.IndexOfObject(sub));
-    delete sub;
-    if (row->SubItems.IsEmpty()) DropRow(library, row, foldedRowKey, deferCompaction);
-  }
-  return true;
+  if (!sub->Songs.isEmpty()) return;
+  TQuivListItem* row = sub->Row;
+  row->RemoveSubItem(sub);
+  delete sub;
+  if (row->SubItems.IsEmpty()) DropRow(library, row, deferCompaction);
 }
 
-bool TBrowseTree::RemoveSong(const QString& category, const QString& subCategory, const TSongPtr& song,
-                             bool freeSong) {
+bool TBrowseTree::HoldsSong(const TSongPtr& song) const { return song && filings_.contains(song.get()); }
+
+bool TBrowseTree::RemoveSong(const TSongPtr& song, bool freeSong) {
   if (!song) return false;
-  const int index = SubLibraries.IndexOf(song->GetCategory());
-  if (index < 0) {
-    Log::error(QStringLiteral("RemoveSong: No sub-library <%1> for song=<%2>")
-                   .arg(song->GetCategory(), song->GetFileName()));
+  const auto found = filings_.constFind(song.get());
+  if (found == filings_.cend()) {
+    Log::error(QStringLiteral("RemoveSong: Song=<%1> is not in the library").arg(song->GetFileName()));
     return false;
   }
-  TLibrary* library = SubLibraries.Objects(index);
-  const QString displayCategory = FormatDisplayName(category);
-  const QString displaySubCategory = FormatDisplayName(subCategory);
-  const QString rowKey = RowKey(displayCategory, displaySubCategory);
-  const QString subKey = ShowSubItems ? displaySubCategory : rowKey;
-
-  // The song must be where the categories say before anything lets it go, so
-  // that it never stays filed while the library no longer holds it.
-  TQuivListItem* row = library->RowsByKey.value(FoldKey(rowKey));
-  TQuivListSubItem* sub = row != nullptr ? row->SubItemsByKey.value(FoldKey(subKey)) : nullptr;
-  if (sub == nullptr || !sub->Songs.contains(song)) {
-    Log::error(QStringLiteral("RemoveSong: Song=<%1> is not filed under <%2>/<%3>")
-                   .arg(song->GetFileName(), displayCategory, displaySubCategory));
-    return false;
-  }
-
+  const SongFiling filing = *found;
   view().SubItemSelected(nullptr, 0, Grouped);
-  CollapseAll(library);
-  if (library->Visible && index != 0) RemoveSongFromAll(displayCategory, displaySubCategory, song);
-
-  const bool wasOwned = AllSongs.removeOne(song);
-  if (wasOwned) UnindexSong(song);
-  CheckSongIndexCount();
-  if (wasOwned && freeSong) {
-    if (Log::detailedEnabled())
-      Log::detail(ShowSubItems
-                      ? QStringLiteral("RemoveSong: Freeing(%1) song=<%2>").arg(Tag).arg(song->GetFileName())
-                      : QStringLiteral("RemoveSong: Freeing 4 song=<%1>").arg(song->GetFileName()));
+  CollapseAll(filing.library);
+  RemoveSongFromAll(song);
+  if (freeSong && Log::detailedEnabled()) {
+    Log::detail(ShowSubItems
+                    ? QStringLiteral("RemoveSong: Freeing(%1) song=<%2>").arg(Tag).arg(song->GetFileName())
+                    : QStringLiteral("RemoveSong: Freeing 4 song=<%1>").arg(song->GetFileName()));
   }
-  RemoveFiled(library, rowKey, subKey, song, false);
+  Unfile(filing.library, filing.own, song, false);
+  ReleaseSong(song);
   return true;
 }
 
-bool TBrowseTree::RemoveSongFromAll(const QString& category, const QString& subCategory,
-                                    const TSongPtr& song) {
-  if (SubLibraries.IsEmpty()) return false;
+bool TBrowseTree::RemoveSongFromAll(const TSongPtr& song) {
+  if (!song || SubLibraries.IsEmpty()) return false;
+  const auto filing = filings_.find(song.get());
+  if (filing == filings_.end() || filing->inAll == nullptr) return false;
   TLibrary* all = SubLibraries.Objects(0);
   CollapseAll(all);
-  const QString rowKey = RowKey(category, subCategory);
-  return RemoveFiled(all, rowKey, ShowSubItems ? subCategory : rowKey, song, false);
+  Unfile(all, filing->inAll, song, false);
+  filing->inAll = nullptr;
+  return true;
 }
 
-void TBrowseTree::RemoveFromAllSongs(const QSet<TSong*>& songs) {
+void TBrowseTree::ReleaseSong(const TSongPtr& song) {
+  const auto filing = filings_.find(song.get());
+  if (filing == filings_.end()) return;
+  UnindexSong(song);
+  AllSongs[filing->slot].reset();
+  ++holes_;
+  filings_.erase(filing);
+  // Compacting once half the list is holes keeps each removal constant on average.
+  if (holes_ * 2 > AllSongs.size()) CompactAllSongs();
+}
+
+void TBrowseTree::ReleaseSongs(const QSet<TSong*>& songs) {
   if (songs.isEmpty()) return;
-  AllSongs.removeIf([&](const TSongPtr& song) {
-    if (!songs.contains(song.get())) return false;
-    UnindexSong(song);
-    return true;
-  });
-  CheckSongIndexCount();
+  for (TSong* song : songs) {
+    const auto filing = filings_.constFind(song);
+    if (filing == filings_.cend()) continue;
+    const TSongPtr held = AllSongs.at(filing->slot);
+    ReleaseSong(held);
+  }
 }
 
-// AllSongs changed from outside since the index was made: it is made again.
-void TBrowseTree::CheckSongIndexCount() {
-  std::lock_guard lock(songIndexMutex_);
-  if (songIndexValid_ && songIndexCount_ != AllSongs.size()) InvalidateSongIndexLocked();
+void TBrowseTree::CompactAllSongs() const {
+  if (holes_ == 0) return;
+  qsizetype kept = 0;
+  for (qsizetype i = 0; i < AllSongs.size(); ++i) {
+    if (!AllSongs.at(i)) continue;
+    if (kept != i) {
+      AllSongs[kept] = std::move(AllSongs[i]);
+      filings_[AllSongs.at(kept).get()].slot = kept;
+    }
+    ++kept;
+  }
+  AllSongs.resize(kept);
+  holes_ = 0;
+}
+
+const QList<TSongPtr>& TBrowseTree::GetAllSongs() const {
+  CompactAllSongs();
+  return AllSongs;
 }
 
 // A stale index holds no song: the library's letting go of a song is final.
@@ -308,39 +326,36 @@ void TBrowseTree::InvalidateSongIndexLocked() const {
 }
 
 bool TBrowseTree::SongIndexCurrentLocked() const {
-  return songIndexValid_ && songIndexRenames_ == TSong::FileNameChanges() &&
-         songIndexCount_ == AllSongs.size();
+  return songIndexValid_ && songIndexRenames_ == TSong::FileNameChanges();
 }
 
 void TBrowseTree::RebuildSongIndexLocked() const {
   songsByFileName_.clear();
-  songsByFileName_.reserve(AllSongs.size());
+  songsByFileName_.reserve(AllSongs.size() - holes_);
   songIndexRenames_ = TSong::FileNameChanges();
   for (const TSongPtr& song : AllSongs) {
+    if (!song) continue;
     SongsOfFileName& entry = songsByFileName_[song->GetFileName()];
     if (entry.count++ == 0) entry.first = song;
   }
-  songIndexCount_ = AllSongs.size();
   songIndexValid_ = true;
 }
 
 // Called right after the song was appended to AllSongs.
 void TBrowseTree::IndexSong(const TSongPtr& song) {
   std::lock_guard lock(songIndexMutex_);
-  if (!songIndexValid_ || songIndexRenames_ != TSong::FileNameChanges() ||
-      songIndexCount_ + 1 != AllSongs.size()) {
+  if (!SongIndexCurrentLocked()) {
     InvalidateSongIndexLocked();  // rebuilt by the next look-up
     return;
   }
   SongsOfFileName& entry = songsByFileName_[song->GetFileName()];
   if (entry.count++ == 0) entry.first = song;
-  ++songIndexCount_;
 }
 
-// Called right after the song was taken out of AllSongs.
+// Called right before the song leaves AllSongs.
 void TBrowseTree::UnindexSong(const TSongPtr& song) {
   std::lock_guard lock(songIndexMutex_);
-  if (!songIndexValid_ || songIndexRenames_ != TSong::FileNameChanges()) {
+  if (!SongIndexCurrentLocked()) {
     InvalidateSongIndexLocked();
     return;
   }
@@ -352,7 +367,6 @@ void TBrowseTree::UnindexSong(const TSongPtr& song) {
     return;
   }
   songsByFileName_.erase(it);
-  --songIndexCount_;
 }
 
 // ---------------------------------------------------------------------------
@@ -371,24 +385,22 @@ void TBrowseTree::ShowSubLibrary(int index, bool show) {
       // "All" changes (and is re-sorted when showing): its sub rows go first,
       // also when the sub-library has no song to copy.
       CollapseAll(SubLibraries.Objects(0));
+      TLibrary* all = SubLibraries.Objects(0);
       for (const auto& rowEntry : library->Items) {
         const TQuivListItem* row = rowEntry.object;
+        if (row->IsSubRow) continue;
         for (const auto& subEntry : row->SubItems) {
           const TQuivListSubItem* sub = subEntry.object;
           for (int k = 0; k < sub->Songs.size(); ++k) {
             const TSongPtr& song = sub->Songs.at(k);
             if (!show) {
-              // Many rows of "All" may empty at once: they are dropped in one pass
-              // below. A various sub-item was copied under the songs' positions.
-              TLibrary* all = SubLibraries.Objects(0);
-              const QString copyName = (Grouped && sub->Various) ? QString::number(k) : sub->Name;
-              const QString rowKey = RowKey(row->Name, copyName);
-              if (!RemoveFiled(all, rowKey, ShowSubItems ? copyName : rowKey, song, true) &&
-                  copyName != sub->Name) {
-                const QString plainKey = RowKey(row->Name, sub->Name);
-                RemoveFiled(all, plainKey, ShowSubItems ? sub->Name : plainKey, song, true);
-              }
+              // Many rows of "All" may empty at once: they are dropped in one pass below.
+              const auto filing = filings_.find(song.get());
+              if (filing == filings_.end() || filing->inAll == nullptr) continue;
+              Unfile(all, filing->inAll, song, true);
+              filing->inAll = nullptr;
             } else if (Grouped && sub->Various) {
+              // A various sub-item is copied under the songs' positions.
               AddSongToAll(row->Name, QString::number(k), song);
             } else {
               AddSongToAll(row->Name, sub->Name, song);
@@ -425,12 +437,29 @@ void TBrowseTree::ShowSubLibrary(int index, bool show) {
 }
 
 void TBrowseTree::SetSubLibrary(int index) {
-  if (index == SelectedSubLibrary || SubLibraries.IsEmpty() || index < 0 || index >= SubLibraries.Count())
-    return;
-  SelectedSubLibrary = index;
-  CurrentLibrary = SubLibraries.Objects(index);
+  if (index == SelectedSubLibrary || !ChooseSubLibrary(index)) return;
   view().ListChanged();
   view().Repaint();
+}
+
+bool TBrowseTree::ChooseSubLibrary(int index) {
+  if (index < 0 || index >= SubLibraries.Count()) return false;
+  SelectedSubLibrary = index;
+  CurrentLibrary = SubLibraries.Objects(index);
+  return true;
+}
+
+bool TBrowseTree::ShowAllWhenCurrentEmptied() {
+  if (CurrentLibrary == nullptr || CurrentLibrary->SongCount > 0) return false;
+  if (SubLibraries.IsEmpty()) {
+    SelectedSubLibrary = -1;
+    CurrentLibrary = nullptr;
+    return true;
+  }
+  // The index moves with the pointer, so "next" and "previous" count from "All".
+  ChooseSubLibrary(0);
+  CollapseAll(CurrentLibrary);
+  return true;
 }
 
 int TBrowseTree::GetNextVisibleLibrary() const {
@@ -454,7 +483,8 @@ int TBrowseTree::GetPrevVisibleLibrary() const {
 }
 
 void TBrowseTree::ClearSubLibrary(int index) {
-  Log::message(QStringLiteral("ClearSubLibrary: totalSongs=%1, index=%2").arg(AllSongs.size()).arg(index));
+  Log::message(
+      QStringLiteral("ClearSubLibrary: totalSongs=%1, index=%2").arg(AllSongs.size() - holes_).arg(index));
   if (index > 0 && index < SubLibraries.Count()) {
     ShowSubLibrary(index, false);
     TLibrary* library = SubLibraries.Objects(index);
@@ -476,7 +506,7 @@ void TBrowseTree::ClearSubLibrary(int index) {
             QStringLiteral("ClearSubLibrary: Freeing(%1) song=<%2>").arg(Tag).arg(song->GetFileName()));
       }
     }
-    RemoveFromAllSongs(released);
+    ReleaseSongs(released);
     library->Items.Clear();
     library->RowsByKey.clear();
     library->SelectedRow = -1;
@@ -490,12 +520,13 @@ void TBrowseTree::ClearSubLibrary(int index) {
                      .arg(library->SongCount));
     if (library->SongCount > 0) Log::error(QStringLiteral("ClearSubLibrary: ERROR not all songs cleared"));
   }
-  Log::message(QStringLiteral("ClearSubLibrary: Done - totalSongs=%1").arg(AllSongs.size()));
+  Log::message(QStringLiteral("ClearSubLibrary: Done - totalSongs=%1").arg(AllSongs.size() - holes_));
   view().Repaint();
 }
 
 void TBrowseTree::RemoveSubLibrary(int index, bool freeSongs) {
-  Log::message(QStringLiteral("RemoveSubLibrary: totalSongs=%1, index=%2").arg(AllSongs.size()).arg(index));
+  Log::message(
+      QStringLiteral("RemoveSubLibrary: totalSongs=%1, index=%2").arg(AllSongs.size() - holes_).arg(index));
   ShowSubLibrary(index, false);
   if (index >= 0 && index < SubLibraries.Count()) {
     TLibrary* library = SubLibraries.Objects(index);
@@ -508,12 +539,18 @@ void TBrowseTree::RemoveSubLibrary(int index, bool freeSongs) {
       for (const auto& subEntry : row->SubItems) {
         for (const TSongPtr& song : subEntry.object->Songs) {
           // A song of "All" stays in the library while its own sub-library holds it.
-          const int own = SubLibraries.IndexOf(song->GetCategory());
-          if (index != 0 || own <= 0) released.insert(song.get());
+          const auto filing = filings_.find(song.get());
+          if (filing != filings_.end()) {
+            if (filing->library == library) {
+              released.insert(song.get());
+            } else if (filing->inAll == subEntry.object) {
+              filing->inAll = nullptr;
+            }
+          }
           --library->SongCount;
         }
       }
-      library->RowsByKey.remove(FoldKey(library->Items.Strings(r)));
+      library->RowsByKey.remove(FoldedKey(library->Items.Strings(r)));
       library->Items.Delete(r);
       delete row;
     }
@@ -525,7 +562,7 @@ void TBrowseTree::RemoveSubLibrary(int index, bool freeSongs) {
         }
       }
     }
-    RemoveFromAllSongs(released);
+    ReleaseSongs(released);
     Log::message(QStringLiteral("RemoveSubLibrary(Exit) Tag=<%1>, libray=<%2>, count=<%3>")
                      .arg(Tag)
                      .arg(index)
@@ -547,7 +584,7 @@ void TBrowseTree::RemoveSubLibrary(int index, bool freeSongs) {
       --SelectedSubLibrary;
     }
   }
-  Log::message(QStringLiteral("RemoveSubLibrary: Done - totalSongs=%1").arg(AllSongs.size()));
+  Log::message(QStringLiteral("RemoveSubLibrary: Done - totalSongs=%1").arg(AllSongs.size() - holes_));
 }
 
 void TBrowseTree::Clear(bool freeSongs) {
@@ -558,6 +595,14 @@ void TBrowseTree::Clear(bool freeSongs) {
   SubLibraries.Clear();
   CurrentLibrary = nullptr;
   SelectedSubLibrary = -1;
+  // Whatever is left was held without being filed anywhere.
+  AllSongs.clear();
+  holes_ = 0;
+  filings_.clear();
+  {
+    std::lock_guard lock(songIndexMutex_);
+    InvalidateSongIndexLocked();
+  }
   view().EndUpdate();
 }
 
@@ -661,8 +706,7 @@ void TBrowseTree::ExpandSelectedRow(TLibrary* library, bool byKey) {
   library->ExpandedRow = library->SelectedRow;
   TQuivListItem* row = library->Items.Objects(library->ExpandedRow);
   library->BeginUpdate();
-  QCollator collator;
-  collator.setCaseSensitivity(Qt::CaseInsensitive);
+  const QCollator collator = MakeRowCollator(Qt::CaseInsensitive);
   row->SubItems.CustomSort([&](const TStringListEx<TQuivListSubItem*>& subs, int a, int b) {
     return CompareLocaleStr(collator, subs.Strings(a), subs.Strings(b));
   });
@@ -793,7 +837,7 @@ void TBrowseTree::SetSelection(const QString& rowName, const QString& subItemNam
   CollapseAll(library);
   const QString displayRow = FormatDisplayName(rowName);
   const QString displaySub = FormatDisplayName(subItemName);
-  TQuivListItem* row = library->RowsByKey.value(FoldKey(displayRow));
+  TQuivListItem* row = library->RowsByKey.value(FoldedKey(displayRow));
   if (row == nullptr) return;
   const int rowIndex = library->Items.IndexOfObject(row);
   library->SelectedRow = rowIndex;

@@ -5,8 +5,13 @@
 // and the songs filed under them; plus row expansion and selection.
 //
 // Rows and sub-items are found by key texts compared without regard to the
-// case of A-Z. Each sub-library and row keeps an index from folded key to
-// entry, so filing a song costs a few hash look-ups however large the library.
+// case of A-Z. Each sub-library keeps an index from key to row, and a row with
+// many sub-items one from key to sub-item, so filing a song costs a few
+// look-ups however large the library.
+//
+// A song is filed once: the tree remembers where (its sub-item, and its copy
+// in "All"), so it is removed by the song itself, whatever its tags say now,
+// in constant time.
 //
 // Ownership: the tree owns its sub-libraries, rows and sub-items. AllSongs is
 // what keeps songs in the library; the sub-items share them, and whoever else
@@ -47,15 +52,19 @@ class TBrowseTree {
                                    const QString& libraryName);
   // Files a song under its category's sub-library (and "All" when that is shown
   // there); the tree keeps it in AllSongs. sort re-sorts the sub-library's rows.
+  // A song the tree holds already is not filed again (logged).
   void AddSong(const QString& category, const QString& subCategory, const TSongPtr& song, bool sort = false);
-  // Files a song into sub-library 0 only, with the texts as given.
+  // Copies a song the tree holds into sub-library 0, with the texts as given;
+  // a song with a copy there already, or not held, is left alone (logged).
   void AddSongToAll(const QString& category, const QString& subCategory, const TSongPtr& song);
-  // Takes a song out of its sub-library, "All" and AllSongs. Nothing changes
-  // when the song is not filed under those categories (logged); false then.
+  // Takes a song out of wherever it is filed, "All" and AllSongs. Nothing
+  // changes when the tree does not hold the song (logged); false then.
   // freeSong says the library lets the song go (others may still hold it).
-  bool RemoveSong(const QString& category, const QString& subCategory, const TSongPtr& song, bool freeSong);
-  // Takes a song out of sub-library 0 only; false when it was not filed there.
-  bool RemoveSongFromAll(const QString& category, const QString& subCategory, const TSongPtr& song);
+  bool RemoveSong(const TSongPtr& song, bool freeSong);
+  // Takes a song's copy out of sub-library 0 only; false when it has none.
+  bool RemoveSongFromAll(const TSongPtr& song);
+  // Whether the tree holds this very song.
+  bool HoldsSong(const TSongPtr& song) const;
 
   // --- Sub-libraries -------------------------------------------------------
   void ShowSubLibrary(int index, bool show);
@@ -63,8 +72,16 @@ class TBrowseTree {
   void RemoveSubLibrary(int index, bool freeSongs);
   void Clear(bool freeSongs);
   void SortLibrary();
+  // Shows the sub-library at index (repainting); nothing when it is shown already.
   void SetSubLibrary(int index);
+  // Makes the sub-library at index the current one without telling the view;
+  // false when there is none at index.
+  bool ChooseSubLibrary(int index);
+  // After an update: a current sub-library left without songs gives way to
+  // "All". True when it did.
+  bool ShowAllWhenCurrentEmptied();
   int GetSelectedSubLibrary() const { return SelectedSubLibrary; }
+  TLibrary* GetCurrentLibrary() const { return CurrentLibrary; }
   int GetNextVisibleLibrary() const;
   int GetPrevVisibleLibrary() const;
   // The sub-library at index with its expanded row collapsed; null out of range.
@@ -78,7 +95,8 @@ class TBrowseTree {
   // The first song of AllSongs with exactly this file name; null when none.
   // Answered from an index of the file names, not by walking AllSongs.
   TSongPtr GetSong(const QString& fileName) const;
-  const QList<TSongPtr>& GetAllSongs() const { return AllSongs; }
+  // Every song the library holds, in order of filing.
+  const QList<TSongPtr>& GetAllSongs() const;
   int GetVisibleSongCount() const;
   int GetTotalSongCount() const;
   void Refresh();
@@ -104,13 +122,6 @@ class TBrowseTree {
   QString AllText = QStringLiteral("All");
   int Tag = 0;  // quoted by log lines
 
-  // --- State ------------------------------------------------------------
-  TStringListEx<TLibrary*> SubLibraries;  // name -> sub-library, owned; "All" first
-  TLibrary* CurrentLibrary = nullptr;
-  int SelectedSubLibrary = -1;
-  // Changed through the operations above; a song appended from outside is
-  // found by GetSong too (its index is rebuilt when the count differs).
-  QList<TSongPtr> AllSongs;
   QString UpdateArtist, UpdateAlbum, UpdateTitle;  // the song filed last
   int UpdateCount = 0;
   bool Toggling = false;
@@ -122,14 +133,18 @@ class TBrowseTree {
   TLibrary* AppendLibrary(const QString& name);
   // Deletes a filed row with its sub-items: out of the index now, out of Items
   // now or (deferred) at the next CompactRows.
-  void DropRow(TLibrary* library, TQuivListItem* row, const QString& foldedKey, bool deferred);
+  void DropRow(TLibrary* library, TQuivListItem* row, bool deferred);
   void CompactRows(TLibrary* library);
-  bool RemoveFiled(TLibrary* library, const QString& rowKey, const QString& subKey, const TSongPtr& song,
-                   bool deferCompaction);
+  // Takes the song out of sub, which library holds; an emptied sub-item and
+  // row go with it.
+  void Unfile(TLibrary* library, TQuivListSubItem* sub, const TSongPtr& song, bool deferCompaction);
   void ExpandSelectedRow(TLibrary* library, bool byKey);
   void CollapseExpandedRow(TLibrary* library);
   void ScrollToSelection(TLibrary* library, bool expandedAtTop);
-  void RemoveFromAllSongs(const QSet<TSong*>& songs);
+  // The library lets these songs go: out of AllSongs and the filings.
+  void ReleaseSongs(const QSet<TSong*>& songs);
+  void ReleaseSong(const TSongPtr& song);
+  void CompactAllSongs() const;
 
   // The file-name index of AllSongs: per file name the first song filed under
   // it and how many songs carry it. Kept up to date by filing and removal, and
@@ -142,8 +157,27 @@ class TBrowseTree {
   void UnindexSong(const TSongPtr& song);
   void RebuildSongIndexLocked() const;
   void InvalidateSongIndexLocked() const;
-  void CheckSongIndexCount();
   bool SongIndexCurrentLocked() const;
+
+  // Where a held song is filed.
+  struct SongFiling {
+    qsizetype slot = 0;                 // its place in AllSongs
+    TLibrary* library = nullptr;        // the sub-library it is filed in
+    TQuivListSubItem* own = nullptr;    // its sub-item there
+    TQuivListSubItem* inAll = nullptr;  // its copy in "All", null for none
+  };
+
+  // The only writers of these four are the operations above, which keep the
+  // index and the pointer of the current sub-library, the filings and the
+  // file-name index in agreement.
+  TStringListEx<TLibrary*> SubLibraries;  // name -> sub-library, owned; "All" first
+  TLibrary* CurrentLibrary = nullptr;
+  int SelectedSubLibrary = -1;
+  // In order of filing; a removed song leaves a hole (null) until the next
+  // compaction, so removal costs no walk.
+  mutable QList<TSongPtr> AllSongs;
+  mutable qsizetype holes_ = 0;
+  mutable QHash<const TSong*, SongFiling> filings_;
 
   TBrowseTreeView* view_ = nullptr;
   // Rows dropped by a bulk removal, deleted once Items no longer lists them.
@@ -153,5 +187,4 @@ class TBrowseTree {
   mutable QHash<QString, SongsOfFileName> songsByFileName_;
   mutable bool songIndexValid_ = false;
   mutable quint64 songIndexRenames_ = 0;  // TSong::FileNameChanges() the index reflects
-  mutable qsizetype songIndexCount_ = 0;  // songs the index counts
 };

@@ -47,12 +47,9 @@ void TQuivLibraryControl::EndUpdate() {
   Updating = false;
   ListChanged();
   Paint();
-  if (tree.CurrentLibrary && tree.CurrentLibrary->SongCount <= 0) {
-    // An emptied sub-library gives way to "All"; which one is selected stays.
-    tree.CurrentLibrary = tree.SubLibraries.IsEmpty() ? nullptr : tree.GetLibrary(0);
-    ListChanged();
-  }
-  TLibrary* current = tree.CurrentLibrary;
+  // An emptied sub-library gives way to "All".
+  if (tree.ShowAllWhenCurrentEmptied()) ListChanged();
+  TLibrary* current = tree.GetCurrentLibrary();
   if (current && current->SelectedRow >= 0 && current->SelectedRow < current->Items.Count()) {
     FireSubItemSelected(current->Items.Objects(current->SelectedRow), 0);
   }
@@ -109,10 +106,9 @@ bool TQuivLibraryControl::IsCoverThreadRunning() const {
 
 void TQuivLibraryControl::switchTo(int target) {
   TBrowseTree& tree = Tree();
-  tree.SelectedSubLibrary = target;
-  tree.CurrentLibrary = tree.SubLibraries.Objects(target);
+  if (!tree.ChooseSubLibrary(target)) return;
   ListChanged();
-  TLibrary* current = tree.CurrentLibrary;
+  TLibrary* current = tree.GetCurrentLibrary();
   if (current->SelectedRow == -1 && current->Items.Count() > 0) {
     current->SelectedRow = 0;
     tree.Toggle(false, false);
@@ -128,14 +124,14 @@ void TQuivLibraryControl::NextSubLibrary(bool) {
   // The song list empties first, whether or not another sub-library follows.
   SubItemSelected(nullptr, 0, Grouped());
   const int target = Tree().GetNextVisibleLibrary();
-  if (target < 0 || target == Tree().SelectedSubLibrary) return;
+  if (target < 0 || target == Tree().GetSelectedSubLibrary()) return;
   switchTo(target);
 }
 
 void TQuivLibraryControl::PrevSubLibrary(bool) {
   SubItemSelected(nullptr, 0, Grouped());
   const int target = Tree().GetPrevVisibleLibrary();
-  if (target < 0 || target == Tree().SelectedSubLibrary) return;
+  if (target < 0 || target == Tree().GetSelectedSubLibrary()) return;
   switchTo(target);
 }
 
@@ -176,8 +172,9 @@ int TQuivLibraryControl::random(int bound) const {
 
 TLibrary* TQuivLibraryControl::randomSource(bool fromCurrent) {
   TBrowseTree& tree = Tree();
-  if (!tree.CurrentLibrary || tree.CurrentLibrary->Items.Count() == 0) return nullptr;
-  TLibrary* source = fromCurrent ? tree.CurrentLibrary : tree.GetLibrary(0);
+  TLibrary* current = tree.GetCurrentLibrary();
+  if (!current || current->Items.Count() == 0) return nullptr;
+  TLibrary* source = fromCurrent ? current : tree.GetLibrary(0);
   if (!source || source->Items.Count() == 0) return nullptr;
   tree.CollapseAll(source);
   Paint();
@@ -227,7 +224,7 @@ bool TQuivLibraryControl::SubLibraryStripTap(int x, int y) {
 }
 
 bool TQuivLibraryControl::SubLibraryKey(const QString& shortcutText) {
-  if (!Tree().CurrentLibrary || Updating) return false;
+  if (!Tree().GetCurrentLibrary() || Updating) return false;
   if (shortcutText == ShortCutPrevLibrary) {
     PrevSubLibrary(true);
     return true;

@@ -76,7 +76,7 @@ void TQuivListControl::PaintTimerFired() {}
 
 void TQuivListControl::ToggleTimerFired() {
   toggleTimer_.stop();
-  TLibrary* library = tree_.CurrentLibrary;
+  TLibrary* library = tree_.GetCurrentLibrary();
   if (library == nullptr) return;
   const int height = std::max(1, CalculateItemHeight());
   const int count = library->Items.Count();
@@ -262,7 +262,7 @@ void TQuivListControl::SetSongCountText(const QString& text) {
 void TQuivListControl::SetShowSubItems(bool on) {
   // Sub rows exist only while sub-items are shown: they go before the switch.
   if (!on && tree_.ShowSubItems) {
-    for (const auto& entry : tree_.SubLibraries) tree_.CollapseAll(entry.object);
+    for (const auto& entry : tree_.GetLibraries()) tree_.CollapseAll(entry.object);
   }
   tree_.ShowSubItems = on;
   Paint();

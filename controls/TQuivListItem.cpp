@@ -4,3 +4,31 @@ TQuivListItem::~TQuivListItem() {
   if (IsSubRow) return;
   for (const auto& entry : SubItems) delete entry.object;
 }
+
+TQuivListSubItem* TQuivListItem::FindSubItem(const QString& key) const {
+  if (subItemsByKey_) return subItemsByKey_->value(FoldedKey(key));
+  const FoldedKey wanted(key);
+  for (const auto& entry : SubItems) {
+    if (FoldedKey(entry.text) == wanted) return entry.object;
+  }
+  return nullptr;
+}
+
+void TQuivListItem::AddSubItem(const QString& key, TQuivListSubItem* sub) {
+  sub->Row = this;
+  SubItems.AddObject(key, sub);
+  if (subItemsByKey_) {
+    subItemsByKey_->insert(FoldedKey(key), sub);
+  } else if (SubItems.Count() >= kHashFrom) {
+    subItemsByKey_ = std::make_unique<QHash<FoldedKey, TQuivListSubItem*>>();
+    subItemsByKey_->reserve(SubItems.Count() * 2);
+    for (const auto& entry : SubItems) subItemsByKey_->insert(FoldedKey(entry.text), entry.object);
+  }
+}
+
+void TQuivListItem::RemoveSubItem(TQuivListSubItem* sub) {
+  const int index = SubItems.IndexOfObject(sub);
+  if (index < 0) return;
+  if (subItemsByKey_) subItemsByKey_->remove(FoldedKey(SubItems.Strings(index)));
+  SubItems.Delete(index);
+}

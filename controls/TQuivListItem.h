@@ -5,8 +5,10 @@
 
 #include <QHash>
 #include <QString>
+#include <memory>
 
 #include "controls/TQuivListSubItem.h"
+#include "core/FoldedKey.h"
 #include "core/TStringListEx.h"
 
 class TQuivListItem {
@@ -16,9 +18,20 @@ class TQuivListItem {
   TQuivListItem(const TQuivListItem&) = delete;
   TQuivListItem& operator=(const TQuivListItem&) = delete;
 
+  // The filed sub-item under key (A-Z case ignored); null when none.
+  TQuivListSubItem* FindSubItem(const QString& key) const;
+  // Files a new sub-item under key; the row owns it from now on.
+  void AddSubItem(const QString& key, TQuivListSubItem* sub);
+  // Takes the sub-item out (the caller deletes it).
+  void RemoveSubItem(TQuivListSubItem* sub);
+
   QString Name;
   TStringListEx<TQuivListSubItem*> SubItems;  // key -> sub-item, in order of creation
   bool IsSubRow = false;
-  // Folded sub-item key -> sub-item, kept with SubItems by the browse tree.
-  QHash<QString, TQuivListSubItem*> SubItemsByKey;
+
+ private:
+  // Most rows hold a handful of sub-items, which a walk finds faster than a
+  // hash and in a fraction of its memory; rows with many get a hash.
+  static constexpr int kHashFrom = 12;
+  std::unique_ptr<QHash<FoldedKey, TQuivListSubItem*>> subItemsByKey_;
 };

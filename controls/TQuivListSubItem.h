@@ -8,6 +8,8 @@
 
 #include "core/TSong.h"
 
+class TQuivListItem;
+
 class TQuivListSubItem {
  public:
   explicit TQuivListSubItem(QString name) : Name(std::move(name)) {}
@@ -17,4 +19,6 @@ class TQuivListSubItem {
   // In a grouped control: songs of more than one sub-category were filed here,
   // and the row stands for "Various Artists".
   bool Various = false;
+  // The filed row that owns this sub-item.
+  TQuivListItem* Row = nullptr;
 };

@@ -6,16 +6,20 @@
 
 #include <QCollator>
 #include <QHash>
+#include <QLocale>
 #include <QString>
 
+#include "core/FoldedKey.h"
 #include "core/ProcessValues.h"
 #include "core/TStringListEx.h"
 
 class TQuivListItem;
 
-// The fold under which row keys are compared: the letters a-z as A-Z, every
-// other character unchanged (as CompareText compares).
-QString FoldKey(const QString& key);
+// The collation rows and sub-items are sorted with: the locale's own, or the
+// English one where the locale is C or POSIX (a kiosk started by a service
+// manager), whose code-unit order would put every capital before any small
+// letter and accented letters after Z.
+QCollator MakeRowCollator(Qt::CaseSensitivity sensitivity, const QLocale& locale = QLocale::system());
 
 // Compares two texts with the user's locale collation, case-sensitive; an empty
 // text sorts before any other.
@@ -45,15 +49,16 @@ class TLibrary {
   int SongCount = 0;                    // song entries filed into the sub-items
   bool Visible = false;                 // shown in "All": its songs are filed there too
   TStringListEx<TQuivListItem*> Items;  // row key -> row (not owned)
-  // Folded row key -> the filed row under it, kept by the browse tree so that
-  // filing a song finds its row without walking Items.
-  QHash<QString, TQuivListItem*> RowsByKey;
+  // Row key (A-Z case ignored) -> the filed row under it, kept by the browse
+  // tree so that filing a song finds its row without walking Items.
+  QHash<FoldedKey, TQuivListItem*> RowsByKey;
 };
 
 template <typename Row>
 void TLibrary::Sort(bool byFirstSubItem) {
-  QCollator collator;
-  collator.setCaseSensitivity(Qt::CaseSensitive);
+  // Texts are compared as they come rather than through collation keys: the
+  // keys of a large library would outweigh its rows while the sort runs.
+  const QCollator collator = MakeRowCollator(Qt::CaseSensitive);
   auto firstSubItemKey = [](const Row* row) {
     const auto* first = row->SubItems.Objects(0);
     return first->Various ? kVariousArtists : first->Name;

@@ -56,9 +56,13 @@ QString joinPath(const QString& folder, const QString& name) {
 
 QString folderName(const QString& folder) { return folder.mid(folder.lastIndexOf(u'/') + 1); }
 
-// The cover base of earlier versions: always four characters off the name.
+// The cover base of earlier versions, which cut four characters off the name
+// whatever its extension. Only for an extension of more than three letters
+// does that differ from the real base and name a file earlier versions wrote
+// ("Song.flac" gave "Song."); for a shorter one ("x1.wv" gives "x") it would
+// name another song's cover, so there is none.
 QString legacyBase(const PathParts& parts) {
-  return parts.name.size() > 4 ? parts.name.chopped(4) : QString();
+  return parts.extensionSize > 4 ? parts.name.chopped(4) : QString();
 }
 
 QString songBase(const PathParts& parts) { return parts.name.chopped(parts.extensionSize); }
@@ -69,23 +73,52 @@ TSong::TSong(const QString& title, const QString& artist, const QString& album, 
              const QString& genre, const QString& year, const QString& track, const QString& category,
              int duration, int rating)
     : rating_(rating) {
-  SetTitle(title);
-  SetArtist(artist);
-  SetAlbum(album);
+  // The buffer is built once, at its final size.
+  const QString texts[kTextCount] = {FormatDisplayName(title),
+                                     FormatDisplayName(artist),
+                                     FormatDisplayName(album),
+                                     genre,
+                                     year.size() >= 4 ? year : QString(4 - year.size(), u'0') + year,
+                                     track};
+  qsizetype size = 0;
+  for (const QString& text : texts) size += text.size();
+  texts_.reserve(size);
+  for (int i = 0; i < kTextCount; ++i) {
+    texts_.append(texts[i]);
+    ends_[i] = quint32(texts_.size());
+  }
   SetFileName(fileName);
-  SetGenre(genre);
-  SetYear(year);
-  SetTrack(track);
   SetCategory(category);
   duration_ = duration;
 }
 
-void TSong::SetTitle(const QString& title) { title_ = FormatDisplayName(title); }
-void TSong::SetArtist(const QString& artist) { artist_ = FormatDisplayName(artist); }
-void TSong::SetAlbum(const QString& album) { album_ = FormatDisplayName(album); }
+QString TSong::Text(TextIndex index) const {
+  const quint32 start = index == 0 ? 0 : ends_[index - 1];
+  if (start == ends_[index]) return {};
+  return texts_.mid(start, ends_[index] - start);
+}
+
+void TSong::SetText(TextIndex index, const QString& text) {
+  const quint32 start = index == 0 ? 0 : ends_[index - 1];
+  const qsizetype old = ends_[index] - start;
+  if (old == text.size() && QStringView(texts_).mid(start, old) == text) return;
+  // A fresh buffer of exactly the size needed: no slack kept per song.
+  QString texts;
+  texts.reserve(texts_.size() - old + text.size());
+  texts.append(QStringView(texts_).left(start));
+  texts.append(text);
+  texts.append(QStringView(texts_).mid(ends_[index]));
+  texts_ = std::move(texts);
+  const qsizetype shift = text.size() - old;
+  for (int i = index; i < kTextCount; ++i) ends_[i] = quint32(ends_[i] + shift);
+}
+
+void TSong::SetTitle(const QString& title) { SetText(kTitle, FormatDisplayName(title)); }
+void TSong::SetArtist(const QString& artist) { SetText(kArtist, FormatDisplayName(artist)); }
+void TSong::SetAlbum(const QString& album) { SetText(kAlbum, FormatDisplayName(album)); }
 
 void TSong::SetYear(const QString& year) {
-  year_ = year.size() >= 4 ? year : QString(4 - year.size(), u'0') + year;
+  SetText(kYear, year.size() >= 4 ? year : QString(4 - year.size(), u'0') + year);
 }
 
 std::atomic<quint64> TSong::fileNameChanges_{0};
@@ -129,12 +162,14 @@ QString TSong::GetFolderCover() const {
 
 QString TSong::GetLegacySongCover() const {
   const PathParts parts = splitPath(fileName_);
-  return joinPath(parts.folder, legacyBase(parts) + QStringLiteral(".jpg"));
+  const QString base = legacyBase(parts);
+  return base.isEmpty() ? QString() : joinPath(parts.folder, base + QStringLiteral(".jpg"));
 }
 
 QString TSong::GetLegacySongThumb() const {
   const PathParts parts = splitPath(fileName_);
-  return joinPath(parts.folder, legacyBase(parts) + QStringLiteral("_thumb.jpg"));
+  const QString base = legacyBase(parts);
+  return base.isEmpty() ? QString() : joinPath(parts.folder, base + QStringLiteral("_thumb.jpg"));
 }
 
 bool TSong::IsSpotify() const { return category_ == kSpotifyCategory; }
@@ -165,7 +200,7 @@ QString TSong::GetCoverThumbnail() const {
 
   QString found = existing(songBaseName + QStringLiteral("_thumb.jpg"));
   if (found.isEmpty()) found = thumbnailOf(songBaseName + QStringLiteral(".jpg"), songThumb);
-  if (found.isEmpty() && !legacyBaseName.isEmpty() && legacyBaseName != songBaseName) {
+  if (found.isEmpty() && !legacyBaseName.isEmpty()) {
     found = existing(legacyBaseName + QStringLiteral("_thumb.jpg"));
     if (found.isEmpty()) found = thumbnailOf(legacyBaseName + QStringLiteral(".jpg"), songThumb);
   }

@@ -4,10 +4,12 @@
 // all hold the same record through TSongPtr, so removing a song from the
 // library never leaves anyone with a dangling song.
 //
-// Title, artist and album are kept in display form. The companion paths
-// (karaoke graphics, covers and their thumbnails) are derived from the file name
-// when asked, which keeps a record small in a library of 100,000 songs; only
-// the audio flag is worked out when the file name is set.
+// Title, artist and album are kept in display form. A record stays small in a
+// library of 100,000 songs: the six tag texts live in one buffer, read out
+// when asked, and the companion paths (karaoke graphics, covers and their
+// thumbnails) are derived from the file name when asked; only the audio flag
+// is worked out when the file name is set. The file name and the category are
+// kept whole, as the library's indexes and sub-libraries share them.
 
 #include <QString>
 #include <atomic>
@@ -24,12 +26,12 @@ class TSong {
   TSong(const TSong&) = delete;
   TSong& operator=(const TSong&) = delete;
 
-  QString GetTitle() const { return title_; }
-  QString GetArtist() const { return artist_; }
-  QString GetAlbum() const { return album_; }
-  QString GetGenre() const { return genre_; }
-  QString GetYear() const { return year_; }
-  QString GetTrack() const { return track_; }
+  QString GetTitle() const { return Text(kTitle); }
+  QString GetArtist() const { return Text(kArtist); }
+  QString GetAlbum() const { return Text(kAlbum); }
+  QString GetGenre() const { return Text(kGenre); }
+  QString GetYear() const { return Text(kYear); }
+  QString GetTrack() const { return Text(kTrack); }
   QString GetFileName() const { return fileName_; }
   QString GetCategory() const { return category_; }
 
@@ -37,8 +39,8 @@ class TSong {
   void SetTitle(const QString& title);
   void SetArtist(const QString& artist);
   void SetAlbum(const QString& album);
-  void SetGenre(const QString& genre) { genre_ = genre; }
-  void SetTrack(const QString& track) { track_ = track; }
+  void SetGenre(const QString& genre) { SetText(kGenre, genre); }
+  void SetTrack(const QString& track) { SetText(kTrack, track); }
   void SetCategory(const QString& category) { category_ = category; }
   // Left-fills with "0" to four characters ("" gives "0000", "7" gives "0007").
   void SetYear(const QString& year);
@@ -58,7 +60,8 @@ class TSong {
   QString GetFolderCover() const;
   // The song cover and thumbnail names of earlier versions, which cut four
   // characters off the file name whatever its extension ("Song.flac" gave
-  // "Song..jpg"). Still read, never written.
+  // "Song..jpg"). Still read, never written; "" where no such name existed
+  // (extensions of up to three letters).
   QString GetLegacySongCover() const;
   QString GetLegacySongThumb() const;
 
@@ -92,12 +95,13 @@ class TSong {
   static constexpr int kThumbnailSize = 400;
 
  private:
-  QString title_;
-  QString artist_;
-  QString album_;
-  QString genre_;
-  QString year_;
-  QString track_;
+  enum TextIndex { kTitle, kArtist, kAlbum, kGenre, kYear, kTrack, kTextCount };
+  QString Text(TextIndex index) const;
+  void SetText(TextIndex index, const QString& text);
+
+  // The tag texts one after another; ends_[i] is where text i ends.
+  QString texts_;
+  quint32 ends_[kTextCount] = {};
   QString fileName_;
   QString category_;
   int duration_ = 0;

@@ -17,11 +17,13 @@
 
 #include <QList>
 #include <QString>
+#include <QtGlobal>
 #include <algorithm>
 #include <functional>
 #include <utility>
 
-enum class TDuplicates { dupIgnore, dupAccept, dupError };
+// One byte: every row of a library of 100,000 songs carries one list.
+enum class TDuplicates : quint8 { dupIgnore, dupAccept, dupError };
 
 // Case-insensitive for the ASCII letters A-Z only; every other character by code.
 int CompareText(const QString& a, const QString& b);

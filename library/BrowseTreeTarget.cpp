@@ -36,10 +36,11 @@ void BrowseTreeTarget::AddSong(const QString& category, const QString& subCatego
   tree_.AddSong(category, subCategory, song, sort);
 }
 
-void BrowseTreeTarget::RemoveSong(const QString& category, const QString& subCategory, const TSongPtr& song,
-                                  bool freeSong) {
-  tree_.RemoveSong(category, subCategory, song, freeSong);
+bool BrowseTreeTarget::RemoveSong(const QString&, const QString&, const TSongPtr& song, bool freeSong) {
+  return tree_.RemoveSong(song, freeSong);
 }
+
+bool BrowseTreeTarget::HoldsSong(const TSongPtr& song) const { return tree_.HoldsSong(song); }
 
 TSongPtr BrowseTreeTarget::GetSong(const QString& fileName) const { return tree_.GetSong(fileName); }
 
@@ -62,12 +63,12 @@ void BrowseTreeTarget::ShowSubLibrary(int index, bool show) { tree_.ShowSubLibra
 
 void BrowseTreeTarget::SelectFirstRow() { tree_.SetSelection(0, 0); }
 
-int BrowseTreeTarget::SubLibraryCount() const { return tree_.SubLibraries.Count(); }
+int BrowseTreeTarget::SubLibraryCount() const { return tree_.GetLibraries().Count(); }
 
 std::vector<const TSong*> BrowseTreeTarget::SongsForExport() const {
   std::vector<const TSong*> songs;
-  songs.reserve(tree_.AllSongs.size());
-  const auto& libraries = tree_.SubLibraries;
+  songs.reserve(tree_.GetAllSongs().size());
+  const auto& libraries = tree_.GetLibraries();
   // "All" holds copies of the others' songs and is never written.
   for (int i = 1; i < libraries.Count(); ++i) {
     for (const auto& rowEntry : libraries.Objects(i)->Items) {

@@ -18,8 +18,9 @@ class BrowseTreeTarget : public LibraryTarget {
   void PrepareLayout(bool showSubItems, bool showCovers, bool grouped) override;
   int AddSubLibrary(const QString& name, int index) override;
   void AddSong(const QString& category, const QString& subCategory, const TSongPtr& song, bool sort) override;
-  void RemoveSong(const QString& category, const QString& subCategory, const TSongPtr& song,
+  bool RemoveSong(const QString& category, const QString& subCategory, const TSongPtr& song,
                   bool freeSong) override;
+  bool HoldsSong(const TSongPtr& song) const override;
   TSongPtr GetSong(const QString& fileName) const override;
   std::vector<TSongPtr> GetAllSongs() const override;
   void BeginUpdate() override;

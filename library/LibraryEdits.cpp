@@ -45,18 +45,23 @@ void LibraryEdits::InsertSong(const TSongPtr& song) {
 
 bool LibraryEdits::RemoveSong(const TSongPtr& song) {
   if (!song || (hooks_.isCurrentSong && hooks_.isCurrentSong(song))) return false;
+  // A song the library does not hold stays where it is, in the queue too.
+  if (!library_.HoldsSong(song)) {
+    Log::error(QStringLiteral("RemoveSong: Song=<%1> is not in the library").arg(song->GetFileName()));
+    return false;
+  }
   if (hooks_.removeFromQueue) hooks_.removeFromQueue(song);
   QString category, subCategory;
   categoriesOf(*song, category, subCategory);
   UpdateBracket bracket(library_);
-  library_.RemoveSong(category, subCategory, song, true);
-  return true;
+  return library_.RemoveSong(category, subCategory, song, true);
 }
 
 void LibraryEdits::MoveSong(const QString& oldCategory, const QString& oldSubCategory, const TSongPtr& song) {
   // Without tags songs are filed by names from their paths, which a tag edit does not change.
   if (!song || !(hooks_.useTags && hooks_.useTags())) return;
-  library_.RemoveSong(oldCategory, oldSubCategory, song, false);
+  // Only a song taken out is filed again: never a second filing.
+  if (!library_.RemoveSong(oldCategory, oldSubCategory, song, false)) return;
   QString category, subCategory;
   categoriesOf(*song, category, subCategory);
   library_.AddSong(category, subCategory, song, false);
@@ -77,6 +82,11 @@ void LibraryEdits::AddSpotifyLibrary(const std::vector<TSongPtr>& songs) {
 bool LibraryEdits::MoveSingleSong(const TSongPtr& song, const QStringList& rootFolders,
                                   const QString& targetName, const QString& targetFolder, bool reAdd) {
   if (!song || song->GetCategory() == targetName) return false;
+  // Moved files must leave the library with their song, and be filed once.
+  if (!library_.HoldsSong(song)) {
+    Log::error(QStringLiteral("MoveSingleSong: Song=<%1> is not in the library").arg(song->GetFileName()));
+    return false;
+  }
   QString category, subCategory;
   categoriesOf(*song, category, subCategory);
   const QString from = song->GetFileName();
@@ -118,7 +128,7 @@ bool LibraryEdits::MoveSingleSong(const TSongPtr& song, const QStringList& rootF
       FileMove::CopyFile(found, toFolder + QLatin1Char('/') + QFileInfo(found).fileName());
   }
 
-  library_.RemoveSong(category, subCategory, song, false);
+  if (!library_.RemoveSong(category, subCategory, song, false)) return true;
   if (reAdd) {
     song->SetCategory(targetName);
     song->SetFileName(to);

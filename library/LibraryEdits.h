@@ -27,15 +27,18 @@ class LibraryEdits {
   LibraryEdits(LibraryTarget& library, LibraryEditHooks hooks);
 
   void InsertSong(const TSongPtr& song);
-  // Never removes the song that plays.
+  // Never removes the song that plays; false, with nothing changed (logged),
+  // for a song the library does not hold.
   bool RemoveSong(const TSongPtr& song);
-  // Re-files a song whose tags changed, given the categories it had before.
+  // Re-files a song whose tags changed, given the categories it had before
+  // (for the log): the song itself is taken out wherever it is filed.
   void MoveSong(const QString& oldCategory, const QString& oldSubCategory, const TSongPtr& song);
   void AddSpotifyLibrary(const std::vector<TSongPtr>& songs);
 
   // Moves the song's file (and karaoke graphics; its own cover and thumbnail
   // are copied) from its root to targetFolder. reAdd files it again under
-  // targetName. False when nothing was moved (logged).
+  // targetName. False when nothing was moved (logged), also for a song the
+  // library does not hold.
   bool MoveSingleSong(const TSongPtr& song, const QStringList& rootFolders, const QString& targetName,
                       const QString& targetFolder, bool reAdd);
   // The move commands of the menus: the submenu position is the index of the

@@ -4,6 +4,7 @@
 // and measured without widgets; the main window binds it to the browser.
 
 #include <QString>
+#include <algorithm>
 #include <vector>
 
 #include "core/TSong.h"
@@ -17,8 +18,15 @@ class LibraryTarget {
   virtual int AddSubLibrary(const QString& name, int index) = 0;
   virtual void AddSong(const QString& category, const QString& subCategory, const TSongPtr& song,
                        bool sort) = 0;
-  virtual void RemoveSong(const QString& category, const QString& subCategory, const TSongPtr& song,
+  // Takes the song itself out, wherever it is filed (the categories only name
+  // it in logs); false, with nothing changed, when the library does not hold it.
+  virtual bool RemoveSong(const QString& category, const QString& subCategory, const TSongPtr& song,
                           bool freeSong) = 0;
+  // Whether the library holds this very song.
+  virtual bool HoldsSong(const TSongPtr& song) const {
+    const std::vector<TSongPtr> all = GetAllSongs();
+    return std::find(all.begin(), all.end(), song) != all.end();
+  }
   // The song with exactly that file name, or none.
   virtual TSongPtr GetSong(const QString& fileName) const = 0;
   virtual std::vector<TSongPtr> GetAllSongs() const = 0;

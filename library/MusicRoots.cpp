@@ -15,7 +15,7 @@ const QString MusicRoots::kSpotify = QStringLiteral("Spotify");
 namespace {
 const QString kSection = QStringLiteral("MusicRoots");
 
-// The list compares names and folders folding only A-Z, as the name lists do.
+// Root names are compared folding only A-Z, as the name lists do.
 bool sameFolded(const QString& a, const QString& b) {
   if (a.size() != b.size()) return false;
   for (int i = 0; i < a.size(); ++i) {
@@ -101,8 +101,9 @@ QStringList MusicRoots::GetRootNames(bool includeUnchecked) const {
 }
 
 QString MusicRoots::GetRootName(const QString& folder) const {
+  // Folders follow the file system: "/x/Music" and "/x/music" are two roots.
   for (const MusicRoot& row : rows_) {
-    if (sameFolded(row.path, folder)) return row.name;
+    if (row.path == folder) return row.name;
   }
   return kUnknown;
 }

@@ -40,7 +40,8 @@ class MusicRoots {
   // unchecked ones only with includeUnchecked. Index k of both is the same root.
   QStringList GetRootPaths(bool includeUnchecked) const;
   QStringList GetRootNames(bool includeUnchecked) const;
-  // The name of a root folder (whole text, A-Z case ignored), "Unknown" when it is none.
+  // The name of a root folder (whole text, case-sensitive as the file system
+  // is), "Unknown" when it is none.
   QString GetRootName(const QString& folder) const;
   // Row index of a local root folder (exact), -1 when none.
   int RowOfFolder(const QString& folder) const;

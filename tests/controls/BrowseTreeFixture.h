@@ -57,7 +57,7 @@ inline QStringList rowKeys(const TLibrary* library) {
 
 inline QStringList libraryNames(const TBrowseTree& tree) {
   QStringList names;
-  for (const auto& entry : tree.SubLibraries) names << entry.text;
+  for (const auto& entry : tree.GetLibraries()) names << entry.text;
   return names;
 }
 
@@ -68,12 +68,12 @@ inline QStringList libraryNames(const TBrowseTree& tree) {
 inline void ExpectTreeConsistent(const TBrowseTree& tree) {
   const QSet<TSong*> owned = [&] {
     QSet<TSong*> set;
-    for (const TSongPtr& song : tree.AllSongs) set.insert(song.get());
+    for (const TSongPtr& song : tree.GetAllSongs()) set.insert(song.get());
     return set;
   }();
   QSet<TSong*> inAll;
-  for (int l = 0; l < tree.SubLibraries.Count(); ++l) {
-    const TLibrary* library = tree.SubLibraries.Objects(l);
+  for (int l = 0; l < tree.GetLibraries().Count(); ++l) {
+    const TLibrary* library = tree.GetLibraries().Objects(l);
     SCOPED_TRACE(library->Name.toStdString());
     int filed = 0;
     int filedRows = 0;
@@ -87,10 +87,11 @@ inline void ExpectTreeConsistent(const TBrowseTree& tree) {
         continue;
       }
       ++filedRows;
-      EXPECT_EQ(library->RowsByKey.value(FoldKey(library->Items.Strings(r))), row);
+      EXPECT_EQ(library->RowsByKey.value(FoldedKey(library->Items.Strings(r))), row);
       EXPECT_FALSE(row->SubItems.IsEmpty()) << "an empty row survived";
-      EXPECT_EQ(row->SubItemsByKey.size(), row->SubItems.Count());
       for (const auto& sub : row->SubItems) {
+        EXPECT_EQ(row->FindSubItem(sub.text), sub.object);
+        EXPECT_EQ(sub.object->Row, row);
         EXPECT_FALSE(sub.object->Songs.isEmpty()) << "an empty sub-item survived";
         filed += sub.object->Songs.size();
         for (const TSongPtr& song : sub.object->Songs) {
@@ -104,9 +105,9 @@ inline void ExpectTreeConsistent(const TBrowseTree& tree) {
     EXPECT_EQ(library->RowsByKey.size(), filedRows);
     EXPECT_LT(library->SelectedRow, std::max(1, int(library->Items.Count())));
   }
-  const bool hasAll = !tree.SubLibraries.IsEmpty() && tree.SubLibraries.Strings(0) == tree.AllText;
-  for (int l = 1; hasAll && l < tree.SubLibraries.Count(); ++l) {
-    const TLibrary* library = tree.SubLibraries.Objects(l);
+  const bool hasAll = !tree.GetLibraries().IsEmpty() && tree.GetLibraries().Strings(0) == tree.AllText;
+  for (int l = 1; hasAll && l < tree.GetLibraries().Count(); ++l) {
+    const TLibrary* library = tree.GetLibraries().Objects(l);
     if (!library->Visible) continue;
     for (const auto& row : library->Items) {
       if (row.object->IsSubRow) continue;
@@ -115,11 +116,11 @@ inline void ExpectTreeConsistent(const TBrowseTree& tree) {
       }
     }
   }
-  if (tree.CurrentLibrary != nullptr) {
-    ASSERT_GE(tree.SelectedSubLibrary, 0);
-    ASSERT_LT(tree.SelectedSubLibrary, tree.SubLibraries.Count());
-    EXPECT_EQ(tree.SubLibraries.Objects(tree.SelectedSubLibrary), tree.CurrentLibrary);
+  if (tree.GetCurrentLibrary() != nullptr) {
+    ASSERT_GE(tree.GetSelectedSubLibrary(), 0);
+    ASSERT_LT(tree.GetSelectedSubLibrary(), tree.GetLibraries().Count());
+    EXPECT_EQ(tree.GetLibraries().Objects(tree.GetSelectedSubLibrary()), tree.GetCurrentLibrary());
   } else {
-    EXPECT_EQ(tree.SelectedSubLibrary, -1);
+    EXPECT_EQ(tree.GetSelectedSubLibrary(), -1);
   }
 }

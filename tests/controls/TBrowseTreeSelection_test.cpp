@@ -25,7 +25,7 @@ class Selection : public ::testing::Test {
     ExpectTreeConsistent(tree);
   }
 
-  TLibrary& rock() { return *tree.CurrentLibrary; }
+  TLibrary& rock() { return *tree.GetCurrentLibrary(); }
   QStringList rowNames() {
     QStringList names;
     for (const auto& entry : rock().Items)
@@ -89,7 +89,7 @@ TEST_F(Selection, ToggleOnTheExpandedRow) {
       local.AddSong(QStringLiteral("R0"), QString::fromUtf8(sub),
                     makeSong(QString::fromUtf8(sub), QStringLiteral("Rock")));
     local.SetSubLibrary(1);
-    TLibrary& library = *local.CurrentLibrary;
+    TLibrary& library = *local.GetCurrentLibrary();
     library.SelectedRow = 0;
     local.Toggle(false, false);
     library.SelectedRow = 0;
@@ -182,7 +182,7 @@ TEST_F(Selection, SetSelectionOnAnEmptySubLibraryOnlyCollapses) {
   tree.SetSubLibrary(1);
   tree.SetSelection(0, 0);
   EXPECT_TRUE(view.selections.empty());
-  EXPECT_EQ(tree.CurrentLibrary->SelectedRow, -1);
+  EXPECT_EQ(tree.GetCurrentLibrary()->SelectedRow, -1);
 }
 
 TEST_F(Selection, SelectSongEndsOnTheRowAndSubItemThatHoldIt) {
@@ -215,7 +215,7 @@ TEST_F(Selection, SelectSongEndsOnTheRowAndSubItemThatHoldIt) {
     // Another song object of the same file, as the song list hands it over.
     local.SelectSong(makeSong(made[QString::fromUtf8(c.song)]->GetFileName(), QStringLiteral("Rock")));
     ExpectTreeConsistent(local);
-    EXPECT_EQ(local.CurrentLibrary->SelectedRow, c.selected);
+    EXPECT_EQ(local.GetCurrentLibrary()->SelectedRow, c.selected);
     ASSERT_FALSE(localView.selections.empty());
     const TQuivListItem* chosen = localView.selections.back().row;
     EXPECT_EQ(chosen->Name, QString::fromUtf8(c.chosen));

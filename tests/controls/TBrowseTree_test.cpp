@@ -20,8 +20,8 @@ class BrowseTree : public ::testing::Test {
   }
 
   TLibrary* library(const QString& name) {
-    const int index = tree.SubLibraries.IndexOf(name);
-    return index < 0 ? nullptr : tree.SubLibraries.Objects(index);
+    const int index = tree.GetLibraries().IndexOf(name);
+    return index < 0 ? nullptr : tree.GetLibraries().Objects(index);
   }
 
   RecordingView view;
@@ -78,7 +78,7 @@ TEST_F(BrowseTree, RowAndSubItemKeysFollowTheLayout) {
                     makeSong(QStringLiteral("/m/%1.mp3").arg(++n), QStringLiteral("Rock")));
       ExpectTreeConsistent(local);
     }
-    const TLibrary* rock = local.SubLibraries.Objects(1);
+    const TLibrary* rock = local.GetLibraries().Objects(1);
     EXPECT_EQ(rowKeys(rock), c.rows);
     const TQuivListItem* first = rock->Items.Objects(0);
     EXPECT_EQ(first->Name, QStringLiteral("Aria"));
@@ -105,42 +105,73 @@ TEST_F(BrowseTree, CategoriesMeetInDisplayFormAndWithoutCase) {
 TEST_F(BrowseTree, RemovingTheLastSongOfARowDropsSubItemAndRowButKeepsTheSubLibrary) {
   const auto a = file(QStringLiteral("Aria"), QStringLiteral("Gold"));
   const auto b = file(QStringLiteral("Hits"), QStringLiteral("One"));
-  EXPECT_TRUE(tree.RemoveSong(QStringLiteral("Aria"), QStringLiteral("Gold"), a, true));
+  EXPECT_TRUE(tree.RemoveSong(a, true));
   ExpectTreeConsistent(tree);
   EXPECT_EQ(rowKeys(library(QStringLiteral("Rock"))), QStringList({"Hits"}));
   EXPECT_EQ(library(QStringLiteral("Rock"))->SongCount, 1);
-  EXPECT_TRUE(tree.RemoveSong(QStringLiteral("Hits"), QStringLiteral("One"), b, true));
+  EXPECT_TRUE(tree.RemoveSong(b, true));
   ExpectTreeConsistent(tree);
   EXPECT_NE(library(QStringLiteral("Rock")), nullptr);
   EXPECT_EQ(library(QStringLiteral("Rock"))->SongCount, 0);
-  EXPECT_TRUE(tree.AllSongs.isEmpty());
+  EXPECT_TRUE(tree.GetAllSongs().isEmpty());
   EXPECT_EQ(a.use_count(), 1) << "the library let the song go; only the test holds it";
 }
 
-TEST_F(BrowseTree, RemovingASongThatIsNotFiledThereChangesNothing) {
+TEST_F(BrowseTree, RemovingASongTheTreeDoesNotHoldChangesNothingAndSaysSo) {
   const auto a = file(QStringLiteral("Aria"), QStringLiteral("Gold"));
   tree.ShowSubLibrary(1, true);
-  const auto stranger = makeSong(QStringLiteral("/x.mp3"), QStringLiteral("Rock"));
+  const auto twin = makeSong(a->GetFileName(), QStringLiteral("Rock"), QStringLiteral("Aria"),
+                             QStringLiteral("Gold"));  // same texts, another song
   const auto elsewhere = makeSong(QStringLiteral("/y.mp3"), QStringLiteral("Nowhere"));
-  const struct {
-    const char* category;
-    const char* subCategory;
-    TSongPtr song;
-  } cases[] = {
-      {"Aria", "Blue", a}, {"Opera", "Gold", a}, {"Aria", "Gold", stranger}, {"Aria", "Gold", elsewhere}};
-  for (const auto& c : cases) {
-    EXPECT_FALSE(
-        tree.RemoveSong(QString::fromUtf8(c.category), QString::fromUtf8(c.subCategory), c.song, true));
+  for (const TSongPtr& song : {twin, elsewhere, TSongPtr()}) {
+    Log::memory().clear();
+    EXPECT_FALSE(tree.RemoveSong(song, true));
+    EXPECT_FALSE(tree.RemoveSongFromAll(song));
     ExpectTreeConsistent(tree);
-    EXPECT_EQ(tree.AllSongs.size(), 1);
+    EXPECT_EQ(tree.GetAllSongs().size(), 1);
     EXPECT_EQ(tree.GetVisibleSongCount(), 1);
     EXPECT_EQ(tree.GetTotalSongCount(), 1);
+    if (song) EXPECT_TRUE(Log::memory().toText().contains(QStringLiteral("is not in the library")));
   }
-  EXPECT_FALSE(tree.RemoveSongFromAll(QStringLiteral("Aria"), QStringLiteral("Gold"), stranger));
-  EXPECT_EQ(tree.GetVisibleSongCount(), 1) << "the count drops only for a song really taken out";
-  EXPECT_TRUE(tree.RemoveSong(QStringLiteral("aria"), QStringLiteral("GOLD"), a, true));
+  EXPECT_TRUE(tree.RemoveSong(a, true));
   ExpectTreeConsistent(tree);
   EXPECT_EQ(tree.GetVisibleSongCount(), 0);
+  EXPECT_FALSE(tree.RemoveSong(a, true)) << "a song goes once";
+}
+
+TEST_F(BrowseTree, ASongIsFiledOnceAndRemovedWhereverItsTagsNowPoint) {
+  // Per layout: the song's tags change after filing, and it is filed again
+  // (the second filing must be refused) before it is removed.
+  const struct {
+    bool showSubItems;
+    bool grouped;
+  } layouts[] = {{true, false}, {false, false}, {false, true}};
+  for (const auto& layout : layouts) {
+    SCOPED_TRACE(testing::Message() << "showSubItems " << layout.showSubItems << " grouped "
+                                    << layout.grouped);
+    TBrowseTree local;
+    local.ShowSubItems = layout.showSubItems;
+    local.Grouped = layout.grouped;
+    const auto song = makeSong(QStringLiteral("/m/a.mp3"), QStringLiteral("Rock"), QStringLiteral("Aria"),
+                               QStringLiteral("Gold"));
+    const auto neighbour = makeSong(QStringLiteral("/m/b.mp3"), QStringLiteral("Rock"));
+    local.AddSong(QStringLiteral("Aria"), QStringLiteral("Gold"), song);
+    local.AddSong(QStringLiteral("Aria"), QStringLiteral("Gold"), neighbour);
+    local.ShowSubLibrary(1, true);
+    song->SetArtist(QStringLiteral("Opera"));
+    local.AddSong(QStringLiteral("Opera"), QStringLiteral("Gold"), song);
+    ExpectTreeConsistent(local);
+    EXPECT_EQ(local.GetAllSongs().size(), 2);
+    EXPECT_EQ(local.GetTotalSongCount(), 2);
+    EXPECT_EQ(local.GetVisibleSongCount(), 2);
+
+    ASSERT_TRUE(local.RemoveSong(song, true));
+    ExpectTreeConsistent(local);
+    EXPECT_EQ(local.GetAllSongs(), QList<TSongPtr>{neighbour});
+    EXPECT_EQ(local.GetTotalSongCount(), 1);
+    EXPECT_EQ(local.GetVisibleSongCount(), 1);
+    EXPECT_EQ(song.use_count(), 1);
+  }
 }
 
 TEST_F(BrowseTree, ShowingCopiesIntoAllSortedAndHidingTakesExactlyThoseOut) {
@@ -150,10 +181,10 @@ TEST_F(BrowseTree, ShowingCopiesIntoAllSortedAndHidingTakesExactlyThoseOut) {
   file(QStringLiteral("Mike"), QStringLiteral("One"));
   file(QStringLiteral("Alpha"), QStringLiteral("Two"));
   file(QStringLiteral("Alpha"), QStringLiteral("Three"));
-  const int rock = tree.SubLibraries.IndexOf(QStringLiteral("Rock"));
+  const int rock = tree.GetLibraries().IndexOf(QStringLiteral("Rock"));
   tree.ShowSubLibrary(rock, true);
   ExpectTreeConsistent(tree);
-  TLibrary* all = tree.SubLibraries.Objects(0);
+  TLibrary* all = tree.GetLibraries().Objects(0);
   EXPECT_EQ(rowKeys(all), QStringList({"Alpha", "Mike", "Zulu"}));
   EXPECT_EQ(tree.GetVisibleSongCount(), 4);
 
@@ -178,12 +209,12 @@ TEST_F(BrowseTree, HidingTheShownSubLibraryMovesToTheNextShownOrToNone) {
   ExpectTreeConsistent(tree);
   tree.ShowSubLibrary(2, false);
   ExpectTreeConsistent(tree);
-  EXPECT_EQ(tree.SelectedSubLibrary, 1);
+  EXPECT_EQ(tree.GetSelectedSubLibrary(), 1);
 
   view.selections.clear();
   tree.ShowSubLibrary(1, false);
   ExpectTreeConsistent(tree);
-  EXPECT_EQ(tree.CurrentLibrary, nullptr);
+  EXPECT_EQ(tree.GetCurrentLibrary(), nullptr);
   ASSERT_FALSE(view.selections.empty());
   EXPECT_EQ(view.selections.back().row, nullptr);
 }
@@ -206,11 +237,11 @@ TEST_F(BrowseTree, RemovingTheCurrentOrAnEarlierSubLibraryKeepsTheSelectionValid
     local.ShowSubLibrary(1, true);
     local.ShowSubLibrary(3, true);
     local.SetSubLibrary(2);
-    ASSERT_EQ(local.CurrentLibrary->Name, QStringLiteral("Rock"));
+    ASSERT_EQ(local.GetCurrentLibrary()->Name, QStringLiteral("Rock"));
     local.RemoveSubLibrary(c.removed, true);
     ExpectTreeConsistent(local);
-    EXPECT_EQ(local.SelectedSubLibrary, c.selectedAfter);
-    EXPECT_EQ(local.CurrentLibrary == nullptr ? QString() : local.CurrentLibrary->Name,
+    EXPECT_EQ(local.GetSelectedSubLibrary(), c.selectedAfter);
+    EXPECT_EQ(local.GetCurrentLibrary() == nullptr ? QString() : local.GetCurrentLibrary()->Name,
               QString::fromUtf8(c.currentAfter));
   }
 }
@@ -228,18 +259,18 @@ TEST_F(BrowseTree, ClearingAndRemovingSubLibrariesReleaseTheirSongs) {
   tree.ClearSubLibrary(1);
   ExpectTreeConsistent(tree);
   EXPECT_EQ(libraryNames(tree), QStringList({"All", "Jazz", "Rock"}));
-  EXPECT_EQ(tree.AllSongs.size(), 1);
+  EXPECT_EQ(tree.GetAllSongs().size(), 1);
   EXPECT_EQ(tree.GetVisibleSongCount(), 1);
   EXPECT_EQ(jazz.use_count(), 1);
 
   tree.RemoveSubLibrary(0, true);  // the copies go; Rock still holds its song
   ExpectTreeConsistent(tree);
-  EXPECT_EQ(tree.AllSongs.size(), 1);
+  EXPECT_EQ(tree.GetAllSongs().size(), 1);
 
   tree.Clear(false);
   ExpectTreeConsistent(tree);
-  EXPECT_TRUE(tree.SubLibraries.IsEmpty());
-  EXPECT_TRUE(tree.AllSongs.isEmpty());
+  EXPECT_TRUE(tree.GetLibraries().IsEmpty());
+  EXPECT_TRUE(tree.GetAllSongs().isEmpty());
   EXPECT_EQ(rock->GetFileName(), QStringLiteral("/m/B/1/2.mp3")) << "songs held elsewhere live on";
 }
 
@@ -250,8 +281,8 @@ TEST_F(BrowseTree, SortLibraryShowsTheFirstShownSubLibrary) {
   tree.ShowSubLibrary(2, true);
   tree.SortLibrary();
   ExpectTreeConsistent(tree);
-  EXPECT_EQ(tree.SelectedSubLibrary, 2);
-  EXPECT_EQ(rowKeys(tree.SubLibraries.Objects(1)), QStringList({"Alpha", "Zulu"}));
+  EXPECT_EQ(tree.GetSelectedSubLibrary(), 2);
+  EXPECT_EQ(rowKeys(tree.GetLibraries().Objects(1)), QStringList({"Alpha", "Zulu"}));
   EXPECT_EQ(tree.GetNextVisibleLibrary(), -1);
   EXPECT_EQ(tree.GetPrevVisibleLibrary(), -1);
 }
@@ -276,14 +307,14 @@ TEST_F(BrowseTree, BulkShowAndHideOfThousandsOfRowsKeepTheCounts) {
                     makeSong(QStringLiteral("/m/%1.mp3").arg(i), QStringLiteral("Rock")));
     }
     ExpectTreeConsistent(local);
-    EXPECT_EQ(local.SubLibraries.Objects(1)->Items.Count(), showSubItems ? 1000 : 3000);
+    EXPECT_EQ(local.GetLibraries().Objects(1)->Items.Count(), showSubItems ? 1000 : 3000);
     local.ShowSubLibrary(1, true);
     ExpectTreeConsistent(local);
     EXPECT_EQ(local.GetVisibleSongCount(), 5'000);
     local.ShowSubLibrary(1, false);
     ExpectTreeConsistent(local);
     EXPECT_EQ(local.GetVisibleSongCount(), 0);
-    EXPECT_TRUE(local.SubLibraries.Objects(0)->Items.IsEmpty());
+    EXPECT_TRUE(local.GetLibraries().Objects(0)->Items.IsEmpty());
   }
 }
 
@@ -297,8 +328,8 @@ TEST_F(BrowseTree, ShowingAnEmptySubLibraryKeepsTheExpandedRowOfAllInPlace) {
   tree.AddSubLibrary(QStringLiteral("Empty"), -1);
   tree.ShowSubLibrary(0, true);
   tree.ShowSubLibrary(1, true);
-  TLibrary* all = tree.SubLibraries.Objects(0);
-  ASSERT_EQ(tree.CurrentLibrary, all);
+  TLibrary* all = tree.GetLibraries().Objects(0);
+  ASSERT_EQ(tree.GetCurrentLibrary(), all);
   all->SelectedRow = all->Items.IndexOf(QStringLiteral("Zulu"));
   tree.Toggle(false, false);
   ASSERT_GE(all->ExpandedRow, 0);
@@ -363,27 +394,22 @@ TEST_F(BrowseTree, GetSongFollowsFilingRemovalRenamesAndTwinNames) {
   const QString name = first->GetFileName();
   EXPECT_EQ(tree.GetSong(name), first) << "the first song of a name wins";
 
-  ASSERT_TRUE(tree.RemoveSong(QStringLiteral("A"), QStringLiteral("1"), first, true));
+  ASSERT_TRUE(tree.RemoveSong(first, true));
   EXPECT_EQ(tree.GetSong(name), twin) << "then the next one of that name";
 
   // Renamed between taking out and filing again, as a move does.
-  ASSERT_TRUE(tree.RemoveSong(QStringLiteral("C"), QStringLiteral("1"), other, false));
+  ASSERT_TRUE(tree.RemoveSong(other, false));
   EXPECT_EQ(tree.GetSong(other->GetFileName()), nullptr);
   other->SetFileName(QStringLiteral("/moved/c.mp3"));
   tree.AddSong(QStringLiteral("C"), QStringLiteral("1"), other);
   EXPECT_EQ(tree.GetSong(QStringLiteral("/moved/c.mp3")), other);
 
-  // Renamed in place, and a song appended by the song list itself.
+  // Renamed in place.
   twin->SetFileName(QStringLiteral("/renamed.mp3"));
   EXPECT_EQ(tree.GetSong(name), nullptr);
   EXPECT_EQ(tree.GetSong(QStringLiteral("/renamed.mp3")), twin);
-  const auto borrowed = makeSong(QStringLiteral("/borrowed.mp3"), QStringLiteral("Rock"));
-  tree.AllSongs.append(borrowed);
-  EXPECT_EQ(tree.GetSong(QStringLiteral("/borrowed.mp3")), borrowed);
-  tree.AllSongs.removeOne(borrowed);
 
   tree.Clear(true);
   EXPECT_EQ(tree.GetSong(QStringLiteral("/moved/c.mp3")), nullptr);
   EXPECT_EQ(other.use_count(), 1) << "the index holds no song the library let go";
-  EXPECT_EQ(borrowed.use_count(), 1);
 }

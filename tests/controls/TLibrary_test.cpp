@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCollator>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -72,6 +74,34 @@ TEST(TLibrary, SortsRowsByNameOrByFirstSubItem) {
   }
 }
 
-TEST(TLibrary, FoldKeyFoldsOnlyAsciiLetters) {
-  EXPECT_EQ(FoldKey(QStringLiteral("The Lamps, é")), QStringLiteral("THE LAMPS, é"));
+TEST(TLibrary, RowKeysMeetWithoutTheCaseOfAsciiLettersOnly) {
+  const struct {
+    const char* a;
+    const char* b;
+    bool same;
+  } cases[] = {{"The Lamps", "THE LAMPS", true}, {"é", "É", false}, {"Lamps", "Lamp", false}, {"", "", true}};
+  for (const auto& c : cases) {
+    const FoldedKey a(QString::fromUtf8(c.a));
+    const FoldedKey b(QString::fromUtf8(c.b));
+    EXPECT_EQ(a == b, c.same) << c.a << " / " << c.b;
+    if (c.same) EXPECT_EQ(qHash(a, 7), qHash(b, 7)) << c.a;
+  }
+}
+
+TEST(TLibrary, RowsSortAlphabeticallyAlsoUnderThePlainLocale) {
+  const QStringList names = {"中文", "Zürich", "Eve", "apple", "Émile", "ABBA"};
+  const QStringList expected = {"ABBA", "apple", "Émile", "Eve", "Zürich", "中文"};
+  for (const QLocale& locale : {QLocale::c(), QLocale(QStringLiteral("en_US"))}) {
+    QStringList sorted = names;
+    const QCollator collator = MakeRowCollator(Qt::CaseSensitive, locale);
+    std::sort(sorted.begin(), sorted.end(),
+              [&](const QString& a, const QString& b) { return CompareLocaleStr(collator, a, b) < 0; });
+    EXPECT_EQ(sorted, expected) << locale.name().toStdString();
+  }
+  // The rows themselves, with whatever locale the tests run under (C in CI).
+  RowSet set;
+  TLibrary library(QStringLiteral("Root"));
+  for (const QString& name : names) library.Items.AddObject(name, set.make(name, name, false));
+  library.Sort(false);
+  EXPECT_EQ(rowNames(library), expected);
 }

@@ -11,6 +11,7 @@
 #include "core/LibraryScanMode.h"
 #include "core/TLibrary.h"
 #include "platform/log/Log.h"
+#include "tests/controls/BrowseTreeFixture.h"
 
 namespace {
 TSongPtr song(const char* title, const char* artist, const char* album, const char* path, const char* root) {
@@ -44,6 +45,7 @@ struct Browser {
     tree().ShowSubLibrary(1, true);
     if (withPop) tree().ShowSubLibrary(2, true);
     tree().SetSubLibrary(1);
+    ExpectTreeConsistent(tree());
     selections.clear();
   }
 };
@@ -74,6 +76,7 @@ TEST(TQuivLibraryControl, FindSongsMatchingSearchesShownSongsIgnoringCase) {
     QList<TSongPtr> found;
     b.control->FindSongsMatching(c.allSongs, c.text, found);
     EXPECT_EQ(titles(found), c.found) << c.text << " " << c.allSongs;
+    ExpectTreeConsistent(b.tree());
   }
 }
 
@@ -139,7 +142,8 @@ TEST(TQuivLibraryControl, KeysAndStripSwitchShownSubLibrariesWithWrap) {
     } else {
       b.control->SubLibraryKey(key);
     }
-    EXPECT_EQ(b.tree().SelectedSubLibrary, step.expected) << step.key;
+    EXPECT_EQ(b.tree().GetSelectedSubLibrary(), step.expected) << step.key;
+    ExpectTreeConsistent(b.tree());
   }
   EXPECT_FALSE(b.control->SubLibraryStripTap(20, 100));
 
@@ -148,7 +152,8 @@ TEST(TQuivLibraryControl, KeysAndStripSwitchShownSubLibrariesWithWrap) {
   b.tree().SetSubLibrary(1);
   b.selections.clear();
   b.control->SubLibraryKey("Right");
-  EXPECT_EQ(b.tree().SelectedSubLibrary, 1);
+  ExpectTreeConsistent(b.tree());
+  EXPECT_EQ(b.tree().GetSelectedSubLibrary(), 1);
   EXPECT_EQ(b.selections, QStringList{"<none>"});
 }
 
@@ -164,6 +169,7 @@ TEST(TQuivLibraryControl, RandomPicksGiveUpOnEmptySources) {
   EXPECT_EQ(b.control->RandomSelectMovie(true), nullptr);
   EXPECT_EQ(draws, 2 * 3);  // row, sub-item and song per try
   EXPECT_NE(b.control->RandomSelectSong(true), nullptr);
+  ExpectTreeConsistent(b.tree());
 
   Browser empty;
   empty.tree().AddSubLibrary("All", -1);
@@ -171,6 +177,7 @@ TEST(TQuivLibraryControl, RandomPicksGiveUpOnEmptySources) {
   empty.tree().SetSubLibrary(1);
   EXPECT_EQ(empty.control->RandomSelectSubCategory(false), nullptr);
   EXPECT_NE(empty.control->RandomSelectSubCategory(true), nullptr);
+  ExpectTreeConsistent(empty.tree());
 }
 
 TEST(TQuivLibraryControl, AWaitForTheCoverThreadNestedInAnotherEndsBoth) {
@@ -193,4 +200,36 @@ TEST(TQuivLibraryControl, AWaitForTheCoverThreadNestedInAnotherEndsBoth) {
   b.control->StopAndWaitForCoverThread();
   EXPECT_TRUE(nestedReturned);
   EXPECT_FALSE(b.control->IsCoverThreadRunning());
+}
+
+TEST(TQuivLibraryControl, AnEmptiedSubLibraryGivesWayToAllAndSwitchingCountsFromThere) {
+  // The shown sub-library (Pop, between Rock and Jazz) loses its last song
+  // inside an update; then one key press switches from "All".
+  const struct {
+    const char* key;
+    int expected;
+  } cases[] = {{"Right", 1}, {"Left", 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    Browser b;
+    b.fill();
+    b.tree().AddSubLibrary("Jazz", -1);
+    b.tree().AddSong("Mingus", "Ah Um", song("Fables", "Mingus", "Ah Um", "/m/j/4.mp3", "Jazz"));
+    b.tree().ShowSubLibrary(3, true);
+    b.tree().SetSubLibrary(2);
+    const TSongPtr last = b.tree().GetSong("/m/p/3.mp3");
+    ASSERT_TRUE(last);
+
+    b.control->BeginUpdate();
+    EXPECT_TRUE(b.tree().RemoveSong(last, true));
+    b.control->EndUpdate();
+    ExpectTreeConsistent(b.tree());
+    EXPECT_EQ(b.tree().GetSelectedSubLibrary(), 0);
+    EXPECT_EQ(b.tree().GetCurrentLibrary(), b.tree().GetLibraries().Objects(0));
+
+    b.control->SubLibraryKey(c.key);
+    EXPECT_EQ(b.tree().GetSelectedSubLibrary(), c.expected);
+    EXPECT_EQ(b.tree().GetCurrentLibrary(), b.tree().GetLibraries().Objects(c.expected));
+    ExpectTreeConsistent(b.tree());
+  }
 }

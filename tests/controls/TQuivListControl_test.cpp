@@ -57,7 +57,7 @@ TEST(TQuivListControl, StartsWithTheDefaultsOfAListView) {
   EXPECT_EQ(control.ShadowOffset, 2);
   EXPECT_EQ(control.DragBaseX, -1);
   EXPECT_EQ(control.BackgroundColor(), QColor(0, 0, 0, 180));
-  EXPECT_EQ(control.Tree().SelectedSubLibrary, -1);
+  EXPECT_EQ(control.Tree().GetSelectedSubLibrary(), -1);
   EXPECT_EQ(FormatFontSpec(control.ListFont(TListFont::CategoryFont)),
             QStringLiteral("Tahoma, -21, fsItalic, clLime"));
   EXPECT_EQ(FormatFontSpec(control.ListFont(TListFont::CountFont)),
@@ -201,7 +201,7 @@ TEST(TQuivListControl, TheAutoToggleChoosesASubRowButNeverExpandsAHeader) {
   control.Tree().AddSong(QStringLiteral("R1"), QStringLiteral("c"),
                          makeSong(QStringLiteral("c"), QStringLiteral("Rock")));
   control.Tree().SetSubLibrary(1);
-  TLibrary& library = *control.Tree().CurrentLibrary;
+  TLibrary& library = *control.Tree().GetCurrentLibrary();
   library.SelectedRow = 2;
   control.ToggleTimerFired();
   EXPECT_EQ(library.ExpandedRow, -1) << "a header row does not open by itself";
@@ -222,7 +222,7 @@ TEST(TQuivListControl, SwitchingSubItemsOffTakesTheSubRowsAway) {
                            makeSong(QString::fromUtf8(sub), QStringLiteral("Rock")));
   }
   control.Tree().SetSubLibrary(1);
-  TLibrary& library = *control.Tree().CurrentLibrary;
+  TLibrary& library = *control.Tree().GetCurrentLibrary();
   library.SelectedRow = 0;
   control.Tree().Toggle(false, false);
   ASSERT_EQ(library.Items.Count(), 3);

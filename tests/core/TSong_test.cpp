@@ -171,29 +171,45 @@ TEST(TSong, CoverThumbnailIsWrittenFromAFolderCoverAndThenReused) {
 }
 
 TEST(TSong, CoverThumbnailCandidatesInOrder) {
-  // Which files exist beside "/<dir>/Live/Song.flac", and the file the thumbnail
+  // A song in "/<dir>/Live", the files beside it, and the file the thumbnail
   // must come from (written to the named thumbnail) or "0".
   const struct {
+    const char* song;
     std::vector<const char*> files;
     const char* expected;
   } cases[] = {
-      {{"Song.jpg", "Live.jpg"}, "Song_thumb.jpg"},
-      {{"Song..jpg", "folder.jpg"}, "Song_thumb.jpg"},  // the old cover name is still read
-      {{"Song._thumb.jpg", "Live.jpg"}, "Song._thumb.jpg"},
-      {{"Live_thumb.jpg", "folder.jpg"}, "Live_thumb.jpg"},
-      {{"Live.jpg"}, "Live_thumb.jpg"},
-      {{}, "0"},
+      {"Song.flac", {"Song.jpg", "Live.jpg"}, "Song_thumb.jpg"},
+      {"Song.flac", {"Song..jpg", "folder.jpg"}, "Song_thumb.jpg"},  // the old cover name is still read
+      {"Song.flac", {"Song._thumb.jpg", "Live.jpg"}, "Song._thumb.jpg"},
+      {"Song.flac", {"Live_thumb.jpg", "folder.jpg"}, "Live_thumb.jpg"},
+      {"Song.flac", {"Live.jpg"}, "Live_thumb.jpg"},
+      {"Song.flac", {}, "0"},
+      // The old name cut four characters, so it only ever existed for longer
+      // extensions; a shorter one must not reach another song's cover.
+      {"x1.wv", {"x.jpg"}, "0"},
+      {"x1.wv", {"x_thumb.jpg"}, "0"},
+      {"ab.mp3", {"a.jpg"}, "0"},
   };
   for (const auto& c : cases) {
     QTemporaryDir dir;
     QDir(dir.path()).mkdir(QStringLiteral("Live"));
     const QString folder = dir.filePath(QStringLiteral("Live"));
     for (const char* file : c.files) writePicture(folder + u'/' + QString::fromUtf8(file));
-    const auto song = songAt(folder + QStringLiteral("/Song.flac"));
+    const auto song = songAt(folder + u'/' + QString::fromUtf8(c.song));
     const QString expected = QString::fromUtf8(c.expected);
     EXPECT_EQ(song->GetCoverThumbnail(),
               expected == QStringLiteral("0") ? expected : folder + u'/' + expected)
-        << c.expected;
+        << c.song << " " << c.expected;
+  }
+}
+
+TEST(TSong, OldCoverNamesExistOnlyForExtensionsLongerThanThreeLetters) {
+  EXPECT_EQ(songAt(QStringLiteral("/m/Song.flac"))->GetLegacySongCover(), QStringLiteral("/m/Song..jpg"));
+  EXPECT_EQ(songAt(QStringLiteral("/m/Song.flac"))->GetLegacySongThumb(),
+            QStringLiteral("/m/Song._thumb.jpg"));
+  for (const char* name : {"/m/x1.wv", "/m/Song.mp3", "/m/Song"}) {
+    EXPECT_EQ(songAt(QString::fromUtf8(name))->GetLegacySongCover(), QString()) << name;
+    EXPECT_EQ(songAt(QString::fromUtf8(name))->GetLegacySongThumb(), QString()) << name;
   }
 }
 

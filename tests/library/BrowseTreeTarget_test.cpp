@@ -20,7 +20,7 @@ const QByteArray kLibrary =
 // "row/sub-item:count" of every row of a sub-library, in row order.
 QStringList rowsOf(const TBrowseTree& tree, int index) {
   QStringList rows;
-  for (const auto& row : tree.SubLibraries.Objects(index)->Items) {
+  for (const auto& row : tree.GetLibraries().Objects(index)->Items) {
     for (const auto& sub : row.object->SubItems) {
       rows << QString("%1/%2:%3").arg(row.object->Name, sub.object->Name).arg(sub.object->Songs.size());
     }
@@ -51,8 +51,8 @@ TEST(BrowseTreeTarget, ImportFilesIntoTheTreeForTwoLayoutsAndExportsItBack) {
     input.sortMode = layout.mode;
     importer.ImportLibrary(input);
     ASSERT_EQ(state.Value(), ImportState::kImportDone);
-    ASSERT_EQ(tree.SubLibraries.Count(), 3);
-    EXPECT_EQ(tree.SubLibraries.Strings(1), "Rock");
+    ASSERT_EQ(tree.GetLibraries().Count(), 3);
+    EXPECT_EQ(tree.GetLibraries().Strings(1), "Rock");
     tree.SortLibrary();
     EXPECT_EQ(rowsOf(tree, 1), layout.rock) << layout.mode;
     EXPECT_EQ(rowsOf(tree, 2), layout.pop) << layout.mode;
@@ -85,10 +85,10 @@ TEST(BrowseTreeTarget, AnExpandedRowWritesEachSongOnce) {
   }
   tree.ShowSubLibrary(1, true);
   tree.SetSubLibrary(1);
-  if (tree.CurrentLibrary->ExpandedRow < 0) {
-    tree.CurrentLibrary->SelectedRow = 0;
+  if (tree.GetCurrentLibrary()->ExpandedRow < 0) {
+    tree.GetCurrentLibrary()->SelectedRow = 0;
     tree.Toggle(false, false);
   }
-  ASSERT_EQ(tree.CurrentLibrary->Items.Count(), 3);  // the row and its two sub rows
+  ASSERT_EQ(tree.GetCurrentLibrary()->Items.Count(), 3);  // the row and its two sub rows
   EXPECT_EQ(target.SongsForExport().size(), 2u);
 }

@@ -6,10 +6,14 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cerrno>
 
+#include "controls/TBrowseTree.h"
+#include "library/BrowseTreeTarget.h"
 #include "library/FileMove.h"
 #include "platform/log/Log.h"
+#include "tests/controls/BrowseTreeFixture.h"
 #include "tests/library/LibraryTestTarget.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -191,4 +195,85 @@ TEST(LibraryEdits, StreamedSongsGetTheirOwnSubLibrarySortedOnce) {
   EXPECT_EQ(library.filed[1].category, "Quartz");
   EXPECT_EQ(library.sorts, 1);
   EXPECT_EQ(library.updateDepth, 0);
+}
+
+namespace {
+// How often the tree files a song outside "All", and how often an export writes it.
+int filedOutsideAll(const TBrowseTree& tree, const TSongPtr& song) {
+  int count = 0;
+  for (int l = 1; l < tree.GetLibraries().Count(); ++l) {
+    for (const auto& row : tree.GetLibraries().Objects(l)->Items) {
+      if (row.object->IsSubRow) continue;
+      for (const auto& sub : row.object->SubItems) count += int(sub.object->Songs.count(song));
+    }
+  }
+  return count;
+}
+}  // namespace
+
+TEST(LibraryEdits, EditsAndMovesFileASongExactlyOnce) {
+  const struct {
+    const char* name;
+    bool useTags;  // a tag edit files the song again
+    bool shownInAll;
+  } cases[] = {
+      {"tags edited without refiling, then moved", false, false},
+      {"tags edited without refiling, shown in All, then moved", false, true},
+      {"tags edited and refiled, then moved", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir base;
+    const QString oldRoot = base.filePath("Old"), newRoot = base.filePath("New");
+    TBrowseTree tree;
+    BrowseTreeTarget target(tree);
+    LibraryEditHooks h;
+    h.sortMode = [] { return 1; };
+    h.useTags = [&] { return c.useTags; };
+    LibraryEdits edits(target, h);
+    const auto song = std::make_shared<TSong>("a", "Band", "Live", makeFile(oldRoot + "/x/a.mp3", "a"), "",
+                                              "", "", "Old", 0, 0);
+    const auto other = std::make_shared<TSong>("b", "Band", "Live", makeFile(oldRoot + "/x/b.mp3", "b"), "",
+                                               "", "", "Old", 0, 0);
+    edits.InsertSong(song);
+    edits.InsertSong(other);
+    if (c.shownInAll) tree.ShowSubLibrary(1, true);
+
+    song->SetArtist("Renamed");
+    edits.MoveSong("Band", "Live", song);
+    ExpectTreeConsistent(tree);
+    ASSERT_TRUE(edits.MoveSingleSongToOtherRoot(song, {oldRoot, newRoot}, {"Old", "New"}, 1));
+    ExpectTreeConsistent(tree);
+
+    EXPECT_EQ(tree.GetAllSongs().count(song), 1);
+    EXPECT_EQ(filedOutsideAll(tree, song), 1);
+    const std::vector<const TSong*> exported = target.SongsForExport();
+    EXPECT_EQ(std::count(exported.begin(), exported.end(), song.get()), 1);
+    EXPECT_EQ(exported.size(), 2u);
+    EXPECT_EQ(song->GetFileName(), newRoot + "/x/a.mp3");
+  }
+}
+
+TEST(LibraryEdits, RemovingASongTheLibraryDoesNotHoldChangesNothing) {
+  TBrowseTree tree;
+  BrowseTreeTarget target(tree);
+  QStringList dequeued;
+  LibraryEditHooks h;
+  h.sortMode = [] { return 1; };
+  h.removeFromQueue = [&](const TSongPtr& s) { dequeued << s->GetFileName(); };
+  LibraryEdits edits(target, h);
+  const auto held = std::make_shared<TSong>("a", "Band", "Live", "/m/a.mp3", "", "", "", "Rock", 0, 0);
+  // Same file name and texts, but another record: not the library's song.
+  const auto stranger = std::make_shared<TSong>("a", "Band", "Live", "/m/a.mp3", "", "", "", "Rock", 0, 0);
+  edits.InsertSong(held);
+  Log::memory().clear();
+  EXPECT_FALSE(edits.RemoveSong(stranger));
+  EXPECT_TRUE(Log::memory().toText().contains("RemoveSong: Song=</m/a.mp3> is not in the library"));
+  EXPECT_TRUE(dequeued.isEmpty()) << "the queue keeps it too";
+  EXPECT_EQ(tree.GetAllSongs(), QList<TSongPtr>{held});
+  EXPECT_EQ(tree.GetTotalSongCount(), 1);
+  ExpectTreeConsistent(tree);
+  EXPECT_TRUE(edits.RemoveSong(held));
+  EXPECT_EQ(dequeued, QStringList{"/m/a.mp3"});
+  EXPECT_TRUE(tree.GetAllSongs().isEmpty());
 }

@@ -35,12 +35,15 @@ class RecordingTarget : public LibraryTarget {
     byName.insert(song->GetFileName(), song);
     if (afterAdd) afterAdd();
   }
-  void RemoveSong(const QString& category, const QString& subCategory, const TSongPtr& song, bool) override {
+  bool RemoveSong(const QString& category, const QString& subCategory, const TSongPtr& song, bool) override {
     removed << category + "/" + subCategory;
+    const bool held =
+        std::any_of(filed.begin(), filed.end(), [&](const FiledSong& f) { return f.song == song; });
     filed.erase(
         std::remove_if(filed.begin(), filed.end(), [&](const FiledSong& f) { return f.song == song; }),
         filed.end());
     byName.remove(song->GetFileName());
+    return held;
   }
   TSongPtr GetSong(const QString& fileName) const override { return byName.value(fileName); }
   std::vector<TSongPtr> GetAllSongs() const override {

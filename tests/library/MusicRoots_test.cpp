@@ -80,9 +80,34 @@ TEST(MusicRoots, LookupsSkipAllAndStreamingAndFilterUnchecked) {
   EXPECT_EQ(roots.GetRootPaths(false), QStringList{"/m/rock"});
   EXPECT_EQ(roots.GetRootPaths(true), (QStringList{"/m/rock", "/m/pop"}));
   EXPECT_EQ(roots.GetRootNames(true), (QStringList{"Rock", "Pop"}));
-  EXPECT_EQ(roots.GetRootName("/M/POP"), "Pop");
+  EXPECT_EQ(roots.GetRootName("/m/pop"), "Pop");
   EXPECT_EQ(roots.GetRootName("/m/other"), "Unknown");
   EXPECT_EQ(roots.GetRootName("0"), "Unknown");
+}
+
+TEST(MusicRoots, FoldersThatDifferOnlyInLetterCaseAreTwoRoots) {
+  MusicRoots roots;
+  roots.AddRow({"Big", "/x/Music", true});
+  roots.AddRow({"Small", "/x/music", true});
+  const QStringList paths = roots.GetRootPaths(true);
+  const QStringList names = roots.GetRootNames(true);
+  const struct {
+    const char* path;
+    const char* root;  // the name the path's songs are filed under
+  } cases[] = {
+      {"/x/Music/a.mp3", "Big"},
+      {"/x/music/a.mp3", "Small"},
+      {"/x/MUSIC/a.mp3", nullptr},
+  };
+  for (const auto& c : cases) {
+    const int pos = GetMusicRootPos(QString::fromUtf8(c.path), paths);
+    EXPECT_EQ(pos < 0 ? QString() : names.at(pos), QString::fromUtf8(c.root)) << c.path;
+  }
+  // A rebuild of one root finds its sub-library by the folder's own name.
+  EXPECT_EQ(roots.GetRootName("/x/Music"), "Big");
+  EXPECT_EQ(roots.GetRootName("/x/music"), "Small");
+  EXPECT_EQ(roots.GetRootName("/x/MUSIC"), "Unknown");
+  EXPECT_EQ(roots.RowOfFolder("/x/music"), 2);
 }
 
 namespace {
