@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
   if (control.Count() != kSongs) std::printf("listed %d songs, not %d\n", control.Count(), kSongs);
 
   // Paints at places through the list, as a guest scrolls.
-  TLibrary* library = control.Tree().CurrentLibrary;
+  TLibrary* library = control.Tree().GetCurrentLibrary();
   std::vector<qint64> paint;
   for (int round = 0; round < kPaintRounds; ++round) {
     library->ScrollPosition = (round * 997 % kSongs) * control.CalculateItemHeight();

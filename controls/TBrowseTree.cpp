@@ -606,6 +606,46 @@ void TBrowseTree::Clear(bool freeSongs) {
   view().EndUpdate();
 }
 
+void TBrowseTree::ListSongs(const QList<TSongPtr>& songs, bool freeSongs) {
+  for (const auto& entry : SubLibraries) CollapseAll(entry.object);
+  for (int i = SubLibraries.Count() - 1; i >= 0; --i) RemoveSubLibrary(i, freeSongs);
+  SubLibraries.Clear();
+  CurrentLibrary = nullptr;
+  SelectedSubLibrary = -1;
+  AllSongs.clear();
+  holes_ = 0;
+  filings_.clear();
+  {
+    std::lock_guard lock(songIndexMutex_);
+    InvalidateSongIndexLocked();
+  }
+  if (songs.isEmpty()) return;
+
+  TLibrary* all = AppendLibrary(AllText);
+  const bool grouped = Grouped;
+  Grouped = false;  // one row per song, keyed by title and file name
+  AllSongs.reserve(songs.size());
+  for (const TSongPtr& song : songs) {
+    if (!song || filings_.contains(song.get())) continue;
+    const QString title = song->GetTitle();
+    QString subKey = song->GetFileName();
+    for (int n = 2; all->RowsByKey.contains(FoldedKey(RowKey(title, subKey))); ++n)
+      subKey = song->GetFileName() + QStringLiteral(" #%1").arg(n);
+    SongFiling& filing = filings_[song.get()];
+    filing.slot = AllSongs.size();
+    filing.library = all;
+    AllSongs.append(song);
+    IndexSong(song);
+    TQuivListSubItem* sub = AddSubCategory(title, subKey, AllText);
+    sub->Songs.append(song);
+    filings_[song.get()].own = sub;
+  }
+  Grouped = grouped;
+  CurrentLibrary = all;
+  SelectedSubLibrary = 0;
+  all->SelectedRow = all->Items.Count() > 0 ? 0 : -1;
+}
+
 void TBrowseTree::SortLibrary() {
   if (SubLibraries.IsEmpty()) return;
   for (const auto& entry : SubLibraries) {

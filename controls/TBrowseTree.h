@@ -65,6 +65,10 @@ class TBrowseTree {
   bool RemoveSongFromAll(const TSongPtr& song);
   // Whether the tree holds this very song.
   bool HoldsSong(const TSongPtr& song) const;
+  // The song list's form: the tree emptied, then every song a row of its own
+  // in "All" alone, in the order given, the first row selected. A title met
+  // twice is told apart by its file name (and a number), never merged.
+  void ListSongs(const QList<TSongPtr>& songs, bool freeSongs);
 
   // --- Sub-libraries -------------------------------------------------------
   void ShowSubLibrary(int index, bool show);

@@ -88,7 +88,7 @@ void TQuivListControl::DrawShadowText(QPainter& graphics, const QString& text, i
 }
 
 void TQuivListControl::DrawPageUpDown(QPainter& graphics, bool moreBelow) {
-  const TLibrary* library = tree_.CurrentLibrary;
+  const TLibrary* library = tree_.GetCurrentLibrary();
   if (library == nullptr) return;
   const int top = library->ScrollPosition / RowHeight();
   const int w = width();

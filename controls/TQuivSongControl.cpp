@@ -82,13 +82,8 @@ void TQuivSongControl::SetSongs(TQuivListItem* row, int subIndex, bool grouped) 
   SpeedY = 0;
   tree.Grouped = grouped;
 
-  for (const auto& entry : tree.SubLibraries) tree.CollapseAll(entry.object);
-  for (int i = tree.SubLibraries.Count() - 1; i >= 0; --i) tree.RemoveSubLibrary(i, FreeSongsOnExit());
-  tree.SubLibraries.Clear();
-  tree.CurrentLibrary = nullptr;
-  tree.SelectedSubLibrary = -1;
+  tree.ListSongs({}, FreeSongsOnExit());
   selectedSong_.reset();
-  tree.AllSongs.clear();
   setFocusPolicy(row != nullptr ? Qt::StrongFocus : Qt::ClickFocus);
 
   if (row == nullptr) {
@@ -113,29 +108,12 @@ void TQuivSongControl::SetSongs(TQuivListItem* row, int subIndex, bool grouped) 
   }
   sortSongs(songs, showTrackNumbers_);
 
-  // Every song gets a row of its own, also in a grouped list: the row key is
-  // the title with the file name, made unique when two songs still share it.
-  tree.Grouped = false;
-  tree.AllSongs.reserve(songs.size());
-  for (const TSongPtr& song : songs) {
-    const QString title = song->GetTitle();
-    QString subKey = song->GetFileName();
-    if (!tree.SubLibraries.IsEmpty()) {
-      const TLibrary* all = tree.SubLibraries.Objects(0);
-      for (int n = 2; all->RowsByKey.contains(FoldKey(title + subKey)); ++n)
-        subKey = song->GetFileName() + QStringLiteral(" #%1").arg(n);
-    }
-    tree.AllSongs.append(song);
-    tree.AddSongToAll(title, subKey, song);
-  }
-  tree.Grouped = grouped;
+  // Every song gets a row of its own, also in a grouped list.
+  tree.ListSongs(songs, FreeSongsOnExit());
 
   Updating = false;
-  TLibrary* library = tree.SubLibraries.IsEmpty() ? nullptr : tree.SubLibraries.Objects(0);
-  tree.CurrentLibrary = library;
-  tree.SelectedSubLibrary = library != nullptr ? 0 : -1;
+  const TLibrary* library = tree.GetCurrentLibrary();
   count_ = library != nullptr ? library->SongCount : 0;
-  if (library != nullptr) library->SelectedRow = count_ > 0 ? 0 : -1;
   selectedSong_.reset();
   Paint();
   emit OnItemChanged(this);
@@ -144,9 +122,9 @@ void TQuivSongControl::SetSongs(TQuivListItem* row, int subIndex, bool grouped) 
 std::unique_ptr<QList<TSongPtr>> TQuivSongControl::GetSongsAsList() {
   try {
     const TBrowseTree& tree = Tree();
-    if (tree.SubLibraries.IsEmpty()) return nullptr;
+    if (tree.GetLibraries().IsEmpty()) return nullptr;
     auto list = std::make_unique<QList<TSongPtr>>();
-    for (const auto& rowEntry : tree.SubLibraries.Objects(0)->Items) {
+    for (const auto& rowEntry : tree.GetLibraries().Objects(0)->Items) {
       for (const auto& subEntry : rowEntry.object->SubItems) list->append(subEntry.object->Songs);
     }
     if (list->isEmpty()) return nullptr;
@@ -166,7 +144,7 @@ TSongPtr TQuivSongControl::SongOfRow(const TQuivListItem* row) {
 TSongPtr TQuivSongControl::GetSelectedSong() {
   // Read from the selected row itself: a list that is hidden or has not
   // painted since the selection moved still answers its own row.
-  const TLibrary* library = Tree().CurrentLibrary;
+  const TLibrary* library = Tree().GetCurrentLibrary();
   if (library == nullptr || library->SelectedRow < 0 || library->SelectedRow >= library->Items.Count()) {
     selectedSong_.reset();
   } else {
@@ -176,7 +154,7 @@ TSongPtr TQuivSongControl::GetSelectedSong() {
 }
 
 void TQuivSongControl::MarkSong(const TSongPtr& song) {
-  const TLibrary* library = Tree().CurrentLibrary;
+  const TLibrary* library = Tree().GetCurrentLibrary();
   if (!song || library == nullptr) return;
   for (int r = 0; r < library->Items.Count(); ++r) {
     if (SongOfRow(library->Items.Objects(r)) == song) {
@@ -359,7 +337,7 @@ void TQuivSongControl::SetPaintTimerToPaintInterval(const char* where) {
 void TQuivSongControl::PressRow(int y) {
   // Moves the selection to the touched row, so a click or a double click
   // chooses the song under the finger.
-  TLibrary* library = Tree().CurrentLibrary;
+  TLibrary* library = Tree().GetCurrentLibrary();
   if (library == nullptr) return;
   const int t = GetTopItemHeight();
   if (y < t || y > height() - GetBottomItemHeight()) return;
@@ -411,7 +389,7 @@ void TQuivSongControl::MouseUp(Qt::MouseButton, int, int) {
 }
 
 bool TQuivSongControl::HandleItemSelected(const QPoint& at) {
-  const TLibrary* library = Tree().CurrentLibrary;
+  const TLibrary* library = Tree().GetCurrentLibrary();
   if (library == nullptr) return false;
   const int x = at.x();
   const int y = at.y();
@@ -472,7 +450,7 @@ void TQuivSongControl::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void TQuivSongControl::keyPressEvent(QKeyEvent* event) {
-  if (Tree().CurrentLibrary == nullptr || Updating || event->key() == 0) return;
+  if (Tree().GetCurrentLibrary() == nullptr || Updating || event->key() == 0) return;
   QString text = QKeySequence(event->keyCombination()).toString(QKeySequence::PortableText);
   if (text == QLatin1StringView("Return")) text = QStringLiteral("Enter");
   if (KeyDown(text)) return;

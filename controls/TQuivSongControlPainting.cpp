@@ -31,7 +31,7 @@ void TQuivSongControl::Paint() {
 }
 
 void TQuivSongControl::PaintList(QPainter& graphics) {
-  if (!Tree().SubLibraries.IsEmpty() && CachedBitmap(TCachedBitmap::Frame) != nullptr) {
+  if (!Tree().GetLibraries().IsEmpty() && CachedBitmap(TCachedBitmap::Frame) != nullptr) {
     const bool more = DrawItems(graphics);
     DrawPageUpDown(graphics, more);
     rowsPainted_ = true;
@@ -53,7 +53,7 @@ void TQuivSongControl::DrawEmpty(QPainter& graphics) {
 }
 
 bool TQuivSongControl::DrawItems(QPainter& graphics) {
-  TLibrary* library = Tree().CurrentLibrary;
+  TLibrary* library = Tree().GetCurrentLibrary();
   if (library == nullptr) return false;
   const int w = width();
   const int t = GetTopItemHeight();
@@ -101,7 +101,7 @@ bool TQuivSongControl::DrawItems(QPainter& graphics) {
 }
 
 void TQuivSongControl::DrawRow(QPainter& graphics, int r, int y, int h, int flags) {
-  TLibrary* library = Tree().CurrentLibrary;
+  TLibrary* library = Tree().GetCurrentLibrary();
   const int w = width();
   const int l = GetNormalItemLeftWidth();
   const int right = GetNormalItemRightWidth();

@@ -241,7 +241,7 @@ TEST_F(ListPainting, PageArrowsShowWhereRowsLieBeyondTheVisibleOnes) {
   const QRect up(arrowLeft, kBand, kArrow, kArrow);
   const QRect down(arrowLeft, 250 - kBand, kArrow, kArrow);
   for (const auto& c : cases) {
-    control.Tree().CurrentLibrary->ScrollPosition = c.scroll;
+    control.Tree().GetCurrentLibrary()->ScrollPosition = c.scroll;
     control.moreBelow = c.moreBelow;
     control.UpHover = c.upHover;
     control.DownHover = c.downHover;

@@ -92,7 +92,7 @@ TEST_P(SongListPainting, RowsStartAtTheTopBandAndFollowEachOtherByTheRowHeight) 
     const int h = control.ScaleY(details ? 65 : 50);
     ASSERT_EQ(control.CalculateItemHeight(), h);
     const int x = control.GetNormalItemLeftWidth() + 1;  // left of the title
-    const TLibrary* library = control.Tree().CurrentLibrary;
+    const TLibrary* library = control.Tree().GetCurrentLibrary();
     for (int i = 0; i < control.VisibleRowCount; ++i) {
       control.MarkSong(control.GetSongsAsList()->at(i));
       ASSERT_EQ(library->ScrollPosition, 0);

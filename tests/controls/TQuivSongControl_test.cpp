@@ -123,7 +123,7 @@ TEST_F(SongList, ANullRowEmptiesTheListQuietly) {
   EXPECT_EQ(changed.count(), 0);
   EXPECT_EQ(control.GetSongsAsList(), nullptr);
   EXPECT_EQ(control.GetSelectedSong(), nullptr);
-  EXPECT_TRUE(control.Tree().AllSongs.isEmpty());
+  EXPECT_TRUE(control.Tree().GetAllSongs().isEmpty());
 }
 
 TEST_F(SongList, TrackTextsSortAsTexts) {
@@ -294,7 +294,7 @@ TEST_F(SongList, SongsOfOneTitleHaveARowEachAndEachCanBeChosen) {
   const TSongPtr second = makeSong("Intro", "/m/2-intro.mp3");
   const TSongPtr twin = makeSong("intro", "/m/2-INTRO.mp3");  // differs from second only in case
   list({first, second, twin}, true);
-  const TLibrary* library = control.Tree().CurrentLibrary;
+  const TLibrary* library = control.Tree().GetCurrentLibrary();
   ASSERT_NE(library, nullptr);
   ASSERT_EQ(library->Items.Count(), 3);
   EXPECT_EQ(control.Count(), 3);
