@@ -2,6 +2,7 @@
 
 #include <QKeySequence>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -75,6 +76,45 @@ QString ShortCutText(int qtKey, Qt::KeyboardModifiers modifiers) {
   if (modifiers & Qt::ControlModifier) text += QStringLiteral("Ctrl+");
   if (modifiers & Qt::AltModifier) text += QStringLiteral("Alt+");
   return text + name;
+}
+
+QKeySequence KeySequenceOf(const QString& text) {
+  QString rest = text;
+  int modifiers = 0;
+  const std::pair<QLatin1String, int> prefixes[] = {{QLatin1String("Shift+"), Qt::SHIFT},
+                                                    {QLatin1String("Ctrl+"), Qt::CTRL},
+                                                    {QLatin1String("Alt+"), Qt::ALT}};
+  for (bool found = true; found && rest.size() > 1;) {
+    found = false;
+    for (const auto& [prefix, modifier] : prefixes) {
+      if (rest.startsWith(prefix) && rest.size() > prefix.size()) {
+        modifiers |= modifier;
+        rest = rest.mid(prefix.size());
+        found = true;
+      }
+    }
+  }
+  int key = 0;
+  if (rest.size() == 1 &&
+      (rest[0].isDigit() || (rest[0] >= QLatin1Char('A') && rest[0] <= QLatin1Char('Z')))) {
+    key = rest[0].unicode();
+  } else if (rest.size() > 1 && rest[0] == QLatin1Char('F') && rest.mid(1).toInt() >= 1 &&
+             rest.mid(1).toInt() <= 24) {
+    key = Qt::Key_F1 + rest.mid(1).toInt() - 1;
+  } else {
+    for (const NamedKey& named : kNames) {
+      if (rest == QLatin1String(named.name)) {
+        key = named.key;
+        break;
+      }
+    }
+    if (key == 0) {
+      const QKeySequence other = QKeySequence::fromString(rest, QKeySequence::PortableText);
+      if (other.count() == 1) key = other[0].key();
+    }
+  }
+  if (key == 0 || key == Qt::Key_unknown) return QKeySequence();
+  return QKeySequence(QKeyCombination::fromCombined(modifiers | key));
 }
 
 int VirtualKeyCode(int qtKey) {

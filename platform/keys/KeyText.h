@@ -4,6 +4,7 @@
 // "Shift+A", "PgDn"). Also the classic virtual-key numbers of the browser,
 // volume and media keys, which some handlers pass on or translate.
 
+#include <QKeySequence>
 #include <QString>
 #include <Qt>
 
@@ -16,6 +17,10 @@ QString ShortCutText(int qtKey, Qt::KeyboardModifiers modifiers);
 // The key's name alone: letters and digits as the capital character, "F1",
 // "Enter" (Return and keypad Enter), "Up", "PgUp", "Space" and so on.
 QString KeyName(int qtKey);
+
+// The key a shortcut text stands for ("Ctrl+X", "PgDn"), for the menus that
+// show it; empty for a text that names no key.
+QKeySequence KeySequenceOf(const QString& text);
 
 // 166 to 179 for the browser, volume and media-track keys and play/pause;
 // 0 for every other key.

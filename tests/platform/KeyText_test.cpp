@@ -34,6 +34,23 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{Qt::Key_S, kAlt | kShift | kCtrl, "Shift+Ctrl+Alt+S"}, KeyCase{Qt::Key_Escape, {}, "Esc"},
         KeyCase{Qt::Key_Shift, kShift, ""}, KeyCase{0, {}, ""}));
 
+TEST(KeyText, ATextGivesBackTheKeyItNames) {
+  const struct {
+    const char* text;
+    QKeySequence sequence;
+  } cases[] = {{"Ctrl+X", QKeySequence(Qt::CTRL | Qt::Key_X)},
+               {"PgDn", QKeySequence(Qt::Key_PageDown)},
+               {"Enter", QKeySequence(Qt::Key_Return)},
+               {"Shift+Ctrl+Alt+S", QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::ALT | Qt::Key_S)},
+               {"Ctrl+Alt+Right", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Right)},
+               {"F12", QKeySequence(Qt::Key_F12)},
+               {"", QKeySequence()},
+               {"Ctrl+", QKeySequence()},
+               {"Ctrl+Nothing", QKeySequence()}};
+  for (const auto& c : cases)
+    EXPECT_EQ(KeyText::KeySequenceOf(QString::fromLatin1(c.text)), c.sequence) << c.text;
+}
+
 TEST(KeyText, TheBrowserVolumeAndMediaKeysCarryTheirClassicNumbers) {
   const int inOrder[] = {Qt::Key_Back,       Qt::Key_Forward,   Qt::Key_Refresh,   Qt::Key_Stop,
                          Qt::Key_Search,     Qt::Key_Favorites, Qt::Key_HomePage,  Qt::Key_VolumeMute,
