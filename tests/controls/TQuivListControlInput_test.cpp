@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPointingDevice>
@@ -484,6 +485,37 @@ TEST_F(ListInput, APressLeavesThroughTheLabelOfItsPath) {
   }
   EXPECT_EQ(pressed.count(), 1) << "only the press on a row is told";
   EXPECT_EQ(library.SelectedRow, 2 + 8) << "the page press moved the selection a page on";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ListFocus, ArrowKeysReachTheListAndLeaveTheFocusThere) {
+  ScopedDataDir data;
+  setFirstLetterToUppercase = false;
+  QWidget window;
+  InputList control(&window);
+  QWidget neighbour(&window);
+  neighbour.setFocusPolicy(Qt::StrongFocus);
+  control.setGeometry(0, 0, 400, 600);
+  neighbour.setGeometry(400, 0, 100, 100);
+  control.SetShowSubItems(false);
+  control.VisibleRowCount = 8;
+  for (int i = 0; i < 20; ++i)
+    control.Tree().AddSong(QStringLiteral("R%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("s"),
+                           makeSong(QStringLiteral("/m/%1").arg(i), QStringLiteral("Rock")));
+  control.Tree().SetSubLibrary(1);
+  control.Tree().CurrentLibrary->SelectedRow = 5;
+  control.show();
+  window.show();
+  QApplication::setActiveWindow(&window);
+  control.setFocus();
+  ASSERT_TRUE(control.hasFocus());
+  for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Right, Qt::Key_Left})
+    QTest::keyClick(&control, key);
+  EXPECT_EQ(control.Tree().CurrentLibrary->SelectedRow, 6);
+  EXPECT_TRUE(control.hasFocus());
 }
 
 }  // namespace
