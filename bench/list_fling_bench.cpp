@@ -1,6 +1,8 @@
 // A fling through the library browser at 1920 x 1080 over 100,000 songs: the
 // time of one paint tick (the speed's decay, the scroll and the synchronous
 // repaint), reported at the median, the 99th percentile and the worst tick.
+// The same fling through a list that lays every shown row from the cached row
+// bitmap gives the cost of the rows on top.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -19,6 +21,23 @@ constexpr int kHeight = 1080;
 constexpr int kSongs = 100000;
 constexpr int kSongsPerArtist = 20;
 constexpr int kFlings = 40;
+
+// Flings down and up again and again, timing every tick.
+std::vector<qint64> fling(TQuivListControl& list, int rows) {
+  TLibrary& library = *list.Tree().CurrentLibrary;
+  std::vector<qint64> ticks;
+  QElapsedTimer timer;
+  for (int round = 0; round < kFlings; ++round) {
+    library.ScrollPosition = round % 2 == 0 ? 0 : (rows - 1) * list.RowHeight();
+    list.SpeedY = round % 2 == 0 ? -80 : 80;
+    while (list.SpeedY != 0) {
+      timer.start();
+      list.PaintTimerFired();
+      ticks.push_back(timer.nsecsElapsed());
+    }
+  }
+  return ticks;
+}
 
 double percentileMs(std::vector<qint64> nanoseconds, double fraction) {
   std::sort(nanoseconds.begin(), nanoseconds.end());
@@ -59,20 +78,30 @@ int main(int argc, char** argv) {
   browser.grab();  // the first paint makes the drawing resources and the cached bitmaps
   std::printf("filed %d songs in %.0f ms\n", kSongs, double(timer.elapsed()));
 
-  TLibrary& library = *browser.Tree().CurrentLibrary;
-  std::vector<qint64> ticks;
-  for (int fling = 0; fling < kFlings; ++fling) {
-    library.ScrollPosition = fling % 2 == 0 ? 0 : 400000;
-    browser.SpeedY = fling % 2 == 0 ? -80 : 80;
-    while (browser.SpeedY != 0) {
-      timer.start();
-      browser.PaintTimerFired();
-      ticks.push_back(timer.nsecsElapsed());
-    }
+  const auto report = [](const char* what, const std::vector<qint64>& ticks) {
+    std::printf(
+        "%s, %zu fling ticks (decay + paint): median %.3f ms, 99th percentile %.3f ms, worst %.3f ms\n", what,
+        ticks.size(), percentileMs(ticks, 0.5), percentileMs(ticks, 0.99), percentileMs(ticks, 1.0));
+  };
+  const int rows = browser.Tree().CurrentLibrary->Items.Count();
+  std::printf("%d x %d, %d rows\n", kWidth, kHeight, rows);
+  report("library browser", fling(browser, rows));
+
+  SkinnedListControl list(&window);
+  list.PaintTimer().stop();
+  list.setGeometry(0, 0, kWidth, kHeight);
+  skin::apply(list);
+  list.SetAnimate(true);
+  list.moreBelow = true;
+  for (int i = 0; i < rows; ++i) {
+    list.Tree().AddSong(QStringLiteral("Row %1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("s"),
+                        std::make_shared<TSong>(QStringLiteral("Song"), QString(), QString(),
+                                                QStringLiteral("/r/%1.mp3").arg(i), QString(), QString(),
+                                                QString(), QStringLiteral("Rock"), 0, 0));
   }
-  std::printf("%d x %d library browser, %zu rows, %zu fling ticks\n", kWidth, kHeight,
-              size_t(library.Items.Count()), ticks.size());
-  std::printf("tick (decay + paint): median %.3f ms, 99th percentile %.3f ms, worst %.3f ms\n",
-              percentileMs(ticks, 0.5), percentileMs(ticks, 0.99), percentileMs(ticks, 1.0));
+  list.Tree().SetSubLibrary(1);
+  list.SetBackgroundImage(skin::solid(kWidth, kHeight, skin::kBackground));
+  list.grab();
+  report("list painting its rows", fling(list, rows));
   return 0;
 }
