@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QKeyEvent>
-#include <QKeySequence>
 #include <QMouseEvent>
 #include <QRandomGenerator>
 
@@ -13,6 +12,7 @@
 #include "core/LibraryScanMode.h"
 #include "core/ProcessValues.h"
 #include "core/TLibrary.h"
+#include "platform/keys/KeyText.h"
 #include "platform/log/Log.h"
 
 TQuivLibraryControl::TQuivLibraryControl(QWidget* parent) : TQuivListControl(parent) {}
@@ -245,7 +245,7 @@ void TQuivLibraryControl::mousePressEvent(QMouseEvent* event) {
 
 void TQuivLibraryControl::keyPressEvent(QKeyEvent* event) {
   if (event->key() == 0) return;
-  const QString text = QKeySequence(event->keyCombination()).toString(QKeySequence::PortableText);
+  const QString text = KeyText::ShortCutText(event->key(), event->modifiers());
   // A key that switched sub-libraries reaches the base as no key.
   if (SubLibraryKey(text)) return;
   TQuivListControl::keyPressEvent(event);

@@ -59,6 +59,7 @@ TQuivListControl::TQuivListControl(QWidget* parent) : QWidget(parent), tree_(thi
   connect(&toggleTimer_, &QTimer::timeout, this, [this] { ToggleTimerFired(); });
   connect(&keyTimer_, &QTimer::timeout, this, [this] { KeyTimerFired(); });
   paintTimer_.start();
+  InitInput();
   // Hidden until the owner gives it its background.
   setVisible(false);
 }
@@ -71,8 +72,6 @@ TQuivListControl::~TQuivListControl() {
   tree_.SetView(nullptr);
   tree_.Clear(tree_.FreeSongsOnExit);
 }
-
-void TQuivListControl::PaintTimerFired() {}
 
 void TQuivListControl::ToggleTimerFired() {
   toggleTimer_.stop();
@@ -91,8 +90,6 @@ void TQuivListControl::ToggleTimerFired() {
   }
   tree_.Toggle(true, true);
 }
-
-void TQuivListControl::KeyTimerFired() {}
 
 void TQuivListControl::Paint() { PaintFrame(nullptr); }
 

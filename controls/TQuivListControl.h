@@ -16,6 +16,7 @@
 #include <QString>
 #include <QTimer>
 #include <QWidget>
+#include <QtGlobal>
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -28,6 +29,7 @@
 #include "core/TSong.h"
 
 class QPainter;
+class QTouchEvent;
 class TCoverHandler;
 
 // The skin pieces a list control is drawn from.
@@ -296,6 +298,35 @@ class TQuivListControl : public QWidget, public TBrowseTreeView {
   void SubItemSelected(TQuivListItem* row, int subIndex, bool grouped) override;
   void Collapsed() override;
 
+  // --- Input (TQuivListControlInput.cpp) -------------------------------------
+  // A steady clock in ms; differences are taken unsigned so a wrap does no harm.
+  using SteadyClock = std::function<quint32()>;
+  void SetClock(SteadyClock clock) { clock_ = std::move(clock); }
+  quint32 Now() const;
+  // Where the pointer is, in the client coordinates of the main window (the
+  // control's top-level window); the paint tick's hover check reads it.
+  using PointerSource = std::function<QPoint()>;
+  void SetPointerSource(PointerSource source) { pointer_ = std::move(source); }
+
+  // The handlers the widget events call and the subclasses' overrides chain
+  // to; touch is set for a press or release that came from a touch screen.
+  virtual void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, bool touch, int x, int y);
+  virtual void MouseMove(Qt::KeyboardModifiers shift, bool touch, int x, int y);
+  virtual void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, bool touch, int x, int y);
+  // One step of a single-finger vertical pan; inertia steps come as moves.
+  enum class PanPhase { Begin, Move, End };
+  void DoPan(PanPhase phase, QPoint location);
+  // One wheel message: any positive delta pages up, else down.
+  bool DoMouseWheel(Qt::KeyboardModifiers shift, int wheelDelta);
+  // The key is left as the handling leaves it: 0 when the list used it.
+  virtual void KeyDown(int& key, Qt::KeyboardModifiers shift);
+  void MoveUp(bool byKey);
+  void MoveDown(bool byKey);
+  void ScrollUp();
+  void ScrollDown();
+  // The pan keeps moving after the finger lifts until its speed has run out.
+  bool PanInertiaRunning() const { return panInertia_; }
+
   // --- Published values read and written by the painting and input --------
   int ItemHeight = 50;            // design pixels, row without cover
   int ItemWithCoverHeight = 100;  // design pixels, row with cover
@@ -320,7 +351,7 @@ class TQuivListControl : public QWidget, public TBrowseTreeView {
   QImage EnlargedCover;
   QString FindText;
   int KeyTicks = 0;
-  int TickBase = 0;
+  quint32 TickBase = 0;
   int DragBaseX = -1, DragBaseY = -1, DragLastX = -1, DragLastY = -1;
   int SpeedX = 0, SpeedY = 0;
   bool UpHover = false, DownHover = false;
@@ -330,11 +361,26 @@ class TQuivListControl : public QWidget, public TBrowseTreeView {
  signals:
   void OnSubItemSelected(TQuivListControl* sender, TQuivListItem* row, int subIndex, bool grouped);
   void OnCollapse(TQuivListControl* sender);
+  void OnMouseDown(TQuivListControl* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x,
+                   int y);
+  void OnMouseMove(TQuivListControl* sender, Qt::KeyboardModifiers shift, int x, int y);
+  void OnMouseUp(TQuivListControl* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+  // Every key that passed the first checks, after the list's own handling; a
+  // receiver may change the key.
+  void OnKeyDown(TQuivListControl* sender, int& key, Qt::KeyboardModifiers shift);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  bool event(QEvent* event) override;
   // Makes the drawing fonts and brushes; the first paint does it once.
   void MakeDrawingResources();
   // The paint every list follows: nothing before the control has a parent,
@@ -355,6 +401,14 @@ class TQuivListControl : public QWidget, public TBrowseTreeView {
   void ShowPicture();
   void DropCachedBitmaps(std::initializer_list<TCachedBitmap> which);
   void DropAllCachedBitmapsButBackground();
+  void InitInput();
+  bool CoverPress(int row, int x, int y);
+  void BringRowIntoView(int row);
+  void TypeToFind(const QString& text);
+  void Fling();
+  void HoverTick();
+  void PanInertiaStep();
+  void TouchEvent(QTouchEvent* event);
 
   TBrowseTree tree_;
   QImage pieces_[kSkinPieceCount];
@@ -390,4 +444,20 @@ class TQuivListControl : public QWidget, public TBrowseTreeView {
   QTimer paintTimer_;
   QTimer toggleTimer_;
   QTimer keyTimer_;
+
+  SteadyClock clock_;
+  PointerSource pointer_;
+  int wheelRemainder_ = 0;  // touchpads send parts of a notch
+  // The pan's recent points (time, y) for the speed at the lift, and the
+  // inertia that spends it.
+  struct PanSample {
+    quint32 time;
+    int y;
+  };
+  PanSample panSamples_[8]{};
+  int panSampleCount_ = 0;
+  bool panInertia_ = false;
+  double panVelocity_ = 0;  // pixels per ms, positive downward
+  double panY_ = 0;
+  QPoint panPoint_;
 };

@@ -37,6 +37,7 @@
 #include "mainwindow/TCoverForm.h"
 #include "mainwindow/TCoverPlayingForm.h"
 #include "mainwindow/TSpectrumForm.h"
+#include "platform/keys/KeyText.h"
 #include "platform/log/Log.h"
 #include "playback/TAudioHandler.h"
 #include "playback/TKaraokeForm.h"
@@ -312,7 +313,7 @@ void TMainForm::ApplyActionShortcuts() {
       {ui_->RadioAction, "RadioQuivBoxToggle"},
   };
   for (const auto& [action, key] : bindings) {
-    action->setShortcut(QKeySequence(shortcutTexts.Text(QString::fromLatin1(key))));
+    action->setShortcut(KeyText::KeySequenceOf(shortcutTexts.Text(QString::fromLatin1(key))));
     // The key handler dispatches every key; an action's shortcut is only shown,
     // so a key never runs its command twice.
     action->setShortcutContext(Qt::WidgetShortcut);
