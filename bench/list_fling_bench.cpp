@@ -24,7 +24,7 @@ constexpr int kFlings = 40;
 
 // Flings down and up again and again, timing every tick.
 std::vector<qint64> fling(TQuivListControl& list, int rows) {
-  TLibrary& library = *list.Tree().CurrentLibrary;
+  TLibrary& library = *list.Tree().GetCurrentLibrary();
   std::vector<qint64> ticks;
   QElapsedTimer timer;
   for (int round = 0; round < kFlings; ++round) {
@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
         "%s, %zu fling ticks (decay + paint): median %.3f ms, 99th percentile %.3f ms, worst %.3f ms\n", what,
         ticks.size(), percentileMs(ticks, 0.5), percentileMs(ticks, 0.99), percentileMs(ticks, 1.0));
   };
-  const int rows = browser.Tree().CurrentLibrary->Items.Count();
+  const int rows = browser.Tree().GetCurrentLibrary()->Items.Count();
   std::printf("%d x %d, %d rows\n", kWidth, kHeight, rows);
   report("library browser", fling(browser, rows));
 

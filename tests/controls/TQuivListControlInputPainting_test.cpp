@@ -60,7 +60,7 @@ class ListInputPainting : public ::testing::Test {
         control.Tree().AddSong(row, QStringLiteral("album"), makeSong(file, QStringLiteral("Rock")));
     }
     control.Tree().SetSubLibrary(1);
-    return *control.Tree().CurrentLibrary;
+    return *control.Tree().GetCurrentLibrary();
   }
 
   QImage shot() {

@@ -54,7 +54,7 @@ class ListInput : public ::testing::Test {
                              makeSong(QStringLiteral("/m/%1.mp3").arg(name), QStringLiteral("Rock")));
     }
     control.Tree().SetSubLibrary(1);
-    TLibrary& library = *control.Tree().CurrentLibrary;
+    TLibrary& library = *control.Tree().GetCurrentLibrary();
     EXPECT_EQ(rowKeys(&library).size(), names.size());
     return library;
   }
@@ -165,7 +165,7 @@ TEST_F(ListInput, TheListFollowsThePointerOnlyWhenItDoesNotFit) {
       list.Tree().AddSong(QStringLiteral("R%1").arg(i), QStringLiteral("s"),
                           makeSong(QStringLiteral("/m/%1").arg(i), QStringLiteral("Rock")));
     list.Tree().SetSubLibrary(1);
-    TLibrary& library = *list.Tree().CurrentLibrary;
+    TLibrary& library = *list.Tree().GetCurrentLibrary();
     library.ScrollPosition = 0;
     list.MouseDown(Qt::LeftButton, {}, false, 100, 300);
     const int afterPress = library.ScrollPosition;
@@ -359,7 +359,7 @@ TEST_F(ListInput, PageMovesStayWithinTheList) {
       list.Tree().AddSong(QStringLiteral("R%1").arg(i), QStringLiteral("s"),
                           makeSong(QStringLiteral("/m/%1").arg(i), QStringLiteral("Rock")));
     list.Tree().SetSubLibrary(1);
-    TLibrary& library = *list.Tree().CurrentLibrary;
+    TLibrary& library = *list.Tree().GetCurrentLibrary();
     library.SelectedRow = c.sel;
     library.ScrollPosition = c.s;
     c.down ? list.ScrollDown() : list.ScrollUp();
@@ -506,7 +506,7 @@ TEST(ListFocus, ArrowKeysReachTheListAndLeaveTheFocusThere) {
     control.Tree().AddSong(QStringLiteral("R%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("s"),
                            makeSong(QStringLiteral("/m/%1").arg(i), QStringLiteral("Rock")));
   control.Tree().SetSubLibrary(1);
-  control.Tree().CurrentLibrary->SelectedRow = 5;
+  control.Tree().GetCurrentLibrary()->SelectedRow = 5;
   control.show();
   window.show();
   QApplication::setActiveWindow(&window);
@@ -514,7 +514,7 @@ TEST(ListFocus, ArrowKeysReachTheListAndLeaveTheFocusThere) {
   ASSERT_TRUE(control.hasFocus());
   for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Right, Qt::Key_Left})
     QTest::keyClick(&control, key);
-  EXPECT_EQ(control.Tree().CurrentLibrary->SelectedRow, 6);
+  EXPECT_EQ(control.Tree().GetCurrentLibrary()->SelectedRow, 6);
   EXPECT_TRUE(control.hasFocus());
 }
 
