@@ -1,0 +1,23 @@
+#include "mainwindow/SkinBackground.h"
+
+#include <QPainter>
+
+void SkinBackground::SetPicture(const QImage& picture) {
+  picture_ = picture;
+  hasPicture_ = true;
+  cached_ = QImage();
+}
+
+void SkinBackground::Paint(QPainter& painter, QSize client, const QColor& windowColor) {
+  if (!hasPicture_ || client.isEmpty()) return;
+  if (cached_.isNull() || cached_.size() != client) {
+    if (picture_.isNull()) {
+      cached_ = QImage(client, QImage::Format_RGB32);
+      cached_.fill(windowColor);
+    } else {
+      cached_ = picture_.scaled(client, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                    .convertToFormat(QImage::Format_RGB32);
+    }
+  }
+  painter.drawImage(0, 0, cached_);
+}
