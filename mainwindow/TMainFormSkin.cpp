@@ -55,10 +55,9 @@ SkinLoader::Steps TMainForm::SkinSteps() {
   return steps;
 }
 
-// Until the layout places them, the panels the skin moves are the lists and
-// the queue; only those visible before are shown again.
+// The panels the skin moves; only those visible before are shown again.
 void TMainForm::HideMovableComponents() {
-  const QList<QWidget*> panels = {ui_->QuivLibraryControl, ui_->QuivSongControl, ui_->Queue};
+  const QList<QWidget*> panels = {ui_->radioPanel, ui_->VideoPanel, ui_->songPositionSlider, ui_->InfoPanel};
   for (QWidget* panel : panels) {
     if (panel->isVisibleTo(this) && !hiddenPanels_.contains(panel)) {
       hiddenPanels_ << panel;
