@@ -109,6 +109,8 @@ std::optional<QImage> SkinArchives::CustomImage(const QString& name) const {
   return image;
 }
 
+bool SkinArchives::HasCustomImage(const QString& name) const { return CustomImage(name).has_value(); }
+
 QImage SkinArchives::LoadImage(const QString& name) {
   if (std::optional<QImage> custom = CustomImage(name)) return *custom;
   QImage image;

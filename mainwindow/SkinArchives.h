@@ -32,6 +32,9 @@ class SkinArchives {
   // null image when neither gives one.
   QImage LoadImage(const QString& name);
 
+  // Whether the image reader would take name from the data folder.
+  bool HasCustomImage(const QString& name) const;
+
   // The bytes of member name from the archive that holds its file name, or
   // nullopt (logged).
   std::optional<QByteArray> ExtractMember(const QString& name);

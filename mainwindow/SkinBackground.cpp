@@ -15,8 +15,10 @@ void SkinBackground::Paint(QPainter& painter, QSize client, const QColor& window
       cached_ = QImage(client, QImage::Format_RGB32);
       cached_.fill(windowColor);
     } else {
-      cached_ = picture_.scaled(client, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                    .convertToFormat(QImage::Format_RGB32);
+      // Scaled in a format the painter draws without converting again.
+      const QImage source = picture_.convertToFormat(
+          picture_.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+      cached_ = source.scaled(client, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
   }
   painter.drawImage(0, 0, cached_);

@@ -110,7 +110,10 @@ bool SkinLoader::Apply(const QString& name) {
   QImage background;
   archives_.LoadImage(QStringLiteral("BackGround.png"), background);
   run(steps_.setBackgroundPicture, background);
-  run(steps_.setBackgroundImage, archives_.LoadImage(QStringLiteral("BackGround.png")));
+  // Both readers give the same member unless a custom graphic replaces it.
+  const QString backgroundName = QStringLiteral("BackGround.png");
+  run(steps_.setBackgroundImage,
+      archives_.HasCustomImage(backgroundName) ? archives_.LoadImage(backgroundName) : background);
 
   QImage radioTop;
   QImage radioBottom;

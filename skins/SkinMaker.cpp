@@ -44,7 +44,9 @@ QImage gradient(QSize size, const QColor& from, const QColor& to, bool vertical 
 }
 
 QImage background(int hue) {
-  QImage image = gradient(QSize(1024, 768), tone(hue, 160, 70), tone(hue + 30, 200, 20));
+  // Opaque, so it decodes and stretches without an alpha channel.
+  QImage image = gradient(QSize(1024, 768), tone(hue, 160, 70), tone(hue + 30, 200, 20))
+                     .convertToFormat(QImage::Format_RGB32);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
   // Soft rings for depth.

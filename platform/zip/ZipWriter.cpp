@@ -38,6 +38,11 @@ bool ZipWriter::Add(const QString& name, const QByteArray& bytes, const QByteArr
     error_ = QString::fromUtf8(zip_strerror(archive_));
     return false;
   }
+  // Pictures are compressed already: stored as they are, they load faster.
+  const QString lower = name.toLower();
+  if (lower.endsWith(QStringLiteral(".png")) || lower.endsWith(QStringLiteral(".jpg"))) {
+    zip_set_file_compression(archive_, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+  }
   if (!password.isEmpty()) {
     zip_uint16_t method = ZIP_EM_AES_256;
 #ifdef ZIP_EM_TRAD_PKWARE
