@@ -17,6 +17,29 @@ ZipArchive::~ZipArchive() { Close(); }
 void ZipArchive::Close() {
   if (archive_) zip_discard(archive_);
   archive_ = nullptr;
+  bytes_.clear();
+}
+
+bool ZipArchive::OpenBytes(const QByteArray& bytes, QString* error) {
+  Close();
+  bytes_ = bytes;
+  zip_error_t zerror;
+  zip_error_init(&zerror);
+  zip_source_t* source =
+      zip_source_buffer_create(bytes_.constData(), static_cast<zip_uint64_t>(bytes_.size()), 0, &zerror);
+  zip_t* opened = source ? zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &zerror) : nullptr;
+  if (!opened) {
+    if (error)
+      *error = QStringLiteral("Not a readable zip archive (") +
+               QString::fromUtf8(zip_error_strerror(&zerror)) + QLatin1Char(')');
+    if (source) zip_source_free(source);
+    zip_error_fini(&zerror);
+    bytes_.clear();
+    return false;
+  }
+  zip_error_fini(&zerror);
+  archive_ = opened;
+  return true;
 }
 
 QString ZipArchive::NormalPath(const QString& path) {

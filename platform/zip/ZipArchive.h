@@ -23,6 +23,8 @@ class ZipArchive {
   // Opens the archive read-only, closing any archive held before. False with
   // the reason in error when the file is missing, not a regular file or no zip.
   bool Open(const QString& path, QString* error = nullptr);
+  // Opens an archive held in memory (the reader keeps its own copy).
+  bool OpenBytes(const QByteArray& bytes, QString* error = nullptr);
   void Close();
   bool IsOpen() const { return archive_ != nullptr; }
 
@@ -52,4 +54,5 @@ class ZipArchive {
  private:
   zip* archive_ = nullptr;
   QByteArray password_;
+  QByteArray bytes_;  // the archive opened from memory
 };
