@@ -10,4 +10,8 @@ class TPlaylistManagerForm : public QWidget {
  public:
   explicit TPlaylistManagerForm(QWidget* owner = nullptr);
   ~TPlaylistManagerForm() override;
+  // The library fill of the manager's view; it runs no thread yet.
+  bool IsPlaylistThreadRunning() const { return false; }
+  void StopAndWaitForPlaylistThread() {}
+  void RefreshLibrary() {}
 };

@@ -12,10 +12,15 @@
 #include "core/ProcessValues.h"
 #include "core/ShowMessageDialog.h"
 #include "core/TPropertyStorage.h"
+#include "core/TQuivFactory.h"
 #include "core/Translator.h"
+#include "library/TPlaylistManagerForm.h"
+#include "mainwindow/THelp1Form.h"
 #include "mainwindow/TMainForm.h"
+#include "network/TRipperForm.h"
 #include "platform/log/Log.h"
 #include "playback/TMyQueue.h"
+#include "settings/TSettingsForm.h"
 #include "ui_TMainForm.h"
 
 namespace {
@@ -43,14 +48,25 @@ void TMainForm::SetBackgroundImage(const QImage& picture) { background_.SetPictu
 SkinLoader::Steps TMainForm::SkinSteps() {
   SkinLoader::Steps steps;
   steps.windowed = [this] { return windowed_; };
+  steps.removeSkinButtons = [] { GetFactory()->GetSettingsForm()->RemoveIconBarButtons(); };
   steps.hideMovableComponents = [this] { HideMovableComponents(); };
   steps.showMovableComponents = [this] { ShowMovableComponents(); };
   steps.setListsUpdating = [this](bool on) { SetListsUpdating(on); };
+  steps.playlistFillRunning = [] {
+    return GetFactory()->GetPlaylistManagerForm()->IsPlaylistThreadRunning();
+  };
+  steps.stopPlaylistFill = [] { GetFactory()->GetPlaylistManagerForm()->StopAndWaitForPlaylistThread(); };
+  steps.restartPlaylistFill = [] { GetFactory()->GetPlaylistManagerForm()->RefreshLibrary(); };
   steps.confirm = [](const QString& text) { return ShowMessageDialog(text, QString(), kYesNo) == kYes; };
   steps.translate = [](const QString& text) { return Translate(text); };
   steps.setBackgroundPicture = [this](const QImage& picture) { SetBackgroundImage(picture); };
   steps.setBackgroundImage = [this](const QImage& image) { backgroundImage = image; };
   steps.clientSize = [this] { return size(); };
+  steps.setDialogBackgrounds = [](const QImage& settings, const QImage& ripper, const QImage& help) {
+    GetFactory()->GetSettingsForm()->SetBackgroundPicture(settings);
+    GetFactory()->GetRipperForm()->SetBackgroundPicture(ripper);
+    GetFactory()->GetHelpForm()->SetBackgroundImage(help);
+  };
   steps.repaint = [this] { update(); };
   return steps;
 }

@@ -6,7 +6,9 @@
 #include "core/ProcessValues.h"
 #include "core/TQuivFactory.h"
 #include "mainwindow/TMainForm.h"
+#include "network/TRipperForm.h"
 #include "platform/log/Log.h"
+#include "settings/TSettingsForm.h"
 #include "tests/app/PlayerFolders.h"
 #include "tests/support/SkinFixtures.h"
 #include "tests/support/TestEnvironment.h"
@@ -46,9 +48,13 @@ TEST_F(MainFormSkinTest, BackgroundIsStretchedToTheClientAndRebuiltOnResize) {
   // No "Skin" setting: the default archive name is missing, so the shipped one is used.
   ASSERT_TRUE(writeZip(folders.app(QStringLiteral("skins/The Qorvane.zip")),
                        {{QStringLiteral("positions.ini"), positionsIni(5000)},
-                        {QStringLiteral("BackGround.png"), encodedPicture(checker, "PNG")}}));
+                        {QStringLiteral("BackGround.png"), encodedPicture(checker, "PNG")},
+                        {QStringLiteral("Settings.jpg"), solidPicture(Qt::white, "JPG")}}));
   TMainForm form;
   ASSERT_TRUE(form.Background().HasPicture()) << Log::memory().toText().toStdString();
+  // The dialogs take their backgrounds from the same skin.
+  EXPECT_TRUE(near(GetFactory()->GetSettingsForm()->BackgroundPicture().pixelColor(0, 0), Qt::white));
+  EXPECT_TRUE(GetFactory()->GetRipperForm()->BackgroundPicture().isNull());
   // Only the background is looked at, not the panels on it.
   for (QWidget* child : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->hide();
 
