@@ -97,6 +97,8 @@ class TMainForm : public QWidget {
   bool spectrumBusy = false;
   // The skin's background member for the custom controls (null when missing).
   QImage backgroundImage;
+  // The news panel's picture, a resource of the program file.
+  QImage infoImage;
 
   // --- Skin ---------------------------------------------------------------
   // Applies skin archive name from the skins folder.

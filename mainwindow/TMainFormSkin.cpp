@@ -61,6 +61,10 @@ SkinLoader::Steps TMainForm::SkinSteps() {
   steps.translate = [](const QString& text) { return Translate(text); };
   steps.setBackgroundPicture = [this](const QImage& picture) { SetBackgroundImage(picture); };
   steps.setBackgroundImage = [this](const QImage& image) { backgroundImage = image; };
+  steps.setInfoImage = [this] {
+    infoImage = QImage(QStringLiteral(":/InfoImage"));
+    if (infoImage.isNull()) Log::error(QStringLiteral("LoadSkin: the program holds no news picture"));
+  };
   steps.clientSize = [this] { return size(); };
   steps.setDialogBackgrounds = [](const QImage& settings, const QImage& ripper, const QImage& help) {
     GetFactory()->GetSettingsForm()->SetBackgroundPicture(settings);

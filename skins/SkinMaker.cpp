@@ -3,6 +3,7 @@
 //
 //   SkinMaker skin <out.zip> <folder with positions.ini> <hue 0-359>
 //   SkinMaker icons <out.zip>
+//   SkinMaker info <out.png>
 
 #include <QBuffer>
 #include <QDir>
@@ -232,6 +233,17 @@ bool makeSkin(const QString& out, const QString& folder, int hue) {
   return ok && zip.Finish();
 }
 
+// The news panel's picture, built into the program.
+QImage newsPicture() {
+  QImage image = gradient(QSize(1018, 469), tone(200, 120, 110), tone(230, 200, 30));
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  for (int i = 0; i < 5; ++i) {
+    painter.drawImage(QPointF(120 + i * 170, 190), badge(96, 190 + 25 * i, i));
+  }
+  return image;
+}
+
 bool makeIcons(const QString& out) {
   ZipWriter zip;
   if (!zip.Create(out)) return false;
@@ -257,6 +269,9 @@ int main(int argc, char** argv) {
   if (args.size() == 5 && args[1] == QStringLiteral("skin")) {
     QDir().mkpath(QFileInfo(args[2]).absolutePath());
     ok = makeSkin(args[2], args[3], args[4].toInt());
+  } else if (args.size() == 3 && args[1] == QStringLiteral("info")) {
+    QDir().mkpath(QFileInfo(args[2]).absolutePath());
+    ok = newsPicture().save(args[2], "PNG");
   } else if (args.size() == 3 && args[1] == QStringLiteral("icons")) {
     QDir().mkpath(QFileInfo(args[2]).absolutePath());
     ok = makeIcons(args[2]);
