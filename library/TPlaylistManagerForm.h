@@ -18,6 +18,11 @@ class TPlaylistManagerForm : public QWidget, public LibraryFillProbe {
   // view's fill thread is not built yet: until then no fill runs.
   bool IsLibraryFillShowing() const override { return shown_ && libraryFillRunning_; }
 
+  // The library fill of the manager's view; it runs no thread yet.
+  bool IsPlaylistThreadRunning() const { return false; }
+  void StopAndWaitForPlaylistThread() {}
+  void RefreshLibrary() {}
+
  protected:
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;

@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QMenu>
+#include <QPainter>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QScreen>
@@ -18,6 +19,7 @@
 #include <exception>
 
 #include "controls/TQuivLibraryControl.h"
+#include "controls/TQuivListControl.h"
 #include "controls/TQuivSongControl.h"
 #include "core/DispatchLog.h"
 #include "core/OptionCaptions.h"
@@ -133,6 +135,9 @@ TMainForm::TMainForm(QWidget* owner)
   designRects.Collect(this);
 
   Log::message(QStringLiteral("Main: Setup images"));
+  skinArchives_ = std::make_unique<SkinArchives>(
+      DATADIR, [] { return OptionFlags::isPropertyOn(OptionCaption::kUseCustomLibraryGraphics); });
+  skinLoader_ = std::make_unique<SkinLoader>(*skinArchives_, SkinSteps(), APPDIR, DATADIR);
   ChooseSkin();
   LoadIcons();
   LoadSkin(skinName);
@@ -526,8 +531,6 @@ void TMainForm::SetInfo(const QString& text) { infoText = text; }
 
 // --- Filled by their own Parts --------------------------------------------
 
-void TMainForm::LoadIcons() {}
-void TMainForm::LoadSkin(const QString& name) { Q_UNUSED(name); }
 void TMainForm::SetSecondaryMonitorRes() {}
 void TMainForm::HandleRadioStations() {}
 void TMainForm::HandleVisuals() {}

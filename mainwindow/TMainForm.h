@@ -6,6 +6,7 @@
 // The monitor walk, the data files, the tick frame, the import check and the
 // library each live in a class of their own that the window owns.
 
+#include <QImage>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -15,6 +16,9 @@
 #include "mainwindow/DeviceStartup.h"
 #include "mainwindow/MonitorWalk.h"
 #include "mainwindow/ShortcutTexts.h"
+#include "mainwindow/SkinArchives.h"
+#include "mainwindow/SkinBackground.h"
+#include "mainwindow/SkinLoader.h"
 #include "mainwindow/UsageDbFile.h"
 
 namespace Ui {
@@ -89,6 +93,23 @@ class TMainForm : public QWidget {
   };
   Hint lastHint;
   QString infoText;  // the status text
+  // Set while the skin is reloaded; the spectrum tick skips meanwhile.
+  bool spectrumBusy = false;
+  // The skin's background member for the custom controls (null when missing).
+  QImage backgroundImage;
+  // The news panel's picture, a resource of the program file.
+  QImage infoImage;
+
+  // --- Skin ---------------------------------------------------------------
+  // Applies skin archive name from the skins folder.
+  void LoadSkin(const QString& name);
+  // The picture reader: member name into picture; false leaves it empty.
+  bool LoadImage(const QString& name, QImage& picture);
+  // The image reader of the custom controls (custom graphics first).
+  QImage LoadImage(const QString& name);
+  void SetBackgroundImage(const QImage& picture);
+  const QStringList& skinFiles() const { return skinArchives_->SkinFiles(); }
+  const SkinBackground& Background() const { return background_; }
 
   QTimer* secondTimer() const { return secondTimer_; }
   QTimer* spectrumTimer() const { return spectrumTimer_; }
@@ -103,6 +124,8 @@ class TMainForm : public QWidget {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   // Construction and first showing.
@@ -127,7 +150,12 @@ class TMainForm : public QWidget {
 
   // Filled by the Parts that own them; called here so the order is fixed.
   void LoadIcons();
-  void LoadSkin(const QString& name);
+  SkinLoader::Steps SkinSteps();
+  void HideMovableComponents();
+  void ShowMovableComponents();
+  void SetListsUpdating(bool on);
+  void FormPaint();
+  void FormResize();
   void SetSecondaryMonitorRes();
   void HandleRadioStations();
   void HandleVisuals();
@@ -155,6 +183,12 @@ class TMainForm : public QWidget {
   std::unique_ptr<SecondTick> tick_;
   std::unique_ptr<ImportStateCheck> importCheck_;
   DeviceStartup deviceStartup_;
+  std::unique_ptr<SkinArchives> skinArchives_;
+  std::unique_ptr<SkinLoader> skinLoader_;
+  SkinBackground background_;
+  QList<QWidget*> hiddenPanels_;
+  QList<class TQuivListControl*> updatingLists_;
+  bool resizing_ = false;
   QTimer* secondTimer_ = nullptr;
   QTimer* spectrumTimer_ = nullptr;
   QTimer* securityTimer_ = nullptr;

@@ -4,10 +4,17 @@
 // no Qt parent, so nothing else deletes it.
 
 #include <QDialog>
+#include <QImage>
 
 class TRipperForm : public QDialog {
   Q_OBJECT
  public:
   explicit TRipperForm(QWidget* owner = nullptr);
   ~TRipperForm() override;
+  // The skin's window background; the window owns the copy.
+  void SetBackgroundPicture(const QImage& picture) { backgroundPicture_ = picture; }
+  const QImage& BackgroundPicture() const { return backgroundPicture_; }
+
+ private:
+  QImage backgroundPicture_;
 };

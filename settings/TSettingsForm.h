@@ -4,6 +4,7 @@
 // Its option interface is static so that every part of the player (worker
 // threads included) can ask an option without holding the dialog.
 
+#include <QImage>
 #include <QWidget>
 
 #include "core/OptionFlags.h"
@@ -44,12 +45,18 @@ class TSettingsForm : public QWidget {
   void checkForUpdates();
   // Shows the dialog on one of its pages (1: the music roots).
   void ShowPage(int page);
+  // The skin's dialog background; the dialog owns the copy.
+  void SetBackgroundPicture(const QImage& picture) { backgroundPicture_ = picture; }
+  const QImage& BackgroundPicture() const { return backgroundPicture_; }
+  // Drops the skin buttons of the previous skin from the option list.
+  void RemoveIconBarButtons() {}
 
  public slots:
   // Applies the option of the selected row to the running program.
   void propertyListBoxClickCheck();
 
  private:
+  QImage backgroundPicture_;
   TOptionListModel* propertyList_;
   AudioValues* audioValues_;
 };

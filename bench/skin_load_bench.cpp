@@ -1,0 +1,78 @@
+// Loading the shipped skin "The Qorvane.zip" for a 1920 x 1080 client: the
+// archive opened, the layout and every picture read and decoded, and the
+// background stretched to the client once. A plain timing tool: run it by
+// hand from build/bench, it prints milliseconds.
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+#include "core/TPropertyStorage.h"
+#include "mainwindow/SkinArchives.h"
+#include "mainwindow/SkinBackground.h"
+#include "mainwindow/SkinLoader.h"
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  const QString appDir = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
+  QTemporaryDir data;
+  TPropertyStorage settings(data.filePath(QStringLiteral("TheQorvane.ini")));
+  const QSize client(1920, 1080);
+
+  constexpr int kRuns = 15;
+  std::vector<double> times;
+  std::vector<double> cpuTimes;
+  for (int run = 0; run < kRuns; ++run) {
+    QElapsedTimer timer;
+    timer.start();
+    const std::clock_t cpuStart = std::clock();
+    SkinArchives archives(data.path(), [] { return false; });
+    archives.OpenIcons(appDir + QStringLiteral("/Icons.zip"));
+    SkinBackground background;
+    bool finished = false;
+    int pictures = 0;
+    SkinLoader::Steps steps;
+    steps.clientSize = [client] { return client; };
+    steps.setBackgroundPicture = [&](const QImage& picture) { background.SetPicture(picture); };
+    steps.setBackgroundImage = [&](const QImage& image) { pictures += !image.isNull(); };
+    // The pieces the layout, icon bars and lists take from the skin.
+    steps.loadAndSetupLibraryGraphics = [&] {
+      for (const QString& name : archives.Skin().MemberNames()) {
+        if (name.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) &&
+            name != QStringLiteral("BackGround.png")) {
+          pictures += !archives.LoadImage(name).isNull();
+        }
+      }
+    };
+    steps.setupIconBars = [&] { finished = true; };
+    steps.repaint = [&] {
+      QImage window(client, QImage::Format_RGB32);
+      QPainter painter(&window);
+      background.Paint(painter, client, Qt::black);
+    };
+    SkinLoader loader(archives, steps, appDir, data.path());
+    loader.Load(QStringLiteral("The Qorvane.zip"));
+    times.push_back(timer.nsecsElapsed() / 1e6);
+    cpuTimes.push_back(1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC);
+    if (!finished || pictures < 30) {
+      std::fprintf(stderr, "skin load did not finish (%d pictures); is %s built?\n", pictures,
+                   qPrintable(appDir));
+      return 1;
+    }
+  }
+  std::sort(times.begin(), times.end());
+  std::sort(cpuTimes.begin(), cpuTimes.end());
+  // CPU time as well: on a busy machine the wall clock also counts waiting.
+  std::printf(
+      "skin load, 1920x1080 client: median %.1f ms, min %.1f ms, max %.1f ms wall; median %.1f ms CPU (%d "
+      "runs)\n",
+      times[times.size() / 2], times.front(), times.back(), cpuTimes[cpuTimes.size() / 2], kRuns);
+  return 0;
+}

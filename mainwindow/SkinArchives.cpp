@@ -1,0 +1,120 @@
+#include "mainwindow/SkinArchives.h"
+
+#include <QColorSpace>
+#include <QDir>
+#include <QFileInfo>
+#include <exception>
+
+#include "mainwindow/SkinPassword.h"
+#include "platform/log/Log.h"
+
+namespace {
+
+bool containsFileName(const QStringList& files, const QString& name) {
+  const QString normal = ZipArchive::NormalPath(name);
+  const QString fileName = normal.mid(normal.lastIndexOf(QLatin1Char('/')) + 1);
+  return files.contains(fileName, Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+SkinArchives::SkinArchives(QString dataDir, std::function<bool()> customGraphicsOn)
+    : dataDir_(std::move(dataDir)), customGraphicsOn_(std::move(customGraphicsOn)) {}
+
+bool SkinArchives::OpenSkin(const QString& path, QString* error) {
+  skinFiles_.clear();
+  if (!skin_.Open(path, error)) return false;
+  skinFiles_ = skin_.FileNames();
+  return true;
+}
+
+bool SkinArchives::OpenIcons(const QString& path, QString* error) {
+  iconFiles_.clear();
+  if (!icons_.Open(path, error)) return false;
+  iconFiles_ = icons_.FileNames();
+  return true;
+}
+
+std::optional<QByteArray> SkinArchives::ExtractMember(const QString& name) {
+  Log::message(QStringLiteral(" LoadImage : Unzipping image < ") + name + QStringLiteral(" > "));
+  ZipArchive* reader = nullptr;
+  if (containsFileName(skinFiles_, name)) {
+    reader = &skin_;
+  } else if (containsFileName(iconFiles_, name)) {
+    reader = &icons_;
+  } else {
+    Log::error(QStringLiteral(" LoadImage : Unable to find file"));
+    return std::nullopt;
+  }
+  if (reader->IsEncrypted(reader->FindFileName(name))) {
+    Log::message(QStringLiteral("LoadSkin: file=<") + name + QStringLiteral("> is encrypted"));
+    reader->SetPassword(SkinPassword());
+  } else {
+    reader->SetPassword({});
+  }
+  QString why;
+  std::optional<QByteArray> bytes = reader->Extract(name, &why);
+  if (!bytes) {
+    Log::error(QStringLiteral(" LoadImage : ERROR Unable to unzip image < ") + name + QStringLiteral(" > ") +
+               why);
+    return std::nullopt;
+  }
+  Log::message(QStringLiteral(" LoadImage : Image < ") + name + QStringLiteral(" > unzipped "));
+  return bytes;
+}
+
+bool SkinArchives::Decode(const QString& name, const QByteArray& bytes, QImage& picture) const {
+  const QString upper = name.toUpper();
+  const char* format = upper.contains(QStringLiteral("JPG"))   ? "JPG"
+                       : upper.contains(QStringLiteral("PNG")) ? "PNG"
+                       : upper.contains(QStringLiteral("BMP")) ? "BMP"
+                                                               : nullptr;
+  if (!format) return false;
+  QImage decoded;
+  if (!decoded.loadFromData(bytes, format)) return false;
+  picture = std::move(decoded);
+  return true;
+}
+
+bool SkinArchives::LoadImage(const QString& name, QImage& picture) {
+  bool loaded = false;
+  try {
+    if (std::optional<QByteArray> bytes = ExtractMember(name)) loaded = Decode(name, *bytes, picture);
+  } catch (const std::exception& error) {
+    Log::error(QStringLiteral(" ERROR : Unable to load image < ") + name + QStringLiteral(" > .") +
+               QString::fromUtf8(error.what()));
+  }
+  if (!loaded) picture = QImage();
+  return loaded;
+}
+
+std::optional<QImage> SkinArchives::CustomImage(const QString& name) const {
+  if (!customGraphicsOn_ || !customGraphicsOn_()) return std::nullopt;
+  // Names come from the skin's layout file: only files inside the data folder count.
+  const QString relative = ZipArchive::NormalPath(name);
+  const QString root = QDir::cleanPath(dataDir_);
+  const QString path = QDir::cleanPath(root + QLatin1Char('/') + relative);
+  if (QDir::isAbsolutePath(relative) || relative.split(QLatin1Char('/')).contains(QStringLiteral("..")) ||
+      !path.startsWith(root + QLatin1Char('/'))) {
+    Log::error(QStringLiteral(" LoadImage : custom graphic outside the data folder refused < ") + name +
+               QStringLiteral(" > "));
+    return std::nullopt;
+  }
+  const QFileInfo info(path);
+  if (!info.isFile()) return std::nullopt;
+  QImage image;
+  if (info.size() > ZipArchive::kMaxMemberSize || !image.load(path)) return QImage();
+  // No embedded colour management: the pixels as stored.
+  image.setColorSpace(QColorSpace());
+  return image;
+}
+
+bool SkinArchives::HasCustomImage(const QString& name) const { return CustomImage(name).has_value(); }
+
+QImage SkinArchives::LoadImage(const QString& name) {
+  if (std::optional<QImage> custom = CustomImage(name)) return *custom;
+  QImage image;
+  // The image is decoded into memory of its own, so it outlives the bytes.
+  LoadImage(name, image);
+  return image;
+}

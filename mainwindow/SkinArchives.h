@@ -1,0 +1,53 @@
+#pragma once
+// The two archives the window's look comes from: the current skin and the
+// icon archive "Icons.zip", searched in that order, and the two picture
+// readers over them.
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+#include "platform/zip/ZipArchive.h"
+
+class SkinArchives {
+ public:
+  // dataDir: where custom graphics live; customGraphicsOn: whether they are used.
+  SkinArchives(QString dataDir, std::function<bool()> customGraphicsOn);
+
+  // Opens the skin archive and refills the skin's file names; on failure the
+  // list is empty and error says why.
+  bool OpenSkin(const QString& path, QString* error = nullptr);
+  bool OpenIcons(const QString& path, QString* error = nullptr);
+  ZipArchive& Skin() { return skin_; }
+  const QStringList& SkinFiles() const { return skinFiles_; }
+  const QStringList& IconFiles() const { return iconFiles_; }
+
+  // The picture reader: decodes member name into picture by the name's
+  // extension; true when a picture was decoded, else picture is cleared.
+  bool LoadImage(const QString& name, QImage& picture);
+  // The image reader of the custom controls: a custom graphic from the data
+  // folder when that option is on and the file exists, else the member; a
+  // null image when neither gives one.
+  QImage LoadImage(const QString& name);
+
+  // Whether the image reader would take name from the data folder.
+  bool HasCustomImage(const QString& name) const;
+
+  // The bytes of member name from the archive that holds its file name, or
+  // nullopt (logged).
+  std::optional<QByteArray> ExtractMember(const QString& name);
+
+ private:
+  // A custom graphic under the data folder, or nullopt when none is used.
+  std::optional<QImage> CustomImage(const QString& name) const;
+  bool Decode(const QString& name, const QByteArray& bytes, QImage& picture) const;
+
+  QString dataDir_;
+  std::function<bool()> customGraphicsOn_;
+  ZipArchive skin_;
+  ZipArchive icons_;
+  QStringList skinFiles_;
+  QStringList iconFiles_;
+};

@@ -1,0 +1,135 @@
+// The main window's skin: loading an archive, the picture readers and the
+// background painting.
+
+#include <QCoreApplication>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QResizeEvent>
+
+#include "controls/TQuivLibraryControl.h"
+#include "controls/TQuivListControl.h"
+#include "controls/TQuivSongControl.h"
+#include "core/ProcessValues.h"
+#include "core/ShowMessageDialog.h"
+#include "core/TPropertyStorage.h"
+#include "core/TQuivFactory.h"
+#include "core/Translator.h"
+#include "library/TPlaylistManagerForm.h"
+#include "mainwindow/THelp1Form.h"
+#include "mainwindow/TMainForm.h"
+#include "network/TRipperForm.h"
+#include "platform/log/Log.h"
+#include "playback/TMyQueue.h"
+#include "settings/TSettingsForm.h"
+#include "ui_TMainForm.h"
+
+namespace {
+constexpr int kYes = 6;
+constexpr int kYesNo = 4;
+}  // namespace
+
+void TMainForm::LoadIcons() {
+  QString why;
+  if (!skinArchives_->OpenIcons(APPDIR + QStringLiteral("/Icons.zip"), &why)) {
+    Log::error(QStringLiteral("LoadIcons: ") + why);
+  }
+}
+
+void TMainForm::LoadSkin(const QString& name) { skinLoader_->Load(name); }
+
+bool TMainForm::LoadImage(const QString& name, QImage& picture) {
+  return skinArchives_->LoadImage(name, picture);
+}
+
+QImage TMainForm::LoadImage(const QString& name) { return skinArchives_->LoadImage(name); }
+
+void TMainForm::SetBackgroundImage(const QImage& picture) { background_.SetPicture(picture); }
+
+SkinLoader::Steps TMainForm::SkinSteps() {
+  SkinLoader::Steps steps;
+  steps.windowed = [this] { return windowed_; };
+  steps.removeSkinButtons = [] { GetFactory()->GetSettingsForm()->RemoveIconBarButtons(); };
+  steps.hideMovableComponents = [this] { HideMovableComponents(); };
+  steps.showMovableComponents = [this] { ShowMovableComponents(); };
+  steps.setListsUpdating = [this](bool on) { SetListsUpdating(on); };
+  steps.playlistFillRunning = [] {
+    return GetFactory()->GetPlaylistManagerForm()->IsPlaylistThreadRunning();
+  };
+  steps.stopPlaylistFill = [] { GetFactory()->GetPlaylistManagerForm()->StopAndWaitForPlaylistThread(); };
+  steps.restartPlaylistFill = [] { GetFactory()->GetPlaylistManagerForm()->RefreshLibrary(); };
+  steps.confirm = [](const QString& text) { return ShowMessageDialog(text, QString(), kYesNo) == kYes; };
+  steps.translate = [](const QString& text) { return Translate(text); };
+  steps.setBackgroundPicture = [this](const QImage& picture) { SetBackgroundImage(picture); };
+  steps.setBackgroundImage = [this](const QImage& image) { backgroundImage = image; };
+  steps.setInfoImage = [this] {
+    infoImage = QImage(QStringLiteral(":/InfoImage"));
+    if (infoImage.isNull()) Log::error(QStringLiteral("LoadSkin: the program holds no news picture"));
+  };
+  steps.clientSize = [this] { return size(); };
+  steps.setDialogBackgrounds = [](const QImage& settings, const QImage& ripper, const QImage& help) {
+    GetFactory()->GetSettingsForm()->SetBackgroundPicture(settings);
+    GetFactory()->GetRipperForm()->SetBackgroundPicture(ripper);
+    GetFactory()->GetHelpForm()->SetBackgroundImage(help);
+  };
+  steps.repaint = [this] { update(); };
+  return steps;
+}
+
+// The panels the skin moves; only those visible before are shown again.
+void TMainForm::HideMovableComponents() {
+  const QList<QWidget*> panels = {ui_->radioPanel, ui_->VideoPanel, ui_->songPositionSlider, ui_->InfoPanel};
+  for (QWidget* panel : panels) {
+    if (panel->isVisibleTo(this) && !hiddenPanels_.contains(panel)) {
+      hiddenPanels_ << panel;
+      panel->hide();
+    }
+  }
+}
+
+void TMainForm::ShowMovableComponents() {
+  for (QWidget* panel : std::as_const(hiddenPanels_)) panel->show();
+  hiddenPanels_.clear();
+}
+
+// Lists already updating (the library during an import) are left as they are.
+void TMainForm::SetListsUpdating(bool on) {
+  if (on) {
+    const QList<TQuivListControl*> lists = {ui_->QuivLibraryControl, ui_->QuivSongControl, ui_->Queue};
+    for (TQuivListControl* list : lists) {
+      if (list->IsUpdating() || updatingLists_.contains(list)) continue;
+      list->BeginUpdate();
+      updatingLists_ << list;
+    }
+  } else {
+    for (TQuivListControl* list : std::as_const(updatingLists_)) list->EndUpdate();
+    updatingLists_.clear();
+  }
+}
+
+void TMainForm::paintEvent(QPaintEvent* event) {
+  Q_UNUSED(event);
+  FormPaint();
+}
+
+void TMainForm::FormPaint() {
+  QPainter painter(this);
+  background_.Paint(painter, size(), palette().color(QPalette::Window));
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  FormResize();
+}
+
+void TMainForm::FormResize() {
+  if (!started_ || CleanUpStarted || ApplicationClosing || resizing_) return;
+  resizing_ = true;
+  while (spectrumBusy) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  spectrumBusy = true;
+  const QString name = TPropertyStorage::ReadString(
+      QStringLiteral("TMainForm"), windowed_ ? QStringLiteral("Windowed Skin") : QStringLiteral("Skin"),
+      QStringLiteral("Retro.zip"));
+  LoadSkin(name);
+  spectrumBusy = false;
+  resizing_ = false;
+}

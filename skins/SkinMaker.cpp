@@ -1,0 +1,284 @@
+// Packs a shipped skin or the icon archive. The artwork is drawn here from
+// gradients and shapes, so the repository holds no pictures.
+//
+//   SkinMaker skin <out.zip> <folder with positions.ini> <hue 0-359>
+//   SkinMaker icons <out.zip>
+//   SkinMaker info <out.png>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <cstdio>
+
+#include "platform/zip/ZipWriter.h"
+
+namespace {
+
+QByteArray encode(const QImage& image, const char* format) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, format, 90);
+  return bytes;
+}
+
+QColor tone(int hue, int saturation, int value, int alpha = 255) {
+  return QColor::fromHsv(hue % 360, saturation, value, alpha);
+}
+
+QImage gradient(QSize size, const QColor& from, const QColor& to, bool vertical = true) {
+  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  QLinearGradient fill(0, 0, vertical ? 0 : size.width(), vertical ? size.height() : 0);
+  fill.setColorAt(0, from);
+  fill.setColorAt(1, to);
+  painter.fillRect(image.rect(), fill);
+  return image;
+}
+
+QImage background(int hue) {
+  // Opaque, so it decodes and stretches without an alpha channel.
+  QImage image = gradient(QSize(1024, 768), tone(hue, 160, 70), tone(hue + 30, 200, 20))
+                     .convertToFormat(QImage::Format_RGB32);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  // Soft rings for depth.
+  for (int i = 0; i < 6; ++i) {
+    QRadialGradient glow(QPointF(150 + i * 160, 120 + (i % 3) * 220), 180);
+    glow.setColorAt(0, tone(hue + i * 12, 120, 160, 60));
+    glow.setColorAt(1, tone(hue, 0, 0, 0));
+    painter.fillRect(image.rect(), glow);
+  }
+  painter.setPen(QPen(tone(hue + 180, 80, 200, 90), 3));
+  painter.drawLine(0, 240, 1024, 240);
+  painter.drawLine(0, 750, 1024, 750);
+  return image;
+}
+
+QImage rowPiece(int hue, int value, QSize size, bool rounded) {
+  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QLinearGradient fill(0, 0, 0, size.height());
+  fill.setColorAt(0, tone(hue, 140, value + 40, 220));
+  fill.setColorAt(1, tone(hue, 180, value, 220));
+  painter.setBrush(fill);
+  painter.setPen(Qt::NoPen);
+  if (rounded) {
+    painter.drawRoundedRect(QRectF(0, 0, size.width() * 2, size.height()), 8, 8);
+  } else {
+    painter.drawRect(image.rect());
+  }
+  return image;
+}
+
+QImage arrow(int hue, bool up, bool over) {
+  QImage image(QSize(48, 32), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QPainterPath path;
+  if (up) {
+    path.moveTo(24, 4);
+    path.lineTo(44, 28);
+    path.lineTo(4, 28);
+  } else {
+    path.moveTo(4, 4);
+    path.lineTo(44, 4);
+    path.lineTo(24, 28);
+  }
+  path.closeSubpath();
+  painter.fillPath(path, tone(hue, over ? 80 : 160, over ? 255 : 200));
+  return image;
+}
+
+// A round badge with a simple glyph drawn from shapes.
+QImage badge(int size, int hue, int glyph) {
+  QImage image(QSize(size, size), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QRadialGradient fill(QPointF(size * 0.35, size * 0.3), size * 0.7);
+  fill.setColorAt(0, tone(hue, 90, 255));
+  fill.setColorAt(1, tone(hue, 220, 150));
+  painter.setBrush(fill);
+  painter.setPen(QPen(tone(hue, 60, 255, 200), size / 24.0));
+  painter.drawEllipse(QRectF(2, 2, size - 4, size - 4));
+  painter.setBrush(QColor(255, 255, 255, 230));
+  painter.setPen(Qt::NoPen);
+  const double s = size;
+  switch (glyph % 4) {
+    case 0:
+      painter.drawPolygon(
+          QPolygonF({QPointF(s * 0.38, s * 0.28), QPointF(s * 0.72, s * 0.5), QPointF(s * 0.38, s * 0.72)}));
+      break;
+    case 1:
+      painter.drawRect(QRectF(s * 0.33, s * 0.3, s * 0.12, s * 0.4));
+      painter.drawRect(QRectF(s * 0.55, s * 0.3, s * 0.12, s * 0.4));
+      break;
+    case 2:
+      painter.drawEllipse(QRectF(s * 0.32, s * 0.32, s * 0.36, s * 0.36));
+      break;
+    default:
+      painter.drawRect(QRectF(s * 0.3, s * 0.45, s * 0.4, s * 0.1));
+      break;
+  }
+  return image;
+}
+
+const char* const kLibraryRows[] = {"Header",
+                                    "SubItem-Center",
+                                    "SubItem-Center-Last",
+                                    "Normal-Left",
+                                    "Normal-Right",
+                                    "Normal-Center",
+                                    "Selected-Left-Corner",
+                                    "Selected-Right-Corner",
+                                    "Selected-Center",
+                                    "InActive-Selected-Left-Corner",
+                                    "InActive-Selected-Right-Corner",
+                                    "InActive-Selected-Center",
+                                    "Top-Category-Center",
+                                    "Top-Category-Left",
+                                    "Top-Category-Right",
+                                    "Bottom-Center",
+                                    "Bottom-Left",
+                                    "Bottom-Right"};
+const char* const kLibraryIcons[] = {"Overlay", "Video",       "Karaoke", "Favorites",
+                                     "Preview", "PreviewOver", "Stop",    "StopOver"};
+const char* const kDockPieces[] = {"DockLeftTop",    "DockLeftCenter",   "DockLeftBottom",
+                                   "DockRightTop",   "DockRightCenter",  "DockRightBottom",
+                                   "DockTopLeft",    "DockTopCenter",    "DockTopRight",
+                                   "DockBottomLeft", "DockBottomCenter", "DockBottomRight"};
+const char* const kIcons[] = {"Settings",   "Next",  "Pause",     "Random",        "Search", "ClearPlaylist",
+                              "Playlist",   "Radio", "CD-Ripper", "Visualization", "Volume", "VolumeUp",
+                              "VolumeDown", "Help",  "Minimize",  "Exit",          "Sleep",  "Shutdown"};
+
+bool add(ZipWriter& zip, const QString& name, const QByteArray& bytes) {
+  if (zip.Add(name, bytes)) return true;
+  std::fprintf(stderr, "SkinMaker: cannot add %s: %s\n", qPrintable(name), qPrintable(zip.LastError()));
+  return false;
+}
+
+bool makeSkin(const QString& out, const QString& folder, int hue) {
+  QFile positions(folder + QStringLiteral("/positions.ini"));
+  if (!positions.open(QIODevice::ReadOnly)) {
+    std::fprintf(stderr, "SkinMaker: no positions.ini in %s\n", qPrintable(folder));
+    return false;
+  }
+  ZipWriter zip;
+  if (!zip.Create(out)) return false;
+  bool ok = add(zip, QStringLiteral("positions.ini"), positions.readAll());
+  const QByteArray fonts = QByteArrayLiteral("; The lists keep their own fonts.\r\n");
+  ok = ok && add(zip, QStringLiteral("Fonts.ini"), fonts) &&
+       add(zip, QStringLiteral("FontsWindowed.ini"), fonts);
+  ok = ok && add(zip, QStringLiteral("BackGround.png"), encode(background(hue), "PNG"));
+  ok = ok && add(zip, QStringLiteral("RadioTop.jpg"),
+                 encode(gradient(QSize(1018, 40), tone(hue, 150, 120), tone(hue, 200, 40)), "JPG"));
+  ok = ok && add(zip, QStringLiteral("RadioBottom.jpg"),
+                 encode(gradient(QSize(1018, 40), tone(hue, 200, 40), tone(hue, 150, 120)), "JPG"));
+  const char* const dialogs[] = {"Settings.jpg", "Ripper.jpg", "Help.jpg"};
+  int shift = 0;
+  for (const char* dialog : dialogs) {
+    const QImage picture = gradient(QSize(800, 600), tone(hue + shift, 120, 90), tone(hue + shift, 200, 25));
+    ok = ok && add(zip, QString::fromLatin1(dialog), encode(picture, "JPG"));
+    shift += 20;
+  }
+  int value = 60;
+  for (const char* row : kLibraryRows) {
+    const QString name = QString::fromLatin1(row);
+    const bool selected = name.contains(QStringLiteral("Selected"));
+    const QImage piece = rowPiece(selected ? hue + 180 : hue, selected ? 150 : value, QSize(16, 40),
+                                  name.contains(QStringLiteral("Left")));
+    ok = ok &&
+         add(zip, QStringLiteral("LibraryGraphics/") + name + QStringLiteral(".png"), encode(piece, "PNG"));
+    value = 60 + (value + 7) % 40;
+  }
+  const struct {
+    const char* name;
+    bool up;
+    bool over;
+  } arrows[] = {{"PageUp", true, false},
+                {"PageUpOver", true, true},
+                {"PageDown", false, false},
+                {"PageDownOver", false, true}};
+  for (const auto& a : arrows) {
+    ok = ok && add(zip, QStringLiteral("LibraryGraphics/%1.png").arg(QLatin1String(a.name)),
+                   encode(arrow(hue, a.up, a.over), "PNG"));
+  }
+  int glyph = 0;
+  for (const char* icon : kLibraryIcons) {
+    ok = ok && add(zip, QStringLiteral("LibraryGraphics/%1.png").arg(QLatin1String(icon)),
+                   encode(badge(32, hue + 40 * glyph, glyph), "PNG"));
+    ++glyph;
+  }
+  for (const auto& [folderName, edge] : {std::pair{"small", 48}, std::pair{"large", 64}}) {
+    for (const char* piece : kDockPieces) {
+      const QString name = QString::fromLatin1(piece);
+      const bool centre = name.endsWith(QStringLiteral("Center"));
+      const QImage image = rowPiece(hue + 10, 90, QSize(centre ? 4 : edge / 4, edge), !centre);
+      ok = ok && add(zip, QStringLiteral("Dock/%1/%2.png").arg(QLatin1String(folderName), name),
+                     encode(image, "PNG"));
+    }
+  }
+  return ok && zip.Finish();
+}
+
+// The news panel's picture, built into the program.
+QImage newsPicture() {
+  QImage image = gradient(QSize(1018, 469), tone(200, 120, 110), tone(230, 200, 30));
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  for (int i = 0; i < 5; ++i) {
+    painter.drawImage(QPointF(120 + i * 170, 190), badge(96, 190 + 25 * i, i));
+  }
+  return image;
+}
+
+bool makeIcons(const QString& out) {
+  ZipWriter zip;
+  if (!zip.Create(out)) return false;
+  bool ok = true;
+  int glyph = 0;
+  for (const char* icon : kIcons) {
+    ok = ok && add(zip, QStringLiteral("Icons/64x64/%1.png").arg(QLatin1String(icon)),
+                   encode(badge(64, 200 + 17 * glyph, glyph), "PNG"));
+    ++glyph;
+  }
+  ok = ok && add(zip, QStringLiteral("Icons/32x32/LibrarySearch.png"), encode(badge(32, 210, 2), "PNG"));
+  ok = ok && add(zip, QStringLiteral("Icons/32x32/LibrarySearchOver.png"), encode(badge(32, 40, 2), "PNG"));
+  return ok && zip.Finish();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  const QStringList args = app.arguments();
+  bool ok = false;
+  if (args.size() == 5 && args[1] == QStringLiteral("skin")) {
+    QDir().mkpath(QFileInfo(args[2]).absolutePath());
+    ok = makeSkin(args[2], args[3], args[4].toInt());
+  } else if (args.size() == 3 && args[1] == QStringLiteral("info")) {
+    QDir().mkpath(QFileInfo(args[2]).absolutePath());
+    ok = newsPicture().save(args[2], "PNG");
+  } else if (args.size() == 3 && args[1] == QStringLiteral("icons")) {
+    QDir().mkpath(QFileInfo(args[2]).absolutePath());
+    ok = makeIcons(args[2]);
+  } else {
+    std::fprintf(stderr, "usage: SkinMaker skin <out.zip> <folder> <hue> | icons <out.zip>\n");
+    return 2;
+  }
+  if (!ok) std::fprintf(stderr, "SkinMaker: writing %s failed\n", qPrintable(args.value(2)));
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,250 @@
+#include "mainwindow/SkinLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "core/TPropertyStorage.h"
+#include "mainwindow/SkinArchives.h"
+#include "mainwindow/SkinPassword.h"
+#include "platform/ini/IniDocument.h"
+#include "platform/log/Log.h"
+#include "tests/support/SkinFixtures.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace {
+
+// A program folder with a skins folder and Icons.zip, a data folder, and
+// steps that record what the loader asked of the window.
+class SkinLoaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::memory().clear();
+    ASSERT_TRUE(writeZip(iconsPath(), {{QStringLiteral("Icons/64x64/Help.png"), solidPicture(Qt::yellow)}}));
+    archives_ = std::make_unique<SkinArchives>(settings_.data.path(), [this] { return customOn_; });
+    archives_->OpenIcons(iconsPath());
+    loader_ = std::make_unique<SkinLoader>(*archives_, steps(), app_.path(), settings_.data.path());
+  }
+
+  QString iconsPath() const { return app_.filePath(QStringLiteral("Icons.zip")); }
+  QString skinPath(const QString& name) const { return app_.filePath(QStringLiteral("skins/") + name); }
+
+  SkinLoader::Steps steps() {
+    SkinLoader::Steps s;
+    s.hideMovableComponents = [this] { panelsShown_ = false; };
+    s.showMovableComponents = [this] { panelsShown_ = true; };
+    s.setListsUpdating = [this](bool on) { listsUpdating_ = on; };
+    s.confirm = [this](const QString& text) {
+      questions_ << text;
+      return answerYes_;
+    };
+    s.setBackgroundPicture = [this](const QImage& picture) { background_ = picture; };
+    s.clientSize = [this] { return client_; };
+    s.setIconSizes = [this](int small, int large) { iconSizes_ = {small, large}; };
+    s.loadAndSetupPositions = [this](const IniDocument& layout) {
+      positionsSeen_ = QFile::exists(settings_.data.file(QStringLiteral("positions.ini")));
+      layoutVersion_ = layout.readInteger(QStringLiteral("General"), QStringLiteral("Version"), -1);
+    };
+    s.setDialogBackgrounds = [this](const QImage& settings, const QImage&, const QImage&) {
+      settingsPicture_ = settings;
+    };
+    s.setupIconBars = [this] { finished_ = true; };
+    return s;
+  }
+
+  bool logHas(const QString& text) const { return Log::memory().toText().contains(text); }
+  bool restored() const { return panelsShown_ && !listsUpdating_; }
+
+  ScopedSettings settings_;
+  QTemporaryDir app_;
+  std::unique_ptr<SkinArchives> archives_;
+  std::unique_ptr<SkinLoader> loader_;
+  bool customOn_ = false;
+  bool answerYes_ = true;
+  bool panelsShown_ = true;
+  bool listsUpdating_ = false;
+  bool finished_ = false;
+  bool positionsSeen_ = false;
+  int layoutVersion_ = -2;
+  QSize client_{1024, 768};
+  std::pair<int, int> iconSizes_{0, 0};
+  QStringList questions_;
+  QImage background_;
+  QImage settingsPicture_;
+};
+
+TEST_F(SkinLoaderTest, MissingSkinFallsBackToTheShippedOneButKeepsTheAskedName) {
+  ASSERT_TRUE(writeZip(skinPath(QStringLiteral("The Qorvane.zip")),
+                       {{QStringLiteral("positions.ini"), positionsIni(5000)},
+                        {QStringLiteral("BackGround.png"), solidPicture(Qt::blue)}}));
+  loader_->Load(QStringLiteral("Gone.zip"));
+  EXPECT_TRUE(finished_);
+  EXPECT_EQ(background_.pixelColor(0, 0), QColor(Qt::blue));
+  EXPECT_EQ(TPropertyStorage::ReadString(QStringLiteral("TMainForm"), QStringLiteral("Skin"), QString()),
+            QStringLiteral("Gone.zip"));
+  EXPECT_TRUE(logHas(QStringLiteral("LoadSkin: Reading zip: ") + skinPath(QStringLiteral("Gone.zip"))));
+}
+
+struct VersionCase {
+  const char* label;
+  std::optional<int> version;
+  bool answerYes;
+  bool asked;
+  bool loaded;
+};
+
+class SkinVersionTest : public SkinLoaderTest, public ::testing::WithParamInterface<VersionCase> {};
+
+TEST_P(SkinVersionTest, OldOrUnversionedLayoutsAskFirst) {
+  const VersionCase& c = GetParam();
+  const QByteArray layout = c.version ? positionsIni(*c.version) : QByteArray("[Colors]\r\nA=1\r\n");
+  ASSERT_TRUE(writeZip(skinPath(QStringLiteral("A.zip")), {{QStringLiteral("positions.ini"), layout}}));
+  answerYes_ = c.answerYes;
+  loader_->Load(QStringLiteral("A.zip"));
+  EXPECT_EQ(questions_.size(), c.asked ? 1 : 0);
+  if (c.asked)
+    EXPECT_EQ(questions_.value(0), QStringLiteral("Skin is obsolete! Do you still want to continue?"));
+  EXPECT_EQ(finished_, c.loaded);
+  EXPECT_EQ(logHas(QStringLiteral("Not loading obsolete skin")), !c.loaded);
+  EXPECT_EQ(logHas(QStringLiteral("WARNING: Loading obsolete skin")), c.asked && c.loaded);
+  EXPECT_TRUE(restored());
+  EXPECT_FALSE(QFile::exists(settings_.data.file(QStringLiteral("positions.ini"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, SkinVersionTest,
+                         ::testing::Values(VersionCase{"v4999", 4999, true, true, true},
+                                           VersionCase{"v5000", 5000, true, false, true},
+                                           VersionCase{"absent", std::nullopt, true, true, true},
+                                           VersionCase{"refused", 4999, false, true, false}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// Archives that give no layout: the load ends early, the window comes back.
+struct BrokenCase {
+  const char* label;
+  QByteArray fileBytes;  // empty: a zip without positions.ini
+  const char* logged;
+};
+
+class BrokenSkinTest : public SkinLoaderTest, public ::testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(BrokenSkinTest, RestoresTheWindowAndLogs) {
+  const BrokenCase& c = GetParam();
+  if (c.fileBytes.isNull()) {
+    ASSERT_TRUE(writeZip(skinPath(QStringLiteral("B.zip")),
+                         {{QStringLiteral("BackGround.png"), solidPicture(Qt::red)}}));
+  } else {
+    QDir().mkpath(app_.filePath(QStringLiteral("skins")));
+    writeFileBytes(skinPath(QStringLiteral("B.zip")), c.fileBytes);
+  }
+  loader_->Load(QStringLiteral("B.zip"));
+  EXPECT_FALSE(finished_);
+  EXPECT_TRUE(restored());
+  EXPECT_TRUE(logHas(QString::fromLatin1(c.logged))) << Log::memory().toText().toStdString();
+  EXPECT_FALSE(QFile::exists(settings_.data.file(QStringLiteral("positions.ini"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Archives, BrokenSkinTest,
+    ::testing::Values(BrokenCase{"NoPositions", QByteArray(), "Unable to read positions!"},
+                      BrokenCase{"Empty", QByteArray(""), "LoadSkin: Exception"},
+                      BrokenCase{"Corrupt", QByteArray("PK\x03\x04garbage-not-a-zip", 22),
+                                 "LoadSkin: Exception"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(SkinLoaderTest, LayoutIsReadFromTheDataFolderAndRemovedAfterwards) {
+  ASSERT_TRUE(
+      writeZip(skinPath(QStringLiteral("A.zip")), {{QStringLiteral("positions.ini"), positionsIni(5001)}}));
+  loader_->Load(QStringLiteral("A.zip"));
+  EXPECT_TRUE(positionsSeen_);
+  EXPECT_EQ(layoutVersion_, 5001);
+  EXPECT_FALSE(QFile::exists(settings_.data.file(QStringLiteral("positions.ini"))));
+}
+
+TEST_F(SkinLoaderTest, IconSizesFollowTheClientArea) {
+  ASSERT_TRUE(
+      writeZip(skinPath(QStringLiteral("A.zip")), {{QStringLiteral("positions.ini"), positionsIni(5000)}}));
+  const struct {
+    QSize client;
+    std::pair<int, int> sizes;
+  } cases[] = {{{1280, 800}, {32, 48}}, {{1281, 800}, {48, 64}}};
+  for (const auto& c : cases) {
+    client_ = c.client;
+    loader_->Load(QStringLiteral("A.zip"));
+    EXPECT_EQ(iconSizes_, c.sizes) << c.client.width();
+  }
+}
+
+TEST_F(SkinLoaderTest, EncryptedMembersAreReadWithTheCompiledInPassword) {
+  ASSERT_TRUE(writeZip(skinPath(QStringLiteral("A.zip")),
+                       {{QStringLiteral("positions.ini"), positionsIni(5000), SkinPassword()},
+                        {QStringLiteral("BackGround.png"), solidPicture(Qt::green), SkinPassword()},
+                        {QStringLiteral("Settings.jpg"), solidPicture(Qt::white, "JPG"), "another one"}}));
+  loader_->Load(QStringLiteral("A.zip"));
+  EXPECT_TRUE(finished_);
+  EXPECT_TRUE(logHas(QStringLiteral("LoadSkin: Zip is encrypted")));
+  EXPECT_EQ(background_.pixelColor(1, 1), QColor(Qt::green));
+  EXPECT_TRUE(settingsPicture_.isNull());
+  EXPECT_TRUE(logHas(QStringLiteral(" LoadImage : ERROR Unable to unzip image < Settings.jpg > ")));
+}
+
+// The readers over a loaded skin.
+class SkinReaderTest : public SkinLoaderTest {
+ protected:
+  void SetUp() override {
+    SkinLoaderTest::SetUp();
+    ASSERT_TRUE(writeZip(skinPath(QStringLiteral("A.zip")),
+                         {{QStringLiteral("positions.ini"), positionsIni(5000)},
+                          {QStringLiteral("background.PNG"), solidPicture(Qt::cyan)},
+                          {QStringLiteral("LibraryGraphics/Overlay.png"), solidPicture(Qt::red)}}));
+    loader_->Load(QStringLiteral("A.zip"));
+    QDir(settings_.data.path()).mkpath(QStringLiteral("LibraryGraphics"));
+    const QImage custom = QImage::fromData(solidPicture(Qt::magenta));
+    ASSERT_TRUE(custom.save(settings_.data.file(QStringLiteral("LibraryGraphics/Overlay.png"))));
+  }
+};
+
+TEST_F(SkinReaderTest, MembersAreFoundByFileNameInEitherArchive) {
+  const struct {
+    const char* name;
+    QColor colour;
+  } cases[] = {{"BackGround.png", Qt::cyan}, {"Icons\\64x64\\Help.png", Qt::yellow}};
+  for (const auto& c : cases) {
+    QImage picture;
+    EXPECT_TRUE(archives_->LoadImage(QString::fromLatin1(c.name), picture)) << c.name;
+    EXPECT_EQ(picture.pixelColor(0, 0), c.colour) << c.name;
+  }
+  QImage missing(2, 2, QImage::Format_RGB32);
+  EXPECT_FALSE(archives_->LoadImage(QStringLiteral("Nowhere.png"), missing));
+  EXPECT_TRUE(missing.isNull());
+  EXPECT_TRUE(logHas(QStringLiteral(" LoadImage : Unable to find file")));
+}
+
+TEST_F(SkinReaderTest, CustomGraphicsReplaceSkinPiecesOnlyForTheImageReader) {
+  const QString overlay = QStringLiteral("LibraryGraphics\\Overlay.png");
+  for (bool on : {true, false}) {
+    customOn_ = on;
+    EXPECT_EQ(archives_->LoadImage(overlay).pixelColor(0, 0), on ? QColor(Qt::magenta) : QColor(Qt::red))
+        << on;
+    QImage picture;
+    archives_->LoadImage(overlay, picture);
+    EXPECT_EQ(picture.pixelColor(0, 0), QColor(Qt::red)) << on;
+  }
+}
+
+TEST_F(SkinReaderTest, CustomGraphicsOutsideTheDataFolderAreRefused) {
+  customOn_ = true;
+  // A file beside the data folder that the name would reach.
+  QImage::fromData(solidPicture(Qt::magenta)).save(settings_.data.path() + QStringLiteral("/../x.png"));
+  for (const QString& name : {QStringLiteral("../x.png"), QStringLiteral("..\\..\\x.png"),
+                              settings_.data.path() + QStringLiteral("/../x.png")}) {
+    Log::memory().clear();
+    EXPECT_TRUE(archives_->LoadImage(name).isNull()) << name.toStdString();
+    EXPECT_TRUE(logHas(QStringLiteral("custom graphic outside the data folder refused")))
+        << name.toStdString();
+  }
+  QFile::remove(settings_.data.path() + QStringLiteral("/../x.png"));
+}
+
+}  // namespace
