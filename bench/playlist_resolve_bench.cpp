@@ -39,8 +39,8 @@ int main(int argc, char** argv) {
     const QString album = QStringLiteral("Album %1").arg(i / 10);
     const QString path = QStringLiteral("/srv/Music/%1/%2/%3 Song.mp3").arg(artist, album).arg(i);
     songs.push_back(std::make_shared<TSong>(QStringLiteral("Song %1").arg(i), artist, album, path,
-                                            QStringLiteral("Rock"), QStringLiteral("2001"), QStringLiteral("1"),
-                                            QStringLiteral("Music"), 200, 0));
+                                            QStringLiteral("Rock"), QStringLiteral("2001"),
+                                            QStringLiteral("1"), QStringLiteral("Music"), 200, 0));
     target.AddSong(QStringLiteral("Music"), artist, songs.back(), false);
   }
   target.EndUpdate();
@@ -63,7 +63,11 @@ int main(int argc, char** argv) {
   hooks.rootNames = [&] { return rootNames; };
   form.SetHooks(hooks);
 
-  target.GetSong(QStringLiteral("/warm/the/index"));  // the index is built once per library, not per playlist
+  // The index is built once per library, not per playlist: timed apart.
+  QElapsedTimer indexTimer;
+  indexTimer.start();
+  target.GetSong(QStringLiteral("/no/such/song.mp3"));
+  std::printf("file-name index of %d songs built in %.1f ms\n", kSongs, indexTimer.nsecsElapsed() / 1e6);
   for (int run = 0; run < 3; ++run) {
     QElapsedTimer timer;
     timer.start();
