@@ -1,10 +1,422 @@
 #include "library/TPlaylistManagerForm.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QSaveFile>
+
+#include "core/ProcessValues.h"
+#include "core/ShowMessageDialog.h"
+#include "core/TPropertyStorage.h"
+#include "core/Translator.h"
+#include "library/PlaylistLines.h"
+#include "platform/log/Log.h"
+#include "playback/TMyQueue.h"
+
+namespace {
+
+const QString kSection = QStringLiteral("PlaylistManagerForm");
+const QString kLastPlaylist = QStringLiteral("LastPlaylist");
+// A playlist of 10,000 songs is about a megabyte; anything far past that is no playlist.
+constexpr qint64 kMaxFileBytes = 64LL * 1024 * 1024;
+
+// Holds the queue lock for a scope; nothing when the queue does not exist yet.
+class QueueLock {
+ public:
+  explicit QueueLock(TMyQueue* queue) : queue_(queue) {
+    if (queue_) queue_->LockSongs();
+  }
+  ~QueueLock() {
+    if (queue_) queue_->UnlockSongs();
+  }
+  QueueLock(const QueueLock&) = delete;
+  QueueLock& operator=(const QueueLock&) = delete;
+
+ private:
+  TMyQueue* queue_;
+};
+
+QByteArray readPlaylistFile(const QString& path) {
+  const QFileInfo info(path);
+  if (!info.isFile()) throw PlaylistFileError("not a file: " + path.toStdString());
+  if (info.size() > kMaxFileBytes) throw PlaylistFileError("too large: " + path.toStdString());
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) throw PlaylistFileError("cannot open: " + path.toStdString());
+  QByteArray bytes = file.read(kMaxFileBytes + 1);
+  if (bytes.size() > kMaxFileBytes || file.error() != QFileDevice::NoError)
+    throw PlaylistFileError("cannot read: " + path.toStdString());
+  return bytes;
+}
+
+// Writes bytes to target whole; only once they are on disk does the old target become backup.
+bool writeKeepingBackup(const QString& target, const QString& backup, const QByteArray& bytes,
+                        QString& error) {
+  const QString fresh = target + QStringLiteral(".new");
+  QSaveFile file(fresh);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    error = file.errorString();
+    return false;
+  }
+  if (QFile::exists(target)) {
+    if (QFile::exists(backup) && !QFile::remove(backup)) {
+      error = QStringLiteral("cannot remove ") + backup;
+      QFile::remove(fresh);
+      return false;
+    }
+    if (!QFile::rename(target, backup)) {
+      error = QStringLiteral("cannot rename ") + target;
+      QFile::remove(fresh);
+      return false;
+    }
+  }
+  if (!QFile::rename(fresh, target)) {
+    error = QStringLiteral("cannot rename ") + fresh;
+    QFile::rename(backup, target);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 TPlaylistManagerForm::TPlaylistManagerForm(QWidget* owner) : QWidget(owner) {
   setObjectName(QStringLiteral("PlaylistManagerForm"));
+  loadButton = new QPushButton(QStringLiteral("Load"), this);
+  loadButton->setObjectName(QStringLiteral("loadButton"));
+  appendButton = new QPushButton(QStringLiteral("Append"), this);
+  appendButton->setObjectName(QStringLiteral("appendButton"));
+  saveButton = new QPushButton(QStringLiteral("Save"), this);
+  saveButton->setObjectName(QStringLiteral("saveButton"));
+  connect(loadButton, &QPushButton::clicked, this, [this] { loadButtonClick(loadButton); });
+  connect(appendButton, &QPushButton::clicked, this, [this] { appendButtonClick(appendButton); });
+  connect(saveButton, &QPushButton::clicked, this, [this] { saveButtonClick(saveButton); });
+  connect(&playlist_, &PlaylistModel::TotalChanged, this,
+          [this] { emit TotalLabelChanged(TotalLabelText()); });
+
+  hooks_.rootPaths = [] { return QStringList(); };
+  hooks_.rootNames = [] { return QStringList(); };
+  hooks_.songDuration = [](const TSongPtr& song) { return song->GetDuration(); };
+  hooks_.choosePlaylistFile = [this](const QString& folder) {
+    QFileDialog dialog(this, QString(), folder, QStringLiteral("The Qorvane PlayList (*.qvp)"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("qvp"));
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+               ? dialog.selectedFiles().first()
+               : QString();
+  };
+  hooks_.askPlaylistName = [this](const QString& caption, const QString& prompt) {
+    return QInputDialog::getText(this, caption, prompt);
+  };
+  hooks_.beep = [] { QApplication::beep(); };
+  hooks_.message = [](const QString& text, const QString& caption, int flags) {
+    ShowMessageDialog(text, caption, flags);
+  };
+
+  QDir().mkpath(PlaylistsFolder());
 }
 
 TPlaylistManagerForm::~TPlaylistManagerForm() = default;
+
+void TPlaylistManagerForm::SetHooks(const PlaylistHooks& hooks) {
+  auto take = [](auto& mine, const auto& given) {
+    if (given) mine = given;
+  };
+  take(hooks_.librarySong, hooks.librarySong);
+  take(hooks_.songFromFile, hooks.songFromFile);
+  take(hooks_.rootPaths, hooks.rootPaths);
+  take(hooks_.rootNames, hooks.rootNames);
+  take(hooks_.songDuration, hooks.songDuration);
+  take(hooks_.queue, hooks.queue);
+  take(hooks_.showMissingFileInfo, hooks.showMissingFileInfo);
+  take(hooks_.somethingPlaying, hooks.somethingPlaying);
+  take(hooks_.nextSong, hooks.nextSong);
+  take(hooks_.stopRadio, hooks.stopRadio);
+  take(hooks_.choosePlaylistFile, hooks.choosePlaylistFile);
+  take(hooks_.askPlaylistName, hooks.askPlaylistName);
+  take(hooks_.beep, hooks.beep);
+  take(hooks_.message, hooks.message);
+}
+
+QString TPlaylistManagerForm::PlaylistsFolder() { return DATADIR + QStringLiteral("/playlists"); }
+
+QString TPlaylistManagerForm::QueueFile() { return DATADIR + QStringLiteral("/queue.qvp"); }
+
+QString TPlaylistManagerForm::Tr(const QString& text) const { return Translate(kSection, text); }
+
+QString TPlaylistManagerForm::TotalLabelText() const {
+  return Tr(QStringLiteral("Total time:")) + QLatin1Char(' ') +
+         PlaylistModel::TotalText(playlist_.TotalSeconds());
+}
+
+// --- Writing --------------------------------------------------------------------------------------
+
+void TPlaylistManagerForm::saveNextSong(QStringList& lines, const TSongPtr& song) {
+  lines << PlaylistLines::LineFor(song->GetFileName(), song->GetCategory(), hooks_.rootPaths(),
+                                  hooks_.rootNames());
+}
+
+void TPlaylistManagerForm::saveButtonClick(QObject* sender) {
+  TMyQueue* queue = hooks_.queue ? hooks_.queue() : nullptr;
+  QueueLock lock(queue);
+  if (sender)
+    savePlaylistView();
+  else
+    saveQueueFile();
+}
+
+void TPlaylistManagerForm::saveQueue() { saveButtonClick(nullptr); }
+
+QString TPlaylistManagerForm::CheckPlaylistName(const QString& name) {
+  if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
+      name.contains(QStringLiteral("..")))
+    return QStringLiteral("A playlist name may not contain \"/\", \"\\\" or \"..\".");
+  for (const QChar c : name)
+    if (c.category() == QChar::Other_Control)
+      return QStringLiteral("A playlist name may not contain control characters.");
+  return {};
+}
+
+void TPlaylistManagerForm::savePlaylistView() {
+  if (playlist_.Count() == 0) return;
+  const QString name = hooks_.askPlaylistName(Tr(QStringLiteral("Saving Playlist")),
+                                              Tr(QStringLiteral("Enter the name of the playlist")));
+  if (name == QStringLiteral("0") || name.trimmed().isEmpty()) return;
+  const QString refusal = CheckPlaylistName(name);
+  if (!refusal.isEmpty()) {
+    Log::error(QStringLiteral("Playlist name refused <") + name + QStringLiteral(">: ") + refusal);
+    hooks_.message(Tr(refusal), Tr(QStringLiteral("Saving Playlist")), 48);
+    return;
+  }
+  QStringList lines;
+  for (int row = 0; row < playlist_.Count(); ++row) saveNextSong(lines, playlist_.RowAt(row).song);
+  QDir().mkpath(PlaylistsFolder());
+  const QString target = PlaylistsFolder() + QLatin1Char('/') + name + QStringLiteral(".qvp");
+  const QString backup = PlaylistsFolder() + QLatin1Char('/') + name + QStringLiteral(".BAK");
+  QString error;
+  if (!writeKeepingBackup(target, backup, PlaylistLines::Write(lines), error)) {
+    Log::error(QStringLiteral("Unable to save playlist <") + target + QStringLiteral(">: ") + error);
+    hooks_.message(Tr(QStringLiteral("Unable to save the playlist")) + QStringLiteral(" <") + target +
+                       QStringLiteral(">"),
+                   Tr(QStringLiteral("Saving Playlist")), 16);
+  }
+}
+
+void TPlaylistManagerForm::saveQueueFile() {
+  hide();
+  TMyQueue* queue = hooks_.queue ? hooks_.queue() : nullptr;
+  const int count = queue ? queue->GetQueueCount() : 0;
+  const QString path = QueueFile();
+  if (count == 0) {
+    if (QFile::exists(path) && !QFile::remove(path)) Log::error(QStringLiteral("Unable to delete ") + path);
+    return;
+  }
+  QStringList lines;
+  for (int i = 0; i < count; ++i) {
+    const TSongPtr song = queue->GetQueuedSong(i);
+    if (!song) continue;
+    lines << song->GetFileName() << song->GetArtist() << song->GetTitle()
+          << PlaylistModel::DurationText(song->GetDuration()) << song->GetAlbum();
+  }
+  // Written beside and renamed over: a failed write leaves the previous file, never half of one.
+  QSaveFile file(path);
+  const QByteArray bytes = PlaylistLines::Write(lines);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    Log::error(QStringLiteral("Unable to save the queue to <") + path + QStringLiteral(">: ") +
+               file.errorString());
+}
+
+// --- Reading --------------------------------------------------------------------------------------
+
+QList<TSongPtr> TPlaylistManagerForm::GetPlaylist(const QString& name, bool inPlaylistsFolder) {
+  QString path;
+  if (name == QStringLiteral("queue"))
+    path = QueueFile();
+  else if (name == QStringLiteral("PlaylistManager"))
+    path = DATADIR + QStringLiteral("/PlaylistManager.qvp");
+  else if (inPlaylistsFolder)
+    path = PlaylistsFolder() + QLatin1Char('/') + name + QStringLiteral(".qvp");
+  else
+    path = name;
+  const QStringList lines = PlaylistLines::Read(readPlaylistFile(path));
+  const QStringList rootPaths = hooks_.rootPaths();
+  const QStringList rootNames = hooks_.rootNames();
+  QList<TSongPtr> songs;
+  for (const QString& line : lines) {
+    const QString file = PlaylistLines::PathOf(line, rootPaths, rootNames);
+    if (file.isEmpty()) continue;
+    TSongPtr song = hooks_.librarySong ? hooks_.librarySong(file) : nullptr;
+    if (!song && hooks_.songFromFile && QFileInfo(file).isFile()) song = hooks_.songFromFile(file);
+    if (song) songs << song;
+  }
+  return songs;
+}
+
+void TPlaylistManagerForm::appendButtonClick(QObject* sender) {
+  if (sender)
+    loadChosenFile(sender);
+  else
+    restoreQueue();
+}
+
+void TPlaylistManagerForm::loadButtonClick(QObject* sender) {
+  clearPlayList();
+  appendButtonClick(sender);
+}
+
+void TPlaylistManagerForm::loadQueue() { loadButtonClick(nullptr); }
+
+void TPlaylistManagerForm::restoreQueue() {
+  const QString path = QueueFile();
+  if (!QFile::exists(path)) return;
+  Log::message(QStringLiteral("Loading song queue"));
+  try {
+    AppendSongs(nullptr, GetPlaylist(QStringLiteral("queue"), false), false);
+  } catch (const std::exception& e) {
+    // The file stays for the next start: a restore that failed has lost nothing.
+    Log::error(QStringLiteral("Unable to restore the queue from <") + path + QStringLiteral(">: ") +
+               QString::fromUtf8(e.what()));
+    showFileError();
+    return;
+  }
+  if (!QFile::remove(path)) Log::error(QStringLiteral("Unable to delete ") + path);
+  playButtonClick();
+}
+
+void TPlaylistManagerForm::loadChosenFile(QObject* sender) {
+  const QString path = hooks_.choosePlaylistFile(PlaylistsFolder());
+  if (path.isEmpty()) return;
+  try {
+    if (hooks_.stopRadio) hooks_.stopRadio(true);
+    TPropertyStorage::WriteString(kSection, kLastPlaylist, path);
+    Log::message(QStringLiteral("Loading playlist: ") + path);
+    const bool toRandom = sender != loadButton && sender != appendButton;
+    AppendSongs(sender, GetPlaylist(path, false), toRandom);
+  } catch (const std::exception& e) {
+    Log::error(QStringLiteral("Unable to load playlist <") + path + QStringLiteral(">: ") +
+               QString::fromUtf8(e.what()));
+    showFileError();
+  }
+  unsetCursor();
+}
+
+void TPlaylistManagerForm::showFileError() {
+  hooks_.message(
+      QStringLiteral("Can't perform one of the following file operations: Open, Seek, Read, Close."),
+      QStringLiteral("File Error"), 16);
+}
+
+void TPlaylistManagerForm::AppendSongs(QObject* target, const QList<TSongPtr>& songs, bool toRandomPlaylist) {
+  Q_UNUSED(target);
+  setCursor(Qt::WaitCursor);
+  Log::message(QStringLiteral("AppendSongs: Loading <%1> songs").arg(songs.size()));
+  for (const TSongPtr& song : songs) {
+    if (toRandomPlaylist) {
+      Log::message(QStringLiteral("AppendSongs: Adding to random playlist..."));
+      randomPlaylist << song;
+    } else {
+      Log::message(QStringLiteral("AppendSongs: Adding to playlist..."));
+      AddToPlaylist(song);
+    }
+    Log::message(QStringLiteral("AppendSongs: Done..."));
+  }
+  unsetCursor();
+}
+
+// --- The random playlist ---------------------------------------------------------------------------
+
+void TPlaylistManagerForm::ReloadPlaylist() {
+  const QString path = TPropertyStorage::ReadString(kSection, kLastPlaylist, QString());
+  if (path.isEmpty()) return;
+  Log::message(QStringLiteral("PlaylistManager: reloading playlist <") + path + QStringLiteral(">"));
+  randomPlaylist.clear();
+  if (!QFileInfo(path).isFile()) {
+    Log::message(QStringLiteral("Playlist not found <") + path + QStringLiteral(">"));
+    return;
+  }
+  try {
+    AppendSongs(nullptr, GetPlaylist(path, false), true);
+  } catch (const std::exception& e) {
+    Log::error(QStringLiteral("Unable to reload playlist <") + path + QStringLiteral(">: ") +
+               QString::fromUtf8(e.what()));
+  }
+}
+
+bool TPlaylistManagerForm::ChooseRandomPlaylist() {
+  randomPlaylist.clear();
+  // Neither button: the chosen file fills the random playlist.
+  QObject chooser;
+  loadButtonClick(&chooser);
+  return !randomPlaylist.isEmpty();
+}
+
+TSongPtr TPlaylistManagerForm::GetRandomPlaylistSong() {
+  if (randomPlaylist.isEmpty()) ReloadPlaylist();
+  if (randomPlaylist.isEmpty()) return nullptr;
+  const qsizetype i = QRandomGenerator::global()->bounded(randomPlaylist.size());
+  TSongPtr song = randomPlaylist.takeAt(i);
+  Log::message(QStringLiteral("Selecting song <") + song->GetTitle() +
+               QStringLiteral("> from random playlist"));
+  return song;
+}
+
+// --- The playlist view -----------------------------------------------------------------------------
+
+void TPlaylistManagerForm::AddToPlaylist(const TSongPtr& song) {
+  if (!song) {
+    Log::error(QStringLiteral("AddToPlaylist: ERROR called with empty song!"));
+    return;
+  }
+  if (playlist_.Contains(song.get())) {
+    hooks_.beep();
+    return;
+  }
+  int seconds = hooks_.songDuration(song);
+  if (seconds == 0) {
+    Log::message(QStringLiteral("Unable to get song duration for <") + song->GetFileName() +
+                 QStringLiteral(">. Setting it to 4min"));
+    seconds = 240;
+  }
+  playlist_.Append(song, seconds);
+}
+
+void TPlaylistManagerForm::clearPlayList() { playlist_.Clear(); }
+
+void TPlaylistManagerForm::addToQueueButtonClick() {
+  if (playlist_.Count() == 0) return;
+  TMyQueue* queue = hooks_.queue ? hooks_.queue() : nullptr;
+  if (!queue) return;
+  {
+    QueueLock lock(queue);
+    try {
+      queue->ClearQueue();
+      for (int row = 0; row < playlist_.Count(); ++row) {
+        const TSongPtr song = playlist_.RowAt(row).song;
+        // A playlist is the operator's pick, never the player's own.
+        song->SetRandomSong(false);
+        if (!song->IsSpotify() && !QFileInfo::exists(song->GetFileName())) {
+          if (hooks_.showMissingFileInfo) hooks_.showMissingFileInfo(song);
+          continue;
+        }
+        Log::message(QStringLiteral("Adding song to queue: ") + song->GetFileName());
+        queue->AddSongsToQueueDelayed({song}, false, true);
+      }
+    } catch (const std::exception& e) {
+      Log::error(QStringLiteral("Caught exception adding playlist to queue. ") + QString::fromUtf8(e.what()));
+    }
+  }
+  hide();
+}
+
+void TPlaylistManagerForm::playButtonClick() {
+  addToQueueButtonClick();
+  if (hooks_.somethingPlaying && hooks_.somethingPlaying() && hooks_.nextSong) hooks_.nextSong();
+  if (isVisible()) hide();
+}
 
 void TPlaylistManagerForm::showEvent(QShowEvent* event) {
   shown_ = true;

@@ -30,8 +30,11 @@
 #include "core/TQuivFactory.h"
 #include "core/TSplashScreen.h"
 #include "core/Translator.h"
+#include "library/BrowseTreeTarget.h"
 #include "library/ImportState.h"
 #include "library/LibraryImport.h"
+#include "library/SongFromFile.h"
+#include "library/TPlaylistManagerForm.h"
 #include "library/TSongSearchForm.h"
 #include "mainwindow/ImportStateCheck.h"
 #include "mainwindow/MainLibrary.h"
@@ -535,7 +538,37 @@ void TMainForm::SetSecondaryMonitorRes() {}
 void TMainForm::HandleRadioStations() {}
 void TMainForm::HandleVisuals() {}
 void TMainForm::SetupVisibleComponents() {}
-void TMainForm::loadQueue() {}
+void TMainForm::loadQueue() {
+  queueRestored_ = true;
+  PlaylistManager()->loadQueue();
+}
+
+TPlaylistManagerForm* TMainForm::PlaylistManager() {
+  TPlaylistManagerForm* form = GetFactory()->GetPlaylistManagerForm();
+  if (playlistHooksSet_) return form;
+  playlistHooksSet_ = true;
+  PlaylistHooks hooks;
+  hooks.librarySong = [this](const QString& path) { return library_->Target().GetSong(path); };
+  hooks.songFromFile = [this](const QString& path) {
+    return CreateSongFromFile(path, QStringLiteral("0"), QStringLiteral("0"),
+                              PlayerSongFileContext(library_->Roots()));
+  };
+  hooks.rootPaths = [this] { return library_->Roots().GetRootPaths(true); };
+  hooks.rootNames = [this] { return library_->Roots().GetRootNames(true); };
+  hooks.queue = [this] { return ui_->Queue; };
+  hooks.showMissingFileInfo = [this](const TSongPtr& song) {
+    ShowQueueHint(Translate(QStringLiteral("Error occured!")),
+                  Translate(QStringLiteral("Song not found! Path:")) + QLatin1Char(' ') + song->GetFileName(),
+                  QStringLiteral("0"), QueueHint::kLastingMs);
+  };
+  hooks.somethingPlaying = [] {
+    TAudioHandler* audio = GetFactory()->GetAudioHandler();
+    return audio && audio->IsSomethingPlaying();
+  };
+  form->SetHooks(hooks);
+  return form;
+}
+
 void TMainForm::CheckLibraryFocus() {}
 void TMainForm::CheckScreenSize() {}
 void TMainForm::UpdateTrayAnimation() {}
@@ -634,6 +667,7 @@ void TMainForm::CleanUp() {
     if (started_) SaveWindowPlacement();
     // Only a library that was read or scanned whole replaces the library file.
     if (started_) library_->CleanUpAtExit();
+    if (queueRestored_) PlaylistManager()->saveQueue();
     Log::message(QStringLiteral("CleanUp done"));
   } catch (const std::exception& e) {
     Log::error(QStringLiteral("Error in CleanUp: ") + QString::fromUtf8(e.what()));

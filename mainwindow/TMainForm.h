@@ -32,6 +32,7 @@ class QMenu;
 class QSystemTrayIcon;
 class SecondTick;
 class TMyQueue;
+class TPlaylistManagerForm;
 class TQuivLibraryControl;
 class TQuivSongControl;
 class Translator;
@@ -161,6 +162,8 @@ class TMainForm : public QWidget {
   void HandleVisuals();
   void SetupVisibleComponents();
   void loadQueue();
+  // The playlist manager, its hooks into this window set on first use.
+  TPlaylistManagerForm* PlaylistManager();
 
   // Steps of the tick; the play loop fills those it owns.
   void CheckLibraryFocus();
@@ -199,5 +202,8 @@ class TMainForm : public QWidget {
   bool started_ = false;
   bool sessionEnding_ = false;
   bool cleanedUp_ = false;
+  bool playlistHooksSet_ = false;
+  // Until the saved queue was restored, the empty queue at exit must not delete its file.
+  bool queueRestored_ = false;
   bool destroyed_ = false;
 };
