@@ -30,6 +30,7 @@
 #include "core/Translator.h"
 #include "library/ImportState.h"
 #include "library/LibraryImport.h"
+#include "library/TPlaylistManagerForm.h"
 #include "library/TSongSearchForm.h"
 #include "mainwindow/ImportStateCheck.h"
 #include "mainwindow/MainLibrary.h"
@@ -375,6 +376,11 @@ void TMainForm::FormShow() {
   TQuivLibraryControl* browser = ui_->QuivLibraryControl;
   browser->CoverHandler = factory->GetCoverHandler();
   ui_->Queue->CoverHandler = browser->CoverHandler;
+  // The cover thread makes way while the playlist manager fills its library view.
+  browser->SetLibraryFillProbe(factory->GetPlaylistManagerForm());
+  browser->SetAZCharacters(TPropertyStorage::ReadString(
+      QStringLiteral("AZ Bar"), QStringLiteral("Characters_") + translator_->SelectedLanguageName(),
+      QStringLiteral("#ABCDEFGHIJKLMNOPQRSTUVWXYZ")));
 
   translator_->TranslateAll({});
   if (settings->StandardSettingsWanted()) settings->StandardSettings();
@@ -624,6 +630,8 @@ void TMainForm::CleanUp() {
   Log::message(QStringLiteral("CleanUp called"));
   try {
     DisableSecondTimer();
+    // The cover thread draws into the factory's cover cache, which goes later.
+    ui_->QuivLibraryControl->StopAndWaitForCoverThread();
     spectrumTimer_->stop();
     securityTimer_->stop();
     QDir::setCurrent(APPDIR);
