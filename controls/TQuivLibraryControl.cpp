@@ -278,8 +278,9 @@ void TQuivLibraryControl::mouseMoveEvent(QMouseEvent* event) {
 void TQuivLibraryControl::mouseReleaseEvent(QMouseEvent* event) {
   if (!IsIdle()) return;
   Log::message(QStringLiteral("TQuivLibraryControl: MouseUp"));
-  const bool touch = event->source() != Qt::MouseEventNotSynthesized ||
-                     (event->device() && event->device()->type() == QInputDevice::DeviceType::TouchScreen);
+  // A touch reaches the widget as a mouse event from the touch screen.
+  const bool touch = event->pointingDevice() != nullptr &&
+                     event->pointingDevice()->type() == QInputDevice::DeviceType::TouchScreen;
   Log::message(touch ? QStringLiteral("TQuivLibraryControl: Touch")
                      : QStringLiteral("TQuivLibraryControl: Mouse"));
   AZBarRelease(touch);

@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QHash>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPointingDevice>
 #include <QTemporaryDir>
 
 #include "controls/TQuivLibraryControl.h"
 #include "controls/TQuivListItem.h"
 #include "controls/TQuivListSubItem.h"
+#include "core/LibraryScanMode.h"
 #include "core/TLibrary.h"
 #include "library/TCoverHandler.h"
 #include "platform/log/Log.h"
@@ -323,6 +327,79 @@ TEST_F(LibraryPainting, TheStripIsShadedDarkestAtBothEndsAndClearInTheMiddle) {
   EXPECT_GT(at(picture, middle, y).blue(), kBottomCenter.blue() - 15);
   EXPECT_LT(at(picture, (left + middle) / 2, y).blue(), at(picture, middle, y).blue());
   EXPECT_GT(at(picture, (left + middle) / 2, y).blue(), at(picture, left, y).blue());
+}
+
+TEST_F(LibraryPainting, AFolderScanShowsFourProgressLinesFromSixTenthsOfTheHeight) {
+  setUp(400, 500);
+  fill({"Abacus"});
+  shot();
+  control->BeginUpdate();
+  TBrowseTree& tree = control->Tree();
+  tree.UpdateArtist = QStringLiteral("WWWW");
+  tree.UpdateAlbum = QStringLiteral("WWWW");
+  tree.UpdateTitle = QStringLiteral("WWWW");
+  tree.UpdateCount = 8888;
+  const int top = 500 * 6 / 10;
+  const QRect lines(kBandEnd + 10, top, 400 - 2 * kBandEnd - 20, 4 * 20);
+  EXPECT_EQ(count(shot(), kLetter, lines), 0) << "an import without a scan shows no lines";
+  LibraryScanMode = 1;
+  const QImage picture = shot();
+  LibraryScanMode = 0;
+  for (int line = 0; line < 4; ++line) {
+    EXPECT_GT(count(picture, kLetter, QRect(kBandEnd + 10, top + line * 20, 60, 20)), 0) << "line " << line;
+  }
+  EXPECT_EQ(count(picture, kLetter, QRect(0, top + 80, 400, 20)), 0) << "four lines only";
+  EXPECT_EQ(count(picture, kLetter, QRect(0, top - 20, kBandEnd + 9, 100)), 0)
+      << "left-aligned after the band";
+}
+
+// Presses and releases as the window system delivers them, from a mouse or a touch screen.
+void press(QWidget& widget, QPoint at, bool touch) {
+  static const QPointingDevice touchScreen(
+      QStringLiteral("test touch screen"), 1, QInputDevice::DeviceType::TouchScreen,
+      QPointingDevice::PointerType::Finger, QInputDevice::Capability::Position, 10, 0);
+  const QPointingDevice* device = touch ? &touchScreen : QPointingDevice::primaryPointingDevice();
+  QMouseEvent down(QEvent::MouseButtonPress, at, widget.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                   Qt::NoModifier, device);
+  QApplication::sendEvent(&widget, &down);
+  QMouseEvent up(QEvent::MouseButtonRelease, at, widget.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                 Qt::NoModifier, device);
+  QApplication::sendEvent(&widget, &up);
+}
+
+TEST_F(LibraryPainting, ATouchOnALetterJumpsAndTheSecondLevelTimesOutOnThePaintTimer) {
+  control->SetAnimate(true);
+  control->PaintTimer().stop();  // ticks are stepped here
+  control->SetShowSubItems(false);  // a chosen row goes straight to the song list
+  setUp(400, 700);
+  fill({"Abacus", "Beta", "Cab", "Cat", "Delta", "Echo", "Foxtrot", "Golf", "Hotel", "India", "Juliet",
+        "Kilo"});
+  shot();
+  QStringList chosen;
+  QObject::connect(control, &TQuivListControl::OnSubItemSelected,
+                   [&](TQuivListControl*, TQuivListItem* row, int, bool) { chosen << row->Name; });
+  const auto layout = control->LetterBarLayout();
+  const auto cellCentre = [&](int i) {
+    return QPoint(layout.x + layout.width / 2, int(layout.y0 + (i + 0.5) * layout.cell));
+  };
+  const int c = control->LetterBar().Letters().indexOf('C');
+  press(*control, cellCentre(c), true);
+  EXPECT_EQ(control->LetterBar().OpenFirst, c);
+  EXPECT_EQ(control->LetterBar().HoverLetter, -1) << "a lifted finger leaves no hot letter";
+  ASSERT_FALSE(chosen.isEmpty());
+  EXPECT_EQ(chosen.last(), QStringLiteral("Cab"));
+  EXPECT_EQ(control->Tree().CurrentLibrary->ScrollPosition, 2 * control->RowHeight());
+
+  for (int tick = 1; tick < AZBar::kTimeoutTicks; ++tick) control->PaintTimerFired();
+  EXPECT_EQ(control->LetterBar().OpenFirst, c);
+  control->PaintTimerFired();
+  EXPECT_EQ(control->LetterBar().OpenFirst, -1);
+
+  press(*control, cellCentre(c), false);
+  ASSERT_EQ(control->LetterBar().OpenFirst, c);
+  control->BeginUpdate();
+  press(*control, cellCentre(control->LetterBar().Letters().indexOf('A')), false);
+  EXPECT_EQ(control->LetterBar().OpenFirst, c) << "no taps during an update";
 }
 
 }  // namespace
