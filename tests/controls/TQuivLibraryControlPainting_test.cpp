@@ -355,7 +355,8 @@ TEST_F(LibraryPainting, AFolderScanShowsFourProgressLinesFromSixTenthsOfTheHeigh
 
 // Presses and releases as the window system delivers them, from a mouse or a touch screen.
 void press(QWidget& widget, QPoint at, bool touch) {
-  static const QPointingDevice touchScreen(
+  // Made per press: a device outliving the application would crash its end.
+  const QPointingDevice touchScreen(
       QStringLiteral("test touch screen"), 1, QInputDevice::DeviceType::TouchScreen,
       QPointingDevice::PointerType::Finger, QInputDevice::Capability::Position, 10, 0);
   const QPointingDevice* device = touch ? &touchScreen : QPointingDevice::primaryPointingDevice();
@@ -369,7 +370,7 @@ void press(QWidget& widget, QPoint at, bool touch) {
 
 TEST_F(LibraryPainting, ATouchOnALetterJumpsAndTheSecondLevelTimesOutOnThePaintTimer) {
   control->SetAnimate(true);
-  control->PaintTimer().stop();  // ticks are stepped here
+  control->PaintTimer().stop();     // ticks are stepped here
   control->SetShowSubItems(false);  // a chosen row goes straight to the song list
   setUp(400, 700);
   fill({"Abacus", "Beta", "Cab", "Cat", "Delta", "Echo", "Foxtrot", "Golf", "Hotel", "India", "Juliet",
