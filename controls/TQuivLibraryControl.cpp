@@ -1,6 +1,7 @@
 #include "controls/TQuivLibraryControl.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -15,7 +16,20 @@
 #include "platform/keys/KeyText.h"
 #include "platform/log/Log.h"
 
-TQuivLibraryControl::TQuivLibraryControl(QWidget* parent) : TQuivListControl(parent) {}
+namespace {
+
+constexpr TColor kWhite = 0x00FFFFFF;
+constexpr TColor kGreen = 0x00008000;
+
+}  // namespace
+
+TQuivLibraryControl::TQuivLibraryControl(QWidget* parent)
+    : TQuivListControl(parent),
+      azFont_{QStringLiteral("Tahoma"), -11, fsBold, kWhite},
+      azHotFont_{QStringLiteral("Tahoma"), -16, fsBold, kGreen} {
+  // The letter bar's hover follows the pointer with no button held.
+  setMouseTracking(true);
+}
 
 TQuivLibraryControl::~TQuivLibraryControl() { StopAndWaitForCoverThread(); }
 
@@ -240,7 +254,35 @@ void TQuivLibraryControl::mousePressEvent(QMouseEvent* event) {
   if (!IsIdle()) return;
   TQuivListControl::mousePressEvent(event);
   const QPoint at = event->position().toPoint();
-  SubLibraryStripTap(at.x(), at.y());
+  if (SubLibraryStripTap(at.x(), at.y())) return;
+  if (at.y() < GetTopItemHeight() && at.x() > width() - GetTopItemRightWidth()) return;
+  // A touch comes down without a hover before it: the press itself points.
+  AZBarHover(at.x(), at.y());
+  AZBarTap();
+}
+
+void TQuivLibraryControl::mouseMoveEvent(QMouseEvent* event) {
+  if (!IsIdle()) return;
+  TQuivListControl::mouseMoveEvent(event);
+  if (event->buttons() != Qt::NoButton) {
+    Paint();
+    return;
+  }
+  const QPoint at = event->position().toPoint();
+  AZBarHover(at.x(), at.y());
+}
+
+void TQuivLibraryControl::mouseReleaseEvent(QMouseEvent* event) {
+  if (!IsIdle()) return;
+  Log::message(QStringLiteral("TQuivLibraryControl: MouseUp"));
+  // A touch reaches the widget as a mouse event from the touch screen.
+  const bool touch = event->pointingDevice() != nullptr &&
+                     event->pointingDevice()->type() == QInputDevice::DeviceType::TouchScreen;
+  Log::message(touch ? QStringLiteral("TQuivLibraryControl: Touch")
+                     : QStringLiteral("TQuivLibraryControl: Mouse"));
+  AZBarRelease(touch);
+  TQuivListControl::mouseReleaseEvent(event);
+  Log::message(QStringLiteral("TQuivLibraryControl: MouseUp ended"));
 }
 
 void TQuivLibraryControl::keyPressEvent(QKeyEvent* event) {
@@ -267,7 +309,10 @@ void TQuivLibraryControl::SetPictureSearchOver(const QImage& picture) {
 // ---------------------------------------------------------------------------
 // List control
 
-void TQuivLibraryControl::ListChanged() {}
+void TQuivLibraryControl::ListChanged() {
+  RefreshAZBarVisibles();
+  coverlessLogged_.clear();
+}
 
 int TQuivLibraryControl::CalculateItemHeight() {
   return ShowCovers() ? GetItemCoverHeight() : GetItemNoCoverHeight();
@@ -288,7 +333,11 @@ void TQuivLibraryControl::PaintTimerFired() {
   } else if (Updating && scanning && IsInitialized()) {
     // During a scan the update screen shows the song filed last, a few times a second.
     Paint();
+    Log::detail(QStringLiteral("TQuivLibraryControl::PaintTimerFired(%1): Ended").arg(Tag()));
+    inPaintTimer_ = false;
+    return;
   }
+  AZBarTick();
   Log::detail(QStringLiteral("TQuivLibraryControl::PaintTimerFired(%1): Ended").arg(Tag()));
   inPaintTimer_ = false;
 }

@@ -6,16 +6,23 @@
 // picks and the song search, and runs the cover-preloading thread between
 // updates.
 
+#include <QBrush>
+#include <QFont>
 #include <QList>
+#include <QRectF>
+#include <QSet>
 #include <QString>
 #include <QThread>
 #include <atomic>
 #include <functional>
 #include <memory>
 
+#include "controls/AZBar.h"
 #include "controls/TQuivListControl.h"
 
 class LibraryFillProbe;
+class QPainter;
+class TQuivListItem;
 class TQuivListSubItem;
 
 class TQuivLibraryControl : public TQuivListControl {
@@ -78,6 +85,49 @@ class TQuivLibraryControl : public TQuivListControl {
   const QImage& PictureSearch() const { return pictureSearch_; }
   const QImage& PictureSearchOver() const { return pictureSearchOver_; }
 
+  // --- Letter jump bar --------------------------------------------------------
+  // New letters (top to bottom; "#" stands for the digits), tables rebuilt.
+  void SetAZCharacters(const QString& letters);
+  // Recomputes which letters start a row of the shown sub-library and shows
+  // the first level; every ListChanged does it.
+  void RefreshAZBarVisibles();
+  const AZBar& LetterBar() const { return azBar_; }
+  void SetAZFont(const TFontSpec& font);
+  void SetAZHotFont(const TFontSpec& font);
+  const TFontSpec& AZFont() const { return azFont_; }
+  const TFontSpec& AZHotFont() const { return azHotFont_; }
+  // The column of cells: its left edge and width, the first cell's top and
+  // the cell height.
+  struct AZBarLayout {
+    int x = 0;
+    int width = 0;
+    qreal y0 = 0;
+    qreal cell = 0;
+  };
+  AZBarLayout LetterBarLayout() const;
+  // The pointer over the bar (idle, no button held): the hover letter.
+  void AZBarHover(int x, int y);
+  // A tap after the list's own press handling, beyond the strip and the
+  // top-right corner: the hover letter's jump.
+  void AZBarTap();
+  // A finger lifted: no letter stays hot.
+  void AZBarRelease(bool byTouch);
+  // The paint tick's part: a hover left behind by a pointer that moved off
+  // and the second level's time-out.
+  void AZBarTick();
+
+  // --- Painting -------------------------------------------------------------
+  void Paint() override;
+  // The sub-library strip in the bottom band.
+  void DrawCategories(QPainter& graphics);
+  // The rows; false when they ran out before the page was full.
+  bool DrawLibraryItems(QPainter& graphics);
+  void DrawAZBar(QPainter& graphics);
+  // The song-count badge, drawn under the overlay.
+  void DrawSongCountBadge(QPainter& graphics);
+  // The folder scan's progress lines, drawn over the update screen.
+  void DrawScanProgress(QPainter& graphics);
+
   // --- List control -----------------------------------------------------
   void ListChanged() override;
   int CalculateItemHeight() override;
@@ -88,11 +138,16 @@ class TQuivLibraryControl : public TQuivListControl {
   void OnSearchClick(QObject* sender);
 
  protected:
+  void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void switchTo(int target);
+  void MakeAZBarResources();
+  void DrawRowCover(QPainter& graphics, const TQuivListItem& row, int y);
   TLibrary* randomSource(bool fromCurrent);
   int random(int bound) const;
 
@@ -107,4 +162,15 @@ class TQuivLibraryControl : public TQuivListControl {
   std::function<int(int)> random_;
   QImage pictureSearch_;
   QImage pictureSearchOver_;
+
+  AZBar azBar_;
+  TFontSpec azFont_;
+  TFontSpec azHotFont_;
+  QFont azDrawFont_;
+  QFont azHotDrawFont_;
+  QBrush azBrush_;
+  QBrush azHotBrush_;
+  QBrush azDimBrush_;
+  // Rows already logged as having no cover since the list last changed.
+  QSet<QString> coverlessLogged_;
 };

@@ -385,9 +385,10 @@ class TQuivListControl : public QWidget, public TBrowseTreeView {
   void MakeDrawingResources();
   // The paint every list follows: nothing before the control has a parent,
   // its drawing resources and its background; then background and frame, the
-  // rows (not while Updating), the overlay, and the picture shown at once.
+  // rows (not while Updating), the overlay, drawLast (always, over the
+  // overlay), and the picture shown at once.
   using RowPainter = std::function<void(QPainter&)>;
-  void PaintFrame(const RowPainter& drawRows);
+  void PaintFrame(const RowPainter& drawRows, const RowPainter& drawLast = nullptr);
 
  private:
   void ComposeNormalRow();

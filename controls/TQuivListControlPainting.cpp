@@ -38,7 +38,7 @@ void TQuivListControl::SetGraphicsTextOptions(QPainter& graphics) {
                           QPainter::SmoothPixmapTransform);
 }
 
-void TQuivListControl::PaintFrame(const RowPainter& drawRows) {
+void TQuivListControl::PaintFrame(const RowPainter& drawRows, const RowPainter& drawLast) {
   if (QThread::currentThread() != thread()) {
     // An import thread's update bracket: the picture is made on the GUI thread.
     QMetaObject::invokeMethod(
@@ -57,6 +57,7 @@ void TQuivListControl::PaintFrame(const RowPainter& drawRows) {
     DrawBackGround(graphics);
     if (!Updating && drawRows) drawRows(graphics);
     DrawOverlay(graphics);
+    if (drawLast) drawLast(graphics);
   }
   ShowPicture();
 }

@@ -384,6 +384,11 @@ void TMainForm::FormShow() {
   TQuivLibraryControl* browser = ui_->QuivLibraryControl;
   browser->CoverHandler = factory->GetCoverHandler();
   ui_->Queue->CoverHandler = browser->CoverHandler;
+  // The cover thread makes way while the playlist manager fills its library view.
+  browser->SetLibraryFillProbe(factory->GetPlaylistManagerForm());
+  browser->SetAZCharacters(TPropertyStorage::ReadString(
+      QStringLiteral("AZ Bar"), QStringLiteral("Characters_") + translator_->SelectedLanguageName(),
+      QStringLiteral("#ABCDEFGHIJKLMNOPQRSTUVWXYZ")));
 
   translator_->TranslateAll({});
   if (settings->StandardSettingsWanted()) settings->StandardSettings();
@@ -661,6 +666,8 @@ void TMainForm::CleanUp() {
   Log::message(QStringLiteral("CleanUp called"));
   try {
     DisableSecondTimer();
+    // The cover thread draws into the factory's cover cache, which goes later.
+    ui_->QuivLibraryControl->StopAndWaitForCoverThread();
     spectrumTimer_->stop();
     securityTimer_->stop();
     QDir::setCurrent(APPDIR);
