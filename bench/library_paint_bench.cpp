@@ -46,7 +46,7 @@ QByteArray thumbnail() {
 
 // Paints at places through the library, as a guest scrolls.
 double paintMs(TQuivLibraryControl& control) {
-  TLibrary* library = control.Tree().CurrentLibrary;
+  TLibrary* library = control.Tree().GetCurrentLibrary();
   const int rows = library->Items.Count();
   std::vector<qint64> paint;
   QElapsedTimer timer;
@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
                                          QString(), QString(), QStringLiteral("Music"), 0, 0));
   }
   tree.SortLibrary();
-  tree.SetSubLibrary(tree.SubLibraries.IndexOf(QStringLiteral("Music")));
+  tree.SetSubLibrary(tree.GetLibraries().IndexOf(QStringLiteral("Music")));
   control.ListChanged();
   window.show();
   control.grab();  // the first paint makes the drawing resources
@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
 
   const int coverSize = control.ItemWithCoverHeight - 4;
   std::printf("%d songs in %d rows, browser %d x %d, %d covers cached at %d px (the cache's budget)\n",
-              int(tree.GetAllSongs().size()), tree.CurrentLibrary->Items.Count(), kWidth, kHeight,
+              int(tree.GetAllSongs().size()), tree.GetCurrentLibrary()->Items.Count(), kWidth, kHeight,
               covers.CachedCount(coverSize), coverSize);
   std::printf("rows shown: %d with covers, %d without\n", rowsWithCovers, control.VisibleRowCount);
   std::printf("one paint with covers (median of %d):    %.3f ms\n", kPaintRounds, withCovers);

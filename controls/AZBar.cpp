@@ -116,7 +116,7 @@ bool AZBar::Tap(TBrowseTree& tree, int rowHeight) {
 }
 
 void AZBar::Jump(TBrowseTree& tree, int rowHeight) const {
-  TLibrary* library = tree.CurrentLibrary;
+  TLibrary* library = tree.GetCurrentLibrary();
   if (library == nullptr) return;
   tree.CollapseAll(library);
   const int h = std::max(1, rowHeight);

@@ -22,7 +22,7 @@ void TQuivLibraryControl::SetAZCharacters(const QString& letters) {
   Paint();
 }
 
-void TQuivLibraryControl::RefreshAZBarVisibles() { azBar_.Refresh(Tree().CurrentLibrary, Grouped()); }
+void TQuivLibraryControl::RefreshAZBarVisibles() { azBar_.Refresh(Tree().GetCurrentLibrary(), Grouped()); }
 
 void TQuivLibraryControl::MakeAZBarResources() {
   azDrawFont_ = ConvertTFont(azFont_);

@@ -8,6 +8,8 @@
 
 #include "controls/CoverCacheLock.h"
 #include "controls/TQuivLibraryControl.h"
+
+#include <algorithm>
 #include "controls/TQuivListItem.h"
 #include "controls/TQuivListSubItem.h"
 #include "core/DrawingHelpers.h"
@@ -43,8 +45,8 @@ void TQuivLibraryControl::Paint() {
         DrawCategories(graphics);
         TBrowseTree& tree = Tree();
         bool moreBelow = false;
-        if (!tree.SubLibraries.IsEmpty() && tree.CurrentLibrary && tree.CurrentLibrary->Items.Count() > 0 &&
-            CachedBitmap(TCachedBitmap::Frame) != nullptr && tree.SelectedSubLibrary != -1) {
+        if (!tree.GetLibraries().IsEmpty() && tree.GetCurrentLibrary() && tree.GetCurrentLibrary()->Items.Count() > 0 &&
+            CachedBitmap(TCachedBitmap::Frame) != nullptr && tree.GetSelectedSubLibrary() != -1) {
           moreBelow = DrawLibraryItems(graphics);
         } else {
           const int th = GetTopItemHeight();
@@ -67,16 +69,17 @@ void TQuivLibraryControl::DrawCategories(QPainter& graphics) {
   TBrowseTree& tree = Tree();
   const int prev = tree.GetPrevVisibleLibrary();
   const int next = tree.GetNextVisibleLibrary();
-  const int libraries = tree.SubLibraries.Count();
-  if (tree.SelectedSubLibrary >= libraries) tree.SelectedSubLibrary = libraries - 1;
+  const int libraries = tree.GetLibraries().Count();
+  // A paint only reads the tree: an index past the end shows the last sub-library.
+  const int selected = std::min(tree.GetSelectedSubLibrary(), libraries - 1);
   const auto nameOf = [&](int index) {
-    return index < 0 || index >= libraries ? QString() : tree.SubLibraries.Objects(index)->Name;
+    return index < 0 || index >= libraries ? QString() : tree.GetLibraries().Objects(index)->Name;
   };
   QString left, centre, right;
-  if (tree.SelectedSubLibrary == -1 || Updating) {
+  if (selected == -1 || Updating) {
     centre = EmptyText();
   } else {
-    centre = nameOf(tree.SelectedSubLibrary);
+    centre = nameOf(selected);
   }
   if (!Updating) {
     left = nameOf(prev);
@@ -115,7 +118,7 @@ void TQuivLibraryControl::DrawCategories(QPainter& graphics) {
 }
 
 bool TQuivLibraryControl::DrawLibraryItems(QPainter& graphics) {
-  TLibrary* library = Tree().CurrentLibrary;
+  TLibrary* library = Tree().GetCurrentLibrary();
   bool moreBelow = true;
   const int w = width();
   const int h = height();
@@ -248,7 +251,7 @@ void TQuivLibraryControl::DrawRowCover(QPainter& graphics, const TQuivListItem& 
 
 void TQuivLibraryControl::DrawSongCountBadge(QPainter& graphics) {
   if (!IsInitialized() || Updating || LibraryScanMode != 0) return;
-  const TLibrary* library = Tree().CurrentLibrary;
+  const TLibrary* library = Tree().GetCurrentLibrary();
   const QString text =
       SongCountText() + QStringLiteral(": ") + QString::number(library ? library->SongCount : 0);
   const QFont& font = DrawingFont(TListFont::CountFont);

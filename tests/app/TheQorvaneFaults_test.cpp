@@ -65,7 +65,7 @@ void startRunStop(const PlayerFolders& folders) {
 void expectOnlyPlayerFiles(const PlayerFolders& folders) {
   static const std::set<QString> allowed = {
       "TheQorvane.ini", "TheQorvane.ini.bad",   "log.sil", "vis.ini", "Visuals.ini",
-      "languages",      "languages/english.ini"};
+      "languages",      "languages/english.ini", "playlists"};
   const QDir data(folders.dataDir());
   QDirIterator it(folders.dataDir(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                   QDirIterator::Subdirectories);

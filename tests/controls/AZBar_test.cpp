@@ -30,8 +30,8 @@ class LetterBar : public ::testing::Test {
       tree.AddSong(name, sub, makeSong(QStringLiteral("/m/%1.mp3").arg(name), QStringLiteral("Rock")));
     }
     tree.SortLibrary();
-    tree.SetSubLibrary(tree.SubLibraries.IndexOf(QStringLiteral("Rock")));
-    bar.Refresh(tree.CurrentLibrary, tree.Grouped);
+    tree.SetSubLibrary(tree.GetLibraries().IndexOf(QStringLiteral("Rock")));
+    bar.Refresh(tree.GetCurrentLibrary(), tree.Grouped);
   }
 
   QString bright() const {
@@ -43,7 +43,7 @@ class LetterBar : public ::testing::Test {
   }
 
   QString selectedRow() const {
-    const TLibrary* library = tree.CurrentLibrary;
+    const TLibrary* library = tree.GetCurrentLibrary();
     return library->SelectedRow < 0 ? QString() : library->Items.Objects(library->SelectedRow)->Name;
   }
 
@@ -94,8 +94,8 @@ TEST_F(LetterBar, GroupedRowsAreIndexedByTheirFirstSubItemAndVariousAsVariousArt
   tree.Grouped = true;
   file({"Zebra"}, QStringLiteral("Lions"));
   EXPECT_EQ(bright(), "L");
-  tree.CurrentLibrary->Items.Objects(0)->SubItems.Objects(0)->Various = true;
-  bar.Refresh(tree.CurrentLibrary, true);
+  tree.GetCurrentLibrary()->Items.Objects(0)->SubItems.Objects(0)->Various = true;
+  bar.Refresh(tree.GetCurrentLibrary(), true);
   EXPECT_EQ(bright(), "V");
 }
 
@@ -109,7 +109,7 @@ TEST_F(LetterBar, HashOpensTheDigitsIndexedByValue) {
   EXPECT_EQ(selectedRow(), "7 Seas");
   EXPECT_TRUE(tapOn("#9"));
   EXPECT_EQ(selectedRow(), "99 Lanterns");
-  EXPECT_EQ(tree.CurrentLibrary->ScrollPosition, tree.CurrentLibrary->SelectedRow * kRowHeight);
+  EXPECT_EQ(tree.GetCurrentLibrary()->ScrollPosition, tree.GetCurrentLibrary()->SelectedRow * kRowHeight);
   EXPECT_EQ(bar.OpenFirst, -1) << "the second tap closes the second level";
 }
 
@@ -118,7 +118,7 @@ TEST_F(LetterBar, TwoTapsNarrowTheJumpAndReturnToTheFirstLevel) {
   const int choicesBefore = int(view.selections.size());
   EXPECT_TRUE(tapOn("C"));
   EXPECT_EQ(selectedRow(), "Cab");
-  EXPECT_EQ(tree.CurrentLibrary->ScrollPosition, 0);
+  EXPECT_EQ(tree.GetCurrentLibrary()->ScrollPosition, 0);
   EXPECT_EQ(bright(), "CA");
   EXPECT_EQ(bar.CellLabel(2), "CB") << "the other C-pairs are there, dim";
   EXPECT_GT(int(view.selections.size()), choicesBefore) << "the row is chosen";
@@ -130,17 +130,17 @@ TEST_F(LetterBar, TwoTapsNarrowTheJumpAndReturnToTheFirstLevel) {
 
   EXPECT_TRUE(tapOn("E"));
   EXPECT_EQ(selectedRow(), "Echo");
-  EXPECT_EQ(tree.CurrentLibrary->ScrollPosition, 3 * kRowHeight);
+  EXPECT_EQ(tree.GetCurrentLibrary()->ScrollPosition, 3 * kRowHeight);
 }
 
 TEST_F(LetterBar, ADimLetterChangesNothingAndADimPairClosesTheLevel) {
   file({"Cab", "Delta"});
-  tree.CurrentLibrary->SelectedRow = 1;
-  tree.CurrentLibrary->ScrollPosition = 7;
+  tree.GetCurrentLibrary()->SelectedRow = 1;
+  tree.GetCurrentLibrary()->ScrollPosition = 7;
   EXPECT_FALSE(tapOn("Q"));
   EXPECT_EQ(bar.OpenFirst, -1);
   EXPECT_EQ(selectedRow(), "Delta");
-  EXPECT_EQ(tree.CurrentLibrary->ScrollPosition, 7);
+  EXPECT_EQ(tree.GetCurrentLibrary()->ScrollPosition, 7);
 
   tapOn("C");
   ASSERT_EQ(bar.OpenFirst, bar.Letters().indexOf('C'));
@@ -159,7 +159,7 @@ TEST_F(LetterBar, TheSecondLevelClosesAfterItsTimeOutAndOnEveryRefresh) {
   EXPECT_FALSE(bar.Tick()) << "the first level has no time-out";
 
   tapOn("C");
-  bar.Refresh(tree.CurrentLibrary, false);
+  bar.Refresh(tree.GetCurrentLibrary(), false);
   EXPECT_EQ(bar.OpenFirst, -1);
 }
 

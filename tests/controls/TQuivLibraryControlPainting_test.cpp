@@ -94,7 +94,7 @@ class LibraryPainting : public ::testing::Test {
       }
     }
     tree.SortLibrary();
-    tree.SetSubLibrary(tree.SubLibraries.IndexOf(QStringLiteral("Rock")));
+    tree.SetSubLibrary(tree.GetLibraries().IndexOf(QStringLiteral("Rock")));
     control->ListChanged();
   }
 
@@ -133,7 +133,7 @@ QColor at(const QImage& picture, int x, int y) { return picture.pixelColor(x, y)
 TEST_F(LibraryPainting, RowsStandOneRowHeightApartWithTheirBackgroundsByState) {
   setUp(400, 500);
   fill({"Alpha", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot", "Golf", "Hotel"}, 2);
-  TLibrary* library = control->Tree().CurrentLibrary;
+  TLibrary* library = control->Tree().GetCurrentLibrary();
   library->SelectedRow = 0;
   control->Tree().Toggle(false, false);  // Alpha expands: two sub rows below it
   ASSERT_EQ(library->ExpandedRow, 0);
@@ -157,7 +157,7 @@ TEST_F(LibraryPainting, RowsStandOneRowHeightApartWithTheirBackgroundsByState) {
 TEST_F(LibraryPainting, TheScrollPositionIsHeldWithinTheRows) {
   setUp(400, 500);
   fill({"A1", "A2", "A3", "A4", "A5", "A6", "A7", "A8", "A9", "B1"});
-  TLibrary* library = control->Tree().CurrentLibrary;
+  TLibrary* library = control->Tree().GetCurrentLibrary();
   shot();
   const int v = control->VisibleRowCount;
   ASSERT_EQ(v, (500 - 2 * kBand) / kRow);
@@ -389,7 +389,7 @@ TEST_F(LibraryPainting, ATouchOnALetterJumpsAndTheSecondLevelTimesOutOnThePaintT
   EXPECT_EQ(control->LetterBar().HoverLetter, -1) << "a lifted finger leaves no hot letter";
   ASSERT_FALSE(chosen.isEmpty());
   EXPECT_EQ(chosen.last(), QStringLiteral("Cab"));
-  EXPECT_EQ(control->Tree().CurrentLibrary->ScrollPosition, 2 * control->RowHeight());
+  EXPECT_EQ(control->Tree().GetCurrentLibrary()->ScrollPosition, 2 * control->RowHeight());
 
   for (int tick = 1; tick < AZBar::kTimeoutTicks; ++tick) control->PaintTimerFired();
   EXPECT_EQ(control->LetterBar().OpenFirst, c);
