@@ -6,6 +6,21 @@ QString twoDigits(int value) { return QStringLiteral("%1").arg(value, 2, 10, QLa
 
 }  // namespace
 
+QueueRowText::Texts QueueRowText::Of(const TSong& song, const Options& options, const QString& playCount) {
+  Texts texts;
+  texts.caption = Caption(song, options.nowPlaying, options.index);
+  if (options.compact) {
+    texts.compactLine = CompactLine(song);
+    return texts;
+  }
+  if (!options.ratings && !options.playCount) return texts;
+  texts.labels = Labels(options.ratings, options.playCount);
+  texts.values = Values(song, options.ratings, options.playCount, playCount);
+  if (options.ratings)
+    texts.time = MinutesSeconds(options.nowPlaying ? options.secondsLeft : song.GetDuration());
+  return texts;
+}
+
 QString QueueRowText::Caption(const TSong& song, bool nowPlaying, int index) {
   if (nowPlaying) return song.GetTitle();
   return QString::number(index + 1) + QStringLiteral(") ") + song.GetTitle();

@@ -7,6 +7,25 @@
 
 class QueueRowText {
  public:
+  struct Options {
+    bool compact = false;
+    bool nowPlaying = false;
+    bool ratings = false;
+    bool playCount = false;  // the count line: play counts shown and a play-count list set
+    int index = 0;           // place in the queue, from 0
+    int secondsLeft = 0;     // of the current song, shown by the now-playing row
+  };
+  // Everything a row writes; the lines a row of those options does not show stay empty.
+  struct Texts {
+    QString caption;
+    QString compactLine;
+    QString labels;
+    QString values;
+    QString time;
+  };
+  // playCount: the count text for the song (see PlayCount), read only when the count line shows.
+  static Texts Of(const TSong& song, const Options& options, const QString& playCount = QString());
+
   // The title; queue rows (not the now-playing row) carry their number, "1) " for the next song.
   static QString Caption(const TSong& song, bool nowPlaying, int index);
   // The compact row's second line: "Artist [mm:ss]".

@@ -465,7 +465,10 @@ void TMyQueue::PaintWindow() {
 
 void TMyQueue::paintEvent(QPaintEvent* event) {
   TQuivListControl::paintEvent(event);
-  showDeferredHint();
+  // Shown from the event loop: its paint must not run inside this one.
+  if (deferredHint_.ms != -1)
+    QMetaObject::invokeMethod(
+        this, [this] { showDeferredHint(); }, Qt::QueuedConnection);
 }
 
 void TMyQueue::showDeferredHint() {

@@ -243,7 +243,15 @@ void TMyQueue::DrawItem(QPainter& graphics, const TSongPtr& song, int x, int y, 
   if (icon != nullptr && !icon->isNull())
     graphics.drawImage(QPoint(w - nr - icon->width(), y + (height - icon->height()) / 2), *icon);
 
-  const QString caption = QueueRowText::Caption(*song, nowPlaying, index);
+  QueueRowText::Options options;
+  options.compact = compact;
+  options.nowPlaying = nowPlaying;
+  options.ratings = showRatings_;
+  options.playCount = showPlayCount_ && UsageList != nullptr;
+  options.index = index;
+  if (nowPlaying && hooks_.secondsLeft) options.secondsLeft = hooks_.secondsLeft();
+  const QueueRowText::Texts texts =
+      QueueRowText::Of(*song, options, options.playCount ? playCountText(*song) : QString());
   const auto shadowText = [&](const QString& text, int tx, int ty, int tw, int th, TListFont face,
                               TListFont shadow, int flags) {
     DrawShadowText(graphics, text, tx, ty, tw, th, DrawingFont(face), FontBrush(face), &DrawingFont(shadow),
@@ -251,16 +259,17 @@ void TMyQueue::DrawItem(QPainter& graphics, const TSongPtr& song, int x, int y, 
   };
 
   if (compact) {
-    shadowText(caption, x + xOff, y, bw, tH, TListFont::Font, TListFont::ShadowFont,
+    shadowText(texts.caption, x + xOff, y, bw, tH, TListFont::Font, TListFont::ShadowFont,
                Qt::AlignHCenter | Qt::AlignBottom);
-    shadowText(QueueRowText::CompactLine(*song), x + xOff, y + tH, bw, tH, TListFont::SubFont,
-               TListFont::SubShadowFont, Qt::AlignHCenter | Qt::AlignTop);
+    shadowText(texts.compactLine, x + xOff, y + tH, bw, tH, TListFont::SubFont, TListFont::SubShadowFont,
+               Qt::AlignHCenter | Qt::AlignTop);
     return;
   }
 
   const int horizontal = (AlignLeft() && ShowCovers()) ? Qt::AlignLeft : Qt::AlignHCenter;
   const int vertical = nowPlaying ? Qt::AlignBottom : covers ? Qt::AlignVCenter : Qt::AlignTop;
-  shadowText(caption, x + xOff, y, bw, tH, TListFont::Font, TListFont::ShadowFont, horizontal | vertical);
+  shadowText(texts.caption, x + xOff, y, bw, tH, TListFont::Font, TListFont::ShadowFont,
+             horizontal | vertical);
 
   if (!showRatings_ && !showPlayCount_) return;
   if (nowPlaying) {
@@ -270,16 +279,14 @@ void TMyQueue::DrawItem(QPainter& graphics, const TSongPtr& song, int x, int y, 
     shadowText(song->GetArtist(), x + xOff, y, bw, tH, TListFont::SubFont, TListFont::SubShadowFont,
                horizontal | Qt::AlignBottom);
   }
-  const bool playCount = showPlayCount_ && UsageList != nullptr;
   if (!showRatings_) tH = height / 2;
   const int detailVertical = (showRatings_ && covers && !nowPlaying) ? Qt::AlignVCenter : Qt::AlignBottom;
   graphics.setFont(SmallArialFont());
   graphics.setPen(QPen(FontBrush(TListFont::SubFont), 0));
   graphics.drawText(QRectF(x + xOff + kLabelX, y + tH, bw, tH + yOff), Qt::AlignLeft | detailVertical,
-                    QueueRowText::Labels(showRatings_, playCount));
-  graphics.drawText(
-      QRectF(x + xOff + kValueX, y + tH, bw, tH + yOff), Qt::AlignLeft | detailVertical,
-      QueueRowText::Values(*song, showRatings_, playCount, playCount ? playCountText(*song) : QString()));
+                    texts.labels);
+  graphics.drawText(QRectF(x + xOff + kValueX, y + tH, bw, tH + yOff), Qt::AlignLeft | detailVertical,
+                    texts.values);
 
   if (showRatings_ && !pictureFavorite_.isNull()) {
     const QSize star(ScaleX(24), ScaleY(24));
@@ -289,12 +296,10 @@ void TMyQueue::DrawItem(QPainter& graphics, const TSongPtr& song, int x, int y, 
     }
   }
   if (showRatings_) {
-    const int seconds = nowPlaying && hooks_.secondsLeft ? hooks_.secondsLeft() : song->GetDuration();
     graphics.setFont(LargeArialFont());
     graphics.setPen(QPen(WhiteBrush(), 0));
     const int timeVertical = (nowPlaying || !covers) ? Qt::AlignTop : Qt::AlignBottom;
-    graphics.drawText(QRectF(x, y, w - nl - nr, height + yOff), Qt::AlignRight | timeVertical,
-                      QueueRowText::MinutesSeconds(seconds));
+    graphics.drawText(QRectF(x, y, w - nl - nr, height + yOff), Qt::AlignRight | timeVertical, texts.time);
   }
 }
 
