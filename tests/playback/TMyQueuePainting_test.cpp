@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QImage>
 
+#include "core/LibraryScanMode.h"
+#include "library/TCoverHandler.h"
 #include "playback/QueueRowText.h"
 #include "tests/controls/ListSkinFixture.h"
 #include "tests/playback/QueueFixture.h"
@@ -306,6 +308,87 @@ TEST_F(QueuePainting, PlayCountComesFromTheUsageList) {
     QString stored;
     const bool found = index.TextOf(QString::fromLatin1(c.path), stored);
     EXPECT_EQ(QueueRowText::PlayCount(found, stored), QString::fromLatin1(c.shown)) << c.path;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A cover cache that hands out flat pictures and notes the sizes asked for.
+class FlatCovers : public TCoverHandler {
+ public:
+  QImage GetCover(const TSongPtr&, int size) override {
+    sizes << size;
+    return skin::solid(size, size, kCoverColour);
+  }
+  static inline const QColor kCoverColour{250, 130, 0};
+  QList<int> sizes;
+};
+
+TEST_F(QueuePainting, CoversComeFromTheCacheAtTheRowAndBubbleSizes) {
+  FlatCovers covers;
+  firstPaint();
+  songs(5);
+  queue->PaintTimerFired();  // rows placed at 145
+  const QPoint rowCover(10 + 2 + 5, 145 + 2 + 5);
+  const QPoint nowPlayingCover(10 + 2 + 5, 30 + 20 + 2 + 5);
+  EXPECT_NE(shot().pixelColor(rowCover), FlatCovers::kCoverColour);  // no cache: no cover
+
+  queue->CoverHandler = &covers;
+  queue->Paint();
+  const QImage picture = shot("covers");
+  EXPECT_EQ(picture.pixelColor(rowCover), FlatCovers::kCoverColour);
+  EXPECT_EQ(picture.pixelColor(nowPlayingCover), FlatCovers::kCoverColour);
+  EXPECT_TRUE(covers.sizes.contains(kCover));
+
+  covers.sizes.clear();
+  queue->ShowHint(QStringLiteral("Added"), current, false, 10000);
+  EXPECT_EQ(covers.sizes.first(), 265);  // the bubble's, before the repaint's row covers
+  // Centred in the bubble below its three lines.
+  EXPECT_EQ(shot("song bubble").pixelColor(200, 150 + 105 + (390 - 105) / 2), FlatCovers::kCoverColour);
+  queue->CoverHandler = nullptr;
+}
+
+TEST_F(QueuePainting, RowOptionsRebuildTheRowsAtTheirHeight) {
+  firstPaint();
+  struct Case {
+    bool compact;
+    int rowHeight;
+  };
+  for (const Case c : {Case{true, 40}, Case{false, 80}}) {
+    queue->SetCompactView(c.compact);
+    const QImage* row = queue->CachedBitmap(TCachedBitmap::NormalRow);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->height(), c.rowHeight) << "compact " << c.compact;
+  }
+}
+
+TEST_F(QueuePainting, MouseReachesTheWindowOnlyWhenTheQueueIsIdle) {
+  firstPaint();
+  struct Case {
+    const char* name;
+    int scanMode;
+    bool updating;
+    int presses;
+  };
+  const Case cases[] = {{"idle", 0, false, 1}, {"folder scan", 1, false, 0}, {"update open", 0, true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int presses = 0;
+    int releases = 0;
+    const auto down = QObject::connect(queue.get(), &TMyQueue::OnMouseDown, [&] { ++presses; });
+    const auto up = QObject::connect(queue.get(), &TMyQueue::OnMouseUp, [&] { ++releases; });
+    LibraryScanMode = c.scanMode;
+    if (c.updating) queue->BeginUpdate();
+    QTest::mousePress(queue.get(), Qt::LeftButton, {}, QPoint(100, 300));
+    QTest::mouseRelease(queue.get(), Qt::LeftButton, {}, QPoint(100, 300));
+    if (c.updating) queue->EndUpdate();
+    LibraryScanMode = 0;
+    QObject::disconnect(down);
+    QObject::disconnect(up);
+    EXPECT_EQ(presses, c.presses);
+    EXPECT_EQ(releases, c.presses);
   }
 }
 
