@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QThread>
 #include <QWheelEvent>
 #include <exception>
 
@@ -95,6 +96,12 @@ void TMyQueue::logPaintStep(const char* step) const {
 }
 
 void TMyQueue::Paint() {
+  if (QThread::currentThread() != thread()) {
+    // An import thread's update bracket: the queue is painted on the GUI thread.
+    QMetaObject::invokeMethod(
+        this, [this] { Paint(); }, Qt::QueuedConnection);
+    return;
+  }
   if (painting_ || parentWidget() == nullptr || !IsInitialized() || UpdateNesting > 0 || Updating.load() ||
       ApplicationClosing.load()) {
     return;

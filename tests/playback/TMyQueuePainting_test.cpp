@@ -101,6 +101,7 @@ QList<QPoint> outside(const QRect& r) {
   return {{r.left() - 1, midY}, {r.right() + 2, midY}, {midX, r.top() - 1}, {midX, r.bottom() + 2}};
 }
 
+// Each request replaces the bubble before it; the last one (0 ms) leaves none.
 TEST_F(QueuePainting, BubbleSizesFollowTheRequestedTime) {
   struct Case {
     const char* name;
@@ -134,7 +135,6 @@ TEST_F(QueuePainting, BubbleSizesFollowTheRequestedTime) {
     for (const QPoint& p : outside(c.bubble))
       EXPECT_EQ(picture.pixelColor(p), before.pixelColor(p)) << p.x() << "," << p.y();
     EXPECT_EQ(picture.pixelColor(nowPlaying) == kRowBody, c.nowPlayingVisible);
-    queue->HintTimerFired();
   }
 }
 
