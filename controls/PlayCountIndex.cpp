@@ -14,8 +14,8 @@ void PlayCountIndex::Rebuild() {
   valid_ = true;
 }
 
-int PlayCountIndex::CountOf(const QString& path) {
-  if (list_ == nullptr) return 0;
+int PlayCountIndex::indexOf(const QString& path) {
+  if (list_ == nullptr) return -1;
   if (!valid_ || indexedCount_ != list_->Count()) Rebuild();
   int index = indexByPath_.value(path, -1);
   if (index >= 0 && list_->Strings(index) != path) {
@@ -23,5 +23,17 @@ int PlayCountIndex::CountOf(const QString& path) {
     Rebuild();
     index = indexByPath_.value(path, -1);
   }
+  return index;
+}
+
+int PlayCountIndex::CountOf(const QString& path) {
+  const int index = indexOf(path);
   return index < 0 ? 0 : list_->Objects(index).toInt();
+}
+
+bool PlayCountIndex::TextOf(const QString& path, QString& text) {
+  const int index = indexOf(path);
+  if (index < 0) return false;
+  text = list_->Objects(index);
+  return true;
 }

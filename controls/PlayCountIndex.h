@@ -25,9 +25,13 @@ class PlayCountIndex {
   // The play count of the file: 0 when it is not listed; the count text read as
   // a number (leading zeros dropped, unreadable text as 0).
   int CountOf(const QString& path);
+  // The count text stored for the file; false when it is not listed.
+  bool TextOf(const QString& path, QString& text);
 
  private:
   void Rebuild();
+  // The entry of the path, -1 when none.
+  int indexOf(const QString& path);
 
   const List* list_ = nullptr;
   QHash<QString, int> indexByPath_;

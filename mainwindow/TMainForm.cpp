@@ -16,7 +16,9 @@
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QSystemTrayIcon>
+#include <algorithm>
 #include <exception>
+#include <limits>
 
 #include "controls/TQuivLibraryControl.h"
 #include "controls/TQuivListControl.h"
@@ -107,6 +109,7 @@ TMainForm::TMainForm(QWidget* owner)
   GetFactory()->SetMainForm(this, this);
   library_ = std::make_unique<MainLibrary>(*ui_->QuivLibraryControl);
   SetupSongList();
+  SetupQueueDisplay();
 
   if (TPropertyStorage::ReadBool(kSection, QStringLiteral("ShowSplash"), true)) {
     TSplashScreen* splash = GetFactory()->GetSplashScreen();
@@ -221,6 +224,24 @@ void TMainForm::CreateMenus() {
   libraryMenu_ = new QMenu(this);
   libraryMenu_->setObjectName(QStringLiteral("LibraryMenu"));
   libraryMenu_->addActions({ui_->SelectAll, ui_->DeSelectAll});
+}
+
+void TMainForm::SetupQueueDisplay() {
+  TMyQueue* queue = ui_->Queue;
+  queue->UsageList = &usageList;
+  skipQueuedSongMenu_ = new QMenu(QStringLiteral("Skip queued song"), this);
+  skipQueuedSongMenu_->setObjectName(QStringLiteral("SkipQueuedSong"));
+  queue->SetSkipMenu(skipQueuedSongMenu_);
+  connect(skipQueuedSongMenu_, &QMenu::triggered, this,
+          [this](QAction* item) { SkipQueuedSongClick(int(skipQueuedSongMenu_->actions().indexOf(item))); });
+}
+
+void TMainForm::SkipQueuedSongClick(int index) {
+  if (index < 0) return;
+  TMyQueue* queue = ui_->Queue;
+  queue->LockSongs();
+  queue->SkipQueuedSong(index);
+  queue->UnlockSongs();
 }
 
 void TMainForm::LoadLanguage() {
@@ -532,6 +553,7 @@ void TMainForm::CreateTrayIcon() {
 
 void TMainForm::ShowQueueHint(const QString& title, const QString& text, const QString& image, qint64 ms) {
   lastHint = Hint{title, text, image, ms};
+  ui_->Queue->ShowHint(title, text, image, int(std::clamp<qint64>(ms, 0, std::numeric_limits<int>::max())));
   Log::message(QStringLiteral("Hint: %1 - %2").arg(title, text));
 }
 

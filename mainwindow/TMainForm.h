@@ -142,6 +142,10 @@ class TMainForm : public QWidget {
   void CreateTimers();
   void SetListTexts();
   void SetupSongList();
+  // The queue's skip menu and play counts.
+  void SetupQueueDisplay();
+  // A sub-item of "Skip queued song": the song at that place of the queue leaves it.
+  void SkipQueuedSongClick(int index);
   void SetupSecondMonitorOptions();
   void ParkSecondaryWindows();
   void StartLibraryImport(const QStringList& roots);
@@ -197,6 +201,7 @@ class TMainForm : public QWidget {
   QTimer* securityTimer_ = nullptr;
   QMenu* trayMenu_ = nullptr;
   QMenu* libraryMenu_ = nullptr;
+  QMenu* skipQueuedSongMenu_ = nullptr;
   int lastCredit_ = 0;
   bool windowed_ = false;
   bool started_ = false;

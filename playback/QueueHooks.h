@@ -16,4 +16,6 @@ struct QueueHooks {
   std::function<void()> forgetCurrentSong;
   // Drops the song's cached covers at the row and song-hint sizes, under the cache's own lock.
   std::function<void(const TSongPtr& song)> dropCovers;
+  // The seconds left of the current song as the play loop publishes them (SecondsLeft).
+  std::function<int()> secondsLeft;
 };

@@ -103,6 +103,7 @@ void TMyQueue::PaintTimerFired() {
     }
   }
   TQuivListControl::PaintTimerFired();
+  StepListPosition();
   if (detailed) Log::detail(tickPrefix() + QStringLiteral("): Before paint"));
   Paint();
   inPaintTick_ = false;
@@ -295,12 +296,12 @@ void TMyQueue::stopScanner() {
 
 void TMyQueue::SetShowPlayCount(bool on) {
   showPlayCount_ = on;
-  Paint();
+  dropRowBitmapsAndRepaint();
 }
 
 void TMyQueue::SetRatings(bool on) {
   showRatings_ = on;
-  Paint();
+  dropRowBitmapsAndRepaint();
 }
 
 void TMyQueue::SetCredit(int credit) {
@@ -310,7 +311,7 @@ void TMyQueue::SetCredit(int credit) {
 
 void TMyQueue::SetCompactView(bool on) {
   compactView_ = on;
-  Paint();
+  dropRowBitmapsAndRepaint();
 }
 
 void TMyQueue::SetPictureVideo(const QImage& picture) {
@@ -392,6 +393,8 @@ void TMyQueue::ShowHint(const QString& title, const QString& text, const QString
   }
   deferredHint_ = QueueHint{};
   deferredHint_.ms = -1;
+  const QRect bubble = hint.fullSize() ? FullSizeBubble() : StandardBubble();
+  CreateHint(title, text, image, bubble.width(), bubble.height());
   showHintNow(hint);
 }
 
@@ -402,6 +405,14 @@ void TMyQueue::ShowHint(const QString& text, const TSongPtr& song, bool /*flag*/
   hint.song = song;
   hint.ms = ms;
   hint.songBubble = true;
+  if (!IsInitialized()) {
+    deferredHint_ = hint;
+    return;
+  }
+  deferredHint_ = QueueHint{};
+  deferredHint_.ms = -1;
+  const QRect bubble = StandardBubble();
+  createSongHint(text, song, bubble.width(), bubble.height());
   showHintNow(hint);
 }
 
@@ -446,19 +457,27 @@ void TMyQueue::EndUpdate() {
 }
 
 void TMyQueue::PaintWindow() {
+  BeginUpdate();
   if (!IsInitialized()) MakeDrawingResources();
+  EndUpdate();
   showDeferredHint();
 }
 
 void TMyQueue::paintEvent(QPaintEvent* event) {
   TQuivListControl::paintEvent(event);
-  showDeferredHint();
+  // Shown from the event loop: its paint must not run inside this one.
+  if (deferredHint_.ms != -1)
+    QMetaObject::invokeMethod(
+        this, [this] { showDeferredHint(); }, Qt::QueuedConnection);
 }
 
 void TMyQueue::showDeferredHint() {
   if (!IsInitialized() || deferredHint_.ms == -1) return;
   const QueueHint deferred = deferredHint_;
-  ShowHint(deferred.title, deferred.text, deferred.image, deferred.ms);
+  if (deferred.songBubble)
+    ShowHint(deferred.title, deferred.song, false, deferred.ms);
+  else
+    ShowHint(deferred.title, deferred.text, deferred.image, deferred.ms);
 }
 
 // ---------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 
+#include "controls/PlayCountIndex.h"
 #include "controls/TQuivListControl.h"
 #include "playback/PeakScanSources.h"
 #include "playback/QueueHint.h"
@@ -120,7 +121,8 @@ class TMyQueue : public TQuivListControl {
   // The general bubble; image is a picture file or "0". Before the first window paint the request
   // is kept and shown after it. The last request wins.
   void ShowHint(const QString& title, const QString& text, const QString& image, int ms);
-  // The song bubble: text, then the song's artist, album, title and cover; never deferred.
+  // The song bubble: text, then the song's artist, album, title and cover. It draws with the
+  // fonts of the first window paint, so it waits for that paint like the general bubble.
   void ShowHint(const QString& text, const TSongPtr& song, bool flag, int ms);
   void HintTimerFired();
   // The bubble is visible exactly while the hint timer runs.
@@ -129,11 +131,27 @@ class TMyQueue : public TQuivListControl {
   // The request kept for the first window paint; ms is -1 when none.
   const QueueHint& DeferredHint() const { return deferredHint_; }
   QTimer& HintTimer() { return hintTimer_; }
+  // Draws the general bubble into the hint bitmap.
+  void CreateHint(const QString& title, const QString& text, const QString& image, int width, int height);
+  const QImage& HintBitmap() const { return hintBitmap_; }
+
+  // --- Display geometry (screen pixels) ----------------------------------------------------------
+  QRect ListArea() const;
+  QRect StandardBubble() const;
+  QRect FullSizeBubble() const;
+  int SongHintCoverSize() const;
+  // y of the first queue row; kUnplaced until the paint tick places the rows.
+  static constexpr int kUnplaced = -9999;
+  int ListTop = kUnplaced;
+  // One step of the rows' position on the paint tick: centred and still when they fit, else
+  // scrolling upward one pixel and restarting from the bottom edge.
+  void StepListPosition();
 
   // --- Overrides of the list control -----------------------------------------------------------
   void ListChanged() override;
   int CalculateItemHeight() override;
   void PaintTimerFired() override;
+  void Paint() override;
   void BeginUpdate() override;
   void EndUpdate() override;
   // What the first window paint does besides drawing: builds the drawing resources and shows a
@@ -151,9 +169,16 @@ class TMyQueue : public TQuivListControl {
  signals:
   // After every change of the lists; songs is valid only during the call.
   void OnQueueChanged(TMyQueue* sender, const QList<TSongPtr>& songs);
+  // Presses and releases on the queue; the main window decides what they mean.
+  void OnMouseDown(TMyQueue* sender, Qt::MouseButton button, QPoint position);
+  void OnMouseUp(TMyQueue* sender, Qt::MouseButton button, QPoint position);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   // A pick waiting for its scan or its admission, with its own credit-free flag.
@@ -172,6 +197,22 @@ class TMyQueue : public TQuivListControl {
   void showDeferredHint();
   void stopScanner();
   QString tickPrefix() const;
+  // Painting pieces.
+  bool acceptsMouse() const;
+  void dropRowBitmapsAndRepaint();
+  void logPaintStep(const char* step) const;
+  void DrawNowPlaying(QPainter& graphics);
+  void DrawQueueItems(QPainter& graphics);
+  void DrawItem(QPainter& graphics, const TSongPtr& song, int x, int y, int height, bool compact,
+                bool nowPlaying, int index);
+  void DrawOnCanvas(QPainter& graphics);
+  void buildNowPlayingHeader();
+  void createSongHint(const QString& text, const TSongPtr& song, int width, int height);
+  // The rounded dark bubble with its glowing title line, ready for the rest of its content.
+  QImage bubbleBase(const QString& title, int width, int height) const;
+  void keepHint(const QImage& bitmap);
+  QImage coverOf(const TSongPtr& song, int size);
+  QString playCountText(const TSong& song);
 
   std::recursive_mutex queueLock_;
   std::recursive_mutex scanLock_;
@@ -202,4 +243,13 @@ class TMyQueue : public TQuivListControl {
   QTimer hintTimer_;
   QueueHint hint_;
   QueueHint deferredHint_;
+  QImage hintBitmap_;
+  QImage nowPlayingHeader_;
+  // The base's normal-row composition each was built with: a newer composition means the base
+  // dropped its row bitmaps (resize, scale, skin), and what was built at the old size goes too.
+  static constexpr int kRowsUnknown = -1;
+  int headerRows_ = kRowsUnknown;
+  int hintRows_ = kRowsUnknown;
+  bool painting_ = false;
+  PlayCountIndex playCounts_;
 };

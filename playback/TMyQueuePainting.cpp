@@ -1,0 +1,469 @@
+// The queue's painting: the now-playing block, the rows scrolling like credits, the bottom band
+// with the total time and the credits, and the hint bubble laid over them. Every paint composes
+// the control's off-screen picture, which the paint event only copies.
+
+#include <QFontMetrics>
+#include <QImageReader>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QThread>
+#include <QWheelEvent>
+#include <exception>
+
+#include "controls/CoverCacheLock.h"
+#include "core/CappedImage.h"
+#include "core/DrawingHelpers.h"
+#include "core/LibraryScanMode.h"
+#include "core/ProcessValues.h"
+#include "library/TCoverHandler.h"
+#include "platform/log/Log.h"
+#include "playback/QueueRowText.h"
+#include "playback/TMyQueue.h"
+
+namespace {
+
+constexpr QRgb kGlow = qRgba(255, 255, 255, 100);
+// The bubble's edge and corners are unscaled pixels.
+constexpr int kBubbleRadius = 10;
+constexpr int kBubblePen = 3;
+// Label and value columns of the detail lines, unscaled.
+constexpr int kLabelX = 5;
+constexpr int kValueX = 75;
+
+QImage newBitmap(int width, int height) {
+  if (width <= 0 || height <= 0) return {};
+  QImage bitmap(width, height, QImage::Format_ARGB32_Premultiplied);
+  bitmap.fill(Qt::transparent);
+  return bitmap;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Geometry
+
+QRect TMyQueue::ListArea() const {
+  const int top = GetTopItemHeight() + GetItemCoverHeight() + HintTitleHeight;
+  const int nl = GetNormalItemLeftWidth();
+  return QRect(nl, top, width() - nl - GetNormalItemRightWidth(), height() - top - GetBottomItemHeight());
+}
+
+QRect TMyQueue::StandardBubble() const {
+  const int top = GetTopItemHeight() + GetItemCoverHeight() + HintTitleHeight;
+  return QRect(GetBottomItemLeftWidth() + ScaleX(20), top + ScaleY(20),
+               width() - GetNormalItemLeftWidth() - GetNormalItemRightWidth() - ScaleX(40),
+               height() - top - ScaleY(40) - GetBottomItemHeight());
+}
+
+QRect TMyQueue::FullSizeBubble() const {
+  return QRect(GetBottomItemLeftWidth(), GetTopItemHeight(),
+               width() - GetNormalItemLeftWidth() - GetNormalItemRightWidth(),
+               height() - GetTopItemHeight() - GetBottomItemHeight());
+}
+
+int TMyQueue::SongHintCoverSize() const {
+  const QRect bubble = StandardBubble();
+  const int m = ScaleY(10);
+  const int line = ScaleY(25);
+  return std::min(bubble.height() - (HintTitleHeight + m + 3 * line) - 2 * m, bubble.width() - 2 * m);
+}
+
+void TMyQueue::StepListPosition() {
+  const int n = int(displayedSongs_.size());
+  if (n <= 0) return;
+  const int h = height();
+  const int top = GetTopItemHeight();
+  const int bottom = GetBottomItemHeight();
+  // The now-playing block's height stands in for the row height here, also for compact rows.
+  const int rowH = RowHeight();
+  if (ListTop == kUnplaced) ListTop = h - bottom - rowH;
+  const int avail = h - top - rowH - HintTitleHeight - bottom;
+  if (!AlwaysScroll && n * rowH < avail) {
+    ListTop = top + rowH + HintTitleHeight + (avail - n * rowH) / 2;
+    return;
+  }
+  if (ListTop < top + rowH + HintTitleHeight - n * rowH) ListTop = h - bottom;
+  --ListTop;
+}
+
+// ---------------------------------------------------------------------------
+// Paint
+
+void TMyQueue::logPaintStep(const char* step) const {
+  if (Log::detailedEnabled())
+    Log::detail(QStringLiteral("TMyQueue::Paint(%1): %2").arg(Tag()).arg(QLatin1String(step)));
+}
+
+void TMyQueue::Paint() {
+  if (QThread::currentThread() != thread()) {
+    // An import thread's update bracket: the queue is painted on the GUI thread.
+    QMetaObject::invokeMethod(
+        this, [this] { Paint(); }, Qt::QueuedConnection);
+    return;
+  }
+  if (painting_ || parentWidget() == nullptr || !IsInitialized() || UpdateNesting > 0 || Updating.load() ||
+      ApplicationClosing.load()) {
+    return;
+  }
+  const QImage* background = CachedBitmap(TCachedBitmap::Background);
+  if (background == nullptr || background->isNull()) return;
+  painting_ = true;
+  // The base dropped its row bitmaps (resize, scale or skin): what was built at the old size goes.
+  const bool rowsRebuilt = CachedBitmap(TCachedBitmap::NormalRow) == nullptr;
+  const int rows = CompositionCount(TCachedBitmap::NormalRow);
+  if (rowsRebuilt || rows != headerRows_) nowPlayingHeader_ = QImage();
+  if (hintRows_ != kRowsUnknown && (rowsRebuilt || rows != hintRows_)) hintBitmap_ = QImage();
+  logPaintStep("DrawBackGround");
+  PaintFrame([this](QPainter& graphics) {
+    const bool fullSize = hintTimer_.isActive() && hintTimer_.interval() == QueueHint::kFullSizeMs;
+    if (!fullSize) {
+      std::lock_guard<std::recursive_mutex> lock(queueLock_);
+      logPaintStep("DrawNowPlaying");
+      DrawNowPlaying(graphics);
+      logPaintStep("DrawQueueItems");
+      DrawQueueItems(graphics);
+      if (hintTimer_.isActive() && !hintBitmap_.isNull())
+        graphics.drawImage(StandardBubble().topLeft(), hintBitmap_);
+    } else if (!hintBitmap_.isNull()) {
+      graphics.drawImage(FullSizeBubble().topLeft(), hintBitmap_);
+    }
+    logPaintStep("DrawOnCanvas");
+    DrawOnCanvas(graphics);
+    logPaintStep("owBitmap");
+    logPaintStep("DrawOverlay");
+  });
+  logPaintStep("Draw on canvas");
+  painting_ = false;
+}
+
+void TMyQueue::buildNowPlayingHeader() {
+  const int w = width() - GetNormalItemLeftWidth() - GetNormalItemRightWidth();
+  const int coverH = GetItemCoverHeight();
+  QImage header = newBitmap(w, coverH + HintTitleHeight);
+  if (header.isNull()) return;
+  QPainter graphics(&header);
+  SetGraphicsQualityOptions(graphics);
+  const QImage& normal = Picture(TSkinPiece::Normal);
+  if (!normal.isNull()) graphics.drawImage(QRectF(header.rect()), normal, QRectF(normal.rect()));
+  QFont font(QStringLiteral("Arial"));
+  font.setBold(true);
+  font.setPixelSize(std::max(1, ScaleY(14)));
+  DrawOutlinedText(graphics, NowPlayingTitle, FontBrush(TListFont::CategoryShadowFont), ScaleY(5), kGlow,
+                   font, Qt::AlignLeft | Qt::AlignTop, QRectF(0, 2, w, coverH));
+  graphics.end();
+  nowPlayingHeader_ = header;
+  headerRows_ = CompositionCount(TCachedBitmap::NormalRow);
+}
+
+void TMyQueue::DrawNowPlaying(QPainter& graphics) {
+  std::unique_lock<std::recursive_mutex> songLock;
+  if (hooks_.songLock != nullptr) songLock = std::unique_lock<std::recursive_mutex>(*hooks_.songLock);
+  if (nowPlayingHeader_.isNull() && CachedBitmap(TCachedBitmap::NormalRow) != nullptr)
+    buildNowPlayingHeader();
+  if (!nowPlayingHeader_.isNull())
+    graphics.drawImage(QPoint(GetNormalItemLeftWidth(), GetTopItemHeight()), nowPlayingHeader_);
+  const TSongPtr current = hooks_.currentSong ? hooks_.currentSong() : nullptr;
+  DrawItem(graphics, current, GetNormalItemLeftWidth(), GetTopItemHeight(), GetItemCoverHeight(), false, true,
+           0);
+}
+
+void TMyQueue::DrawQueueItems(QPainter& graphics) {
+  const int w = width();
+  const int h = height();
+  const int top = GetTopItemHeight();
+  const int bottom = GetBottomItemHeight();
+  const int coverH = GetItemCoverHeight();
+  const int rowH = RowHeight();
+  graphics.setClipRect(ListArea());
+  const QBrush& background = BackgroundBrush();
+  if (!displayedSongs_.isEmpty()) {
+    const QImage* row = CachedBitmap(TCachedBitmap::NormalRow);
+    const int nl = GetNormalItemLeftWidth();
+    for (int i = 0; i < displayedSongs_.size(); ++i) {
+      const int y = ListTop + i * rowH;
+      if (y <= top || y >= h - bottom) continue;
+      if (row != nullptr && !row->isNull()) graphics.drawImage(QPoint(nl, y), *row);
+      DrawItem(graphics, displayedSongs_[i], nl, y, rowH, compactView_, false, i);
+    }
+    if (ListTop > top + coverH) {
+      const int bandTop = top + coverH + HintTitleHeight;
+      graphics.fillRect(QRect(0, bandTop, w, ListTop - bandTop - 1), background);
+    }
+    const int last = ListTop + int(displayedSongs_.size()) * rowH;
+    if (last < h - bottom) graphics.fillRect(QRect(0, last + 1, w, h - bottom - last - 2), background);
+  } else {
+    const int tl = GetTopItemLeftWidth();
+    const QRect area(tl, top, w - tl - GetTopItemRightWidth(), h - top - bottom);
+    graphics.fillRect(area, background);
+    if (!hintTimer_.isActive()) {
+      DrawShadowText(graphics, EmptyTitle, area.x(), area.y(), area.width(), area.height(),
+                     DrawingFont(TListFont::CategoryFont), FontBrush(TListFont::CategoryFont),
+                     &DrawingFont(TListFont::CategoryShadowFont), FontBrush(TListFont::CategoryShadowFont),
+                     Qt::AlignCenter);
+    }
+  }
+  graphics.setClipping(false);
+}
+
+QImage TMyQueue::coverOf(const TSongPtr& song, int size) {
+  if (CoverHandler == nullptr || !song || size <= 0) return {};
+  CoverCacheLock lock(*CoverHandler);
+  return CoverHandler->GetCover(song, size);
+}
+
+QString TMyQueue::playCountText(const TSong& song) {
+  if (playCounts_.GetList() != UsageList) playCounts_.SetList(UsageList);
+  QString stored;
+  const bool found = playCounts_.TextOf(song.GetFileName(), stored);
+  return QueueRowText::PlayCount(found, stored);
+}
+
+void TMyQueue::DrawItem(QPainter& graphics, const TSongPtr& song, int x, int y, int height, bool compact,
+                        bool nowPlaying, int index) {
+  if (UpdateNesting > 0 || Updating.load() || !song) return;
+  const int w = width();
+  const int nl = GetNormalItemLeftWidth();
+  const int nr = GetNormalItemRightWidth();
+  const int coverH = GetItemCoverHeight();
+  const int yOff = nowPlaying ? HintTitleHeight : 0;
+  const bool covers = !compact && ShowCovers();
+
+  if (covers && CoverHandler != nullptr) {
+    try {
+      const QImage cover = coverOf(song, coverH);
+      if (!cover.isNull()) graphics.drawImage(QPoint(x + 2, y + yOff + 2), cover);
+    } catch (const std::exception& error) {
+      Log::error(QStringLiteral("Error drawing cover: ") + QString::fromUtf8(error.what()));
+    }
+  }
+
+  const int xOff = 4 + (covers ? coverH : 0);
+  int tH = (compact || showRatings_) ? height / 2 : height;
+  const int bw = w - nl - nr - xOff;
+
+  const QImage* icon = nullptr;
+  if (song->IsVideo())
+    icon = &pictureVideo_;
+  else if (song->HasCdg())
+    icon = &pictureKaraoke_;
+  if (icon != nullptr && !icon->isNull())
+    graphics.drawImage(QPoint(w - nr - icon->width(), y + (height - icon->height()) / 2), *icon);
+
+  QueueRowText::Options options;
+  options.compact = compact;
+  options.nowPlaying = nowPlaying;
+  options.ratings = showRatings_;
+  options.playCount = showPlayCount_ && UsageList != nullptr;
+  options.index = index;
+  if (nowPlaying && hooks_.secondsLeft) options.secondsLeft = hooks_.secondsLeft();
+  const QueueRowText::Texts texts =
+      QueueRowText::Of(*song, options, options.playCount ? playCountText(*song) : QString());
+  const auto shadowText = [&](const QString& text, int tx, int ty, int tw, int th, TListFont face,
+                              TListFont shadow, int flags) {
+    DrawShadowText(graphics, text, tx, ty, tw, th, DrawingFont(face), FontBrush(face), &DrawingFont(shadow),
+                   FontBrush(shadow), flags);
+  };
+
+  if (compact) {
+    shadowText(texts.caption, x + xOff, y, bw, tH, TListFont::Font, TListFont::ShadowFont,
+               Qt::AlignHCenter | Qt::AlignBottom);
+    shadowText(texts.compactLine, x + xOff, y + tH, bw, tH, TListFont::SubFont, TListFont::SubShadowFont,
+               Qt::AlignHCenter | Qt::AlignTop);
+    return;
+  }
+
+  const int horizontal = (AlignLeft() && ShowCovers()) ? Qt::AlignLeft : Qt::AlignHCenter;
+  const int vertical = nowPlaying ? Qt::AlignBottom : covers ? Qt::AlignVCenter : Qt::AlignTop;
+  shadowText(texts.caption, x + xOff, y, bw, tH, TListFont::Font, TListFont::ShadowFont,
+             horizontal | vertical);
+
+  if (!showRatings_ && !showPlayCount_) return;
+  if (nowPlaying) {
+    shadowText(song->GetArtist(), x + xOff, y + tH, bw, tH, TListFont::SubFont, TListFont::SubShadowFont,
+               horizontal | Qt::AlignTop);
+  } else if (!covers) {
+    shadowText(song->GetArtist(), x + xOff, y, bw, tH, TListFont::SubFont, TListFont::SubShadowFont,
+               horizontal | Qt::AlignBottom);
+  }
+  if (!showRatings_) tH = height / 2;
+  const int detailVertical = (showRatings_ && covers && !nowPlaying) ? Qt::AlignVCenter : Qt::AlignBottom;
+  graphics.setFont(SmallArialFont());
+  graphics.setPen(QPen(FontBrush(TListFont::SubFont), 0));
+  graphics.drawText(QRectF(x + xOff + kLabelX, y + tH, bw, tH + yOff), Qt::AlignLeft | detailVertical,
+                    texts.labels);
+  graphics.drawText(QRectF(x + xOff + kValueX, y + tH, bw, tH + yOff), Qt::AlignLeft | detailVertical,
+                    texts.values);
+
+  if (showRatings_ && !pictureFavorite_.isNull()) {
+    const QSize star(ScaleX(24), ScaleY(24));
+    const int starY = y + tH + yOff + (tH + yOff - 24) / 2 - 3;
+    for (int k = 0; k < song->GetRating(); ++k) {
+      graphics.drawImage(QRect(QPoint(w - nr - ScaleX(20) * (k + 1) - 5, starY), star), pictureFavorite_);
+    }
+  }
+  if (showRatings_) {
+    graphics.setFont(LargeArialFont());
+    graphics.setPen(QPen(WhiteBrush(), 0));
+    const int timeVertical = (nowPlaying || !covers) ? Qt::AlignTop : Qt::AlignBottom;
+    graphics.drawText(QRectF(x, y, w - nl - nr, height + yOff), Qt::AlignRight | timeVertical, texts.time);
+  }
+}
+
+void TMyQueue::DrawOnCanvas(QPainter& graphics) {
+  const int w = width();
+  const int h = height();
+  const int bottom = GetBottomItemHeight();
+  const int bl = GetBottomItemLeftWidth();
+  graphics.setFont(DrawingFont(TListFont::CountFont));
+  graphics.setPen(QPen(FontBrush(TListFont::CountFont), 0));
+  graphics.drawText(QRectF(bl + 10, h - bottom, w - bl - GetBottomItemRightWidth() - 20, bottom),
+                    Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
+                    QueueRowText::Total(totalSeconds_));
+  if (!CreditMode) return;
+  const QString text = CreditTitleText + QLatin1Char(' ') + QString::number(credit_);
+  const QFont& font = DrawingFont(TListFont::CategoryFont);
+  const QFontMetrics metrics(font);
+  const int textW = metrics.horizontalAdvance(text);
+  const int textH = metrics.height();
+  const QRect box(bl + 5, h - bottom - textH, textW + 10, textH);
+  graphics.save();
+  graphics.setRenderHint(QPainter::Antialiasing);
+  graphics.setPen(QPen(QColor(0, 0, 0, 250), 1));
+  graphics.setBrush(QColor(0, 0, 0, 200));
+  graphics.drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+  graphics.restore();
+  DrawShadowText(graphics, text, box.x(), box.y(), box.width(), box.height(), font,
+                 FontBrush(TListFont::CategoryFont), &DrawingFont(TListFont::CategoryShadowFont),
+                 FontBrush(TListFont::CategoryShadowFont), Qt::AlignCenter);
+}
+
+// ---------------------------------------------------------------------------
+// Hint bubble
+
+QImage TMyQueue::bubbleBase(const QString& title, int width, int height) const {
+  QImage bitmap = newBitmap(width, height);
+  if (bitmap.isNull()) return bitmap;
+  QPainter graphics(&bitmap);
+  SetGraphicsQualityOptions(graphics);
+  const qreal inset = kBubblePen / 2.0;
+  graphics.setPen(QPen(QColor(0, 0, 0, 255), kBubblePen));
+  graphics.setBrush(QColor(0, 0, 0, 230));
+  graphics.drawRoundedRect(QRectF(bitmap.rect()).adjusted(inset, inset, -inset, -inset), kBubbleRadius,
+                           kBubbleRadius);
+  QFont font(QStringLiteral("Arial"));
+  font.setBold(true);
+  font.setPixelSize(std::max(1, ScaleY(14)));
+  DrawOutlinedText(graphics, title, FontBrush(TListFont::CategoryShadowFont), ScaleY(5), kGlow, font,
+                   Qt::AlignLeft | Qt::AlignTop,
+                   QRectF(ScaleX(5), ScaleY(10), width - GetNormalItemLeftWidth() - GetNormalItemRightWidth(),
+                          GetItemCoverHeight()));
+  return bitmap;
+}
+
+void TMyQueue::CreateHint(const QString& title, const QString& text, const QString& image, int width,
+                          int height) {
+  QImage bitmap = bubbleBase(title, width, height);
+  if (bitmap.isNull()) {
+    keepHint(bitmap);
+    return;
+  }
+  QPainter graphics(&bitmap);
+  SetGraphicsQualityOptions(graphics);
+  const int m = ScaleY(10);
+  if (image != QLatin1String("0")) {
+    const QFont& font = DrawingFont(TListFont::SubFont);
+    const int textH = QFontMetrics(font).height();
+    DrawShadowText(graphics, text, 0, HintTitleHeight + m, width, textH, font, FontBrush(TListFont::SubFont),
+                   &DrawingFont(TListFont::SubShadowFont), FontBrush(TListFont::SubShadowFont),
+                   Qt::AlignHCenter | Qt::AlignTop);
+    const int o = HintTitleHeight + m + textH;
+    const int s = std::min(height - o - 2 * m, width - 2 * m);
+    QImageReader reader(image);
+    const QImage picture = ReadCappedImage(reader, QStringLiteral("hint picture"));
+    if (picture.isNull()) {
+      Log::error(QStringLiteral("ShowHint: no picture from <%1>").arg(image));
+    } else if (s > 0) {
+      graphics.drawImage(QRect((width - s) / 2, o + (height - o - s) / 2, s, s), picture);
+    }
+  } else {
+    DrawShadowText(graphics, text, 0, 0, width, height, DrawingFont(TListFont::CategoryFont),
+                   FontBrush(TListFont::CategoryFont), &DrawingFont(TListFont::CategoryShadowFont),
+                   FontBrush(TListFont::CategoryShadowFont), Qt::AlignCenter);
+  }
+  graphics.end();
+  keepHint(bitmap);
+}
+
+void TMyQueue::keepHint(const QImage& bitmap) {
+  hintBitmap_ = bitmap;
+  // Built before the rows exist, it is not tied to a row size.
+  hintRows_ = CachedBitmap(TCachedBitmap::NormalRow) == nullptr ? kRowsUnknown
+                                                                : CompositionCount(TCachedBitmap::NormalRow);
+}
+
+void TMyQueue::createSongHint(const QString& text, const TSongPtr& song, int width, int height) {
+  QImage bitmap = bubbleBase(text, width, height);
+  if (bitmap.isNull() || !song) {
+    keepHint(bitmap);
+    return;
+  }
+  QPainter graphics(&bitmap);
+  SetGraphicsQualityOptions(graphics);
+  const int m = ScaleY(10);
+  const int line = ScaleY(25);
+  const int first = HintTitleHeight + m;
+  const int flags = Qt::AlignHCenter | Qt::AlignTop;
+  const auto lineText = [&](const QString& value, int y, TListFont face, TListFont shadow) {
+    DrawShadowText(graphics, value, 0, y, width, line, DrawingFont(face), FontBrush(face),
+                   &DrawingFont(shadow), FontBrush(shadow), flags);
+  };
+  lineText(song->GetArtist(), first, TListFont::SubFont, TListFont::SubShadowFont);
+  lineText(song->GetAlbum(), first + line, TListFont::SubFont, TListFont::SubShadowFont);
+  lineText(song->GetTitle(), first + 2 * line, TListFont::Font, TListFont::ShadowFont);
+  const int size = SongHintCoverSize();
+  try {
+    const QImage cover = coverOf(song, size);
+    if (!cover.isNull() && size > 0) {
+      const int space = first + 3 * line;
+      graphics.drawImage(QRect((width - size) / 2, space + (height - space - size) / 2, size, size), cover);
+    }
+  } catch (const std::exception& error) {
+    Log::error(QStringLiteral("Error drawing cover: ") + QString::fromUtf8(error.what()));
+  }
+  graphics.end();
+  keepHint(bitmap);
+}
+
+// ---------------------------------------------------------------------------
+// Row options and input
+
+void TMyQueue::dropRowBitmapsAndRepaint() {
+  for (TCachedBitmap which : {TCachedBitmap::NormalRow, TCachedBitmap::Frame, TCachedBitmap::SelectedRow,
+                              TCachedBitmap::SubRow, TCachedBitmap::SubRowLast, TCachedBitmap::InactiveRow}) {
+    DropCachedBitmap(which);
+  }
+  PrepareBitmaps();
+  Paint();
+}
+
+bool TMyQueue::acceptsMouse() const {
+  return IsInitialized() && UpdateNesting == 0 && !Updating.load() && LibraryScanMode.load() == 0;
+}
+
+void TMyQueue::mousePressEvent(QMouseEvent* event) {
+  if (acceptsMouse()) emit OnMouseDown(this, event->button(), event->position().toPoint());
+}
+
+void TMyQueue::mouseReleaseEvent(QMouseEvent* event) {
+  if (acceptsMouse()) emit OnMouseUp(this, event->button(), event->position().toPoint());
+}
+
+void TMyQueue::mouseMoveEvent(QMouseEvent* event) {
+  if (acceptsMouse()) TQuivListControl::mouseMoveEvent(event);
+}
+
+void TMyQueue::wheelEvent(QWheelEvent* event) {
+  // The queue scrolls by itself; the wheel does nothing.
+  event->accept();
+}

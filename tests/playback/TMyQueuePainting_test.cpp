@@ -1,0 +1,395 @@
+// Off-screen pictures of the queue skinned with flat colours: where the bubble, the rows, the
+// bands and the credit box land, judged by sampled colours (never by text pixels).
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+
+#include "core/LibraryScanMode.h"
+#include "library/TCoverHandler.h"
+#include "playback/QueueRowText.h"
+#include "tests/controls/ListSkinFixture.h"
+#include "tests/playback/QueueFixture.h"
+#include "tests/support/TestEnvironment.h"
+
+using namespace queuetest;
+
+namespace {
+
+constexpr int kW = 400;
+constexpr int kH = 600;
+constexpr int kTop = 30;
+constexpr int kBottom = 40;
+constexpr int kEnd = 10;
+constexpr int kCover = 80;
+
+const QColor kPicture{0, 0, 160};      // the background image behind the control
+const QColor kListBrush{0, 120, 0};    // the background brush of empty list parts
+const QColor kRowBody{128, 128, 128};  // the "Normal" piece
+const QColor kBand{90, 90, 200};       // top and bottom bands
+
+bool dark(const QColor& c) { return c.red() < 40 && c.green() < 40 && c.blue() < 40; }
+
+// A queue of 400 x 600 at scale 1 in flat colours: bands 30 (top) and 40 (bottom) high, every
+// end piece 10 wide, rows with covers 80 high.
+class QueueCanvas : public QueueRig {
+ public:
+  QueueCanvas() {
+    window.resize(kW, kH);
+    queue->setGeometry(0, 0, kW, kH);
+    queue->ItemWithCoverHeight = kCover;
+    queue->ItemHeight = 40;
+    queue->HintTitleHeight = 20;
+    using skin::solid;
+    queue->SetPicture(TSkinPiece::Normal, solid(400, kCover, kRowBody));
+    queue->SetPicture(TSkinPiece::NormalLeft, solid(kEnd, kCover, QColor(200, 0, 0)));
+    queue->SetPicture(TSkinPiece::NormalRight, solid(kEnd, kCover, QColor(0, 200, 0)));
+    queue->SetPicture(TSkinPiece::TopCategoryLeft, solid(kEnd, kTop, kBand));
+    queue->SetPicture(TSkinPiece::TopCategoryCenter, solid(100, kTop, kBand));
+    queue->SetPicture(TSkinPiece::TopCategoryRight, solid(kEnd, kTop, kBand));
+    queue->SetPicture(TSkinPiece::BottomLeft, solid(kEnd, kBottom, kBand));
+    queue->SetPicture(TSkinPiece::BottomCenter, solid(100, kBottom, kBand));
+    queue->SetPicture(TSkinPiece::BottomRight, solid(kEnd, kBottom, kBand));
+    queue->SetPicture(TSkinPiece::Up, solid(8, 8, kBand));
+    queue->SetPicture(TSkinPiece::Down, solid(8, 8, kBand));
+    queue->SetBackgroundColor(255, kListBrush.red(), kListBrush.green(), kListBrush.blue());
+    queue->SetBackgroundImage(solid(2000, 2000, kPicture));
+    QueueHooks hooks;
+    hooks.currentSong = [this] { return current; };
+    queue->SetHooks(hooks);
+  }
+
+  // The first window paint; then whatever it left for the event loop.
+  void firstPaint() {
+    window.show();
+    shot();
+  }
+
+  // The control as the window shows it, kept as a PNG beside the tests.
+  QImage shot(const char* name = "queue") {
+    queue->grab();
+    QCoreApplication::processEvents();  // a hint kept for the first paint follows it
+    const QImage picture = queue->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    QDir().mkpath(QStringLiteral("queue-shots"));
+    picture.save(QStringLiteral("queue-shots/%1.png").arg(QLatin1String(name)));
+    return picture;
+  }
+
+  void songs(int count) {
+    QList<TSongPtr> list;
+    for (int i = 0; i < count; ++i) list << makeSong(QStringLiteral("s%1").arg(i));
+    queue->SetSongs(list);
+  }
+
+  ScopedDataDir data;
+  TSongPtr current = makeSong(QStringLiteral("playing"));
+};
+
+class QueuePainting : public ::testing::Test, public QueueCanvas {};
+
+// Points just inside the corners of a rectangle (clear of the rounded corners) and just outside
+// its edges.
+QList<QPoint> inside(const QRect& r) {
+  return {r.topLeft() + QPoint(15, 15), r.topRight() + QPoint(-15, 15), r.bottomLeft() + QPoint(15, -15),
+          r.bottomRight() + QPoint(-15, -15)};
+}
+QList<QPoint> outside(const QRect& r) {
+  const int midX = r.center().x();
+  const int midY = r.center().y();
+  return {{r.left() - 1, midY}, {r.right() + 2, midY}, {midX, r.top() - 1}, {midX, r.bottom() + 2}};
+}
+
+// Each request replaces the bubble before it; the last one (0 ms) leaves none.
+TEST_F(QueuePainting, BubbleSizesFollowTheRequestedTime) {
+  struct Case {
+    const char* name;
+    int ms;
+    bool shown;
+    QRect bubble;
+    bool nowPlayingVisible;
+  };
+  const QRect standard(QPoint(30, 150), QPoint(369, 539));
+  const QRect full(QPoint(10, 30), QPoint(389, 559));
+  const Case cases[] = {
+      {"ten seconds", 10000, true, standard, true},
+      {"full size", QueueHint::kFullSizeMs, true, full, false},
+      {"lasting", QueueHint::kLastingMs, true, standard, true},
+      {"none", 0, false, standard, true},
+  };
+  firstPaint();
+  songs(2);
+  const QPoint nowPlaying(50, 80);  // the current row left of its title, clear of any text
+  const QImage before = shot("before");
+  ASSERT_EQ(before.pixelColor(nowPlaying), kRowBody);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    queue->ShowHint(QStringLiteral("t"), QStringLiteral("0"), QStringLiteral("0"), c.ms);
+    const QImage picture = shot(c.name);
+    EXPECT_EQ(queue->IsHintVisible(), c.shown);
+    for (const QPoint& p : inside(c.bubble)) {
+      EXPECT_EQ(dark(picture.pixelColor(p)), c.shown) << p.x() << "," << p.y();
+      if (!c.shown) EXPECT_EQ(picture.pixelColor(p), before.pixelColor(p));
+    }
+    for (const QPoint& p : outside(c.bubble))
+      EXPECT_EQ(picture.pixelColor(p), before.pixelColor(p)) << p.x() << "," << p.y();
+    EXPECT_EQ(picture.pixelColor(nowPlaying) == kRowBody, c.nowPlayingVisible);
+  }
+}
+
+TEST_F(QueuePainting, RowsThatFitStandStillCentred) {
+  firstPaint();
+  songs(5);
+  for (int tick = 0; tick < 20; ++tick) {
+    queue->PaintTimerFired();
+    ASSERT_EQ(queue->ListTop, 145) << "tick " << tick;
+  }
+  const QImage picture = shot();
+  EXPECT_EQ(picture.pixelColor(20, 146), kRowBody);    // first row
+  EXPECT_EQ(picture.pixelColor(20, 143), kListBrush);  // band above the rows
+  EXPECT_EQ(picture.pixelColor(20, 140), kListBrush);
+}
+
+TEST_F(QueuePainting, AlwaysScrollMovesOnePixelPerTickAndRestartsAtTheBottom) {
+  firstPaint();
+  queue->AlwaysScroll = true;
+  songs(5);
+  queue->PaintTimerFired();
+  EXPECT_EQ(queue->ListTop, 479);
+  for (int expected : {478, 477, 476}) {
+    queue->PaintTimerFired();
+    EXPECT_EQ(queue->ListTop, expected);
+  }
+  queue->ListTop = -270;  // the last row's bottom at the list top
+  queue->PaintTimerFired();
+  EXPECT_EQ(queue->ListTop, -271);
+  queue->PaintTimerFired();
+  EXPECT_EQ(queue->ListTop, 559);
+}
+
+TEST_F(QueuePainting, EmptyQueueFillsTheListArea) {
+  current.reset();
+  firstPaint();
+  const QImage picture = shot();
+  for (const QPoint& p : {QPoint(11, 131), QPoint(388, 558), QPoint(50, 200), QPoint(350, 500)})
+    EXPECT_EQ(picture.pixelColor(p), kListBrush) << p.x() << "," << p.y();
+  EXPECT_EQ(picture.pixelColor(200, 585), kBand);
+}
+
+TEST_F(QueuePainting, CreditBoxSitsOnTheBottomBandAtTheLeft) {
+  queue->CreditMode = true;
+  queue->SetCredit(3);
+  firstPaint();
+  const QImage picture = shot();
+  // Its left edge at x 15: find the box's middle line from the bottom up.
+  int y = 559;
+  ASSERT_TRUE(dark(picture.pixelColor(20, y)));
+  while (y > 500 && dark(picture.pixelColor(20, y - 1))) --y;
+  const int middle = (y + 559) / 2;
+  EXPECT_TRUE(dark(picture.pixelColor(15, middle)));
+  EXPECT_FALSE(dark(picture.pixelColor(14, middle)));
+  EXPECT_FALSE(dark(picture.pixelColor(20, 560)));
+}
+
+TEST(QueueHintDeferral, HintsAskedBeforeTheFirstPaintShowAfterItForTheirFullTime) {
+  struct Case {
+    const char* name;
+    bool songBubble;
+  };
+  for (const Case c : {Case{"general", false}, Case{"song", true}}) {
+    SCOPED_TRACE(c.name);
+    QueueCanvas fresh;  // a queue never painted
+    if (c.songBubble)
+      fresh.queue->ShowHint(QStringLiteral("Added"), fresh.current, false, 10000);
+    else
+      fresh.queue->ShowHint(QStringLiteral("t"), QStringLiteral("x"), QStringLiteral("0"), 10000);
+    EXPECT_FALSE(fresh.queue->IsHintVisible());
+    fresh.firstPaint();
+    const QImage picture = fresh.shot(c.name);
+    ASSERT_TRUE(fresh.queue->IsHintVisible());
+    EXPECT_EQ(fresh.queue->CurrentHint().songBubble, c.songBubble);
+    EXPECT_GT(fresh.queue->HintTimer().remainingTime(), 9000);
+    for (const QPoint& p : inside(QRect(QPoint(30, 150), QPoint(369, 539))))
+      EXPECT_TRUE(dark(picture.pixelColor(p))) << p.x() << "," << p.y();
+  }
+}
+
+TEST_F(QueuePainting, MissingHintPictureLeavesTheBubble) {
+  firstPaint();
+  queue->ShowHint(QStringLiteral("t"), QStringLiteral("x"), data.file(QStringLiteral("none.png")), 10000);
+  EXPECT_TRUE(queue->IsHintVisible());
+  EXPECT_FALSE(queue->HintBitmap().isNull());
+  EXPECT_TRUE(dark(shot().pixelColor(200, 400)));
+}
+
+TEST_F(QueuePainting, SongBubbleCoverSize) {
+  firstPaint();
+  EXPECT_EQ(queue->SongHintCoverSize(), 265);
+}
+
+// --- Row texts ---------------------------------------------------------------------------------
+
+TEST(QueueRowTexts, RowLines) {
+  TSong song(QStringLiteral("Title"), QStringLiteral("Artist"), QStringLiteral("Album"),
+             QStringLiteral("/m/a.mp3"), QStringLiteral("Rock"), QStringLiteral("0000"), QStringLiteral("1"),
+             QStringLiteral("Pop"), 211, 2);
+  TSong hundredMinutes(QStringLiteral("Long"), QStringLiteral("Band"), QStringLiteral("Album"),
+                       QStringLiteral("/m/b.mp3"), QStringLiteral("Jazz"), QStringLiteral("1999"),
+                       QStringLiteral("1"), QStringLiteral("Pop"), 6000, 0);
+  struct Case {
+    const char* name;
+    const TSong& song;
+    QueueRowText::Options options;
+    QString count;
+    QueueRowText::Texts expected;
+  };
+  using O = QueueRowText::Options;
+  const Case cases[] = {
+      {"compact", song, O{true, false, true, true, 0, 0}, "7", {"1) Title", "Artist [03:31]", "", "", ""}},
+      {"compact long",
+       hundredMinutes,
+       O{true, false, false, false, 4, 0},
+       "",
+       {"5) Long", "Band [100:00]", "", "", ""}},
+      {"full, no year",
+       song,
+       O{false, false, true, true, 0, 0},
+       "-",
+       {"1) Title", "", "Genre :\nYear :\nPlay count :", "Rock\n-\n-", "03:31"}},
+      {"full long",
+       hundredMinutes,
+       O{false, false, true, false, 1, 0},
+       "",
+       {"2) Long", "", "Genre :\nYear :", "Jazz\n1999", "100:00"}},
+      {"count only",
+       song,
+       O{false, false, false, true, 0, 0},
+       "12",
+       {"1) Title", "", "Play count :", "12", ""}},
+      {"now playing",
+       song,
+       O{false, true, true, false, 0, 65},
+       "",
+       {"Title", "", "Genre :\nYear :", "Rock\n-", "01:05"}},
+      {"no details", song, O{false, false, false, false, 2, 0}, "", {"3) Title", "", "", "", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QueueRowText::Texts t = QueueRowText::Of(c.song, c.options, c.count);
+    EXPECT_EQ(t.caption, c.expected.caption);
+    EXPECT_EQ(t.compactLine, c.expected.compactLine);
+    EXPECT_EQ(t.labels, c.expected.labels);
+    EXPECT_EQ(t.values, c.expected.values);
+    EXPECT_EQ(t.time, c.expected.time);
+  }
+}
+
+TEST(QueueRowTexts, PlayCountAndTotal) {
+  EXPECT_EQ(QueueRowText::PlayCount(false, QString()), "-");
+  EXPECT_EQ(QueueRowText::PlayCount(true, QStringLiteral("abc")), "-");
+  EXPECT_EQ(QueueRowText::PlayCount(true, QStringLiteral("00042")), "42");
+  EXPECT_EQ(QueueRowText::Total(0), "00:00:00");
+  EXPECT_EQ(QueueRowText::Total(3723), "01:02:03");
+}
+
+// A play count is looked up by the song's path in the window's play-count list.
+TEST_F(QueuePainting, PlayCountComesFromTheUsageList) {
+  TStringListEx<QString> usage;
+  usage.AddObject(QStringLiteral("/music/a.mp3"), QStringLiteral("00007"));
+  usage.AddObject(QStringLiteral("/music/b.mp3"), QStringLiteral("x"));
+  PlayCountIndex index;
+  index.SetList(&usage);
+  struct Case {
+    const char* path;
+    const char* shown;
+  };
+  for (const Case c : {Case{"/music/a.mp3", "7"}, Case{"/music/b.mp3", "-"}, Case{"/music/c.mp3", "-"}}) {
+    QString stored;
+    const bool found = index.TextOf(QString::fromLatin1(c.path), stored);
+    EXPECT_EQ(QueueRowText::PlayCount(found, stored), QString::fromLatin1(c.shown)) << c.path;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A cover cache that hands out flat pictures and notes the sizes asked for.
+class FlatCovers : public TCoverHandler {
+ public:
+  QImage GetCover(const TSongPtr&, int size) override {
+    sizes << size;
+    return skin::solid(size, size, kCoverColour);
+  }
+  static inline const QColor kCoverColour{250, 130, 0};
+  QList<int> sizes;
+};
+
+TEST_F(QueuePainting, CoversComeFromTheCacheAtTheRowAndBubbleSizes) {
+  FlatCovers covers;
+  firstPaint();
+  songs(5);
+  queue->PaintTimerFired();  // rows placed at 145
+  const QPoint rowCover(10 + 2 + 5, 145 + 2 + 5);
+  const QPoint nowPlayingCover(10 + 2 + 5, 30 + 20 + 2 + 5);
+  EXPECT_NE(shot().pixelColor(rowCover), FlatCovers::kCoverColour);  // no cache: no cover
+
+  queue->CoverHandler = &covers;
+  queue->Paint();
+  const QImage picture = shot("covers");
+  EXPECT_EQ(picture.pixelColor(rowCover), FlatCovers::kCoverColour);
+  EXPECT_EQ(picture.pixelColor(nowPlayingCover), FlatCovers::kCoverColour);
+  EXPECT_TRUE(covers.sizes.contains(kCover));
+
+  covers.sizes.clear();
+  queue->ShowHint(QStringLiteral("Added"), current, false, 10000);
+  EXPECT_EQ(covers.sizes.first(), 265);  // the bubble's, before the repaint's row covers
+  // Centred in the bubble below its three lines.
+  EXPECT_EQ(shot("song bubble").pixelColor(200, 150 + 105 + (390 - 105) / 2), FlatCovers::kCoverColour);
+  queue->CoverHandler = nullptr;
+}
+
+TEST_F(QueuePainting, RowOptionsRebuildTheRowsAtTheirHeight) {
+  firstPaint();
+  struct Case {
+    bool compact;
+    int rowHeight;
+  };
+  for (const Case c : {Case{true, 40}, Case{false, 80}}) {
+    queue->SetCompactView(c.compact);
+    const QImage* row = queue->CachedBitmap(TCachedBitmap::NormalRow);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->height(), c.rowHeight) << "compact " << c.compact;
+  }
+}
+
+TEST_F(QueuePainting, MouseReachesTheWindowOnlyWhenTheQueueIsIdle) {
+  firstPaint();
+  struct Case {
+    const char* name;
+    int scanMode;
+    bool updating;
+    int presses;
+  };
+  const Case cases[] = {{"idle", 0, false, 1}, {"folder scan", 1, false, 0}, {"update open", 0, true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int presses = 0;
+    int releases = 0;
+    const auto down = QObject::connect(queue.get(), &TMyQueue::OnMouseDown, [&] { ++presses; });
+    const auto up = QObject::connect(queue.get(), &TMyQueue::OnMouseUp, [&] { ++releases; });
+    LibraryScanMode = c.scanMode;
+    if (c.updating) queue->BeginUpdate();
+    QTest::mousePress(queue.get(), Qt::LeftButton, {}, QPoint(100, 300));
+    QTest::mouseRelease(queue.get(), Qt::LeftButton, {}, QPoint(100, 300));
+    if (c.updating) queue->EndUpdate();
+    LibraryScanMode = 0;
+    QObject::disconnect(down);
+    QObject::disconnect(up);
+    EXPECT_EQ(presses, c.presses);
+    EXPECT_EQ(releases, c.presses);
+  }
+}
+
+}  // namespace
