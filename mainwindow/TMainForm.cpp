@@ -15,6 +15,7 @@
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QSystemTrayIcon>
+#include <climits>
 #include <exception>
 
 #include "controls/TQuivLibraryControl.h"
@@ -40,6 +41,7 @@
 #include "platform/log/Log.h"
 #include "playback/TAudioHandler.h"
 #include "playback/TKaraokeForm.h"
+#include "playback/SongStart.h"
 #include "playback/TMyQueue.h"
 #include "settings/TSettingsForm.h"
 #include "ui_TMainForm.h"
@@ -142,12 +144,14 @@ TMainForm::TMainForm(QWidget* owner)
   ApplyActionShortcuts();
 
   SetupMediaPlayer();
+  SetupSongStart();
 
   sleepMinutes = 0;
   sleepElapsed = 0;
   lastActiveControl = nullptr;
 
   // QRandomGenerator::global() is seeded by the system.
+  mainWindowExists_ = true;
   Log::message(QStringLiteral("Main: Done"));
 }
 
@@ -375,6 +379,7 @@ void TMainForm::FormShow() {
   TQuivLibraryControl* browser = ui_->QuivLibraryControl;
   browser->CoverHandler = factory->GetCoverHandler();
   ui_->Queue->CoverHandler = browser->CoverHandler;
+  StartQueue();
 
   translator_->TranslateAll({});
   if (settings->StandardSettingsWanted()) settings->StandardSettings();
@@ -519,9 +524,9 @@ void TMainForm::CreateTrayIcon() {
 void TMainForm::ShowQueueHint(const QString& title, const QString& text, const QString& image, qint64 ms) {
   lastHint = Hint{title, text, image, ms};
   Log::message(QStringLiteral("Hint: %1 - %2").arg(title, text));
+  ui_->Queue->ShowHint(title, text, image, int(std::min<qint64>(ms, INT_MAX)));
 }
 
-void TMainForm::SetInfo(const QString& text) { infoText = text; }
 
 // --- Filled by their own Parts --------------------------------------------
 
@@ -624,6 +629,7 @@ void TMainForm::CleanUp() {
   Log::message(QStringLiteral("CleanUp called"));
   try {
     DisableSecondTimer();
+    StopQueue();
     spectrumTimer_->stop();
     securityTimer_->stop();
     QDir::setCurrent(APPDIR);

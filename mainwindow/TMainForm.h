@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
+#include <atomic>
 #include <memory>
 
 #include "mainwindow/DesignRects.h"
@@ -27,6 +28,7 @@ class QAction;
 class QMenu;
 class QSystemTrayIcon;
 class SecondTick;
+class SongStart;
 class TMyQueue;
 class TQuivLibraryControl;
 class TQuivSongControl;
@@ -97,6 +99,8 @@ class TMainForm : public QWidget {
   TQuivLibraryControl* libraryControl() const;
   TQuivSongControl* songControl() const;
   TMyQueue* queue() const;
+  // The song start with the current song, the play state, the history and the play counts.
+  SongStart& Playing();
   // Replaces how the first showing opens the audio devices (tests refuse them).
   void SetDeviceStartup(DeviceStartup startup) { deviceStartup_ = std::move(startup); }
 
@@ -144,6 +148,11 @@ class TMainForm : public QWidget {
   void HandleOverlapCountdown();
   void selectNextSongToPlay();
 
+  // Song start and the queue's seams (TMainFormSongStart.cpp).
+  void SetupSongStart();
+  void StartQueue();
+  void StopQueue();
+
   void FormDestroy();
   void SaveWindowPlacement();
   bool checkExitPassword();
@@ -154,6 +163,9 @@ class TMainForm : public QWidget {
   std::unique_ptr<MainLibrary> library_;
   std::unique_ptr<SecondTick> tick_;
   std::unique_ptr<ImportStateCheck> importCheck_;
+  std::unique_ptr<SongStart> songStart_;
+  // Read by the peak scanner thread: the window is built and not yet cleaned up.
+  std::atomic<bool> mainWindowExists_{false};
   DeviceStartup deviceStartup_;
   QTimer* secondTimer_ = nullptr;
   QTimer* spectrumTimer_ = nullptr;

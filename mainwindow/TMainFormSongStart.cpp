@@ -1,0 +1,90 @@
+// The main window's side of the song start and the play queue: the song start's hooks into the
+// window's controls, and the queue's seams to the current song and the peak scanner.
+
+#include <QSlider>
+#include <climits>
+
+#include "controls/TQuivSongControl.h"
+#include "core/ShowMessageDialog.h"
+#include "core/TQuivFactory.h"
+#include "core/Translator.h"
+#include "core/VideoLength.h"
+#include "mainwindow/InfoTitle.h"
+#include "mainwindow/TMainForm.h"
+#include "platform/log/Log.h"
+#include "platform/video/VideoPlayer.h"
+#include "playback/SongStart.h"
+#include "playback/TAudioHandler.h"
+#include "playback/TMyQueue.h"
+#include "settings/AudioValues.h"
+#include "settings/TSettingsForm.h"
+#include "ui_TMainForm.h"
+
+void TMainForm::SetupSongStart() {
+  TAudioHandler* engine = GetFactory()->GetAudioHandler();
+  const AudioValues* values = GetFactory()->GetSettingsForm()->audioValues();
+  SongStart::Hooks hooks;
+  hooks.setInfo = [this](const QString& text) { SetInfo(text); };
+  hooks.translate = [](const QString& text) { return Translate(text); };
+  hooks.refreshSongList = [this] { ui_->QuivSongControl->Repaint(); };
+  hooks.prepareMainPlayer = [this, engine] {
+    static_cast<VideoPlayer*>(ui_->WMP)->setAudioDevice(engine->GetPlaybackDevice());
+  };
+  hooks.showVideoPanel = [this] { ui_->VideoPanel->show(); };
+  hooks.setPauseCaption = [this](const QString& caption) { ui_->PauseAction->setText(caption); };
+  hooks.setSliderPosition = [this](qint64 position) {
+    ui_->songPositionSlider->setValue(int(std::min<qint64>(position, INT_MAX)));
+  };
+  hooks.setSliderMaximum = [this](qint64 maximum) {
+    ui_->songPositionSlider->setMaximum(int(std::min<qint64>(maximum, INT_MAX)));
+  };
+  hooks.showMessage = [](const QString& text, const QString& caption, int flags) {
+    ShowMessageDialog(text, caption, flags);
+  };
+  hooks.showHint = [this](const QString& title, const QString& text, const QString& image, qint64 ms) {
+    ShowQueueHint(title, text, image, ms);
+  };
+  hooks.videoLength = [](const QString& path) { return GetVideoLength(path); };
+  songStart_ =
+      std::make_unique<SongStart>(usageList, durationList, engine, values, ui_->WMP, std::move(hooks));
+
+  // The engine reads the dialog's switches and the current song through the window.
+  AudioEngineHost host;
+  host.isEqualizerOn = [values] { return values->IsEqualizerOn(); };
+  host.isNormalizerOn = [values] { return values->IsNormalizerOn(); };
+  host.currentSong = [this] { return songStart_->CurrentSong(); };
+  host.showHint = [this](const QString& title, const QString& text) {
+    ShowQueueHint(title, text, QStringLiteral("0"), TAudioHandler::kHintMs);
+  };
+  host.translate = [](const QString& text) { return Translate(text); };
+  engine->SetHost(std::move(host));
+
+  QueueHooks queueHooks;
+  queueHooks.songLock = &songStart_->SongLock();
+  queueHooks.currentSong = [this] { return songStart_->CurrentSong(); };
+  queueHooks.forgetCurrentSong = [this] { songStart_->ResetCurrentSong(); };
+  ui_->Queue->SetHooks(std::move(queueHooks));
+  ui_->Queue->SetPeakScanSources({[this] { return mainWindowExists_.load(); }, engine, values});
+  ui_->Queue->UsageList = &usageList;
+}
+
+// The master queue runs its peak scanner from the first showing to the clean-up.
+void TMainForm::StartQueue() { ui_->Queue->SetMasterQueue(true); }
+
+void TMainForm::StopQueue() {
+  mainWindowExists_ = false;
+  ui_->Queue->SetMasterQueue(false);
+  ui_->Queue->UsageList = nullptr;
+}
+
+SongStart& TMainForm::Playing() { return *songStart_; }
+
+void TMainForm::SetInfo(const QString& text) {
+  infoText = text;
+  try {
+    setWindowTitle(InfoTitle(text));
+  } catch (const std::exception& error) {
+    Log::error(QStringLiteral("Error setting info <") + text + QStringLiteral("> ") +
+               QString::fromUtf8(error.what()));
+  }
+}
