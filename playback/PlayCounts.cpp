@@ -72,9 +72,11 @@ QString PlayCounts::AddPlay(const QString& path) {
     index_.insert(path, index);
     while (index > 0 && CompareStr(list_.Objects(index - 1), first) > 0) {
       const int runStart = lowerBound(list_.Objects(index - 1), index);
-      swapEntries(runStart, index);
+      list_.Exchange(runStart, index);
+      index_[list_.Strings(index)] = index;
       index = runStart;
     }
+    index_[path] = index;
     return first;
   }
 
