@@ -12,6 +12,7 @@
 #include <atomic>
 #include <memory>
 
+#include "core/TSong.h"
 #include "mainwindow/DesignRects.h"
 #include "mainwindow/DeviceStartup.h"
 #include "mainwindow/MonitorWalk.h"
@@ -152,6 +153,7 @@ class TMainForm : public QWidget {
   void SetupSongStart();
   void StartQueue();
   void StopQueue();
+  void ShowKaraokeWindow(const TSongPtr& song);
 
   void FormDestroy();
   void SaveWindowPlacement();

@@ -1,10 +1,14 @@
 // The main window's side of the song start and the play queue: the song start's hooks into the
 // window's controls, and the queue's seams to the current song and the peak scanner.
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSlider>
 #include <climits>
 
 #include "controls/TQuivSongControl.h"
+#include "core/OptionCaptions.h"
+#include "core/OptionFlags.h"
 #include "core/ShowMessageDialog.h"
 #include "core/TQuivFactory.h"
 #include "core/Translator.h"
@@ -15,6 +19,7 @@
 #include "platform/video/VideoPlayer.h"
 #include "playback/SongStart.h"
 #include "playback/TAudioHandler.h"
+#include "playback/TKaraokeForm.h"
 #include "playback/TMyQueue.h"
 #include "settings/AudioValues.h"
 #include "settings/TSettingsForm.h"
@@ -45,6 +50,11 @@ void TMainForm::SetupSongStart() {
     ShowQueueHint(title, text, image, ms);
   };
   hooks.videoLength = [](const QString& path) { return GetVideoLength(path); };
+  hooks.stopRadio = [engine] { engine->StopRadio(); };
+  hooks.playKaraoke = [this, engine](const TSongPtr& song, const TEqualizerValues& eq, int fadeMs) {
+    ShowKaraokeWindow(song);
+    return engine->PlayKaraokeSong(song->GetFileName(), eq, fadeMs);
+  };
   songStart_ =
       std::make_unique<SongStart>(usageList, durationList, engine, values, ui_->WMP, std::move(hooks));
 
@@ -66,6 +76,24 @@ void TMainForm::SetupSongStart() {
   ui_->Queue->SetHooks(std::move(queueHooks));
   ui_->Queue->SetPeakScanSources({[this] { return mainWindowExists_.load(); }, engine, values});
   ui_->Queue->UsageList = &usageList;
+}
+
+// The karaoke window covers the main window's monitor, or the second one when the option says so.
+void TMainForm::ShowKaraokeWindow(const TSongPtr& song) {
+  TKaraokeForm* karaoke = GetFactory()->GetKaraokeForm();
+  if (!karaoke->OpenCdgFile(song->GetCdgFile()))
+    Log::error(QStringLiteral("Karaoke: unable to open <") + song->GetCdgFile() + QStringLiteral(">"));
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  QScreen* monitor = screen();
+  if (OptionFlags::isPropertyOn(OptionCaption::kShowKaraokeWindowOnSecondaryMonitor) &&
+      OptionFlags::isPropertyEnabled(OptionCaption::kShowKaraokeWindowOnSecondaryMonitor) &&
+      secondaryMonitor >= 0 && secondaryMonitor < screens.size())
+    monitor = screens.at(secondaryMonitor);
+  if (!monitor) return;
+  const QRect area = monitor->geometry();
+  karaoke->InitCdgScreen(area.width(), area.height() - 20);
+  karaoke->setGeometry(area);
+  if (karaoke->isHidden()) karaoke->show();
 }
 
 // The master queue runs its peak scanner from the first showing to the clean-up.

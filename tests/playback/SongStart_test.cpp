@@ -44,6 +44,10 @@ class SongStartTest : public AudioEngineTest {
     hooks.showVideoPanel = [this] { videoPanelShown = true; };
     hooks.playVideoOnSecondMonitor = [this](const QString&, int, bool) { return secondMonitorUsed = true; };
     hooks.playStreamed = [](const TSongPtr&) { return SongStart::Hooks::Streamed{true, false}; };
+    hooks.playKaraoke = [this](const TSongPtr& song, const TEqualizerValues& eq, int fadeMs) {
+      karaokeStarted = song->GetCdgFile();
+      return engine->PlayKaraokeSong(song->GetFileName(), eq, fadeMs);
+    };
     start = std::make_unique<SongStart>(usage, durations, engine.get(), &values, &player, hooks);
     SecondsLeft = -12345;
   }
@@ -79,6 +83,7 @@ class SongStartTest : public AudioEngineTest {
   int broadcasts = 0;
   bool videoPanelShown = false;
   bool secondMonitorUsed = false;
+  QString karaokeStarted;
 };
 
 struct PlaysCase {
@@ -138,10 +143,12 @@ TEST_F(SongStartTest, HistoryKeepsTwentyNewestFirstAndAReplayDoesNotMove) {
   EXPECT_EQ(countOf(picks.at(5)), QStringLiteral("00002"));
 }
 
+enum class Kind { Audio, Streamed, Karaoke };
+
 struct CountdownCase {
   const char* name;
   int overlap;
-  bool streamed;
+  Kind kind;
   int expected;
 };
 
@@ -151,11 +158,13 @@ TEST_P(SongStartCountdown, FollowsLengthAndOverlap) {
   const CountdownCase& c = GetParam();
   setOverlap(c.overlap);
   TSongPtr song = audioSong(QStringLiteral("Long"), 200);
-  if (c.streamed) {
+  if (c.kind == Kind::Streamed) {
     song->SetCategory(QStringLiteral("Spotify"));
     song->SetDuration(200);
   }
+  if (c.kind == Kind::Karaoke) writeFileBytes(song->GetCdgFile(), QByteArray(24 * 10, '\0'));
   start->handleNormalSong(song);
+  EXPECT_EQ(karaokeStarted, c.kind == Kind::Karaoke ? song->GetCdgFile() : QString());
   EXPECT_EQ(start->State().remainingSeconds, c.expected);
   EXPECT_EQ(start->State().currentDuration, c.expected);
   EXPECT_EQ(SecondsLeft, c.expected);
@@ -164,9 +173,10 @@ TEST_P(SongStartCountdown, FollowsLengthAndOverlap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SongStartCountdown,
-                         ::testing::Values(CountdownCase{"Overlap4", 4, false, 196},
-                                           CountdownCase{"Gap3", -3, false, 203},
-                                           CountdownCase{"Streamed", 4, true, 200}),
+                         ::testing::Values(CountdownCase{"Overlap4", 4, Kind::Audio, 196},
+                                           CountdownCase{"Gap3", -3, Kind::Audio, 203},
+                                           CountdownCase{"Streamed", 4, Kind::Streamed, 200},
+                                           CountdownCase{"Karaoke", 4, Kind::Karaoke, 196}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SongStartTest, UnplayableFileStartsNothingAndCountsNothing) {
