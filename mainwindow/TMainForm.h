@@ -154,6 +154,7 @@ class TMainForm : public QWidget {
   void StartQueue();
   void StopQueue();
   void ShowKaraokeWindow(const TSongPtr& song);
+  bool PlayVideoOnSecondMonitor(const QString& path, int volume, bool showControls);
 
   void FormDestroy();
   void SaveWindowPlacement();

@@ -14,7 +14,10 @@
 #include "core/Translator.h"
 #include "core/VideoLength.h"
 #include "mainwindow/InfoTitle.h"
+#include "mainwindow/TCoverForm.h"
+#include "mainwindow/TCoverPlayingForm.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/TSpectrumForm.h"
 #include "platform/log/Log.h"
 #include "platform/video/VideoPlayer.h"
 #include "playback/SongStart.h"
@@ -51,6 +54,14 @@ void TMainForm::SetupSongStart() {
   };
   hooks.videoLength = [](const QString& path) { return GetVideoLength(path); };
   hooks.stopRadio = [engine] { engine->StopRadio(); };
+  hooks.playVideoOnSecondMonitor = [this](const QString& path, int volume, bool showControls) {
+    return PlayVideoOnSecondMonitor(path, volume, showControls);
+  };
+  hooks.secondMonitorToSpectrum = [] {
+    TSpectrumForm* form = GetFactory()->GetSpectrumForm();
+    if (MediaPlayerControl* player = form->Player()) player->hide();
+    form->ShowSpectrumPanel(true);
+  };
   hooks.playKaraoke = [this, engine](const TSongPtr& song, const TEqualizerValues& eq, int fadeMs) {
     ShowKaraokeWindow(song);
     return engine->PlayKaraokeSong(song->GetFileName(), eq, fadeMs);
@@ -94,6 +105,46 @@ void TMainForm::ShowKaraokeWindow(const TSongPtr& song) {
   karaoke->InitCdgScreen(area.width(), area.height() - 20);
   karaoke->setGeometry(area);
   if (karaoke->isHidden()) karaoke->show();
+}
+
+// A video on the second monitor: its window shows the player instead of the spectrum, and the
+// cover windows that would sit on that monitor make room.
+bool TMainForm::PlayVideoOnSecondMonitor(const QString& path, int volume, bool showControls) {
+  TSpectrumForm* form = GetFactory()->GetSpectrumForm();
+  if (form->isHidden()) {
+    form->show();
+    CheckLibraryFocus();
+  }
+  form->ShowSpectrumPanel(false);
+  constexpr int kParkedLeft = -6000;
+  auto onAndEnabled = [](const QString& key) {
+    return OptionFlags::isPropertyOn(key) && OptionFlags::isPropertyEnabled(key);
+  };
+  if (onAndEnabled(OptionCaption::kShowCoverImagesOnSecondaryMonitor)) {
+    QWidget* cover = GetFactory()->GetCoverForm();
+    cover->move(kParkedLeft, cover->y());
+  }
+  // The playing cover's saved place arrives with the cover windows; until then it is parked.
+  QWidget* playingCover = GetFactory()->GetCoverPlayingForm();
+  playingCover->move(kParkedLeft, playingCover->y());
+
+  MediaPlayerControl* player = form->Player();
+  if (!player) {
+    Log::error(QStringLiteral("Secondary video: the second-monitor window has no player for <") + path +
+               QStringLiteral(">"));
+    return false;
+  }
+  player->settings().setVolume(volume);
+  if (auto* video = dynamic_cast<VideoPlayer*>(player))
+    video->setAudioDevice(GetFactory()->GetAudioHandler()->GetPlaybackDevice());
+  player->setURL(path);
+  if (player->isHidden()) {
+    player->show();
+    player->setStretchToFit(true);
+  }
+  player->setUiMode(showControls ? QStringLiteral("full") : QStringLiteral("none"));
+  player->setEnableContextMenu(showControls);
+  return player->openState() == MediaPlayerControl::kMediaOpen;
 }
 
 // The master queue runs its peak scanner from the first showing to the clean-up.
