@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <algorithm>
+#include <climits>
 #include <exception>
 #include <limits>
 
@@ -48,6 +49,7 @@
 #include "platform/log/Log.h"
 #include "playback/TAudioHandler.h"
 #include "playback/TKaraokeForm.h"
+#include "playback/SongStart.h"
 #include "playback/TMyQueue.h"
 #include "settings/TSettingsForm.h"
 #include "ui_TMainForm.h"
@@ -154,12 +156,14 @@ TMainForm::TMainForm(QWidget* owner)
   ApplyActionShortcuts();
 
   SetupMediaPlayer();
+  SetupSongStart();
 
   sleepMinutes = 0;
   sleepElapsed = 0;
   lastActiveControl = nullptr;
 
   // QRandomGenerator::global() is seeded by the system.
+  mainWindowExists_ = true;
   Log::message(QStringLiteral("Main: Done"));
 }
 
@@ -410,6 +414,7 @@ void TMainForm::FormShow() {
   browser->SetAZCharacters(TPropertyStorage::ReadString(
       QStringLiteral("AZ Bar"), QStringLiteral("Characters_") + translator_->SelectedLanguageName(),
       QStringLiteral("#ABCDEFGHIJKLMNOPQRSTUVWXYZ")));
+  StartQueue();
 
   translator_->TranslateAll({});
   if (settings->StandardSettingsWanted()) settings->StandardSettings();
@@ -555,9 +560,9 @@ void TMainForm::ShowQueueHint(const QString& title, const QString& text, const Q
   lastHint = Hint{title, text, image, ms};
   ui_->Queue->ShowHint(title, text, image, int(std::clamp<qint64>(ms, 0, std::numeric_limits<int>::max())));
   Log::message(QStringLiteral("Hint: %1 - %2").arg(title, text));
+  ui_->Queue->ShowHint(title, text, image, int(std::min<qint64>(ms, INT_MAX)));
 }
 
-void TMainForm::SetInfo(const QString& text) { infoText = text; }
 
 // --- Filled by their own Parts --------------------------------------------
 
@@ -690,6 +695,7 @@ void TMainForm::CleanUp() {
     DisableSecondTimer();
     // The cover thread draws into the factory's cover cache, which goes later.
     ui_->QuivLibraryControl->StopAndWaitForCoverThread();
+    StopQueue();
     spectrumTimer_->stop();
     securityTimer_->stop();
     QDir::setCurrent(APPDIR);

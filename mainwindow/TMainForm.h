@@ -10,8 +10,10 @@
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
+#include <atomic>
 #include <memory>
 
+#include "core/TSong.h"
 #include "mainwindow/DesignRects.h"
 #include "mainwindow/DeviceStartup.h"
 #include "mainwindow/MonitorWalk.h"
@@ -31,6 +33,7 @@ class QAction;
 class QMenu;
 class QSystemTrayIcon;
 class SecondTick;
+class SongStart;
 class TMyQueue;
 class TPlaylistManagerForm;
 class TQuivLibraryControl;
@@ -119,6 +122,8 @@ class TMainForm : public QWidget {
   TQuivLibraryControl* libraryControl() const;
   TQuivSongControl* songControl() const;
   TMyQueue* queue() const;
+  // The song start with the current song, the play state, the history and the play counts.
+  SongStart& Playing();
   // Replaces how the first showing opens the audio devices (tests refuse them).
   void SetDeviceStartup(DeviceStartup startup) { deviceStartup_ = std::move(startup); }
 
@@ -179,6 +184,13 @@ class TMainForm : public QWidget {
   void HandleOverlapCountdown();
   void selectNextSongToPlay();
 
+  // Song start and the queue's seams (TMainFormSongStart.cpp).
+  void SetupSongStart();
+  void StartQueue();
+  void StopQueue();
+  void ShowKaraokeWindow(const TSongPtr& song);
+  bool PlayVideoOnSecondMonitor(const QString& path, int volume, bool showControls);
+
   void FormDestroy();
   void SaveWindowPlacement();
   bool checkExitPassword();
@@ -189,6 +201,9 @@ class TMainForm : public QWidget {
   std::unique_ptr<MainLibrary> library_;
   std::unique_ptr<SecondTick> tick_;
   std::unique_ptr<ImportStateCheck> importCheck_;
+  std::unique_ptr<SongStart> songStart_;
+  // Read by the peak scanner thread: the window is built and not yet cleaned up.
+  std::atomic<bool> mainWindowExists_{false};
   DeviceStartup deviceStartup_;
   std::unique_ptr<SkinArchives> skinArchives_;
   std::unique_ptr<SkinLoader> skinLoader_;

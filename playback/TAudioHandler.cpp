@@ -550,3 +550,11 @@ void TAudioHandler::FreePreview() {
   std::lock_guard<std::recursive_mutex> lock(EngineMutex);
   releaseChannel(PreviewStream);
 }
+
+// --- Karaoke and radio ---------------------------------------------------------------------------
+
+int TAudioHandler::PlayKaraokeSong(const QString& fileName, const TEqualizerValues& values, int fadeMs) {
+  return PlaySong(fileName, values, fadeMs);
+}
+
+void TAudioHandler::StopRadio() {}

@@ -85,6 +85,12 @@ class TAudioHandler : public QObject {
   int64_t GetLengthBytes();
   void SetPositionBytes(int64_t bytes);
 
+  // --- Karaoke and radio -------------------------------------------------------------------------
+  // Plays a karaoke song's sound; until the tempo channel exists it plays as an ordinary song.
+  int PlayKaraokeSong(const QString& fileName, const TEqualizerValues& values, int fadeMs);
+  // Stops the radio stream; nothing to stop until radio streams exist.
+  void StopRadio();
+
   // --- Preview on the preview device ------------------------------------------------------------
   void PreviewSong(const QString& path, const TEqualizerValues& values);
   void FreePreview();

@@ -10,4 +10,14 @@ class TKaraokeForm : public QWidget {
  public:
   explicit TKaraokeForm(QWidget* owner = nullptr);
   ~TKaraokeForm() override;
+
+  // The CD+G graphics file of the song about to play; false when it cannot be read. The decoder
+  // and its drawing come with the karaoke window's own work; until then the file is only noted.
+  bool OpenCdgFile(const QString& fileName);
+  // The drawing area in pixels.
+  void InitCdgScreen(int width, int height);
+  QString CdgFile() const { return cdgFile_; }
+
+ private:
+  QString cdgFile_;
 };
