@@ -695,7 +695,6 @@ void TMainForm::CleanUp() {
     DisableSecondTimer();
     // The cover thread draws into the factory's cover cache, which goes later.
     ui_->QuivLibraryControl->StopAndWaitForCoverThread();
-    StopQueue();
     spectrumTimer_->stop();
     securityTimer_->stop();
     QDir::setCurrent(APPDIR);
@@ -703,6 +702,9 @@ void TMainForm::CleanUp() {
     // Only a library that was read or scanned whole replaces the library file.
     if (started_) library_->CleanUpAtExit();
     if (queueRestored_) PlaylistManager()->saveQueue();
+    // Stopping the queue drops picks its scanner has not measured yet, so it
+    // comes after the queue was saved with them.
+    StopQueue();
     Log::message(QStringLiteral("CleanUp done"));
   } catch (const std::exception& e) {
     Log::error(QStringLiteral("Error in CleanUp: ") + QString::fromUtf8(e.what()));
