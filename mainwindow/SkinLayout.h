@@ -1,0 +1,55 @@
+#pragma once
+// The layout file of a skin ("positions.ini") read into values. Skins are
+// untrusted: a number, colour or font that cannot be read keeps its default
+// and is logged with its section and key.
+
+#include <QColor>
+#include <QRect>
+#include <QString>
+
+#include "core/FontSpec.h"
+#include "mainwindow/DesignRects.h"
+#include "mainwindow/ScreenScale.h"
+
+class IniDocument;
+
+struct SkinLayout {
+  struct Bar {
+    QString placementText;
+    BarPlacement placement = BarPlacement::Keep;
+    int position = 0;
+    int top = 150;
+    int left = 150;
+  };
+
+  int skinWidth = 1024;
+  int skinHeight = 768;
+  int backgroundAlpha = 150;
+  int backgroundRed = 0;
+  int backgroundGreen = 0;
+  int backgroundBlue = 0;
+  QRect spectrum{126, 145, 772, 93};
+  QColor spectrumStart{233, 203, 114};
+  QColor spectrumMiddle{216, 94, 52};
+  QColor spectrumStop{185, 36, 37};
+  int spectrumAlpha = 255;
+  Bar iconBar;
+  Bar exitBar;
+  QRect largeCover{392, 462, 240, 240};
+  QRect smallCover{907, 5, 114, 114};
+  TColor nowPlayingBackground = 0x00444444;
+  TFontSpec nowPlayingFont;
+  TColor coverBorderColor = 0;
+  QRect radioPanel{3, 297, 1018, 469};
+  TColor radioBackground = 0x00888888;
+  QRect videoPanel{0, 0, 1024, 303};
+  QRect songPositionSlider{585, 615, 110, 12};
+  QRect songsPanel{661, 282, 294, 453};
+  QRect libraryPanel{69, 282, 295, 453};
+  QRect queuePanel{381, 282, 262, 104};
+
+  // Every key of the layout with its default; design sizes below 1 become 1024 x 768.
+  static SkinLayout Read(const IniDocument& ini);
+  // The queue's design rectangle, kept inside the design area.
+  DesignRect QueueDesign() const;
+};
