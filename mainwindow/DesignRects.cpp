@@ -23,3 +23,12 @@ bool DesignRects::Find(const QString& name, DesignRect& rect) const {
   rect = list_.Objects(index);
   return true;
 }
+
+void DesignRects::Put(const QString& name, DesignRect rect) {
+  const int index = list_.IndexOf(name);
+  if (index >= 0) {
+    list_.SetObject(index, rect);
+  } else {
+    list_.AddObject(name, rect);
+  }
+}

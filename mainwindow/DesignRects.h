@@ -19,6 +19,8 @@ class DesignRects {
   // Every named control inside window, parents before their children.
   void Collect(const QWidget* window);
   // False when the control has no rectangle.
+  // Replaces name's rectangle, or adds it.
+  void Put(const QString& name, DesignRect rect);
   bool Find(const QString& name, DesignRect& rect) const;
   int Count() const { return list_.Count(); }
   const TStringListEx<DesignRect>& List() const { return list_; }

@@ -6,17 +6,22 @@
 // The monitor walk, the data files, the tick frame, the import check and the
 // library each live in a class of their own that the window owns.
 
+#include <QHash>
 #include <QImage>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
 #include <atomic>
+#include <functional>
 #include <memory>
 
+#include "controls/QuivDock.h"
+#include "core/FontSpec.h"
 #include "core/TSong.h"
 #include "mainwindow/DesignRects.h"
 #include "mainwindow/DeviceStartup.h"
 #include "mainwindow/MonitorWalk.h"
+#include "mainwindow/ScreenScale.h"
 #include "mainwindow/ShortcutTexts.h"
 #include "mainwindow/SkinArchives.h"
 #include "mainwindow/SkinBackground.h"
@@ -28,6 +33,7 @@ class TMainForm;
 }
 
 class ImportStateCheck;
+class IniDocument;
 class MainLibrary;
 class QAction;
 class QMenu;
@@ -105,6 +111,24 @@ class TMainForm : public QWidget {
   QImage infoImage;
 
   // --- Skin ---------------------------------------------------------------
+  // The skin's design size and the cover windows' places and colours.
+  int skinWidth = 1024;
+  int skinHeight = 768;
+  QRect largeCoverRect{392, 462, 240, 240};
+  QRect smallCoverRect{907, 5, 114, 114};
+  QRect largeCoverBounds;
+  QRect smallCoverBounds;
+  TColor nowPlayingBackground = 0x444444;
+  TFontSpec nowPlayingFont;
+  TColor coverBorderColor = 0;
+  // Heights of the news panel's top and bottom bar pictures.
+  int newsTopHeight = 0;
+  int newsBottomHeight = 0;
+  // Filled by the skin buttons and the cover windows; empty ones are skipped.
+  std::function<void(const IniDocument&)> buildSkinButtons;
+  std::function<void()> placeCoverWindows;
+  // Scales every control from its design rectangle to the client area.
+  void SetupScreen();
   // Applies skin archive name from the skins folder.
   void LoadSkin(const QString& name);
   // The picture reader: member name into picture; false leaves it empty.
@@ -164,6 +188,13 @@ class TMainForm : public QWidget {
   void HideMovableComponents();
   void ShowMovableComponents();
   void SetListsUpdating(bool on);
+  // Layout and scaling (TMainFormLayout.cpp).
+  void LoadAndSetupPositions(const IniDocument& layout);
+  void ResizeComponents(QWidget* parent, const ScreenScale& scale);
+  void ResizeComponent(QWidget* widget, const ScreenScale& scale);
+  void PlaceIconBar(class TQuivIconBarControl* bar, const DesignRect& record, const ScreenScale& scale);
+  std::unique_ptr<QuivDock> LoadDock(const QString& size);
+  void LoadAndSetupFonts();
   void FormPaint();
   void FormResize();
   void SetSecondaryMonitorRes();
@@ -211,6 +242,9 @@ class TMainForm : public QWidget {
   QList<QWidget*> hiddenPanels_;
   QList<class TQuivListControl*> updatingLists_;
   bool resizing_ = false;
+  bool screenSetupBusy_ = false;
+  // Label point sizes at design size, so every set-up scales from them.
+  QHash<QString, qreal> designFontSizes_;
   QTimer* secondTimer_ = nullptr;
   QTimer* spectrumTimer_ = nullptr;
   QTimer* securityTimer_ = nullptr;

@@ -71,6 +71,9 @@ SkinLoader::Steps TMainForm::SkinSteps() {
     GetFactory()->GetRipperForm()->SetBackgroundPicture(ripper);
     GetFactory()->GetHelpForm()->SetBackgroundImage(help);
   };
+  steps.loadAndSetupPositions = [this](const IniDocument& layout) { LoadAndSetupPositions(layout); };
+  steps.loadAndSetupFonts = [this] { LoadAndSetupFonts(); };
+  steps.setupScreen = [this] { SetupScreen(); };
   steps.repaint = [this] { update(); };
   return steps;
 }
