@@ -1,0 +1,144 @@
+// The main window laid out by generated skins on a 1920 x 1080 offscreen client.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTimer>
+#include <stdexcept>
+
+#include "controls/TQuivIconBarControl.h"
+#include "controls/TQuivLibraryControl.h"
+#include "controls/TQuivSongControl.h"
+#include "core/ProcessValues.h"
+#include "core/TQuivFactory.h"
+#include "mainwindow/TMainForm.h"
+#include "platform/log/Log.h"
+#include "playback/TMyQueue.h"
+#include "tests/app/PlayerFolders.h"
+#include "tests/support/SkinFixtures.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace {
+
+class MainFormLayoutTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ApplicationClosing = false;
+    CleanUpStarted = false;
+    Log::memory().clear();
+    APPDIR = folders.appDir();
+    form = std::make_unique<TMainForm>();
+    form->resize(1920, 1080);
+  }
+  void TearDown() override {
+    form.reset();
+    DeleteFactory();
+  }
+
+  // A skin of its layout text and a dark background.
+  void loadSkin(const QByteArray& layout, const char* name = "Layout.zip") {
+    const QString path = APPDIR + QStringLiteral("/skins/") + QString::fromLatin1(name);
+    ASSERT_TRUE(writeZip(path, {{QStringLiteral("positions.ini"), positionsIni(5000) + layout},
+                                {QStringLiteral("BackGround.png"), solidPicture(Qt::black)}}));
+    form->LoadSkin(QString::fromLatin1(name));
+  }
+  QWidget* control(const char* name) const { return form->findChild<QWidget*>(QString::fromLatin1(name)); }
+
+  ScopedSettings settings;
+  PlayerFolders folders;
+  std::unique_ptr<TMainForm> form;
+};
+
+TEST_F(MainFormLayoutTest, DefaultLayoutScaledToFullHdAndStableOverReloads) {
+  struct Expected {
+    const char* name;
+    QRect geometry;
+  };
+  const Expected expected[] = {
+      {"QuivLibraryControl", QRect(129, 396, 553, 637)},
+      {"Queue", QRect(714, 396, 491, 146)},
+      {"SpectrumPanel1", QRect(236, 203, 1447, 130)},
+  };
+  auto* label = new QLabel(QStringLiteral("x"), form.get());
+  label->setObjectName(QStringLiteral("StatusLabel"));
+  QFont font = label->font();
+  font.setPointSizeF(10);
+  label->setFont(font);
+  form->designRects.Put(label->objectName(), DesignRect{100, 100, 120, 200});
+  for (int load = 1; load <= 3; ++load) {
+    SCOPED_TRACE(load);
+    loadSkin("");
+    for (const Expected& e : expected) EXPECT_EQ(control(e.name)->geometry(), e.geometry) << e.name;
+    EXPECT_EQ(form->queue()->InfoOffset, 5);
+    EXPECT_EQ(form->largeCoverBounds, QRect(735, 649, 450, 337));
+    EXPECT_EQ(form->findChild<TQuivIconBarControl*>(QStringLiteral("QuivExitIconBar"))->Position(), -37);
+    EXPECT_DOUBLE_EQ(label->font().pointSizeF(), 10 * 1.40625);
+  }
+  EXPECT_TRUE(Log::memory().toText().contains(QStringLiteral("LoadAndSetupPositions Done")));
+}
+
+TEST_F(MainFormLayoutTest, BarPlacementsFromTheLayout) {
+  struct Case {
+    const char* layout;
+    TPlacement placement;
+    QPoint pos;  // checked for "None" only
+  };
+  auto* bar = form->findChild<TQuivIconBarControl*>(QStringLiteral("QuivIconBarControl1"));
+  bar->SetPlacement(TPlacement::pBottom);
+  const Case cases[] = {
+      {"[Icon Bar]\r\nPlacement=top\r\n", TPlacement::pBottom, {}},
+      {"[Icon Bar]\r\nPlacement=None\r\n", TPlacement::pNone, {281, 210}},
+      {"[Icon Bar]\r\nPlacement=Right\r\nPosition=100\r\n", TPlacement::pRight, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.layout);
+    loadSkin(c.layout);
+    EXPECT_EQ(bar->Placement(), c.placement);
+    if (c.placement == TPlacement::pNone) EXPECT_EQ(bar->pos(), c.pos);
+    if (c.placement == TPlacement::pRight) EXPECT_EQ(bar->Position(), 187);
+  }
+}
+
+TEST_F(MainFormLayoutTest, SetupScreenHoldsTheTimersAndRestoresThemOnEveryExit) {
+  loadSkin("");
+  form->secondTimer()->start();
+  form->spectrumTimer()->stop();
+  form->securityTimer()->start();
+  std::vector<bool> during;
+  int calls = 0;
+  bool throwInside = false;
+  form->placeCoverWindows = [&] {
+    ++calls;
+    during = {form->secondTimer()->isActive(), form->spectrumTimer()->isActive(),
+              form->securityTimer()->isActive()};
+    form->SetupScreen();  // nested: returns at once
+    if (throwInside) throw std::runtime_error("cover window");
+  };
+  for (bool throws : {false, true}) {
+    SCOPED_TRACE(throws);
+    throwInside = throws;
+    calls = 0;
+    if (throws) {
+      EXPECT_THROW(form->SetupScreen(), std::runtime_error);
+    } else {
+      form->SetupScreen();
+    }
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(during, (std::vector<bool>{false, false, false}));
+    EXPECT_TRUE(form->secondTimer()->isActive());
+    EXPECT_FALSE(form->spectrumTimer()->isActive());
+    EXPECT_TRUE(form->securityTimer()->isActive());
+    EXPECT_FALSE(form->libraryControl()->IsUpdating());
+  }
+}
+
+TEST_F(MainFormLayoutTest, AnUnlistedControlIsLoggedAndStaysPut) {
+  auto* stray = new QWidget(form.get());
+  stray->setObjectName(QStringLiteral("Stray"));
+  stray->setGeometry(5, 6, 7, 8);
+  loadSkin("");
+  EXPECT_EQ(stray->geometry(), QRect(5, 6, 7, 8));
+  EXPECT_TRUE(Log::memory().toText().contains(
+      QStringLiteral("SetupScreen: Component <Stray> not found in list unable to place component correct!")));
+}
+
+}  // namespace
