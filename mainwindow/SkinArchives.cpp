@@ -23,8 +23,10 @@ SkinArchives::SkinArchives(QString dataDir, std::function<bool()> customGraphics
 
 bool SkinArchives::OpenSkin(const QString& path, QString* error) {
   skinFiles_.clear();
+  skinPath_.clear();
   if (!skin_.Open(path, error)) return false;
   skinFiles_ = skin_.FileNames();
+  skinPath_ = path;
   return true;
 }
 

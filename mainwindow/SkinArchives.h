@@ -21,6 +21,8 @@ class SkinArchives {
   bool OpenSkin(const QString& path, QString* error = nullptr);
   bool OpenIcons(const QString& path, QString* error = nullptr);
   ZipArchive& Skin() { return skin_; }
+  // The skin archive actually opened (after any fall-back); empty when none is.
+  const QString& SkinPath() const { return skinPath_; }
   const QStringList& SkinFiles() const { return skinFiles_; }
   const QStringList& IconFiles() const { return iconFiles_; }
 
@@ -49,5 +51,6 @@ class SkinArchives {
   ZipArchive skin_;
   ZipArchive icons_;
   QStringList skinFiles_;
+  QString skinPath_;
   QStringList iconFiles_;
 };

@@ -243,6 +243,8 @@ class TMainForm : public QWidget {
   QList<class TQuivListControl*> updatingLists_;
   bool resizing_ = false;
   bool screenSetupBusy_ = false;
+  // The station tree's font as the skin's font file gave it.
+  TFontSpec radioFont_{QStringLiteral("Tahoma"), -11, 0, 0};
   // Label point sizes at design size, so every set-up scales from them.
   QHash<QString, qreal> designFontSizes_;
   QTimer* secondTimer_ = nullptr;

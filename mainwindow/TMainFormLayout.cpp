@@ -2,6 +2,7 @@
 // rectangles, and the whole window scaled from them to the client area.
 
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -12,7 +13,9 @@
 #include "controls/TQuivLibraryControl.h"
 #include "controls/TQuivSongControl.h"
 #include "core/ProcessValues.h"
+#include "mainwindow/SkinFonts.h"
 #include "mainwindow/SkinLayout.h"
+#include "mainwindow/SkinPassword.h"
 #include "mainwindow/TMainForm.h"
 #include "platform/ini/IniDocument.h"
 #include "platform/log/Log.h"
@@ -58,9 +61,9 @@ TPlacement toPlacement(BarPlacement code) {
 std::unique_ptr<QuivDock> TMainForm::LoadDock(const QString& size) {
   auto dock = std::make_unique<QuivDock>();
   QImage* pieces[] = {&dock->DockLeftTop,    &dock->DockLeftCenter,   &dock->DockLeftBottom,
-                     &dock->DockRightTop,   &dock->DockRightCenter,  &dock->DockRightBottom,
-                     &dock->DockTopLeft,    &dock->DockTopCenter,    &dock->DockTopRight,
-                     &dock->DockBottomLeft, &dock->DockBottomCenter, &dock->DockBottomRight};
+                      &dock->DockRightTop,   &dock->DockRightCenter,  &dock->DockRightBottom,
+                      &dock->DockTopLeft,    &dock->DockTopCenter,    &dock->DockTopRight,
+                      &dock->DockBottomLeft, &dock->DockBottomCenter, &dock->DockBottomRight};
   for (int i = 0; i < 12; ++i) {
     LoadImage(QStringLiteral("Dock/") + size + QLatin1Char('/') + QLatin1String(kDockPieces[i]) +
                   QStringLiteral(".png"),
@@ -246,4 +249,77 @@ void TMainForm::PlaceIconBar(TQuivIconBarControl* bar, const DesignRect& record,
   }
 }
 
-void TMainForm::LoadAndSetupFonts() {}
+void TMainForm::LoadAndSetupFonts() {
+  const QString base = windowed_ ? QStringLiteral("FontsWindowed") : QStringLiteral("Fonts");
+  const QString member = base + QStringLiteral(".ini");
+  ZipArchive& skin = skinArchives_->Skin();
+  const int index = skin.FindFileName(member);
+  if (index < 0) return;
+  if (skin.IsEncrypted(index)) {
+    Log::message(QStringLiteral("LoadAndSetupPositions: file=<") + member + QStringLiteral("> is encrypted"));
+    skin.SetPassword(SkinPassword());
+  } else {
+    skin.SetPassword(QByteArray());
+  }
+  QString why;
+  const std::optional<QByteArray> bytes = skin.ExtractIndex(index, &why);
+  const QString extracted = DATADIR + QLatin1Char('/') + member;
+  QFile file(extracted);
+  if (!bytes || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+      file.write(*bytes) != bytes->size()) {
+    Log::error(QStringLiteral("LoadAndSetupFonts: ") + member + QStringLiteral(" not extracted ") + why);
+    file.remove();
+    return;
+  }
+  file.close();
+
+  const QString skinBase = QFileInfo(skinArchives_->SkinPath()).completeBaseName();
+  const QString userFile =
+      DATADIR + QLatin1Char('/') + base + QLatin1Char('_') + skinBase + QStringLiteral(".ini");
+  IniDocument ini;
+  ini.load(QFileInfo::exists(userFile) ? userFile : extracted);
+
+  TQuivLibraryControl* library = ui_->QuivLibraryControl;
+  TQuivSongControl* songs = ui_->QuivSongControl;
+  TMyQueue* queue = ui_->Queue;
+  SkinFonts current;
+  const std::pair<SkinFonts::Key, TListFont> libraryKeys[] = {
+      {SkinFonts::CategoryFont, TListFont::CategoryFont},
+      {SkinFonts::CategoryShadowFont, TListFont::CategoryShadowFont},
+      {SkinFonts::Font, TListFont::Font},
+      {SkinFonts::ShadowFont, TListFont::ShadowFont},
+      {SkinFonts::ExpandedFont, TListFont::ExpandedFont},
+      {SkinFonts::ExpandedShadowFont, TListFont::ExpandedShadowFont},
+      {SkinFonts::SubItemFont, TListFont::SubFont},
+      {SkinFonts::SubItemShadowFont, TListFont::SubShadowFont},
+      {SkinFonts::CountFont, TListFont::CountFont}};
+  for (const auto& [key, which] : libraryKeys) current[key] = library->ListFont(which);
+  current[SkinFonts::AZBarFont] = library->AZFont();
+  current[SkinFonts::AZBarHotFont] = library->AZHotFont();
+  current[SkinFonts::SongsFont] = songs->ListFont(TListFont::Font);
+  current[SkinFonts::SongsShadowFont] = songs->ListFont(TListFont::ShadowFont);
+  current[SkinFonts::RadioFont] = radioFont_;
+  current[SkinFonts::QueueFont] = queue->ListFont(TListFont::Font);
+  current[SkinFonts::QueueShadowFont] = queue->ListFont(TListFont::ShadowFont);
+  const SkinFonts fonts = SkinFonts::Read(ini, current);
+
+  for (const auto& [key, which] : libraryKeys) library->SetListFont(which, fonts[key]);
+  library->SetAZFont(fonts[SkinFonts::AZBarFont]);
+  library->SetAZHotFont(fonts[SkinFonts::AZBarHotFont]);
+  // The song list and the queue share the library's sub-item and category fonts.
+  for (TQuivListControl* list :
+       {static_cast<TQuivListControl*>(songs), static_cast<TQuivListControl*>(queue)}) {
+    list->SetSubFont(fonts[SkinFonts::SubItemFont]);
+    list->SetSubShadowFont(fonts[SkinFonts::SubItemShadowFont]);
+    list->SetCategoryFont(fonts[SkinFonts::CategoryFont]);
+    list->SetCategoryShadowFont(fonts[SkinFonts::CategoryShadowFont]);
+  }
+  songs->SetFont(fonts[SkinFonts::SongsFont]);
+  songs->SetShadowFont(fonts[SkinFonts::SongsShadowFont]);
+  queue->SetFont(fonts[SkinFonts::QueueFont]);
+  queue->SetShadowFont(fonts[SkinFonts::QueueShadowFont]);
+  radioFont_ = fonts[SkinFonts::RadioFont];
+  ui_->radioTreeView->setFont(radioFont_.ToQFont());
+
+  QFile::remove(extracted);
+}
