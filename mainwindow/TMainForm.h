@@ -188,6 +188,8 @@ class TMainForm : public QWidget {
   void HideMovableComponents();
   void ShowMovableComponents();
   void SetListsUpdating(bool on);
+  // The skin's background behind the lists, the spectrum, the bars and the skin buttons.
+  void SetSkinBackgrounds(const QImage& image);
   // Layout and scaling (TMainFormLayout.cpp).
   void LoadAndSetupPositions(const IniDocument& layout);
   void ResizeComponents(QWidget* parent, const ScreenScale& scale);

@@ -6,9 +6,13 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include "controls/TQuivButton.h"
+#include "controls/TQuivIconBarControl.h"
 #include "controls/TQuivLibraryControl.h"
 #include "controls/TQuivListControl.h"
 #include "controls/TQuivSongControl.h"
+#include "core/OptionCaptions.h"
+#include "core/OptionFlags.h"
 #include "core/ProcessValues.h"
 #include "core/ShowMessageDialog.h"
 #include "core/TPropertyStorage.h"
@@ -20,6 +24,7 @@
 #include "network/TRipperForm.h"
 #include "platform/log/Log.h"
 #include "playback/TMyQueue.h"
+#include "playback/TSpectrumPanel.h"
 #include "settings/TSettingsForm.h"
 #include "ui_TMainForm.h"
 
@@ -87,11 +92,33 @@ void TMainForm::HideMovableComponents() {
       panel->hide();
     }
   }
+  SetSkinBackgrounds(QImage());
 }
 
 void TMainForm::ShowMovableComponents() {
   for (QWidget* panel : std::as_const(hiddenPanels_)) panel->show();
   hiddenPanels_.clear();
+  SetSkinBackgrounds(backgroundImage);
+  // The operator may switch single skin buttons off.
+  for (TQuivButton* button : findChildren<TQuivButton*>()) {
+    if (button->objectName().isEmpty()) continue;
+    button->setVisible(TPropertyStorage::ReadBool(QStringLiteral("Buttons"),
+                                                  button->objectName() + QStringLiteral("_On"), true));
+  }
+  if (started_) {
+    ui_->QuivIconBarControl1->setVisible(OptionFlags::isPropertyOn(OptionCaption::kShowIconBar));
+    ui_->QuivExitIconBar->setVisible(OptionFlags::isPropertyOn(OptionCaption::kShowExitIconBar));
+  }
+}
+
+void TMainForm::SetSkinBackgrounds(const QImage& image) {
+  ui_->QuivLibraryControl->SetBackgroundImage(image);
+  ui_->QuivSongControl->SetBackgroundImage(image);
+  ui_->Queue->SetBackgroundImage(image);
+  ui_->SpectrumPanel1->SetBackgroundImage(image);
+  ui_->QuivIconBarControl1->SetBackgroundImage(image);
+  ui_->QuivExitIconBar->SetBackgroundImage(image);
+  for (TQuivButton* button : findChildren<TQuivButton*>()) button->SetBackgroundImage(image);
 }
 
 // Lists already updating (the library during an import) are left as they are.
