@@ -127,6 +127,8 @@ class TMainForm : public QWidget {
   // Filled by the skin buttons and the cover windows; empty ones are skipped.
   std::function<void(const IniDocument&)> buildSkinButtons;
   std::function<void()> placeCoverWindows;
+  // The skin's fonts, or the operator's copy of them, onto the lists.
+  void LoadAndSetupFonts();
   // Scales every control from its design rectangle to the client area.
   void SetupScreen();
   // Applies skin archive name from the skins folder.
@@ -196,7 +198,6 @@ class TMainForm : public QWidget {
   void ResizeComponent(QWidget* widget, const ScreenScale& scale);
   void PlaceIconBar(class TQuivIconBarControl* bar, const DesignRect& record, const ScreenScale& scale);
   std::unique_ptr<QuivDock> LoadDock(const QString& size);
-  void LoadAndSetupFonts();
   void FormPaint();
   void FormResize();
   void SetSecondaryMonitorRes();

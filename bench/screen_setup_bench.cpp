@@ -1,0 +1,84 @@
+// The main window on a 1920 x 1080 client with a 100,000-song library:
+// SetupScreen with the three lists repainted, and LoadAndSetupFonts with the
+// shipped skin open. A plain timing tool: run it by hand from build/bench.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "controls/TQuivLibraryControl.h"
+#include "controls/TQuivSongControl.h"
+#include "core/ProcessValues.h"
+#include "core/TLibrary.h"
+#include "core/TPropertyStorage.h"
+#include "mainwindow/TMainForm.h"
+#include "playback/TMyQueue.h"
+
+namespace {
+
+template <typename F>
+double medianMs(int runs, const F& work) {
+  std::vector<double> times;
+  for (int run = 0; run < runs; ++run) {
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    times.push_back(timer.nsecsElapsed() / 1e6);
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  qputenv("QORVANE_AUDIO", "null");
+  QTemporaryDir data;
+  qputenv("QORVANE_DATA_DIR", data.path().toUtf8());
+  QApplication app(argc, argv);
+  APPDIR = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
+  DATADIR = data.path();
+  TPropertyStorage settings(data.filePath(QStringLiteral("TheQorvane.ini")));
+
+  TMainForm form;
+  form.resize(1920, 1080);
+  form.LoadSkin(QStringLiteral("The Qorvane.zip"));
+  TBrowseTree& tree = form.libraryControl()->Tree();
+  tree.AddSubLibrary(QStringLiteral("All"), -1);
+  for (int i = 0; i < 100000; ++i) {
+    const QString album = QStringLiteral("Album %1").arg(i % 8000);
+    const QString artist = QStringLiteral("Artist %1").arg(i % 500);
+    tree.AddSong(album, artist,
+                 std::make_shared<TSong>(QStringLiteral("Song %1").arg(i), artist, album,
+                                         QStringLiteral("/music/%1.mp3").arg(i), QString(), QString(),
+                                         QString(), QStringLiteral("Music"), 0, 0));
+  }
+  tree.SortLibrary();
+  tree.SetSubLibrary(tree.GetLibraries().IndexOf(QStringLiteral("Music")));
+  form.libraryControl()->ListChanged();
+  form.show();
+  form.grab();
+
+  const int runs = 21;
+  const double setup = medianMs(runs, [&] {
+    form.SetupScreen();
+    form.libraryControl()->grab();
+    form.songControl()->grab();
+    form.queue()->grab();
+  });
+  // Inside a skin load the lists are in update mode while the fonts are set.
+  const QList<TQuivListControl*> lists = {form.libraryControl(), form.songControl(), form.queue()};
+  for (TQuivListControl* list : lists) list->BeginUpdate();
+  const double fonts = medianMs(runs, [&] { form.LoadAndSetupFonts(); });
+  for (TQuivListControl* list : lists) list->EndUpdate();
+  const double fontsOutside = medianMs(runs, [&] { form.LoadAndSetupFonts(); });
+  std::printf("%d songs, client 1920 x 1080 (median of %d)\n", int(tree.GetAllSongs().size()), runs);
+  std::printf("SetupScreen with the three lists repainted: %.3f ms\n", setup);
+  std::printf("LoadAndSetupFonts, lists in update mode:    %.3f ms\n", fonts);
+  std::printf("LoadAndSetupFonts, lists not updating:      %.3f ms\n", fontsOutside);
+  return 0;
+}
