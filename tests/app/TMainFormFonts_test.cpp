@@ -72,6 +72,25 @@ TEST_P(MainFormFontsTest, AppliesTheFileThatApplies) {
   if (c.logged) EXPECT_TRUE(Log::memory().toText().contains(QString::fromLatin1(c.logged)));
 }
 
+TEST_F(MainFormFontsTest, WindowedModeReadsTheWindowedFiles) {
+  CommandLineArgs = QStringLiteral("windowed");
+  TMainForm form;
+  CommandLineArgs.clear();
+  ASSERT_TRUE(form.IsWindowed());
+  ASSERT_TRUE(
+      writeZip(APPDIR + QStringLiteral("/skins/Retro.zip"),
+               {{QStringLiteral("positions.ini"), positionsIni(5000)},
+                {QStringLiteral("Fonts.ini"), kSkinFonts},
+                {QStringLiteral("FontsWindowed.ini"), "[Queue]\r\nQueue Font=Windowed, -20, , 0\r\n"}}));
+  QDir().mkpath(DATADIR);
+  writeText(DATADIR + QStringLiteral("/Fonts_Retro.ini"), "[Queue]\r\nQueue Font=Full, -12, , 0\r\n");
+  writeText(DATADIR + QStringLiteral("/FontsWindowed_Retro.ini"), "[Queue]\r\nQueue Font=User, -12, , 0\r\n");
+  form.LoadSkin(QStringLiteral("Retro.zip"));
+  EXPECT_EQ(form.queue()->ListFont(TListFont::Font).Name, QStringLiteral("User"));
+  EXPECT_FALSE(QFile::exists(DATADIR + QStringLiteral("/FontsWindowed.ini")));
+  EXPECT_TRUE(QFile::exists(DATADIR + QStringLiteral("/FontsWindowed_Retro.ini")));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, MainFormFontsTest,
     ::testing::Values(
