@@ -162,6 +162,13 @@ int main(int argc, char** argv) {
     ++bareEntries;
   }
   const double bareWalk = ms(t);
+  t.restart();
+  int walkedBig = 0;
+  TFileScannerThread::Walk(
+      {big}, TFileScannerThread::MediaMasks(), noStop, [&](const QString&, const QString&) { ++walkedBig; },
+      nullptr, TFileScannerThread::Listing::Once);
+  std::printf("the scanner's walk of the same tree, each folder listed once: %.0f ms (%d files)\n", ms(t),
+              walkedBig);
   LibraryScan refresh(bigLibrary, bigState, bigRoots, bigHooks);
   t.restart();
   runScan(refresh, "Refresh_All");
