@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -152,10 +153,29 @@ int main(int argc, char** argv) {
     c.rootNames = {"Big"};
     return CreateSongFromFile(path, root, name, c);
   };
+  // The floor: a bare listing of the same folders, every entry's name read.
+  t.restart();
+  int bareEntries = 0;
+  for (QDirIterator it(big, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+       it.hasNext();) {
+    it.next();
+    ++bareEntries;
+  }
+  const double bareWalk = ms(t);
+  t.restart();
+  int walkedBig = 0;
+  TFileScannerThread::Walk(
+      {big}, TFileScannerThread::MediaMasks(), noStop, [&](const QString&, const QString&) { ++walkedBig; },
+      nullptr, TFileScannerThread::Listing::Once);
+  std::printf("the scanner's walk of the same tree, each folder listed once: %.0f ms (%d files)\n", ms(t),
+              walkedBig);
   LibraryScan refresh(bigLibrary, bigState, bigRoots, bigHooks);
   t.restart();
   runScan(refresh, "Refresh_All");
-  std::printf("refresh of 100,000 known songs with 10 changes: %.0f ms (library now %d songs)\n", ms(t),
-              int(bigLibrary.songs.size()));
+  const double refreshTime = ms(t);
+  std::printf(
+      "refresh of 100,000 known songs with 10 changes: %.0f ms (library now %d songs); "
+      "bare walk %.0f ms (%d entries); ratio %.2f\n",
+      refreshTime, int(bigLibrary.songs.size()), bareWalk, bareEntries, refreshTime / bareWalk);
   return 0;
 }

@@ -133,7 +133,9 @@ void LibraryImport::ImportLibrary(const LibraryImportInput& input) {
         memo = root;
         memoPrefix = roots.at(root) + QLatin1Char('/');
       }
-      Log::detail(QStringLiteral("ImportLibrary: Creating songs <%1>").arg(parsed->title));
+      // Built only when written: a text per song would cost the import as much as its parse.
+      if (Log::detailedEnabled())
+        Log::detail(QStringLiteral("ImportLibrary: Creating songs <%1>").arg(parsed->title));
       const TSongPtr song = SongFromLine(*parsed, input.rootNames.at(root));
       category.clear();
       subCategory.clear();

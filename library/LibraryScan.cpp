@@ -132,7 +132,7 @@ void LibraryScan::fileSong(const FoundFile& file) {
   GetCategories(hooks_.sortMode ? hooks_.sortMode() : kSortArtistAlbumCovers, category, subCategory,
                 *file.song);
   library_.AddSong(category, subCategory, file.song, false);
-  Log::detail(QStringLiteral("Song added to library: <%1>").arg(file.path));
+  if (Log::detailedEnabled()) Log::detail(QStringLiteral("Song added to library: <%1>").arg(file.path));
 }
 
 void LibraryScan::filesFound(const QVector<FoundFile>& batch) {

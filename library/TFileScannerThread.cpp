@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <exception>
+#include <optional>
 #include <unordered_set>
 #include <utility>
 
@@ -29,7 +30,14 @@ struct FolderIdHash {
 struct WalkState {
   const std::atomic<bool>& stop;
   ScanOutcome& outcome;
+  bool keepListings;
   std::unordered_set<FolderId, FolderIdHash> visited;
+};
+
+// A folder to walk, with its listing when the walk keeps the first one.
+struct WalkFolder {
+  QString path;
+  std::optional<FolderListing> listing;
 };
 
 void reportBadNames(const QString& folder, const FolderListing& listing, ScanOutcome& outcome) {
@@ -41,7 +49,7 @@ void reportBadNames(const QString& folder, const FolderListing& listing, ScanOut
 }
 
 // Appends every folder below folder (which ends with "/"), depth first.
-void collectSubFolders(const QString& folder, const FolderListing& listing, QStringList& list,
+void collectSubFolders(const QString& folder, const FolderListing& listing, std::vector<WalkFolder>& list,
                        WalkState& walk) {
   for (const FolderListing::Entry& entry : listing.Entries()) {
     if (walk.stop) return;
@@ -60,8 +68,10 @@ void collectSubFolders(const QString& folder, const FolderListing& listing, QStr
       continue;
     }
     reportBadNames(sub, below, walk.outcome);
-    list.append(sub);
+    const size_t at = list.size();
+    list.push_back({sub, std::nullopt});
     collectSubFolders(sub, below, list, walk);
+    if (walk.keepListings) list[at].listing = std::move(below);
   }
 }
 }  // namespace
@@ -109,7 +119,7 @@ TFileScannerThread::~TFileScannerThread() {
 void TFileScannerThread::Walk(const QStringList& roots, const QStringList& masks,
                               const std::atomic<bool>& stop,
                               const std::function<void(const QString&, const QString&)>& found,
-                              ScanOutcome* outcome) {
+                              ScanOutcome* outcome, Listing listings) {
   ScanOutcome unused;
   ScanOutcome& report = outcome ? *outcome : unused;
   // Masks name extensions; a file's extension is matched ignoring case.
@@ -138,18 +148,21 @@ void TFileScannerThread::Walk(const QStringList& roots, const QStringList& masks
       continue;
     }
     reportBadNames(top, rootListing, report);
-    WalkState walk{stop, report, {}};
+    WalkState walk{stop, report, listings == Listing::Once, {}};
     struct stat rootInfo {};
     if (::stat(QFile::encodeName(top).constData(), &rootInfo) == 0)
       walk.visited.insert({rootInfo.st_dev, rootInfo.st_ino});
-    QStringList folders;
+    std::vector<WalkFolder> folders;
     collectSubFolders(top, rootListing, folders, walk);
-    folders.append(top);
-    for (const QString& folder : folders) {
+    folders.push_back({top, std::nullopt});
+    for (const WalkFolder& walked : folders) {
       if (stop) return;
+      const QString& folder = walked.path;
       FolderListing listing;
       const FolderListing* entries = &rootListing;
-      if (folder != top) {
+      if (walked.listing) {
+        entries = &*walked.listing;
+      } else if (folder != top) {
         // Listed again here, after its subfolders, so what it holds is read
         // close to when it is filed.
         if (!listing.List(folder)) {
@@ -214,7 +227,7 @@ void TFileScannerThread::run() {
           batch.append(std::move(file));
           if (batch.size() >= kBatchFiles || sinceHandOver.elapsed() >= kBatchMilliseconds) handOver();
         },
-        &outcome);
+        &outcome, refresh_ ? Listing::Once : Listing::AgainBeforeFiles);
   } catch (const std::exception& error) {
     Log::error(QStringLiteral("FileScanner: %1").arg(QString::fromUtf8(error.what())));
   }

@@ -59,11 +59,17 @@ class TFileScannerThread : public QThread {
   int State() const { return state_.load(); }
   void RequestStop() { stop_ = true; }
 
+  // How often a folder below a root is listed. A rebuild lists it again just
+  // before its files are read, as a long tag read may have passed since the
+  // walk first saw it; a refresh reads no tags, so its first listing is still
+  // fresh and the second would double the cost of the walk.
+  enum class Listing { AgainBeforeFiles, Once };
+
   // The walk itself, on the calling thread: found is called for every file;
   // outcome (may be none) receives what could not be listed and the counts.
   static void Walk(const QStringList& roots, const QStringList& masks, const std::atomic<bool>& stop,
                    const std::function<void(const QString& root, const QString& path)>& found,
-                   ScanOutcome* outcome);
+                   ScanOutcome* outcome, Listing listing = Listing::AgainBeforeFiles);
 
  signals:
   void FilesFound(const QVector<FoundFile>& batch);

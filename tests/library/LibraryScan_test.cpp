@@ -38,12 +38,13 @@ void touch(const QString& path) {
   writeFileBytes(path, "x");
 }
 
-QStringList walk(const QStringList& roots, ScanOutcome* outcome = nullptr) {
+QStringList walk(const QStringList& roots, ScanOutcome* outcome = nullptr,
+                 TFileScannerThread::Listing listing = TFileScannerThread::Listing::AgainBeforeFiles) {
   QStringList found;
   std::atomic<bool> stop{false};
   TFileScannerThread::Walk(
       roots, TFileScannerThread::MediaMasks(), stop,
-      [&](const QString& root, const QString& path) { found << path.mid(root.size()); }, outcome);
+      [&](const QString& root, const QString& path) { found << path.mid(root.size()); }, outcome, listing);
   return found;
 }
 
@@ -92,7 +93,15 @@ struct ScanFixture : ::testing::Test {
 };
 }  // namespace
 
-TEST(FileScanner, WalksFoldersDepthFirstRootLastAndFilesMaskByMask) {
+// Listing each folder once (a refresh) must walk exactly what listing it again
+// before its files does (a rebuild): same files, same order, same reports.
+struct FileScannerListing : ::testing::TestWithParam<TFileScannerThread::Listing> {};
+
+INSTANTIATE_TEST_SUITE_P(BothListings, FileScannerListing,
+                         ::testing::Values(TFileScannerThread::Listing::AgainBeforeFiles,
+                                           TFileScannerThread::Listing::Once));
+
+TEST_P(FileScannerListing, WalksFoldersDepthFirstRootLastAndFilesMaskByMask) {
   QTemporaryDir dir;
   const QString m = dir.filePath("M");
   for (const char* file : {"A/x.ogg", "A/y.mp3", "A/A1/z.mp3", "B/w.flac", "B/v.MP3", "r.wv", "q.mp3",
@@ -100,11 +109,17 @@ TEST(FileScanner, WalksFoldersDepthFirstRootLastAndFilesMaskByMask) {
     touch(m + "/" + file);
   }
   QDir(m).mkpath("Live.mp3");  // a folder named like a song
-  EXPECT_EQ(walk({m}),
-            (QStringList{"/A/y.mp3", "/A/x.ogg", "/A/A1/z.mp3", "/B/v.MP3", "/B/w.flac", "/q.mp3", "/r.wv"}));
+  QDir(m).mkpath("A/A1/A2/Empty");
+  touch(m + "/A/A1/A2/deep.ogg");
+  ScanOutcome outcome;
+  EXPECT_EQ(walk({m}, &outcome, GetParam()),
+            (QStringList{"/A/y.mp3", "/A/x.ogg", "/A/A1/z.mp3", "/A/A1/A2/deep.ogg", "/B/v.MP3", "/B/w.flac",
+                         "/q.mp3", "/r.wv"}));
+  EXPECT_EQ(outcome.files, 8);
+  EXPECT_EQ(outcome.folders, 7);  // M, A, A1, A2, Empty, B and Live.mp3
 }
 
-TEST(FileScanner, LinkedFolderLoopsEndAndOfflineRootsAreReported) {
+TEST_P(FileScannerListing, LinkedFolderLoopsEndAndOfflineRootsAreReported) {
   QTemporaryDir dir;
   const QString m = dir.filePath("M");
   touch(m + "/A/a.mp3");
@@ -112,7 +127,8 @@ TEST(FileScanner, LinkedFolderLoopsEndAndOfflineRootsAreReported) {
   ASSERT_TRUE(QFile::link(m + "/A", m + "/again"));
   QDir(dir.path()).mkpath("Empty");
   ScanOutcome outcome;
-  EXPECT_EQ(walk({dir.filePath("Gone"), m, dir.filePath("Empty")}, &outcome), QStringList{"/A/a.mp3"});
+  EXPECT_EQ(walk({dir.filePath("Gone"), m, dir.filePath("Empty")}, &outcome, GetParam()),
+            QStringList{"/A/a.mp3"});
   EXPECT_EQ(outcome.unavailableRoots, (QStringList{dir.filePath("Gone"), dir.filePath("Empty")}));
 }
 
