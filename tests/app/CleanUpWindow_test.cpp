@@ -5,10 +5,15 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
 
+#include "controls/TQuivLibraryControl.h"
 #include "core/ProcessValues.h"
 #include "core/TPropertyStorage.h"
 #include "core/TQuivFactory.h"
+#include "library/ImportState.h"
+#include "mainwindow/MainLibrary.h"
 #include "mainwindow/ShortcutTexts.h"
 #include "mainwindow/TMainForm.h"
 #include "platform/log/Log.h"
@@ -123,6 +128,58 @@ TEST_F(CleanUpWindow, AnUnwritablePlayCountFileLosesNothingElse) {
   EXPECT_EQ(key("CreditMode", "LastCredit"), QStringLiteral("2"));
   EXPECT_NE(key("ShortCuts", "Exit"), QStringLiteral("<none>"));
   EXPECT_TRUE(readFileBytes(settings.data.file("log.sil")).contains("CleanUp done"));
+}
+
+TEST_F(CleanUpWindow, TheQueueAtCloseDecidesTheSavedQueueFile) {
+  struct Case {
+    int queued;
+    bool filePresent;
+    const char* expected;  // "" for no file
+  };
+  const Case cases[] = {{0, true, ""}, {2, false, "a.mp3,b.mp3"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.queued);
+    ApplicationClosing = false;
+    CleanUpStarted = false;
+    QTemporaryDir music;
+    QDir().mkpath(music.filePath("Zefra"));
+    QByteArray library;
+    QList<QString> songs;
+    for (const char* name : {"a.mp3", "b.mp3"}) {
+      const QString song = music.filePath(QStringLiteral("Zefra/") + name);
+      writeFileBytes(song, "");
+      songs << song;
+      library += ("Alive}|{Zefra}|{Gold}|{" + song + "}|{Dance}|{2004}|{1}|{0}|{180}|{-1\r\n").toUtf8();
+    }
+    TPropertyStorage::WriteString("MusicRoots", "Count", "2");
+    TPropertyStorage::WriteString("MusicRoots", "Name_0", "All");
+    TPropertyStorage::WriteString("MusicRoots", "Name_1", "Music");
+    TPropertyStorage::WriteString("MusicRoots", "Path_1", music.path());
+    writeFileBytes(settings.data.file("Library.db"), library);
+    const QString queueFile = settings.data.file("queue.qvp");
+    {
+      TMainForm form;
+      form.FormShow();
+      ASSERT_TRUE(QTest::qWaitFor([&] { return form.Library().ImportThread() == nullptr; }, 5000));
+      form.secondTimerTimer();
+      ASSERT_EQ(form.Library().State().Value(), ImportState::kApplicationReady);
+      if (c.filePresent) writeFileBytes(queueFile, "/old/song.mp3\r\n");
+      form.queue()->LockSongs();
+      for (int i = 0; i < c.queued; ++i)
+        form.queue()->AddSongToQueue(form.libraryControl()->Tree().GetSong(songs.at(i)), false, true);
+      form.queue()->UnlockSongs();
+      form.close();
+      EXPECT_EQ(form.queue()->GetQueueCount(), 0);
+    }
+    if (QByteArray(c.expected).isEmpty()) {
+      EXPECT_FALSE(QFileInfo::exists(queueFile));
+    } else {
+      const QByteArray saved = readFileBytes(queueFile);
+      for (const QByteArray& name : QByteArray(c.expected).split(','))
+        EXPECT_TRUE(saved.contains("Zefra/" + name)) << saved.constData();
+    }
+    DeleteFactory();
+  }
 }
 
 }  // namespace
