@@ -305,7 +305,7 @@ void TMainForm::ChooseSkin() {
 }
 
 void TMainForm::ReadDataFiles() {
-  UsageDbFile::Read(QDir(DATADIR).filePath(QStringLiteral("usage.db")), usageList);
+  UsageDbFile::Read(QDir(DATADIR).filePath(QStringLiteral("usage.db")), usageList, true);
   UsageDbFile::SortByCount(usageList);
   durationList.SetSorted(true);
   durationList.SetDuplicates(TDuplicates::dupIgnore);
