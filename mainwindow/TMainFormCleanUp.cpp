@@ -96,7 +96,6 @@ void TMainForm::CleanUp() {
       library_->StopWorkersAtExit();
     }
   });
-  Log::message(QStringLiteral("MainForm: import worker ended"));
   guarded(QStringLiteral("song list"), [this] { StopQueue(); });
   guarded(QStringLiteral("settings"), [] {
     if (FirstRun) {

@@ -182,4 +182,30 @@ TEST_F(CleanUpWindow, TheQueueAtCloseDecidesTheSavedQueueFile) {
   }
 }
 
+TEST_F(CleanUpWindow, ClosingDuringTheImportWaitsForItAndKeepsTheLibraryFiles) {
+  QTemporaryDir music;
+  QByteArray library;
+  library.reserve(100000 * 80);
+  for (int i = 0; i < 100000; ++i)
+    library += "Alive}|{Zefra}|{Gold}|{" + music.path().toUtf8() + "/s" + QByteArray::number(i) +
+               ".mp3}|{Dance}|{2004}|{1}|{0}|{180}|{-1\r\n";
+  TPropertyStorage::WriteString("MusicRoots", "Count", "2");
+  TPropertyStorage::WriteString("MusicRoots", "Name_0", "All");
+  TPropertyStorage::WriteString("MusicRoots", "Name_1", "Music");
+  TPropertyStorage::WriteString("MusicRoots", "Path_1", music.path());
+  writeFileBytes(settings.data.file("Library.db"), library);
+  writeFileBytes(settings.data.file("Library.backup"), "old backup");
+  {
+    TMainForm form;
+    form.FormShow();
+    form.close();
+    EXPECT_EQ(form.Library().ImportThread(), nullptr);
+  }
+  EXPECT_EQ(readFileBytes(settings.data.file("Library.db")), library);
+  EXPECT_EQ(readFileBytes(settings.data.file("Library.backup")), "old backup");
+  const QString text = log();
+  ASSERT_TRUE(text.contains("TImportThread Done"));
+  EXPECT_LT(text.indexOf("TImportThread Done"), text.indexOf("CleanUp done"));
+}
+
 }  // namespace
