@@ -25,6 +25,7 @@
 #include "platform/log/Log.h"
 #include "platform/video/MediaPlayerControl.h"
 #include "platform/video/MediaPlayerControls.h"
+#include "playback/SongStart.h"
 #include "playback/TAudioHandler.h"
 #include "playback/TMyQueue.h"
 #include "settings/TSettingsForm.h"
@@ -71,6 +72,12 @@ void TMainForm::CleanUp() {
   });
   guarded(QStringLiteral("song"), [this] { StopCurrentSongForExit(); });
   guarded(QStringLiteral("queue"), [this] { SaveQueueAtExit(); });
+  guarded(QStringLiteral("history"), [this] {
+    // Shared songs: emptying the lists frees only what nothing else holds.
+    if (!songStart_) return;
+    songStart_->ClearHistory();
+    songStart_->PlayedList().clear();
+  });
   guarded(QStringLiteral("video"), [this] { StopVideoAtExit(); });
   guarded(QStringLiteral("tray"), [this] {
     delete trayIcon;
