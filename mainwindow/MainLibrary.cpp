@@ -64,10 +64,14 @@ bool MainLibrary::ImportRunning() const { return importThread_ != nullptr || sta
 
 bool MainLibrary::FindSongs(const QString& mode) { return scan_->FindSongs(mode); }
 
-bool MainLibrary::CleanUpAtExit() {
+void MainLibrary::StopWorkersAtExit() {
   if (importThread_) importThread_->StopAndWait(state_);
   importThread_.reset();
   scan_->StopAndWait();
+}
+
+bool MainLibrary::CleanUpAtExit() {
+  StopWorkersAtExit();
   // An empty library leaves the file as it is (a library without roots was put aside).
   if (browser_.Tree().GetTotalSongCount() <= 0) return false;
   return LibraryCleanUp::CleanUpAtExit(nullptr, nullptr, *target_, state_);

@@ -45,6 +45,8 @@ class MainLibrary {
   bool FindSongs(const QString& mode);
   // Ends the import and any scan, then writes the library file when complete.
   bool CleanUpAtExit();
+  // Ends the import (waiting until it has ended) and any scan; writes nothing.
+  void StopWorkersAtExit();
 
  private:
   TQuivLibraryControl& browser_;

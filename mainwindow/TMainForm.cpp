@@ -47,9 +47,9 @@
 #include "mainwindow/TSpectrumForm.h"
 #include "platform/keys/KeyText.h"
 #include "platform/log/Log.h"
+#include "playback/SongStart.h"
 #include "playback/TAudioHandler.h"
 #include "playback/TKaraokeForm.h"
-#include "playback/SongStart.h"
 #include "playback/TMyQueue.h"
 #include "settings/TSettingsForm.h"
 #include "ui_TMainForm.h"
@@ -305,7 +305,7 @@ void TMainForm::ChooseSkin() {
 }
 
 void TMainForm::ReadDataFiles() {
-  UsageDbFile::Read(QDir(DATADIR).filePath(QStringLiteral("usage.db")), usageList);
+  UsageDbFile::Read(QDir(DATADIR).filePath(QStringLiteral("usage.db")), usageList, true);
   UsageDbFile::SortByCount(usageList);
   durationList.SetSorted(true);
   durationList.SetDuplicates(TDuplicates::dupIgnore);
@@ -563,7 +563,6 @@ void TMainForm::ShowQueueHint(const QString& title, const QString& text, const Q
   ui_->Queue->ShowHint(title, text, image, int(std::min<qint64>(ms, INT_MAX)));
 }
 
-
 // --- Filled by their own Parts --------------------------------------------
 
 void TMainForm::SetSecondaryMonitorRes() {}
@@ -682,51 +681,6 @@ void TMainForm::BringToFront() {
   if (isMinimized()) ShowMainWindow();
   raise();
   activateWindow();
-}
-
-void TMainForm::CleanUp() {
-  CleanUpStarted = true;
-  ApplicationClosing = true;
-  // Once per run, whoever set the closing flag before: what it saves must be saved.
-  if (cleanedUp_) return;
-  cleanedUp_ = true;
-  Log::message(QStringLiteral("CleanUp called"));
-  try {
-    DisableSecondTimer();
-    // The cover thread draws into the factory's cover cache, which goes later.
-    ui_->QuivLibraryControl->StopAndWaitForCoverThread();
-    spectrumTimer_->stop();
-    securityTimer_->stop();
-    QDir::setCurrent(APPDIR);
-    if (started_) SaveWindowPlacement();
-    // Only a library that was read or scanned whole replaces the library file.
-    if (started_) library_->CleanUpAtExit();
-    if (queueRestored_) PlaylistManager()->saveQueue();
-    // Stopping the queue drops picks its scanner has not measured yet, so it
-    // comes after the queue was saved with them.
-    StopQueue();
-    Log::message(QStringLiteral("CleanUp done"));
-  } catch (const std::exception& e) {
-    Log::error(QStringLiteral("Error in CleanUp: ") + QString::fromUtf8(e.what()));
-  }
-  try {
-    DispatchLog(QStringLiteral("log.sil"));
-  } catch (const std::exception& e) {
-    ShowMessageDialog(QStringLiteral("Unable to dispatch log. Message=") + QString::fromUtf8(e.what()),
-                      QStringLiteral("Error"), 16);
-  }
-}
-
-void TMainForm::SaveWindowPlacement() {
-  if (windowed_) {
-    TPropertyStorage::WriteInteger(kSection, QStringLiteral("WindowTop"), y());
-    TPropertyStorage::WriteInteger(kSection, QStringLiteral("WindowLeft"), x());
-    TPropertyStorage::WriteInteger(kSection, QStringLiteral("WindowClientWidth"), width());
-    TPropertyStorage::WriteInteger(kSection, QStringLiteral("WindowClientHeight"), height());
-  } else {
-    TPropertyStorage::WriteInteger(kSection, QStringLiteral("FullTop"), y());
-    TPropertyStorage::WriteInteger(kSection, QStringLiteral("FullLeft"), x());
-  }
 }
 
 void TMainForm::FormDestroy() {

@@ -22,6 +22,7 @@
 #include "mainwindow/DeviceStartup.h"
 #include "mainwindow/MonitorWalk.h"
 #include "mainwindow/ScreenScale.h"
+#include "mainwindow/RadioStationsFile.h"
 #include "mainwindow/ShortcutTexts.h"
 #include "mainwindow/SkinArchives.h"
 #include "mainwindow/SkinBackground.h"
@@ -86,6 +87,11 @@ class TMainForm : public QWidget {
   UsageDbFile::List usageList;     // path -> play count, by count
   UsageDbFile::List durationList;  // path -> seconds, by path
   ShortcutTexts shortcutTexts;
+  // Caption of the station node played last; empty when none was played.
+  QString playingRadio;
+  // The favourite stations in tree order, written at exit when they changed.
+  QList<RadioStationsFile::Node> favouriteStations;
+  bool RadioStationsChanged = false;
   // Credit1, Credit2, Credit3, reset, toggle.
   QStringList creditShortCuts;
   QString skinName;
@@ -226,6 +232,14 @@ class TMainForm : public QWidget {
   bool PlayVideoOnSecondMonitor(const QString& path, int volume, bool showControls);
 
   void FormDestroy();
+  // Steps of the clean-up (TMainFormCleanUp.cpp).
+  void StopCurrentSongForExit();
+  void SaveQueueAtExit();
+  void StopVideoAtExit();
+  void SaveStateAtExit();
+  void SaveRadioStations();
+  bool SecondaryMonitorResChanged() const;
+  void RestoreSecondaryMonitorRes();
   void SaveWindowPlacement();
   bool checkExitPassword();
   void RestartIfAsked();

@@ -27,7 +27,7 @@ bool isNumberText(const QString& text) {
 
 }  // namespace
 
-bool UsageDbFile::Read(const QString& fileName, List& list) {
+bool UsageDbFile::Read(const QString& fileName, List& list, bool keepUnreadableNumbers) {
   QFile file(fileName);
   if (!file.exists()) return true;
   if (file.size() > kMaxFileBytes) {
@@ -47,7 +47,7 @@ bool UsageDbFile::Read(const QString& fileName, List& list) {
     if (line.isEmpty()) continue;
     const QString text = decodeLine(line);
     const QString number = text.left(kNumberLength);
-    if (text.size() <= kPathStart || !isNumberText(number)) {
+    if (text.size() <= kPathStart || (!keepUnreadableNumbers && !isNumberText(number))) {
       Log::error(QStringLiteral("Skipped malformed line %1 of <%2>").arg(lineNumber).arg(fileName));
       continue;
     }
@@ -76,7 +76,17 @@ QString UsageDbFile::FormatNumber(int value) {
   return QStringLiteral("%1").arg(std::clamp(value, 0, 99999), kNumberLength, 10, QLatin1Char('0'));
 }
 
-void UsageDbFile::SortByCount(List& list) {
-  // Five-digit texts order like their numbers; ties keep no particular order.
-  list.CustomSort([](const List& l, int a, int b) { return CompareStr(l.Objects(a), l.Objects(b)); });
+void UsageDbFile::SortByCount(List& list) { list.CustomSort(&UsageDbFile::UsageSorter); }
+
+int UsageDbFile::UsageSorter(const List& list, int a, int b) {
+  const auto count = [&list](int index) {
+    const QString& text = list.Objects(index);
+    if (isNumberText(text)) return text.toInt();
+    Log::error(QStringLiteral("ERROR in UsageSorter: count <%1> of <%2> is not a number")
+                   .arg(QString(text).replace(QChar(0), QLatin1Char(' ')), list.Strings(index).left(200)));
+    return 0;
+  };
+  const int first = count(a);
+  const int second = count(b);
+  return first > second ? 1 : (first < second ? -1 : 0);
 }

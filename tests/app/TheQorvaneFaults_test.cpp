@@ -64,8 +64,8 @@ void startRunStop(const PlayerFolders& folders) {
 // What a run may leave in the data folder: no temporary file, no lock.
 void expectOnlyPlayerFiles(const PlayerFolders& folders) {
   static const std::set<QString> allowed = {
-      "TheQorvane.ini", "TheQorvane.ini.bad",   "log.sil", "vis.ini", "Visuals.ini",
-      "languages",      "languages/english.ini", "playlists"};
+      "TheQorvane.ini", "TheQorvane.ini.bad",    "log.sil",   "vis.ini",  "Visuals.ini",
+      "languages",      "languages/english.ini", "playlists", "usage.db", "duration.db"};
   const QDir data(folders.dataDir());
   QDirIterator it(folders.dataDir(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                   QDirIterator::Subdirectories);

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 #include <map>
 
@@ -160,4 +162,34 @@ TEST(TheQorvaneProcess, TheBuildPutsTheDefaultConfigurationBesideTheProgram) {
        {"configuration/vis.ini", "configuration/Visuals.ini", "configuration/languages/english.ini"}) {
     EXPECT_TRUE(QFileInfo(programFolder.filePath(QString::fromLatin1(name))).isFile()) << name;
   }
+}
+
+TEST(TheQorvaneProcess, SigtermWithAQueuedSongSavesTheQueueAndThePlayCounts) {
+  PlayerFolders folders;
+  QTemporaryDir music;
+  const QString song = music.filePath(QStringLiteral("a.mp3"));
+  writeText(song, "");
+  QDir().mkpath(folders.dataDir());
+  writeText(
+      folders.data(QStringLiteral("TheQorvane.ini")),
+      "[MusicRoots]\r\nCount=2\r\nName_0=All\r\nName_1=Music\r\nPath_1=" + music.path().toUtf8() + "\r\n");
+  writeText(folders.data(QStringLiteral("Library.db")),
+            "Alive}|{Zefra}|{Gold}|{" + song.toUtf8() + "}|{Dance}|{2004}|{1}|{0}|{180}|{-1\r\n");
+  const QString queueFile = folders.data(QStringLiteral("queue.qvp"));
+  writeText(queueFile, song.toUtf8() + "\r\nZefra\r\nAlive\r\n03:00\r\nGold\r\n");
+
+  PlayerProcess player(folders, {});
+  ASSERT_TRUE(player.start());
+  ASSERT_TRUE(player.waitUntilUp());
+  // The saved queue is taken in (and its file removed) once the import has ended.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(queueFile); }, PlayerProcess::kTimeoutMs));
+  QElapsedTimer clock;
+  clock.start();
+  ASSERT_TRUE(player.stop(5000));
+  EXPECT_LT(clock.elapsed(), 5000);
+  EXPECT_TRUE(player.exitedCleanly());
+
+  EXPECT_TRUE(readText(queueFile).contains(song.toUtf8()));
+  EXPECT_TRUE(QFileInfo::exists(folders.data(QStringLiteral("usage.db"))));
+  EXPECT_TRUE(readText(folders.data(QStringLiteral("log.sil"))).contains("CleanUp done"));
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/log/Log.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -65,4 +66,28 @@ TEST(UsageDbFile, NumbersStayFiveDigitsWide) {
   EXPECT_EQ(UsageDbFile::FormatNumber(7), "00007");
   EXPECT_EQ(UsageDbFile::FormatNumber(123456), "99999");
   EXPECT_EQ(UsageDbFile::FormatNumber(-3), "00000");
+}
+
+TEST(UsageDbFile, JunkPlayCountsAreLoggedKeptAsReadAndLeaveTheGoodOrder) {
+  ScopedDataDir dir;
+  Log::memory().clear();
+  const QByteArray nuls(300, '\0');
+  writeFileBytes(dir.file("usage.db"), "00010#/m/a.mp3\r\nhello\r\nabcde#/m/j.mp3\r\n00002#/m/b.mp3\r\n" +
+                                           nuls + "\r\n00007#/m/c.mp3\r\n");
+  UsageDbFile::List usage;
+  ASSERT_TRUE(UsageDbFile::Read(dir.file("usage.db"), usage, true));
+  UsageDbFile::SortByCount(usage);
+  EXPECT_TRUE(Log::memory().toText().contains("ERROR in UsageSorter"));
+
+  QStringList good;
+  for (const auto& entry : usage)
+    if (entry.text.startsWith("/m/") && entry.text != "/m/j.mp3") good << entry.object + entry.text;
+  EXPECT_EQ(good, QStringList({"00002/m/b.mp3", "00007/m/c.mp3", "00010/m/a.mp3"}));
+
+  ASSERT_TRUE(UsageDbFile::Write(dir.file("out.db"), usage));
+  const QByteArray written = readFileBytes(dir.file("out.db"));
+  EXPECT_TRUE(written.contains("abcde#/m/j.mp3\r\n"));
+  // The sixth character is the separator, whatever the line held there.
+  EXPECT_TRUE(written.contains(QByteArray(5, '\0') + '#' + QByteArray(294, '\0') + "\r\n"));
+  EXPECT_FALSE(written.contains("hello"));
 }

@@ -1,0 +1,213 @@
+// The orderly end of the player: stop what runs, then save each piece of
+// state on its own, so one failed save does not lose the others.
+
+#include <QDir>
+#include <QFile>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <exception>
+#include <functional>
+
+#include "controls/TQuivLibraryControl.h"
+#include "controls/TQuivSongControl.h"
+#include "core/DispatchLog.h"
+#include "core/OptionCaptions.h"
+#include "core/OptionFlags.h"
+#include "core/ProcessValues.h"
+#include "core/ShowMessageDialog.h"
+#include "core/TPropertyStorage.h"
+#include "core/TQuivFactory.h"
+#include "library/TPlaylistManagerForm.h"
+#include "library/TSongSearchForm.h"
+#include "mainwindow/MainLibrary.h"
+#include "mainwindow/TMainForm.h"
+#include "mainwindow/UsageDbFile.h"
+#include "platform/log/Log.h"
+#include "platform/video/MediaPlayerControl.h"
+#include "platform/video/MediaPlayerControls.h"
+#include "playback/SongStart.h"
+#include "playback/TAudioHandler.h"
+#include "playback/TMyQueue.h"
+#include "settings/TSettingsForm.h"
+#include "ui_TMainForm.h"
+
+namespace {
+
+const QString kSection = QStringLiteral("TMainForm");
+const QString kCreditSection = QStringLiteral("CreditMode");
+
+// Runs one step; its failure is logged and the clean-up goes on.
+void guarded(const QString& name, const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const std::exception& e) {
+    Log::error(QStringLiteral("Error in CleanUp (") + name + QStringLiteral("): ") +
+               QString::fromUtf8(e.what()));
+  } catch (...) {
+    Log::error(QStringLiteral("Error in CleanUp (") + name + QStringLiteral(")"));
+  }
+}
+
+// The current song fades out this long at exit.
+constexpr int kExitFadeMs = 1000;
+
+const char* boolText(bool on) { return on ? "true" : "false"; }
+
+}  // namespace
+
+void TMainForm::CleanUp() {
+  CleanUpStarted = true;
+  ApplicationClosing = true;
+  // Once per run, whoever set the closing flag before: what it saves must be saved.
+  if (cleanedUp_) return;
+  cleanedUp_ = true;
+  Log::message(QStringLiteral("CleanUp called"));
+
+  guarded(QStringLiteral("ticks"), [this] {
+    DisableSecondTimer();
+    while (spectrumBusy) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    spectrumTimer_->stop();
+    securityTimer_->stop();
+    ui_->Queue->SetAnimate(false);
+  });
+  guarded(QStringLiteral("song"), [this] { StopCurrentSongForExit(); });
+  guarded(QStringLiteral("queue"), [this] { SaveQueueAtExit(); });
+  guarded(QStringLiteral("history"), [this] {
+    // Shared songs: emptying the lists frees only what nothing else holds.
+    if (!songStart_) return;
+    songStart_->ClearHistory();
+    songStart_->PlayedList().clear();
+  });
+  guarded(QStringLiteral("video"), [this] { StopVideoAtExit(); });
+  guarded(QStringLiteral("tray"), [this] {
+    delete trayIcon;
+    trayIcon = nullptr;
+  });
+  bool secondaryResChanged = false;
+  guarded(QStringLiteral("workers"), [this, &secondaryResChanged] {
+    secondaryResChanged = SecondaryMonitorResChanged();
+    QDir::setCurrent(APPDIR);
+    PlaylistManager()->StopAndWaitForPlaylistThread();
+    library_->State().SetImportState(1);
+    // The cover thread draws into the factory's cover cache, which goes later.
+    ui_->QuivLibraryControl->StopAndWaitForCoverThread();
+    if (TAudioHandler* engine = GetFactory()->GetAudioHandler()) engine->StopRadio();
+  });
+  if (started_) SaveStateAtExit();
+  // Ends the import (waited for until it has ended) and any scan, then writes
+  // the library when it was read or scanned whole.
+  guarded(QStringLiteral("library"), [this] {
+    if (started_) {
+      library_->CleanUpAtExit();
+    } else {
+      library_->StopWorkersAtExit();
+    }
+  });
+  guarded(QStringLiteral("song list"), [this] { StopQueue(); });
+  guarded(QStringLiteral("settings"), [] {
+    if (FirstRun) {
+      GetFactory()->GetSettingsForm()->SaveSettings();
+    }
+  });
+  if (secondaryResChanged) guarded(QStringLiteral("monitor"), [this] { RestoreSecondaryMonitorRes(); });
+  Log::message(QStringLiteral("CleanUp done"));
+
+  const QString logPath = QDir(DATADIR).filePath(QStringLiteral("log.sil"));
+  Log::message(QStringLiteral("Creating log file <") + logPath + QStringLiteral(">"));
+  try {
+    DispatchLog(QStringLiteral("log.sil"));
+  } catch (const std::exception& e) {
+    ShowMessageDialog(QStringLiteral("Unable to dispatch log. Message=") + QString::fromUtf8(e.what()),
+                      QStringLiteral("Error"), 16);
+  }
+}
+
+void TMainForm::StopCurrentSongForExit() {
+  // The play loop's stop fades the song out; here the engine is told directly.
+  TAudioHandler* engine = GetFactory()->GetAudioHandler();
+  if (engine && engine->IsSomethingPlaying()) engine->FadeOutSong(kExitFadeMs);
+}
+
+void TMainForm::SaveQueueAtExit() {
+  TMyQueue* queue = ui_->Queue;
+  queue->LockSongs();
+  struct Unlock {
+    TMyQueue* q;
+    ~Unlock() { q->UnlockSongs(); }
+  } unlock{queue};
+  if (queue->GetQueueCount() >= 1) {
+    // Saved before anything is cleared or stopped: picks still being measured are kept.
+    if (queueRestored_) PlaylistManager()->saveQueue();
+    queue->ClearQueue();
+  } else if (queueRestored_) {
+    // Until the saved queue was restored, the empty queue must not delete its file.
+    QFile::remove(QDir(DATADIR).filePath(QStringLiteral("queue.qvp")));
+  }
+}
+
+void TMainForm::StopVideoAtExit() {
+  try {
+    MediaPlayerControl* player = ui_->WMP;
+    if (player && player->playState() != MediaPlayerControl::kUndefined &&
+        player->playState() != MediaPlayerControl::kStopped) {
+      player->controls().stop();
+      ui_->VideoPanel->hide();
+    }
+  } catch (const std::exception& e) {
+    Log::error(QStringLiteral("Error destroying WMP: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+void TMainForm::SaveStateAtExit() {
+  guarded(QStringLiteral("keys"), [this] {
+    SaveWindowPlacement();
+    TPropertyStorage::WriteString(kSection, QStringLiteral("radioPanel_Visible"),
+                                  QString::fromLatin1(boolText(ui_->radioPanel->isVisible())));
+    TPropertyStorage::WriteString(
+        kSection, QStringLiteral("Search"),
+        QString::fromLatin1(boolText(GetFactory()->GetSongSearchForm()->isVisible())));
+    if (!playingRadio.isEmpty())
+      TPropertyStorage::WriteString(kSection, QStringLiteral("PlayingRadio"), playingRadio);
+    TPropertyStorage::WriteInteger(kCreditSection, QStringLiteral("LastCredit"), ui_->Queue->Credit());
+  });
+  // The song list and the queue stop counting before the counts are written.
+  ui_->Queue->UsageList = nullptr;
+  guarded(QStringLiteral("usage.db"), [this] {
+    if (!UsageDbFile::Write(QDir(DATADIR).filePath(QStringLiteral("usage.db")), usageList))
+      throw std::runtime_error("usage.db not written");
+  });
+  guarded(QStringLiteral("duration.db"), [this] {
+    if (!UsageDbFile::Write(QDir(DATADIR).filePath(QStringLiteral("duration.db")), durationList))
+      throw std::runtime_error("duration.db not written");
+  });
+  Log::message(QStringLiteral("Clearing duration cache. Count=%1").arg(durationList.Count()));
+  Log::message(QStringLiteral("Clearing duration cache done"));
+  guarded(QStringLiteral("shortcuts"), [this] { shortcutTexts.Write(); });
+  guarded(QStringLiteral("favourites"), [this] { SaveRadioStations(); });
+}
+
+void TMainForm::SaveWindowPlacement() {
+  if (windowed_) {
+    TPropertyStorage::WriteInteger(kSection, QStringLiteral("WindowTop"), y());
+    TPropertyStorage::WriteInteger(kSection, QStringLiteral("WindowLeft"), x());
+    TPropertyStorage::WriteInteger(kSection, QStringLiteral("WindowClientWidth"), width());
+    TPropertyStorage::WriteInteger(kSection, QStringLiteral("WindowClientHeight"), height());
+  } else {
+    TPropertyStorage::WriteInteger(kSection, QStringLiteral("FullTop"), y());
+    TPropertyStorage::WriteInteger(kSection, QStringLiteral("FullLeft"), x());
+  }
+}
+
+void TMainForm::SaveRadioStations() {
+  if (!RadioStationsChanged) return;
+  RadioStationsFile::Write(QDir(DATADIR).filePath(QStringLiteral("RadioStations.ini")), favouriteStations,
+                           QDir::cleanPath(DATADIR));
+}
+
+bool TMainForm::SecondaryMonitorResChanged() const {
+  const QString key = OptionCaption::kShowFullScreenVisualisationOnSecondaryMonitor;
+  return OptionFlags::isPropertyOn(key) && OptionFlags::isPropertyEnabled(key);
+}
+
+// The second monitor's display mode is put back once its windows exist.
+void TMainForm::RestoreSecondaryMonitorRes() {}

@@ -1,0 +1,211 @@
+// What the real window leaves behind when it is closed: the keys, the data
+// files and the saved queue, each saved even when another one fails.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "controls/TQuivLibraryControl.h"
+#include "core/ProcessValues.h"
+#include "core/TPropertyStorage.h"
+#include "core/TQuivFactory.h"
+#include "library/ImportState.h"
+#include "mainwindow/MainLibrary.h"
+#include "mainwindow/ShortcutTexts.h"
+#include "mainwindow/TMainForm.h"
+#include "platform/log/Log.h"
+#include "playback/TMyQueue.h"
+#include "tests/app/PlayerFolders.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace {
+
+const QByteArray kUsage = "00010#/m/a.mp3\r\n00002#/m/b.mp3\r\n00007#/m/c.mp3\r\n";
+const QByteArray kDurations = "00200#/m/z.mp3\r\n00100#/m/x.mp3\r\n00300#/m/x.mp3\r\n";
+
+class CleanUpWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ApplicationClosing = false;
+    CleanUpStarted = false;
+    FirstRun = false;
+    CommandLineArgs.clear();
+    Log::memory().clear();
+    APPDIR = folders.appDir();
+    writeFileBytes(settings.data.file("usage.db"), kUsage);
+    writeFileBytes(settings.data.file("duration.db"), kDurations);
+  }
+  void TearDown() override { DeleteFactory(); }
+
+  static QString key(const char* section, const char* name) {
+    return TPropertyStorage::ReadString(QString::fromLatin1(section), QString::fromLatin1(name),
+                                        QStringLiteral("<none>"));
+  }
+  QString log() const { return Log::memory().toText(); }
+
+  ScopedSettings settings;
+  PlayerFolders folders;
+};
+
+TEST_F(CleanUpWindow, AStartedWindowWritesItsKeysAndDataFilesInOrder) {
+  TPropertyStorage::WriteString("ShortCuts", "Exit", "Ctrl+P");
+  TPropertyStorage::WriteString("TMainForm", "PlayingRadio", "Old");
+  CommandLineArgs = QStringLiteral("windowed");
+  TMainForm form;
+  form.FormShow();
+  ASSERT_TRUE(form.Started());
+  form.move(40, 30);
+  form.resize(1000, 700);
+  form.queue()->SetCredit(3);
+  form.close();
+
+  EXPECT_TRUE(log().contains("MainForm: FormCloseQuery"));
+  struct Expected {
+    const char* section;
+    const char* name;
+    const char* value;
+  };
+  const Expected keys[] = {
+      {"TMainForm", "WindowTop", "30"},
+      {"TMainForm", "WindowLeft", "40"},
+      {"TMainForm", "WindowClientWidth", "1000"},
+      {"TMainForm", "WindowClientHeight", "700"},
+      {"TMainForm", "radioPanel_Visible", "false"},
+      {"TMainForm", "Search", "false"},
+      {"TMainForm", "PlayingRadio", "Old"},
+      {"CreditMode", "LastCredit", "3"},
+      {"ShortCuts", "Exit", "Ctrl+P"},
+  };
+  for (const Expected& k : keys) EXPECT_EQ(key(k.section, k.name), QString::fromLatin1(k.value)) << k.name;
+  for (const ShortcutTexts::Key& k : ShortcutTexts::Keys())
+    EXPECT_NE(key("ShortCuts", k.name), QStringLiteral("<none>")) << k.name;
+
+  EXPECT_EQ(readFileBytes(settings.data.file("usage.db")),
+            "00002#/m/b.mp3\r\n00007#/m/c.mp3\r\n00010#/m/a.mp3\r\n");
+  EXPECT_EQ(readFileBytes(settings.data.file("duration.db")), "00100#/m/x.mp3\r\n00200#/m/z.mp3\r\n");
+  const QString text = log();
+  EXPECT_TRUE(text.contains("Clearing duration cache. Count=2"));
+  EXPECT_TRUE(text.contains("Creating log file <" + QDir(DATADIR).filePath("log.sil") + ">"));
+  EXPECT_LT(text.indexOf("Clearing duration cache done"), text.indexOf("CleanUp done"));
+}
+
+TEST_F(CleanUpWindow, AWindowClosedBeforeItsFirstShowingWritesNoKeysAndKeepsTheDataFiles) {
+  // The constructor reads these; values of the last run must survive unchanged.
+  TPropertyStorage::WriteString("TMainForm", "FullTop", "7");
+  TPropertyStorage::WriteString("TMainForm", "FullLeft", "8");
+  TPropertyStorage::WriteString("CreditMode", "LastCredit", "9");
+  TPropertyStorage::WriteString("ShortCuts", "Exit", "Ctrl+P");
+  {
+    TMainForm form;
+    form.queue()->SetCredit(4);
+    form.close();
+    form.CleanUp();
+  }
+  for (const char* name : {"WindowTop", "Search", "PlayingRadio", "radioPanel_Visible"})
+    EXPECT_EQ(key("TMainForm", name), QStringLiteral("<none>")) << name;
+  EXPECT_EQ(key("TMainForm", "FullTop"), QStringLiteral("7"));
+  EXPECT_EQ(key("TMainForm", "FullLeft"), QStringLiteral("8"));
+  EXPECT_EQ(key("CreditMode", "LastCredit"), QStringLiteral("9"));
+  EXPECT_EQ(key("ShortCuts", "Exit"), QStringLiteral("Ctrl+P"));
+  EXPECT_EQ(readFileBytes(settings.data.file("usage.db")), kUsage);
+  EXPECT_EQ(readFileBytes(settings.data.file("duration.db")), kDurations);
+}
+
+TEST_F(CleanUpWindow, AnUnwritablePlayCountFileLosesNothingElse) {
+  TMainForm form;
+  form.FormShow();
+  ASSERT_TRUE(form.Started());
+  QFile::remove(settings.data.file("usage.db"));
+  QDir().mkpath(settings.data.file("usage.db"));
+  form.queue()->SetCredit(2);
+  form.close();
+
+  EXPECT_TRUE(log().contains("Error in CleanUp (usage.db)"));
+  EXPECT_EQ(readFileBytes(settings.data.file("duration.db")), "00100#/m/x.mp3\r\n00200#/m/z.mp3\r\n");
+  EXPECT_EQ(key("CreditMode", "LastCredit"), QStringLiteral("2"));
+  EXPECT_NE(key("ShortCuts", "Exit"), QStringLiteral("<none>"));
+  EXPECT_TRUE(readFileBytes(settings.data.file("log.sil")).contains("CleanUp done"));
+}
+
+TEST_F(CleanUpWindow, TheQueueAtCloseDecidesTheSavedQueueFile) {
+  struct Case {
+    int queued;
+    bool filePresent;
+    const char* expected;  // "" for no file
+  };
+  const Case cases[] = {{0, true, ""}, {2, false, "a.mp3,b.mp3"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.queued);
+    ApplicationClosing = false;
+    CleanUpStarted = false;
+    QTemporaryDir music;
+    QDir().mkpath(music.filePath("Zefra"));
+    QByteArray library;
+    QList<QString> songs;
+    for (const char* name : {"a.mp3", "b.mp3"}) {
+      const QString song = music.filePath(QStringLiteral("Zefra/") + name);
+      writeFileBytes(song, "");
+      songs << song;
+      library += ("Alive}|{Zefra}|{Gold}|{" + song + "}|{Dance}|{2004}|{1}|{0}|{180}|{-1\r\n").toUtf8();
+    }
+    TPropertyStorage::WriteString("MusicRoots", "Count", "2");
+    TPropertyStorage::WriteString("MusicRoots", "Name_0", "All");
+    TPropertyStorage::WriteString("MusicRoots", "Name_1", "Music");
+    TPropertyStorage::WriteString("MusicRoots", "Path_1", music.path());
+    writeFileBytes(settings.data.file("Library.db"), library);
+    const QString queueFile = settings.data.file("queue.qvp");
+    {
+      TMainForm form;
+      form.FormShow();
+      ASSERT_TRUE(QTest::qWaitFor([&] { return form.Library().ImportThread() == nullptr; }, 5000));
+      form.secondTimerTimer();
+      ASSERT_EQ(form.Library().State().Value(), ImportState::kApplicationReady);
+      if (c.filePresent) writeFileBytes(queueFile, "/old/song.mp3\r\n");
+      form.queue()->LockSongs();
+      for (int i = 0; i < c.queued; ++i)
+        form.queue()->AddSongToQueue(form.libraryControl()->Tree().GetSong(songs.at(i)), false, true);
+      form.queue()->UnlockSongs();
+      form.close();
+      EXPECT_EQ(form.queue()->GetQueueCount(), 0);
+    }
+    if (QByteArray(c.expected).isEmpty()) {
+      EXPECT_FALSE(QFileInfo::exists(queueFile));
+    } else {
+      const QByteArray saved = readFileBytes(queueFile);
+      for (const QByteArray& name : QByteArray(c.expected).split(','))
+        EXPECT_TRUE(saved.contains("Zefra/" + name)) << saved.constData();
+    }
+    DeleteFactory();
+  }
+}
+
+TEST_F(CleanUpWindow, ClosingDuringTheImportWaitsForItAndKeepsTheLibraryFiles) {
+  QTemporaryDir music;
+  QByteArray library;
+  library.reserve(100000 * 80);
+  for (int i = 0; i < 100000; ++i)
+    library += "Alive}|{Zefra}|{Gold}|{" + music.path().toUtf8() + "/s" + QByteArray::number(i) +
+               ".mp3}|{Dance}|{2004}|{1}|{0}|{180}|{-1\r\n";
+  TPropertyStorage::WriteString("MusicRoots", "Count", "2");
+  TPropertyStorage::WriteString("MusicRoots", "Name_0", "All");
+  TPropertyStorage::WriteString("MusicRoots", "Name_1", "Music");
+  TPropertyStorage::WriteString("MusicRoots", "Path_1", music.path());
+  writeFileBytes(settings.data.file("Library.db"), library);
+  writeFileBytes(settings.data.file("Library.backup"), "old backup");
+  {
+    TMainForm form;
+    form.FormShow();
+    form.close();
+    EXPECT_EQ(form.Library().ImportThread(), nullptr);
+  }
+  EXPECT_EQ(readFileBytes(settings.data.file("Library.db")), library);
+  EXPECT_EQ(readFileBytes(settings.data.file("Library.backup")), "old backup");
+  const QString text = log();
+  ASSERT_TRUE(text.contains("TImportThread Done"));
+  EXPECT_LT(text.indexOf("TImportThread Done"), text.indexOf("CleanUp done"));
+}
+
+}  // namespace
