@@ -196,6 +196,7 @@ void TMainForm::CreateTimers() {
     return timer;
   };
   secondTimer_ = makeTimer("secondTimer", kSecondTimerMs);
+  secondTimer_->setTimerType(Qt::PreciseTimer);
   spectrumTimer_ = makeTimer("spectrumTimer", kSpectrumTimerMs);
   securityTimer_ = makeTimer("securityTimer", kSecurityTimerMs);
   connect(secondTimer_, &QTimer::timeout, this, &TMainForm::secondTimerTimer);

@@ -53,6 +53,13 @@ class PlayLoopTest : public AudioEngineTest {
     hooks.libraryScanMode = [this] { return scanMode; };
     hooks.fileExists = [](const QString& path) { return QFile::exists(path); };
     hooks.showMissingFileInfo = [this](const TSongPtr& song) { start->ShowMissingFileInfo(song); };
+    hooks.isPlayingVideo = [this] { return start->IsPlayingVideo(); };
+    hooks.videoPlayersStopped = [this] {
+      const int state = player.playState();
+      return state == MediaPlayerControl::kUndefined || state == MediaPlayerControl::kStopped ||
+             state == MediaPlayerControl::kReady;
+    };
+    hooks.videoPositionSeconds = [this] { return player.controls().currentPosition(); };
     hooks.checkShortcutPassword = [this] {
       ++prompts;
       return false;
@@ -313,5 +320,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlayLoopHeldBack,
                          ::testing::Values(HeldBackCase{"PickStillPending", 1, 0},
                                            HeldBackCase{"LibraryScan", 0, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayLoopTest, VideoCountsItsPositionAndItsEndStartsTheNextSong) {
+  setFade(true, 4, 4);
+  Log::memory().clear();
+  TSongPtr video = std::make_shared<TSong>(QStringLiteral("Clip"), QStringLiteral("Artist"), QString(),
+                                           folder.filePath(QStringLiteral("clip.mp4")), QString(), QString(),
+                                           QString(), QStringLiteral("Pop"), 3, 3);
+  ASSERT_TRUE(video->IsVideo());
+  TSongPtr next = song(QStringLiteral("B"), 0.0, kAmplitude);
+  queue << video << next;
+  // The window's tick: the play steps run only while no video plays.
+  auto tick = [this] {
+    if (loop->CheckVideoState()) loop->PlaySteps();
+  };
+  tick();
+  ASSERT_EQ(start->CurrentSong(), video);
+  for (double position : {0.4, 1.7, 2.9}) {
+    player.setPosition(position);
+    tick();
+    EXPECT_EQ(start->State().remainingSeconds, static_cast<int>(position));
+    EXPECT_EQ(start->CurrentSong(), video);
+  }
+  player.finish();
+  tick();
+  EXPECT_TRUE(Log::memory().toText().contains(QStringLiteral("Video Stopped")));
+  EXPECT_FALSE(start->CurrentSong());
+  EXPECT_EQ(start->State().remainingSeconds, 0);
+  tick();
+  EXPECT_EQ(start->CurrentSong(), next);
+}
 
 }  // namespace
