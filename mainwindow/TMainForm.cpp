@@ -48,6 +48,7 @@
 #include "platform/keys/KeyText.h"
 #include "platform/log/Log.h"
 #include "playback/SongStart.h"
+#include "playback/PlayLoop.h"
 #include "playback/TAudioHandler.h"
 #include "playback/TKaraokeForm.h"
 #include "playback/TMyQueue.h"
@@ -157,6 +158,7 @@ TMainForm::TMainForm(QWidget* owner)
 
   SetupMediaPlayer();
   SetupSongStart();
+  SetupPlayLoop();
 
   sleepMinutes = 0;
   sleepElapsed = 0;
@@ -194,6 +196,7 @@ void TMainForm::CreateTimers() {
     return timer;
   };
   secondTimer_ = makeTimer("secondTimer", kSecondTimerMs);
+  secondTimer_->setTimerType(Qt::PreciseTimer);
   spectrumTimer_ = makeTimer("spectrumTimer", kSpectrumTimerMs);
   securityTimer_ = makeTimer("securityTimer", kSecurityTimerMs);
   connect(secondTimer_, &QTimer::timeout, this, &TMainForm::secondTimerTimer);
@@ -214,10 +217,7 @@ void TMainForm::CreateTimers() {
   steps.handleRadioTick = [this] { return HandleRadioTick(); };
   steps.onlyCountdown = [this] { return library_->ImportRunning() || !started_; };
   steps.countdownTick = [this] { CountdownTick(); };
-  steps.playSteps = [this] {
-    HandleOverlapCountdown();
-    selectNextSongToPlay();
-  };
+  steps.playSteps = [this] { playLoop_->PlaySteps(); };
   tick_ = std::make_unique<SecondTick>(std::move(steps));
 }
 
@@ -603,11 +603,6 @@ TPlaylistManagerForm* TMainForm::PlaylistManager() {
 void TMainForm::CheckLibraryFocus() {}
 void TMainForm::CheckScreenSize() {}
 void TMainForm::UpdateTrayAnimation() {}
-bool TMainForm::CheckVideoState() { return true; }
-bool TMainForm::HandleRadioTick() { return !ui_->radioPanel->isVisible(); }
-void TMainForm::CountdownTick() {}
-void TMainForm::HandleOverlapCountdown() {}
-void TMainForm::selectNextSongToPlay() {}
 
 // --- The one-second tick -----------------------------------------------------
 

@@ -40,6 +40,7 @@ class QAction;
 class QMenu;
 class QSystemTrayIcon;
 class SecondTick;
+class PlayLoop;
 class SongStart;
 class TMyQueue;
 class TPlaylistManagerForm;
@@ -74,6 +75,12 @@ class TMainForm : public QWidget {
   // Waits, running events, until a running tick has finished, then stops the timer.
   void DisableSecondTimer();
   bool checkImportState();
+  // Play commands the loop itself uses (TMainFormPlayLoop.cpp).
+  void nextButtonClick();
+  void StopCurrentSong();
+  void pauseButtonClick();
+  void DoPause();
+  PlayLoop& Loop();
 
   // --- State ----------------------------------------------------------------
   bool IsWindowed() const { return windowed_; }
@@ -226,6 +233,7 @@ class TMainForm : public QWidget {
 
   // Song start and the queue's seams (TMainFormSongStart.cpp).
   void SetupSongStart();
+  void SetupPlayLoop();
   void StartQueue();
   void StopQueue();
   void ShowKaraokeWindow(const TSongPtr& song);
@@ -250,6 +258,7 @@ class TMainForm : public QWidget {
   std::unique_ptr<SecondTick> tick_;
   std::unique_ptr<ImportStateCheck> importCheck_;
   std::unique_ptr<SongStart> songStart_;
+  std::unique_ptr<PlayLoop> playLoop_;
   // Read by the peak scanner thread: the window is built and not yet cleaned up.
   std::atomic<bool> mainWindowExists_{false};
   DeviceStartup deviceStartup_;

@@ -84,6 +84,7 @@ void TMainForm::SetupSongStart() {
   queueHooks.songLock = &songStart_->SongLock();
   queueHooks.currentSong = [this] { return songStart_->CurrentSong(); };
   queueHooks.forgetCurrentSong = [this] { songStart_->ResetCurrentSong(); };
+  queueHooks.secondsLeft = [] { return SecondsLeft; };
   ui_->Queue->SetHooks(std::move(queueHooks));
   ui_->Queue->SetPeakScanSources({[this] { return mainWindowExists_.load(); }, engine, values});
   ui_->Queue->UsageList = &usageList;

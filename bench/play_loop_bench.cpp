@@ -1,0 +1,130 @@
+// The play loop's tick with 100,000 play-count entries and 50 queued songs: a tick that only
+// counts down (the engine plays a 4-minute MP3 on the "No sound" device) and a tick that starts
+// the next song. Started songs are streamed, so no file is opened in the timed tick; the engine's
+// open and prescan of a 4-minute MP3 are timed apart. The library's songs are not read by the
+// tick, so their number does not enter these figures. Reports the median and slowest (CPU time).
+//
+// Usage: play_loop_bench [entries, default 100000]
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+#include "platform/audio/AudioLibrary.h"
+#include "playback/PlayCounts.h"
+#include "playback/PlayLoop.h"
+#include "playback/SongStart.h"
+#include "playback/TAudioHandler.h"
+#include "tests/support/AudioFixtures.h"
+
+namespace {
+
+double threadCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+void report(const char* what, std::vector<double> ms) {
+  std::sort(ms.begin(), ms.end());
+  std::printf("%-48s median %.4f ms, slowest %.4f ms (%zu)\n", what, ms[ms.size() / 2], ms.back(), ms.size());
+}
+
+TSongPtr makeSong(const QString& path, const QString& category) {
+  return std::make_shared<TSong>(QStringLiteral("Title"), QStringLiteral("Artist"), QStringLiteral("Album"),
+                                 path, QStringLiteral("Rock"), QStringLiteral("2001"), QStringLiteral("1"),
+                                 category, 240, 3);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const int entries = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100000;
+  qputenv("QORVANE_AUDIO", "null");
+  AudioLibrary::setNullDeviceVirtualClock(true);
+  QTemporaryDir folder;
+  const QString mp3 = folder.filePath(QStringLiteral("song.mp3"));
+  QFile file(mp3);
+  if (file.open(QIODevice::WriteOnly)) file.write(fixtures::makeMp3(240));
+  file.close();
+  {
+    TAudioHandler engine;
+    engine.InitDevices(1, 1);
+    TStringListEx<QString> usage;
+    TStringListEx<QString> durations;
+    durations.SetSorted(true);
+    usage.Reserve(entries + 1000);
+    std::vector<std::pair<QString, QString>> rows;
+    for (int i = 0; i < entries; ++i)
+      rows.emplace_back(PlayCounts::Format(1 + i % 300),
+                        QStringLiteral("/music/A%1/Song %2.mp3").arg(i % 997).arg(i));
+    std::sort(rows.begin(), rows.end());
+    for (const auto& [count, path] : rows) usage.AddObject(path, count);
+
+    SongStart::Hooks startHooks;
+    startHooks.playStreamed = [](const TSongPtr&) { return SongStart::Hooks::Streamed{true, false}; };
+    SongStart start(usage, durations, &engine, nullptr, nullptr, startHooks);
+    QList<TSongPtr> queue;
+    PlayLoop::Hooks hooks;
+    hooks.currentSong = [&start] { return start.CurrentSong(); };
+    hooks.songLock = &start.SongLock();
+    hooks.setRemainingTime = [&start](int seconds) { start.SetRemainingTime(seconds); };
+    hooks.timeLeft = [&engine] { return engine.GetTimeLeft(); };
+    hooks.positionBytes = [&engine] { return qint64(engine.GetPositionBytes()); };
+    hooks.isPaused = [&engine] { return engine.IsPaused(); };
+    hooks.fadeValue = [] { return 4000; };
+    hooks.overlapValue = [] { return 4; };
+    hooks.queueCount = [&queue] { return int(queue.size()); };
+    hooks.queuedSong = [&queue](int index) { return index < queue.size() ? queue.at(index) : TSongPtr(); };
+    hooks.takeFront = [&queue] { return queue.takeFirst(); };
+    hooks.handleNormalSong = [&start](const TSongPtr& song) { start.handleNormalSong(song); };
+    PlayLoop loop(start.State(), hooks);
+
+    // Countdown ticks while a 4-minute MP3 plays.
+    const TEqualizerValues flat = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 100, 100};
+    std::vector<double> opens;
+    for (int i = 0; i < 20; ++i) {
+      const double before = threadCpuMs();
+      engine.PlaySong(mp3, flat, 0);
+      opens.push_back(threadCpuMs() - before);
+    }
+    start.StoreCurrentSong(makeSong(mp3, QStringLiteral("Pop")));
+    start.State().songPlaying = true;
+    start.State().remainingSeconds = 200;
+    for (int i = 0; i < 50; ++i)
+      queue << makeSong(QStringLiteral("spotify:track:%1").arg(i), QStringLiteral("Spotify"));
+    std::vector<double> countdown;
+    for (int i = 0; i < 5000; ++i) {
+      const double before = threadCpuMs();
+      loop.PlaySteps();
+      countdown.push_back(threadCpuMs() - before);
+      start.State().remainingSeconds = 200;
+    }
+    report("countdown tick", countdown);
+
+    // Ticks that start the next song, the queue kept at 50; the first start builds the play-count
+    // index, as the first start of a run does, and is reported apart.
+    start.State().remainingSeconds = 0;
+    queue << makeSong(QStringLiteral("spotify:track:first"), QStringLiteral("Spotify"));
+    const double firstBefore = threadCpuMs();
+    loop.PlaySteps();
+    report("first tick that starts a song (builds the index)", {threadCpuMs() - firstBefore});
+    std::vector<double> starts;
+    for (int i = 0; i < 2000; ++i) {
+      start.State().remainingSeconds = 0;
+      queue << makeSong(QStringLiteral("spotify:track:%1").arg(50 + i), QStringLiteral("Spotify"));
+      const double before = threadCpuMs();
+      loop.PlaySteps();
+      starts.push_back(threadCpuMs() - before);
+    }
+    report("tick that starts a song (besides the engine)", starts);
+    report("engine open and prescan of a 4-minute MP3 (apart)", opens);
+  }
+  AudioLibrary::shutdown();
+  return 0;
+}
