@@ -1,7 +1,10 @@
 #include "settings/TSettingsForm.h"
 
+#include "core/ProcessValues.h"
 #include "core/TOptionListModel.h"
+#include "core/TPropertyStorage.h"
 #include "platform/log/Log.h"
+#include "settings/AudioSettingsKeys.h"
 #include "settings/AudioValues.h"
 #include "settings/PropertyListRows.h"
 
@@ -18,7 +21,10 @@ TSettingsForm::TSettingsForm(QWidget* parent)
 
 TSettingsForm::~TSettingsForm() = default;
 
-void TSettingsForm::SaveSettings() { propertyList_->SavePropertyList(); }
+void TSettingsForm::SaveSettings() {
+  propertyList_->SavePropertyList();
+  AudioSettingsKeys::Write(*audioValues_);
+}
 
 void TSettingsForm::propertyListBoxClickCheck() {
   const int row = propertyList_->selectedRow();
@@ -28,7 +34,16 @@ void TSettingsForm::propertyListBoxClickCheck() {
                         propertyList_->isRowChecked(row) ? QStringLiteral("true") : QStringLiteral("false")));
 }
 
-void TSettingsForm::PostInit() {}
+void TSettingsForm::PostInit() {
+  // Right after installation the sliders keep their first positions.
+  if (TPropertyStorage::ReadInteger(QStringLiteral("SettingsForm"), QStringLiteral("Config version"), -1) !=
+      -1)
+    AudioSettingsKeys::Read(*audioValues_);
+  if (FirstRun) {
+    StandardSettings();
+    audioValues_->ApplyEqualizerPreset(QStringLiteral("Soft Rock"));
+  }
+}
 
 void TSettingsForm::StandardSettings() {}
 
