@@ -1,5 +1,9 @@
 #include "settings/TSettingsForm.h"
 
+#include <QCloseEvent>
+#include <QPushButton>
+#include <QTabWidget>
+
 #include "core/ProcessValues.h"
 #include "core/TOptionListModel.h"
 #include "core/TPropertyStorage.h"
@@ -7,12 +11,27 @@
 #include "settings/AudioSettingsKeys.h"
 #include "settings/AudioValues.h"
 #include "settings/PropertyListRows.h"
+#include "ui_TSettingsForm.h"
 
 TSettingsForm::TSettingsForm(QWidget* parent)
     : QWidget(parent),
+      ui_(std::make_unique<Ui::TSettingsForm>()),
       propertyList_(new TOptionListModel(PropertyListRows(), this)),
       audioValues_(new AudioValues(this)) {
+  ui_->setupUi(this);
   setObjectName(QStringLiteral("SettingsForm"));
+  setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+  setFixedSize(800, 500);
+  setAutoFillBackground(true);
+  QPalette black = palette();
+  black.setColor(QPalette::Window, Qt::black);
+  setPalette(black);
+  ui_->propertyListView->setModel(propertyList_);
+  ui_->PageControl1->setCurrentIndex(0);
+  connect(ui_->SpeedButton2, &QPushButton::clicked, this, [this] {
+    Log::message(QStringLiteral("Closing settings"));
+    if (isVisible()) close();
+  });
   propertyList_->setObjectName(QStringLiteral("propertyListBox"));
   connect(propertyList_, &TOptionListModel::clickCheck, this, &TSettingsForm::propertyListBoxClickCheck,
           Qt::DirectConnection);
@@ -51,8 +70,34 @@ void TSettingsForm::visualComboBoxChange() {}
 
 void TSettingsForm::checkForUpdates() {}
 
+QTabWidget* TSettingsForm::pageControl() const { return ui_->PageControl1; }
+
 void TSettingsForm::ShowPage(int page) {
   Log::message(QStringLiteral("Settings: Showing page %1").arg(page));
+  QTabWidget* pages = ui_->PageControl1;
+  for (int i = 0; i < pages->count(); ++i) pages->setTabVisible(i, page == -1 || i == page);
+  if (page != -1) pages->setCurrentIndex(page);
+  // Modal without a nested event loop: the one-second tick keeps running while it is open.
+  setWindowModality(Qt::ApplicationModal);
   show();
   raise();
+  activateWindow();
+}
+
+void TSettingsForm::showEvent(QShowEvent* event) {
+  shown_ = true;
+  TPropertyStorage::RestoreFormPosition(this, true);
+  QWidget::showEvent(event);
+}
+
+void TSettingsForm::FormCloseQuery() {
+  Log::message(objectName() + QStringLiteral(": FormCloseQuery"));
+  SaveSettings();
+  if (shown_) TPropertyStorage::SaveFormPosition(this);
+  Log::message(objectName() + QStringLiteral(": FormCloseQuery done"));
+}
+
+void TSettingsForm::closeEvent(QCloseEvent* event) {
+  FormCloseQuery();
+  event->accept();
 }

@@ -6,11 +6,16 @@
 
 #include <QImage>
 #include <QWidget>
+#include <memory>
 
 #include "core/OptionFlags.h"
 
 class AudioValues;
 class TOptionListModel;
+class QTabWidget;
+namespace Ui {
+class TSettingsForm;
+}
 
 class TSettingsForm : public QWidget {
   Q_OBJECT
@@ -43,8 +48,13 @@ class TSettingsForm : public QWidget {
   void StandardSettings();
   void visualComboBoxChange();
   void checkForUpdates();
-  // Shows the dialog on one of its pages (1: the music roots).
+  // Shows the dialog modally on one page (1: the music roots), or on every page with -1.
   void ShowPage(int page);
+  QTabWidget* pageControl() const;
+  // Whether the dialog was ever shown; its position is saved on close only then.
+  bool WasShown() const { return shown_; }
+  // Saves every setting, and the position when the dialog was ever shown.
+  void FormCloseQuery();
   // The skin's dialog background; the dialog owns the copy.
   void SetBackgroundPicture(const QImage& picture) { backgroundPicture_ = picture; }
   const QImage& BackgroundPicture() const { return backgroundPicture_; }
@@ -55,7 +65,13 @@ class TSettingsForm : public QWidget {
   // Applies the option of the selected row to the running program.
   void propertyListBoxClickCheck();
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
  private:
+  std::unique_ptr<Ui::TSettingsForm> ui_;
+  bool shown_ = false;
   QImage backgroundPicture_;
   TOptionListModel* propertyList_;
   AudioValues* audioValues_;
