@@ -1,6 +1,7 @@
 #include "settings/TSettingsForm.h"
 
 #include <QCloseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -100,4 +101,14 @@ void TSettingsForm::FormCloseQuery() {
 void TSettingsForm::closeEvent(QCloseEvent* event) {
   FormCloseQuery();
   event->accept();
+}
+
+void TSettingsForm::paintEvent(QPaintEvent* event) {
+  if (backgroundPicture_.isNull()) {
+    QWidget::paintEvent(event);
+    return;
+  }
+  if (backgroundBitmap_.size() != size())
+    backgroundBitmap_ = backgroundPicture_.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  QPainter(this).drawImage(0, 0, backgroundBitmap_);
 }

@@ -56,7 +56,10 @@ class TSettingsForm : public QWidget {
   // Saves every setting, and the position when the dialog was ever shown.
   void FormCloseQuery();
   // The skin's dialog background; the dialog owns the copy.
-  void SetBackgroundPicture(const QImage& picture) { backgroundPicture_ = picture; }
+  void SetBackgroundPicture(const QImage& picture) {
+    backgroundPicture_ = picture;
+    backgroundBitmap_ = QImage();
+  }
   const QImage& BackgroundPicture() const { return backgroundPicture_; }
   // Drops the skin buttons of the previous skin from the option list.
   void RemoveIconBarButtons() {}
@@ -68,11 +71,14 @@ class TSettingsForm : public QWidget {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   std::unique_ptr<Ui::TSettingsForm> ui_;
   bool shown_ = false;
   QImage backgroundPicture_;
+  // The picture stretched to the client size, rebuilt when the size changes.
+  QImage backgroundBitmap_;
   TOptionListModel* propertyList_;
   AudioValues* audioValues_;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QTabWidget>
 
 #include "core/TPropertyStorage.h"
@@ -60,4 +61,21 @@ TEST(TSettingsFormPages, ClosingSavesTheSettingsAndThePositionOnlyWhenShown) {
     EXPECT_TRUE(file.contains("SliderMaster_Position=80\r\n")) << show;
     EXPECT_EQ(file.contains("[SettingsForm]\r\nTop="), show) << file.toStdString();
   }
+}
+
+TEST(TSettingsFormPages, TheSkinBackgroundIsStretchedOverTheClient) {
+  ScopedSettings settings;
+  TSettingsForm form;
+  // Left half red, right half blue: stretched 200 times, smoothing blends only between x = 300 and 500.
+  QImage picture(4, 2, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 2; x < 4; ++x) picture.setPixelColor(x, y, Qt::blue);
+  form.SetBackgroundPicture(picture);
+  const QImage grab = form.grab().toImage();
+  ASSERT_EQ(grab.size(), QSize(800, 500));
+  for (const QPoint point : {QPoint(2, 2), QPoint(250, 20), QPoint(290, 35)})
+    EXPECT_EQ(grab.pixelColor(point), QColor(Qt::red)) << point.x() << "," << point.y();
+  for (const QPoint point : {QPoint(510, 2), QPoint(700, 20)})
+    EXPECT_EQ(grab.pixelColor(point), QColor(Qt::blue)) << point.x() << "," << point.y();
 }
