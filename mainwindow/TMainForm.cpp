@@ -47,9 +47,9 @@
 #include "mainwindow/TSpectrumForm.h"
 #include "platform/keys/KeyText.h"
 #include "platform/log/Log.h"
+#include "playback/SongStart.h"
 #include "playback/TAudioHandler.h"
 #include "playback/TKaraokeForm.h"
-#include "playback/SongStart.h"
 #include "playback/TMyQueue.h"
 #include "settings/TSettingsForm.h"
 #include "ui_TMainForm.h"
@@ -563,7 +563,6 @@ void TMainForm::ShowQueueHint(const QString& title, const QString& text, const Q
   ui_->Queue->ShowHint(title, text, image, int(std::min<qint64>(ms, INT_MAX)));
 }
 
-
 // --- Filled by their own Parts --------------------------------------------
 
 void TMainForm::SetSecondaryMonitorRes() {}
@@ -640,7 +639,18 @@ bool TMainForm::checkImportState() {
     hooks.findSongs = [this](const QString& mode) { return library_->FindSongs(mode); };
     hooks.settingsVisible = [] { return GetFactory()->GetSettingsForm()->isVisible(); };
     hooks.checkedRootPaths = [this] { return library_->Roots().GetRootPaths(false); };
-    hooks.showPage = [](int page) { GetFactory()->GetSettingsForm()->ShowPage(page); };
+    hooks.showPage = [this](int page) {
+      const MusicRoots& roots = library_->Roots();
+      QStringList names, paths;
+      QList<bool> checked;
+      for (int i = 0; i < roots.Count(); ++i) {
+        names << roots.Row(i).name;
+        paths << roots.Row(i).path;
+        checked << roots.Row(i).checked;
+      }
+      GetFactory()->GetSettingsForm()->SetRootRows(names, paths, checked);
+      GetFactory()->GetSettingsForm()->ShowPage(page);
+    };
     importCheck_ = std::make_unique<ImportStateCheck>(library_->State(), std::move(hooks));
   }
   return importCheck_->Run();

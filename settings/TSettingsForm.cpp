@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 #include "core/ProcessValues.h"
 #include "core/TOptionListModel.h"
@@ -29,6 +30,7 @@ TSettingsForm::TSettingsForm(QWidget* parent)
   setPalette(black);
   ui_->propertyListView->setModel(propertyList_);
   ui_->PageControl1->setCurrentIndex(0);
+  ui_->RootsListView->setColumnWidth(0, 250);
   connect(ui_->SpeedButton2, &QPushButton::clicked, this, [this] {
     Log::message(QStringLiteral("Closing settings"));
     if (isVisible()) close();
@@ -111,4 +113,14 @@ void TSettingsForm::paintEvent(QPaintEvent* event) {
   if (backgroundBitmap_.size() != size())
     backgroundBitmap_ = backgroundPicture_.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   QPainter(this).drawImage(0, 0, backgroundBitmap_);
+}
+
+void TSettingsForm::SetRootRows(const QStringList& names, const QStringList& paths,
+                                const QList<bool>& checked) {
+  QTreeWidget* list = ui_->RootsListView;
+  list->clear();
+  for (int i = 0; i < names.size(); ++i) {
+    auto* row = new QTreeWidgetItem(list, {names[i], paths.value(i)});
+    row->setCheckState(0, checked.value(i, true) ? Qt::Checked : Qt::Unchecked);
+  }
 }

@@ -51,6 +51,8 @@ class TSettingsForm : public QWidget {
   // Shows the dialog modally on one page (1: the music roots), or on every page with -1.
   void ShowPage(int page);
   QTabWidget* pageControl() const;
+  // Fills the roots list: one row per root with its name, folder and tick.
+  void SetRootRows(const QStringList& names, const QStringList& paths, const QList<bool>& checked);
   // Whether the dialog was ever shown; its position is saved on close only then.
   bool WasShown() const { return shown_; }
   // Saves every setting, and the position when the dialog was ever shown.
