@@ -86,7 +86,10 @@ bool TPropertyStorage::Close() {
   return false;
 }
 
-bool TPropertyStorage::Save() const { return document_.save(path_); }
+// The file may hold account passwords, so only its owner may read it.
+bool TPropertyStorage::Save() const {
+  return document_.save(path_, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
 
 TPropertyStorage* TPropertyStorage::Instance() { return instance; }
 

@@ -634,7 +634,18 @@ bool TMainForm::checkImportState() {
     hooks.findSongs = [this](const QString& mode) { return library_->FindSongs(mode); };
     hooks.settingsVisible = [] { return GetFactory()->GetSettingsForm()->isVisible(); };
     hooks.checkedRootPaths = [this] { return library_->Roots().GetRootPaths(false); };
-    hooks.showPage = [](int page) { GetFactory()->GetSettingsForm()->ShowPage(page); };
+    hooks.showPage = [this](int page) {
+      const MusicRoots& roots = library_->Roots();
+      QStringList names, paths;
+      QList<bool> checked;
+      for (int i = 0; i < roots.Count(); ++i) {
+        names << roots.Row(i).name;
+        paths << roots.Row(i).path;
+        checked << roots.Row(i).checked;
+      }
+      GetFactory()->GetSettingsForm()->SetRootRows(names, paths, checked);
+      GetFactory()->GetSettingsForm()->ShowPage(page);
+    };
     importCheck_ = std::make_unique<ImportStateCheck>(library_->State(), std::move(hooks));
   }
   return importCheck_->Run();

@@ -6,11 +6,16 @@
 
 #include <QImage>
 #include <QWidget>
+#include <memory>
 
 #include "core/OptionFlags.h"
 
 class AudioValues;
 class TOptionListModel;
+class QTabWidget;
+namespace Ui {
+class TSettingsForm;
+}
 
 class TSettingsForm : public QWidget {
   Q_OBJECT
@@ -43,10 +48,20 @@ class TSettingsForm : public QWidget {
   void StandardSettings();
   void visualComboBoxChange();
   void checkForUpdates();
-  // Shows the dialog on one of its pages (1: the music roots).
+  // Shows the dialog modally on one page (1: the music roots), or on every page with -1.
   void ShowPage(int page);
+  QTabWidget* pageControl() const;
+  // Fills the roots list: one row per root with its name, folder and tick.
+  void SetRootRows(const QStringList& names, const QStringList& paths, const QList<bool>& checked);
+  // Whether the dialog was ever shown; its position is saved on close only then.
+  bool WasShown() const { return shown_; }
+  // Saves every setting, and the position when the dialog was ever shown.
+  void FormCloseQuery();
   // The skin's dialog background; the dialog owns the copy.
-  void SetBackgroundPicture(const QImage& picture) { backgroundPicture_ = picture; }
+  void SetBackgroundPicture(const QImage& picture) {
+    backgroundPicture_ = picture;
+    backgroundBitmap_ = QImage();
+  }
   const QImage& BackgroundPicture() const { return backgroundPicture_; }
   // Drops the skin buttons of the previous skin from the option list.
   void RemoveIconBarButtons() {}
@@ -55,8 +70,17 @@ class TSettingsForm : public QWidget {
   // Applies the option of the selected row to the running program.
   void propertyListBoxClickCheck();
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
  private:
+  std::unique_ptr<Ui::TSettingsForm> ui_;
+  bool shown_ = false;
   QImage backgroundPicture_;
+  // The picture stretched to the client size, rebuilt when the size changes.
+  QImage backgroundBitmap_;
   TOptionListModel* propertyList_;
   AudioValues* audioValues_;
 };

@@ -79,9 +79,13 @@ QString IniDocument::toText() const {
   return text;
 }
 
-bool IniDocument::save(const QString& path) const {
+bool IniDocument::save(const QString& path, QFileDevice::Permissions permissions) const {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return false;
+  if (permissions && !file.setPermissions(permissions)) {
+    file.cancelWriting();
+    return false;
+  }
   const QByteArray bytes = TextCodec::encodeUtf8(toText(), encoding_ != TextEncoding::Utf8);
   if (file.write(bytes) != bytes.size()) {
     file.cancelWriting();

@@ -3,6 +3,7 @@
 // and keep their spelling and order; values are raw text. Serves the settings
 // file, language files, skin layouts, font files and every other ini file.
 
+#include <QFileDevice>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -27,7 +28,8 @@ class IniDocument {
   Damage damage() const { return damage_; }
   // Writes atomically (temporary file + rename), UTF-8 with a byte-order mark
   // unless the document's encoding says plain UTF-8. Returns false on failure.
-  bool save(const QString& path) const;
+  // permissions, when given, become the file's mode before anything is written into it.
+  bool save(const QString& path, QFileDevice::Permissions permissions = {}) const;
   QString toText() const;
 
   // The encoding the file had when loaded (Windows-1252 for a missing file,

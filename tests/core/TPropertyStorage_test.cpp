@@ -194,3 +194,32 @@ TEST(TPropertyStorage, AFailedLastWriteIsReportedAndNotRepeated) {
       Log::memory().toText().count(QStringLiteral("Settings: Unable to write settings file <%1>").arg(path)),
       1);
 }
+
+// The file may hold passwords: whether new or found readable by others, once
+// the store has written it only its owner can read it.
+TEST(TPropertyStorage, TheSettingsFileIsReadableByItsOwnerOnly) {
+  constexpr auto kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+  const auto modeOf = [](const QString& path) {
+    return QFileInfo(path).permissions() &
+           (QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser | QFileDevice::ReadGroup |
+            QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+            QFileDevice::WriteOther | QFileDevice::ExeOther);
+  };
+  const auto ownerOnly = QFileDevice::ReadUser | QFileDevice::WriteUser;
+  ScopedDataDir data;
+  const QString path = data.file(QStringLiteral("TheQorvane.ini"));
+  {
+    TPropertyStorage store(path);  // first save: the file is created
+    EXPECT_EQ(modeOf(path), ownerOnly);
+    QFile::setPermissions(
+        path, QFileDevice::Permissions(kOwnerOnly) | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    TPropertyStorage::WriteString(QStringLiteral("Spotify"), QStringLiteral("Password"),
+                                  QStringLiteral("secret"));
+    ASSERT_TRUE(store.Save());  // a rewrite narrows a wider mode again
+    EXPECT_EQ(modeOf(path), ownerOnly);
+    EXPECT_TRUE(store.Close());
+  }
+  EXPECT_EQ(modeOf(path), ownerOnly);
+  EXPECT_TRUE(readFileBytes(path).contains("Password=secret"));
+  FirstRun = false;
+}

@@ -12,6 +12,7 @@
 #include "core/TPropertyStorage.h"
 #include "core/Translator.h"
 #include "platform/log/Log.h"
+#include "settings/PropertyListRows.h"
 #include "settings/TSettingsForm.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -108,7 +109,10 @@ TEST(OptionFlags, TranslationWritesEveryRowCaptionToTheSettingsSection) {
   fixture.translate();
   IniDocument file;
   file.load(fixture.translator.Path());
-  EXPECT_EQ(file.keys(QStringLiteral("SettingsForm")).size(), 84);
+  // The dialog's other captions share the section with the 84 rows.
+  const QStringList keys = file.keys(QStringLiteral("SettingsForm"));
+  for (const QString& row : PropertyListRows()) EXPECT_TRUE(keys.contains(row)) << row.toStdString();
+  EXPECT_EQ(PropertyListRows().size(), 84);
   EXPECT_EQ(file.readString(QStringLiteral("SettingsForm"), kShowIconBar, {}),
             QStringLiteral("<<____Show Icon Bar>>"));
   EXPECT_EQ(fixture.form.propertyList()->rowText(1), QStringLiteral("<<Show Icon Bar>>"));
