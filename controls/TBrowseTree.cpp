@@ -590,6 +590,11 @@ void TBrowseTree::RemoveSubLibrary(int index, bool freeSongs) {
 void TBrowseTree::Clear(bool freeSongs) {
   Log::message(QStringLiteral("Clear(%1), Tag=<%2>").arg(boolText(freeSongs)).arg(Tag));
   view().BeginUpdate();
+  RemoveEverything(freeSongs);
+  view().EndUpdate();
+}
+
+void TBrowseTree::RemoveEverything(bool freeSongs) {
   for (const auto& entry : SubLibraries) CollapseAll(entry.object);
   for (int i = SubLibraries.Count() - 1; i >= 0; --i) RemoveSubLibrary(i, freeSongs);
   SubLibraries.Clear();
@@ -603,22 +608,10 @@ void TBrowseTree::Clear(bool freeSongs) {
     std::lock_guard lock(songIndexMutex_);
     InvalidateSongIndexLocked();
   }
-  view().EndUpdate();
 }
 
 void TBrowseTree::ListSongs(const QList<TSongPtr>& songs, bool freeSongs) {
-  for (const auto& entry : SubLibraries) CollapseAll(entry.object);
-  for (int i = SubLibraries.Count() - 1; i >= 0; --i) RemoveSubLibrary(i, freeSongs);
-  SubLibraries.Clear();
-  CurrentLibrary = nullptr;
-  SelectedSubLibrary = -1;
-  AllSongs.clear();
-  holes_ = 0;
-  filings_.clear();
-  {
-    std::lock_guard lock(songIndexMutex_);
-    InvalidateSongIndexLocked();
-  }
+  RemoveEverything(freeSongs);
   if (songs.isEmpty()) return;
 
   TLibrary* all = AppendLibrary(AllText);

@@ -135,6 +135,8 @@ class TBrowseTree {
   TBrowseTreeView& view() const;
   QString RowKey(const QString& category, const QString& subCategory) const;
   TLibrary* AppendLibrary(const QString& name);
+  // Every sub-library, song and index entry gone, without telling the view.
+  void RemoveEverything(bool freeSongs);
   // Deletes a filed row with its sub-items: out of the index now, out of Items
   // now or (deferred) at the next CompactRows.
   void DropRow(TLibrary* library, TQuivListItem* row, bool deferred);
