@@ -18,6 +18,7 @@
 #include "mainwindow/TMainForm.h"
 #include "platform/log/Log.h"
 #include "playback/TMyQueue.h"
+#include "tests/app/MainWindowFixture.h"
 #include "tests/app/PlayerFolders.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -26,28 +27,19 @@ namespace {
 const QByteArray kUsage = "00010#/m/a.mp3\r\n00002#/m/b.mp3\r\n00007#/m/c.mp3\r\n";
 const QByteArray kDurations = "00200#/m/z.mp3\r\n00100#/m/x.mp3\r\n00300#/m/x.mp3\r\n";
 
-class CleanUpWindow : public ::testing::Test {
+class CleanUpWindow : public MainWindowFixture {
  protected:
   void SetUp() override {
-    ApplicationClosing = false;
-    CleanUpStarted = false;
-    FirstRun = false;
-    CommandLineArgs.clear();
-    Log::memory().clear();
-    APPDIR = folders.appDir();
+    MainWindowFixture::SetUp();
     writeFileBytes(settings.data.file("usage.db"), kUsage);
     writeFileBytes(settings.data.file("duration.db"), kDurations);
   }
-  void TearDown() override { DeleteFactory(); }
 
   static QString key(const char* section, const char* name) {
     return TPropertyStorage::ReadString(QString::fromLatin1(section), QString::fromLatin1(name),
                                         QStringLiteral("<none>"));
   }
   QString log() const { return Log::memory().toText(); }
-
-  ScopedSettings settings;
-  PlayerFolders folders;
 };
 
 TEST_F(CleanUpWindow, AStartedWindowWritesItsKeysAndDataFilesInOrder) {

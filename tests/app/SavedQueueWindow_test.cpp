@@ -17,26 +17,13 @@
 #include "mainwindow/TMainForm.h"
 #include "platform/log/Log.h"
 #include "playback/TMyQueue.h"
+#include "tests/app/MainWindowFixture.h"
 #include "tests/app/PlayerFolders.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
 
-class SavedQueueWindow : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ApplicationClosing = false;
-    CleanUpStarted = false;
-    FirstRun = false;
-    CommandLineArgs.clear();
-    Log::memory().clear();
-    APPDIR = folders.appDir();
-  }
-  void TearDown() override { DeleteFactory(); }
-
-  ScopedSettings settings;
-  PlayerFolders folders;
-};
+class SavedQueueWindow : public MainWindowFixture {};
 
 TEST_F(SavedQueueWindow, TheImportTickRestoresTheQueueAndCleanUpSavesIt) {
   QTemporaryDir music;

@@ -23,28 +23,15 @@
 #include "mainwindow/TMainForm.h"
 #include "platform/log/Log.h"
 #include "settings/TSettingsForm.h"
+#include "tests/app/MainWindowFixture.h"
 #include "tests/app/MessageBoxAnswerer.h"
 #include "tests/app/PlayerFolders.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
 
-class MainFormShowingTest : public ::testing::Test {
+class MainFormShowingTest : public MainWindowFixture {
  protected:
-  void SetUp() override {
-    ApplicationClosing = false;
-    CleanUpStarted = false;
-    FirstRun = false;
-    CommandLineArgs.clear();
-    Log::memory().clear();
-    APPDIR = folders.appDir();
-  }
-  void TearDown() override {
-    restartCmd.clear();
-    DeleteFactory();
-    FirstRun = false;
-  }
-
   static void set(const char* section, const char* key, const QString& value) {
     TPropertyStorage::WriteString(QString::fromLatin1(section), QString::fromLatin1(key), value);
   }
@@ -58,9 +45,6 @@ class MainFormShowingTest : public ::testing::Test {
     }
   }
   QString log() const { return Log::memory().toText(); }
-
-  ScopedSettings settings;
-  PlayerFolders folders;
 };
 
 // "Main: Done" is logged when the window is built; the first showing ends with "Form Show done".

@@ -11,27 +11,14 @@
 #include "core/ProcessValues.h"
 #include "core/TQuivFactory.h"
 #include "platform/log/Log.h"
+#include "tests/app/MainWindowFixture.h"
 #include "tests/app/PlayerFolders.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
 
-class MainFormTest : public ::testing::Test {
+class MainFormTest : public MainWindowFixture {
  protected:
-  void SetUp() override {
-    ApplicationClosing = false;
-    CleanUpStarted = false;
-    CommandLineArgs.clear();
-    Log::memory().clear();
-    APPDIR = folders.appDir();
-  }
-  void TearDown() override {
-    restartCmd.clear();
-    DeleteFactory();
-  }
-
-  ScopedSettings settings;
-  PlayerFolders folders;
 };
 
 // A stand-in for the program that records the arguments it was started with.

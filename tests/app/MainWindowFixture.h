@@ -1,0 +1,32 @@
+#pragma once
+// The set-up every test of the real main window shares: the process values of
+// a fresh start, a temporary data folder and program folder, and the factory
+// (with the window's objects) deleted afterwards.
+
+#include <gtest/gtest.h>
+
+#include "core/ProcessValues.h"
+#include "core/TQuivFactory.h"
+#include "platform/log/Log.h"
+#include "tests/app/PlayerFolders.h"
+#include "tests/support/TestEnvironment.h"
+
+class MainWindowFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ApplicationClosing = false;
+    CleanUpStarted = false;
+    FirstRun = false;
+    CommandLineArgs.clear();
+    Log::memory().clear();
+    APPDIR = folders.appDir();
+  }
+  void TearDown() override {
+    restartCmd.clear();
+    DeleteFactory();
+    FirstRun = false;
+  }
+
+  ScopedSettings settings;
+  PlayerFolders folders;
+};
