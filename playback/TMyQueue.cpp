@@ -380,37 +380,38 @@ void TMyQueue::dropCovers(const TSongPtr& song) {
 // ---------------------------------------------------------------------------
 // Hint bubble
 
-void TMyQueue::ShowHint(const QString& title, const QString& text, const QString& image, int ms) {
+// Before the first window paint there are no fonts to draw with: the request
+// waits (the last one wins) and is shown right after that paint.
+bool TMyQueue::deferHintUntilPainted(const QueueHint& hint) {
   hintTimer_.stop();
+  if (!IsInitialized()) {
+    deferredHint_ = hint;
+    return true;
+  }
+  deferredHint_ = QueueHint{};
+  deferredHint_.ms = -1;
+  return false;
+}
+
+void TMyQueue::ShowHint(const QString& title, const QString& text, const QString& image, int ms) {
   QueueHint hint;
   hint.title = title;
   hint.text = text;
   hint.image = image;
   hint.ms = ms;
-  if (!IsInitialized()) {
-    deferredHint_ = hint;
-    return;
-  }
-  deferredHint_ = QueueHint{};
-  deferredHint_.ms = -1;
+  if (deferHintUntilPainted(hint)) return;
   const QRect bubble = hint.fullSize() ? FullSizeBubble() : StandardBubble();
   CreateHint(title, text, image, bubble.width(), bubble.height());
   showHintNow(hint);
 }
 
 void TMyQueue::ShowHint(const QString& text, const TSongPtr& song, bool /*flag*/, int ms) {
-  hintTimer_.stop();
   QueueHint hint;
   hint.title = text;
   hint.song = song;
   hint.ms = ms;
   hint.songBubble = true;
-  if (!IsInitialized()) {
-    deferredHint_ = hint;
-    return;
-  }
-  deferredHint_ = QueueHint{};
-  deferredHint_.ms = -1;
+  if (deferHintUntilPainted(hint)) return;
   const QRect bubble = StandardBubble();
   createSongHint(text, song, bubble.width(), bubble.height());
   showHintNow(hint);

@@ -193,6 +193,7 @@ class TMyQueue : public TQuivListControl {
   void removeSkipItem(int index);
   void clearSkipItems();
   void dropCovers(const TSongPtr& song);
+  bool deferHintUntilPainted(const QueueHint& hint);
   void showHintNow(const QueueHint& hint);
   void showDeferredHint();
   void stopScanner();
