@@ -11,6 +11,7 @@
 #include "tests/platform/audio/DspSignals.h"
 #include "tests/platform/audio/support/AudioFixtures.h"
 #include "tests/platform/audio/support/NoSoundDeviceTest.h"
+#include "tests/platform/audio/support/TwoDevicesTest.h"
 
 namespace {
 
@@ -170,34 +171,16 @@ TEST(AudioErrorCodes, AreKeptPerThread) {
   EXPECT_EQ(AudioErrors::last(), 41);
 }
 
-// Two devices at once: SDL's dummy output as the system's default (a sound server's device as far
-// as the library knows) and "No sound" after the named outputs.
-class AudioTwoDevices : public ::testing::Test {
- protected:
-  void SetUp() override {
-    AudioLibrary::shutdown();
-    savedMode_ = qgetenv("QORVANE_AUDIO");
-    qputenv("QORVANE_AUDIO", "sdl");
-    qputenv("SDL_AUDIODRIVER", "dummy");
-    AudioLibrary::setNullDeviceVirtualClock(true);
-  }
-  void TearDown() override {
-    AudioLibrary::shutdown();
-    qputenv("QORVANE_AUDIO", savedMode_);
-    qunsetenv("SDL_AUDIODRIVER");
-  }
-  QByteArray savedMode_;
-};
+using AudioTwoDevices = TwoDevicesTest;
 
 TEST_F(AudioTwoDevices, NoSoundComesAfterTheOutputsAndChannelsMoveBetweenThem) {
+  const int kNoSound = noSoundDevice();
+  if (kNoSound == 0) GTEST_SKIP() << "SDL has no dummy output here";
   AudioDeviceInfo info;
   ASSERT_TRUE(AudioLibrary::deviceInfo(1, &info));
-  if (info.name == "No sound") GTEST_SKIP() << "SDL has no dummy output here";
   EXPECT_EQ(info.name, "Default");
-  int last = 1;
-  while (AudioLibrary::deviceInfo(last + 1, &info)) ++last;
+  ASSERT_TRUE(AudioLibrary::deviceInfo(kNoSound, &info));
   EXPECT_EQ(info.name, "No sound");
-  const int kNoSound = last;
   ASSERT_TRUE(AudioLibrary::init(1));
   ASSERT_TRUE(AudioLibrary::pause());  // its clock is real time: hold it still
   ASSERT_TRUE(AudioLibrary::init(kNoSound));

@@ -22,6 +22,7 @@
 #include "tests/platform/audio/DspSignals.h"
 #include "tests/platform/audio/support/AudioFixtures.h"
 #include "tests/platform/audio/support/NoSoundDeviceTest.h"
+#include "tests/platform/audio/support/TwoDevicesTest.h"
 #include "tests/platform/video/support/VideoFixtures.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -391,32 +392,14 @@ TEST(VideoPlayerWithoutDevice, StopsAndSaysWhy) {
 }
 
 // Two devices: SDL's dummy output and "No sound" after it.
-class VideoTwoDevices : public ::testing::Test {
+class VideoTwoDevices : public TwoDevicesTest {
  protected:
-  void SetUp() override {
-    AudioLibrary::shutdown();
-    savedMode_ = qgetenv("QORVANE_AUDIO");
-    qputenv("QORVANE_AUDIO", "sdl");
-    qputenv("SDL_AUDIODRIVER", "dummy");
-    AudioLibrary::setNullDeviceVirtualClock(true);
-  }
-  void TearDown() override {
-    AudioLibrary::shutdown();
-    qputenv("QORVANE_AUDIO", savedMode_);
-    qunsetenv("SDL_AUDIODRIVER");
-  }
-  QByteArray savedMode_;
   ScopedDataDir data_;
 };
 
 TEST_F(VideoTwoDevices, TheSoundMovesWithThePlaybackDevice) {
-  AudioDeviceInfo info;
-  ASSERT_TRUE(AudioLibrary::deviceInfo(1, &info));
-  if (info.name == "No sound") GTEST_SKIP() << "SDL has no dummy output here";
-  // "No sound" comes last, after the system's default and the named outputs.
-  int kNoSound = 1;
-  while (AudioLibrary::deviceInfo(kNoSound + 1, &info)) ++kNoSound;
-  ASSERT_EQ(info.name, "No sound");
+  const int kNoSound = noSoundDevice();
+  if (kNoSound == 0) GTEST_SKIP() << "SDL has no dummy output here";
   ASSERT_TRUE(AudioLibrary::init(1));
   ASSERT_TRUE(AudioLibrary::pause());  // its clock is real time: hold it still
   ASSERT_TRUE(AudioLibrary::init(kNoSound));
