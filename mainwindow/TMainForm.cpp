@@ -48,6 +48,7 @@
 #include "platform/keys/KeyText.h"
 #include "platform/log/Log.h"
 #include "playback/SongStart.h"
+#include "playback/SongAdmission.h"
 #include "playback/PlayLoop.h"
 #include "playback/TAudioHandler.h"
 #include "playback/TKaraokeForm.h"
@@ -159,6 +160,7 @@ TMainForm::TMainForm(QWidget* owner)
   SetupMediaPlayer();
   SetupSongStart();
   SetupPlayLoop();
+  SetupSongAdmission();
 
   sleepMinutes = 0;
   sleepElapsed = 0;
@@ -560,7 +562,6 @@ void TMainForm::ShowQueueHint(const QString& title, const QString& text, const Q
   lastHint = Hint{title, text, image, ms};
   ui_->Queue->ShowHint(title, text, image, int(std::clamp<qint64>(ms, 0, std::numeric_limits<int>::max())));
   Log::message(QStringLiteral("Hint: %1 - %2").arg(title, text));
-  ui_->Queue->ShowHint(title, text, image, int(std::min<qint64>(ms, INT_MAX)));
 }
 
 // --- Filled by their own Parts --------------------------------------------

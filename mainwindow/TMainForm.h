@@ -41,6 +41,7 @@ class QMenu;
 class QSystemTrayIcon;
 class SecondTick;
 class PlayLoop;
+class SongAdmission;
 class SongStart;
 class TMyQueue;
 class TPlaylistManagerForm;
@@ -81,6 +82,16 @@ class TMainForm : public QWidget {
   void pauseButtonClick();
   void DoPause();
   PlayLoop& Loop();
+
+  // --- Song admission (TMainFormSongAdmission.cpp) --------------------------
+  // The song list's pick, and the automatic choice's songs (Sender null).
+  void QuivSongControlItemSelected(QObject* Sender, TSongPtr song, bool byMouse);
+  bool IsAllowedToAddSong(const TSongPtr& song);
+  int GetSongDuration(const TSongPtr& song);
+  void ShowMissingFileInfo(const TSongPtr& song);
+  // Stops the station; with hidePanel leaves radio mode. Radio is not played yet.
+  void StopRadio(bool hidePanel);
+  SongAdmission& Admission();
 
   // --- State ----------------------------------------------------------------
   bool IsWindowed() const { return windowed_; }
@@ -234,6 +245,7 @@ class TMainForm : public QWidget {
   // Song start and the queue's seams (TMainFormSongStart.cpp).
   void SetupSongStart();
   void SetupPlayLoop();
+  void SetupSongAdmission();
   void StartQueue();
   void StopQueue();
   void ShowKaraokeWindow(const TSongPtr& song);
@@ -259,6 +271,7 @@ class TMainForm : public QWidget {
   std::unique_ptr<ImportStateCheck> importCheck_;
   std::unique_ptr<SongStart> songStart_;
   std::unique_ptr<PlayLoop> playLoop_;
+  std::unique_ptr<SongAdmission> admission_;
   // Read by the peak scanner thread: the window is built and not yet cleaned up.
   std::atomic<bool> mainWindowExists_{false};
   DeviceStartup deviceStartup_;

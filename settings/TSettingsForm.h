@@ -65,6 +65,8 @@ class TSettingsForm : public QWidget {
   const QImage& BackgroundPicture() const { return backgroundPicture_; }
   // Drops the skin buttons of the previous skin from the option list.
   void RemoveIconBarButtons() {}
+  // The number of songs the queue takes from guests; 0 means no limit.
+  int QueueSize() const;
 
  public slots:
   // Applies the option of the selected row to the running program.

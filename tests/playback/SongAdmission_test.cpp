@@ -1,0 +1,423 @@
+// The song admission on a real master queue: the four checks with their hints, the pick's path
+// into the pending list, the guard against a nested pick, and, on the "No sound" device, the paid
+// pick that cuts the player's own song as heard in the captured output.
+
+#include "playback/SongAdmission.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+#include <stdexcept>
+
+#include "core/OptionCaptions.h"
+#include "core/OptionFlags.h"
+#include "core/TOptionListModel.h"
+#include "core/TPropertyStorage.h"
+#include "platform/log/Log.h"
+#include "playback/PlayLoop.h"
+#include "playback/SongStart.h"
+#include "settings/AudioValues.h"
+#include "tests/playback/AudioEngineFixture.h"
+#include "tests/playback/QueueFixture.h"
+#include "tests/support/ScriptedMediaPlayer.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace {
+
+using queuetest::QueueRig;
+
+const QStringList kOptions{OptionCaption::kShowQueueInformationWhenSelectingSongs,
+                           OptionCaption::kAllowDuplicatesInQueue, OptionCaption::kEnableCreditMode,
+                           OptionCaption::kFadeBetweenSongs};
+
+// Every shown text is marked, so an untranslated one shows.
+QString mark(const QString& text) { return QStringLiteral("<") + text + QStringLiteral(">"); }
+
+class SongAdmissionTest : public ::testing::Test, public QueueRig {
+ protected:
+  void SetUp() override {
+    options = std::make_unique<TOptionListModel>(kOptions);
+    options->TranslateRows([](const QString& text) { return text; });
+    durations.SetSorted(true);
+    SongStart::Hooks startHooks;
+    startHooks.translate = mark;
+    startHooks.showHint = [this](const QString& title, const QString& text, const QString& image, qint64 ms) {
+      queue->ShowHint(title, text, image, int(ms));
+    };
+    start = std::make_unique<SongStart>(usage, durations, nullptr, nullptr, nullptr, startHooks);
+    SongAdmission::Hooks hooks;
+    hooks.currentSong = [this] { return start->CurrentSong(); };
+    hooks.songLock = &start->SongLock();
+    hooks.resetCurrentSong = [this] { start->ResetCurrentSong(); };
+    hooks.stopCurrentSong = [this] { ++stops; };
+    hooks.stopRadio = [this] {
+      ++radioStops;
+      if (duringPick) duringPick();
+    };
+    hooks.queueSize = [this] { return queueSize; };
+    hooks.songDuration = [this](const TSongPtr& song) { return start->GetSongDuration(song); };
+    hooks.showMissingFileInfo = [this](const TSongPtr& song) { start->ShowMissingFileInfo(song); };
+    hooks.fileExists = [](const QString& path) { return QFileInfo(path).isFile(); };
+    // As the main window does: the general bubble goes to the queue.
+    hooks.showHint = [this](const QString& title, const QString& text, const QString& image, int ms) {
+      queue->ShowHint(title, text, image, ms);
+    };
+    hooks.translate = mark;
+    admission = std::make_unique<SongAdmission>(*queue, hooks);
+  }
+
+  // A song with a file of its own (the file exists unless told).
+  TSongPtr song(const QString& name, bool chosenByPlayer = false, bool withFile = true) {
+    TSongPtr s = queuetest::makeSong(name, 100, QStringLiteral("Pop"), music.path());
+    if (withFile) writeFileBytes(s->GetFileName(), "x");
+    s->SetRandomSong(chosenByPlayer);
+    return s;
+  }
+
+  void admit(const QList<TSongPtr>& songs) {
+    queue->LockSongs();
+    for (const TSongPtr& s : songs) queue->AddSongToQueue(s, false, true);
+    queue->UnlockSongs();
+  }
+
+  bool isPending(const TSongPtr& s) { return queue->PendingSongs().contains(s); }
+
+  ScopedSettings settings;
+  QTemporaryDir music;
+  std::unique_ptr<TOptionListModel> options;
+  TStringListEx<QString> usage;
+  TStringListEx<QString> durations;
+  std::unique_ptr<SongStart> start;
+  std::unique_ptr<SongAdmission> admission;
+  std::function<void()> duringPick;
+  int queueSize = 0;
+  int stops = 0;
+  int radioStops = 0;
+};
+
+enum class Pick { New, Queued, Playing, Streamed, Missing };
+
+struct AdmissionCase {
+  const char* name;
+  int queueSize;
+  int queued;          // admitted before the pick
+  int pending;         // waiting for their scan before the pick
+  int timeoutSetting;  // [Queue] "Show queue information timeout"; 0: not set
+  bool chosenByPlayer;
+  bool information;
+  bool duplicates;
+  Pick pick;
+  bool admitted;
+  // The bubble the queue is asked for last: the song bubble when songNumber > 0, else a general
+  // one with this title and text ("" for none); the missing-file text ends with the path.
+  int songNumber;
+  const char* title;
+  const char* text;
+  int ms;
+};
+
+void PrintTo(const AdmissionCase& c, std::ostream* out) { *out << c.name; }
+
+class SongAdmissionTable : public SongAdmissionTest, public ::testing::WithParamInterface<AdmissionCase> {};
+
+TEST_P(SongAdmissionTable, ChecksInOrderWithTheirHints) {
+  const AdmissionCase& c = GetParam();
+  queueSize = c.queueSize;
+  if (c.timeoutSetting)
+    TPropertyStorage::WriteInteger(QStringLiteral("Queue"), QStringLiteral("Show queue information timeout"),
+                                   c.timeoutSetting);
+  OptionFlags::setProperty(OptionCaption::kShowQueueInformationWhenSelectingSongs, c.information, true);
+  OptionFlags::setProperty(OptionCaption::kAllowDuplicatesInQueue, c.duplicates, true);
+  QList<TSongPtr> queued;
+  for (int i = 0; i < c.queued; ++i) queued << song(QStringLiteral("q%1").arg(i));
+  admit(queued);
+  for (int i = 0; i < c.pending; ++i) pick({song(QStringLiteral("p%1").arg(i))});
+  TSongPtr playing = song(QStringLiteral("playing"));
+  start->StoreCurrentSong(playing);
+
+  TSongPtr chosen;
+  switch (c.pick) {
+    case Pick::New:
+      chosen = song(QStringLiteral("new"), c.chosenByPlayer);
+      break;
+    case Pick::Queued:
+      // Another object for the same file: the queue knows a song by its path.
+      chosen = queuetest::makeSong(QStringLiteral("q0"), 100, QStringLiteral("Pop"), music.path());
+      break;
+    case Pick::Playing:
+      chosen = playing;
+      break;
+    case Pick::Streamed:
+      chosen = queuetest::makeSong(QStringLiteral("track"), 100, QStringLiteral("Spotify"),
+                                   QStringLiteral("spotify:"));
+      break;
+    case Pick::Missing:
+      chosen = song(QStringLiteral("gone"), false, false);
+      break;
+  }
+  const int countBefore = queue->GetQueueCount();
+  Log::memory().clear();
+
+  admission->QuivSongControlItemSelected(nullptr, chosen, true);
+
+  EXPECT_EQ(isPending(chosen), c.admitted);
+  EXPECT_EQ(queue->GetQueueCount(), countBefore + (c.admitted ? 1 : 0));
+  EXPECT_EQ(radioStops, 1) << "a pick leaves the radio";
+  EXPECT_EQ(stops, 0);
+  EXPECT_FALSE(admission->PickInProgress());
+  const bool refused = !c.admitted && c.pick != Pick::Missing;
+  EXPECT_EQ(Log::memory().toText().contains(QStringLiteral("Not allowed to add song to queue!")), refused);
+
+  const QueueHint& hint = queue->DeferredHint();
+  if (c.songNumber > 0) {
+    EXPECT_TRUE(hint.songBubble);
+    EXPECT_EQ(hint.title, mark(QStringLiteral("Added as number")) + QStringLiteral(" %1").arg(c.songNumber));
+    EXPECT_EQ(hint.song, chosen);
+    EXPECT_EQ(hint.ms, c.ms);
+  } else if (*c.title) {
+    EXPECT_FALSE(hint.songBubble);
+    EXPECT_EQ(hint.title, mark(QString::fromUtf8(c.title)));
+    QString text = mark(QString::fromUtf8(c.text));
+    if (c.pick == Pick::Missing) text += QLatin1Char(' ') + chosen->GetFileName();
+    EXPECT_EQ(hint.text, text);
+    EXPECT_EQ(hint.image, QStringLiteral("0"));
+    EXPECT_EQ(hint.ms, c.ms);
+  } else {
+    EXPECT_EQ(hint.ms, -1) << "no bubble asked for: " << hint.title.toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SongAdmissionTable,
+    ::testing::Values(
+        AdmissionCase{"QueueFull", 5, 4, 1, 0, false, true, false, Pick::New, false, 0, "Queue full!",
+                      "Please try again when the playing song has finished...", 10000},
+        AdmissionCase{"QueueFullInformationOff", 5, 4, 1, 0, false, false, false, Pick::New, false, 0,
+                      "Queue full!", "Please try again when the playing song has finished...", 10000},
+        AdmissionCase{"QueueFullTimeoutFromSettings", 5, 5, 0, 2500, false, true, false, Pick::New, false, 0,
+                      "Queue full!", "Please try again when the playing song has finished...", 2500},
+        AdmissionCase{"QueueFullPlayersSong", 5, 4, 1, 0, true, true, false, Pick::New, true, 0, "", "", 0},
+        AdmissionCase{"BelowTheLimit", 5, 3, 1, 0, false, true, false, Pick::New, true, 5, "", "", 10000},
+        AdmissionCase{"NoLimit", 0, 200, 0, 0, false, true, false, Pick::New, true, 201, "", "", 10000},
+        AdmissionCase{"TwoQueued", 0, 2, 0, 0, false, true, false, Pick::New, true, 3, "", "", 10000},
+        AdmissionCase{"NumberCountsPending", 0, 1, 2, 0, false, true, false, Pick::New, true, 4, "", "",
+                      10000},
+        AdmissionCase{"InformationOffNoNumber", 0, 2, 0, 0, false, false, false, Pick::New, true, 0, "", "",
+                      0},
+        AdmissionCase{"QueuedAgainInformationOff", 0, 2, 0, 0, false, false, false, Pick::Queued, false, 0,
+                      "", "", 0},
+        AdmissionCase{"QueuedAgain", 0, 2, 0, 0, false, true, false, Pick::Queued, false, 0,
+                      "Queue information!", "Song already in the queue...", 10000},
+        AdmissionCase{"QueuedAgainDuplicatesOn", 0, 2, 0, 0, false, true, true, Pick::Queued, true, 3, "", "",
+                      10000},
+        AdmissionCase{"Playing", 0, 0, 0, 0, false, true, false, Pick::Playing, false, 0,
+                      "Song already playing!", "Please try again when it has finished.", 10000},
+        AdmissionCase{"PlayingInformationOff", 0, 0, 0, 0, false, false, false, Pick::Playing, false, 0, "",
+                      "", 0},
+        AdmissionCase{"PlayingDuplicatesOn", 0, 0, 0, 0, false, true, true, Pick::Playing, true, 1, "", "",
+                      10000},
+        AdmissionCase{"StreamedWithoutFile", 0, 0, 0, 0, false, false, false, Pick::Streamed, true, 0, "", "",
+                      0},
+        AdmissionCase{"MissingFile", 0, 0, 0, 0, false, false, false, Pick::Missing, false, 0,
+                      "Error occured!", "Song not found! Path:", 1000000001}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SongAdmissionTest, APickArrivingWhileOneIsHandledDoesNothing) {
+  TSongPtr first = song(QStringLiteral("first"));
+  TSongPtr nested = song(QStringLiteral("nested"));
+  bool inProgressInside = false;
+  int nestedCalls = 0;
+  duringPick = [&] {
+    if (nestedCalls++ > 0) return;
+    inProgressInside = admission->PickInProgress();
+    admission->QuivSongControlItemSelected(nullptr, nested, true);
+  };
+  admission->QuivSongControlItemSelected(nullptr, first, true);
+  EXPECT_TRUE(inProgressInside);
+  EXPECT_EQ(queue->PendingSongs(), QList<TSongPtr>{first});
+  EXPECT_EQ(radioStops, 1) << "the nested pick did not even leave the radio";
+
+  duringPick = nullptr;
+  admission->QuivSongControlItemSelected(nullptr, nested, true);
+  EXPECT_EQ(queue->PendingSongs(), (QList<TSongPtr>{first, nested})) << "the next pick is taken";
+}
+
+TEST_F(SongAdmissionTest, AFailingPickIsLoggedAndTheNextOneIsTaken) {
+  duringPick = [] { throw std::runtime_error("radio gone"); };
+  admission->QuivSongControlItemSelected(nullptr, song(QStringLiteral("a")), true);
+  EXPECT_TRUE(Log::memory().toText().contains(QStringLiteral("Unable to select song radio gone")));
+  EXPECT_EQ(queue->GetQueueCount(), 0);
+  EXPECT_FALSE(admission->PickInProgress());
+
+  duringPick = nullptr;
+  TSongPtr b = song(QStringLiteral("b"));
+  admission->QuivSongControlItemSelected(nullptr, b, true);
+  EXPECT_TRUE(isPending(b));
+}
+
+TEST_F(SongAdmissionTest, ANullSongDoesNothing) {
+  admission->QuivSongControlItemSelected(nullptr, nullptr, true);
+  EXPECT_EQ(radioStops, 0);
+  EXPECT_FALSE(admission->IsAllowedToAddSong(nullptr));
+}
+
+// --- Credit mode, heard on the "No sound" device -----------------------------------------------
+
+constexpr double kAmplitude = 0.5;
+
+struct CreditCase {
+  const char* name;
+  int credit;
+  bool cut;
+};
+
+void PrintTo(const CreditCase& c, std::ostream* out) { *out << c.name; }
+
+class SongAdmissionCredit : public AudioEngineTest,
+                            public QueueRig,
+                            public ::testing::WithParamInterface<CreditCase> {
+ protected:
+  void SetUp() override {
+    AudioEngineTest::SetUp();
+    options = std::make_unique<TOptionListModel>(kOptions);
+    options->TranslateRows([](const QString& text) { return text; });
+    OptionFlags::setProperty(OptionCaption::kEnableCreditMode, true, true);
+    OptionFlags::setProperty(OptionCaption::kShowQueueInformationWhenSelectingSongs, true, true);
+    // A fade of 4 s: a stop through the fade would be heard as a long ramp, not a cut.
+    OptionFlags::setProperty(OptionCaption::kFadeBetweenSongs, true, true);
+    values.SetPosition(AudioValues::FadeTime, 4);
+    values.SetPosition(AudioValues::Overlap, 0);
+    values.SetPosition(AudioValues::Playback, AudioValues::Maximum(AudioValues::Playback));
+    values.SetPosition(AudioValues::RandomPlayback, AudioValues::Maximum(AudioValues::RandomPlayback));
+    values.SetEqualizerOn(false);
+    values.SetNormalizerOn(false);
+    durations.SetSorted(true);
+    start = std::make_unique<SongStart>(usage, durations, engine.get(), &values, &player, SongStart::Hooks{});
+
+    PlayLoop::Hooks hooks;
+    hooks.currentSong = [this] { return start->CurrentSong(); };
+    hooks.resetCurrentSong = [this] { start->ResetCurrentSong(); };
+    hooks.songLock = &start->SongLock();
+    hooks.setRemainingTime = [this](int seconds) { start->SetRemainingTime(seconds); };
+    hooks.timeLeft = [this] { return engine->GetTimeLeft(); };
+    hooks.isPaused = [this] { return engine->IsPaused(); };
+    hooks.fadeOutSong = [this](int ms) { engine->FadeOutSong(ms); };
+    hooks.fadeValue = [this] { return values.GetFadeValue(); };
+    hooks.overlapValue = [this] { return values.GetOverlapValue(); };
+    hooks.lockQueue = [this] { queue->LockSongs(); };
+    hooks.unlockQueue = [this] { queue->UnlockSongs(); };
+    hooks.queueCount = [this] { return queue->GetQueueCount(); };
+    hooks.queuedSong = [this](int index) { return queue->GetQueuedSong(index); };
+    hooks.takeFront = [this] { return queue->RemoveSongFromQueue(); };
+    hooks.handleNormalSong = [this](const TSongPtr& song) { start->handleNormalSong(song); };
+    hooks.checkShortcutPassword = [this] {
+      ++prompts;
+      return false;
+    };
+    loop = std::make_unique<PlayLoop>(start->State(), hooks);
+
+    SongAdmission::Hooks admissionHooks;
+    admissionHooks.currentSong = [this] { return start->CurrentSong(); };
+    admissionHooks.songLock = &start->SongLock();
+    admissionHooks.resetCurrentSong = [this] { start->ResetCurrentSong(); };
+    admissionHooks.stopCurrentSong = [this] { loop->StopCurrentSong(); };
+    admissionHooks.songDuration = [this](const TSongPtr& song) { return start->GetSongDuration(song); };
+    admissionHooks.fileExists = [](const QString& path) { return QFileInfo(path).isFile(); };
+    admission = std::make_unique<SongAdmission>(*queue, admissionHooks);
+    queue->CreditMode = true;
+  }
+
+  TSongPtr wavSong(const QString& name, double left, double right, bool chosenByPlayer) {
+    const QString path = writeSong(name + QStringLiteral(".wav"), 20.0, left, right);
+    TSongPtr s = std::make_shared<TSong>(name, QStringLiteral("Artist"), QStringLiteral("Album"), path,
+                                         QStringLiteral("Rock"), QStringLiteral("2001"), QStringLiteral("1"),
+                                         QStringLiteral("Pop"), 20, 3);
+    s->SetRandomSong(chosenByPlayer);
+    return s;
+  }
+
+  std::vector<float> heard;
+  void keep() {
+    const std::vector<float> more = output->takeCapture();
+    heard.insert(heard.end(), more.begin(), more.end());
+  }
+  int heardMs() const { return static_cast<int>(heard.size() / 2 * 1000 / kRate); }
+
+  std::unique_ptr<TOptionListModel> options;
+  AudioValues values;
+  ScriptedMediaPlayer player;
+  TStringListEx<QString> usage;
+  TStringListEx<QString> durations;
+  std::unique_ptr<SongStart> start;
+  std::unique_ptr<PlayLoop> loop;
+  std::unique_ptr<SongAdmission> admission;
+  int prompts = 0;
+};
+
+TEST_P(SongAdmissionCredit, APaidPickCutsThePlayersSong) {
+  const CreditCase& c = GetParam();
+  startScanner();
+  queue->SetCredit(c.credit);
+  // The player's own song on the left channel, the guest's pick on the right.
+  TSongPtr players = wavSong(QStringLiteral("Players"), kAmplitude, 0.0, true);
+  TSongPtr guests = wavSong(QStringLiteral("Guests"), 0.0, kAmplitude, false);
+  queue->LockSongs();
+  queue->AddSongToQueue(players, false, true);
+  queue->UnlockSongs();
+  loop->PlaySteps();
+  ASSERT_EQ(start->CurrentSong(), players);
+  for (int t = 0; t < 3; ++t) {
+    advance(1000);
+    loop->PlaySteps();
+  }
+  keep();
+  const int pickMs = heardMs();
+
+  admission->QuivSongControlItemSelected(nullptr, guests, true);
+  EXPECT_EQ(prompts, 0) << "no password prompt stands before a paying guest";
+  EXPECT_EQ(start->CurrentSong() == nullptr, c.cut);
+  advance(1000);
+  keep();
+
+  const std::vector<double> left = envelope(heard, 0);
+  const double full = left.at(pickMs - 100);
+  ASSERT_GT(full, 0.1);
+  if (c.cut) {
+    const int falls = crossingMs(std::vector<double>(left.begin() + pickMs, left.end()), 0.9 * full, true);
+    const int silent = crossingMs(std::vector<double>(left.begin() + pickMs, left.end()), 0.01 * full, true);
+    ASSERT_GE(falls, 0);
+    EXPECT_LE(falls, 60) << "heard after the output's lag";
+    EXPECT_LE(silent - falls, 2) << "cut within 1 ms (one envelope step either side)";
+  } else {
+    EXPECT_GT(left.back() / full, 0.95) << "the player's song plays on";
+  }
+
+  // The pick reaches the queue once scanned; the paint tick admits it or refuses it for credit.
+  ASSERT_TRUE(waitForScanner());
+  admitReady();
+  EXPECT_EQ(queue->Songs().contains(guests), c.cut);
+  EXPECT_EQ(queue->Credit(), 0);
+  if (!c.cut) EXPECT_EQ(queue->DeferredHint().title, QStringLiteral("No credits!"));
+
+  loop->PlaySteps();
+  advance(1000);
+  keep();
+  if (c.cut) {
+    EXPECT_EQ(start->CurrentSong(), guests) << "the paid pick plays once admitted";
+    const std::vector<double> right = envelope(heard, 1);
+    EXPECT_GT(right.back() / full, 0.95);
+  } else {
+    EXPECT_EQ(start->CurrentSong(), players);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SongAdmissionCredit,
+                         ::testing::Values(CreditCase{"OneCredit", 1, true},
+                                           CreditCase{"NoCredit", 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
