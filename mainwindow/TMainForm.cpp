@@ -240,6 +240,8 @@ void TMainForm::SetupQueueDisplay() {
   queue->SetSkipMenu(skipQueuedSongMenu_);
   connect(skipQueuedSongMenu_, &QMenu::triggered, this,
           [this](QAction* item) { SkipQueuedSongClick(int(skipQueuedSongMenu_->actions().indexOf(item))); });
+  // The paint tick admits the scanned picks into the queue; it runs only while animated.
+  queue->SetAnimate(true);
 }
 
 void TMainForm::SkipQueuedSongClick(int index) {
