@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QTimer>
 #include <stdexcept>
 
@@ -18,6 +20,23 @@
 #include "tests/support/TestEnvironment.h"
 
 namespace {
+
+// Paints its widget in one flat colour instead of the widget's own drawing.
+class FlatFill : public QObject {
+ public:
+  FlatFill(QWidget* target, QColor colour) : QObject(target), colour_(colour) { target->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Paint) return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    QPainter(widget).fillRect(widget->rect(), colour_);
+    return true;
+  }
+
+ private:
+  QColor colour_;
+};
 
 class MainFormLayoutTest : public ::testing::Test {
  protected:
@@ -139,6 +158,33 @@ TEST_F(MainFormLayoutTest, AnUnlistedControlIsLoggedAndStaysPut) {
   EXPECT_EQ(stray->geometry(), QRect(5, 6, 7, 8));
   EXPECT_TRUE(Log::memory().toText().contains(
       QStringLiteral("SetupScreen: Component <Stray> not found in list unable to place component correct!")));
+}
+
+TEST_F(MainFormLayoutTest, PanelsRenderAtTheirScaledPlaces) {
+  struct Panel {
+    const char* name;
+    QRect expected;
+    QColor colour;
+  };
+  const Panel panels[] = {
+      {"QuivLibraryControl", QRect(129, 396, 553, 637), QColor(200, 30, 30)},
+      {"Queue", QRect(714, 396, 491, 146), QColor(30, 200, 30)},
+      {"SpectrumPanel1", QRect(236, 203, 1447, 130), QColor(30, 30, 200)},
+  };
+  loadSkin("");
+  for (const Panel& p : panels) {
+    QWidget* widget = control(p.name);
+    ASSERT_NE(widget, nullptr) << p.name;
+    widget->show();
+    new FlatFill(widget, p.colour);
+  }
+  const QImage shot = form->grab().toImage();
+  ASSERT_EQ(shot.size(), QSize(1920, 1080));
+  for (const Panel& p : panels) {
+    EXPECT_EQ(shot.pixelColor(p.expected.center()), p.colour) << p.name;
+    // Just outside the rectangle's left edge the panel's colour must not show.
+    EXPECT_NE(shot.pixelColor(p.expected.left() - 2, p.expected.center().y()), p.colour) << p.name;
+  }
 }
 
 }  // namespace
