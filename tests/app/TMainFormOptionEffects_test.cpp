@@ -2,6 +2,8 @@
 // bars, lists, queue and skin buttons, and a restart in the same window mode.
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include "controls/TQuivButton.h"
 #include "controls/TQuivIconBarControl.h"
 #include "controls/TQuivLibraryControl.h"
@@ -117,5 +119,29 @@ TEST_F(MainFormOptionEffects, UntickedSkinButtonIsHiddenAndStaysHiddenForTheNext
   button->show();
   form.AddIconBarButtons();
   EXPECT_TRUE(button->isHidden());
+  form.CleanUp();
+}
+
+TEST_F(MainFormOptionEffects, Id3ChoiceAfterTheFirstShowingRebuildsTheWholeLibrary) {
+  const QString root = folders.root() + QStringLiteral("/Music");
+  ASSERT_TRUE(QDir().mkpath(root));
+  TPropertyStorage::WriteString(QStringLiteral("MusicRoots"), QStringLiteral("Count"), QStringLiteral("2"));
+  TPropertyStorage::WriteString(QStringLiteral("MusicRoots"), QStringLiteral("Name_0"),
+                                QStringLiteral("All"));
+  TPropertyStorage::WriteString(QStringLiteral("MusicRoots"), QStringLiteral("Name_1"),
+                                QStringLiteral("Music"));
+  TPropertyStorage::WriteString(QStringLiteral("MusicRoots"), QStringLiteral("Path_1"), root);
+  TMainForm form;
+  form.FormShow();
+  ASSERT_TRUE(form.Started());
+  TSettingsForm* dialog = GetFactory()->GetSettingsForm();
+  dialog->show();
+  Log::memory().clear();
+  TSettingsForm::setProperty(kUseId3TagsIfAvailable, true);
+  const QString log = Log::memory().toText();
+  EXPECT_TRUE(log.contains(QStringLiteral("CleanUpSongs: index=<-1>, remove=<False>")));
+  EXPECT_TRUE(log.contains(QStringLiteral("FindSongs: Rebuild Roots <1>")));
+  EXPECT_LT(log.indexOf(QStringLiteral("CleanUpSongs: Done")), log.indexOf(QStringLiteral("FindSongs(All)")));
+  EXPECT_FALSE(dialog->isVisible());
   form.CleanUp();
 }
