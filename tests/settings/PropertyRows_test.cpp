@@ -4,6 +4,7 @@
 
 #include <QListView>
 #include <QSet>
+#include <QTest>
 
 #include "core/OptionCaptions.h"
 #include "core/TOptionListModel.h"
@@ -196,4 +197,29 @@ TEST(PropertyRows, PropertiesPageDrawsHeaderRowsInTheirColourEighteenPixelsApart
       EXPECT_EQ(picture.pixelColor(x, y), isHeader ? header : QColor(Qt::black)) << "y=" << y;
     }
   }
+}
+
+TEST(PropertyRows, ATapOnAnOptionRowTogglesItAndATapOnAHeaderDoesNothing) {
+  OptionSettingsFixture fixture;
+  fixture.form.show();
+  auto* view = fixture.form.findChild<QListView*>(QStringLiteral("propertyListView"));
+  ASSERT_NE(view, nullptr);
+  view->doItemsLayout();
+  const auto tap = [&](int row) {
+    const QPoint at(60, row * PropertyRowDelegate::kRowHeight + PropertyRowDelegate::kRowHeight / 2);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+  };
+  tap(1);
+  EXPECT_TRUE(TSettingsForm::isPropertyOn(OptionCaption::kShowIconBar));
+  EXPECT_TRUE(
+      Log::memory().toText().contains(QStringLiteral("Settings: Changing property Show Icon Bar, to=-1")));
+  tap(1);
+  EXPECT_FALSE(TSettingsForm::isPropertyOn(OptionCaption::kShowIconBar));
+  Log::memory().clear();
+  tap(0);
+  EXPECT_FALSE(Log::memory().toText().contains(QStringLiteral("Settings: Changing property")));
+  // A disabled row keeps its check.
+  TSettingsForm::setProperty(OptionCaption::kShowSettingsIcon, false, false);
+  tap(2);
+  EXPECT_FALSE(TSettingsForm::isPropertyOn(OptionCaption::kShowSettingsIcon));
 }
