@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 #include <QThread>
+#include <algorithm>
 
 #include "core/OptionCaptions.h"
 #include "core/TPropertyStorage.h"
@@ -203,11 +204,14 @@ void TOptionListModel::TranslateRows(const std::function<QString(const QString&)
   QStringList captions;
   {
     std::lock_guard lock(mutex_);
-    for (const Row& row : rows_) captions << row.caption;
+    // A skin button's row shows the button's own (already translated) hint.
+    for (const Row& row : rows_) captions << (row.button ? QString() : row.caption);
   }
   // Translated outside the lock: the translation takes its own lock and may log.
   QStringList texts;
-  for (const QString& caption : captions) texts << QString(translate(caption)).remove(kLevelMark);
+  for (const QString& caption : captions) {
+    texts << (caption.isEmpty() ? QString() : QString(translate(caption)).remove(kLevelMark));
+  }
   {
     std::lock_guard lock(mutex_);
     captionRows_.clear();
@@ -215,8 +219,10 @@ void TOptionListModel::TranslateRows(const std::function<QString(const QString&)
     textCaptions_.clear();
     for (size_t i = 0; i < rows_.size(); ++i) {
       Row& row = rows_[i];
-      row.text = texts[qsizetype(i)];
-      row.header = !row.caption.contains(kLevelMark);
+      if (!row.button) {
+        row.text = texts[qsizetype(i)];
+        row.header = !row.caption.contains(kLevelMark);
+      }
       // The first row wins a caption or a text that occurs twice, as a linear search would.
       captionRows_.insert(fold(row.caption), captionRows_.value(fold(row.caption), int(i)));
       if (!captionTexts_.contains(fold(row.caption))) captionTexts_.insert(fold(row.caption), row.text);
@@ -244,7 +250,9 @@ void TOptionListModel::LoadPropertyList() {
   }
   {
     std::lock_guard lock(mutex_);
-    for (size_t i = 0; i < rows_.size() && i < states.size(); ++i) rows_[i].checked = states[i];
+    for (size_t i = 0; i < rows_.size() && i < states.size(); ++i) {
+      if (!rows_[i].button) rows_[i].checked = states[i];
+    }
   }
   if (rowCount() > 0) emit dataChanged(index(0), index(rowCount() - 1));
 }
@@ -253,7 +261,50 @@ void TOptionListModel::SavePropertyList() const {
   if (!TPropertyStorage::Instance()) return;
   std::lock_guard lock(mutex_);
   for (const Row& row : rows_) {
-    TPropertyStorage::WriteBool(kPropertyList, row.caption + kStateSuffix, row.checked);
+    if (!row.button) TPropertyStorage::WriteBool(kPropertyList, row.caption + kStateSuffix, row.checked);
+  }
+}
+
+void TOptionListModel::InsertButtonRow(int at, const QString& name, const QString& hint, bool checked) {
+  at = std::clamp(at, 0, rowCount());
+  beginInsertRows(QModelIndex(), at, at);
+  {
+    std::lock_guard lock(mutex_);
+    rows_.insert(rows_.begin() + at, Row{name, hint, checked, true, false, true});
+    if (selectedRow_ >= at) ++selectedRow_;
+    captionTexts_.insert(fold(name), hint);
+    textCaptions_.insert(fold(hint), name);
+    reindexLocked();
+  }
+  endInsertRows();
+}
+
+bool TOptionListModel::isRowButton(int row) const {
+  std::lock_guard lock(mutex_);
+  return row >= 0 && row < int(rows_.size()) && rows_[size_t(row)].button;
+}
+
+void TOptionListModel::RemoveRow(int row) {
+  if (row < 0 || row >= rowCount()) return;
+  beginRemoveRows(QModelIndex(), row, row);
+  {
+    std::lock_guard lock(mutex_);
+    const Row removed = rows_[size_t(row)];
+    rows_.erase(rows_.begin() + row);
+    if (selectedRow_ == row) selectedRow_ = -1;
+    if (selectedRow_ > row) --selectedRow_;
+    captionTexts_.remove(fold(removed.caption));
+    textCaptions_.remove(fold(removed.text));
+    reindexLocked();
+  }
+  endRemoveRows();
+}
+
+void TOptionListModel::reindexLocked() {
+  captionRows_.clear();
+  for (size_t i = 0; i < rows_.size(); ++i) {
+    const QString key = fold(rows_[i].caption);
+    if (captionTexts_.contains(key) && !captionRows_.contains(key)) captionRows_.insert(key, int(i));
   }
 }
 

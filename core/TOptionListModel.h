@@ -64,7 +64,15 @@ class TOptionListModel : public QAbstractListModel {
   // two rows translated alike remain two options and a second run changes nothing.
   void TranslateRows(const std::function<QString(const QString&)>& translate);
 
-  // [PropertyList] "<caption>_On" for every row, through the settings store.
+  // A skin button's row: its key is the button's name, its text the button's
+  // hint. It is no header, keeps its text through translations and is stored by
+  // the dialog under [Buttons], not with the options.
+  void InsertButtonRow(int at, const QString& name, const QString& hint, bool checked);
+  bool isRowButton(int row) const;
+  // Drops the row with the maps' entries of its key and text.
+  void RemoveRow(int row);
+
+  // [PropertyList] "<caption>_On" for every row but the skin buttons', through the settings store.
   void LoadPropertyList();
   void SavePropertyList() const;
 
@@ -79,9 +87,12 @@ class TOptionListModel : public QAbstractListModel {
     bool checked = false;
     bool enabled = true;
     bool header = false;
+    bool button = false;
   };
   static QString fold(const QString& text) { return text.toLower(); }
   int findPropertyLocked(const QString& key) const;
+  // Row numbers of the keys after rows came or went.
+  void reindexLocked();
   void emitRowChanged(int row);
 
   mutable std::recursive_mutex mutex_;

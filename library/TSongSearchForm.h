@@ -10,4 +10,11 @@ class TSongSearchForm : public QWidget {
  public:
   explicit TSongSearchForm(QWidget* owner = nullptr);
   ~TSongSearchForm() override;
+
+  // Whether the window offers its Play Now button (an option of the settings).
+  void SetPlayNowVisible(bool visible) { playNowVisible_ = visible; }
+  bool PlayNowVisible() const { return playNowVisible_; }
+
+ private:
+  bool playNowVisible_ = false;
 };

@@ -261,6 +261,7 @@ void TMainForm::LoadLanguage() {
   languages << translator_->Translate(QStringLiteral("Add language"));
   translator_->SetLanguages(languages, selected);
   translator_->TranslateContainer(settings);
+  ConnectOptionTargets();
   Log::message(QStringLiteral("Main: Settings form created"));
 }
 

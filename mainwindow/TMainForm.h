@@ -165,6 +165,15 @@ class TMainForm : public QWidget {
   const QStringList& skinFiles() const { return skinArchives_->SkinFiles(); }
   const SkinBackground& Background() const { return background_; }
 
+  // --- Skin buttons in the option list, option effects (TMainFormIconBarButtons.cpp)
+  // The skin's buttons, owned by the window.
+  QList<class TQuivButton*> skinButtons;
+  // Gives the settings dialog the skin buttons as option rows, or takes them back.
+  void AddIconBarButtons();
+  void RemoveIconBarButtons();
+  // Empties the library (rootIndex -1: all of it) after stopping everything that reads it.
+  void CleanUpSongs(int rootIndex, bool remove);
+
   QTimer* secondTimer() const { return secondTimer_; }
   QTimer* spectrumTimer() const { return spectrumTimer_; }
   QTimer* securityTimer() const { return securityTimer_; }
@@ -250,6 +259,10 @@ class TMainForm : public QWidget {
   void StopQueue();
   void ShowKaraokeWindow(const TSongPtr& song);
   bool PlayVideoOnSecondMonitor(const QString& path, int volume, bool showControls);
+
+  // Lets the settings dialog's option effects act on this window.
+  void ConnectOptionTargets();
+  friend class MainFormOptionTargets;
 
   void FormDestroy();
   // Steps of the clean-up (TMainFormCleanUp.cpp).

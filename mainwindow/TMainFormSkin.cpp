@@ -53,7 +53,7 @@ void TMainForm::SetBackgroundImage(const QImage& picture) { background_.SetPictu
 SkinLoader::Steps TMainForm::SkinSteps() {
   SkinLoader::Steps steps;
   steps.windowed = [this] { return windowed_; };
-  steps.removeSkinButtons = [] { GetFactory()->GetSettingsForm()->RemoveIconBarButtons(); };
+  steps.removeSkinButtons = [this] { RemoveIconBarButtons(); };
   steps.hideMovableComponents = [this] { HideMovableComponents(); };
   steps.showMovableComponents = [this] { ShowMovableComponents(); };
   steps.setListsUpdating = [this](bool on) { SetListsUpdating(on); };

@@ -6,7 +6,8 @@ using namespace OptionCaption;
 
 QStringList PropertyListRows() {
   // Two rows differ in case from their captions; lookups ignore case. The
-  // touch-screen scrollbar option has no row.
+  // touch-screen scrollbar option has no row. The skin's buttons are inserted
+  // right after "Buttons" while a skin is loaded.
   return {
       kHeaderIconBarSettings,
       kShowIconBar,
@@ -30,10 +31,6 @@ QStringList PropertyListRows() {
       kShowSleepTimerIcon,
       QStringLiteral("________Show Shutdown Windows icon"),
       kHeaderButtons,
-      kShowVideoControls,
-      kShowForwardRewindSlider,
-      QStringLiteral("____Show Play Now button in search dialog"),
-      kShowDragZone,
       kHeaderMenuSettings,
       kShowRightClickMenu,
       kEnableDeselectAllMenu,
@@ -59,6 +56,7 @@ QStringList PropertyListRows() {
       kShowKaraokeWindowOnSecondaryMonitor,
       kShowCoverImagesOnSecondaryMonitor,
       kShowPlayingCoverOnSecondaryMonitor,
+      kLockMouseCursorInsideTheApplication,
       kHeaderLibraryAndSongsListboxes,
       kShowSongPopularity,
       kShowSongDetails,
@@ -68,21 +66,19 @@ QStringList PropertyListRows() {
       kShowAllSongsWhenSelectingCategory,
       kSetFirstLetterOnAllWordsToUppercase,
       kLeftAlignLibrary,
-      kAlwaysScroll,
-      kUseCustomLibraryGraphics,
-      kOpenPlaylistManagerOnDoubleClick,
       kHeaderQueue,
       kShowQueueInformationWhenSelectingSongs,
       kAllowDuplicatesInQueue,
       kUseCompactQueueView,
+      kAlwaysScroll,
+      kOpenPlaylistManagerOnDoubleClick,
+      kEnableCreditMode,
       kHeaderSecurity,
       kPasswordProtectSettings,
       kPasswordProtectShortcuts,
       kPasswordProtectExit,
       kPasswordProtectChangeVolumeDialog,
-      kLockMouseCursorInsideTheApplication,
       kHeaderGeneral,
-      kEnableCreditMode,
       kShowSplashScreenDuringStartup,
       kUseId3TagsIfAvailable,
       kCheckForProgramUpdatesDuringStartup,
@@ -90,7 +86,12 @@ QStringList PropertyListRows() {
       kCloseFindSongDialogWhenSelectingSong,
       kShowClock,
       kUse24HourClock,
+      kShowDragZone,
+      kShowVideoControls,
       kStartVideosInFullScreen,
+      kShowForwardRewindSlider,
+      QStringLiteral("____Show Play Now button in search dialog"),
       kEnableScreensaver,
+      kUseCustomLibraryGraphics,
   };
 }

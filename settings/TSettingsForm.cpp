@@ -12,6 +12,7 @@
 #include "platform/log/Log.h"
 #include "settings/AudioSettingsKeys.h"
 #include "settings/AudioValues.h"
+#include "settings/OptionEffects.h"
 #include "settings/PropertyListRows.h"
 #include "ui_TSettingsForm.h"
 
@@ -36,8 +37,7 @@ TSettingsForm::TSettingsForm(QWidget* parent)
     if (isVisible()) close();
   });
   propertyList_->setObjectName(QStringLiteral("propertyListBox"));
-  connect(propertyList_, &TOptionListModel::clickCheck, this, &TSettingsForm::propertyListBoxClickCheck,
-          Qt::DirectConnection);
+  SetupPropertyList();
   propertyList_->LoadPropertyList();
 }
 
@@ -46,14 +46,6 @@ TSettingsForm::~TSettingsForm() = default;
 void TSettingsForm::SaveSettings() {
   propertyList_->SavePropertyList();
   AudioSettingsKeys::Write(*audioValues_);
-}
-
-void TSettingsForm::propertyListBoxClickCheck() {
-  const int row = propertyList_->selectedRow();
-  if (row < 0) return;
-  Log::message(QStringLiteral("Settings: Changing property %1, to=%2")
-                   .arg(propertyList_->rowText(row),
-                        propertyList_->isRowChecked(row) ? QStringLiteral("true") : QStringLiteral("false")));
 }
 
 void TSettingsForm::PostInit() {
@@ -65,6 +57,7 @@ void TSettingsForm::PostInit() {
     StandardSettings();
     audioValues_->ApplyEqualizerPreset(QStringLiteral("Soft Rock"));
   }
+  WireOptionEffects();
 }
 
 void TSettingsForm::StandardSettings() {}

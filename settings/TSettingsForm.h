@@ -11,6 +11,8 @@
 #include "core/OptionFlags.h"
 
 class AudioValues;
+class OptionEffects;
+class OptionTargets;
 class TOptionListModel;
 class QTabWidget;
 namespace Ui {
@@ -63,8 +65,15 @@ class TSettingsForm : public QWidget {
     backgroundBitmap_ = QImage();
   }
   const QImage& BackgroundPicture() const { return backgroundPicture_; }
-  // Drops the skin buttons of the previous skin from the option list.
-  void RemoveIconBarButtons() {}
+  // --- The option list's skin buttons and effects (TSettingsFormProperties.cpp).
+  // One row per skin button right after "Buttons", ticked from [Buttons]; the
+  // button's visibility follows its tick.
+  void AddIconBarButtons(const QList<QWidget*>& buttons);
+  // Drops the rows of the previous skin's buttons.
+  void RemoveIconBarButtons(const QList<QWidget*>& buttons);
+  // What the effects change outside the dialog; null to let go of it.
+  void SetOptionTargets(OptionTargets* targets);
+  OptionEffects& Effects() { return *effects_; }
   // The number of songs the queue takes from guests; 0 means no limit.
   int QueueSize() const;
 
@@ -78,6 +87,9 @@ class TSettingsForm : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  void SetupPropertyList();
+  void WireOptionEffects();
+
   std::unique_ptr<Ui::TSettingsForm> ui_;
   bool shown_ = false;
   QImage backgroundPicture_;
@@ -85,4 +97,6 @@ class TSettingsForm : public QWidget {
   QImage backgroundBitmap_;
   TOptionListModel* propertyList_;
   AudioValues* audioValues_;
+  std::unique_ptr<OptionEffects> effects_;
+  bool effectsWired_ = false;
 };

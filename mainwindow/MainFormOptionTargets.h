@@ -1,0 +1,51 @@
+#pragma once
+// The main window as the option effects see it: the settings dialog changes
+// the window's bars, lists, queue, library and second-monitor windows through
+// this. A child of the main window; it registers with the settings dialog when
+// made and lets go of it when the window goes.
+
+#include <QObject>
+#include <QPointer>
+
+#include "settings/OptionTargets.h"
+
+class TMainForm;
+class TSettingsForm;
+
+class MainFormOptionTargets : public QObject, public OptionTargets {
+  Q_OBJECT
+ public:
+  MainFormOptionTargets(TMainForm& form, TSettingsForm* dialog);
+  ~MainFormOptionTargets() override;
+
+  bool Started() const override;
+  bool Windowed() const override;
+  void CloseMainWindow() override;
+  QRect MainWindowBounds() const override;
+  void SetIconBarVisible(Bar bar, bool visible) override;
+  void SetIconBarEntriesVisible(Bar bar, const QList<int>& entries, bool visible) override;
+  void SetListFlag(ListFlag flag, bool on) override;
+  void ClearLibrarySelection() override;
+  void SetQueueCreditMode(bool on, const QString& countText) override;
+  void SetPositionSliderVisible(bool visible) override;
+  void SetSearchPlayNowVisible(bool visible) override;
+  void SetDragZone(bool on) override;
+  void RebuildLibrary() override;
+  void ReloadSkin() override;
+  int FirstNonPrimaryMonitor() const override;
+  void ShowSpectrumWindow(int monitor) override;
+  void CloseSpectrumWindow() override;
+  void SetSecondaryMonitorRes() override;
+  void RestoreSecondaryMonitorRes() override;
+  QRect SecondaryMonitorRect() const override;
+  void PlaceCoverPlayingWindow(const QRect& bounds) override;
+  void ParkCoverPlayingWindow() override;
+  void DisableSecondTimer() override;
+  void EnableSecondTimer() override;
+  bool ChooseRandomPlaylist() override;
+  QList<QWidget*> SkinButtons() const override;
+
+ private:
+  TMainForm& form_;
+  QPointer<TSettingsForm> dialog_;
+};
