@@ -568,7 +568,6 @@ void TMainForm::ShowQueueHint(const QString& title, const QString& text, const Q
 void TMainForm::SetSecondaryMonitorRes() {}
 void TMainForm::HandleRadioStations() {}
 void TMainForm::HandleVisuals() {}
-void TMainForm::SetupVisibleComponents() {}
 void TMainForm::loadQueue() {
   queueRestored_ = true;
   PlaylistManager()->loadQueue();
