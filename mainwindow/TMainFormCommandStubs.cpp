@@ -8,9 +8,7 @@
 #include "platform/log/Log.h"
 
 namespace {
-void notYet(const char* command) {
-  Log::MethodScope scope(QString::fromLatin1(command));
-}
+void notYet(const char* command) { Log::MethodScope scope(QString::fromLatin1(command)); }
 }  // namespace
 
 void TMainForm::settingsButtonClick() { notYet("settingsButtonClick"); }
@@ -29,8 +27,14 @@ void TMainForm::MinimizeClick() { notYet("MinimizeClick"); }
 void TMainForm::exitButtonClick() { notYet("exitButtonClick"); }
 void TMainForm::sleepBtnClick() { notYet("sleepBtnClick"); }
 void TMainForm::shutdownBtnClick() { notYet("shutdownBtnClick"); }
-void TMainForm::ImgBtnClick(QObject* sender) { Q_UNUSED(sender); notYet("ImgBtnClick"); }
-void TMainForm::ImgBtnDBLClick(QObject* sender) { Q_UNUSED(sender); notYet("ImgBtnDBLClick"); }
+void TMainForm::ImgBtnClick(QObject* sender) {
+  Q_UNUSED(sender);
+  notYet("ImgBtnClick");
+}
+void TMainForm::ImgBtnDBLClick(QObject* sender) {
+  Q_UNUSED(sender);
+  notYet("ImgBtnDBLClick");
+}
 
 void TMainForm::PlayRadioNode(QTreeWidgetItem* node) {
   Log::MethodScope scope(QStringLiteral("PlayRadioNode"));

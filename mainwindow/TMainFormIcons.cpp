@@ -29,7 +29,8 @@ struct IconCommand {
 };
 
 // The handler's name is spelled once, so the log names what runs.
-#define QV_ICON(name, caption, handler, option) {name, caption, #handler, &TMainForm::handler, &OptionCaption::option}
+#define QV_ICON(name, caption, handler, option) \
+  { name, caption, #handler, &TMainForm::handler, &OptionCaption::option }
 
 const std::array<IconCommand, 13> kCommandBar = {{
     QV_ICON("Settings", "Settings", settingsButtonClick, kShowSettingsIcon),
@@ -100,8 +101,8 @@ void TMainForm::LoadIcons() {
   browser->SetPictureSearchOver(LoadIconImage(QStringLiteral("Icons/32x32/LibrarySearchOver.png")));
 }
 
-void TMainForm::AddIconImage(std::vector<QuivIcon>& list, const QString& caption, std::function<void()> handler,
-                             const QString& name) {
+void TMainForm::AddIconImage(std::vector<QuivIcon>& list, const QString& caption,
+                             std::function<void()> handler, const QString& name) {
   QuivIcon icon;
   icon.Caption = Translate(caption);
   icon.OnClick = [handler = std::move(handler)](TQuivIconBarControl*) {
@@ -118,7 +119,8 @@ void TMainForm::SetupIconBars() {
   showEntries(ui_->QuivExitIconBar, kExitBar);
 }
 
-void TMainForm::LoadAndSetupControlers(TQuivLibraryControl* library, TQuivSongControl* songs, TMyQueue* queue) {
+void TMainForm::LoadAndSetupControlers(TQuivLibraryControl* library, TQuivSongControl* songs,
+                                       TMyQueue* queue) {
   // Decoded once per load; every list keeps its own copy.
   ListSkinPieces::HandOut([this](const QString& member) { return LoadImage(member); }, *library, *songs,
                           *queue);

@@ -53,7 +53,8 @@ TEST_F(ListSkinPiecesTest, AMissingOrBrokenPieceIsNullAndTheRestArrive) {
     QString logLine;
   };
   const Case cases[] = {
-      {QStringLiteral("LibraryGraphics/Preview.png"), false, QStringLiteral(" LoadImage : Unable to find file")},
+      {QStringLiteral("LibraryGraphics/Preview.png"), false,
+       QStringLiteral(" LoadImage : Unable to find file")},
       {QStringLiteral("LibraryGraphics/Header.png"), true,
        QStringLiteral(" ERROR : Unable to load image < LibraryGraphics/Header.png > .")},
   };

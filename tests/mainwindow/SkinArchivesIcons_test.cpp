@@ -16,8 +16,8 @@ namespace {
 TEST(SkinArchivesIcons, IconsComeFromTheArchiveOrTheirCustomGraphic) {
   struct Case {
     const char* name;
-    bool custom;         // "____Use custom library graphics" on, with a file in the data folder
-    QColor colour;       // invalid: a null image
+    bool custom;    // "____Use custom library graphics" on, with a file in the data folder
+    QColor colour;  // invalid: a null image
     const char* logLine;
     int logCount;
   };
@@ -25,8 +25,8 @@ TEST(SkinArchivesIcons, IconsComeFromTheArchiveOrTheirCustomGraphic) {
   const Case cases[] = {
       {"Icons/64x64/Next.png", false, Qt::green, " LoadImage : Image < Icons/64x64/Next.png > unzipped ", 1},
       {"Icons/64x64/Next.png", true, Qt::magenta, " LoadImage : Unzipping image", 0},
-      {"Icons/64x64/Gone.png", false, QColor(), " LoadImage : ERROR Unable to unzip image < Icons/64x64/Gone.png > ",
-       1},
+      {"Icons/64x64/Gone.png", false, QColor(),
+       " LoadImage : ERROR Unable to unzip image < Icons/64x64/Gone.png > ", 1},
       // Every one of the three attempts fails on bytes that are no picture.
       {"Icons/64x64/Broken.png", false, QColor(), "Unable to free image stream < Icons/64x64/Broken.png > .",
        SkinArchives::kIconDecodeAttempts},

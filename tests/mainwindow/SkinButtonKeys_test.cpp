@@ -14,10 +14,10 @@ QList<SkinButtonKeys> read(const QString& buttons) {
 }
 
 TEST(SkinButtonKeys, MissingKeysTakeTheirDefaultsAndPictureNamesUseSlashes) {
-  const QList<SkinButtonKeys> buttons = read(
-      QStringLiteral("ButtonCount=2\r\nButton1Function=NextSong\r\n"
-                     "Button2Image=Buttons\\Play.png\r\nButton2Top=7\r\nButton2Left=9\r\nButton2FontSize=14\r\n"
-                     "Button2Caption=Next\r\nButton2Hint=Skip\r\n"));
+  const QList<SkinButtonKeys> buttons = read(QStringLiteral(
+      "ButtonCount=2\r\nButton1Function=NextSong\r\n"
+      "Button2Image=Buttons\\Play.png\r\nButton2Top=7\r\nButton2Left=9\r\nButton2FontSize=14\r\n"
+      "Button2Caption=Next\r\nButton2Hint=Skip\r\n"));
   ASSERT_EQ(buttons.size(), 2);
   const SkinButtonKeys& first = buttons[0];
   EXPECT_EQ(first.function, QStringLiteral("NextSong"));

@@ -65,8 +65,10 @@ inline std::vector<Row> rows() {
   base("Bottom-Right", TSkinPiece::BottomRight, true, true);
   base("Overlay", TSkinPiece::Overlay, true, true);
   auto icon = [&](const char* name, SongPicture songs, QueuePicture queue) {
-    table.push_back({QStringLiteral("LibraryGraphics/") + QLatin1String(name) + QStringLiteral(".png"), {},
-                     std::move(songs), std::move(queue)});
+    table.push_back({QStringLiteral("LibraryGraphics/") + QLatin1String(name) + QStringLiteral(".png"),
+                     {},
+                     std::move(songs),
+                     std::move(queue)});
   };
   icon("Video", &TQuivSongControl::PictureVideo, &TMyQueue::PictureVideo);
   icon("Karaoke", &TQuivSongControl::PictureKaraoke, &TMyQueue::PictureKaraoke);
@@ -117,8 +119,8 @@ inline void expectHandedOut(const TQuivLibraryControl& library, const TQuivSongC
     if (row.queue) queuePictures.push_back(row.queue(queue));
   }
   const std::vector<QImage> libraryPictures = everyPicture(library);
-  auto check = [&](const char* list, const auto& getter, const auto& control,
-                   const std::vector<QImage>& all, const Row& row, const QColor& colour) {
+  auto check = [&](const char* list, const auto& getter, const auto& control, const std::vector<QImage>& all,
+                   const Row& row, const QColor& colour) {
     SCOPED_TRACE(list);
     if (!getter) {
       for (const QImage& picture : all) EXPECT_FALSE(hasColour(picture, colour));
