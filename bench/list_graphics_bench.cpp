@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "controls/TQuivIconBarControl.h"
 #include "controls/TQuivLibraryControl.h"
 #include "controls/TQuivSongControl.h"
 #include "core/ProcessValues.h"
@@ -57,8 +58,8 @@ int main(int argc, char** argv) {
   }
   for (auto* times : {&graphics, &icons, &both}) std::sort(times->begin(), times->end());
   std::printf(
-      "LoadAndSetupLibraryGraphics + LoadIcons, shipped skin: median %.1f ms (pieces %.1f ms, icons %.1f ms), "
-      "max %.1f ms (%d runs)\n",
+      "LoadAndSetupLibraryGraphics + LoadIcons, shipped skin: median %.1f ms "
+      "(pieces %.1f ms, icons %.1f ms), max %.1f ms (%d runs)\n",
       both[both.size() / 2], graphics[graphics.size() / 2], icons[icons.size() / 2], both.back(), kRuns);
   return 0;
 }

@@ -142,8 +142,8 @@ QImage SkinArchives::LoadIconImage(const QString& name) {
     QString why;
     const std::optional<QByteArray> bytes = icons_.Extract(name, &why);
     if (!bytes) {
-      Log::error(QStringLiteral(" LoadImage : ERROR Unable to unzip image < ") + name + QStringLiteral(" > ") +
-                 why);
+      Log::error(QStringLiteral(" LoadImage : ERROR Unable to unzip image < ") + name +
+                 QStringLiteral(" > ") + why);
       return QImage();
     }
     for (int attempt = 0; attempt < kIconDecodeAttempts; ++attempt) {

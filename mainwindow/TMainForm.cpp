@@ -149,6 +149,7 @@ TMainForm::TMainForm(QWidget* owner)
   skinLoader_ = std::make_unique<SkinLoader>(*skinArchives_, SkinSteps(), APPDIR, DATADIR);
   ChooseSkin();
   LoadIcons();
+  ShowIconBarsWhenReady();
   LoadSkin(skinName);
 
   ReadDataFiles();

@@ -176,6 +176,8 @@ class TMainForm : public QWidget {
   QImage LoadIconImage(const QString& name);
   // Which icon-bar entries the options show, then both bars sized.
   void SetupIconBars();
+  // The bars appear by their options once the player is ready.
+  void ShowIconBarsWhenReady();
   TQuivIconBarControl* commandBar() const;
   TQuivIconBarControl* exitBar() const;
   TQuivButton* CreateSkinButton(const QString& function, int top, int left, const QString& image,

@@ -1,6 +1,7 @@
 // The main window's icon bars (built once from Icons.zip, their entries shown
 // by the options) and the skin's pieces of the three lists.
 
+#include <QThread>
 #include <array>
 
 #include "controls/TQuivIconBarControl.h"
@@ -10,7 +11,9 @@
 #include "core/OptionFlags.h"
 #include "core/ProcessValues.h"
 #include "core/Translator.h"
+#include "library/ImportState.h"
 #include "mainwindow/ListSkinPieces.h"
+#include "mainwindow/MainLibrary.h"
 #include "mainwindow/TMainForm.h"
 #include "platform/log/Log.h"
 #include "playback/TMyQueue.h"
@@ -110,6 +113,22 @@ void TMainForm::AddIconImage(std::vector<QuivIcon>& list, const QString& caption
   };
   icon.Image = LoadIconImage(QStringLiteral("Icons/64x64/") + name + QStringLiteral(".png"));
   list.push_back(std::move(icon));
+}
+
+void TMainForm::ShowIconBarsWhenReady() {
+  ImportState& state = library_->State();
+  std::function<void()> before = std::move(state.onApplicationReady);
+  state.onApplicationReady = [this, before] {
+    if (before) before();
+    // The state may change on a worker thread; the bars live on the GUI thread.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          ui_->QuivIconBarControl1->setVisible(OptionFlags::isPropertyOn(OptionCaption::kShowIconBar));
+          ui_->QuivExitIconBar->setVisible(OptionFlags::isPropertyOn(OptionCaption::kShowExitIconBar));
+        },
+        QThread::currentThread() == thread() ? Qt::DirectConnection : Qt::QueuedConnection);
+  };
 }
 
 QImage TMainForm::LoadIconImage(const QString& name) { return skinArchives_->LoadIconImage(name); }

@@ -230,8 +230,13 @@ TEST_F(MainFormListSkinTest, EntriesFollowTheirOptionsAndTheBarStays) {
   writeIcons();
   writeSkin();
   TMainForm form;
+  // Without music roots the player is ready at once, and the bars show by their options.
+  setOption(OptionCaption::kShowIconBar, true);
+  setOption(OptionCaption::kShowExitIconBar, false);
   form.ShowMainWindow();
   ASSERT_TRUE(form.Started());
+  EXPECT_TRUE(form.commandBar()->isVisible());
+  EXPECT_FALSE(form.exitBar()->isVisible());
   const QString commandOptions[kCommandEntries] = {
       OptionCaption::kShowSettingsIcon,        OptionCaption::kShowPlayNextSongIcon,
       OptionCaption::kShowPauseIcon,           OptionCaption::kShowRandomSelect10SongsIcons,
