@@ -79,6 +79,13 @@ class TQuivSongControl : public TQuivListControl {
   void SetPictureStop(const QImage& p);
   void SetPicturePreviewOver(const QImage& p);
   void SetPictureStopOver(const QImage& p);
+  const QImage& PictureVideo() const { return video_; }
+  const QImage& PictureKaraoke() const { return karaoke_; }
+  const QImage& PictureFavorite() const { return favorite_; }
+  const QImage& PicturePreview() const { return previewPicture_; }
+  const QImage& PictureStop() const { return stop_; }
+  const QImage& PicturePreviewOver() const { return previewOver_; }
+  const QImage& PictureStopOver() const { return stopOver_; }
 
   // --- State read by the painting and input -------------------------------------
   bool SourceVarious = false;

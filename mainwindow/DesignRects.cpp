@@ -32,3 +32,8 @@ void DesignRects::Put(const QString& name, DesignRect rect) {
     list_.AddObject(name, rect);
   }
 }
+
+void DesignRects::Remove(const QString& name) {
+  const int index = list_.IndexOf(name);
+  if (index >= 0) list_.Delete(index);
+}

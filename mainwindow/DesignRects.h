@@ -22,6 +22,8 @@ class DesignRects {
   // Replaces name's rectangle, or adds it.
   void Put(const QString& name, DesignRect rect);
   bool Find(const QString& name, DesignRect& rect) const;
+  // Takes name's rectangle out, if it has one.
+  void Remove(const QString& name);
   int Count() const { return list_.Count(); }
   const TStringListEx<DesignRect>& List() const { return list_; }
 

@@ -115,8 +115,49 @@ bool SkinArchives::HasCustomImage(const QString& name) const { return CustomImag
 
 QImage SkinArchives::LoadImage(const QString& name) {
   if (std::optional<QImage> custom = CustomImage(name)) return *custom;
-  QImage image;
   // The image is decoded into memory of its own, so it outlives the bytes.
-  LoadImage(name, image);
+  QImage image;
+  try {
+    if (std::optional<QByteArray> bytes = ExtractMember(name)) {
+      // A member that is there but not a picture is a broken skin: say so.
+      if (!Decode(name, *bytes, image)) {
+        image = QImage();
+        Log::error(QStringLiteral(" ERROR : Unable to load image < ") + name +
+                   QStringLiteral(" > . The member is not a picture"));
+      }
+    }
+  } catch (const std::exception& error) {
+    image = QImage();
+    Log::error(QStringLiteral(" ERROR : Unable to load image < ") + name + QStringLiteral(" > .") +
+               QString::fromUtf8(error.what()));
+  }
   return image;
+}
+
+QImage SkinArchives::LoadIconImage(const QString& name) {
+  if (std::optional<QImage> custom = CustomImage(name)) return *custom;
+  try {
+    Log::message(QStringLiteral(" LoadImage : Unzipping image < ") + name + QStringLiteral(" > "));
+    icons_.SetPassword(icons_.IsEncrypted(icons_.FindPath(name)) ? SkinPassword() : QByteArray());
+    QString why;
+    const std::optional<QByteArray> bytes = icons_.Extract(name, &why);
+    if (!bytes) {
+      Log::error(QStringLiteral(" LoadImage : ERROR Unable to unzip image < ") + name +
+                 QStringLiteral(" > ") + why);
+      return QImage();
+    }
+    for (int attempt = 0; attempt < kIconDecodeAttempts; ++attempt) {
+      QImage image;
+      if (image.loadFromData(*bytes)) {
+        Log::message(QStringLiteral(" LoadImage : Image < ") + name + QStringLiteral(" > unzipped "));
+        return image;
+      }
+      Log::error(QStringLiteral("Unable to free image stream < ") + name +
+                 QStringLiteral(" > . The member is not a picture"));
+    }
+  } catch (const std::exception& error) {
+    Log::error(QStringLiteral(" ERROR : Unable to load image < ") + name + QStringLiteral(" > .") +
+               QString::fromUtf8(error.what()));
+  }
+  return QImage();
 }

@@ -34,6 +34,12 @@ class SkinArchives {
   // null image when neither gives one.
   QImage LoadImage(const QString& name);
 
+  // The icon reader: member name of the icon archive as a picture (a custom
+  // graphic first, as the image reader), or null. A member that does not
+  // decode is tried kIconDecodeAttempts times, each failure logged.
+  QImage LoadIconImage(const QString& name);
+  static constexpr int kIconDecodeAttempts = 3;
+
   // Whether the image reader would take name from the data folder.
   bool HasCustomImage(const QString& name) const;
 

@@ -150,6 +150,7 @@ TMainForm::TMainForm(QWidget* owner)
   skinLoader_ = std::make_unique<SkinLoader>(*skinArchives_, SkinSteps(), APPDIR, DATADIR);
   ChooseSkin();
   LoadIcons();
+  ShowIconBarsWhenReady();
   LoadSkin(skinName);
 
   ReadDataFiles();
@@ -572,7 +573,6 @@ void TMainForm::ShowQueueHint(const QString& title, const QString& text, const Q
 void TMainForm::SetSecondaryMonitorRes() {}
 void TMainForm::HandleRadioStations() {}
 void TMainForm::HandleVisuals() {}
-void TMainForm::SetupVisibleComponents() {}
 void TMainForm::loadQueue() {
   queueRestored_ = true;
   PlaylistManager()->loadQueue();

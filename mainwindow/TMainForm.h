@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "controls/QuivDock.h"
+#include "controls/QuivIcon.h"
 #include "core/FontSpec.h"
 #include "core/TSong.h"
 #include "mainwindow/DesignRects.h"
@@ -45,6 +46,9 @@ class SongAdmission;
 class SongStart;
 class TMyQueue;
 class TPlaylistManagerForm;
+class TQuivButton;
+class TQuivIconBarControl;
+class QTreeWidgetItem;
 class TQuivLibraryControl;
 class TQuivSongControl;
 class Translator;
@@ -148,8 +152,7 @@ class TMainForm : public QWidget {
   // Heights of the news panel's top and bottom bar pictures.
   int newsTopHeight = 0;
   int newsBottomHeight = 0;
-  // Filled by the skin buttons and the cover windows; empty ones are skipped.
-  std::function<void(const IniDocument&)> buildSkinButtons;
+  // Filled by the cover windows; skipped while empty.
   std::function<void()> placeCoverWindows;
   // The skin's fonts, or the operator's copy of them, onto the lists.
   void LoadAndSetupFonts();
@@ -165,14 +168,61 @@ class TMainForm : public QWidget {
   const QStringList& skinFiles() const { return skinArchives_->SkinFiles(); }
   const SkinBackground& Background() const { return background_; }
 
-  // --- Skin buttons in the option list, option effects (TMainFormIconBarButtons.cpp)
-  // The skin's buttons, owned by the window.
-  QList<class TQuivButton*> skinButtons;
-  // Gives the settings dialog the skin buttons as option rows, or takes them back.
+  // --- List pieces, icon bars and skin buttons ------------------------------
+  // The skin buttons of the current skin, the full-screen-video button last;
+  // the window owns them until the next skin load deletes them.
+  QList<TQuivButton*> skinButtons;
+  // The button whose function is "FullScreenVideoFunction", or null.
+  TQuivButton* fullScreenVideoButton = nullptr;
+  // The skin's list pieces onto one set of library list, song list and queue.
+  void LoadAndSetupControlers(TQuivLibraryControl* library, TQuivSongControl* songs, TMyQueue* queue);
+  void LoadAndSetupLibraryGraphics();
+  // The display options onto the lists, the A-Z bar and the radio panel.
+  void SetupVisibleComponents();
+  // Both icon bars built from Icons.zip, once.
+  void LoadIcons();
+  void AddIconImage(std::vector<QuivIcon>& list, const QString& caption, std::function<void()> handler,
+                    const QString& name);
+  // A member of the icon archive (or its custom graphic), null when it cannot be read.
+  QImage LoadIconImage(const QString& name);
+  // Which icon-bar entries the options show, then both bars sized.
+  void SetupIconBars();
+  // The bars appear by their options once the player is ready.
+  void ShowIconBarsWhenReady();
+  TQuivIconBarControl* commandBar() const;
+  TQuivIconBarControl* exitBar() const;
+  TQuivButton* CreateSkinButton(const QString& function, int top, int left, const QString& image,
+                                const QString& imageOver, const QString& imagePressed,
+                                const QString& imageDisabled, const QString& caption, const QString& hint,
+                                int fontSize);
+  // Gives the settings dialog the skin buttons as option rows, or takes them back
+  // (TMainFormIconBarButtons.cpp, with the option effects' targets).
   void AddIconBarButtons();
   void RemoveIconBarButtons();
   // Empties the library (rootIndex -1: all of it) after stopping everything that reads it.
   void CleanUpSongs(int rootIndex, bool remove);
+
+  // --- Commands of the icon bars and skin buttons ---------------------------
+  void settingsButtonClick();
+  void RandomSelect10ActionExecute();
+  void menuSearchButtonClick();
+  void clearButtonClick();
+  void PlaylistButton1Click();
+  void radioButtonClick();
+  void ripCDButtonClick();
+  void VisualizationButton1Click();
+  void volumeButton1Click();
+  void volUpBtnClick();
+  void volDownBtnClick();
+  void helpButtonClick();
+  void MinimizeClick();
+  void exitButtonClick();
+  void sleepBtnClick();
+  void shutdownBtnClick();
+  void ImgBtnClick(QObject* sender);
+  void ImgBtnDBLClick(QObject* sender);
+  // Connects to the station of a node of the radio tree.
+  void PlayRadioNode(QTreeWidgetItem* node);
 
   QTimer* secondTimer() const { return secondTimer_; }
   QTimer* spectrumTimer() const { return spectrumTimer_; }
@@ -218,7 +268,6 @@ class TMainForm : public QWidget {
   void SetInfo(const QString& text);
 
   // Filled by the Parts that own them; called here so the order is fixed.
-  void LoadIcons();
   SkinLoader::Steps SkinSteps();
   void HideMovableComponents();
   void ShowMovableComponents();
@@ -227,6 +276,9 @@ class TMainForm : public QWidget {
   void SetSkinBackgrounds(const QImage& image);
   // Layout and scaling (TMainFormLayout.cpp).
   void LoadAndSetupPositions(const IniDocument& layout);
+  // The [Buttons] of the layout made into skin buttons (TMainFormSkinButtons.cpp).
+  void LoadSkinButtons(const IniDocument& layout, const ScreenScale& scale);
+  void RemoveSkinButtons();
   void ResizeComponents(QWidget* parent, const ScreenScale& scale);
   void ResizeComponent(QWidget* widget, const ScreenScale& scale);
   void PlaceIconBar(class TQuivIconBarControl* bar, const DesignRect& record, const ScreenScale& scale);
@@ -236,7 +288,6 @@ class TMainForm : public QWidget {
   void SetSecondaryMonitorRes();
   void HandleRadioStations();
   void HandleVisuals();
-  void SetupVisibleComponents();
   void loadQueue();
   // The playlist manager, its hooks into this window set on first use.
   TPlaylistManagerForm* PlaylistManager();

@@ -133,7 +133,7 @@ void TMainForm::LoadAndSetupPositions(const IniDocument& ini) {
   place(ui_->Queue, layout.queuePanel);
   designRects.Put(ui_->Queue->objectName(), layout.QueueDesign());
 
-  if (buildSkinButtons) buildSkinButtons(ini);
+  LoadSkinButtons(ini, scale);
 
   QFile::remove(DATADIR + QStringLiteral("/positions.ini"));
   Log::message(QStringLiteral("LoadAndSetupPositions Done"));

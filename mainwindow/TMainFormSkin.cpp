@@ -33,13 +33,6 @@ constexpr int kYes = 6;
 constexpr int kYesNo = 4;
 }  // namespace
 
-void TMainForm::LoadIcons() {
-  QString why;
-  if (!skinArchives_->OpenIcons(APPDIR + QStringLiteral("/Icons.zip"), &why)) {
-    Log::error(QStringLiteral("LoadIcons: ") + why);
-  }
-}
-
 void TMainForm::LoadSkin(const QString& name) { skinLoader_->Load(name); }
 
 bool TMainForm::LoadImage(const QString& name, QImage& picture) {
@@ -53,7 +46,7 @@ void TMainForm::SetBackgroundImage(const QImage& picture) { background_.SetPictu
 SkinLoader::Steps TMainForm::SkinSteps() {
   SkinLoader::Steps steps;
   steps.windowed = [this] { return windowed_; };
-  steps.removeSkinButtons = [this] { RemoveIconBarButtons(); };
+  steps.removeSkinButtons = [this] { RemoveSkinButtons(); };
   steps.hideMovableComponents = [this] { HideMovableComponents(); };
   steps.showMovableComponents = [this] { ShowMovableComponents(); };
   steps.setListsUpdating = [this](bool on) { SetListsUpdating(on); };
@@ -79,6 +72,8 @@ SkinLoader::Steps TMainForm::SkinSteps() {
   steps.loadAndSetupPositions = [this](const IniDocument& layout) { LoadAndSetupPositions(layout); };
   steps.loadAndSetupFonts = [this] { LoadAndSetupFonts(); };
   steps.setupScreen = [this] { SetupScreen(); };
+  steps.loadAndSetupLibraryGraphics = [this] { LoadAndSetupLibraryGraphics(); };
+  steps.setupIconBars = [this] { SetupIconBars(); };
   steps.repaint = [this] { update(); };
   return steps;
 }
@@ -105,6 +100,8 @@ void TMainForm::ShowMovableComponents() {
     button->setVisible(TPropertyStorage::ReadBool(QStringLiteral("Buttons"),
                                                   button->objectName() + QStringLiteral("_On"), true));
   }
+  // Shown only while a video plays in the window.
+  if (fullScreenVideoButton) fullScreenVideoButton->hide();
   if (started_) {
     ui_->QuivIconBarControl1->setVisible(OptionFlags::isPropertyOn(OptionCaption::kShowIconBar));
     ui_->QuivExitIconBar->setVisible(OptionFlags::isPropertyOn(OptionCaption::kShowExitIconBar));

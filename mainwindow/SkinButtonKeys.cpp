@@ -1,0 +1,54 @@
+#include "mainwindow/SkinButtonKeys.h"
+
+#include "platform/ini/IniDocument.h"
+#include "platform/log/Log.h"
+#include "platform/zip/ZipArchive.h"
+
+namespace {
+
+const QString kSection = QStringLiteral("Buttons");
+const QString kDefaultImage = QStringLiteral("Icons/64x64/Help.png");
+
+}  // namespace
+
+QList<SkinButtonKeys> SkinButtonKeys::Read(const IniDocument& layout) {
+  int count = layout.readInteger(kSection, QStringLiteral("ButtonCount"), 0);
+  if (count > kMaxButtons) {
+    Log::error(QStringLiteral("LoadAndSetupPositions: [Buttons] ButtonCount %1 is more than %2, reading %2")
+                   .arg(count)
+                   .arg(kMaxButtons));
+    count = kMaxButtons;
+  }
+  QList<SkinButtonKeys> buttons;
+  for (int i = 1; i <= count; ++i) {
+    const QString prefix = QStringLiteral("Button") + QString::number(i);
+    auto text = [&](const char* suffix, const QString& def) {
+      return layout.readString(kSection, prefix + QLatin1String(suffix), def);
+    };
+    auto number = [&](const char* suffix, int def) {
+      return layout.readInteger(kSection, prefix + QLatin1String(suffix), def);
+    };
+    auto picture = [&](const char* suffix) { return ZipArchive::NormalPath(text(suffix, kDefaultImage)); };
+    SkinButtonKeys button;
+    button.function = text("Function", QString());
+    button.top = number("Top", 0);
+    button.left = number("Left", 0);
+    button.image = picture("Image");
+    button.imageOver = picture("ImageOver");
+    button.imagePressed = picture("ImagePressed");
+    button.imageDisabled = picture("ImageDisabled");
+    button.caption = text("Caption", QString());
+    button.hint = text("Hint", QString());
+    button.fontSize = number("FontSize", 10);
+    if (button.fontSize < kMinFontSize || button.fontSize > kMaxFontSize) {
+      Log::error(QStringLiteral("LoadAndSetupPositions: [Buttons] %1FontSize %2 outside %3..%4, using 10")
+                     .arg(prefix)
+                     .arg(button.fontSize)
+                     .arg(kMinFontSize)
+                     .arg(kMaxFontSize));
+      button.fontSize = 10;
+    }
+    buttons << button;
+  }
+  return buttons;
+}

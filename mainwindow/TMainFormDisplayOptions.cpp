@@ -1,0 +1,64 @@
+// The display options of the settings applied to the lists, the library's
+// A-Z bar and the radio panel.
+
+#include <QSlider>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include "controls/TQuivLibraryControl.h"
+#include "controls/TQuivSongControl.h"
+#include "core/OptionCaptions.h"
+#include "core/OptionFlags.h"
+#include "core/TPropertyStorage.h"
+#include "core/Translator.h"
+#include "mainwindow/TMainForm.h"
+#include "playback/TMyQueue.h"
+#include "ui_TMainForm.h"
+
+namespace {
+
+const QString kSection = QStringLiteral("TMainForm");
+const QString kDefaultAZCharacters = QStringLiteral("#ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+// Full size, and kept until replaced.
+constexpr qint64 kStickyHintMs = 1000000000;
+
+bool on(const QString& option) { return OptionFlags::isPropertyOn(option); }
+
+}  // namespace
+
+void TMainForm::SetupVisibleComponents() {
+  TQuivLibraryControl* browser = ui_->QuivLibraryControl;
+  ui_->songPositionSlider->setVisible(on(OptionCaption::kShowForwardRewindSlider));
+  ui_->Queue->SetCompactView(on(OptionCaption::kUseCompactQueueView));
+  ui_->Queue->AlwaysScroll = on(OptionCaption::kAlwaysScroll);
+  browser->SetAlignLeft(on(OptionCaption::kLeftAlignLibrary));
+  browser->SetAutoSelectSubItems(on(OptionCaption::kAutoSelectSubItemsInLibrary));
+  ui_->QuivSongControl->SingleClickSelect = on(OptionCaption::kSingleClickToAddSongToQueue);
+  browser->SetShowAllSongsOnHeaderClick(on(OptionCaption::kShowAllSongsWhenSelectingCategory));
+
+  browser->SetAZCharacters(TPropertyStorage::ReadString(
+      QStringLiteral("AZ Bar"), QStringLiteral("Characters_") + translator_->SelectedLanguageName(),
+      kDefaultAZCharacters));
+
+  // Only the exact text "true" shows the panel.
+  const bool radio = TPropertyStorage::ReadString(kSection, QStringLiteral("radioPanel_Visible"),
+                                                  QStringLiteral("false")) == QStringLiteral("true");
+  ui_->radioPanel->setVisible(radio);
+  if (!radio) return;
+
+  const QString station = TPropertyStorage::ReadString(kSection, QStringLiteral("PlayingRadio"), QString());
+  if (station.isEmpty()) {
+    SetInfo(Translate(QStringLiteral("No radio station chosen!")));
+    ShowQueueHint(Translate(QStringLiteral("No radio station chosen!")),
+                  Translate(QStringLiteral("Please choose a radio station")), QStringLiteral("0"),
+                  kStickyHintMs);
+    return;
+  }
+  for (QTreeWidgetItemIterator node(ui_->radioTreeView); *node; ++node) {
+    if ((*node)->text(0) != station) continue;
+    ui_->radioTreeView->setCurrentItem(*node);
+    PlayRadioNode(*node);
+    EnableSecondTimer();
+    return;
+  }
+}

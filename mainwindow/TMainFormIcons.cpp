@@ -1,0 +1,153 @@
+// The main window's icon bars (built once from Icons.zip, their entries shown
+// by the options) and the skin's pieces of the three lists.
+
+#include <QThread>
+#include <array>
+
+#include "controls/TQuivIconBarControl.h"
+#include "controls/TQuivLibraryControl.h"
+#include "controls/TQuivSongControl.h"
+#include "core/OptionCaptions.h"
+#include "core/OptionFlags.h"
+#include "core/ProcessValues.h"
+#include "core/Translator.h"
+#include "library/ImportState.h"
+#include "mainwindow/ListSkinPieces.h"
+#include "mainwindow/MainLibrary.h"
+#include "mainwindow/TMainForm.h"
+#include "platform/log/Log.h"
+#include "playback/TMyQueue.h"
+#include "ui_TMainForm.h"
+
+namespace {
+
+// One icon-bar entry: its picture "Icons/64x64/<name>.png", its caption before
+// translation, the command it runs and the option that shows it.
+struct IconCommand {
+  const char* name;
+  const char* caption;
+  const char* handlerName;
+  void (TMainForm::*handler)();
+  const QString* option;
+};
+
+// The handler's name is spelled once, so the log names what runs.
+#define QV_ICON(name, caption, handler, option) \
+  { name, caption, #handler, &TMainForm::handler, &OptionCaption::option }
+
+const std::array<IconCommand, 13> kCommandBar = {{
+    QV_ICON("Settings", "Settings", settingsButtonClick, kShowSettingsIcon),
+    QV_ICON("Next", "Skip song", nextButtonClick, kShowPlayNextSongIcon),
+    QV_ICON("Pause", "Pause/Resume", pauseButtonClick, kShowPauseIcon),
+    QV_ICON("Random", "Random select 10 songs", RandomSelect10ActionExecute, kShowRandomSelect10SongsIcons),
+    QV_ICON("Search", "Find Songs", menuSearchButtonClick, kShowSearchIcon),
+    QV_ICON("ClearPlaylist", "Clear Playlist", clearButtonClick, kShowClearPlaylistIcon),
+    QV_ICON("Playlist", "Playlist Manager", PlaylistButton1Click, kShowPlaylistManagerIcon),
+    QV_ICON("Radio", "Internet Radio On/Off", radioButtonClick, kShowRadioIcon),
+    QV_ICON("CD-Ripper", "CD-Ripper", ripCDButtonClick, kShowCdRipperIcon),
+    QV_ICON("Visualization", "Change Visualization", VisualizationButton1Click, kShowChangeVisualizationIcon),
+    QV_ICON("Volume", "Volume Control", volumeButton1Click, kShowChangeVolumeIcon),
+    // Both volume steps follow one option.
+    QV_ICON("VolumeUp", "Volume Up", volUpBtnClick, kShowVolumeUpDownIcons),
+    QV_ICON("VolumeDown", "Volume Down", volDownBtnClick, kShowVolumeUpDownIcons),
+}};
+
+const std::array<IconCommand, 5> kExitBar = {{
+    QV_ICON("Help", "Help", helpButtonClick, kShowHelpIcon),
+    QV_ICON("Minimize", "Minimize Application", MinimizeClick, kShowMinimizeIcon),
+    QV_ICON("Exit", "Exit Application", exitButtonClick, kShowExitIcon),
+    QV_ICON("Sleep", "Sleep timer", sleepBtnClick, kShowSleepTimerIcon),
+    QV_ICON("Shutdown", "Shutdown Windows", shutdownBtnClick, kShowShutdownWindowsIcon),
+}};
+
+#undef QV_ICON
+
+template <std::size_t N>
+void showEntries(TQuivIconBarControl* bar, const std::array<IconCommand, N>& commands) {
+  std::vector<QuivIcon>& entries = bar->GetQuivIconList();
+  for (std::size_t i = 0; i < entries.size() && i < N; ++i) {
+    entries[i].Visible = OptionFlags::isPropertyOn(*commands[i].option);
+  }
+  bar->CalcBarSize();
+}
+
+}  // namespace
+
+TQuivIconBarControl* TMainForm::commandBar() const { return ui_->QuivIconBarControl1; }
+TQuivIconBarControl* TMainForm::exitBar() const { return ui_->QuivExitIconBar; }
+
+void TMainForm::LoadIcons() {
+  QString why;
+  if (!skinArchives_->OpenIcons(APPDIR + QStringLiteral("/Icons.zip"), &why)) {
+    Log::error(QStringLiteral("LoadIcons: ") + why);
+  }
+  auto build = [this](const auto& commands) {
+    std::vector<QuivIcon> list;
+    for (const IconCommand& command : commands) {
+      const auto handler = command.handler;
+      const QString handlerName = QString::fromLatin1(command.handlerName);
+      AddIconImage(
+          list, QString::fromLatin1(command.caption),
+          [this, handler, handlerName] {
+            Log::message(QStringLiteral("Icon bar: ") + handlerName);
+            (this->*handler)();
+          },
+          QString::fromLatin1(command.name));
+    }
+    return list;
+  };
+  ui_->QuivIconBarControl1->SetQuivIconList(build(kCommandBar));
+  ui_->QuivExitIconBar->SetQuivIconList(build(kExitBar));
+
+  TQuivLibraryControl* browser = ui_->QuivLibraryControl;
+  browser->SetPictureSearch(LoadIconImage(QStringLiteral("Icons/32x32/LibrarySearch.png")));
+  browser->SetPictureSearchOver(LoadIconImage(QStringLiteral("Icons/32x32/LibrarySearchOver.png")));
+}
+
+void TMainForm::AddIconImage(std::vector<QuivIcon>& list, const QString& caption,
+                             std::function<void()> handler, const QString& name) {
+  QuivIcon icon;
+  icon.Caption = Translate(caption);
+  icon.OnClick = [handler = std::move(handler)](TQuivIconBarControl*) {
+    if (handler) handler();
+  };
+  icon.Image = LoadIconImage(QStringLiteral("Icons/64x64/") + name + QStringLiteral(".png"));
+  list.push_back(std::move(icon));
+}
+
+void TMainForm::ShowIconBarsWhenReady() {
+  ImportState& state = library_->State();
+  std::function<void()> before = std::move(state.onApplicationReady);
+  state.onApplicationReady = [this, before] {
+    if (before) before();
+    // The state may change on a worker thread; the bars live on the GUI thread.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          ui_->QuivIconBarControl1->setVisible(OptionFlags::isPropertyOn(OptionCaption::kShowIconBar));
+          ui_->QuivExitIconBar->setVisible(OptionFlags::isPropertyOn(OptionCaption::kShowExitIconBar));
+        },
+        QThread::currentThread() == thread() ? Qt::DirectConnection : Qt::QueuedConnection);
+  };
+}
+
+QImage TMainForm::LoadIconImage(const QString& name) { return skinArchives_->LoadIconImage(name); }
+
+void TMainForm::SetupIconBars() {
+  showEntries(ui_->QuivIconBarControl1, kCommandBar);
+  showEntries(ui_->QuivExitIconBar, kExitBar);
+}
+
+void TMainForm::LoadAndSetupControlers(TQuivLibraryControl* library, TQuivSongControl* songs,
+                                       TMyQueue* queue) {
+  // Decoded once per load; every list keeps its own copy.
+  ListSkinPieces::HandOut([this](const QString& member) { return LoadImage(member); }, *library, *songs,
+                          *queue);
+}
+
+void TMainForm::LoadAndSetupLibraryGraphics() {
+  LoadAndSetupControlers(ui_->QuivLibraryControl, ui_->QuivSongControl, ui_->Queue);
+  // The settings dialog has no preview lists of its own yet; its colour and
+  // font pages show their effect on the window's lists.
+  Log::message(QStringLiteral("LoadAndSetupLibraryGraphics Done"));
+}

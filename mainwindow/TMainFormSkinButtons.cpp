@@ -1,0 +1,74 @@
+// The skin's own buttons: made from the layout at every skin load, removed at
+// the next one.
+
+#include <QCoreApplication>
+
+#include "controls/TQuivButton.h"
+#include "core/Translator.h"
+#include "mainwindow/SkinButtonKeys.h"
+#include "mainwindow/TMainForm.h"
+#include "platform/log/Log.h"
+
+namespace {
+const QString kFullScreenVideoFunction = QStringLiteral("FullScreenVideoFunction");
+}  // namespace
+
+void TMainForm::LoadSkinButtons(const IniDocument& layout, const ScreenScale& scale) {
+  const QList<SkinButtonKeys> keys = SkinButtonKeys::Read(layout);
+  if (keys.isEmpty()) return;
+  // More than one full-screen-video button: the last one is the button, and
+  // every one is still deleted at the next load.
+  QList<TQuivButton*> fullScreenButtons;
+  for (const SkinButtonKeys& k : keys) {
+    TQuivButton* button = CreateSkinButton(k.function, k.top, k.left, k.image, k.imageOver, k.imagePressed,
+                                           k.imageDisabled, k.caption, k.hint, k.fontSize);
+    const bool fullScreenVideo = k.function == kFullScreenVideoFunction;
+    if (fullScreenVideo) fullScreenVideoButton = button;
+    button->hide();
+    button->SetScaleFactor(scale.x, scale.y);
+    designRects.Put(button->objectName(), DesignFromBounds(button->geometry()));
+    if (fullScreenVideo) {
+      fullScreenButtons << button;
+    } else {
+      skinButtons << button;
+    }
+  }
+  // The option list offers every button but the full-screen-video one.
+  AddIconBarButtons();
+  skinButtons << fullScreenButtons;
+}
+
+TQuivButton* TMainForm::CreateSkinButton(const QString& function, int top, int left, const QString& image,
+                                         const QString& imageOver, const QString& imagePressed,
+                                         const QString& imageDisabled, const QString& caption,
+                                         const QString& hint, int fontSize) {
+  auto* button = new TQuivButton(this);
+  button->setObjectName(function);
+  connect(button, &TQuivButton::OnClick, this, [this](TQuivButton* sender) { ImgBtnClick(sender); });
+  connect(button, &TQuivButton::OnDblClick, this, [this](TQuivButton* sender) { ImgBtnDBLClick(sender); });
+  if (!caption.isEmpty()) button->Title = Translate(caption);
+  button->FontSize = fontSize;
+  button->SetImage(LoadImage(image));
+  button->SetImageOver(LoadImage(imageOver));
+  button->SetImagePress(LoadImage(imagePressed));
+  button->SetImageDisabled(LoadImage(imageDisabled));
+  if (!hint.isEmpty()) button->setToolTip(Translate(hint));
+  button->raise();
+  button->move(left, top);
+  return button;
+}
+
+void TMainForm::RemoveSkinButtons() {
+  // Taken out of the window first, so nothing finds them any more; deleted
+  // once control is back in the event loop, since the click of one of them
+  // may be what loads the new skin.
+  for (TQuivButton* button : std::as_const(skinButtons)) {
+    designRects.Remove(button->objectName());
+    button->hide();
+    button->setParent(nullptr);
+  }
+  RemoveIconBarButtons();
+  for (TQuivButton* button : std::as_const(skinButtons)) button->deleteLater();
+  skinButtons.clear();
+  fullScreenVideoButton = nullptr;
+}

@@ -1,0 +1,100 @@
+// Skin buttons made from a generated layout on the real main window (one
+// 1920 x 1080 offscreen monitor, see AppTestMain.cpp).
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+
+#include "controls/TQuivButton.h"
+#include "core/TPropertyStorage.h"
+#include "mainwindow/TMainForm.h"
+#include "tests/app/MainWindowFixture.h"
+#include "tests/support/SkinFixtures.h"
+
+namespace {
+
+const QColor kHelp{250, 200, 0};
+const QColor kPlay{0, 120, 250};
+
+class MainFormSkinButtonsTest : public MainWindowFixture {
+ protected:
+  void SetUp() override {
+    MainWindowFixture::SetUp();
+    ASSERT_TRUE(
+        writeZip(folders.app(QStringLiteral("Icons.zip")),
+                 {{QStringLiteral("Icons/64x64/Help.png"), solidPicture(kHelp, "PNG", QSize(64, 64)), {}}}));
+    // The window's first skin has no buttons.
+    writeSkin("Plain.zip", "");
+    TPropertyStorage::WriteString(QStringLiteral("TMainForm"), QStringLiteral("Skin"),
+                                  QStringLiteral("Plain.zip"));
+    TPropertyStorage::WriteInteger(QStringLiteral("TMainForm"), QStringLiteral("InfoVersion"), 1);
+  }
+  void writeSkin(const char* name, const QByteArray& buttons) {
+    ASSERT_TRUE(
+        writeZip(folders.app(QStringLiteral("skins/") + QLatin1String(name)),
+                 {{QStringLiteral("positions.ini"), positionsIni(5000) + "[Buttons]\r\n" + buttons, {}},
+                  {QStringLiteral("BackGround.png"), solidPicture(Qt::black), {}},
+                  {QStringLiteral("Buttons/Play.png"), solidPicture(kPlay, "PNG", QSize(40, 40)), {}}}));
+  }
+  static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+};
+
+TEST_F(MainFormSkinButtonsTest, TheFullScreenVideoButtonIsLastHiddenAndAllGoAtTheNextLoad) {
+  writeSkin("Two.zip",
+            "ButtonCount=2\r\nButton1Function=NextSong\r\nButton1Top=50\r\nButton1Left=100\r\n"
+            "Button1Image=Buttons\\Play.png\r\nButton2Function=FullScreenVideoFunction\r\n");
+  TMainForm form;
+  ASSERT_EQ(form.size(), QSize(1920, 1080));
+  form.LoadSkin(QStringLiteral("Two.zip"));
+  ASSERT_EQ(form.skinButtons.size(), 2);
+  QPointer<TQuivButton> next = form.skinButtons[0];
+  QPointer<TQuivButton> video = form.skinButtons[1];
+  EXPECT_EQ(next->objectName(), QStringLiteral("NextSong"));
+  EXPECT_EQ(form.fullScreenVideoButton, video.data());
+  EXPECT_TRUE(video->isHidden());
+  EXPECT_FALSE(next->isHidden());
+  // Design (100, 50) scaled by 1920 / 1024 and 1080 / 768, truncated.
+  EXPECT_EQ(next->pos(), QPoint(187, 70));
+  DesignRect rect;
+  EXPECT_TRUE(form.designRects.Find(QStringLiteral("NextSong"), rect));
+  EXPECT_EQ(QPoint(rect.left, rect.top), QPoint(100, 50));
+  // Its picture shows where it stands.
+  const QImage shot = form.grab().toImage();
+  EXPECT_EQ(shot.pixelColor(next->pos() + QPoint(next->width() / 2, 5)), kPlay);
+
+  form.LoadSkin(QStringLiteral("Plain.zip"));
+  flushDeletes();
+  EXPECT_TRUE(next.isNull());
+  EXPECT_TRUE(video.isNull());
+  EXPECT_TRUE(form.skinButtons.isEmpty());
+  EXPECT_EQ(form.fullScreenVideoButton, nullptr);
+  EXPECT_FALSE(form.designRects.Find(QStringLiteral("NextSong"), rect));
+}
+
+TEST_F(MainFormSkinButtonsTest, DefaultPictureTranslatedCaptionAndTheButtonCap) {
+  writeText(DATADIR + QStringLiteral("/languages/deutsch.ini"), "[Other]\r\nNext=Weiter\r\n");
+  TPropertyStorage::WriteString(QStringLiteral("SettingsForm"), QStringLiteral("Language"),
+                                QStringLiteral("Deutsch"));
+  writeSkin("Caption.zip", "ButtonCount=1\r\nButton1Function=PlayNext\r\nButton1Caption=Next\r\n");
+  writeSkin("Many.zip", "ButtonCount=5000\r\n");
+  TMainForm form;
+  form.LoadSkin(QStringLiteral("Caption.zip"));
+  ASSERT_EQ(form.skinButtons.size(), 1);
+  TQuivButton* button = form.skinButtons[0];
+  EXPECT_EQ(button->Title, QStringLiteral("Weiter"));
+  // No Image keys: every face is Icons.zip's Help.png.
+  for (TButtonFace face :
+       {TButtonFace::Normal, TButtonFace::Hover, TButtonFace::Pressed, TButtonFace::Disabled}) {
+    const QImage& picture = button->Face(face);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.pixelColor(picture.width() / 2, 2), kHelp);
+  }
+
+  Log::memory().clear();
+  form.LoadSkin(QStringLiteral("Many.zip"));
+  EXPECT_EQ(form.skinButtons.size(), 100);
+  EXPECT_EQ(Log::memory().toText().count(QStringLiteral("ButtonCount 5000 is more than 100")), 1);
+}
+
+}  // namespace
