@@ -48,6 +48,7 @@
 #include "platform/keys/KeyText.h"
 #include "platform/log/Log.h"
 #include "playback/SongStart.h"
+#include "playback/AutoChoice.h"
 #include "playback/PlayLoop.h"
 #include "playback/TAudioHandler.h"
 #include "playback/TKaraokeForm.h"
@@ -159,6 +160,7 @@ TMainForm::TMainForm(QWidget* owner)
   SetupMediaPlayer();
   SetupSongStart();
   SetupPlayLoop();
+  SetupAutoChoice();
 
   sleepMinutes = 0;
   sleepElapsed = 0;

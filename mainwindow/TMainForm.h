@@ -33,6 +33,7 @@ namespace Ui {
 class TMainForm;
 }
 
+class AutoChoice;
 class ImportStateCheck;
 class IniDocument;
 class MainLibrary;
@@ -81,6 +82,16 @@ class TMainForm : public QWidget {
   void pauseButtonClick();
   void DoPause();
   PlayLoop& Loop();
+  // The player's own song choice (TMainFormAutoChoice.cpp).
+  void handleRandomSong();
+  bool FindRandomSong();
+  bool SelectRandomSong(const TSongPtr& song);
+  void RandomSelect10ActionExecute();
+  // The library menu's "Random play": the song list's songs into the queue in random order.
+  void Randomplay1Click();
+  // Hands a song the player chose to the queue, flagged as the player's.
+  void PickSongForPlayer(const TSongPtr& song, bool chosenByPlayer);
+  AutoChoice& Chooser();
 
   // --- State ----------------------------------------------------------------
   bool IsWindowed() const { return windowed_; }
@@ -234,6 +245,7 @@ class TMainForm : public QWidget {
   // Song start and the queue's seams (TMainFormSongStart.cpp).
   void SetupSongStart();
   void SetupPlayLoop();
+  void SetupAutoChoice();
   void StartQueue();
   void StopQueue();
   void ShowKaraokeWindow(const TSongPtr& song);
@@ -259,6 +271,7 @@ class TMainForm : public QWidget {
   std::unique_ptr<ImportStateCheck> importCheck_;
   std::unique_ptr<SongStart> songStart_;
   std::unique_ptr<PlayLoop> playLoop_;
+  std::unique_ptr<AutoChoice> autoChoice_;
   // Read by the peak scanner thread: the window is built and not yet cleaned up.
   std::atomic<bool> mainWindowExists_{false};
   DeviceStartup deviceStartup_;
