@@ -235,6 +235,8 @@ void TMainForm::CreateMenus() {
 void TMainForm::SetupQueueDisplay() {
   TMyQueue* queue = ui_->Queue;
   queue->UsageList = &usageList;
+  // The paint tick admits the scanned picks into the queue; it stays off until the clean-up.
+  queue->SetAnimate(true);
   skipQueuedSongMenu_ = new QMenu(QStringLiteral("Skip queued song"), this);
   skipQueuedSongMenu_->setObjectName(QStringLiteral("SkipQueuedSong"));
   queue->SetSkipMenu(skipQueuedSongMenu_);

@@ -73,8 +73,9 @@ class AutoChoice {
 
   // The idle hint stays until another hint replaces it or a song starts.
   static constexpr qint64 kIdleHintMs = 1000000001;
-  // The longest the most-played search goes without running the window's events.
-  static constexpr qint64 kPumpIntervalMs = 50;
+  // The most-played search runs the window's events when this much time has passed, so with one
+  // draw's time on top the window never waits 50 ms.
+  static constexpr qint64 kPumpIntervalMs = 40;
   // The most played 70 % of the play-count list (plus one) are candidates.
   static constexpr double kMostPlayedShare = 0.7;
 
