@@ -48,6 +48,7 @@
 #include "platform/keys/KeyText.h"
 #include "platform/log/Log.h"
 #include "playback/SongStart.h"
+#include "playback/AutoChoice.h"
 #include "playback/PlayLoop.h"
 #include "playback/SongAdmission.h"
 #include "playback/TAudioHandler.h"
@@ -162,6 +163,7 @@ TMainForm::TMainForm(QWidget* owner)
   SetupSongStart();
   SetupPlayLoop();
   SetupSongAdmission();
+  SetupAutoChoice();
 
   sleepMinutes = 0;
   sleepElapsed = 0;
@@ -236,6 +238,8 @@ void TMainForm::CreateMenus() {
 void TMainForm::SetupQueueDisplay() {
   TMyQueue* queue = ui_->Queue;
   queue->UsageList = &usageList;
+  // The paint tick admits the scanned picks into the queue; it stays off until the clean-up.
+  queue->SetAnimate(true);
   skipQueuedSongMenu_ = new QMenu(QStringLiteral("Skip queued song"), this);
   skipQueuedSongMenu_->setObjectName(QStringLiteral("SkipQueuedSong"));
   queue->SetSkipMenu(skipQueuedSongMenu_);

@@ -34,6 +34,7 @@ namespace Ui {
 class TMainForm;
 }
 
+class AutoChoice;
 class ImportStateCheck;
 class IniDocument;
 class MainLibrary;
@@ -86,6 +87,16 @@ class TMainForm : public QWidget {
   void pauseButtonClick();
   void DoPause();
   PlayLoop& Loop();
+  // The player's own song choice (TMainFormAutoChoice.cpp).
+  void handleRandomSong();
+  bool FindRandomSong();
+  bool SelectRandomSong(const TSongPtr& song);
+  void RandomSelect10ActionExecute();
+  // The library menu's "Random play": the song list's songs into the queue in random order.
+  void Randomplay1Click();
+  // Hands a song the player chose to the queue, flagged as the player's.
+  void PickSongForPlayer(const TSongPtr& song, bool chosenByPlayer);
+  AutoChoice& Chooser();
 
   // --- Song admission (TMainFormSongAdmission.cpp) --------------------------
   // The song list's pick, and the automatic choice's songs (Sender null).
@@ -204,7 +215,6 @@ class TMainForm : public QWidget {
 
   // --- Commands of the icon bars and skin buttons ---------------------------
   void settingsButtonClick();
-  void RandomSelect10ActionExecute();
   void menuSearchButtonClick();
   void clearButtonClick();
   void PlaylistButton1Click();
@@ -306,6 +316,7 @@ class TMainForm : public QWidget {
   void SetupSongStart();
   void SetupPlayLoop();
   void SetupSongAdmission();
+  void SetupAutoChoice();
   void StartQueue();
   void StopQueue();
   void ShowKaraokeWindow(const TSongPtr& song);
@@ -336,6 +347,7 @@ class TMainForm : public QWidget {
   std::unique_ptr<SongStart> songStart_;
   std::unique_ptr<PlayLoop> playLoop_;
   std::unique_ptr<SongAdmission> admission_;
+  std::unique_ptr<AutoChoice> autoChoice_;
   // Read by the peak scanner thread: the window is built and not yet cleaned up.
   std::atomic<bool> mainWindowExists_{false};
   DeviceStartup deviceStartup_;

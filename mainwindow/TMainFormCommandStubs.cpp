@@ -12,7 +12,6 @@ void notYet(const char* command) { Log::MethodScope scope(QString::fromLatin1(co
 }  // namespace
 
 void TMainForm::settingsButtonClick() { notYet("settingsButtonClick"); }
-void TMainForm::RandomSelect10ActionExecute() { notYet("RandomSelect10ActionExecute"); }
 void TMainForm::menuSearchButtonClick() { notYet("menuSearchButtonClick"); }
 void TMainForm::clearButtonClick() { notYet("clearButtonClick"); }
 void TMainForm::PlaylistButton1Click() { notYet("PlaylistButton1Click"); }

@@ -72,6 +72,7 @@ void TMainForm::SetupPlayLoop() {
     queue->AddSongsToQueueDelayed({song}, true, true);
   };
   hooks.handleNormalSong = [&start](const TSongPtr& song) { start.handleNormalSong(song); };
+  hooks.handleRandomSong = [this] { handleRandomSong(); };
   hooks.libraryScanMode = [] { return LibraryScanMode.load(); };
   hooks.fileExists = [](const QString& path) { return QFile::exists(path); };
   hooks.showMissingFileInfo = [this](const TSongPtr& song) {
