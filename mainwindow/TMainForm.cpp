@@ -49,6 +49,7 @@
 #include "platform/log/Log.h"
 #include "playback/SongStart.h"
 #include "playback/PlayLoop.h"
+#include "playback/PlayControl.h"
 #include "playback/TAudioHandler.h"
 #include "playback/TKaraokeForm.h"
 #include "playback/TMyQueue.h"
@@ -159,6 +160,7 @@ TMainForm::TMainForm(QWidget* owner)
   SetupMediaPlayer();
   SetupSongStart();
   SetupPlayLoop();
+  SetupPlayControl();
 
   sleepMinutes = 0;
   sleepElapsed = 0;

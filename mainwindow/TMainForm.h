@@ -41,6 +41,7 @@ class QMenu;
 class QSystemTrayIcon;
 class SecondTick;
 class PlayLoop;
+class PlayControl;
 class SongStart;
 class TMyQueue;
 class TPlaylistManagerForm;
@@ -81,6 +82,26 @@ class TMainForm : public QWidget {
   void pauseButtonClick();
   void DoPause();
   PlayLoop& Loop();
+  // Play control commands (TMainFormPlayControl.cpp).
+  void clearButtonClick();
+  void stopButtonClick();
+  void SetPlaybackVolume(double volume);
+  int GetPlaybackVolume();
+  void songPositionSliderMouseDown();
+  void songPositionSliderMouseUp();
+  void IncrementSongPositionClick();
+  void DecrementSongPositionClick();
+  void volUpBtnClick();
+  void volDownBtnClick();
+  bool QueueGesture(int gestureId);
+  void WMPOpenStateChange(int newState);
+  void WMPPlayStateChange(int newState);
+  void StartSongPreview(const TSongPtr& song);
+  void StopSongPreview();
+  // Queue commands the gestures reach.
+  void playPreviousSongClick();
+  void PlayNowClick();
+  PlayControl& Control();
 
   // --- State ----------------------------------------------------------------
   bool IsWindowed() const { return windowed_; }
@@ -234,6 +255,7 @@ class TMainForm : public QWidget {
   // Song start and the queue's seams (TMainFormSongStart.cpp).
   void SetupSongStart();
   void SetupPlayLoop();
+  void SetupPlayControl();
   void StartQueue();
   void StopQueue();
   void ShowKaraokeWindow(const TSongPtr& song);
@@ -259,6 +281,7 @@ class TMainForm : public QWidget {
   std::unique_ptr<ImportStateCheck> importCheck_;
   std::unique_ptr<SongStart> songStart_;
   std::unique_ptr<PlayLoop> playLoop_;
+  std::unique_ptr<PlayControl> playControl_;
   // Read by the peak scanner thread: the window is built and not yet cleaned up.
   std::atomic<bool> mainWindowExists_{false};
   DeviceStartup deviceStartup_;
