@@ -51,6 +51,7 @@
 #include "playback/AutoChoice.h"
 #include "playback/PlayLoop.h"
 #include "playback/SongAdmission.h"
+#include "playback/PlayControl.h"
 #include "playback/TAudioHandler.h"
 #include "playback/TKaraokeForm.h"
 #include "playback/TMyQueue.h"
@@ -164,6 +165,7 @@ TMainForm::TMainForm(QWidget* owner)
   SetupPlayLoop();
   SetupSongAdmission();
   SetupAutoChoice();
+  SetupPlayControl();
 
   sleepMinutes = 0;
   sleepElapsed = 0;

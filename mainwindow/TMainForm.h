@@ -44,6 +44,7 @@ class QSystemTrayIcon;
 class SecondTick;
 class PlayLoop;
 class SongAdmission;
+class PlayControl;
 class SongStart;
 class TMyQueue;
 class TPlaylistManagerForm;
@@ -107,6 +108,26 @@ class TMainForm : public QWidget {
   // Stops the station; with hidePanel leaves radio mode. Radio is not played yet.
   void StopRadio(bool hidePanel);
   SongAdmission& Admission();
+  // Play control commands (TMainFormPlayControl.cpp).
+  void clearButtonClick();
+  void stopButtonClick();
+  void SetPlaybackVolume(double volume);
+  int GetPlaybackVolume();
+  void songPositionSliderMouseDown();
+  void songPositionSliderMouseUp();
+  void IncrementSongPositionClick();
+  void DecrementSongPositionClick();
+  void volUpBtnClick();
+  void volDownBtnClick();
+  bool QueueGesture(int gestureId);
+  void WMPOpenStateChange(int newState);
+  void WMPPlayStateChange(int newState);
+  void StartSongPreview(const TSongPtr& song);
+  void StopSongPreview();
+  // Queue commands the gestures reach.
+  void playPreviousSongClick();
+  void PlayNowClick();
+  PlayControl& Control();
 
   // --- State ----------------------------------------------------------------
   bool IsWindowed() const { return windowed_; }
@@ -216,14 +237,11 @@ class TMainForm : public QWidget {
   // --- Commands of the icon bars and skin buttons ---------------------------
   void settingsButtonClick();
   void menuSearchButtonClick();
-  void clearButtonClick();
   void PlaylistButton1Click();
   void radioButtonClick();
   void ripCDButtonClick();
   void VisualizationButton1Click();
   void volumeButton1Click();
-  void volUpBtnClick();
-  void volDownBtnClick();
   void helpButtonClick();
   void MinimizeClick();
   void exitButtonClick();
@@ -317,6 +335,7 @@ class TMainForm : public QWidget {
   void SetupPlayLoop();
   void SetupSongAdmission();
   void SetupAutoChoice();
+  void SetupPlayControl();
   void StartQueue();
   void StopQueue();
   void ShowKaraokeWindow(const TSongPtr& song);
@@ -348,6 +367,7 @@ class TMainForm : public QWidget {
   std::unique_ptr<PlayLoop> playLoop_;
   std::unique_ptr<SongAdmission> admission_;
   std::unique_ptr<AutoChoice> autoChoice_;
+  std::unique_ptr<PlayControl> playControl_;
   // Read by the peak scanner thread: the window is built and not yet cleaned up.
   std::atomic<bool> mainWindowExists_{false};
   DeviceStartup deviceStartup_;

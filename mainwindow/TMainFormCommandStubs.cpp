@@ -13,14 +13,11 @@ void notYet(const char* command) { Log::MethodScope scope(QString::fromLatin1(co
 
 void TMainForm::settingsButtonClick() { notYet("settingsButtonClick"); }
 void TMainForm::menuSearchButtonClick() { notYet("menuSearchButtonClick"); }
-void TMainForm::clearButtonClick() { notYet("clearButtonClick"); }
 void TMainForm::PlaylistButton1Click() { notYet("PlaylistButton1Click"); }
 void TMainForm::radioButtonClick() { notYet("radioButtonClick"); }
 void TMainForm::ripCDButtonClick() { notYet("ripCDButtonClick"); }
 void TMainForm::VisualizationButton1Click() { notYet("VisualizationButton1Click"); }
 void TMainForm::volumeButton1Click() { notYet("volumeButton1Click"); }
-void TMainForm::volUpBtnClick() { notYet("volUpBtnClick"); }
-void TMainForm::volDownBtnClick() { notYet("volDownBtnClick"); }
 void TMainForm::helpButtonClick() { notYet("helpButtonClick"); }
 void TMainForm::MinimizeClick() { notYet("MinimizeClick"); }
 void TMainForm::exitButtonClick() { notYet("exitButtonClick"); }

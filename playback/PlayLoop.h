@@ -84,6 +84,8 @@ class PlayLoop {
   };
 
   PlayLoop(PlayState& state, Hooks hooks);
+  // The seams, for the commands that build on the loop's.
+  const Hooks& GetHooks() const { return hooks_; }
 
   bool CheckVideoState();
   bool HandleRadioTick();
