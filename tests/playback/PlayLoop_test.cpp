@@ -137,8 +137,8 @@ Ramp measureRamp(const std::vector<double>& levels, double full, bool falling, i
   return {(startLevel - intercept) / slope, 1.0 / std::abs(slope)};
 }
 
-// The engine's slides run a few parts in a thousand long.
-double rampTolerance(int lengthMs) { return std::max(10.0, lengthMs * 0.005); }
+// How close a start or a ramp's length must be to the tick and the fade time asked for.
+constexpr double kAccuracyMs = 10.0;
 
 struct CrossFadeCase {
   const char* name;
@@ -203,35 +203,34 @@ TEST_P(PlayLoopCrossFade, HeardInTheOutput) {
   const double full = left.at(heardAtTick[5000]);
   ASSERT_GT(full, 0.1);
   auto at = [&](int tickMs) { return heardAtTick.at(tickMs); };
-  // The output plays what the mixer rendered a few blocks earlier: every change of the loop is
-  // heard with the same lag, taken from where B is first heard.
-  const Ramp bRamp = measureRamp(right, full, false, at(1000), 0.1, 0.9);
-  const int bHeard =
-      c.bFadeInMs ? static_cast<int>(std::lround(bRamp.startMs)) : crossingMs(right, 0.001, false);
-  const int lag = bHeard - at(c.bStartMs);
-  EXPECT_GE(lag, 0);
-  EXPECT_LE(lag, 60) << "the output's lag";
+  // Every change is heard from its tick: the mixer renders what the engine was told up to then.
   if (c.bFadeInMs == 0) {
+    const int bHeard = crossingMs(right, 0.001, false);
+    EXPECT_GE(bHeard, at(c.bStartMs)) << "B starts at its tick";
+    EXPECT_LE(bHeard, at(c.bStartMs) + kAccuracyMs) << "B starts at its tick";
     EXPECT_GT(right[bHeard + 10] / full, 0.95) << "B at full level at once";
   } else {
-    EXPECT_NEAR(bRamp.lengthMs, c.bFadeInMs, rampTolerance(c.bFadeInMs));
+    const Ramp bRamp = measureRamp(right, full, false, at(1000), 0.1, 0.9);
+    EXPECT_NEAR(bRamp.startMs, at(c.bStartMs), kAccuracyMs) << "B fades in from its tick";
+    EXPECT_NEAR(bRamp.lengthMs, c.bFadeInMs, kAccuracyMs);
   }
   if (c.aFadeStartMs < 0) {
     EXPECT_GT(left[at(19000) + 900] / full, 0.95) << "A at full level near its end";
   } else if (c.pauseAt16500) {
     EXPECT_FALSE(engine->IsPaused());
     int heardAfterPause = 0;
-    for (size_t ms = at(16500) + lag + 5; ms < left.size(); ++ms) heardAfterPause += left[ms] / full > 0.05;
-    // Resumed and cut at once: at most one mixer block of A is heard again.
-    EXPECT_LE(heardAfterPause, 11);
+    for (size_t ms = at(16500) + 1; ms < left.size(); ++ms) heardAfterPause += left[ms] / full > 0.05;
+    // Resumed at the tick and cut over 1 ms: A is not heard again.
+    EXPECT_LE(heardAfterPause, 1);
   } else {
     // A ends at its 20th second, before a long ramp reaches 10 %.
     const Ramp ramp = measureRamp(left, full, true, at(1000), 0.9, 0.5);
-    // Within the mixer's 10 ms blocks of where B was heard to start.
-    EXPECT_NEAR(ramp.startMs, at(c.aFadeStartMs) + lag, 20);
-    EXPECT_NEAR(ramp.lengthMs, c.aFadeMs, rampTolerance(c.aFadeMs));
+    EXPECT_NEAR(ramp.startMs, at(c.aFadeStartMs), kAccuracyMs) << "A fades out from its tick";
+    EXPECT_NEAR(ramp.lengthMs, c.aFadeMs, kAccuracyMs);
   }
-  if (*c.logLine) EXPECT_TRUE(Log::memory().toText().contains(QString::fromUtf8(c.logLine))) << c.logLine;
+  if (*c.logLine) {
+    EXPECT_TRUE(Log::memory().toText().contains(QString::fromUtf8(c.logLine))) << c.logLine;
+  }
   EXPECT_EQ(prompts, c.pauseAt16500 ? 1 : 0) << "the loop itself never asks for the password";
 }
 
@@ -287,8 +286,8 @@ TEST_F(PlayLoopTest, PlayRightAwayQueuesAnExistingSongAndRefusesAMissingOne) {
   EXPECT_EQ(Log::memory().toText().count(QStringLiteral("Playing song right away")), 1);
   const std::vector<double> left = envelope(output->takeCapture(), 0);
   const Ramp ramp = measureRamp(left, left.at(1000), true, 0, 0.9, 0.1);
-  EXPECT_NEAR(ramp.startMs, 2000, 60) << "at the tick, heard after the output's lag";
-  EXPECT_NEAR(ramp.lengthMs, 4000, rampTolerance(4000));
+  EXPECT_NEAR(ramp.startMs, 2000, kAccuracyMs) << "from the tick";
+  EXPECT_NEAR(ramp.lengthMs, 4000, kAccuracyMs);
 }
 
 struct HeldBackCase {
