@@ -81,6 +81,8 @@ class TMainForm : public QWidget {
   void pauseButtonClick();
   void DoPause();
   PlayLoop& Loop();
+  // The main queue changed: the remote clients and the screensaver get the new list.
+  void QueueQueueChanged(TMyQueue* sender, const QList<TSongPtr>& songs);
 
   // --- State ----------------------------------------------------------------
   bool IsWindowed() const { return windowed_; }
@@ -234,6 +236,8 @@ class TMainForm : public QWidget {
   // Song start and the queue's seams (TMainFormSongStart.cpp).
   void SetupSongStart();
   void SetupPlayLoop();
+  // Pushes the queue to the remote-control clients; there are none until the remote server exists.
+  void BroadcastQueue(const QList<TSongPtr>& songs);
   void StartQueue();
   void StopQueue();
   void ShowKaraokeWindow(const TSongPtr& song);
@@ -241,7 +245,6 @@ class TMainForm : public QWidget {
 
   void FormDestroy();
   // Steps of the clean-up (TMainFormCleanUp.cpp).
-  void StopCurrentSongForExit();
   void SaveQueueAtExit();
   void StopVideoAtExit();
   void SaveStateAtExit();

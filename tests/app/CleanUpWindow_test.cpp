@@ -15,11 +15,16 @@
 #include "library/ImportState.h"
 #include "mainwindow/MainLibrary.h"
 #include "mainwindow/ShortcutTexts.h"
+#include "mainwindow/TCoverForm.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/TScreenSaverForm.h"
 #include "platform/log/Log.h"
+#include "platform/video/MediaPlayerControl.h"
+#include "playback/SongStart.h"
 #include "playback/TMyQueue.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/app/PlayerFolders.h"
+#include "tests/platform/video/support/VideoFixtures.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -198,6 +203,69 @@ TEST_F(CleanUpWindow, ClosingDuringTheImportWaitsForItAndKeepsTheLibraryFiles) {
   const QString text = log();
   ASSERT_TRUE(text.contains("TImportThread Done"));
   EXPECT_LT(text.indexOf("TImportThread Done"), text.indexOf("CleanUp done"));
+}
+
+TSongPtr handMadeSong(const QString& path) {
+  return std::make_shared<TSong>(QStringLiteral("Clip"), QStringLiteral("Artist"), QString(), path, QString(),
+                                 QString(), QString(), QStringLiteral("Pop"), 2, 3);
+}
+
+// The player is deleted at close: a video still playing then must be stopped first, so its decoder
+// and its sound channel end while the widget they draw into and report to still exists.
+TEST_F(CleanUpWindow, AVideoPlayingAtCloseIsStoppedBeforeItsPlayerIsDeleted) {
+  QTemporaryDir media;
+  const QString clip = VideoFixtures::write(media.path(), QStringLiteral("clip.mkv"), {});
+  ASSERT_FALSE(clip.isEmpty());
+  TMainForm form;
+  form.FormShow();
+  auto* player = form.findChild<MediaPlayerControl*>(QStringLiteral("WMP"));
+  ASSERT_NE(player, nullptr);
+  QStringList order;
+  QObject::connect(player, &MediaPlayerControl::OnPlayStateChange,
+                   [&](int state) { order << QStringLiteral("state %1").arg(state); });
+  QObject::connect(player, &QObject::destroyed, [&] { order << QStringLiteral("deleted"); });
+  form.queue()->LockSongs();
+  form.Playing().handleNormalSong(handMadeSong(clip));
+  form.queue()->UnlockSongs();
+  ASSERT_EQ(player->playState(), MediaPlayerControl::kPlaying);
+  QWidget* cover = GetFactory()->GetCoverForm();
+  cover->move(100, cover->y());
+  order.clear();
+
+  form.close();
+  EXPECT_EQ(order, (QStringList{QStringLiteral("state %1").arg(MediaPlayerControl::kStopped),
+                                QStringLiteral("deleted")}));
+  EXPECT_EQ(form.findChild<MediaPlayerControl*>(QStringLiteral("WMP")), nullptr);
+  EXPECT_EQ(cover->x(), -6000) << "the cover window is parked";
+  EXPECT_FALSE(log().contains("Error destroying WMP"));
+  EXPECT_TRUE(log().contains("CleanUp done"));
+}
+
+// The screensaver shows a copy of the main queue, taken at every change until the close begins;
+// the close empties it.
+TEST_F(CleanUpWindow, TheScreensaverQueueFollowsTheMainQueueUntilTheClose) {
+  TMainForm form;
+  form.FormShow();
+  TMyQueue* copy = GetFactory()->GetScreenSaverForm()->Queue();
+  const TSongPtr a = handMadeSong(settings.data.file("a.mp3"));
+  const TSongPtr b = handMadeSong(settings.data.file("b.mp3"));
+  TMyQueue* queue = form.queue();
+  queue->LockSongs();
+  queue->AddSongToQueue(a, false, true);
+  queue->AddSongToQueue(b, false, true);
+  EXPECT_EQ(copy->DisplayedSongs(), (QList<TSongPtr>{a, b}));
+  queue->RemoveFromQueue(a);
+  EXPECT_EQ(copy->DisplayedSongs(), (QList<TSongPtr>{b}));
+  queue->UnlockSongs();
+
+  ApplicationClosing = true;
+  queue->LockSongs();
+  queue->AddSongToQueue(a, false, true);
+  queue->UnlockSongs();
+  EXPECT_EQ(copy->DisplayedSongs(), (QList<TSongPtr>{b})) << "no copy once the close began";
+  ApplicationClosing = false;
+  form.close();
+  EXPECT_TRUE(copy->DisplayedSongs().isEmpty());
 }
 
 }  // namespace
