@@ -14,8 +14,10 @@
 #include "core/OptionFlags.h"
 #include "core/TOptionListModel.h"
 #include "platform/log/Log.h"
+#include "platform/video/VideoPlayer.h"
 #include "playback/SongStart.h"
 #include "settings/AudioValues.h"
+#include "tests/platform/video/support/VideoFixtures.h"
 #include "tests/playback/AudioEngineFixture.h"
 #include "tests/support/ScriptedMediaPlayer.h"
 
@@ -30,7 +32,14 @@ class PlayLoopTest : public AudioEngineTest {
     options = std::make_unique<TOptionListModel>(QStringList{OptionCaption::kFadeBetweenSongs});
     options->TranslateRows([](const QString& text) { return text; });
     durations.SetSorted(true);
-    start = std::make_unique<SongStart>(usage, durations, engine.get(), &values, &player, SongStart::Hooks{});
+    makeLoop();
+  }
+
+  // The song start and the loop, with videos on videoPlayer.
+  void makeLoop() {
+    loop.reset();
+    start =
+        std::make_unique<SongStart>(usage, durations, engine.get(), &values, videoPlayer, SongStart::Hooks{});
     PlayLoop::Hooks hooks;
     hooks.currentSong = [this] { return start->CurrentSong(); };
     hooks.resetCurrentSong = [this] { start->ResetCurrentSong(); };
@@ -55,11 +64,11 @@ class PlayLoopTest : public AudioEngineTest {
     hooks.showMissingFileInfo = [this](const TSongPtr& song) { start->ShowMissingFileInfo(song); };
     hooks.isPlayingVideo = [this] { return start->IsPlayingVideo(); };
     hooks.videoPlayersStopped = [this] {
-      const int state = player.playState();
+      const int state = videoPlayer->playState();
       return state == MediaPlayerControl::kUndefined || state == MediaPlayerControl::kStopped ||
              state == MediaPlayerControl::kReady;
     };
-    hooks.videoPositionSeconds = [this] { return player.controls().currentPosition(); };
+    hooks.videoPositionSeconds = [this] { return videoPlayer->controls().currentPosition(); };
     hooks.checkShortcutPassword = [this] {
       ++prompts;
       return false;
@@ -89,6 +98,7 @@ class PlayLoopTest : public AudioEngineTest {
   std::unique_ptr<TOptionListModel> options;
   AudioValues values;
   ScriptedMediaPlayer player;
+  MediaPlayerControl* videoPlayer = &player;
   TStringListEx<QString> usage;
   TStringListEx<QString> durations;
   std::unique_ptr<SongStart> start;
@@ -352,6 +362,51 @@ TEST_F(PlayLoopTest, VideoCountsItsPositionAndItsEndStartsTheNextSong) {
   EXPECT_EQ(start->State().remainingSeconds, 0);
   tick();
   EXPECT_EQ(start->CurrentSong(), next);
+}
+
+}  // namespace
+
+namespace {
+
+// A real player on the engine's device and clock: a generated 3-second video.
+TEST_F(PlayLoopTest, AGeneratedVideoCountsItsPositionAndItsEndStartsTheNextSong) {
+  VideoFixtures::Video clip;
+  clip.colours = {Qt::red, Qt::green, Qt::blue, Qt::white, Qt::red, Qt::green};
+  const QString path = VideoFixtures::write(folder.path(), QStringLiteral("clip.mkv"), clip);
+  ASSERT_FALSE(path.isEmpty());
+  VideoPlayer real;
+  real.setUiMode(QStringLiteral("none"));
+  videoPlayer = &real;
+  makeLoop();
+  setFade(true, 4, 4);
+  Log::memory().clear();
+  TSongPtr video = std::make_shared<TSong>(QStringLiteral("Clip"), QStringLiteral("Artist"), QString(), path,
+                                           QString(), QString(), QString(), QStringLiteral("Pop"), 3, 3);
+  ASSERT_TRUE(video->IsVideo());
+  TSongPtr next = song(QStringLiteral("B"), 0.0, kAmplitude);
+  queue << video << next;
+  auto tick = [this] {
+    if (loop->CheckVideoState()) loop->PlaySteps();
+  };
+  tick();
+  ASSERT_EQ(start->CurrentSong(), video);
+  ASSERT_EQ(real.playState(), MediaPlayerControl::kPlaying);
+  advance(500);
+  for (int second : {0, 1, 2}) {
+    tick();
+    EXPECT_EQ(start->State().remainingSeconds, second) << "at " << second << ".5 s";
+    EXPECT_EQ(start->CurrentSong(), video);
+    advance(1000);
+  }
+  // 3.5 s: the video ended half a second ago.
+  tick();
+  EXPECT_TRUE(Log::memory().toText().contains(QStringLiteral("Video Stopped")));
+  EXPECT_FALSE(start->CurrentSong());
+  EXPECT_EQ(start->State().remainingSeconds, 0);
+  tick();
+  EXPECT_EQ(start->CurrentSong(), next);
+  loop.reset();
+  start.reset();
 }
 
 }  // namespace
