@@ -13,6 +13,8 @@
 #include "core/TPropertyStorage.h"
 #include "core/TQuivFactory.h"
 #include "library/ImportState.h"
+#include "library/PlaylistHooks.h"
+#include "library/TPlaylistManagerForm.h"
 #include "mainwindow/MainLibrary.h"
 #include "mainwindow/ShortcutTexts.h"
 #include "mainwindow/TCoverForm.h"
@@ -45,6 +47,40 @@ class CleanUpWindow : public MainWindowFixture {
                                         QStringLiteral("<none>"));
   }
   QString log() const { return Log::memory().toText(); }
+
+  // Two songs, a.mp3 and b.mp3, in a library of one root under `music`; their paths.
+  QStringList writeTwoSongLibrary(const QTemporaryDir& music) {
+    QDir().mkpath(music.filePath("Zefra"));
+    QByteArray library;
+    QStringList songs;
+    for (const char* name : {"a.mp3", "b.mp3"}) {
+      const QString song = music.filePath(QStringLiteral("Zefra/") + name);
+      writeFileBytes(song, "");
+      songs << song;
+      library += ("Alive}|{Zefra}|{Gold}|{" + song + "}|{Dance}|{2004}|{1}|{0}|{180}|{-1\r\n").toUtf8();
+    }
+    TPropertyStorage::WriteString("MusicRoots", "Count", "2");
+    TPropertyStorage::WriteString("MusicRoots", "Name_0", "All");
+    TPropertyStorage::WriteString("MusicRoots", "Name_1", "Music");
+    TPropertyStorage::WriteString("MusicRoots", "Path_1", music.path());
+    writeFileBytes(settings.data.file("Library.db"), library);
+    return songs;
+  }
+
+  // Shown, imported and past the tick that restores the saved queue.
+  static void bringUp(TMainForm& form) {
+    form.FormShow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.Library().ImportThread() == nullptr; }, 5000));
+    form.secondTimerTimer();
+    ASSERT_EQ(form.Library().State().Value(), ImportState::kApplicationReady);
+  }
+
+  static void queueSongs(TMainForm& form, const QStringList& paths) {
+    form.queue()->LockSongs();
+    for (const QString& path : paths)
+      form.queue()->AddSongToQueue(form.libraryControl()->Tree().GetSong(path), false, true);
+    form.queue()->UnlockSongs();
+  }
 };
 
 TEST_F(CleanUpWindow, AStartedWindowWritesItsKeysAndDataFilesInOrder) {
@@ -87,6 +123,20 @@ TEST_F(CleanUpWindow, AStartedWindowWritesItsKeysAndDataFilesInOrder) {
   EXPECT_TRUE(text.contains("Clearing duration cache. Count=2"));
   EXPECT_TRUE(text.contains("Creating log file <" + QDir(DATADIR).filePath("log.sil") + ">"));
   EXPECT_LT(text.indexOf("Clearing duration cache done"), text.indexOf("CleanUp done"));
+}
+
+TEST_F(CleanUpWindow, APlayedStationAndTheShownRadioPanelAreKept) {
+  TPropertyStorage::WriteString("TMainForm", "PlayingRadio", "Old");
+  TMainForm form;
+  form.FormShow();
+  form.show();
+  auto* radioPanel = form.findChild<QWidget*>(QStringLiteral("radioPanel"));
+  ASSERT_NE(radioPanel, nullptr);
+  radioPanel->show();
+  form.playingRadio = QStringLiteral("Jazz FM");
+  form.close();
+  EXPECT_EQ(key("TMainForm", "PlayingRadio"), QStringLiteral("Jazz FM"));
+  EXPECT_EQ(key("TMainForm", "radioPanel_Visible"), QStringLiteral("true"));
 }
 
 TEST_F(CleanUpWindow, AWindowClosedBeforeItsFirstShowingWritesNoKeysAndKeepsTheDataFiles) {
@@ -139,32 +189,13 @@ TEST_F(CleanUpWindow, TheQueueAtCloseDecidesTheSavedQueueFile) {
     ApplicationClosing = false;
     CleanUpStarted = false;
     QTemporaryDir music;
-    QDir().mkpath(music.filePath("Zefra"));
-    QByteArray library;
-    QList<QString> songs;
-    for (const char* name : {"a.mp3", "b.mp3"}) {
-      const QString song = music.filePath(QStringLiteral("Zefra/") + name);
-      writeFileBytes(song, "");
-      songs << song;
-      library += ("Alive}|{Zefra}|{Gold}|{" + song + "}|{Dance}|{2004}|{1}|{0}|{180}|{-1\r\n").toUtf8();
-    }
-    TPropertyStorage::WriteString("MusicRoots", "Count", "2");
-    TPropertyStorage::WriteString("MusicRoots", "Name_0", "All");
-    TPropertyStorage::WriteString("MusicRoots", "Name_1", "Music");
-    TPropertyStorage::WriteString("MusicRoots", "Path_1", music.path());
-    writeFileBytes(settings.data.file("Library.db"), library);
+    const QStringList songs = writeTwoSongLibrary(music);
     const QString queueFile = settings.data.file("queue.qvp");
     {
       TMainForm form;
-      form.FormShow();
-      ASSERT_TRUE(QTest::qWaitFor([&] { return form.Library().ImportThread() == nullptr; }, 5000));
-      form.secondTimerTimer();
-      ASSERT_EQ(form.Library().State().Value(), ImportState::kApplicationReady);
+      bringUp(form);
       if (c.filePresent) writeFileBytes(queueFile, "/old/song.mp3\r\n");
-      form.queue()->LockSongs();
-      for (int i = 0; i < c.queued; ++i)
-        form.queue()->AddSongToQueue(form.libraryControl()->Tree().GetSong(songs.at(i)), false, true);
-      form.queue()->UnlockSongs();
+      queueSongs(form, songs.mid(0, c.queued));
       form.close();
       EXPECT_EQ(form.queue()->GetQueueCount(), 0);
     }
@@ -177,6 +208,27 @@ TEST_F(CleanUpWindow, TheQueueAtCloseDecidesTheSavedQueueFile) {
     }
     DeleteFactory();
   }
+}
+
+TEST_F(CleanUpWindow, AQueueSaveThatThrowsLosesNothingElse) {
+  QTemporaryDir music;
+  const QStringList songs = writeTwoSongLibrary(music);
+  {
+    TMainForm form;
+    bringUp(form);
+    queueSongs(form, songs);
+    form.queue()->SetCredit(5);
+    PlaylistHooks failing;
+    failing.queue = []() -> TMyQueue* { throw std::runtime_error("queue unreadable"); };
+    GetFactory()->GetPlaylistManagerForm()->SetHooks(failing);
+    form.close();
+  }
+  EXPECT_TRUE(log().contains("Error in CleanUp (queue): queue unreadable"));
+  EXPECT_EQ(readFileBytes(settings.data.file("usage.db")),
+            "00002#/m/b.mp3\r\n00007#/m/c.mp3\r\n00010#/m/a.mp3\r\n");
+  EXPECT_EQ(readFileBytes(settings.data.file("duration.db")), "00100#/m/x.mp3\r\n00200#/m/z.mp3\r\n");
+  EXPECT_EQ(key("CreditMode", "LastCredit"), QStringLiteral("5"));
+  EXPECT_NE(key("ShortCuts", "Exit"), QStringLiteral("<none>"));
 }
 
 TEST_F(CleanUpWindow, ClosingDuringTheImportWaitsForItAndKeepsTheLibraryFiles) {
