@@ -215,8 +215,9 @@ void TMainForm::SaveWindowPlacement() {
 
 void TMainForm::SaveRadioStations() {
   if (!RadioStationsChanged) return;
-  RadioStationsFile::Write(QDir(DATADIR).filePath(QStringLiteral("RadioStations.ini")), favouriteStations,
-                           QDir::cleanPath(DATADIR));
+  if (!RadioStationsFile::Write(QDir(DATADIR).filePath(QStringLiteral("RadioStations.ini")),
+                                favouriteStations, QDir::cleanPath(DATADIR)))
+    throw std::runtime_error("RadioStations.ini not written");
 }
 
 bool TMainForm::SecondaryMonitorResChanged() const {

@@ -139,6 +139,32 @@ TEST_F(CleanUpWindow, APlayedStationAndTheShownRadioPanelAreKept) {
   EXPECT_EQ(key("TMainForm", "radioPanel_Visible"), QStringLiteral("true"));
 }
 
+// Only stations kept in the data folder are written, and only when the favourites changed.
+TEST_F(CleanUpWindow, TheFavouriteStationsAreWrittenOnlyWhenTheyChanged) {
+  const QByteArray old = "[Old]\r\nKept as it was = with odd spacing\r\n";
+  const QString jazz = QDir(DATADIR).filePath("Radiostations/Jazz/jazz.pls");
+  for (const bool changed : {false, true}) {
+    SCOPED_TRACE(changed);
+    ApplicationClosing = false;
+    CleanUpStarted = false;
+    const QString file = settings.data.file("RadioStations.ini");
+    writeFileBytes(file, old);
+    {
+      TMainForm form;
+      form.FormShow();
+      form.favouriteStations = {{0, "Jazz", ""},
+                                {1, "Jazz FM", jazz},
+                                {1, "Far", "/elsewhere/far.pls"},
+                                {0, "Rock", ""},
+                                {1, "Gone", "0"}};
+      form.RadioStationsChanged = changed;
+      form.close();
+    }
+    EXPECT_EQ(readFileBytes(file), changed ? "[Jazz]\r\nJazz FM=" + jazz.toUtf8() + "\r\n" : old);
+    DeleteFactory();
+  }
+}
+
 TEST_F(CleanUpWindow, AWindowClosedBeforeItsFirstShowingWritesNoKeysAndKeepsTheDataFiles) {
   // The constructor reads these; values of the last run must survive unchanged.
   TPropertyStorage::WriteString("TMainForm", "FullTop", "7");
