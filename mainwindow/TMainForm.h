@@ -128,6 +128,8 @@ class TMainForm : public QWidget {
   void playPreviousSongClick();
   void PlayNowClick();
   PlayControl& Control();
+  // The main queue changed: the remote clients and the screensaver get the new list.
+  void QueueQueueChanged(TMyQueue* sender, const QList<TSongPtr>& songs);
 
   // --- State ----------------------------------------------------------------
   bool IsWindowed() const { return windowed_; }
@@ -336,6 +338,8 @@ class TMainForm : public QWidget {
   void SetupSongAdmission();
   void SetupAutoChoice();
   void SetupPlayControl();
+  // Pushes the queue to the remote-control clients; there are none until the remote server exists.
+  void BroadcastQueue(const QList<TSongPtr>& songs);
   void StartQueue();
   void StopQueue();
   void ShowKaraokeWindow(const TSongPtr& song);
@@ -347,7 +351,6 @@ class TMainForm : public QWidget {
 
   void FormDestroy();
   // Steps of the clean-up (TMainFormCleanUp.cpp).
-  void StopCurrentSongForExit();
   void SaveQueueAtExit();
   void StopVideoAtExit();
   void SaveStateAtExit();

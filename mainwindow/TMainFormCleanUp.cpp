@@ -20,7 +20,10 @@
 #include "library/TPlaylistManagerForm.h"
 #include "library/TSongSearchForm.h"
 #include "mainwindow/MainLibrary.h"
+#include "mainwindow/TCoverForm.h"
+#include "controls/TQuivButton.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/TScreenSaverForm.h"
 #include "mainwindow/UsageDbFile.h"
 #include "platform/log/Log.h"
 #include "platform/video/MediaPlayerControl.h"
@@ -48,8 +51,8 @@ void guarded(const QString& name, const std::function<void()>& step) {
   }
 }
 
-// The current song fades out this long at exit.
-constexpr int kExitFadeMs = 1000;
+// Left edge of a parked (hidden) cover window.
+constexpr int kParkedLeft = -6000;
 
 const char* boolText(bool on) { return on ? "true" : "false"; }
 
@@ -68,9 +71,29 @@ void TMainForm::CleanUp() {
     while (spectrumBusy) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     spectrumTimer_->stop();
     securityTimer_->stop();
+    GetFactory()->GetScreenSaverForm()->Queue()->SetAnimate(false);
     ui_->Queue->SetAnimate(false);
   });
-  guarded(QStringLiteral("song"), [this] { StopCurrentSongForExit(); });
+  // While closing, next skips the password and fades the song out over a second.
+  guarded(QStringLiteral("song"), [this] { nextButtonClick(); });
+  guarded(QStringLiteral("skin buttons"), [this] {
+    // The click of one of them may be what closes the player: they stay children of the
+    // window (which deletes them at the latest) until control is back in the event loop.
+    for (TQuivButton* button : std::as_const(skinButtons)) {
+      designRects.Remove(button->objectName());
+      button->hide();
+      button->deleteLater();
+    }
+    RemoveIconBarButtons();
+    skinButtons.clear();
+    fullScreenVideoButton = nullptr;
+  });
+  guarded(QStringLiteral("screensaver queue"), [] {
+    TMyQueue* copy = GetFactory()->GetScreenSaverForm()->Queue();
+    copy->LockSongs();
+    copy->ClearQueue();
+    copy->UnlockSongs();
+  });
   guarded(QStringLiteral("queue"), [this] { SaveQueueAtExit(); });
   guarded(QStringLiteral("history"), [this] {
     // Shared songs: emptying the lists frees only what nothing else holds.
@@ -103,7 +126,13 @@ void TMainForm::CleanUp() {
       library_->StopWorkersAtExit();
     }
   });
-  guarded(QStringLiteral("song list"), [this] { StopQueue(); });
+  guarded(QStringLiteral("song list"), [this] {
+    StopQueue();
+    // The songs belong to the library: the list only lets go of them.
+    ui_->QuivSongControl->SetSongs(nullptr, 0, false);
+    QWidget* cover = GetFactory()->GetCoverForm();
+    cover->move(kParkedLeft, cover->y());
+  });
   guarded(QStringLiteral("settings"), [] {
     if (FirstRun) {
       GetFactory()->GetSettingsForm()->SaveSettings();
@@ -120,12 +149,6 @@ void TMainForm::CleanUp() {
     ShowMessageDialog(QStringLiteral("Unable to dispatch log. Message=") + QString::fromUtf8(e.what()),
                       QStringLiteral("Error"), 16);
   }
-}
-
-void TMainForm::StopCurrentSongForExit() {
-  // The play loop's stop fades the song out; here the engine is told directly.
-  TAudioHandler* engine = GetFactory()->GetAudioHandler();
-  if (engine && engine->IsSomethingPlaying()) engine->FadeOutSong(kExitFadeMs);
 }
 
 void TMainForm::SaveQueueAtExit() {
@@ -148,11 +171,16 @@ void TMainForm::SaveQueueAtExit() {
 void TMainForm::StopVideoAtExit() {
   try {
     MediaPlayerControl* player = ui_->WMP;
-    if (player && player->playState() != MediaPlayerControl::kUndefined &&
+    if (!player) return;
+    // Stopped first: its decoder and sound channel end before the widget goes.
+    if (player->playState() != MediaPlayerControl::kUndefined &&
         player->playState() != MediaPlayerControl::kStopped) {
       player->controls().stop();
       ui_->VideoPanel->hide();
     }
+    ui_->WMP = nullptr;
+    songStart_->ForgetMainPlayer();
+    delete player;
   } catch (const std::exception& e) {
     Log::error(QStringLiteral("Error destroying WMP: ") + QString::fromUtf8(e.what()));
   }
@@ -200,8 +228,9 @@ void TMainForm::SaveWindowPlacement() {
 
 void TMainForm::SaveRadioStations() {
   if (!RadioStationsChanged) return;
-  RadioStationsFile::Write(QDir(DATADIR).filePath(QStringLiteral("RadioStations.ini")), favouriteStations,
-                           QDir::cleanPath(DATADIR));
+  if (!RadioStationsFile::Write(QDir(DATADIR).filePath(QStringLiteral("RadioStations.ini")),
+                                favouriteStations, QDir::cleanPath(DATADIR)))
+    throw std::runtime_error("RadioStations.ini not written");
 }
 
 bool TMainForm::SecondaryMonitorResChanged() const {

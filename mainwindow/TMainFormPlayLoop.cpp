@@ -13,6 +13,7 @@
 #include "core/Translator.h"
 #include "mainwindow/MainLibrary.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/TScreenSaverForm.h"
 #include "mainwindow/TSpectrumForm.h"
 #include "platform/video/MediaPlayerControl.h"
 #include "playback/PlayLoop.h"
@@ -98,18 +99,26 @@ void TMainForm::SetupPlayLoop() {
   hooks.checkShortcutPassword = [] { return true; };
   hooks.applicationClosing = [] { return ApplicationClosing.load(); };
   hooks.isPlayingVideo = [&start] { return start.IsPlayingVideo(); };
-  hooks.videoPlayersStopped = [videoPlayer] { return stoppedState(videoPlayer()->playState()); };
-  hooks.videoPositionSeconds = [videoPlayer] { return videoPlayer()->controls().currentPosition(); };
+  // The player is deleted during the clean-up, which still pumps events: a missing one is stopped.
+  hooks.videoPlayersStopped = [videoPlayer] {
+    return !videoPlayer() || stoppedState(videoPlayer()->playState());
+  };
+  hooks.videoPositionSeconds = [videoPlayer] {
+    return videoPlayer() ? videoPlayer()->controls().currentPosition() : 0.0;
+  };
   hooks.closeVideo = [this] {
     ui_->VideoPanel->hide();
-    ui_->WMP->controls().stop();
+    if (ui_->WMP) ui_->WMP->controls().stop();
   };
   hooks.stopVideo = [this] {
-    if (!stoppedState(ui_->WMP->playState())) ui_->WMP->controls().stop();
+    if (ui_->WMP && !stoppedState(ui_->WMP->playState())) ui_->WMP->controls().stop();
     ui_->VideoPanel->hide();
   };
-  hooks.videoPaused = [videoPlayer] { return videoPlayer()->playState() == MediaPlayerControl::kPaused; };
+  hooks.videoPaused = [videoPlayer] {
+    return videoPlayer() && videoPlayer()->playState() == MediaPlayerControl::kPaused;
+  };
   hooks.playOrPauseVideo = [videoPlayer](bool play) {
+    if (!videoPlayer()) return;
     if (play)
       videoPlayer()->controls().play();
     else
@@ -119,7 +128,17 @@ void TMainForm::SetupPlayLoop() {
   hooks.radioPanelVisible = [this] { return ui_->radioPanel->isVisible(); };
   hooks.updateFullScreenVideoButton = [] {};
   playLoop_ = std::make_unique<PlayLoop>(start.State(), std::move(hooks));
+  connect(queue, &TMyQueue::OnQueueChanged, this, &TMainForm::QueueQueueChanged);
 }
+
+void TMainForm::QueueQueueChanged(TMyQueue* /*sender*/, const QList<TSongPtr>& songs) {
+  if (ApplicationClosing) return;
+  BroadcastQueue(songs);
+  // A copy: the main queue rebuilds its own list on every change.
+  GetFactory()->GetScreenSaverForm()->Queue()->SetSongs(QList<TSongPtr>(songs));
+}
+
+void TMainForm::BroadcastQueue(const QList<TSongPtr>& /*songs*/) {}
 
 PlayLoop& TMainForm::Loop() { return *playLoop_; }
 

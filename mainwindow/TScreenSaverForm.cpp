@@ -1,7 +1,10 @@
 #include "mainwindow/TScreenSaverForm.h"
 
-TScreenSaverForm::TScreenSaverForm(QWidget* owner) : QWidget(owner) {
+#include "playback/TMyQueue.h"
+
+TScreenSaverForm::TScreenSaverForm(QWidget* owner) : QWidget(owner), queue_(new TMyQueue(this)) {
   setObjectName(QStringLiteral("ScreenSaverForm"));
+  queue_->setObjectName(QStringLiteral("Queue"));
 }
 
 TScreenSaverForm::~TScreenSaverForm() = default;

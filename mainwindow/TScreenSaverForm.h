@@ -5,9 +5,17 @@
 
 #include <QWidget>
 
+class TMyQueue;
+
 class TScreenSaverForm : public QWidget {
   Q_OBJECT
  public:
   explicit TScreenSaverForm(QWidget* owner = nullptr);
   ~TScreenSaverForm() override;
+
+  // A copy of the main queue, handed over on every change of it.
+  TMyQueue* Queue() const { return queue_; }
+
+ private:
+  TMyQueue* queue_;  // child widget
 };

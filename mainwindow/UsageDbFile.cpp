@@ -57,13 +57,18 @@ bool UsageDbFile::Read(const QString& fileName, List& list, bool keepUnreadableN
 }
 
 bool UsageDbFile::Write(const QString& fileName, const List& list) {
-  QByteArray bytes;
+  // One text of the whole file, encoded once: 100,000 entries are written at every exit.
+  qsizetype length = 0;
+  for (const auto& entry : list) length += entry.object.size() + entry.text.size() + 3;
+  QString text;
+  text.reserve(length);
   for (const auto& entry : list) {
-    bytes += entry.object.toUtf8();
-    bytes += '#';
-    bytes += entry.text.toUtf8();
-    bytes += "\r\n";
+    text += entry.object;
+    text += QLatin1Char('#');
+    text += entry.text;
+    text += QLatin1String("\r\n");
   }
+  const QByteArray bytes = text.toUtf8();
   QSaveFile file(fileName);
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
     Log::error(QStringLiteral("Unable to write <%1>: %2").arg(fileName, file.errorString()));

@@ -90,6 +90,8 @@ class SongStart {
   // The current song is a video.
   bool IsPlayingVideo();
   void SetRemainingTime(int seconds);
+  // The main window's player is about to be deleted at exit: videos no longer start there.
+  void ForgetMainPlayer() { mainPlayer_ = nullptr; }
   // Logs and shows message with the engine's last error text.
   void ErrorMsg(const QString& message);
   // The stream volume for the current song's kind.

@@ -13,13 +13,20 @@
 #include "core/TPropertyStorage.h"
 #include "core/TQuivFactory.h"
 #include "library/ImportState.h"
+#include "library/PlaylistHooks.h"
+#include "library/TPlaylistManagerForm.h"
 #include "mainwindow/MainLibrary.h"
 #include "mainwindow/ShortcutTexts.h"
+#include "mainwindow/TCoverForm.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/TScreenSaverForm.h"
 #include "platform/log/Log.h"
+#include "platform/video/MediaPlayerControl.h"
+#include "playback/SongStart.h"
 #include "playback/TMyQueue.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/app/PlayerFolders.h"
+#include "tests/platform/video/support/VideoFixtures.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -40,6 +47,40 @@ class CleanUpWindow : public MainWindowFixture {
                                         QStringLiteral("<none>"));
   }
   QString log() const { return Log::memory().toText(); }
+
+  // Two songs, a.mp3 and b.mp3, in a library of one root under `music`; their paths.
+  QStringList writeTwoSongLibrary(const QTemporaryDir& music) {
+    QDir().mkpath(music.filePath("Zefra"));
+    QByteArray library;
+    QStringList songs;
+    for (const char* name : {"a.mp3", "b.mp3"}) {
+      const QString song = music.filePath(QStringLiteral("Zefra/") + name);
+      writeFileBytes(song, "");
+      songs << song;
+      library += ("Alive}|{Zefra}|{Gold}|{" + song + "}|{Dance}|{2004}|{1}|{0}|{180}|{-1\r\n").toUtf8();
+    }
+    TPropertyStorage::WriteString("MusicRoots", "Count", "2");
+    TPropertyStorage::WriteString("MusicRoots", "Name_0", "All");
+    TPropertyStorage::WriteString("MusicRoots", "Name_1", "Music");
+    TPropertyStorage::WriteString("MusicRoots", "Path_1", music.path());
+    writeFileBytes(settings.data.file("Library.db"), library);
+    return songs;
+  }
+
+  // Shown, imported and past the tick that restores the saved queue.
+  static void bringUp(TMainForm& form) {
+    form.FormShow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.Library().ImportThread() == nullptr; }, 5000));
+    form.secondTimerTimer();
+    ASSERT_EQ(form.Library().State().Value(), ImportState::kApplicationReady);
+  }
+
+  static void queueSongs(TMainForm& form, const QStringList& paths) {
+    form.queue()->LockSongs();
+    for (const QString& path : paths)
+      form.queue()->AddSongToQueue(form.libraryControl()->Tree().GetSong(path), false, true);
+    form.queue()->UnlockSongs();
+  }
 };
 
 TEST_F(CleanUpWindow, AStartedWindowWritesItsKeysAndDataFilesInOrder) {
@@ -82,6 +123,46 @@ TEST_F(CleanUpWindow, AStartedWindowWritesItsKeysAndDataFilesInOrder) {
   EXPECT_TRUE(text.contains("Clearing duration cache. Count=2"));
   EXPECT_TRUE(text.contains("Creating log file <" + QDir(DATADIR).filePath("log.sil") + ">"));
   EXPECT_LT(text.indexOf("Clearing duration cache done"), text.indexOf("CleanUp done"));
+}
+
+TEST_F(CleanUpWindow, APlayedStationAndTheShownRadioPanelAreKept) {
+  TPropertyStorage::WriteString("TMainForm", "PlayingRadio", "Old");
+  TMainForm form;
+  form.FormShow();
+  form.show();
+  auto* radioPanel = form.findChild<QWidget*>(QStringLiteral("radioPanel"));
+  ASSERT_NE(radioPanel, nullptr);
+  radioPanel->show();
+  form.playingRadio = QStringLiteral("Jazz FM");
+  form.close();
+  EXPECT_EQ(key("TMainForm", "PlayingRadio"), QStringLiteral("Jazz FM"));
+  EXPECT_EQ(key("TMainForm", "radioPanel_Visible"), QStringLiteral("true"));
+}
+
+// Only stations kept in the data folder are written, and only when the favourites changed.
+TEST_F(CleanUpWindow, TheFavouriteStationsAreWrittenOnlyWhenTheyChanged) {
+  const QByteArray old = "[Old]\r\nKept as it was = with odd spacing\r\n";
+  const QString jazz = QDir(DATADIR).filePath("Radiostations/Jazz/jazz.pls");
+  for (const bool changed : {false, true}) {
+    SCOPED_TRACE(changed);
+    ApplicationClosing = false;
+    CleanUpStarted = false;
+    const QString file = settings.data.file("RadioStations.ini");
+    writeFileBytes(file, old);
+    {
+      TMainForm form;
+      form.FormShow();
+      form.favouriteStations = {{0, "Jazz", ""},
+                                {1, "Jazz FM", jazz},
+                                {1, "Far", "/elsewhere/far.pls"},
+                                {0, "Rock", ""},
+                                {1, "Gone", "0"}};
+      form.RadioStationsChanged = changed;
+      form.close();
+    }
+    EXPECT_EQ(readFileBytes(file), changed ? "[Jazz]\r\nJazz FM=" + jazz.toUtf8() + "\r\n" : old);
+    DeleteFactory();
+  }
 }
 
 TEST_F(CleanUpWindow, AWindowClosedBeforeItsFirstShowingWritesNoKeysAndKeepsTheDataFiles) {
@@ -134,32 +215,13 @@ TEST_F(CleanUpWindow, TheQueueAtCloseDecidesTheSavedQueueFile) {
     ApplicationClosing = false;
     CleanUpStarted = false;
     QTemporaryDir music;
-    QDir().mkpath(music.filePath("Zefra"));
-    QByteArray library;
-    QList<QString> songs;
-    for (const char* name : {"a.mp3", "b.mp3"}) {
-      const QString song = music.filePath(QStringLiteral("Zefra/") + name);
-      writeFileBytes(song, "");
-      songs << song;
-      library += ("Alive}|{Zefra}|{Gold}|{" + song + "}|{Dance}|{2004}|{1}|{0}|{180}|{-1\r\n").toUtf8();
-    }
-    TPropertyStorage::WriteString("MusicRoots", "Count", "2");
-    TPropertyStorage::WriteString("MusicRoots", "Name_0", "All");
-    TPropertyStorage::WriteString("MusicRoots", "Name_1", "Music");
-    TPropertyStorage::WriteString("MusicRoots", "Path_1", music.path());
-    writeFileBytes(settings.data.file("Library.db"), library);
+    const QStringList songs = writeTwoSongLibrary(music);
     const QString queueFile = settings.data.file("queue.qvp");
     {
       TMainForm form;
-      form.FormShow();
-      ASSERT_TRUE(QTest::qWaitFor([&] { return form.Library().ImportThread() == nullptr; }, 5000));
-      form.secondTimerTimer();
-      ASSERT_EQ(form.Library().State().Value(), ImportState::kApplicationReady);
+      bringUp(form);
       if (c.filePresent) writeFileBytes(queueFile, "/old/song.mp3\r\n");
-      form.queue()->LockSongs();
-      for (int i = 0; i < c.queued; ++i)
-        form.queue()->AddSongToQueue(form.libraryControl()->Tree().GetSong(songs.at(i)), false, true);
-      form.queue()->UnlockSongs();
+      queueSongs(form, songs.mid(0, c.queued));
       form.close();
       EXPECT_EQ(form.queue()->GetQueueCount(), 0);
     }
@@ -172,6 +234,27 @@ TEST_F(CleanUpWindow, TheQueueAtCloseDecidesTheSavedQueueFile) {
     }
     DeleteFactory();
   }
+}
+
+TEST_F(CleanUpWindow, AQueueSaveThatThrowsLosesNothingElse) {
+  QTemporaryDir music;
+  const QStringList songs = writeTwoSongLibrary(music);
+  {
+    TMainForm form;
+    bringUp(form);
+    queueSongs(form, songs);
+    form.queue()->SetCredit(5);
+    PlaylistHooks failing;
+    failing.queue = []() -> TMyQueue* { throw std::runtime_error("queue unreadable"); };
+    GetFactory()->GetPlaylistManagerForm()->SetHooks(failing);
+    form.close();
+  }
+  EXPECT_TRUE(log().contains("Error in CleanUp (queue): queue unreadable"));
+  EXPECT_EQ(readFileBytes(settings.data.file("usage.db")),
+            "00002#/m/b.mp3\r\n00007#/m/c.mp3\r\n00010#/m/a.mp3\r\n");
+  EXPECT_EQ(readFileBytes(settings.data.file("duration.db")), "00100#/m/x.mp3\r\n00200#/m/z.mp3\r\n");
+  EXPECT_EQ(key("CreditMode", "LastCredit"), QStringLiteral("5"));
+  EXPECT_NE(key("ShortCuts", "Exit"), QStringLiteral("<none>"));
 }
 
 TEST_F(CleanUpWindow, ClosingDuringTheImportWaitsForItAndKeepsTheLibraryFiles) {
@@ -198,6 +281,69 @@ TEST_F(CleanUpWindow, ClosingDuringTheImportWaitsForItAndKeepsTheLibraryFiles) {
   const QString text = log();
   ASSERT_TRUE(text.contains("TImportThread Done"));
   EXPECT_LT(text.indexOf("TImportThread Done"), text.indexOf("CleanUp done"));
+}
+
+TSongPtr handMadeSong(const QString& path) {
+  return std::make_shared<TSong>(QStringLiteral("Clip"), QStringLiteral("Artist"), QString(), path, QString(),
+                                 QString(), QString(), QStringLiteral("Pop"), 2, 3);
+}
+
+// The player is deleted at close: a video still playing then must be stopped first, so its decoder
+// and its sound channel end while the widget they draw into and report to still exists.
+TEST_F(CleanUpWindow, AVideoPlayingAtCloseIsStoppedBeforeItsPlayerIsDeleted) {
+  QTemporaryDir media;
+  const QString clip = VideoFixtures::write(media.path(), QStringLiteral("clip.mkv"), {});
+  ASSERT_FALSE(clip.isEmpty());
+  TMainForm form;
+  form.FormShow();
+  auto* player = form.findChild<MediaPlayerControl*>(QStringLiteral("WMP"));
+  ASSERT_NE(player, nullptr);
+  QStringList order;
+  QObject::connect(player, &MediaPlayerControl::OnPlayStateChange,
+                   [&](int state) { order << QStringLiteral("state %1").arg(state); });
+  QObject::connect(player, &QObject::destroyed, [&] { order << QStringLiteral("deleted"); });
+  form.queue()->LockSongs();
+  form.Playing().handleNormalSong(handMadeSong(clip));
+  form.queue()->UnlockSongs();
+  ASSERT_EQ(player->playState(), MediaPlayerControl::kPlaying);
+  QWidget* cover = GetFactory()->GetCoverForm();
+  cover->move(100, cover->y());
+  order.clear();
+
+  form.close();
+  EXPECT_EQ(order, (QStringList{QStringLiteral("state %1").arg(MediaPlayerControl::kStopped),
+                                QStringLiteral("deleted")}));
+  EXPECT_EQ(form.findChild<MediaPlayerControl*>(QStringLiteral("WMP")), nullptr);
+  EXPECT_EQ(cover->x(), -6000) << "the cover window is parked";
+  EXPECT_FALSE(log().contains("Error destroying WMP"));
+  EXPECT_TRUE(log().contains("CleanUp done"));
+}
+
+// The screensaver shows a copy of the main queue, taken at every change until the close begins;
+// the close empties it.
+TEST_F(CleanUpWindow, TheScreensaverQueueFollowsTheMainQueueUntilTheClose) {
+  TMainForm form;
+  form.FormShow();
+  TMyQueue* copy = GetFactory()->GetScreenSaverForm()->Queue();
+  const TSongPtr a = handMadeSong(settings.data.file("a.mp3"));
+  const TSongPtr b = handMadeSong(settings.data.file("b.mp3"));
+  TMyQueue* queue = form.queue();
+  queue->LockSongs();
+  queue->AddSongToQueue(a, false, true);
+  queue->AddSongToQueue(b, false, true);
+  EXPECT_EQ(copy->DisplayedSongs(), (QList<TSongPtr>{a, b}));
+  queue->RemoveFromQueue(a);
+  EXPECT_EQ(copy->DisplayedSongs(), (QList<TSongPtr>{b}));
+  queue->UnlockSongs();
+
+  ApplicationClosing = true;
+  queue->LockSongs();
+  queue->AddSongToQueue(a, false, true);
+  queue->UnlockSongs();
+  EXPECT_EQ(copy->DisplayedSongs(), (QList<TSongPtr>{b})) << "no copy once the close began";
+  ApplicationClosing = false;
+  form.close();
+  EXPECT_TRUE(copy->DisplayedSongs().isEmpty());
 }
 
 }  // namespace

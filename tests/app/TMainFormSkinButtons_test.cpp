@@ -72,6 +72,26 @@ TEST_F(MainFormSkinButtonsTest, TheFullScreenVideoButtonIsLastHiddenAndAllGoAtTh
   EXPECT_FALSE(form.designRects.Find(QStringLiteral("NextSong"), rect));
 }
 
+TEST_F(MainFormSkinButtonsTest, TheCloseDeletesEverySkinButton) {
+  writeSkin("Two.zip",
+            "ButtonCount=2\r\nButton1Function=NextSong\r\nButton2Function=FullScreenVideoFunction\r\n");
+  TMainForm form;
+  form.LoadSkin(QStringLiteral("Two.zip"));
+  ASSERT_EQ(form.skinButtons.size(), 2);
+  QPointer<TQuivButton> next = form.skinButtons[0];
+  QPointer<TQuivButton> video = form.skinButtons[1];
+  form.CleanUp();
+  EXPECT_TRUE(form.skinButtons.isEmpty());
+  EXPECT_EQ(form.fullScreenVideoButton, nullptr);
+  ASSERT_FALSE(next.isNull());  // not while a button's own click may still run
+  EXPECT_TRUE(next->isHidden());
+  flushDeletes();
+  EXPECT_TRUE(next.isNull());
+  EXPECT_TRUE(video.isNull());
+  DesignRect rect;
+  EXPECT_FALSE(form.designRects.Find(QStringLiteral("NextSong"), rect));
+}
+
 TEST_F(MainFormSkinButtonsTest, DefaultPictureTranslatedCaptionAndTheButtonCap) {
   writeText(DATADIR + QStringLiteral("/languages/deutsch.ini"), "[Other]\r\nNext=Weiter\r\n");
   TPropertyStorage::WriteString(QStringLiteral("SettingsForm"), QStringLiteral("Language"),

@@ -96,6 +96,20 @@ const FaultCase kFaultCases[] = {
        EXPECT_TRUE(errors.contains(QStringLiteral("Unable to write settings file"))) << qPrintable(errors);
        EXPECT_EQ(readText(settingsPath(folders)), settings);
      }},
+    {"log.sil a folder, SIGTERM after start: exits cleanly, says the log failure, saves the rest",
+     [](const PlayerFolders& folders) {
+       writeText(settingsPath(folders), kBom + "[FirstTimeEver]\r\nFirstTime=false\r\n");
+       QDir().mkpath(folders.data(QStringLiteral("log.sil")));
+       PlayerProcess player(folders, {});
+       ASSERT_TRUE(player.start());
+       ASSERT_TRUE(player.waitUntilListening());
+       ASSERT_TRUE(player.stop(kExitMs));
+       EXPECT_TRUE(player.exitedCleanly());
+       const QString errors = player.standardError();
+       EXPECT_TRUE(errors.contains(QStringLiteral("Unable to dispatch log. Message="))) << qPrintable(errors);
+       EXPECT_TRUE(QFileInfo::exists(folders.data(QStringLiteral("usage.db"))));
+       EXPECT_TRUE(QFileInfo(folders.data(QStringLiteral("log.sil"))).isDir());
+     }},
     {"settings file mode 000, SIGTERM while its box is open: exits, file untouched",
      [](const PlayerFolders& folders) {
        const QByteArray settings = kBom + "[TMainForm]\r\nShowSplash=0\r\n";

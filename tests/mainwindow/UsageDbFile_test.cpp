@@ -46,6 +46,10 @@ TEST(UsageDbFile, LinesRoundTripUnchanged) {
       {"windows path", "00012#C:\\Music\\a.mp3\r\n", "00012#C:\\Music\\a.mp3\r\n"},
       {"2,000-character path", "00003#" + longPath + "\r\n", "00003#" + longPath + "\r\n"},
       {"utf-8 title", "00004#/m/\xC3\xA9t\xC3\xA9.mp3\r\n", "00004#/m/\xC3\xA9t\xC3\xA9.mp3\r\n"},
+      {"cyrillic path", "00008#/\xD0\xBC/\xD0\x9F\xD0\xB5\xD1\x81\xD0\xBD\xD1\x8F.mp3\r\n",
+       "00008#/\xD0\xBC/\xD0\x9F\xD0\xB5\xD1\x81\xD0\xBD\xD1\x8F.mp3\r\n"},
+      {"japanese path", "00009#/\xE9\x9F\xB3\xE6\xA5\xBD/\xE6\xAD\x8C.mp3\r\n",
+       "00009#/\xE9\x9F\xB3\xE6\xA5\xBD/\xE6\xAD\x8C.mp3\r\n"},
       // Windows-1252 bytes of the old program come back as UTF-8.
       {"legacy bytes", "00005#/m/\xE9t\xE9.mp3\r\n", "00005#/m/\xC3\xA9t\xC3\xA9.mp3\r\n"},
       {"bare LF and malformed lines", "00006#/m/a.mp3\nbad\n12#/x\n00007#/m/b.mp3",

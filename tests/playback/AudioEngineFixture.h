@@ -90,14 +90,19 @@ class AudioEngineTest : public ::testing::Test {
     return path;
   }
 
-  // Peak level of one channel of the capture in each 1 ms step (over the millisecond before).
+  // Peak level of one channel of the capture in each millisecond: entry n covers the frames of
+  // [n ms, n + 1 ms). A millisecond is 44.1 frames, so the bounds are taken from the frame count:
+  // a fixed step of 44 frames would run ahead of the clock by 2.3 ms every second.
   static std::vector<double> envelope(const std::vector<float>& capture, int channel) {
-    const int step = kRate / 1000;
+    const size_t frames = capture.size() / 2;
     std::vector<double> levels;
-    for (size_t start = 0; start + step * 2 <= capture.size(); start += step * 2) {
+    for (size_t ms = 0;; ++ms) {
+      const size_t begin = ms * kRate / 1000;
+      const size_t end = (ms + 1) * kRate / 1000;
+      if (end > frames) break;
       double peak = 0.0;
-      for (int i = 0; i < step; ++i)
-        peak = std::max(peak, std::abs(static_cast<double>(capture[start + 2 * i + channel])));
+      for (size_t i = begin; i < end; ++i)
+        peak = std::max(peak, std::abs(static_cast<double>(capture[2 * i + channel])));
       levels.push_back(peak);
     }
     return levels;

@@ -14,8 +14,10 @@
 #include "core/OptionFlags.h"
 #include "core/TOptionListModel.h"
 #include "platform/log/Log.h"
+#include "platform/video/VideoPlayer.h"
 #include "playback/SongStart.h"
 #include "settings/AudioValues.h"
+#include "tests/platform/video/support/VideoFixtures.h"
 #include "tests/playback/AudioEngineFixture.h"
 #include "tests/support/ScriptedMediaPlayer.h"
 
@@ -30,7 +32,14 @@ class PlayLoopTest : public AudioEngineTest {
     options = std::make_unique<TOptionListModel>(QStringList{OptionCaption::kFadeBetweenSongs});
     options->TranslateRows([](const QString& text) { return text; });
     durations.SetSorted(true);
-    start = std::make_unique<SongStart>(usage, durations, engine.get(), &values, &player, SongStart::Hooks{});
+    makeLoop();
+  }
+
+  // The song start and the loop, with videos on videoPlayer.
+  void makeLoop() {
+    loop.reset();
+    start =
+        std::make_unique<SongStart>(usage, durations, engine.get(), &values, videoPlayer, SongStart::Hooks{});
     PlayLoop::Hooks hooks;
     hooks.currentSong = [this] { return start->CurrentSong(); };
     hooks.resetCurrentSong = [this] { start->ResetCurrentSong(); };
@@ -55,11 +64,11 @@ class PlayLoopTest : public AudioEngineTest {
     hooks.showMissingFileInfo = [this](const TSongPtr& song) { start->ShowMissingFileInfo(song); };
     hooks.isPlayingVideo = [this] { return start->IsPlayingVideo(); };
     hooks.videoPlayersStopped = [this] {
-      const int state = player.playState();
+      const int state = videoPlayer->playState();
       return state == MediaPlayerControl::kUndefined || state == MediaPlayerControl::kStopped ||
              state == MediaPlayerControl::kReady;
     };
-    hooks.videoPositionSeconds = [this] { return player.controls().currentPosition(); };
+    hooks.videoPositionSeconds = [this] { return videoPlayer->controls().currentPosition(); };
     hooks.checkShortcutPassword = [this] {
       ++prompts;
       return false;
@@ -89,6 +98,7 @@ class PlayLoopTest : public AudioEngineTest {
   std::unique_ptr<TOptionListModel> options;
   AudioValues values;
   ScriptedMediaPlayer player;
+  MediaPlayerControl* videoPlayer = &player;
   TStringListEx<QString> usage;
   TStringListEx<QString> durations;
   std::unique_ptr<SongStart> start;
@@ -137,8 +147,8 @@ Ramp measureRamp(const std::vector<double>& levels, double full, bool falling, i
   return {(startLevel - intercept) / slope, 1.0 / std::abs(slope)};
 }
 
-// The engine's slides run a few parts in a thousand long.
-double rampTolerance(int lengthMs) { return std::max(10.0, lengthMs * 0.005); }
+// How close a start or a ramp's length must be to the tick and the fade time asked for.
+constexpr double kAccuracyMs = 10.0;
 
 struct CrossFadeCase {
   const char* name;
@@ -203,35 +213,34 @@ TEST_P(PlayLoopCrossFade, HeardInTheOutput) {
   const double full = left.at(heardAtTick[5000]);
   ASSERT_GT(full, 0.1);
   auto at = [&](int tickMs) { return heardAtTick.at(tickMs); };
-  // The output plays what the mixer rendered a few blocks earlier: every change of the loop is
-  // heard with the same lag, taken from where B is first heard.
-  const Ramp bRamp = measureRamp(right, full, false, at(1000), 0.1, 0.9);
-  const int bHeard =
-      c.bFadeInMs ? static_cast<int>(std::lround(bRamp.startMs)) : crossingMs(right, 0.001, false);
-  const int lag = bHeard - at(c.bStartMs);
-  EXPECT_GE(lag, 0);
-  EXPECT_LE(lag, 60) << "the output's lag";
+  // Every change is heard from its tick: the mixer renders what the engine was told up to then.
   if (c.bFadeInMs == 0) {
+    const int bHeard = crossingMs(right, 0.001, false);
+    EXPECT_GE(bHeard, at(c.bStartMs)) << "B starts at its tick";
+    EXPECT_LE(bHeard, at(c.bStartMs) + kAccuracyMs) << "B starts at its tick";
     EXPECT_GT(right[bHeard + 10] / full, 0.95) << "B at full level at once";
   } else {
-    EXPECT_NEAR(bRamp.lengthMs, c.bFadeInMs, rampTolerance(c.bFadeInMs));
+    const Ramp bRamp = measureRamp(right, full, false, at(1000), 0.1, 0.9);
+    EXPECT_NEAR(bRamp.startMs, at(c.bStartMs), kAccuracyMs) << "B fades in from its tick";
+    EXPECT_NEAR(bRamp.lengthMs, c.bFadeInMs, kAccuracyMs);
   }
   if (c.aFadeStartMs < 0) {
     EXPECT_GT(left[at(19000) + 900] / full, 0.95) << "A at full level near its end";
   } else if (c.pauseAt16500) {
     EXPECT_FALSE(engine->IsPaused());
     int heardAfterPause = 0;
-    for (size_t ms = at(16500) + lag + 5; ms < left.size(); ++ms) heardAfterPause += left[ms] / full > 0.05;
-    // Resumed and cut at once: at most one mixer block of A is heard again.
-    EXPECT_LE(heardAfterPause, 11);
+    for (size_t ms = at(16500) + 1; ms < left.size(); ++ms) heardAfterPause += left[ms] / full > 0.05;
+    // Resumed at the tick and cut over 1 ms: A is not heard again.
+    EXPECT_LE(heardAfterPause, 1);
   } else {
     // A ends at its 20th second, before a long ramp reaches 10 %.
     const Ramp ramp = measureRamp(left, full, true, at(1000), 0.9, 0.5);
-    // Within the mixer's 10 ms blocks of where B was heard to start.
-    EXPECT_NEAR(ramp.startMs, at(c.aFadeStartMs) + lag, 20);
-    EXPECT_NEAR(ramp.lengthMs, c.aFadeMs, rampTolerance(c.aFadeMs));
+    EXPECT_NEAR(ramp.startMs, at(c.aFadeStartMs), kAccuracyMs) << "A fades out from its tick";
+    EXPECT_NEAR(ramp.lengthMs, c.aFadeMs, kAccuracyMs);
   }
-  if (*c.logLine) EXPECT_TRUE(Log::memory().toText().contains(QString::fromUtf8(c.logLine))) << c.logLine;
+  if (*c.logLine) {
+    EXPECT_TRUE(Log::memory().toText().contains(QString::fromUtf8(c.logLine))) << c.logLine;
+  }
   EXPECT_EQ(prompts, c.pauseAt16500 ? 1 : 0) << "the loop itself never asks for the password";
 }
 
@@ -287,8 +296,8 @@ TEST_F(PlayLoopTest, PlayRightAwayQueuesAnExistingSongAndRefusesAMissingOne) {
   EXPECT_EQ(Log::memory().toText().count(QStringLiteral("Playing song right away")), 1);
   const std::vector<double> left = envelope(output->takeCapture(), 0);
   const Ramp ramp = measureRamp(left, left.at(1000), true, 0, 0.9, 0.1);
-  EXPECT_NEAR(ramp.startMs, 2000, 60) << "at the tick, heard after the output's lag";
-  EXPECT_NEAR(ramp.lengthMs, 4000, rampTolerance(4000));
+  EXPECT_NEAR(ramp.startMs, 2000, kAccuracyMs) << "from the tick";
+  EXPECT_NEAR(ramp.lengthMs, 4000, kAccuracyMs);
 }
 
 struct HeldBackCase {
@@ -353,6 +362,51 @@ TEST_F(PlayLoopTest, VideoCountsItsPositionAndItsEndStartsTheNextSong) {
   EXPECT_EQ(start->State().remainingSeconds, 0);
   tick();
   EXPECT_EQ(start->CurrentSong(), next);
+}
+
+}  // namespace
+
+namespace {
+
+// A real player on the engine's device and clock: a generated 3-second video.
+TEST_F(PlayLoopTest, AGeneratedVideoCountsItsPositionAndItsEndStartsTheNextSong) {
+  VideoFixtures::Video clip;
+  clip.colours = {Qt::red, Qt::green, Qt::blue, Qt::white, Qt::red, Qt::green};
+  const QString path = VideoFixtures::write(folder.path(), QStringLiteral("clip.mkv"), clip);
+  ASSERT_FALSE(path.isEmpty());
+  VideoPlayer real;
+  real.setUiMode(QStringLiteral("none"));
+  videoPlayer = &real;
+  makeLoop();
+  setFade(true, 4, 4);
+  Log::memory().clear();
+  TSongPtr video = std::make_shared<TSong>(QStringLiteral("Clip"), QStringLiteral("Artist"), QString(), path,
+                                           QString(), QString(), QString(), QStringLiteral("Pop"), 3, 3);
+  ASSERT_TRUE(video->IsVideo());
+  TSongPtr next = song(QStringLiteral("B"), 0.0, kAmplitude);
+  queue << video << next;
+  auto tick = [this] {
+    if (loop->CheckVideoState()) loop->PlaySteps();
+  };
+  tick();
+  ASSERT_EQ(start->CurrentSong(), video);
+  ASSERT_EQ(real.playState(), MediaPlayerControl::kPlaying);
+  advance(500);
+  for (int second : {0, 1, 2}) {
+    tick();
+    EXPECT_EQ(start->State().remainingSeconds, second) << "at " << second << ".5 s";
+    EXPECT_EQ(start->CurrentSong(), video);
+    advance(1000);
+  }
+  // 3.5 s: the video ended half a second ago.
+  tick();
+  EXPECT_TRUE(Log::memory().toText().contains(QStringLiteral("Video Stopped")));
+  EXPECT_FALSE(start->CurrentSong());
+  EXPECT_EQ(start->State().remainingSeconds, 0);
+  tick();
+  EXPECT_EQ(start->CurrentSong(), next);
+  loop.reset();
+  start.reset();
 }
 
 }  // namespace
