@@ -165,6 +165,10 @@ class TMainForm : public QWidget {
   SongStart& Playing();
   // Replaces how the first showing opens the audio devices (tests refuse them).
   void SetDeviceStartup(DeviceStartup startup) { deviceStartup_ = std::move(startup); }
+  // The balloon control every window uses: one balloon at a time.
+  class TBalloonHint* HintBalloon() const {
+    return hintBalloon_;
+  }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -239,6 +243,8 @@ class TMainForm : public QWidget {
   void ShowKaraokeWindow(const TSongPtr& song);
   bool PlayVideoOnSecondMonitor(const QString& path, int volume, bool showControls);
 
+  // The settings dialog's hand-overs to this window (TMainFormSettings.cpp).
+  void BindSettingsForm();
   void FormDestroy();
   // Steps of the clean-up (TMainFormCleanUp.cpp).
   void StopCurrentSongForExit();
@@ -288,4 +294,5 @@ class TMainForm : public QWidget {
   // Until the saved queue was restored, the empty queue at exit must not delete its file.
   bool queueRestored_ = false;
   bool destroyed_ = false;
+  class TBalloonHint* hintBalloon_ = nullptr;
 };

@@ -170,6 +170,7 @@ TEST(OptionFlags, SetPropertyRunsTheEffectHandlerAsDesigned) {
     SCOPED_TRACE(c.name);
     OptionsFixture fixture;
     fixture.translate();
+    fixture.form.PostInit();  // wires the effect handler
     const int row = TSettingsForm::FindProperty(kShowClock);
     fixture.form.propertyList()->setRowChecked(row, c.initiallyOn);
     Log::memory().clear();
@@ -266,6 +267,7 @@ TEST(OptionFlags, ChangeFromAWorkerThreadRunsTheEffectOnTheGuiThread) {
 TEST(OptionFlags, ClickInTheListRunsTheEffectHandlerAndHeadersHaveNoCheckBox) {
   OptionsFixture fixture;
   fixture.translate();
+  fixture.form.PostInit();  // wires the effect handler
   TOptionListModel& options = *fixture.form.propertyList();
   const QModelIndex header = options.index(0);
   EXPECT_FALSE(options.flags(header).testFlag(Qt::ItemIsUserCheckable));
