@@ -21,7 +21,6 @@ bool arrowOnRight(TBalloonHint::Arrow arrow) {
 TBalloonHint::TBalloonHint(QWidget* parent)
     : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
   setObjectName(QStringLiteral("Hint"));
-  setAttribute(Qt::WA_TranslucentBackground);
   setAttribute(Qt::WA_ShowWithoutActivating);
   hideTimer_.setSingleShot(true);
   connect(&hideTimer_, &QTimer::timeout, this, &TBalloonHint::CloseHintBalloons);
@@ -49,6 +48,8 @@ void TBalloonHint::ShowTextHintBalloon(Kind kind, const QString& title, const QS
   const int x = arrowOnRight(arrow) ? tip_.x() - width + kArrowInset : tip_.x() - kArrowInset;
   const int y = arrowOnTop(arrow) ? tip_.y() : tip_.y() - height;
   move(x, y);
+  // A mask rather than a translucent window: without a compositor the corners would show black.
+  setMask(QRegion(Shape().toFillPolygon().toPolygon()));
   show();
   raise();
   if (duration_ > 0) hideTimer_.start(duration_);
@@ -64,9 +65,7 @@ QRect TBalloonHint::BodyRect() const {
                             : rect().adjusted(0, 0, -1, -kArrowHeight - 1);
 }
 
-void TBalloonHint::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
+QPainterPath TBalloonHint::Shape() const {
   const QRect body = BodyRect();
   QPainterPath shape;
   shape.addRoundedRect(body, kRadius, kRadius);
@@ -82,7 +81,14 @@ void TBalloonHint::paintEvent(QPaintEvent*) {
     arrow.lineTo(tipX + kArrowHeight / 2, body.bottom() - 1);
   }
   arrow.closeSubpath();
-  shape = shape.united(arrow);
+  return shape.united(arrow);
+}
+
+void TBalloonHint::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QRect body = BodyRect();
+  const QPainterPath shape = Shape();
   const QColor edge = kind_ == Kind::Error ? QColor(200, 30, 30) : QColor(40, 90, 170);
   painter.setPen(QPen(edge, 2));
   painter.setBrush(QColor(255, 255, 225));

@@ -3,6 +3,7 @@
 // control with an arrow and goes away by itself after its duration. One
 // balloon at a time: showing another replaces the one that is open.
 
+#include <QPainterPath>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
@@ -42,6 +43,8 @@ class TBalloonHint : public QWidget {
 
  private:
   QRect BodyRect() const;
+  // The rounded body with its arrow, in the balloon's coordinates.
+  QPainterPath Shape() const;
 
   int duration_ = 15000;
   Kind kind_ = Kind::Information;
