@@ -42,6 +42,7 @@ class QSystemTrayIcon;
 class SecondTick;
 class PlayLoop;
 class SongStart;
+class TBalloonHint;
 class TMyQueue;
 class TPlaylistManagerForm;
 class TQuivLibraryControl;
@@ -166,9 +167,7 @@ class TMainForm : public QWidget {
   // Replaces how the first showing opens the audio devices (tests refuse them).
   void SetDeviceStartup(DeviceStartup startup) { deviceStartup_ = std::move(startup); }
   // The balloon control every window uses: one balloon at a time.
-  class TBalloonHint* HintBalloon() const {
-    return hintBalloon_;
-  }
+  TBalloonHint* HintBalloon() const { return hintBalloon_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -294,5 +293,5 @@ class TMainForm : public QWidget {
   // Until the saved queue was restored, the empty queue at exit must not delete its file.
   bool queueRestored_ = false;
   bool destroyed_ = false;
-  class TBalloonHint* hintBalloon_ = nullptr;
+  TBalloonHint* hintBalloon_ = nullptr;
 };
