@@ -103,7 +103,18 @@ TQuivFactory::~TQuivFactory() {
   // The main window belongs to the entry routine; the threads free themselves.
 }
 
-TSettingsForm* TQuivFactory::GetSettingsForm() { return getOrCreate(settingsForm_); }
+TSettingsForm* TQuivFactory::GetSettingsForm() {
+  if (settingsForm_) return settingsForm_;
+  // The dialog names stored roots and lists the engine's devices while it is built.
+  SettingsFormServices services;
+  services.askRootName = [this](const QString& folder, const QString& proposal) {
+    TRootNameForm* form = GetRootNameForm();
+    return form->AskName(folder, proposal.isNull() ? form->Answer() : proposal);
+  };
+  services.deviceNames = [this] { return GetAudioHandler()->GetDevices(); };
+  settingsForm_ = new TSettingsForm(nullptr, std::move(services));
+  return settingsForm_;
+}
 
 TAudioHandler* TQuivFactory::GetAudioHandler() {
   if (audioHandler_) return audioHandler_;

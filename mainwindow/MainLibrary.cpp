@@ -12,8 +12,8 @@
 #include "library/TImportThread.h"
 #include "platform/log/Log.h"
 
-MainLibrary::MainLibrary(TQuivLibraryControl& browser)
-    : browser_(browser), target_(std::make_unique<BrowseTreeTarget>(browser)) {
+MainLibrary::MainLibrary(TQuivLibraryControl& browser, MusicRoots& roots)
+    : browser_(browser), roots_(roots), target_(std::make_unique<BrowseTreeTarget>(browser)) {
   import_ = std::make_unique<LibraryImport>(state_, *target_);
   LibraryScanHooks hooks;
   hooks.createSong = [this](const QString& path, const QString& rootPath, const QString& rootName) {
@@ -29,8 +29,12 @@ MainLibrary::~MainLibrary() {
 }
 
 void MainLibrary::LoadRoots() {
-  // A root stored without a name keeps "Unknown" until the settings name it.
-  roots_.Load({}, false);
+  // The settings dialog named every root as it was built; the streaming row
+  // comes from its account, not from the file.
+  bool streamingRow = false;
+  for (int i = 0; i < roots_.Count(); ++i)
+    streamingRow = streamingRow || roots_.Row(i).path == MusicRoots::kSpotify;
+  roots_.Load({}, streamingRow);
 }
 
 QString MainLibrary::FirstMissingRoot() const {

@@ -18,7 +18,8 @@ class TQuivLibraryControl;
 
 class MainLibrary {
  public:
-  explicit MainLibrary(TQuivLibraryControl& browser);
+  // roots: the settings dialog's roots list, which outlives the library.
+  MainLibrary(TQuivLibraryControl& browser, MusicRoots& roots);
   ~MainLibrary();
   MainLibrary(const MainLibrary&) = delete;
   MainLibrary& operator=(const MainLibrary&) = delete;
@@ -27,7 +28,7 @@ class MainLibrary {
   MusicRoots& Roots() { return roots_; }
   BrowseTreeTarget& Target() { return *target_; }
 
-  // Reads the roots from the settings store.
+  // Reads the roots from the settings store again, keeping the streaming row.
   void LoadRoots();
   // Every root folder, checked or not.
   QStringList RootPaths() const { return roots_.GetRootPaths(true); }
@@ -51,7 +52,7 @@ class MainLibrary {
  private:
   TQuivLibraryControl& browser_;
   ImportState state_;
-  MusicRoots roots_;
+  MusicRoots& roots_;
   std::unique_ptr<BrowseTreeTarget> target_;
   std::unique_ptr<LibraryImport> import_;
   std::unique_ptr<LibraryScan> scan_;

@@ -113,7 +113,6 @@ TMainForm::TMainForm(QWidget* owner)
   CreateMenus();
   Log::MethodScope scope(QStringLiteral("Constructor"));
   GetFactory()->SetMainForm(this, this);
-  library_ = std::make_unique<MainLibrary>(*ui_->QuivLibraryControl);
   SetupSongList();
   SetupQueueDisplay();
 
@@ -126,6 +125,10 @@ TMainForm::TMainForm(QWidget* owner)
 
   // Languages; the first request makes the settings dialog.
   LoadLanguage();
+  // The library works on the settings dialog's roots.
+  library_ =
+      std::make_unique<MainLibrary>(*ui_->QuivLibraryControl, GetFactory()->GetSettingsForm()->Roots());
+  BindSettingsForm();
 
   restartCmd.clear();
   library_->State().SetImportState(ImportState::kImporting);
@@ -267,6 +270,7 @@ void TMainForm::LoadLanguage() {
   const int selected = translator_->SelectedLanguage();
   languages << translator_->Translate(QStringLiteral("Add language"));
   translator_->SetLanguages(languages, selected);
+  settings->SetLanguageItems(languages, selected);
   translator_->TranslateContainer(settings);
   ConnectOptionTargets();
   Log::message(QStringLiteral("Main: Settings form created"));
@@ -644,18 +648,7 @@ bool TMainForm::checkImportState() {
     hooks.findSongs = [this](const QString& mode) { return library_->FindSongs(mode); };
     hooks.settingsVisible = [] { return GetFactory()->GetSettingsForm()->isVisible(); };
     hooks.checkedRootPaths = [this] { return library_->Roots().GetRootPaths(false); };
-    hooks.showPage = [this](int page) {
-      const MusicRoots& roots = library_->Roots();
-      QStringList names, paths;
-      QList<bool> checked;
-      for (int i = 0; i < roots.Count(); ++i) {
-        names << roots.Row(i).name;
-        paths << roots.Row(i).path;
-        checked << roots.Row(i).checked;
-      }
-      GetFactory()->GetSettingsForm()->SetRootRows(names, paths, checked);
-      GetFactory()->GetSettingsForm()->ShowPage(page);
-    };
+    hooks.showPage = [](int page) { GetFactory()->GetSettingsForm()->ShowPage(page); };
     importCheck_ = std::make_unique<ImportStateCheck>(library_->State(), std::move(hooks));
   }
   return importCheck_->Run();

@@ -46,6 +46,7 @@ class PlayLoop;
 class SongAdmission;
 class PlayControl;
 class SongStart;
+class TBalloonHint;
 class TMyQueue;
 class TPlaylistManagerForm;
 class TQuivButton;
@@ -265,6 +266,8 @@ class TMainForm : public QWidget {
   SongStart& Playing();
   // Replaces how the first showing opens the audio devices (tests refuse them).
   void SetDeviceStartup(DeviceStartup startup) { deviceStartup_ = std::move(startup); }
+  // The balloon control every window uses: one balloon at a time.
+  TBalloonHint* HintBalloon() const { return hintBalloon_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -349,6 +352,8 @@ class TMainForm : public QWidget {
   void ConnectOptionTargets();
   friend class MainFormOptionTargets;
 
+  // The settings dialog's hand-overs to this window (TMainFormSettings.cpp).
+  void BindSettingsForm();
   void FormDestroy();
   // Steps of the clean-up (TMainFormCleanUp.cpp).
   void SaveQueueAtExit();
@@ -400,4 +405,5 @@ class TMainForm : public QWidget {
   // Until the saved queue was restored, the empty queue at exit must not delete its file.
   bool queueRestored_ = false;
   bool destroyed_ = false;
+  TBalloonHint* hintBalloon_ = nullptr;
 };

@@ -5,7 +5,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <exception>
 
+#include "controls/TWindowMagnet.h"
 #include "core/ProcessValues.h"
 #include "core/TOptionListModel.h"
 #include "core/TPropertyStorage.h"
@@ -16,11 +18,17 @@
 #include "settings/PropertyListRows.h"
 #include "ui_TSettingsForm.h"
 
-TSettingsForm::TSettingsForm(QWidget* parent)
+namespace {
+// Within this many pixels of a screen edge the dialog snaps onto it.
+constexpr int kMagnetRange = 20;
+}  // namespace
+
+TSettingsForm::TSettingsForm(QWidget* parent, SettingsFormServices services)
     : QWidget(parent),
       ui_(std::make_unique<Ui::TSettingsForm>()),
       propertyList_(new TOptionListModel(PropertyListRows(), this)),
-      audioValues_(new AudioValues(this)) {
+      audioValues_(new AudioValues(this)),
+      services_(std::move(services)) {
   ui_->setupUi(this);
   setObjectName(QStringLiteral("SettingsForm"));
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
@@ -29,23 +37,54 @@ TSettingsForm::TSettingsForm(QWidget* parent)
   QPalette black = palette();
   black.setColor(QPalette::Window, Qt::black);
   setPalette(black);
+  magnet_ = new TWindowMagnet(this, kMagnetRange);
   ui_->propertyListView->setModel(propertyList_);
-  ui_->PageControl1->setCurrentIndex(0);
   ui_->RootsListView->setColumnWidth(0, 250);
-  connect(ui_->SpeedButton2, &QPushButton::clicked, this, [this] {
-    Log::message(QStringLiteral("Closing settings"));
-    if (isVisible()) close();
-  });
   propertyList_->setObjectName(QStringLiteral("propertyListBox"));
   SetupPropertyList();
-  propertyList_->LoadPropertyList();
+  connect(ui_->SpeedButton2, &QPushButton::clicked, this, &TSettingsForm::SpeedButton2Click);
+  connect(ui_->SpeedButton1, &QPushButton::clicked, this, &TSettingsForm::SpeedButton1Click);
+  connect(ui_->playlistManagerButton, &QPushButton::clicked, this,
+          &TSettingsForm::playlistManagerButtonClick);
+  connect(ui_->addRadio, &QPushButton::clicked, this, &TSettingsForm::addRadioClick);
+  connect(ui_->RootsListView, &QTreeWidget::itemSelectionChanged, this, &TSettingsForm::RootsListBoxClick);
+  connect(ui_->AddRootButton, &QPushButton::clicked, this, &TSettingsForm::AddRootButtonClick);
+  connect(ui_->DeleteRootButton, &QPushButton::clicked, this, &TSettingsForm::DeleteRootButtonClick);
+  connect(ui_->RebuildLibraryButton, &QPushButton::clicked, this, &TSettingsForm::RebuildLibraryButtonClick);
+  connect(ui_->RefreshLibraryButton, &QPushButton::clicked, this, &TSettingsForm::RefreshLibraryButtonClick);
+  SetRootHooks({});
+
+  if (ApplicationClosing) return;
+  try {
+    Log::message(QStringLiteral("TSettingsForm: 1"));
+    languageIndexMemo_ = -1;
+    shown_ = false;
+    Log::message(QStringLiteral("TSettingsForm: 2"));
+    LoadOptionStates();
+    Log::message(QStringLiteral("TSettingsForm: 3"));
+    LoadRoots();
+    Log::message(QStringLiteral("TSettingsForm: 6"));
+    LoadMoreOptions();
+    Log::message(QStringLiteral("TSettingsForm: 7"));
+    libraryViewMode_ = GetSortMode();
+    Log::message(QStringLiteral("TSettingsForm: 8"));
+    LoadDevices();
+    Log::message(QStringLiteral("TSettingsForm: 9"));
+    StartSkinScan();
+    Log::message(QStringLiteral("TSettingsForm: 10"));
+    ui_->PageControl1->setCurrentIndex(0);
+  } catch (const std::exception& error) {
+    Log::error(QStringLiteral("ERROR in TSettingsForm: ") + QString::fromUtf8(error.what()));
+  } catch (...) {
+    Log::error(QStringLiteral("ERROR in TSettingsForm"));
+  }
 }
 
-TSettingsForm::~TSettingsForm() = default;
-
-void TSettingsForm::SaveSettings() {
-  propertyList_->SavePropertyList();
-  AudioSettingsKeys::Write(*audioValues_);
+TSettingsForm::~TSettingsForm() {
+  // FormDestroy: the skin scan runs on the UI thread here, so nothing is left running.
+  skinFiles_.clear();
+  backgroundPicture_ = QImage();
+  backgroundBitmap_ = QImage();
 }
 
 void TSettingsForm::PostInit() {
@@ -53,11 +92,26 @@ void TSettingsForm::PostInit() {
   if (TPropertyStorage::ReadInteger(QStringLiteral("SettingsForm"), QStringLiteral("Config version"), -1) !=
       -1)
     AudioSettingsKeys::Read(*audioValues_);
+  const bool fade = isPropertyOn(QStringLiteral("____Fade between songs"));
+  for (QWidget* control :
+       {static_cast<QWidget*>(ui_->trackBarFadeTime), static_cast<QWidget*>(ui_->fadeLabel),
+        static_cast<QWidget*>(ui_->trackBarOverlap), static_cast<QWidget*>(ui_->overlapLabel)})
+    control->setEnabled(fade);
   if (FirstRun) {
     StandardSettings();
-    audioValues_->ApplyEqualizerPreset(QStringLiteral("Soft Rock"));
+    ui_->equalizerComboBox->setCurrentIndex(2);
+    audioValues_->ApplyEqualizerPreset(ui_->equalizerComboBox->itemText(2));
   }
+  // Only from here on does a check change the running program.
+  if (checkEventsWired_) return;
+  checkEventsWired_ = true;
   WireOptionEffects();
+  connect(ui_->RootsListView, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
+    if (column != 0 || fillingRoots_) return;
+    RootsListViewItemChanged(ui_->RootsListView->indexOfTopLevelItem(item),
+                             item->checkState(0) == Qt::Checked);
+  });
+  PreparePreviews();
 }
 
 void TSettingsForm::StandardSettings() {}
@@ -81,13 +135,31 @@ void TSettingsForm::ShowPage(int page) {
 }
 
 void TSettingsForm::showEvent(QShowEvent* event) {
+  FormShow();
+  QWidget::showEvent(event);
+}
+
+void TSettingsForm::FormShow() {
   shown_ = true;
   TPropertyStorage::RestoreFormPosition(this, true);
-  QWidget::showEvent(event);
+  propertyList_->setSelectedRow(0);
+  ui_->propertyListView->setCurrentIndex(propertyList_->index(0, 0));
+  FillRootsList();
+  ui_->RootsListView->clearSelection();
+  ui_->propertyListView->viewport()->update();
+  RootsListBoxClick();
+  // No tray icon while the dialog is open; a failure here does not matter.
+  if (hooks_.setTrayIconVisible) hooks_.setTrayIconVisible(false);
+}
+
+void TSettingsForm::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
 }
 
 void TSettingsForm::FormCloseQuery() {
   Log::message(objectName() + QStringLiteral(": FormCloseQuery"));
+  if (!ApplicationClosing && hooks_.setTrayIconVisible) hooks_.setTrayIconVisible(true);
   SaveSettings();
   if (shown_) TPropertyStorage::SaveFormPosition(this);
   Log::message(objectName() + QStringLiteral(": FormCloseQuery done"));
@@ -108,12 +180,7 @@ void TSettingsForm::paintEvent(QPaintEvent* event) {
   QPainter(this).drawImage(0, 0, backgroundBitmap_);
 }
 
-void TSettingsForm::SetRootRows(const QStringList& names, const QStringList& paths,
-                                const QList<bool>& checked) {
-  QTreeWidget* list = ui_->RootsListView;
-  list->clear();
-  for (int i = 0; i < names.size(); ++i) {
-    auto* row = new QTreeWidgetItem(list, {names[i], paths.value(i)});
-    row->setCheckState(0, checked.value(i, true) ? Qt::Checked : Qt::Unchecked);
-  }
+void TSettingsForm::SpeedButton2Click() {
+  Log::message(QStringLiteral("Closing settings"));
+  if (isVisible()) close();
 }

@@ -1,19 +1,26 @@
 #pragma once
 // The settings dialog: the option list and its effects, presets, devices,
 // equaliser, skins, languages, colours, fonts, library roots and more.
+// It lives from the main window's construction to the end of the run, hidden
+// between showings, and is the live holder of most configuration.
 // Its option interface is static so that every part of the player (worker
 // threads included) can ask an option without holding the dialog.
 
 #include <QImage>
+#include <QStringList>
 #include <QWidget>
 #include <memory>
 
 #include "core/OptionFlags.h"
+#include "library/MusicRootCommands.h"
+#include "library/MusicRoots.h"
+#include "settings/SettingsFormHooks.h"
 
 class AudioValues;
 class OptionEffects;
 class OptionTargets;
 class TOptionListModel;
+class TWindowMagnet;
 class QTabWidget;
 namespace Ui {
 class TSettingsForm;
@@ -22,8 +29,9 @@ class TSettingsForm;
 class TSettingsForm : public QWidget {
   Q_OBJECT
  public:
-  // Builds the option list and loads its states from the settings store.
-  explicit TSettingsForm(QWidget* parent = nullptr);
+  // Loads every setting of the dialog from the settings store; a failure is
+  // logged and leaves the dialog usable.
+  explicit TSettingsForm(QWidget* parent = nullptr, SettingsFormServices services = {});
   ~TSettingsForm() override;
 
   static int FindProperty(const QString& key) { return OptionFlags::FindProperty(key); }
@@ -40,6 +48,19 @@ class TSettingsForm : public QWidget {
   // The sound values of the equaliser and audio pages, which the playback reads from any thread.
   AudioValues* audioValues() const { return audioValues_; }
 
+  // The music roots of the roots page; row i is sub-library i of the library.
+  MusicRoots& Roots() { return roots_; }
+  const MusicRoots& Roots() const { return roots_; }
+  // Refills the roots list from the roots (after they changed outside the page).
+  void FillRootsList();
+
+  // The hand-overs to the main window; bound once it exists.
+  void SetHooks(SettingsFormHooks hooks) { hooks_ = std::move(hooks); }
+  // The root commands' hooks into the library and the scans; the dialog adds
+  // its own (enabling controls, closing itself, the naming dialog).
+  void SetRootHooks(MusicRootHooks hooks);
+
+  // Writes every setting of the dialog to the settings store.
   void SaveSettings();
 
   // --- Calls of the main window's first showing and tick, in their fixed
@@ -53,8 +74,6 @@ class TSettingsForm : public QWidget {
   // Shows the dialog modally on one page (1: the music roots), or on every page with -1.
   void ShowPage(int page);
   QTabWidget* pageControl() const;
-  // Fills the roots list: one row per root with its name, folder and tick.
-  void SetRootRows(const QStringList& names, const QStringList& paths, const QList<bool>& checked);
   // Whether the dialog was ever shown; its position is saved on close only then.
   bool WasShown() const { return shown_; }
   // Saves every setting, and the position when the dialog was ever shown.
@@ -77,21 +96,69 @@ class TSettingsForm : public QWidget {
   // The number of songs the queue takes from guests; 0 means no limit.
   int QueueSize() const;
 
+  // Enables or disables the dialog's combo boxes, radio buttons, option list,
+  // buttons and switches; sliders, spinners, edits, the roots list and the
+  // close button keep their state.
+  void EnableControls();
+  void DisableControls();
+
+  // The language list as the main window found it, with the language in use selected.
+  void SetLanguageItems(const QStringList& names, int selected);
+
+  // The library layout of the selected sort item, and the one in use.
+  int GetSortMode() const;
+  static int SortModeOfIndex(int index);
+  int LibraryViewMode() const { return libraryViewMode_; }
+  // The full path of every skin file the scan found.
+  const QStringList& SkinFiles() const { return skinFiles_; }
+
  public slots:
   // Applies the option of the selected row to the running program.
   void propertyListBoxClickCheck();
+  void addRadioClick();
+  void SpeedButton1Click();  // "Help"
+  void playlistManagerButtonClick();
+  void SpeedButton2Click();  // the close button
+  void FormActivate();
+  // Roots page: the buttons follow the selection.
+  void RootsListBoxClick();
+  void AddRootButtonClick();
+  void DeleteRootButtonClick();
+  void RebuildLibraryButtonClick();
+  void RefreshLibraryButtonClick();
 
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void SetupPropertyList();
   void WireOptionEffects();
+  // Constructor steps, in their order.
+  void LoadOptionStates();
+  void LoadRoots();
+  void LoadStreamingAccount();
+  void LoadMoreOptions();
+  void LoadDevices();
+  void StartSkinScan();
+  void FormShow();
+  void PreparePreviews();
+  void SaveRoots();
+  void RootsListViewItemChanged(int row, bool checked);
+  QList<QWidget*> SwitchableControls() const;
 
   std::unique_ptr<Ui::TSettingsForm> ui_;
+  TWindowMagnet* magnet_ = nullptr;
   bool shown_ = false;
+  // Compared by the language change; nothing else sets it.
+  int languageIndexMemo_ = -1;
+  bool firstRunHintShown_ = false;
+  int libraryViewMode_ = 7;
+  QStringList skinFiles_;
+  QString playListPath_;
+  QString rootsPath_;
   QImage backgroundPicture_;
   // The picture stretched to the client size, rebuilt when the size changes.
   QImage backgroundBitmap_;
@@ -99,4 +166,11 @@ class TSettingsForm : public QWidget {
   AudioValues* audioValues_;
   std::unique_ptr<OptionEffects> effects_;
   bool effectsWired_ = false;
+  MusicRoots roots_;
+  SettingsFormServices services_;
+  SettingsFormHooks hooks_;
+  std::unique_ptr<MusicRootCommands> rootCommands_;
+  // Set while the roots list is filled, so filling raises no check events.
+  bool fillingRoots_ = false;
+  bool checkEventsWired_ = false;
 };

@@ -59,7 +59,8 @@ TEST(TSettingsFormPages, ClosingSavesTheSettingsAndThePositionOnlyWhenShown) {
     }
     const QByteArray file = settings.closeAndRead();
     EXPECT_TRUE(file.contains("SliderMaster_Position=80\r\n")) << show;
-    EXPECT_EQ(file.contains("[SettingsForm]\r\nTop="), show) << file.toStdString();
+    // The dialog's own keys open its section; the position joins them only once shown.
+    EXPECT_EQ(file.contains("\r\nTop="), show) << file.toStdString();
   }
 }
 

@@ -1,0 +1,37 @@
+#pragma once
+// What the settings dialog hands over to the main window and the windows it
+// opens. The main window binds them once it exists; tests bind doubles. An
+// unbound hook means that window is not there: the command logs and ends.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class TBalloonHint;
+
+struct SettingsFormHooks {
+  // The main window's balloon control.
+  std::function<TBalloonHint*()> balloon;
+  // The first-run hint: the library browser gets its "All" sub-library at position 0.
+  std::function<void()> addAllSubLibrary;
+  // The radio open dialog: the chosen station file, "" when cancelled.
+  std::function<QString()> pickRadioFile;
+  // The add-station dialog: shown with the offered station and an empty genre;
+  // false unless it closed with OK; station and genre hold the edits' texts.
+  std::function<bool(QString& station, QString& genre)> askStation;
+  // Adds the station under its genre to the main window's station tree (sorted)
+  // and notes that the station list changed.
+  std::function<void(const QString& genre, const QString& station, const QString& path)> addStationNode;
+  std::function<void()> showHelp;
+  std::function<void()> showPlaylistManager;
+  std::function<void(bool visible)> setTrayIconVisible;
+};
+
+// What the settings dialog needs while it is built, before any main window exists.
+struct SettingsFormServices {
+  // The root-name dialog: the name the operator gives the folder ("" for
+  // none); a null proposal leaves the dialog's edit as it stands.
+  std::function<QString(const QString& folder, const QString& proposal)> askRootName;
+  // The names of the audio engine's output devices, device 1 first.
+  std::function<QStringList()> deviceNames;
+};

@@ -1,0 +1,48 @@
+// The "Colors and Fonts" page's previews: copies of the library, song and
+// queue lists holding two sample songs, so a font or colour change shows at once.
+
+#include "controls/TQuivLibraryControl.h"
+#include "controls/TQuivSongControl.h"
+#include "core/TLibrary.h"
+#include "core/TSong.h"
+#include "playback/TMyQueue.h"
+#include "settings/TSettingsForm.h"
+#include "ui_TSettingsForm.h"
+
+void TSettingsForm::PreparePreviews() {
+  const QString category = QStringLiteral("Category");
+  TQuivLibraryControl* library = ui_->QuivLibraryControl;
+  library->SetShowCovers(false);
+  library->SetShowSubItems(true);
+  library->SetAlignLeft(true);
+  library->SetAutoSelectSubItems(true);
+  library->SetTitle(QStringLiteral("Library"));
+  TBrowseTree& tree = library->Tree();
+  tree.AddSubLibrary(QStringLiteral("All"), 0);
+  const int sample = tree.AddSubLibrary(category, -1);
+  tree.ShowSubLibrary(0, false);
+  tree.ShowSubLibrary(sample, true);
+  tree.SetSubLibrary(sample);
+
+  TQuivSongControl* songs = ui_->QuivSongControl;
+  songs->SetShowSubItems(false);
+  songs->SetShowCovers(false);
+  songs->SetAlignLeft(true);
+  songs->SetTitle(QStringLiteral("Songs"));
+
+  TMyQueue* queue = ui_->Queue;
+  queue->SetShowSubItems(false);
+  queue->SetShowCovers(isPropertyOn(QStringLiteral("____Show covers in queue")));
+  queue->SetAlignLeft(true);
+  queue->SetTitle(QStringLiteral("Queue"));
+
+  for (const QString& title : {QStringLiteral("Track 1"), QStringLiteral("Track 2")}) {
+    auto song = std::make_shared<TSong>(title, QStringLiteral("Artist"), QStringLiteral("Album"), QString(),
+                                        QString(), QString(), QString(), category, 400, 3);
+    tree.AddSong(QStringLiteral("Artist"), QStringLiteral("Album"), song, true);
+  }
+  tree.SetSelection(0, -1);
+  // The song preview lists the sample row, both songs under their album.
+  TLibrary* shown = tree.GetLibrary(sample);
+  if (shown && shown->Items.Count() > 0) songs->SetSongs(shown->Items.Objects(0), -1, true);
+}
