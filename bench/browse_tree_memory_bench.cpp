@@ -3,7 +3,8 @@
 // growth of the resident set is divided by the songs filed. Each layout runs in
 // a child process of its own, so memory one layout freed cannot flatter the
 // next. Also times removing 20,000 of the songs, as a refresh after a deleted
-// folder does. A plain measuring tool: run it by hand.
+// folder does. A plain measuring tool: run it by hand; it fails when a layout
+// costs more than 600 bytes a song.
 //
 //   browse_tree_memory_bench            every layout, one table
 //   browse_tree_memory_bench <layout>   one layout (what each child runs)
@@ -26,6 +27,8 @@
 namespace {
 constexpr int kSongs = 100'000;
 constexpr int kRemoved = 20'000;
+// What a song may cost the library, the songs themselves included.
+constexpr double kMaxBytesPerSong = 600;
 
 // Lines with paths of about 55 characters; artists with one to three albums of
 // one to eight tracks, so rows hold few songs and their cost shows; a handful
@@ -112,10 +115,11 @@ int measureLayout(int layout) {
   const double removeMs = timer.nsecsElapsed() / 1e6;
   int rows = 0;
   for (const auto& library : tree.GetLibraries()) rows += library.object->Items.Count();
-  std::printf("%6d %8d %8d %10.0f %12.1f %8d\n", layout, songs, rows,
-              songs ? (after - before) * 1024.0 / songs : 0.0, removeMs, int(tree.GetAllSongs().size()));
+  const double bytesPerSong = songs ? (after - before) * 1024.0 / songs : 0.0;
+  std::printf("%6d %8d %8d %10.0f %12.1f %8d%s\n", layout, songs, rows, bytesPerSong, removeMs,
+              int(tree.GetAllSongs().size()), bytesPerSong > kMaxBytesPerSong ? "  over the limit" : "");
   std::fflush(stdout);
-  return songs == kSongs ? 0 : 1;
+  return songs == kSongs && bytesPerSong <= kMaxBytesPerSong ? 0 : 1;
 }
 }  // namespace
 

@@ -93,7 +93,13 @@ TQuivListSubItem* TBrowseTree::AddSubCategory(const QString& category, const QSt
   TLibrary* library = index >= 0 ? SubLibraries.Objects(index) : AppendLibrary(libraryName);
   ++library->SongCount;
 
-  const QString rowKey = RowKey(category, subCategory);
+  QString rowKey = RowKey(category, subCategory);
+  // The row of a song in "All" and the one in its own sub-library share one key text.
+  if (rowKey == lastRowKey_) {
+    rowKey = lastRowKey_;
+  } else {
+    lastRowKey_ = rowKey;
+  }
   TQuivListItem* row = library->RowsByKey.value(FoldedKey(rowKey));
   const auto newRow = [&] {
     auto* made = new TQuivListItem(category);
@@ -335,7 +341,7 @@ void TBrowseTree::RebuildSongIndexLocked() const {
   songIndexRenames_ = TSong::FileNameChanges();
   for (const TSongPtr& song : AllSongs) {
     if (!song) continue;
-    SongsOfFileName& entry = songsByFileName_[song->GetFileName()];
+    SongsOfFileName& entry = songsByFileName_[SongFileNameKey(song.get())];
     if (entry.count++ == 0) entry.first = song;
   }
   songIndexValid_ = true;
@@ -348,7 +354,7 @@ void TBrowseTree::IndexSong(const TSongPtr& song) {
     InvalidateSongIndexLocked();  // rebuilt by the next look-up
     return;
   }
-  SongsOfFileName& entry = songsByFileName_[song->GetFileName()];
+  SongsOfFileName& entry = songsByFileName_[SongFileNameKey(song.get())];
   if (entry.count++ == 0) entry.first = song;
 }
 
@@ -359,7 +365,7 @@ void TBrowseTree::UnindexSong(const TSongPtr& song) {
     InvalidateSongIndexLocked();
     return;
   }
-  const auto it = songsByFileName_.find(song->GetFileName());
+  const auto it = songsByFileName_.find(SongFileNameKey(song.get()));
   // Another song of the same name takes the first place: rare, so the index
   // is simply rebuilt when next asked.
   if (it == songsByFileName_.end() || it->count > 1 || it->first != song) {
@@ -389,6 +395,7 @@ void TBrowseTree::ShowSubLibrary(int index, bool show) {
       for (const auto& rowEntry : library->Items) {
         const TQuivListItem* row = rowEntry.object;
         if (row->IsSubRow) continue;
+        lastRowKey_ = rowEntry.text;
         for (const auto& subEntry : row->SubItems) {
           const TQuivListSubItem* sub = subEntry.object;
           for (int k = 0; k < sub->Songs.size(); ++k) {
@@ -681,7 +688,8 @@ int TBrowseTree::LibraryCount() const {
 TSongPtr TBrowseTree::GetSong(const QString& fileName) const {
   std::lock_guard lock(songIndexMutex_);
   if (!SongIndexCurrentLocked()) RebuildSongIndexLocked();
-  const auto it = songsByFileName_.constFind(fileName);
+  const QByteArray utf8 = fileName.toUtf8();
+  const auto it = songsByFileName_.constFind(SongFileNameKey(utf8));
   return it == songsByFileName_.cend() ? nullptr : it->first;
 }
 

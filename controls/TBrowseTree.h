@@ -28,6 +28,7 @@
 #include <QStringList>
 #include <mutex>
 
+#include "controls/SongFileNameKey.h"
 #include "controls/TBrowseTreeView.h"
 #include "controls/TQuivListItem.h"
 #include "core/TLibrary.h"
@@ -186,11 +187,12 @@ class TBrowseTree {
   mutable QHash<const TSong*, SongFiling> filings_;
 
   TBrowseTreeView* view_ = nullptr;
+  QString lastRowKey_;  // the key text filed last, which the next row of the same key shares
   // Rows dropped by a bulk removal, deleted once Items no longer lists them.
   QSet<TQuivListItem*> droppedRows_;
 
   mutable std::mutex songIndexMutex_;
-  mutable QHash<QString, SongsOfFileName> songsByFileName_;
+  mutable QHash<SongFileNameKey, SongsOfFileName> songsByFileName_;
   mutable bool songIndexValid_ = false;
   mutable quint64 songIndexRenames_ = 0;  // TSong::FileNameChanges() the index reflects
 };

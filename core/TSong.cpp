@@ -1,5 +1,6 @@
 #include "core/TSong.h"
 
+#include <QStringEncoder>
 #include <algorithm>
 #include <array>
 
@@ -72,45 +73,77 @@ QString songBase(const PathParts& parts) { return parts.name.chopped(parts.exten
 TSong::TSong(const QString& title, const QString& artist, const QString& album, const QString& fileName,
              const QString& genre, const QString& year, const QString& track, const QString& category,
              int duration, int rating)
-    : rating_(rating) {
-  // The buffer is built once, at its final size.
-  const QString texts[kTextCount] = {FormatDisplayName(title),
+    : category_(category), duration_(duration), rating_(rating) {
+  const QString texts[kTextCount] = {fileName,
+                                     FormatDisplayName(title),
                                      FormatDisplayName(artist),
                                      FormatDisplayName(album),
                                      genre,
                                      year.size() >= 4 ? year : QString(4 - year.size(), u'0') + year,
                                      track};
+  // The buffer is built once, at its final size: each text is encoded straight
+  // into it.
+  QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
   qsizetype size = 0;
-  for (const QString& text : texts) size += text.size();
-  texts_.reserve(size);
+  for (const QString& text : texts) size += encoder.requiredSpace(text.size());
+  texts_.resize(size);
+  char* out = texts_.data();
   for (int i = 0; i < kTextCount; ++i) {
-    texts_.append(texts[i]);
-    ends_[i] = quint32(texts_.size());
+    out = encoder.appendToBuffer(out, texts[i]);
+    if (i < kTextCount - 1) ends_[i] = quint32(out - texts_.constData());
   }
-  SetFileName(fileName);
-  SetCategory(category);
-  duration_ = duration;
+  texts_.truncate(out - texts_.constData());
+  texts_.squeeze();
+  isAudioFile_ = isAudioExtension(extensionOf(fileName));
 }
 
-QString TSong::Text(TextIndex index) const {
-  const quint32 start = index == 0 ? 0 : ends_[index - 1];
-  if (start == ends_[index]) return {};
-  return texts_.mid(start, ends_[index] - start);
+QByteArrayView TSong::Texts::Part(TextIndex index) const {
+  const quint32 start = index == 0 ? 0 : ends[index - 1];
+  const quint32 end = index == kTextCount - 1 ? quint32(bytes.size()) : ends[index];
+  return QByteArrayView(bytes.constData() + start, end - start);
 }
+
+TSong::Texts TSong::Snapshot() const {
+  Texts texts;
+  while (textsLock_.test_and_set(std::memory_order_acquire)) {
+  }
+  texts.bytes = texts_;  // shared, not copied
+  std::copy(std::begin(ends_), std::end(ends_), std::begin(texts.ends));
+  textsLock_.clear(std::memory_order_release);
+  return texts;
+}
+
+QString TSong::Text(TextIndex index) const { return QString::fromUtf8(Snapshot().Part(index)); }
+
+bool TSong::HasFileName(QByteArrayView fileNameUtf8) const {
+  return Snapshot().Part(kFileName) == fileNameUtf8;
+}
+
+bool TSong::SameFileName(const TSong& other) const {
+  return this == &other || other.HasFileName(Snapshot().Part(kFileName));
+}
+
+size_t TSong::FileNameHash(size_t seed) const { return qHash(Snapshot().Part(kFileName), seed); }
 
 void TSong::SetText(TextIndex index, const QString& text) {
-  const quint32 start = index == 0 ? 0 : ends_[index - 1];
-  const qsizetype old = ends_[index] - start;
-  if (old == text.size() && QStringView(texts_).mid(start, old) == text) return;
+  const QByteArray encoded = text.toUtf8();
+  const Texts current = Snapshot();
+  const QByteArrayView old = current.Part(index);
+  if (old == encoded) return;
+  const qsizetype start = old.data() - current.bytes.constData();
+  const qsizetype end = start + old.size();
   // A fresh buffer of exactly the size needed: no slack kept per song.
-  QString texts;
-  texts.reserve(texts_.size() - old + text.size());
-  texts.append(QStringView(texts_).left(start));
-  texts.append(text);
-  texts.append(QStringView(texts_).mid(ends_[index]));
-  texts_ = std::move(texts);
-  const qsizetype shift = text.size() - old;
-  for (int i = index; i < kTextCount; ++i) ends_[i] = quint32(ends_[i] + shift);
+  QByteArray texts;
+  texts.reserve(current.bytes.size() - old.size() + encoded.size());
+  texts.append(QByteArrayView(current.bytes).first(start));
+  texts.append(encoded);
+  texts.append(QByteArrayView(current.bytes).sliced(end));
+  const qsizetype shift = encoded.size() - old.size();
+  while (textsLock_.test_and_set(std::memory_order_acquire)) {
+  }
+  texts_.swap(texts);
+  for (int i = index; i < kTextCount - 1; ++i) ends_[i] = quint32(ends_[i] + shift);
+  textsLock_.clear(std::memory_order_release);
 }
 
 void TSong::SetTitle(const QString& title) { SetText(kTitle, FormatDisplayName(title)); }
@@ -124,50 +157,54 @@ void TSong::SetYear(const QString& year) {
 std::atomic<quint64> TSong::fileNameChanges_{0};
 
 void TSong::SetFileName(const QString& fileName) {
-  if (!fileName_.isEmpty() && fileName_ != fileName) fileNameChanges_.fetch_add(1, std::memory_order_acq_rel);
-  fileName_ = fileName;
+  const QByteArray encoded = fileName.toUtf8();
+  const Texts current = Snapshot();
+  if (!current.Part(kFileName).isEmpty() && current.Part(kFileName) != encoded)
+    fileNameChanges_.fetch_add(1, std::memory_order_acq_rel);
+  SetText(kFileName, fileName);
   isAudioFile_ = isAudioExtension(extensionOf(fileName));
   cdgState_ = -1;
 }
 
-QString TSong::GetExtension() const { return extensionOf(fileName_).toString().toLower(); }
+QString TSong::GetExtension() const { return extensionOf(GetFileName()).toString().toLower(); }
 
 QString TSong::GetCdgFile() const {
-  return fileName_.chopped(splitPath(fileName_).extensionSize) + QStringLiteral(".cdg");
+  const QString fileName = GetFileName();
+  return fileName.chopped(splitPath(fileName).extensionSize) + QStringLiteral(".cdg");
 }
 
 QString TSong::GetAlbumCover() const {
-  const PathParts parts = splitPath(fileName_);
+  const PathParts parts = splitPath(GetFileName());
   return joinPath(parts.folder, folderName(parts.folder) + QStringLiteral(".jpg"));
 }
 
 QString TSong::GetAlbumThumb() const {
-  const PathParts parts = splitPath(fileName_);
+  const PathParts parts = splitPath(GetFileName());
   return joinPath(parts.folder, folderName(parts.folder) + QStringLiteral("_thumb.jpg"));
 }
 
 QString TSong::GetSongCover() const {
-  const PathParts parts = splitPath(fileName_);
+  const PathParts parts = splitPath(GetFileName());
   return joinPath(parts.folder, songBase(parts) + QStringLiteral(".jpg"));
 }
 
 QString TSong::GetSongThumb() const {
-  const PathParts parts = splitPath(fileName_);
+  const PathParts parts = splitPath(GetFileName());
   return joinPath(parts.folder, songBase(parts) + QStringLiteral("_thumb.jpg"));
 }
 
 QString TSong::GetFolderCover() const {
-  return joinPath(splitPath(fileName_).folder, QStringLiteral("folder.jpg"));
+  return joinPath(splitPath(GetFileName()).folder, QStringLiteral("folder.jpg"));
 }
 
 QString TSong::GetLegacySongCover() const {
-  const PathParts parts = splitPath(fileName_);
+  const PathParts parts = splitPath(GetFileName());
   const QString base = legacyBase(parts);
   return base.isEmpty() ? QString() : joinPath(parts.folder, base + QStringLiteral(".jpg"));
 }
 
 QString TSong::GetLegacySongThumb() const {
-  const PathParts parts = splitPath(fileName_);
+  const PathParts parts = splitPath(GetFileName());
   const QString base = legacyBase(parts);
   return base.isEmpty() ? QString() : joinPath(parts.folder, base + QStringLiteral("_thumb.jpg"));
 }
@@ -180,7 +217,7 @@ bool TSong::HasCdg() {
 }
 
 QString TSong::GetCoverThumbnail() const {
-  const PathParts parts = splitPath(fileName_);
+  const PathParts parts = splitPath(GetFileName());
   if (parts.folder.isEmpty()) return kNoCover;
   TCompanionFiles companions(parts.folder);
   const QString songBaseName = songBase(parts);

@@ -5,12 +5,13 @@
 // library never leaves anyone with a dangling song.
 //
 // Title, artist and album are kept in display form. A record stays small in a
-// library of 100,000 songs: the six tag texts live in one buffer, read out
-// when asked, and the companion paths (karaoke graphics, covers and their
-// thumbnails) are derived from the file name when asked; only the audio flag
-// is worked out when the file name is set. The file name and the category are
-// kept whole, as the library's indexes and sub-libraries share them.
+// library of 100,000 songs: the file name and the six tag texts live in one
+// UTF-8 buffer, read out when asked, and the companion paths (karaoke
+// graphics, covers and their thumbnails) are derived from the file name when
+// asked; only the audio flag is worked out when the file name is set. The
+// category is kept whole, as the sub-libraries share it.
 
+#include <QByteArray>
 #include <QString>
 #include <atomic>
 #include <memory>
@@ -32,7 +33,12 @@ class TSong {
   QString GetGenre() const { return Text(kGenre); }
   QString GetYear() const { return Text(kYear); }
   QString GetTrack() const { return Text(kTrack); }
-  QString GetFileName() const { return fileName_; }
+  QString GetFileName() const { return Text(kFileName); }
+  // Compare and hash the file name as stored, without making its text. The
+  // hash is qHash of the name's UTF-8.
+  bool HasFileName(QByteArrayView fileNameUtf8) const;
+  bool SameFileName(const TSong& other) const;
+  size_t FileNameHash(size_t seed) const;
   QString GetCategory() const { return category_; }
 
   // Title, artist and album are stored through FormatDisplayName.
@@ -86,23 +92,26 @@ class TSong {
   // only that exists; "0" when the song has no cover picture at all.
   QString GetCoverThumbnail() const;
 
-  // Written by the library import and the peak scanner (the peak sample level,
-  // -1 until scanned), read by the audio engine and the library file writer.
-  std::atomic<qint16> GainFactor{-1};
-  // Set by the cover cache once it holds a rendered cover of this song.
-  std::atomic<bool> CoverCached{false};
-
   static constexpr int kThumbnailSize = 400;
 
  private:
-  enum TextIndex { kTitle, kArtist, kAlbum, kGenre, kYear, kTrack, kTextCount };
+  enum TextIndex { kFileName, kTitle, kArtist, kAlbum, kGenre, kYear, kTrack, kTextCount };
+  // The buffer and its ends as they stood at one moment: a tag edit on one
+  // thread never frees the buffer another thread reads.
+  struct Texts {
+    QByteArray bytes;
+    quint32 ends[kTextCount - 1];
+    QByteArrayView Part(TextIndex index) const;
+  };
+  Texts Snapshot() const;
   QString Text(TextIndex index) const;
   void SetText(TextIndex index, const QString& text);
 
-  // The tag texts one after another; ends_[i] is where text i ends.
-  QString texts_;
-  quint32 ends_[kTextCount] = {};
-  QString fileName_;
+  // The file name and the tag texts one after another, in UTF-8 (half the
+  // size of UTF-16 for the Latin texts most tags are); ends_[i] is where text
+  // i ends, the last one ending with the buffer.
+  QByteArray texts_;
+  quint32 ends_[kTextCount - 1] = {};
   QString category_;
   int duration_ = 0;
   int rating_ = 0;
@@ -110,5 +119,16 @@ class TSong {
   bool randomSong_ = false;
   bool isAudioFile_ = false;
 
+  mutable std::atomic_flag textsLock_;  // guards the swap of texts_ and ends_
+
   static std::atomic<quint64> fileNameChanges_;
+
+ public:
+  // Declared last, where they fill the record's last word.
+  //
+  // Written by the library import and the peak scanner (the peak sample level,
+  // -1 until scanned), read by the audio engine and the library file writer.
+  std::atomic<qint16> GainFactor{-1};
+  // Set by the cover cache once it holds a rendered cover of this song.
+  std::atomic<bool> CoverCached{false};
 };

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
+#include <atomic>
+#include <thread>
 
 #include "core/DisplayNames.h"
 #include "tests/support/TestEnvironment.h"
@@ -57,6 +59,59 @@ TEST(TSong, YearIsLeftFilledToFourCharacters) {
     song->SetYear(QString::fromUtf8(c.given));
     EXPECT_EQ(song->GetYear(), QString::fromUtf8(c.stored)) << c.given;
   }
+}
+
+TEST(TSong, EachTextChangesAloneWhateverItsScript) {
+  setFirstLetterToUppercase = false;
+  using Getter = QString (TSong::*)() const;
+  using Setter = void (TSong::*)(const QString&);
+  const struct {
+    const char* field;
+    Getter get;
+    Setter set;
+  } fields[] = {{"file name", &TSong::GetFileName, &TSong::SetFileName},
+                {"title", &TSong::GetTitle, &TSong::SetTitle},
+                {"artist", &TSong::GetArtist, &TSong::SetArtist},
+                {"album", &TSong::GetAlbum, &TSong::SetAlbum},
+                {"genre", &TSong::GetGenre, &TSong::SetGenre},
+                {"year", &TSong::GetYear, &TSong::SetYear},
+                {"track", &TSong::GetTrack, &TSong::SetTrack}};
+  // Multi-byte letters, a surrogate pair, an empty text and a long one.
+  const QString texts[] = {QStringLiteral("\u00c9mile Z\u00fcrich"), QStringLiteral("\u4e2d\u6587"),
+                           QStringLiteral("\U0001F3B5 x"), QString(), QString(300, u'\u00e9')};
+  for (const auto& changed : fields) {
+    for (const QString& text : texts) {
+      TSong song(QStringLiteral("T\u00eftle"), QStringLiteral("\u00c5rtist"), QStringLiteral("Alb\u00fcm"),
+                 QStringLiteral("/m/\u00e4/s.mp3"), QStringLiteral("G"), QStringLiteral("1999"),
+                 QStringLiteral("3"), QStringLiteral("Music"), 0, 0);
+      QStringList before;
+      for (const auto& field : fields) before << (song.*field.get)();
+      // The year is stored left-filled; every other text as given.
+      const QString stored = QString::fromUtf8(changed.field) == QStringLiteral("year") && text.size() < 4
+                                 ? QString(4 - text.size(), u'0') + text
+                                 : text;
+      (song.*changed.set)(text);
+      for (int i = 0; i < int(std::size(fields)); ++i) {
+        const QString expected = &fields[i] == &changed ? stored : before.at(i);
+        EXPECT_EQ((song.*fields[i].get)(), expected)
+            << changed.field << " set, " << fields[i].field << " read";
+      }
+      EXPECT_EQ(song.HasFileName(song.GetFileName().toUtf8()), true) << changed.field;
+    }
+  }
+}
+
+TEST(TSong, TheFileNameReadsWholeWhileAnotherThreadEditsTags) {
+  auto song = songAt(QStringLiteral("/m/steady/name.mp3"));
+  std::atomic<bool> done{false};
+  std::thread editor([&] {
+    for (int i = 0; i < 5000; ++i) song->SetTitle(i % 2 ? QStringLiteral("short") : QString(200, u'x'));
+    done = true;
+  });
+  int mismatches = 0;
+  while (!done) mismatches += song->GetFileName() != QStringLiteral("/m/steady/name.mp3");
+  editor.join();
+  EXPECT_EQ(mismatches, 0);
 }
 
 TEST(TSong, DerivesCompanionPathsFromTheFileName) {
