@@ -10,6 +10,7 @@
 #include "core/OptionCaptions.h"
 #include "core/OptionFlags.h"
 #include "core/ProcessValues.h"
+#include "core/TQuivFactory.h"
 #include "core/Translator.h"
 #include "library/ImportState.h"
 #include "mainwindow/ListSkinPieces.h"
@@ -17,6 +18,7 @@
 #include "mainwindow/TMainForm.h"
 #include "platform/log/Log.h"
 #include "playback/TMyQueue.h"
+#include "settings/TSettingsForm.h"
 #include "ui_TMainForm.h"
 
 namespace {
@@ -147,7 +149,7 @@ void TMainForm::LoadAndSetupControlers(TQuivLibraryControl* library, TQuivSongCo
 
 void TMainForm::LoadAndSetupLibraryGraphics() {
   LoadAndSetupControlers(ui_->QuivLibraryControl, ui_->QuivSongControl, ui_->Queue);
-  // The settings dialog has no preview lists of its own yet; its colour and
-  // font pages show their effect on the window's lists.
+  TSettingsForm* settings = GetFactory()->GetSettingsForm();
+  LoadAndSetupControlers(settings->PreviewLibrary(), settings->PreviewSongs(), settings->PreviewQueue());
   Log::message(QStringLiteral("LoadAndSetupLibraryGraphics Done"));
 }

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QTreeWidget>
 #include <exception>
 
 #include "controls/TQuivButton.h"
@@ -13,14 +14,17 @@
 #include "controls/TQuivLibraryControl.h"
 #include "controls/TQuivSongControl.h"
 #include "core/ProcessValues.h"
+#include "core/TQuivFactory.h"
 #include "mainwindow/SkinFonts.h"
 #include "mainwindow/SkinLayout.h"
 #include "mainwindow/SkinPassword.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/TScreenSaverForm.h"
 #include "platform/ini/IniDocument.h"
 #include "platform/log/Log.h"
 #include "playback/TMyQueue.h"
 #include "playback/TSpectrumPanel.h"
+#include "settings/TSettingsForm.h"
 #include "ui_TMainForm.h"
 
 namespace {
@@ -34,6 +38,44 @@ const char* const kDockPieces[] = {"DockLeftTop",    "DockLeftCenter",   "DockLe
                                    "DockRightTop",   "DockRightCenter",  "DockRightBottom",
                                    "DockTopLeft",    "DockTopCenter",    "DockTopRight",
                                    "DockBottomLeft", "DockBottomCenter", "DockBottomRight"};
+
+// The library list's own font keys and the font each one sets.
+const std::pair<SkinFonts::Key, TListFont> kLibraryFontKeys[] = {
+    {SkinFonts::CategoryFont, TListFont::CategoryFont},
+    {SkinFonts::CategoryShadowFont, TListFont::CategoryShadowFont},
+    {SkinFonts::Font, TListFont::Font},
+    {SkinFonts::ShadowFont, TListFont::ShadowFont},
+    {SkinFonts::ExpandedFont, TListFont::ExpandedFont},
+    {SkinFonts::ExpandedShadowFont, TListFont::ExpandedShadowFont},
+    {SkinFonts::SubItemFont, TListFont::SubFont},
+    {SkinFonts::SubItemShadowFont, TListFont::SubShadowFont},
+    {SkinFonts::CountFont, TListFont::CountFont}};
+
+void setLibraryFonts(TQuivLibraryControl& library, const SkinFonts& fonts) {
+  for (const auto& [key, which] : kLibraryFontKeys) library.SetListFont(which, fonts[key]);
+  library.SetAZFont(fonts[SkinFonts::AZBarFont]);
+  library.SetAZHotFont(fonts[SkinFonts::AZBarHotFont]);
+}
+
+// The song list and the queue share the library's sub-item and category fonts.
+void setSharedFonts(TQuivListControl& list, const SkinFonts& fonts) {
+  list.SetSubFont(fonts[SkinFonts::SubItemFont]);
+  list.SetSubShadowFont(fonts[SkinFonts::SubItemShadowFont]);
+  list.SetCategoryFont(fonts[SkinFonts::CategoryFont]);
+  list.SetCategoryShadowFont(fonts[SkinFonts::CategoryShadowFont]);
+}
+
+void setSongFonts(TQuivSongControl& songs, const SkinFonts& fonts) {
+  songs.SetFont(fonts[SkinFonts::SongsFont]);
+  songs.SetShadowFont(fonts[SkinFonts::SongsShadowFont]);
+  setSharedFonts(songs, fonts);
+}
+
+void setQueueFonts(TMyQueue& queue, const SkinFonts& fonts) {
+  queue.SetFont(fonts[SkinFonts::QueueFont]);
+  queue.SetShadowFont(fonts[SkinFonts::QueueShadowFont]);
+  setSharedFonts(queue, fonts);
+}
 
 // Qt's inner widgets (viewports, scroll bars) carry "qt_" names or none.
 bool isOwnControl(const QWidget* widget) {
@@ -121,6 +163,7 @@ void TMainForm::LoadAndSetupPositions(const IniDocument& ini) {
   QPalette treePalette = ui_->radioTreeView->palette();
   treePalette.setColor(QPalette::Base, ColorToQColor(layout.radioBackground));
   ui_->radioTreeView->setPalette(treePalette);
+  GetFactory()->GetSettingsForm()->StationTree()->setPalette(treePalette);
 
   QScreen* screen = QGuiApplication::screens().value(primaryMonitor, QGuiApplication::primaryScreen());
   const QRect monitor = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
@@ -283,17 +326,7 @@ void TMainForm::LoadAndSetupFonts() {
   TQuivSongControl* songs = ui_->QuivSongControl;
   TMyQueue* queue = ui_->Queue;
   SkinFonts current;
-  const std::pair<SkinFonts::Key, TListFont> libraryKeys[] = {
-      {SkinFonts::CategoryFont, TListFont::CategoryFont},
-      {SkinFonts::CategoryShadowFont, TListFont::CategoryShadowFont},
-      {SkinFonts::Font, TListFont::Font},
-      {SkinFonts::ShadowFont, TListFont::ShadowFont},
-      {SkinFonts::ExpandedFont, TListFont::ExpandedFont},
-      {SkinFonts::ExpandedShadowFont, TListFont::ExpandedShadowFont},
-      {SkinFonts::SubItemFont, TListFont::SubFont},
-      {SkinFonts::SubItemShadowFont, TListFont::SubShadowFont},
-      {SkinFonts::CountFont, TListFont::CountFont}};
-  for (const auto& [key, which] : libraryKeys) current[key] = library->ListFont(which);
+  for (const auto& [key, which] : kLibraryFontKeys) current[key] = library->ListFont(which);
   current[SkinFonts::AZBarFont] = library->AZFont();
   current[SkinFonts::AZBarHotFont] = library->AZHotFont();
   current[SkinFonts::SongsFont] = songs->ListFont(TListFont::Font);
@@ -303,23 +336,18 @@ void TMainForm::LoadAndSetupFonts() {
   current[SkinFonts::QueueShadowFont] = queue->ListFont(TListFont::ShadowFont);
   const SkinFonts fonts = SkinFonts::Read(ini, current);
 
-  for (const auto& [key, which] : libraryKeys) library->SetListFont(which, fonts[key]);
-  library->SetAZFont(fonts[SkinFonts::AZBarFont]);
-  library->SetAZHotFont(fonts[SkinFonts::AZBarHotFont]);
-  // The song list and the queue share the library's sub-item and category fonts.
-  for (TQuivListControl* list :
-       {static_cast<TQuivListControl*>(songs), static_cast<TQuivListControl*>(queue)}) {
-    list->SetSubFont(fonts[SkinFonts::SubItemFont]);
-    list->SetSubShadowFont(fonts[SkinFonts::SubItemShadowFont]);
-    list->SetCategoryFont(fonts[SkinFonts::CategoryFont]);
-    list->SetCategoryShadowFont(fonts[SkinFonts::CategoryShadowFont]);
-  }
-  songs->SetFont(fonts[SkinFonts::SongsFont]);
-  songs->SetShadowFont(fonts[SkinFonts::SongsShadowFont]);
-  queue->SetFont(fonts[SkinFonts::QueueFont]);
-  queue->SetShadowFont(fonts[SkinFonts::QueueShadowFont]);
+  setLibraryFonts(*library, fonts);
+  setSongFonts(*songs, fonts);
+  setQueueFonts(*queue, fonts);
   radioFont_ = fonts[SkinFonts::RadioFont];
   ui_->radioTreeView->setFont(radioFont_.ToQFont());
+  // The settings dialog's previews show what the window shows.
+  TSettingsForm* settings = GetFactory()->GetSettingsForm();
+  setLibraryFonts(*settings->PreviewLibrary(), fonts);
+  setSongFonts(*settings->PreviewSongs(), fonts);
+  setQueueFonts(*settings->PreviewQueue(), fonts);
+  setQueueFonts(*GetFactory()->GetScreenSaverForm()->Queue(), fonts);
+  settings->StationTree()->setFont(radioFont_.ToQFont());
 
   QFile::remove(extracted);
 }

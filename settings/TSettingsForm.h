@@ -22,6 +22,10 @@ class OptionTargets;
 class TOptionListModel;
 class TWindowMagnet;
 class QTabWidget;
+class QTreeWidget;
+class TMyQueue;
+class TQuivLibraryControl;
+class TQuivSongControl;
 namespace Ui {
 class TSettingsForm;
 }
@@ -84,6 +88,12 @@ class TSettingsForm : public QWidget {
     backgroundBitmap_ = QImage();
   }
   const QImage& BackgroundPicture() const { return backgroundPicture_; }
+  // The "Colors and Fonts" page's preview lists and station tree; every skin
+  // load hands them the skin's list pieces, fonts and tree colour.
+  TQuivLibraryControl* PreviewLibrary() const;
+  TQuivSongControl* PreviewSongs() const;
+  TMyQueue* PreviewQueue() const;
+  QTreeWidget* StationTree() const;
   // --- The option list's skin buttons and effects (TSettingsFormProperties.cpp).
   // One row per skin button right after "Buttons", ticked from [Buttons]; the
   // button's visibility follows its tick.

@@ -1,6 +1,8 @@
 // The "Colors and Fonts" page's previews: copies of the library, song and
 // queue lists holding two sample songs, so a font or colour change shows at once.
 
+#include <QTreeWidget>
+
 #include "controls/TQuivLibraryControl.h"
 #include "controls/TQuivSongControl.h"
 #include "core/TLibrary.h"
@@ -46,3 +48,8 @@ void TSettingsForm::PreparePreviews() {
   TLibrary* shown = tree.GetLibrary(sample);
   if (shown && shown->Items.Count() > 0) songs->SetSongs(shown->Items.Objects(0), -1, true);
 }
+
+TQuivLibraryControl* TSettingsForm::PreviewLibrary() const { return ui_->QuivLibraryControl; }
+TQuivSongControl* TSettingsForm::PreviewSongs() const { return ui_->QuivSongControl; }
+TMyQueue* TSettingsForm::PreviewQueue() const { return ui_->Queue; }
+QTreeWidget* TSettingsForm::StationTree() const { return ui_->radioTreeView; }

@@ -1,16 +1,22 @@
-// The skin's font file and the operator's per-skin copy applied to the main window's lists.
+// The skin's font file and the operator's per-skin copy applied to the lists of the
+// main window, the settings dialog and the screensaver window.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QTreeWidget>
+#include <functional>
+#include <map>
 
 #include "controls/TQuivLibraryControl.h"
 #include "controls/TQuivSongControl.h"
 #include "core/ProcessValues.h"
 #include "core/TQuivFactory.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/TScreenSaverForm.h"
 #include "platform/log/Log.h"
 #include "playback/TMyQueue.h"
+#include "settings/TSettingsForm.h"
 #include "tests/app/PlayerFolders.h"
 #include "tests/support/SkinFixtures.h"
 #include "tests/support/TestEnvironment.h"
@@ -89,6 +95,119 @@ TEST_F(MainFormFontsTest, WindowedModeReadsTheWindowedFiles) {
   EXPECT_EQ(form.queue()->ListFont(TListFont::Font).Name, QStringLiteral("User"));
   EXPECT_FALSE(QFile::exists(DATADIR + QStringLiteral("/FontsWindowed.ini")));
   EXPECT_TRUE(QFile::exists(DATADIR + QStringLiteral("/FontsWindowed_Retro.ini")));
+}
+
+// Every key of the font file names its font after itself, so a font tells
+// which key it came from.
+struct FontKey {
+  const char* section;
+  const char* key;
+  const char* font;
+};
+const FontKey kEveryKey[] = {{"Library list", "Category Font", "LibCategory"},
+                             {"Library list", "Category Shadow Font", "LibCategoryShadow"},
+                             {"Library list", "Font", "LibFont"},
+                             {"Library list", "Shadow Font", "LibShadow"},
+                             {"Library list", "Expanded Font", "LibExpanded"},
+                             {"Library list", "Expanded Shadow Font", "LibExpandedShadow"},
+                             {"Library list", "SubItem Font", "LibSub"},
+                             {"Library list", "SubItem Shadow Font", "LibSubShadow"},
+                             {"Library list", "Count Font", "LibCount"},
+                             {"Library list", "A-Z Bar Font", "LibAZ"},
+                             {"Library list", "A-Z Bar - Hot Font", "LibAZHot"},
+                             {"Songs list", "Font", "SongsFont"},
+                             {"Songs list", "Shadow Font", "SongsShadow"},
+                             {"Radio", "Radio Font", "Radio"},
+                             {"Queue", "Queue Font", "QueueFont"},
+                             {"Queue", "Queue Shadow Font", "QueueShadow"}};
+
+QByteArray everyKeyFile() {
+  QByteArray text;
+  QByteArray section;
+  for (const FontKey& k : kEveryKey) {
+    if (section != k.section) {
+      section = k.section;
+      text += "[" + section + "]\r\n";
+    }
+    text += QByteArray(k.key) + "=" + k.font + ", -13, , 0x00000000\r\n";
+  }
+  return text;
+}
+
+using FontsOfList = std::map<TListFont, const char*>;  // a font missing here keeps its current one
+const FontsOfList kLibraryFonts = {{TListFont::CategoryFont, "LibCategory"},
+                                   {TListFont::CategoryShadowFont, "LibCategoryShadow"},
+                                   {TListFont::Font, "LibFont"},
+                                   {TListFont::ShadowFont, "LibShadow"},
+                                   {TListFont::ExpandedFont, "LibExpanded"},
+                                   {TListFont::ExpandedShadowFont, "LibExpandedShadow"},
+                                   {TListFont::SubFont, "LibSub"},
+                                   {TListFont::SubShadowFont, "LibSubShadow"},
+                                   {TListFont::CountFont, "LibCount"}};
+const FontsOfList kSongFonts = {
+    {TListFont::Font, "SongsFont"},           {TListFont::ShadowFont, "SongsShadow"},
+    {TListFont::SubFont, "LibSub"},           {TListFont::SubShadowFont, "LibSubShadow"},
+    {TListFont::CategoryFont, "LibCategory"}, {TListFont::CategoryShadowFont, "LibCategoryShadow"}};
+const FontsOfList kQueueFonts = {
+    {TListFont::Font, "QueueFont"},           {TListFont::ShadowFont, "QueueShadow"},
+    {TListFont::SubFont, "LibSub"},           {TListFont::SubShadowFont, "LibSubShadow"},
+    {TListFont::CategoryFont, "LibCategory"}, {TListFont::CategoryShadowFont, "LibCategoryShadow"}};
+
+TEST_F(MainFormFontsTest, EveryListOfTheWindowTheSettingsDialogAndTheScreensaverTakesItsFonts) {
+  struct ListTarget {
+    const char* name;
+    std::function<TQuivListControl*(TMainForm&)> list;
+    const FontsOfList& fonts;
+  };
+  const ListTarget lists[] = {
+      {"main library", [](TMainForm& f) { return f.libraryControl(); }, kLibraryFonts},
+      {"main songs", [](TMainForm& f) { return f.songControl(); }, kSongFonts},
+      {"main queue", [](TMainForm& f) { return f.queue(); }, kQueueFonts},
+      {"settings library", [](TMainForm&) { return GetFactory()->GetSettingsForm()->PreviewLibrary(); },
+       kLibraryFonts},
+      {"settings songs", [](TMainForm&) { return GetFactory()->GetSettingsForm()->PreviewSongs(); },
+       kSongFonts},
+      {"settings queue", [](TMainForm&) { return GetFactory()->GetSettingsForm()->PreviewQueue(); },
+       kQueueFonts},
+      {"screensaver queue", [](TMainForm&) { return GetFactory()->GetScreenSaverForm()->Queue(); },
+       kQueueFonts},
+  };
+  TMainForm form;
+  form.resize(1920, 1080);
+  ASSERT_TRUE(writeZip(APPDIR + QStringLiteral("/skins/Retro.zip"),
+                       {{QStringLiteral("positions.ini"), positionsIni(5000)},
+                        {QStringLiteral("Fonts.ini"), everyKeyFile()}}));
+  std::vector<std::vector<TFontSpec>> before;
+  for (const ListTarget& t : lists) {
+    before.emplace_back();
+    for (int i = 0; i < kListFontCount; ++i) before.back().push_back(t.list(form)->ListFont(TListFont(i)));
+  }
+
+  form.LoadSkin(QStringLiteral("Retro.zip"));
+
+  for (int l = 0; l < int(std::size(lists)); ++l) {
+    const ListTarget& t = lists[l];
+    for (int i = 0; i < kListFontCount; ++i) {
+      SCOPED_TRACE(std::string(t.name) + " font " + std::to_string(i));
+      const auto set = t.fonts.find(TListFont(i));
+      const TFontSpec font = t.list(form)->ListFont(TListFont(i));
+      if (set == t.fonts.end()) {
+        EXPECT_EQ(font, before[l][i]);
+      } else {
+        EXPECT_EQ(font.Name, QString::fromLatin1(set->second));
+        EXPECT_EQ(font.Height, -13);
+      }
+    }
+  }
+  for (TQuivLibraryControl* library :
+       {form.libraryControl(), GetFactory()->GetSettingsForm()->PreviewLibrary()}) {
+    EXPECT_EQ(library->AZFont().Name, QStringLiteral("LibAZ"));
+    EXPECT_EQ(library->AZHotFont().Name, QStringLiteral("LibAZHot"));
+  }
+  for (QTreeWidget* tree : {form.findChild<QTreeWidget*>(QStringLiteral("radioTreeView")),
+                            GetFactory()->GetSettingsForm()->StationTree()}) {
+    EXPECT_EQ(tree->font().family(), QStringLiteral("Radio"));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -5,6 +5,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QTreeWidget>
 #include <stdexcept>
 
 #include "controls/TQuivIconBarControl.h"
@@ -15,6 +16,7 @@
 #include "mainwindow/TMainForm.h"
 #include "platform/log/Log.h"
 #include "playback/TMyQueue.h"
+#include "settings/TSettingsForm.h"
 #include "tests/app/PlayerFolders.h"
 #include "tests/support/SkinFixtures.h"
 #include "tests/support/TestEnvironment.h"
@@ -24,7 +26,9 @@ namespace {
 // Paints its widget in one flat colour instead of the widget's own drawing.
 class FlatFill : public QObject {
  public:
-  FlatFill(QWidget* target, QColor colour) : QObject(target), colour_(colour) { target->installEventFilter(this); }
+  FlatFill(QWidget* target, QColor colour) : QObject(target), colour_(colour) {
+    target->installEventFilter(this);
+  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -114,6 +118,26 @@ TEST_F(MainFormLayoutTest, BarPlacementsFromTheLayout) {
     EXPECT_EQ(bar->Placement(), c.placement);
     if (c.placement == TPlacement::pNone) EXPECT_EQ(bar->pos(), c.pos);
     if (c.placement == TPlacement::pRight) EXPECT_EQ(bar->Position(), 187);
+  }
+}
+
+TEST_F(MainFormLayoutTest, BothStationTreesTakeTheRadioPanelsColour) {
+  struct Case {
+    const char* layout;
+    QColor base;
+  };
+  const Case cases[] = {
+      {"[Radio Panel]\r\nBackground color=0x00112233\r\n", QColor(0x33, 0x22, 0x11)},
+      {"[Radio Panel]\r\nBackground color=clRed\r\n", QColor(255, 0, 0)},
+      {"", QColor(0x88, 0x88, 0x88)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.layout);
+    loadSkin(c.layout);
+    for (QWidget* tree :
+         {control("radioTreeView"), static_cast<QWidget*>(GetFactory()->GetSettingsForm()->StationTree())}) {
+      EXPECT_EQ(tree->palette().color(QPalette::Base), c.base) << tree->window()->objectName().toStdString();
+    }
   }
 }
 

@@ -13,6 +13,7 @@
 #include "core/OptionFlags.h"
 #include "core/TPropertyStorage.h"
 #include "mainwindow/TMainForm.h"
+#include "settings/TSettingsForm.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/support/ListPieceTable.h"
 
@@ -42,8 +43,10 @@ class MainFormListSkinTest : public MainWindowFixture {
     icons.push_back({QStringLiteral("Icons/32x32/LibrarySearchOver.png"), solidPicture(Qt::gray), {}});
     ASSERT_TRUE(writeZip(folders.app(QStringLiteral("Icons.zip")), icons));
   }
-  void writeSkin(const QByteArray& layout = {}, const char* name = "The Qorvane.zip") {
-    std::vector<SkinMember> skin = listpieces::members();
+  void writeSkin(const QByteArray& layout = {}, const char* name = "The Qorvane.zip",
+                 const QStringList& leftOut = {}, const std::vector<SkinMember>& extra = {}) {
+    std::vector<SkinMember> skin = listpieces::members(leftOut);
+    skin.insert(skin.end(), extra.begin(), extra.end());
     skin.push_back({QStringLiteral("positions.ini"), positionsIni(5000) + layout, {}});
     skin.push_back({QStringLiteral("BackGround.png"), solidPicture(Qt::black), {}});
     ASSERT_TRUE(writeZip(folders.app(QStringLiteral("skins/") + QLatin1String(name)), skin));
@@ -57,12 +60,46 @@ class MainFormListSkinTest : public MainWindowFixture {
   static QString log() { return Log::memory().toText(); }
 };
 
-TEST_F(MainFormListSkinTest, TheWindowsListsGetTheirPieces) {
+TEST_F(MainFormListSkinTest, TheWindowsAndTheSettingsDialogsListsGetTheirPieces) {
+  const QString header = QStringLiteral("LibraryGraphics/Header.png");
+  const QString preview = QStringLiteral("LibraryGraphics/Preview.png");
+  struct Case {
+    const char* name;
+    QStringList leftOut;
+    std::vector<SkinMember> extra;
+    QStringList missing;  // null on every list that takes it
+  };
+  const Case cases[] = {
+      {"every piece", {}, {}, {}},
+      {"no preview, a header of random bytes",
+       {header, preview},
+       {{header, QByteArray("\x89PNG\r\n\x1a\n\x13\x07garbage-not-a-picture", 31), {}}},
+       {header, preview}},
+  };
   writeIcons();
-  writeSkin();
-  TMainForm form;
-  listpieces::expectHandedOut(*form.libraryControl(), *form.songControl(), *form.queue());
-  EXPECT_TRUE(log().contains(QStringLiteral("LoadAndSetupLibraryGraphics Done")));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeSkin({}, "The Qorvane.zip", c.leftOut, c.extra);
+    Log::memory().clear();
+    {
+      TMainForm form;
+      TSettingsForm* settings = GetFactory()->GetSettingsForm();
+      {
+        SCOPED_TRACE("main window");
+        listpieces::expectHandedOut(*form.libraryControl(), *form.songControl(), *form.queue(), c.missing);
+      }
+      {
+        SCOPED_TRACE("settings dialog");
+        listpieces::expectHandedOut(*settings->PreviewLibrary(), *settings->PreviewSongs(),
+                                    *settings->PreviewQueue(), c.missing);
+      }
+    }
+    const QString text = log();
+    // A broken piece is logged and the load goes on to the end.
+    EXPECT_EQ(text.contains(QStringLiteral(" ERROR : Unable to load image < ") + header), !c.extra.empty());
+    EXPECT_TRUE(text.contains(QStringLiteral("LoadAndSetupLibraryGraphics Done")));
+    DeleteFactory();
+  }
 }
 
 TEST_F(MainFormListSkinTest, EachDisplayOptionReachesOnlyItsTarget) {
