@@ -7,8 +7,11 @@
 #include <QPointer>
 
 #include "controls/TQuivButton.h"
+#include "core/TOptionListModel.h"
 #include "core/TPropertyStorage.h"
+#include "core/TQuivFactory.h"
 #include "mainwindow/TMainForm.h"
+#include "settings/TSettingsForm.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/support/SkinFixtures.h"
 
@@ -38,15 +41,33 @@ class MainFormSkinButtonsTest : public MainWindowFixture {
                   {QStringLiteral("Buttons/Play.png"), solidPicture(kPlay, "PNG", QSize(40, 40)), {}}}));
   }
   static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+  // The texts of the option list's skin-button rows, in row order.
+  static QStringList buttonRows(const TOptionListModel& options) {
+    QStringList texts;
+    for (int row = 0; row < options.rowCount(); ++row) {
+      if (options.isRowButton(row)) texts << options.rowText(row);
+    }
+    return texts;
+  }
 };
 
 TEST_F(MainFormSkinButtonsTest, TheFullScreenVideoButtonIsLastHiddenAndAllGoAtTheNextLoad) {
   writeSkin("Two.zip",
             "ButtonCount=2\r\nButton1Function=NextSong\r\nButton1Top=50\r\nButton1Left=100\r\n"
-            "Button1Image=Buttons\\Play.png\r\nButton2Function=FullScreenVideoFunction\r\n");
+            "Button1Image=Buttons\\Play.png\r\nButton1Hint=Skip ahead\r\n"
+            "Button2Function=FullScreenVideoFunction\r\nButton2Hint=Video\r\n");
   TMainForm form;
   ASSERT_EQ(form.size(), QSize(1920, 1080));
+  const TOptionListModel* options = GetFactory()->GetSettingsForm()->propertyList();
+  const int rowsBefore = options->rowCount();
+  ASSERT_EQ(buttonRows(*options), QStringList());
   form.LoadSkin(QStringLiteral("Two.zip"));
+  // The option list offers the one button the operator may switch, right under "Buttons".
+  const int header = options->FindProperty(QStringLiteral("Buttons"));
+  ASSERT_GE(header, 0);
+  EXPECT_EQ(buttonRows(*options), QStringList{QStringLiteral("Skip ahead")});
+  EXPECT_TRUE(options->isRowButton(header + 1));
+  EXPECT_EQ(options->rowCount(), rowsBefore + 1);
   ASSERT_EQ(form.skinButtons.size(), 2);
   QPointer<TQuivButton> next = form.skinButtons[0];
   QPointer<TQuivButton> video = form.skinButtons[1];
@@ -70,6 +91,8 @@ TEST_F(MainFormSkinButtonsTest, TheFullScreenVideoButtonIsLastHiddenAndAllGoAtTh
   EXPECT_TRUE(form.skinButtons.isEmpty());
   EXPECT_EQ(form.fullScreenVideoButton, nullptr);
   EXPECT_FALSE(form.designRects.Find(QStringLiteral("NextSong"), rect));
+  EXPECT_EQ(buttonRows(*options), QStringList());
+  EXPECT_EQ(options->rowCount(), rowsBefore);
 }
 
 TEST_F(MainFormSkinButtonsTest, TheCloseDeletesEverySkinButton) {
