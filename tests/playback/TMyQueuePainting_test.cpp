@@ -67,13 +67,15 @@ class QueueCanvas : public QueueRig {
     shot();
   }
 
-  // The control as the window shows it, kept as a PNG beside the tests.
+  // The control as the window shows it; kept as a PNG when QORVANE_SHOTS_DIR names a folder
+  // to look at them in (never in the working folder, which may be the source tree).
   QImage shot(const char* name = "queue") {
     queue->grab();
     QCoreApplication::processEvents();  // a hint kept for the first paint follows it
     const QImage picture = queue->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-    QDir().mkpath(QStringLiteral("queue-shots"));
-    picture.save(QStringLiteral("queue-shots/%1.png").arg(QLatin1String(name)));
+    const QString folder = qEnvironmentVariable("QORVANE_SHOTS_DIR");
+    if (!folder.isEmpty() && QDir().mkpath(folder))
+      picture.save(QDir(folder).filePath(QStringLiteral("%1.png").arg(QLatin1String(name))));
     return picture;
   }
 
