@@ -2,7 +2,9 @@
 // counts down (the engine plays a 4-minute MP3 on the "No sound" device) and a tick that starts
 // the next song. Started songs are streamed, so no file is opened in the timed tick; the engine's
 // open and prescan of a 4-minute MP3 are timed apart. The library's songs are not read by the
-// tick, so their number does not enter these figures. Reports the median and slowest (CPU time).
+// tick, so their number does not enter these figures. The play-count index is built when the
+// play counts are handed over after reading, outside any tick, and is timed apart. Reports the
+// median and slowest (CPU time).
 //
 // Usage: play_loop_bench [entries, default 100000]
 
@@ -68,7 +70,9 @@ int main(int argc, char** argv) {
 
     SongStart::Hooks startHooks;
     startHooks.playStreamed = [](const TSongPtr&) { return SongStart::Hooks::Streamed{true, false}; };
+    const double loadBefore = threadCpuMs();
     SongStart start(usage, durations, &engine, nullptr, nullptr, startHooks);
+    const double loadMs = threadCpuMs() - loadBefore;
     QList<TSongPtr> queue;
     PlayLoop::Hooks hooks;
     hooks.currentSong = [&start] { return start.CurrentSong(); };
@@ -107,13 +111,13 @@ int main(int argc, char** argv) {
     }
     report("countdown tick", countdown);
 
-    // Ticks that start the next song, the queue kept at 50; the first start builds the play-count
-    // index, as the first start of a run does, and is reported apart.
+    // Ticks that start the next song, the queue kept at 50; the first start of a run is reported
+    // apart, as it is the one a lazily built structure would slow down.
     start.State().remainingSeconds = 0;
     queue << makeSong(QStringLiteral("spotify:track:first"), QStringLiteral("Spotify"));
     const double firstBefore = threadCpuMs();
     loop.PlaySteps();
-    report("first tick that starts a song (builds the index)", {threadCpuMs() - firstBefore});
+    report("first tick that starts a song", {threadCpuMs() - firstBefore});
     std::vector<double> starts;
     for (int i = 0; i < 2000; ++i) {
       start.State().remainingSeconds = 0;
@@ -124,6 +128,7 @@ int main(int argc, char** argv) {
     }
     report("tick that starts a song (besides the engine)", starts);
     report("engine open and prescan of a 4-minute MP3 (apart)", opens);
+    report("play-count index built at load (apart)", {loadMs});
   }
   AudioLibrary::shutdown();
   return 0;

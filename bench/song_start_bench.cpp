@@ -72,11 +72,10 @@ void run(int entries, bool allDistinct) {
   fill(usage, entries, allDistinct);
   SongStart::Hooks hooks;
   hooks.playStreamed = [](const TSongPtr&) { return SongStart::Hooks::Streamed{true, false}; };
-  SongStart start(usage, durations, nullptr, nullptr, nullptr, hooks);
-  // The first lookup builds the index, as the first start of a run does.
+  // The index is built when the play counts are handed over, before any start.
   QElapsedTimer timer;
   timer.start();
-  start.Counts().IndexOf(usage.Strings(0));
+  SongStart start(usage, durations, nullptr, nullptr, nullptr, hooks);
   std::printf("%s: index of %d entries built in %.2f ms\n",
               allDistinct ? "1413 distinct counts (a million plays)" : "realistic counts", entries,
               timer.nsecsElapsed() / 1e6);

@@ -34,13 +34,22 @@ void LogDuplicateRefused(const QString& text);
 // Logs an insertion at a position into a sorted list, which the list refuses.
 void LogInsertIntoSortedRefused(const QString& text);
 
+// One entry of a TStringListEx. Declared apart so that Qt may move entries by memory when a
+// list grows or opens a gap (a list of 100,000 play counts would otherwise move each entry one
+// by one, tens of milliseconds), whenever the attached value allows it.
+template <typename T>
+struct TStringListEntry {
+  QString text;
+  T object{};
+};
+
+template <typename T>
+class QTypeInfo<TStringListEntry<T>> : public QTypeInfoMerger<TStringListEntry<T>, QString, T> {};
+
 template <typename T>
 class TStringListEx {
  public:
-  struct Entry {
-    QString text;
-    T object{};
-  };
+  using Entry = TStringListEntry<T>;
   // Comparison of two entries by index, as a custom sort hands them over.
   using CompareFn = std::function<int(const TStringListEx&, int, int)>;
 

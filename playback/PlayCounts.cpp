@@ -8,9 +8,20 @@ QString PlayCounts::Format(int count) {
   return QStringLiteral("%1").arg(std::clamp(count, 0, kMaxCount), 5, 10, QLatin1Char('0'));
 }
 
+PlayCounts::PlayCounts(List& list) : list_(list) {
+  keepRoom();
+  rebuildIndex();
+}
+
+void PlayCounts::keepRoom() {
+  if (list_.Count() < capacity_) return;
+  capacity_ = list_.Count() + headroom(list_.Count());
+  list_.Reserve(capacity_);
+}
+
 void PlayCounts::rebuildIndex() {
   index_.clear();
-  index_.reserve(list_.Count());
+  index_.reserve(list_.Count() + headroom(list_.Count()));
   for (int i = 0; i < list_.Count(); ++i) index_.insert(list_.Strings(i), i);
 }
 
@@ -67,6 +78,7 @@ QString PlayCounts::AddPlay(const QString& path) {
     // A new entry goes in at the end and climbs over each run of higher counts by trading places
     // with the run's first entry: one swap per distinct count above it, no shifting.
     const QString first = Format(1);
+    keepRoom();
     list_.AddObject(path, first);
     index = list_.Count() - 1;
     index_.insert(path, index);

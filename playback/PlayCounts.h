@@ -14,8 +14,10 @@ class PlayCounts {
   // The stored field holds five digits; a count stops here rather than overrun it.
   static constexpr int kMaxCount = 99999;
 
-  // list must already be ordered by count (as read from the play-count file); not owned.
-  explicit PlayCounts(List& list) : list_(list) {}
+  // list must already be ordered by count (as read from the play-count file); not owned. The
+  // index and room for new entries are made here, where the list has just been read, so no song
+  // start pays for them inside the play loop's tick.
+  explicit PlayCounts(List& list);
 
   // One more play of path; returns the stored count text. An entry whose count cannot be read
   // starts again at "00001" (logged).
@@ -28,6 +30,10 @@ class PlayCounts {
 
  private:
   void rebuildIndex();
+  // Room for this many more entries than the list holds: growing a list of 100,000 entries
+  // takes longer than a tick may.
+  static int headroom(int count) { return count / 2 + 1024; }
+  void keepRoom();
   // Index of the first entry whose count text is above text, searching from `from`.
   int upperBound(const QString& text, int from) const;
   // Index of the first entry below `end` whose count text is not below text.
@@ -35,5 +41,6 @@ class PlayCounts {
   void swapEntries(int a, int b);
 
   List& list_;
+  int capacity_ = 0;
   QHash<QString, int> index_;
 };
