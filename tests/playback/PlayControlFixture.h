@@ -15,6 +15,7 @@
 #include "playback/SongStart.h"
 #include "settings/AudioValues.h"
 #include "tests/playback/AudioEngineFixture.h"
+#include "tests/playback/PlayLoopWiring.h"
 #include "tests/support/ScriptedMediaPlayer.h"
 
 class PlayControlTest : public AudioEngineTest {
@@ -40,23 +41,11 @@ class PlayControlTest : public AudioEngineTest {
     start = std::make_unique<SongStart>(usage, durations, engine.get(), &values, &player, SongStart::Hooks{});
 
     PlayLoop::Hooks hooks;
-    hooks.currentSong = [this] { return start->CurrentSong(); };
-    hooks.resetCurrentSong = [this] { start->ResetCurrentSong(); };
-    hooks.songLock = &start->SongLock();
-    hooks.setRemainingTime = [this](int seconds) { start->SetRemainingTime(seconds); };
-    hooks.timeLeft = [this] { return engine->GetTimeLeft(); };
-    hooks.positionBytes = [this] { return qint64(engine->GetPositionBytes()); };
-    hooks.isPaused = [this] { return engine->IsPaused(); };
-    hooks.fadeOutSong = [this](int ms) { engine->FadeOutSong(ms); };
-    hooks.pauseAudio = [this] { return engine->PauseAudio(); };
-    hooks.resumeAudio = [this] { return engine->ResumeAudio(); };
-    hooks.fadeValue = [this] { return values.GetFadeValue(); };
-    hooks.overlapValue = [this] { return values.GetOverlapValue(); };
+    WireLoopToSongStart(hooks, *start, *engine, values);
     hooks.chooseWhenQueueEmpty = [] { return false; };
     hooks.queueCount = [this] { return static_cast<int>(queue.size()); };
     hooks.queuedSong = [this](int index) { return index < queue.size() ? queue.at(index) : TSongPtr(); };
     hooks.takeFront = [this] { return queue.isEmpty() ? TSongPtr() : queue.takeFirst(); };
-    hooks.handleNormalSong = [this](const TSongPtr& song) { start->handleNormalSong(song); };
     hooks.handleRandomSong = [this] { ++randomAsked; };
     hooks.setSliderPosition = [this](qint64 position) { slider = position; };
     hooks.setInfo = [this](const QString& text) { info = text; };
@@ -108,9 +97,7 @@ class PlayControlTest : public AudioEngineTest {
   TSongPtr song(const QString& name, double seconds, bool left = true, int duration = -1) {
     const QString path =
         writeSong(name + QStringLiteral(".wav"), seconds, left ? kAmplitude : 0.0, left ? 0.0 : kAmplitude);
-    return std::make_shared<TSong>(name, QStringLiteral("Artist"), QStringLiteral("Album"), path,
-                                   QStringLiteral("Rock"), QStringLiteral("2001"), QStringLiteral("1"),
-                                   QStringLiteral("Pop"), duration < 0 ? int(seconds) : duration, 3);
+    return LoopTestSong(name, path, duration < 0 ? int(seconds) : duration);
   }
 
   // Starts a song as the play loop does and lets it sound for a moment.

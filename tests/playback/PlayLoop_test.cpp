@@ -19,6 +19,7 @@
 #include "settings/AudioValues.h"
 #include "tests/platform/video/support/VideoFixtures.h"
 #include "tests/playback/AudioEngineFixture.h"
+#include "tests/playback/PlayLoopWiring.h"
 #include "tests/support/ScriptedMediaPlayer.h"
 
 namespace {
@@ -41,23 +42,12 @@ class PlayLoopTest : public AudioEngineTest {
     start =
         std::make_unique<SongStart>(usage, durations, engine.get(), &values, videoPlayer, SongStart::Hooks{});
     PlayLoop::Hooks hooks;
-    hooks.currentSong = [this] { return start->CurrentSong(); };
-    hooks.resetCurrentSong = [this] { start->ResetCurrentSong(); };
-    hooks.songLock = &start->SongLock();
-    hooks.setRemainingTime = [this](int seconds) { start->SetRemainingTime(seconds); };
-    hooks.timeLeft = [this] { return engine->GetTimeLeft(); };
-    hooks.isPaused = [this] { return engine->IsPaused(); };
-    hooks.fadeOutSong = [this](int ms) { engine->FadeOutSong(ms); };
-    hooks.pauseAudio = [this] { return engine->PauseAudio(); };
-    hooks.resumeAudio = [this] { return engine->ResumeAudio(); };
-    hooks.fadeValue = [this] { return values.GetFadeValue(); };
-    hooks.overlapValue = [this] { return values.GetOverlapValue(); };
+    WireLoopToSongStart(hooks, *start, *engine, values);
     hooks.chooseWhenQueueEmpty = [] { return false; };
     hooks.queueCount = [this] { return static_cast<int>(queue.size() + pending); };
     hooks.queuedSong = [this](int index) { return index < queue.size() ? queue.at(index) : TSongPtr(); };
     hooks.takeFront = [this] { return queue.isEmpty() ? TSongPtr() : queue.takeFirst(); };
     hooks.queueAtFrontCreditFree = [this](const TSongPtr& song) { queue.prepend(song); };
-    hooks.handleNormalSong = [this](const TSongPtr& song) { start->handleNormalSong(song); };
     hooks.handleRandomSong = [this] { ++randomAsked; };
     hooks.libraryScanMode = [this] { return scanMode; };
     hooks.fileExists = [](const QString& path) { return QFile::exists(path); };
@@ -87,12 +77,7 @@ class PlayLoopTest : public AudioEngineTest {
   }
 
   TSongPtr song(const QString& name, double left, double right, bool random = false) {
-    const QString path = writeSong(name + QStringLiteral(".wav"), 20.0, left, right);
-    TSongPtr s = std::make_shared<TSong>(name, QStringLiteral("Artist"), QStringLiteral("Album"), path,
-                                         QStringLiteral("Rock"), QStringLiteral("2001"), QStringLiteral("1"),
-                                         QStringLiteral("Pop"), 20, 3);
-    s->SetRandomSong(random);
-    return s;
+    return LoopTestSong(name, writeSong(name + QStringLiteral(".wav"), 20.0, left, right), 20, random);
   }
 
   std::unique_ptr<TOptionListModel> options;

@@ -22,6 +22,7 @@
 #include "playback/SongStart.h"
 #include "settings/AudioValues.h"
 #include "tests/playback/AudioEngineFixture.h"
+#include "tests/playback/PlayLoopWiring.h"
 #include "tests/playback/QueueFixture.h"
 #include "tests/support/ScriptedMediaPlayer.h"
 #include "tests/support/TestEnvironment.h"
@@ -299,21 +300,12 @@ class SongAdmissionCredit : public AudioEngineTest,
     start = std::make_unique<SongStart>(usage, durations, engine.get(), &values, &player, SongStart::Hooks{});
 
     PlayLoop::Hooks hooks;
-    hooks.currentSong = [this] { return start->CurrentSong(); };
-    hooks.resetCurrentSong = [this] { start->ResetCurrentSong(); };
-    hooks.songLock = &start->SongLock();
-    hooks.setRemainingTime = [this](int seconds) { start->SetRemainingTime(seconds); };
-    hooks.timeLeft = [this] { return engine->GetTimeLeft(); };
-    hooks.isPaused = [this] { return engine->IsPaused(); };
-    hooks.fadeOutSong = [this](int ms) { engine->FadeOutSong(ms); };
-    hooks.fadeValue = [this] { return values.GetFadeValue(); };
-    hooks.overlapValue = [this] { return values.GetOverlapValue(); };
+    WireLoopToSongStart(hooks, *start, *engine, values);
     hooks.lockQueue = [this] { queue->LockSongs(); };
     hooks.unlockQueue = [this] { queue->UnlockSongs(); };
     hooks.queueCount = [this] { return queue->GetQueueCount(); };
     hooks.queuedSong = [this](int index) { return queue->GetQueuedSong(index); };
     hooks.takeFront = [this] { return queue->RemoveSongFromQueue(); };
-    hooks.handleNormalSong = [this](const TSongPtr& song) { start->handleNormalSong(song); };
     hooks.checkShortcutPassword = [this] {
       ++prompts;
       return false;
@@ -332,12 +324,7 @@ class SongAdmissionCredit : public AudioEngineTest,
   }
 
   TSongPtr wavSong(const QString& name, double left, double right, bool chosenByPlayer) {
-    const QString path = writeSong(name + QStringLiteral(".wav"), 20.0, left, right);
-    TSongPtr s = std::make_shared<TSong>(name, QStringLiteral("Artist"), QStringLiteral("Album"), path,
-                                         QStringLiteral("Rock"), QStringLiteral("2001"), QStringLiteral("1"),
-                                         QStringLiteral("Pop"), 20, 3);
-    s->SetRandomSong(chosenByPlayer);
-    return s;
+    return LoopTestSong(name, writeSong(name + QStringLiteral(".wav"), 20.0, left, right), 20, chosenByPlayer);
   }
 
   std::vector<float> heard;
