@@ -95,6 +95,7 @@ void LibraryScan::start(const QStringList& roots, QSet<QString> known) {
   }
   thread_ = std::make_unique<TFileScannerThread>(roots, TFileScannerThread::MediaMasks(), std::move(maker),
                                                  std::move(known));
+  if (tagReaders_ > 0) thread_->SetTagReaders(tagReaders_);
   // Deliveries of a walk that was stopped meanwhile are told apart by its generation.
   const quint64 generation = ++generation_;
   connect(
