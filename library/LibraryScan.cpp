@@ -70,7 +70,10 @@ bool LibraryScan::FindSongs(const QString& mode, int rowIndex) {
   if (hooks_.scanIntervals) hooks_.scanIntervals(true);
   QSet<QString> known;
   if (refresh) {
-    for (const TSongPtr& song : library_.GetAllSongs()) {
+    const std::vector<TSongPtr> songs = library_.GetAllSongs();
+    // Sized once: growing a set of 100,000 paths rehashes it again and again.
+    known.reserve(qsizetype(songs.size()));
+    for (const TSongPtr& song : songs) {
       if (!song->IsSpotify()) known.insert(song->GetFileName());
     }
   }
