@@ -1,5 +1,6 @@
-// Folder scanning: a rebuild of 10,000 small tagged files against merely
-// reading their tags, and a refresh of 100,000 known songs with 10 changes.
+// Folder scanning: a rebuild of 5,000 small tagged files with 1, 2, 4 and one
+// tag reader a core, against walking and reading their tags on one thread
+// (warm cache), and a refresh of 100,000 known songs with 10 changes.
 // A plain timing tool: run it by hand, it prints milliseconds.
 
 #include <QApplication>
@@ -10,6 +11,8 @@
 #include <QFile>
 #include <QHash>
 #include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -71,7 +74,7 @@ int main(int argc, char** argv) {
   DATADIR = data.path();
   QTemporaryDir disk;
 
-  // 10,000 tagged one-second MP3 files, 10 per album folder.
+  // 5,000 tagged one-second MP3 files, 10 per album folder.
   const QString small = disk.filePath("small");
   const QString templatePath = disk.filePath("template.mp3");
   fixtures::writeAudioFile(templatePath, 1);
@@ -81,7 +84,7 @@ int main(int argc, char** argv) {
   templateFile.open(QIODevice::ReadOnly);
   const QByteArray tagged = templateFile.readAll();
   QStringList smallFiles;
-  for (int i = 0; i < 10000; ++i) {
+  for (int i = 0; i < 5000; ++i) {
     const QString folder = small + QString("/Artist %1/Album %2").arg(i / 100).arg(i / 10);
     if (i % 10 == 0) QDir().mkpath(folder);
     const QString path = folder + QString("/%1 Song.mp3").arg(i % 10 + 1, 2, 10, QChar('0'));
@@ -110,22 +113,25 @@ int main(int argc, char** argv) {
 
   MusicRoots roots;
   roots.AddRow({"Small", small, true});
-  ImportState state;
-  HashTarget target;
   LibraryScanHooks hooks;
   hooks.createSong = [&](const QString& path, const QString& root, const QString& name) {
     return CreateSongFromFile(path, root, name, context);
   };
-  {
-    LibraryScan scan(target, state, roots, hooks);
+  std::printf(
+      "5,000 small files: walking alone %.0f ms (%d files); reading tags alone %.0f ms (%d songs); "
+      "floor (walk + tags, one thread) %.0f ms; %d cores\n",
+      walkOnly, walked, tagsOnly, made, walkOnly + tagsOnly, QThread::idealThreadCount());
+  for (const int readers : {1, 2, 4, 8, QThread::idealThreadCount()}) {
+    HashTarget rebuilt;
+    ImportState rebuiltState;
+    LibraryScan scan(rebuilt, rebuiltState, roots, hooks);
+    scan.SetTagReaders(readers);
     t.restart();
     runScan(scan, "All");
+    const double rebuild = ms(t);
+    std::printf("rebuild with %d tag readers: %.0f ms (%d songs); %.2fx faster than the floor\n", readers,
+                rebuild, int(rebuilt.songs.size()), (walkOnly + tagsOnly) / rebuild);
   }
-  const double rebuild = ms(t);
-  std::printf(
-      "10,000 small files: walking alone %.0f ms (%d files); reading tags alone %.0f ms (%d songs); "
-      "rebuild %.0f ms (%d songs)\n",
-      walkOnly, walked, tagsOnly, made, rebuild, int(target.songs.size()));
 
   // 100,000 known songs on disk (empty files: a refresh reads no tags of
   // known songs), then 5 removed and 5 added.
@@ -154,28 +160,47 @@ int main(int argc, char** argv) {
     return CreateSongFromFile(path, root, name, c);
   };
   // The floor: a bare listing of the same folders, every entry's name read.
-  t.restart();
+  // Each walk runs three times, alternating, and the best counts: the
+  // machine may be shared.
+  double bareWalk = 1e300;
+  double scannerWalk = 1e300;
   int bareEntries = 0;
-  for (QDirIterator it(big, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-       it.hasNext();) {
-    it.next();
-    ++bareEntries;
-  }
-  const double bareWalk = ms(t);
-  t.restart();
   int walkedBig = 0;
-  TFileScannerThread::Walk(
-      {big}, TFileScannerThread::MediaMasks(), noStop, [&](const QString&, const QString&) { ++walkedBig; },
-      nullptr, TFileScannerThread::Listing::Once);
-  std::printf("the scanner's walk of the same tree, each folder listed once: %.0f ms (%d files)\n", ms(t),
-              walkedBig);
-  LibraryScan refresh(bigLibrary, bigState, bigRoots, bigHooks);
-  t.restart();
-  runScan(refresh, "Refresh_All");
-  const double refreshTime = ms(t);
+  for (int round = 0; round < 3; ++round) {
+    t.restart();
+    bareEntries = 0;
+    for (QDirIterator it(big, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+         it.hasNext();) {
+      it.next();
+      ++bareEntries;
+    }
+    bareWalk = std::min(bareWalk, ms(t));
+    t.restart();
+    walkedBig = 0;
+    TFileScannerThread::Walk(
+        {big}, TFileScannerThread::MediaMasks(), noStop, [&](const QString&, const QString&) { ++walkedBig; },
+        nullptr, TFileScannerThread::Listing::Once);
+    scannerWalk = std::min(scannerWalk, ms(t));
+  }
+  std::printf("the scanner's walk of the same tree, each folder listed once: %.0f ms (%d files)\n",
+              scannerWalk, walkedBig);
+  // Each round refreshes a fresh copy of the library, so every round finds
+  // the same 10 changes; the best round counts.
+  double refreshTime = 1e300;
+  int refreshedSongs = 0;
+  for (int round = 0; round < 3; ++round) {
+    HashTarget copy = bigLibrary;
+    ImportState copyState;
+    copyState.libraryComplete = true;
+    LibraryScan refresh(copy, copyState, bigRoots, bigHooks);
+    t.restart();
+    runScan(refresh, "Refresh_All");
+    refreshTime = std::min(refreshTime, ms(t));
+    refreshedSongs = int(copy.songs.size());
+  }
   std::printf(
       "refresh of 100,000 known songs with 10 changes: %.0f ms (library now %d songs); "
       "bare walk %.0f ms (%d entries); ratio %.2f\n",
-      refreshTime, int(bigLibrary.songs.size()), bareWalk, bareEntries, refreshTime / bareWalk);
+      refreshTime, refreshedSongs, bareWalk, bareEntries, refreshTime / bareWalk);
   return 0;
 }

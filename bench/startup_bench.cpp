@@ -1,5 +1,7 @@
 // The time from the player's process start to "Form Show done" and to the
-// ready state, with an empty library on the "No sound" device, headless.
+// ready state (import state 2), with an empty library and with a library of
+// 100,000 songs, on the "No sound" device, headless; read from the log's
+// time stamps.
 // A plain timing tool: run it by hand from build/bench, it prints milliseconds.
 
 #include <QCoreApplication>
@@ -30,6 +32,30 @@ QDateTime loggedAt(const QByteArray& log, const QByteArray& text) {
   return {};
 }
 
+// A library file of songs lines and a settings file naming its one root.
+bool writeLibrary(const QString& data, int songs) {
+  const QString music = data + QStringLiteral("/music");
+  QDir().mkpath(music);
+  QByteArray library;
+  library.reserve(qsizetype(songs) * 160);
+  for (int i = 0; i < songs; ++i) {
+    const QString path = QStringLiteral("%1/Artist %2/Album %3/%4 - Song title number %4.mp3")
+                             .arg(music)
+                             .arg(i % 997)
+                             .arg(i % 53)
+                             .arg(i);
+    library += ("Song title number " + QString::number(i) + "}|{Artist " + QString::number(i % 997) +
+                "}|{Album " + QString::number(i % 53) + "}|{" + path + "}|{Pop}|{2001}|{1}|{0}|{180}|{-1\r\n")
+                   .toUtf8();
+  }
+  QFile libraryFile(data + QStringLiteral("/Library.db"));
+  QFile settings(data + QStringLiteral("/TheQorvane.ini"));
+  return libraryFile.open(QIODevice::WriteOnly) && libraryFile.write(library) == library.size() &&
+         settings.open(QIODevice::WriteOnly) &&
+         settings.write("[MusicRoots]\r\nCount=2\r\nName_0=All\r\nName_1=Music\r\nPath_1=" + music.toUtf8() +
+                        "\r\n") > 0;
+}
+
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values.empty() ? 0 : values[values.size() / 2];
@@ -46,34 +72,38 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "No player at %s\n", qPrintable(binary));
     return 1;
   }
-  std::vector<double> toShown;
-  std::vector<double> toReady;
-  for (int run = 0; run < kRuns; ++run) {
-    QTemporaryDir data;
-    QProcess player;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("QORVANE_AUDIO"), QStringLiteral("null"));
-    environment.insert(QStringLiteral("QORVANE_DATA_DIR"), data.path());
-    player.setProcessEnvironment(environment);
-    const QDateTime started = QDateTime::currentDateTime();
-    player.start(binary, {});
-    if (!player.waitForStarted(kTimeoutMs)) return 1;
-    // The log reaches its file at exit: let the player come up, then end it.
-    QThread::msleep(1500);
-    player.terminate();
-    player.waitForFinished(kTimeoutMs);
-    QFile logFile(data.filePath(QStringLiteral("log.sil")));
-    if (!logFile.open(QIODevice::ReadOnly)) continue;
-    const QByteArray log = logFile.readAll();
-    const QDateTime shown = loggedAt(log, "Form Show done");
-    const QDateTime ready = loggedAt(log, "Application Ready");
-    if (shown.isValid()) toShown.push_back(double(started.msecsTo(shown)));
-    if (ready.isValid()) toReady.push_back(double(started.msecsTo(ready)));
+  for (const int songs : {0, 100000}) {
+    std::vector<double> toShown;
+    std::vector<double> toReady;
+    for (int run = 0; run < kRuns; ++run) {
+      QTemporaryDir data;
+      if (songs > 0 && !writeLibrary(data.path(), songs)) return 1;
+      QProcess player;
+      QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+      environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+      environment.insert(QStringLiteral("QORVANE_AUDIO"), QStringLiteral("null"));
+      environment.insert(QStringLiteral("QORVANE_DATA_DIR"), data.path());
+      player.setProcessEnvironment(environment);
+      const QDateTime started = QDateTime::currentDateTime();
+      player.start(binary, {});
+      if (!player.waitForStarted(kTimeoutMs)) return 1;
+      // The log reaches its file at exit: let the player come up, then end it.
+      QThread::msleep(songs > 0 ? 4000 : 1500);
+      player.terminate();
+      player.waitForFinished(kTimeoutMs);
+      QFile logFile(data.filePath(QStringLiteral("log.sil")));
+      if (!logFile.open(QIODevice::ReadOnly)) continue;
+      const QByteArray log = logFile.readAll();
+      const QDateTime shown = loggedAt(log, "Form Show done");
+      const QDateTime ready = loggedAt(log, "Application Ready");
+      if (shown.isValid()) toShown.push_back(double(started.msecsTo(shown)));
+      if (ready.isValid()) toReady.push_back(double(started.msecsTo(ready)));
+    }
+    const char* library = songs > 0 ? "100,000 songs" : "empty library";
+    std::printf("start to \"Form Show done\" (%s): median %.0f ms of %zu runs\n", library, median(toShown),
+                toShown.size());
+    std::printf("start to ready state, import state 2 (%s): median %.0f ms of %zu runs\n", library,
+                median(toReady), toReady.size());
   }
-  std::printf("start to \"Form Show done\" (empty library): median %.0f ms of %zu runs\n", median(toShown),
-              toShown.size());
-  std::printf("start to ready state (empty library):       median %.0f ms of %zu runs\n", median(toReady),
-              toReady.size());
   return 0;
 }

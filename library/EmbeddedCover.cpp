@@ -32,7 +32,7 @@ const char* PictureFormat(const QByteArray& bytes) {
 
 // The picture bytes when the file holds a front cover of an acceptable size.
 QByteArray ReadCoverBytes(const QString& path) {
-  TagFile tags(path);
+  TagFile tags(path, TagFile::Access::Read);
   if (!tags.isOpen()) {
     LogUnableToTag(tags);
     return {};

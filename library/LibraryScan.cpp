@@ -70,7 +70,10 @@ bool LibraryScan::FindSongs(const QString& mode, int rowIndex) {
   if (hooks_.scanIntervals) hooks_.scanIntervals(true);
   QSet<QString> known;
   if (refresh) {
-    for (const TSongPtr& song : library_.GetAllSongs()) {
+    const std::vector<TSongPtr> songs = library_.GetAllSongs();
+    // Sized once: growing a set of 100,000 paths rehashes it again and again.
+    known.reserve(qsizetype(songs.size()));
+    for (const TSongPtr& song : songs) {
       if (!song->IsSpotify()) known.insert(song->GetFileName());
     }
   }
@@ -95,6 +98,7 @@ void LibraryScan::start(const QStringList& roots, QSet<QString> known) {
   }
   thread_ = std::make_unique<TFileScannerThread>(roots, TFileScannerThread::MediaMasks(), std::move(maker),
                                                  std::move(known));
+  if (tagReaders_ > 0) thread_->SetTagReaders(tagReaders_);
   // Deliveries of a walk that was stopped meanwhile are told apart by its generation.
   const quint64 generation = ++generation_;
   connect(

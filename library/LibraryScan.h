@@ -51,6 +51,9 @@ class LibraryScan : public QObject {
   // sub-library. False when nothing was started (no root, or a scan runs).
   bool FindSongs(const QString& mode, int rowIndex = -1);
   bool Running() const { return thread_ != nullptr; }
+  // How many threads read tags in the scans started from here on; 0 (the
+  // default) means one a core, at least two.
+  void SetTagReaders(int count) { tagReaders_ = count; }
   // The clean-up at exit: asks the walk to stop and waits until it has ended;
   // what it still hands over is ignored.
   void StopAndWait();
@@ -72,6 +75,7 @@ class LibraryScan : public QObject {
   LibraryScanHooks hooks_;
   std::unique_ptr<TFileScannerThread> thread_;
   int mode_ = 0;
+  int tagReaders_ = 0;
   bool fullRebuild_ = false;
   bool stopped_ = false;
   bool completeBefore_ = false;  // the library was complete when the rebuild began

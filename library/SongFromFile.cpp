@@ -39,10 +39,10 @@ QString Stem(const QString& path) {
 }
 
 // Reads the tag fields; false when the file could not be opened (logged).
-// TagFile holds TagLibMutex only for this read: the rules that follow may ask
-// the disk and the translation and need no lock.
+// TagFile holds TagLibMutex, shared, only for this read: the rules that
+// follow may ask the disk and the translation and need no lock.
 bool ReadTags(const QString& path, bool wantLength, SongFields& fields) {
-  TagFile tags(path);
+  TagFile tags(path, TagFile::Access::Read);
   if (!tags.isOpen()) {
     Log::error(QStringLiteral("Unable to tag file=<") + path + QStringLiteral(">"));
     Log::message(QStringLiteral("Tags: ") + tags.error() + QStringLiteral(" <") + path + QStringLiteral(">"));

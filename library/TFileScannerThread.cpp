@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "library/FolderListing.h"
+#include "library/OrderedSongMaker.h"
 #include "platform/log/Log.h"
 
 namespace {
@@ -104,7 +105,8 @@ TFileScannerThread::TFileScannerThread(QStringList roots, QStringList masks, Son
       masks_(std::move(masks)),
       makeSong_(std::move(makeSong)),
       known_(std::move(known)),
-      refresh_(!known_.isEmpty()) {
+      refresh_(!known_.isEmpty()),
+      tagReaders_(OrderedSongMaker::DefaultThreads()) {
   qRegisterMetaType<FoundFile>();
   qRegisterMetaType<QVector<FoundFile>>();
   qRegisterMetaType<ScanOutcome>();
@@ -210,27 +212,22 @@ void TFileScannerThread::run() {
     batch.clear();
     sinceHandOver.restart();
   };
+  OrderedSongMaker maker(makeSong_, tagReaders_, stop_, [&](FoundFile&& file) {
+    batch.append(std::move(file));
+    if (batch.size() >= kBatchFiles || sinceHandOver.elapsed() >= kBatchMilliseconds) handOver();
+  });
   try {
     Walk(
         roots_, masks_, stop_,
         [&](const QString& root, const QString& path) {
           if (refresh_ && known_.remove(path)) return;
-          FoundFile file{root, path, nullptr};
-          if (makeSong_) {
-            try {
-              file.song = makeSong_(root, path);
-            } catch (const std::exception& error) {
-              Log::error(
-                  QStringLiteral("Refreshing library <%1>: %2").arg(path, QString::fromUtf8(error.what())));
-            }
-          }
-          batch.append(std::move(file));
-          if (batch.size() >= kBatchFiles || sinceHandOver.elapsed() >= kBatchMilliseconds) handOver();
+          maker.Add(root, path);
         },
         &outcome, refresh_ ? Listing::Once : Listing::AgainBeforeFiles);
   } catch (const std::exception& error) {
     Log::error(QStringLiteral("FileScanner: %1").arg(QString::fromUtf8(error.what())));
   }
+  maker.Finish();
   handOver();
   outcome.stopped = stop_;
   outcome.missingPaths = QStringList(known_.cbegin(), known_.cend());

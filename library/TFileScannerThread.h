@@ -4,7 +4,8 @@
 // itself last); within a folder files come mask by mask. Only regular files
 // (or links to them) are songs: FIFOs, sockets, devices and dangling links are
 // passed over and never opened. Songs are made from the files here, off the
-// GUI thread, and handed over in batches; the end of the walk is always
+// GUI thread, on a pool of tag readers, and handed over in batches in the
+// walk's order; the end of the walk is always
 // reported with what could not be listed. Whoever starts the thread owns and
 // joins it.
 
@@ -58,6 +59,9 @@ class TFileScannerThread : public QThread {
   // 9999 while walking, 0 before and after.
   int State() const { return state_.load(); }
   void RequestStop() { stop_ = true; }
+  // How many threads read tags; one reads them on the walk's own thread.
+  // Set before start().
+  void SetTagReaders(int count) { tagReaders_ = count; }
 
   // How often a folder below a root is listed. A rebuild lists it again just
   // before its files are read, as a long tag read may have passed since the
@@ -84,6 +88,7 @@ class TFileScannerThread : public QThread {
   SongMaker makeSong_;
   QSet<QString> known_;
   bool refresh_ = false;
+  int tagReaders_ = 1;
   std::atomic<bool> stop_{false};
   std::atomic<int> state_{0};
 };

@@ -1,48 +1,58 @@
 #include "platform/tags/TagFile.h"
 
-#include <tag_c.h>
+#include <audioproperties.h>
+#include <fileref.h>
+#include <id3v2framefactory.h>
+#include <tag.h>
+#include <tfile.h>
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "platform/tags/TagLibId3v2.h"
 #include "platform/tags/TagLibMutex.h"
 
 struct TagFile::Handles {
-  TagLib_File* file = nullptr;
-  TagLib_Tag* tag = nullptr;
-  const TagLib_AudioProperties* properties = nullptr;
+  TagLib::FileRef ref;
+  TagLib::File* file = nullptr;
+  TagLib::Tag* tag = nullptr;
+  TagLib::AudioProperties* properties = nullptr;
 };
 
 namespace {
 
-// Both settings are process-wide; made once, before the first file opens.
+// Process-wide; set once, before the first file opens.
 void setUpTagLibOnce() {
   static std::once_flag once;
   std::call_once(once, [] {
-    taglib_set_strings_unicode(true);
     // New ID3v2 text frames (and frames TagLib rewrites) are UTF-8, so any
     // script survives a save; Latin-1 would turn non-Latin titles into '?'.
-    taglib_id3v2_set_default_text_encoding(TagLib_ID3v2_UTF8);
+    TagLib::ID3v2::FrameFactory::instance()->setDefaultTextEncoding(TagLib::String::UTF8);
   });
 }
 
-QString takeText(const char* text) { return text ? QString::fromUtf8(text) : QString(); }
+QString fromTagLib(const TagLib::String& text) {
+  const std::string utf8 = text.to8Bit(true);
+  return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+}
 
-void freeQuietly(TagLib_File* file) {
-  try {
-    taglib_tag_free_strings();
-  } catch (...) {
-  }
-  try {
-    taglib_file_free(file);
-  } catch (...) {
-  }
+TagLib::String toTagLib(const QString& text) {
+  return TagLib::String(text.toUtf8().toStdString(), TagLib::String::UTF8);
 }
 
 }  // namespace
 
-TagFile::TagFile(const QString& path) : lock_(TagLibMutex), path_(path) {
+TagFile::TagFile(const QString& path, Access access)
+    : readLock_(TagLibMutex, std::defer_lock),
+      writeLock_(TagLibMutex, std::defer_lock),
+      writable_(access == Access::Write),
+      path_(path) {
+  if (writable_) {
+    writeLock_.lock();
+  } else {
+    readLock_.lock();
+  }
   setUpTagLibOnce();
   // A FIFO or device named like a song would block or stream forever inside
   // TagLib, and a folder "opens" as an empty MPEG file: refuse them first.
@@ -55,82 +65,73 @@ TagFile::TagFile(const QString& path) : lock_(TagLibMutex), path_(path) {
     error_ = QStringLiteral("not a regular file");
     return;
   }
-  TagLib_File* file = nullptr;
+  auto handles = std::make_unique<Handles>();
   try {
-    file = taglib_file_new(QFile::encodeName(path).constData());
+    handles->ref =
+        TagLib::FileRef(QFile::encodeName(path).constData(), true, TagLib::AudioProperties::Average);
   } catch (...) {
-    file = nullptr;
+    handles->ref = TagLib::FileRef();
   }
-  if (!file) {
+  handles->file = handles->ref.file();
+  if (!handles->file) {
     error_ = QStringLiteral("unknown file type");
     return;
   }
-  TagLib_Tag* tag = taglib_file_is_valid(file) ? taglib_file_tag(file) : nullptr;
-  const TagLib_AudioProperties* properties = tag ? taglib_file_audioproperties(file) : nullptr;
-  if (!tag || !properties) {
+  handles->tag = handles->file->isValid() ? handles->file->tag() : nullptr;
+  handles->properties = handles->tag ? handles->file->audioProperties() : nullptr;
+  if (!handles->tag || !handles->properties) {
     error_ = QStringLiteral("not a valid file of its type");
-  } else if (taglibIsMpegFile(file) && taglib_audioproperties_bitrate(properties) <= 0) {
+  } else if (taglibIsMpegFile(handles->file) && handles->properties->bitrate() <= 0) {
     // TagLib takes any file named .mp3 as MPEG, even random bytes or a cut-off
     // header; only a file with at least one audio frame has a bitrate.
     error_ = QStringLiteral("no MPEG audio frame found");
   }
-  if (!error_.isEmpty()) {
-    freeQuietly(file);
-    return;
-  }
-  handles_ = std::make_unique<Handles>();
-  handles_->file = file;
-  handles_->tag = tag;
-  handles_->properties = properties;
+  if (error_.isEmpty()) handles_ = std::move(handles);
 }
 
-TagFile::~TagFile() {
-  if (handles_) freeQuietly(handles_->file);
-  // lock_ is released after this body, so the frees above still run under it.
-}
+// The file closes before the lock is released (members go in reverse order).
+TagFile::~TagFile() = default;
 
 bool TagFile::isOpen() const { return handles_ != nullptr; }
 
-QString TagFile::title() const { return handles_ ? takeText(taglib_tag_title(handles_->tag)) : QString(); }
-QString TagFile::artist() const { return handles_ ? takeText(taglib_tag_artist(handles_->tag)) : QString(); }
-QString TagFile::album() const { return handles_ ? takeText(taglib_tag_album(handles_->tag)) : QString(); }
-QString TagFile::genre() const { return handles_ ? takeText(taglib_tag_genre(handles_->tag)) : QString(); }
-QString TagFile::comment() const {
-  return handles_ ? takeText(taglib_tag_comment(handles_->tag)) : QString();
-}
-unsigned TagFile::year() const { return handles_ ? taglib_tag_year(handles_->tag) : 0; }
-unsigned TagFile::track() const { return handles_ ? taglib_tag_track(handles_->tag) : 0; }
+QString TagFile::title() const { return handles_ ? fromTagLib(handles_->tag->title()) : QString(); }
+QString TagFile::artist() const { return handles_ ? fromTagLib(handles_->tag->artist()) : QString(); }
+QString TagFile::album() const { return handles_ ? fromTagLib(handles_->tag->album()) : QString(); }
+QString TagFile::genre() const { return handles_ ? fromTagLib(handles_->tag->genre()) : QString(); }
+QString TagFile::comment() const { return handles_ ? fromTagLib(handles_->tag->comment()) : QString(); }
+unsigned TagFile::year() const { return handles_ ? handles_->tag->year() : 0; }
+unsigned TagFile::track() const { return handles_ ? handles_->tag->track() : 0; }
 
 int TagFile::lengthSeconds() const {
-  return handles_ ? std::max(0, taglib_audioproperties_length(handles_->properties)) : 0;
+  return handles_ ? std::max(0, handles_->properties->lengthInSeconds()) : 0;
 }
 
 void TagFile::setTitle(const QString& text) {
-  if (handles_) taglib_tag_set_title(handles_->tag, text.toUtf8().constData());
+  if (handles_ && writable_) handles_->tag->setTitle(toTagLib(text));
 }
 void TagFile::setArtist(const QString& text) {
-  if (handles_) taglib_tag_set_artist(handles_->tag, text.toUtf8().constData());
+  if (handles_ && writable_) handles_->tag->setArtist(toTagLib(text));
 }
 void TagFile::setAlbum(const QString& text) {
-  if (handles_) taglib_tag_set_album(handles_->tag, text.toUtf8().constData());
+  if (handles_ && writable_) handles_->tag->setAlbum(toTagLib(text));
 }
 void TagFile::setGenre(const QString& text) {
-  if (handles_) taglib_tag_set_genre(handles_->tag, text.toUtf8().constData());
+  if (handles_ && writable_) handles_->tag->setGenre(toTagLib(text));
 }
 void TagFile::setComment(const QString& text) {
-  if (handles_) taglib_tag_set_comment(handles_->tag, text.toUtf8().constData());
+  if (handles_ && writable_) handles_->tag->setComment(toTagLib(text));
 }
 void TagFile::setYear(unsigned year) {
-  if (handles_) taglib_tag_set_year(handles_->tag, year);
+  if (handles_ && writable_) handles_->tag->setYear(year);
 }
 void TagFile::setTrack(unsigned track) {
-  if (handles_) taglib_tag_set_track(handles_->tag, track);
+  if (handles_ && writable_) handles_->tag->setTrack(track);
 }
 
 bool TagFile::save() {
-  if (!handles_) return false;
+  if (!handles_ || !writable_) return false;
   try {
-    return taglib_file_save(handles_->file) != 0;
+    return handles_->file->save();
   } catch (...) {
     return false;
   }
@@ -153,7 +154,7 @@ QByteArray TagFile::frontCover() const {
 }
 
 bool TagFile::setFrontCover(const QByteArray& jpeg) {
-  if (!handles_) return false;
+  if (!handles_ || !writable_) return false;
   return taglib_id3v2_set_APIC(handles_->file, jpeg.isEmpty() ? nullptr : jpeg.constData(),
                                kFrontCoverPictureType, unsigned(jpeg.size())) != 0;
 }
@@ -161,5 +162,5 @@ bool TagFile::setFrontCover(const QByteArray& jpeg) {
 int TagFile::ratingByte() const { return handles_ ? taglib_id3v2_get_rating(handles_->file) : 0; }
 
 bool TagFile::setRatingByte(int rating) {
-  return handles_ && taglib_id3v2_set_rating(handles_->file, rating) != 0;
+  return handles_ && writable_ && taglib_id3v2_set_rating(handles_->file, rating) != 0;
 }

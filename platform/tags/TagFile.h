@@ -1,23 +1,27 @@
 #pragma once
 // One song file opened through TagLib for the length of one operation: its
 // tag texts and numbers, play time, ID3v2 front cover and popularimeter
-// rating. The object holds TagLibMutex from construction to destruction, and
-// its destructor frees the binding's strings and the file, so no TagLib handle
-// outlives the operation and no two threads are ever inside TagLib at once.
-// Texts cross TagLib as UTF-8, whatever the script.
+// rating. The object holds TagLibMutex from construction to destruction
+// (shared to read, exclusive to write) and its destructor closes the file, so
+// no TagLib handle outlives the operation and no write ever meets another
+// TagLib call. Texts cross TagLib as UTF-8, whatever the script.
 //
 // A file that is not a regular file, that TagLib cannot parse, or an MPEG file
 // without a single audio frame does not open: isOpen() is false and error()
-// says why; every other call then answers empty/0/false.
+// says why; every other call then answers empty/0/false. A file opened to
+// read changes nothing: its setters do nothing and save() is false.
 
 #include <QByteArray>
 #include <QString>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 
 class TagFile {
  public:
-  explicit TagFile(const QString& path);
+  enum class Access { Read, Write };
+
+  explicit TagFile(const QString& path, Access access = Access::Write);
   ~TagFile();
   TagFile(const TagFile&) = delete;
   TagFile& operator=(const TagFile&) = delete;
@@ -65,7 +69,9 @@ class TagFile {
  private:
   struct Handles;
 
-  std::unique_lock<std::recursive_mutex> lock_;
+  std::shared_lock<std::shared_mutex> readLock_;
+  std::unique_lock<std::shared_mutex> writeLock_;
+  bool writable_ = false;
   QString path_;
   QString error_;
   std::unique_ptr<Handles> handles_;

@@ -13,22 +13,12 @@
 
 namespace {
 
-// The C++ file behind the binding's handle. TagLib 1's binding hands out the
-// TagLib::File it created; TagLib 2's hands out a FileRef around it.
-TagLib::File* fileOf(const TagLib_File* file) {
-#if TAGLIB_MAJOR_VERSION >= 2
-  return reinterpret_cast<const TagLib::FileRef*>(file)->file();
-#else
-  return reinterpret_cast<TagLib::File*>(const_cast<TagLib_File*>(file));
-#endif
-}
-
-TagLib::MPEG::File* mpegFile(const TagLib_File* file) {
+TagLib::MPEG::File* mpegFile(const TagLib::File* file) {
   if (!file) return nullptr;
-  return dynamic_cast<TagLib::MPEG::File*>(fileOf(file));
+  return dynamic_cast<TagLib::MPEG::File*>(const_cast<TagLib::File*>(file));
 }
 
-TagLib::ID3v2::Tag* existingId3v2(const TagLib_File* file) {
+TagLib::ID3v2::Tag* existingId3v2(const TagLib::File* file) {
   TagLib::MPEG::File* mpeg = mpegFile(file);
   return mpeg ? mpeg->ID3v2Tag(false) : nullptr;
 }
@@ -64,7 +54,7 @@ bool removePictures(TagLib::ID3v2::Tag* tag, int pictureType) {
 
 }  // namespace
 
-int taglib_id3v2_get_APIC(const TagLib_File* file, char* data, int pictureType, unsigned int* size) {
+int taglib_id3v2_get_APIC(const TagLib::File* file, char* data, int pictureType, unsigned int* size) {
   if (!size) return 0;
   TagLib::ID3v2::Tag* tag = existingId3v2(file);
   if (!tag) return 0;
@@ -76,7 +66,7 @@ int taglib_id3v2_get_APIC(const TagLib_File* file, char* data, int pictureType, 
   return 1;
 }
 
-int taglib_id3v2_set_APIC(TagLib_File* file, const char* data, int pictureType, unsigned int size) {
+int taglib_id3v2_set_APIC(TagLib::File* file, const char* data, int pictureType, unsigned int size) {
   TagLib::MPEG::File* mpeg = mpegFile(file);
   if (!mpeg) return 0;
   if (!data) {
@@ -93,14 +83,14 @@ int taglib_id3v2_set_APIC(TagLib_File* file, const char* data, int pictureType, 
   return 1;
 }
 
-int taglib_id3v2_get_rating(const TagLib_File* file) {
+int taglib_id3v2_get_rating(const TagLib::File* file) {
   TagLib::ID3v2::Tag* tag = existingId3v2(file);
   if (!tag) return 0;
   TagLib::ID3v2::PopularimeterFrame* popm = firstPopularimeter(tag);
   return popm ? std::clamp(popm->rating(), 0, 255) : 0;
 }
 
-int taglib_id3v2_set_rating(TagLib_File* file, int rating) {
+int taglib_id3v2_set_rating(TagLib::File* file, int rating) {
   TagLib::MPEG::File* mpeg = mpegFile(file);
   if (!mpeg) return 0;
   rating = std::clamp(rating, 0, 255);
@@ -119,4 +109,4 @@ int taglib_id3v2_set_rating(TagLib_File* file, int rating) {
   return 1;
 }
 
-bool taglibIsMpegFile(const TagLib_File* file) { return mpegFile(file) != nullptr; }
+bool taglibIsMpegFile(const TagLib::File* file) { return mpegFile(file) != nullptr; }

@@ -1,3 +1,3 @@
 #include "platform/tags/TagLibMutex.h"
 
-std::recursive_mutex TagLibMutex;
+std::shared_mutex TagLibMutex;

@@ -1,15 +1,14 @@
 #pragma once
-// TagLibMutex serialises every TagLib call in the process. TagLib's C binding
-// keeps one process-wide list of the strings it hands out (emptied by
-// taglib_tag_free_strings) and TagLib itself is not thread-safe, while the UI
-// thread reads and writes tags and the cover-preloading thread reads embedded
-// covers. TagFile takes it for its whole life; callers that need several files
-// or other state read under the same lock take it around the lot (it is
-// re-entrant).
+// TagLibMutex guards TagLib for the whole process. TagLib reads distinct files
+// safely side by side, so reads hold it shared and the scan's tag readers run
+// together; writes (tags, rating, cover) hold it exclusively, so no read ever
+// sees a file half written and no two writes meet. TagFile takes the right
+// side for its whole life. It is not re-entrant: a thread holding a TagFile
+// opens no second one.
 //
 // Lock order: a thread that also holds the cover cache's lock must have taken
 // that lock first and TagLibMutex second, never the other way round.
 
-#include <mutex>
+#include <shared_mutex>
 
-extern std::recursive_mutex TagLibMutex;
+extern std::shared_mutex TagLibMutex;

@@ -188,6 +188,47 @@ TEST_F(TagFileTest, HoldsTagLibMutexForItsWholeLife) {
   EXPECT_TRUE(lockedElsewhere());
 }
 
+// Readers share TagLibMutex, so other reads go on beside them while writes
+// wait; a writer holds it alone. A file opened to read changes nothing.
+TEST_F(TagFileTest, ReadersShareTheLockAndChangeNothingWritersHoldItAlone) {
+  const QString mp3 = audio(QStringLiteral("shared.mp3"));
+  {
+    TagFile tags(mp3);
+    tags.setTitle(QStringLiteral("Before"));
+    ASSERT_TRUE(tags.save());
+  }
+  struct Case {
+    TagFile::Access access;
+    bool readElsewhere;
+  };
+  for (const Case& c : {Case{TagFile::Access::Read, true}, Case{TagFile::Access::Write, false}}) {
+    SCOPED_TRACE(int(c.access));
+    TagFile tags(mp3, c.access);
+    ASSERT_TRUE(tags.isOpen());
+    bool read = false;
+    bool written = true;
+    std::thread other([&] {
+      read = TagLibMutex.try_lock_shared();
+      if (read) TagLibMutex.unlock_shared();
+      written = TagLibMutex.try_lock();
+      if (written) TagLibMutex.unlock();
+    });
+    other.join();
+    EXPECT_EQ(read, c.readElsewhere);
+    EXPECT_FALSE(written);
+    if (c.access == TagFile::Access::Read) {
+      tags.setTitle(QStringLiteral("After"));
+      EXPECT_FALSE(tags.setRatingByte(200));
+      EXPECT_FALSE(tags.setFrontCover(QByteArray("\xFF\xD8\xFF", 3)));
+      EXPECT_FALSE(tags.save());
+    }
+  }
+  const TagFile reread(mp3, TagFile::Access::Read);
+  EXPECT_EQ(reread.title(), QStringLiteral("Before"));
+  EXPECT_EQ(reread.ratingByte(), 0);
+  EXPECT_EQ(reread.frontCoverSize(), 0u);
+}
+
 TEST_F(TagFileTest, ThreadsReadingAtOnceEachGetTheirOwnTexts) {
   constexpr int kThreads = 4;
   QStringList paths;

@@ -1,0 +1,117 @@
+#include "library/OrderedSongMaker.h"
+
+#include <QThread>
+#include <exception>
+
+#include "library/TFileScannerThread.h"
+#include "platform/log/Log.h"
+
+namespace {
+// Enough to keep every reader busy; small enough that the walk stays close
+// to what is read.
+constexpr size_t kMostQueued = 1024;
+}  // namespace
+
+struct OrderedSongMaker::Job {
+  FoundFile file;
+  bool done = false;
+};
+
+OrderedSongMaker::OrderedSongMaker(Make make, int threads, const std::atomic<bool>& stop, Deliver deliver)
+    : make_(std::move(make)), stop_(stop), deliver_(std::move(deliver)) {
+  if (!make_ || threads <= 1) return;
+  for (int i = 0; i < threads; ++i) workers_.emplace_back([this] { work(); });
+}
+
+OrderedSongMaker::~OrderedSongMaker() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    closing_ = true;
+  }
+  workWaiting_.notify_all();
+  for (std::thread& worker : workers_) worker.join();
+}
+
+int OrderedSongMaker::DefaultThreads() { return std::max(2, QThread::idealThreadCount()); }
+
+TSongPtr OrderedSongMaker::makeOne(const QString& root, const QString& path) const {
+  if (!make_ || stop_) return nullptr;
+  try {
+    return make_(root, path);
+  } catch (const std::exception& error) {
+    Log::error(QStringLiteral("Refreshing library <%1>: %2").arg(path, QString::fromUtf8(error.what())));
+  }
+  return nullptr;
+}
+
+void OrderedSongMaker::Add(const QString& root, const QString& path) {
+  if (workers_.empty()) {
+    FoundFile file{root, path, makeOne(root, path)};
+    deliver_(std::move(file));
+    return;
+  }
+  std::vector<Job> ready;
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    jobDone_.wait(lock, [this] { return jobs_.size() < kMostQueued || jobs_.front().done; });
+    ready = takeReady();
+    jobs_.push_back(Job{FoundFile{root, path, nullptr}, false});
+  }
+  workWaiting_.notify_one();
+  deliver(ready);
+}
+
+void OrderedSongMaker::DeliverReady() {
+  std::vector<Job> ready;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ready = takeReady();
+  }
+  deliver(ready);
+}
+
+void OrderedSongMaker::Finish() {
+  for (;;) {
+    std::vector<Job> ready;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      jobDone_.wait(lock, [this] { return jobs_.empty() || jobs_.front().done; });
+      if (jobs_.empty()) return;
+      ready = takeReady();
+    }
+    deliver(ready);
+  }
+}
+
+std::vector<OrderedSongMaker::Job> OrderedSongMaker::takeReady() {
+  std::vector<Job> ready;
+  while (!jobs_.empty() && jobs_.front().done) {
+    ready.push_back(std::move(jobs_.front()));
+    jobs_.pop_front();
+    --taken_;
+  }
+  return ready;
+}
+
+void OrderedSongMaker::deliver(std::vector<Job>& jobs) {
+  for (Job& job : jobs) deliver_(std::move(job.file));
+}
+
+void OrderedSongMaker::work() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    workWaiting_.wait(lock, [this] { return closing_ || taken_ < jobs_.size(); });
+    if (taken_ >= jobs_.size()) return;  // closing, nothing left
+    // A deque's elements stay where they are while others are added or the
+    // front is taken, so the job may be filled in without the lock.
+    Job& job = jobs_[taken_++];
+    const QString root = job.file.root;
+    const QString path = job.file.path;
+    lock.unlock();
+    TSongPtr song = makeOne(root, path);
+    lock.lock();
+    job.file.song = std::move(song);
+    job.done = true;
+    jobDone_.notify_one();
+  }
+}
