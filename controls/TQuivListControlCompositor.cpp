@@ -105,7 +105,7 @@ int TQuivListControl::RowsThatFit() {
 // before the window's first paint, when the count is still 0) must count the
 // rows the next frame will show, or a short list starts scrolled by a row.
 int TQuivListControl::GetVisibleRowCount() {
-  if (Has(TCachedBitmap::Frame) || !initialized_ || !HasFramePieces()) return VisibleRowCount;
+  if (Has(TCachedBitmap::Frame) || !HasFramePieces()) return VisibleRowCount;
   return RowsThatFit();
 }
 
