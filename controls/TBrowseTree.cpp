@@ -16,7 +16,7 @@ class NullView final : public TBrowseTreeView {
   void ListChanged() override {}
   void Repaint() override {}
   int CalculateItemHeight() override { return 1; }
-  int GetVisibleRowCount() const override { return 0; }
+  int GetVisibleRowCount() override { return 0; }
   int GetMarginRows() const override { return 1; }
   bool IsUpdating() const override { return false; }
   void RestartToggleTimer() override {}

@@ -19,7 +19,8 @@ class TBrowseTreeView {
   virtual void Repaint() = 0;
   // Row height in screen pixels; 0 or less is taken as 1.
   virtual int CalculateItemHeight() = 0;
-  virtual int GetVisibleRowCount() const = 0;
+  // Whole rows that fit the list area at the view's present size.
+  virtual int GetVisibleRowCount() = 0;
   virtual int GetMarginRows() const = 0;
   virtual bool IsUpdating() const = 0;
   virtual void RestartToggleTimer() = 0;

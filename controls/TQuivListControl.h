@@ -291,7 +291,7 @@ class TQuivListControl : public QWidget, public TBrowseTreeView {
 
   // --- Browse tree view ---------------------------------------------------
   void Repaint() override;
-  int GetVisibleRowCount() const override { return VisibleRowCount; }
+  int GetVisibleRowCount() override;
   int GetMarginRows() const override { return MarginRows; }
   bool IsUpdating() const override { return Updating; }
   void RestartToggleTimer() override;
@@ -393,6 +393,10 @@ class TQuivListControl : public QWidget, public TBrowseTreeView {
  private:
   void ComposeNormalRow();
   void ComposeFrame();
+  bool HasFramePieces() const;
+  // Whole rows of RowHeight between the top and bottom bands at the present
+  // size, scale and skin.
+  int RowsThatFit();
   void ComposeRow(TCachedBitmap which, TSkinPiece piece);
   void ComposeOverlay();
   void StoreComposition(TCachedBitmap which, const QImage& bitmap);

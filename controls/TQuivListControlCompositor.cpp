@@ -65,11 +65,7 @@ void TQuivListControl::StoreComposition(TCachedBitmap which, const QImage& bitma
 void TQuivListControl::PrepareBitmaps() {
   if (Updating || !initialized_) return;
   if (!Has(TCachedBitmap::NormalRow) && HasPiece(TSkinPiece::Normal)) ComposeNormalRow();
-  if (!Has(TCachedBitmap::Frame) && Has(TCachedBitmap::NormalRow) && HasPiece(TSkinPiece::Up) &&
-      HasPiece(TSkinPiece::Down) && HasPiece(TSkinPiece::BottomLeft) && HasPiece(TSkinPiece::BottomCenter) &&
-      HasPiece(TSkinPiece::BottomRight)) {
-    ComposeFrame();
-  }
+  if (!Has(TCachedBitmap::Frame) && Has(TCachedBitmap::NormalRow) && HasFramePieces()) ComposeFrame();
   const bool frame = Has(TCachedBitmap::Frame);
   if (!Has(TCachedBitmap::SelectedRow) && frame && HasPiece(TSkinPiece::SelectLeft) &&
       HasPiece(TSkinPiece::SelectRight) && HasPiece(TSkinPiece::Select)) {
@@ -90,6 +86,27 @@ void TQuivListControl::PrepareBitmaps() {
     ComposeRow(TCachedBitmap::InactiveRow, TSkinPiece::InActive);
   }
   if (!Has(TCachedBitmap::Overlay) && HasPiece(TSkinPiece::Overlay)) ComposeOverlay();
+}
+
+bool TQuivListControl::HasFramePieces() const {
+  return HasPiece(TSkinPiece::Normal) && HasPiece(TSkinPiece::Up) && HasPiece(TSkinPiece::Down) &&
+         HasPiece(TSkinPiece::BottomLeft) && HasPiece(TSkinPiece::BottomCenter) &&
+         HasPiece(TSkinPiece::BottomRight);
+}
+
+int TQuivListControl::RowsThatFit() {
+  const int th = ScaleY(Picture(TSkinPiece::TopCategoryLeft).height());
+  const int bh = ScaleY(Picture(TSkinPiece::BottomLeft).height());
+  return std::max(0, height() - th - bh) / RowHeight();
+}
+
+// The frame's count holds for the size it was composed at. A selection placed
+// after a change of size or skin but before the next paint (a library filed
+// before the window's first paint, when the count is still 0) must count the
+// rows the next frame will show, or a short list starts scrolled by a row.
+int TQuivListControl::GetVisibleRowCount() {
+  if (Has(TCachedBitmap::Frame) || !HasFramePieces()) return VisibleRowCount;
+  return RowsThatFit();
 }
 
 void TQuivListControl::ComposeNormalRow() {
@@ -130,7 +147,7 @@ void TQuivListControl::ComposeFrame() {
   const int brw = GetBottomItemRightWidth();
   const int rh = RowHeight();
   const int listHeight = std::max(0, h - th - bh);
-  VisibleRowCount = listHeight / rh;
+  VisibleRowCount = RowsThatFit();
 
   QImage bitmap = newBitmap(w, h);
   if (!bitmap.isNull()) {

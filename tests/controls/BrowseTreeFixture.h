@@ -23,7 +23,7 @@ class RecordingView : public TBrowseTreeView {
   void ListChanged() override { ++listChanges; }
   void Repaint() override { ++paints; }
   int CalculateItemHeight() override { return rowHeight; }
-  int GetVisibleRowCount() const override { return visibleRows; }
+  int GetVisibleRowCount() override { return visibleRows; }
   int GetMarginRows() const override { return 1; }
   bool IsUpdating() const override { return updating; }
   void RestartToggleTimer() override { ++toggleTimerStarts; }

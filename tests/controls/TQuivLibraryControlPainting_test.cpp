@@ -168,6 +168,51 @@ TEST_F(LibraryPainting, TheScrollPositionIsHeldWithinTheRows) {
   }
 }
 
+// A selection placed while the browser is updating, after its size changed or
+// before its first frame, is scrolled for the rows the next frame shows.
+TEST_F(LibraryPainting, ASelectionMadeBeforeTheNextFrameLandsWhereThatFrameShowsIt) {
+  const QStringList ten{"A1", "A2", "A3", "A4", "A5", "A6", "A7", "A8", "A9", "B1"};
+  const struct {
+    const char* name;
+    int paintedHeight;  // 0: no frame before the selection
+    int height;
+    QStringList rows;
+    int row;
+    int scroll;  // 8 whole rows fit in 500 pixels, 3 in 250
+  } cases[] = {
+      {"first frame", 0, 500, {"Orla", "Vid", "Zefra"}, 0, 0},
+      {"taller", 250, 500, ten, 5, 0},
+      {"shorter", 500, 250, ten, 5, (5 - 3 + 1) * kRow},  // one row above the bottom
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    delete control;
+    make();
+    control->SetShowSubItems(false);  // as with covers: a row is chosen whole
+    if (c.paintedHeight > 0) {
+      setUp(400, c.paintedHeight);
+      fill(c.rows);
+      shot();
+      control->BeginUpdate();
+      control->resize(400, c.height);
+    } else {
+      control->BeginUpdate();
+      setUp(400, c.height);
+      control->grab();  // the window's first paint: initialised, but no frame while updating
+      fill(c.rows);
+    }
+    control->Tree().SetSelection(c.row, 0);
+    control->EndUpdate();
+    const QImage picture = shot();
+
+    TLibrary* library = control->Tree().GetCurrentLibrary();
+    EXPECT_EQ(library->SelectedRow, c.row);
+    EXPECT_EQ(library->ScrollPosition, c.scroll);
+    const QColor drawn = at(picture, kRowEnd + 1, kBand + c.row * kRow - c.scroll + kRow / 2);
+    EXPECT_TRUE(drawn == kInactive || drawn == kSelected) << drawn.name().toStdString();
+  }
+}
+
 TEST_F(LibraryPainting, ARowShowsTheCoverOfItsFirstCachedSongElseItsLastAndWarnsOncePerListing) {
   control->ItemWithCoverHeight = 100;
   control->SetShowCovers(true);
