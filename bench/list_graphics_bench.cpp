@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/HeadlessWindowBench.h"
 #include "controls/TQuivIconBarControl.h"
 #include "controls/TQuivLibraryControl.h"
 #include "controls/TQuivSongControl.h"
@@ -20,14 +21,7 @@
 #include "playback/TMyQueue.h"
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  qputenv("QORVANE_AUDIO", "null");
-  QTemporaryDir data;
-  qputenv("QORVANE_DATA_DIR", data.path().toUtf8());
-  QApplication app(argc, argv);
-  APPDIR = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
-  DATADIR = data.path();
-  TPropertyStorage settings(data.filePath(QStringLiteral("TheQorvane.ini")));
+  HeadlessWindowBench environment(argc, argv);
 
   TMainForm form;
   form.resize(1920, 1080);

@@ -9,13 +9,16 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/HeadlessWindowBench.h"
 #include "controls/TQuivLibraryControl.h"
 #include "controls/TQuivSongControl.h"
 #include "core/ProcessValues.h"
 #include "core/TLibrary.h"
 #include "core/TPropertyStorage.h"
+#include "core/TQuivFactory.h"
 #include "mainwindow/TMainForm.h"
 #include "playback/TMyQueue.h"
+#include "settings/TSettingsForm.h"
 
 namespace {
 
@@ -35,14 +38,7 @@ double medianMs(int runs, const F& work) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  qputenv("QORVANE_AUDIO", "null");
-  QTemporaryDir data;
-  qputenv("QORVANE_DATA_DIR", data.path().toUtf8());
-  QApplication app(argc, argv);
-  APPDIR = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
-  DATADIR = data.path();
-  TPropertyStorage settings(data.filePath(QStringLiteral("TheQorvane.ini")));
+  HeadlessWindowBench environment(argc, argv);
 
   TMainForm form;
   form.resize(1920, 1080);
@@ -70,8 +66,12 @@ int main(int argc, char** argv) {
     form.songControl()->grab();
     form.queue()->grab();
   });
-  // Inside a skin load the lists are in update mode while the fonts are set.
-  const QList<TQuivListControl*> lists = {form.libraryControl(), form.songControl(), form.queue()};
+  // Inside a skin load the lists, the settings dialog's previews among them, are in update mode
+  // while the fonts are set.
+  const TSettingsForm* dialog = GetFactory()->GetSettingsForm();
+  const QList<TQuivListControl*> lists = {form.libraryControl(),  form.songControl(),
+                                          form.queue(),           dialog->PreviewLibrary(),
+                                          dialog->PreviewSongs(), dialog->PreviewQueue()};
   for (TQuivListControl* list : lists) list->BeginUpdate();
   const double fonts = medianMs(runs, [&] { form.LoadAndSetupFonts(); });
   for (TQuivListControl* list : lists) list->EndUpdate();

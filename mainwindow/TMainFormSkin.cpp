@@ -121,7 +121,11 @@ void TMainForm::SetSkinBackgrounds(const QImage& image) {
 // Lists already updating (the library during an import) are left as they are.
 void TMainForm::SetListsUpdating(bool on) {
   if (on) {
-    const QList<TQuivListControl*> lists = {ui_->QuivLibraryControl, ui_->QuivSongControl, ui_->Queue};
+    // The settings dialog's previews take the skin's pieces and fonts in the same load.
+    const TSettingsForm* dialog = GetFactory()->GetSettingsForm();
+    const QList<TQuivListControl*> lists = {
+        ui_->QuivLibraryControl,  ui_->QuivSongControl,   ui_->Queue,
+        dialog->PreviewLibrary(), dialog->PreviewSongs(), dialog->PreviewQueue()};
     for (TQuivListControl* list : lists) {
       if (list->IsUpdating() || updatingLists_.contains(list)) continue;
       list->BeginUpdate();

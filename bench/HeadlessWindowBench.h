@@ -1,0 +1,34 @@
+#pragma once
+// What a benchmark of the real main window needs before it builds one: offscreen drawing, the
+// "No sound" device, a temporary data folder with its own settings file, and the program folder
+// beside the built binaries (for the shipped skins and Icons.zip).
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include "core/ProcessValues.h"
+#include "core/TPropertyStorage.h"
+
+class HeadlessWindowBench {
+ public:
+  HeadlessWindowBench(int& argc, char** argv)
+      : environment_(data_), app_(argc, argv), settings_(data_.filePath(QStringLiteral("TheQorvane.ini"))) {
+    APPDIR = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
+    DATADIR = data_.path();
+  }
+
+ private:
+  // Set before the application object exists, which reads them.
+  struct Environment {
+    explicit Environment(const QTemporaryDir& data) {
+      qputenv("QT_QPA_PLATFORM", "offscreen");
+      qputenv("QORVANE_AUDIO", "null");
+      qputenv("QORVANE_DATA_DIR", data.path().toUtf8());
+    }
+  };
+
+  QTemporaryDir data_;
+  Environment environment_;
+  QApplication app_;
+  TPropertyStorage settings_;
+};
