@@ -8,29 +8,17 @@
 
 namespace {
 
-constexpr int kTimerMs = 500;
+constexpr int kButtonTimerMs = 500;
 // Hover starts only this many pixels inside the edge.
 constexpr int kHoverMargin = 5;
 // Painting happens at 96 dots per inch: one pixel is 0.75 points.
 constexpr qreal kPointsPerPixel = 72.0 / 96.0;
 
-void SetQuality(QPainter& graphics) {
-  graphics.setCompositionMode(QPainter::CompositionMode_SourceOver);
-  graphics.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
-                          QPainter::SmoothPixmapTransform);
-}
-
-QImage NewPicture(int width, int height) {
-  QImage picture(std::max(width, 0), std::max(height, 0), QImage::Format_ARGB32_Premultiplied);
-  picture.fill(Qt::transparent);
-  return picture;
-}
-
 }  // namespace
 
 TQuivButton::TQuivButton(QWidget* parent) : QWidget(parent), pointer_(MainWindowPointer(this)) {
   setMouseTracking(true);
-  timer_.setInterval(kTimerMs);
+  timer_.setInterval(kButtonTimerMs);
   connect(&timer_, &QTimer::timeout, this, [this] { PaintTimerFired(); });
   timer_.start();
 }
@@ -64,9 +52,9 @@ QImage TQuivButton::CreateCachedBitmap(const QImage& picture) {
   const int h = int(th + sh);
   resize(w, h);
 
-  QImage face = NewPicture(w, h);
+  QImage face = NewTransparentPicture(w, h);
   QPainter graphics(&face);
-  SetQuality(graphics);
+  SetSmoothDrawing(graphics);
   const int pictureX = w > sw ? int((w - sw) / 2) : 0;
   graphics.drawImage(QRect(pictureX, 0, int(sw), int(sh)), picture);
   if (int(th) > 0) {
@@ -86,10 +74,10 @@ void TQuivButton::SetBackgroundImage(const QImage& image) {
     return;
   }
   const int w = width(), h = height();
-  background_ = NewPicture(w, h);
+  background_ = NewTransparentPicture(w, h);
   {
     QPainter graphics(&background_);
-    SetQuality(graphics);
+    SetSmoothDrawing(graphics);
     const QRect source(int(float(x()) / scaleX_), int(float(y()) / scaleY_), int(float(w) / scaleX_),
                        int(float(h) / scaleY_));
     graphics.drawImage(QRect(0, 0, w, h), image, source);
@@ -108,10 +96,10 @@ const QImage* TQuivButton::CurrentFace() const {
 }
 
 void TQuivButton::paintEvent(QPaintEvent* /*event*/) {
-  QImage picture = NewPicture(width(), height());
+  QImage picture = NewTransparentPicture(width(), height());
   {
     QPainter graphics(&picture);
-    SetQuality(graphics);
+    SetSmoothDrawing(graphics);
     if (!background_.isNull()) graphics.drawImage(0, 0, background_);
     if (const QImage* face = CurrentFace()) graphics.drawImage(0, 0, *face);
   }

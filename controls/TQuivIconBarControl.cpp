@@ -13,23 +13,11 @@
 
 namespace {
 
-constexpr int kTimerMs = 500;
+constexpr int kIconBarTimerMs = 500;
 const QColor kMissingIcon(255, 0, 0, 200);
 constexpr int kMissingIconPen = 3;
 // The free bar has no edge to lay its strip along; its strip is this square.
 constexpr int kFreeStripSize = 100;
-
-QImage NewPicture(int width, int height) {
-  QImage picture(std::max(width, 0), std::max(height, 0), QImage::Format_ARGB32_Premultiplied);
-  picture.fill(Qt::transparent);
-  return picture;
-}
-
-void SetQuality(QPainter& graphics) {
-  graphics.setCompositionMode(QPainter::CompositionMode_SourceOver);
-  graphics.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
-                          QPainter::SmoothPixmapTransform);
-}
 
 void DrawMissingIcon(QPainter& graphics, const QRect& square) {
   QPen pen(kMissingIcon);
@@ -53,7 +41,7 @@ TQuivIconBarControl::TQuivIconBarControl(QWidget* parent)
   setFocusPolicy(Qt::NoFocus);
   setMouseTracking(true);
   resize(50, 50);
-  timer_.setInterval(kTimerMs);
+  timer_.setInterval(kIconBarTimerMs);
   connect(&timer_, &QTimer::timeout, this, [this] { PaintTimerFired(); });
   timer_.start();
 }
@@ -293,10 +281,10 @@ void TQuivIconBarControl::Store(TIconBarCache which, const QImage& picture) {
 
 void TQuivIconBarControl::BuildPictures() {
   const int w = width(), h = height();
-  QImage dock = NewPicture(w, h);
+  QImage dock = NewTransparentPicture(w, h);
   {
     QPainter graphics(&dock);
-    SetQuality(graphics);
+    SetSmoothDrawing(graphics);
     const QRect source(int(float(x()) / scaleX_), int(float(y()) / scaleY_), int(float(w) / scaleX_),
                        int(float(h) / scaleY_));
     graphics.drawImage(QRect(0, 0, w, h), background_, source);
@@ -306,7 +294,7 @@ void TQuivIconBarControl::BuildPictures() {
   QImage bar = dock.copy();
   {
     QPainter graphics(&bar);
-    SetQuality(graphics);
+    SetSmoothDrawing(graphics);
     PaintIcons(graphics);
   }
   Store(TIconBarCache::BarPicture, bar);
@@ -360,10 +348,10 @@ void TQuivIconBarControl::PaintIcons(QPainter& graphics) {
   if (Cache(TIconBarCache::IconStrip).isNull()) {
     const int s = iconSize_;
     const bool horizontal = Horizontal();
-    QImage strip = NewPicture(geometry.strip.width(), geometry.strip.height());
+    QImage strip = NewTransparentPicture(geometry.strip.width(), geometry.strip.height());
     {
       QPainter stripGraphics(&strip);
-      SetQuality(stripGraphics);
+      SetSmoothDrawing(stripGraphics);
       int offset = geometry.start;
       for (const QuivIcon& icon : icons_) {
         if (!icon.Visible) continue;
@@ -387,10 +375,10 @@ QImage TQuivIconBarControl::CaptionLabel(const QString& caption) const {
   const QFont font = CaptionFont();
   const QRectF measured = QFontMetricsF(font).boundingRect(QRectF(), Qt::AlignCenter, caption);
   const int lw = int(measured.width() + 10), lh = int(measured.height() + 4);
-  QImage label = NewPicture(lw, lh);
+  QImage label = NewTransparentPicture(lw, lh);
   {
     QPainter graphics(&label);
-    SetQuality(graphics);
+    SetSmoothDrawing(graphics);
     DrawRoundRect(graphics, QBrush(QColor(0, 0, 0, 130)), 1, QRect(0, 0, lw, lh), qRgba(0, 0, 0, 240), 5);
     graphics.setFont(font);
     graphics.setPen(QColor(255, 255, 255, 255));
@@ -446,10 +434,10 @@ void TQuivIconBarControl::DrawMouseOverIcon(QPainter& graphics) {
   if (icon.Image.isNull()) {
     DrawMissingIcon(graphics, QRect(iconAt, QSize(l, l)));
   } else {
-    QImage large = NewPicture(l, l);
+    QImage large = NewTransparentPicture(l, l);
     {
       QPainter largeGraphics(&large);
-      SetQuality(largeGraphics);
+      SetSmoothDrawing(largeGraphics);
       largeGraphics.drawImage(QRect(0, 0, l, l), icon.Image);
     }
     graphics.drawImage(reflectionAt, IconReflection(large, placement_, r));
@@ -462,10 +450,10 @@ void TQuivIconBarControl::DrawMouseOverIcon(QPainter& graphics) {
 void TQuivIconBarControl::paintEvent(QPaintEvent* /*event*/) {
   if (!background_.isNull() && dock_ && Cache(TIconBarCache::DockPicture).isNull()) BuildPictures();
   if (Cache(TIconBarCache::BarPicture).isNull() || !dock_) return;
-  QImage picture = NewPicture(width(), height());
+  QImage picture = NewTransparentPicture(width(), height());
   {
     QPainter graphics(&picture);
-    SetQuality(graphics);
+    SetSmoothDrawing(graphics);
     graphics.drawImage(0, 0, Cache(TIconBarCache::BarPicture));
     DrawMouseOverIcon(graphics);
   }

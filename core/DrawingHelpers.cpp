@@ -83,6 +83,18 @@ void DrawRoundRect(QPainter& painter, const QBrush& brush, qreal penWidth, const
   painter.strokePath(path, pen);
 }
 
+QImage NewTransparentPicture(int width, int height) {
+  QImage picture(std::max(width, 0), std::max(height, 0), QImage::Format_ARGB32_Premultiplied);
+  picture.fill(Qt::transparent);
+  return picture;
+}
+
+void SetSmoothDrawing(QPainter& graphics) {
+  graphics.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  graphics.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                          QPainter::SmoothPixmapTransform);
+}
+
 void BlitBitmapToDC(int x, int y, int width, int height, const QImage& image, QPainter& target) {
   const int w = std::min(width, image.width());
   const int h = std::min(height, image.height());

@@ -16,6 +16,12 @@
 
 class QPainter;
 
+// A fully transparent premultiplied picture; a negative size gives an empty one.
+QImage NewTransparentPicture(int width, int height);
+
+// Source-over drawing with anti-aliased shapes and text and smooth scaling.
+void SetSmoothDrawing(QPainter& graphics);
+
 // Index of the first image writer format for the MIME type (exact), or -1; on a
 // match format receives the writer's format name, else it is left untouched.
 int FindImageEncoder(const QString& mimeType, QByteArray* format);

@@ -12,6 +12,7 @@
 #include "core/TQuivFactory.h"
 #include "library/TPlaylistManagerForm.h"
 #include "library/TSongSearchForm.h"
+#include "mainwindow/MainFormConstants.h"
 #include "mainwindow/MainLibrary.h"
 #include "mainwindow/MonitorWalk.h"
 #include "mainwindow/TCoverPlayingForm.h"
@@ -22,10 +23,7 @@
 #include "settings/TSettingsForm.h"
 #include "ui_TMainForm.h"
 
-namespace {
-// Where a window waits off-screen while it is not wanted.
-constexpr int kParkedLeft = -6000;
-}  // namespace
+namespace {}  // namespace
 
 MainFormOptionTargets::MainFormOptionTargets(TMainForm& form, TSettingsForm* dialog)
     : QObject(&form), form_(form), dialog_(dialog) {

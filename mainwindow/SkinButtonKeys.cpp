@@ -6,13 +6,13 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("Buttons");
+const QString kButtonsSection = QStringLiteral("Buttons");
 const QString kDefaultImage = QStringLiteral("Icons/64x64/Help.png");
 
 }  // namespace
 
 QList<SkinButtonKeys> SkinButtonKeys::Read(const IniDocument& layout) {
-  int count = layout.readInteger(kSection, QStringLiteral("ButtonCount"), 0);
+  int count = layout.readInteger(kButtonsSection, QStringLiteral("ButtonCount"), 0);
   if (count > kMaxButtons) {
     Log::error(QStringLiteral("LoadAndSetupPositions: [Buttons] ButtonCount %1 is more than %2, reading %2")
                    .arg(count)
@@ -23,10 +23,10 @@ QList<SkinButtonKeys> SkinButtonKeys::Read(const IniDocument& layout) {
   for (int i = 1; i <= count; ++i) {
     const QString prefix = QStringLiteral("Button") + QString::number(i);
     auto text = [&](const char* suffix, const QString& def) {
-      return layout.readString(kSection, prefix + QLatin1String(suffix), def);
+      return layout.readString(kButtonsSection, prefix + QLatin1String(suffix), def);
     };
     auto number = [&](const char* suffix, int def) {
-      return layout.readInteger(kSection, prefix + QLatin1String(suffix), def);
+      return layout.readInteger(kButtonsSection, prefix + QLatin1String(suffix), def);
     };
     auto picture = [&](const char* suffix) { return ZipArchive::NormalPath(text(suffix, kDefaultImage)); };
     SkinButtonKeys button;

@@ -40,6 +40,7 @@
 #include "library/TPlaylistManagerForm.h"
 #include "library/TSongSearchForm.h"
 #include "mainwindow/ImportStateCheck.h"
+#include "mainwindow/MainFormConstants.h"
 #include "mainwindow/MainLibrary.h"
 #include "mainwindow/SecondTick.h"
 #include "mainwindow/TCoverForm.h"
@@ -47,11 +48,11 @@
 #include "mainwindow/TSpectrumForm.h"
 #include "platform/keys/KeyText.h"
 #include "platform/log/Log.h"
-#include "playback/SongStart.h"
 #include "playback/AutoChoice.h"
+#include "playback/PlayControl.h"
 #include "playback/PlayLoop.h"
 #include "playback/SongAdmission.h"
-#include "playback/PlayControl.h"
+#include "playback/SongStart.h"
 #include "playback/TAudioHandler.h"
 #include "playback/TKaraokeForm.h"
 #include "playback/TMyQueue.h"
@@ -60,8 +61,6 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("TMainForm");
-const QString kCreditSection = QStringLiteral("CreditMode");
 const QString kDefaultSkin = QStringLiteral("Retro.zip");
 // The windowed player takes nine tenths of the primary monitor.
 constexpr double kWindowedShare = 0.9;
@@ -70,8 +69,6 @@ constexpr int kSpectrumTimerMs = 60;
 constexpr int kSecurityTimerMs = 2000;
 constexpr int kTrayAnimationMs = 150;
 constexpr int kTrayImageIndex = 4;
-// Where long-lived secondary windows wait while not in use.
-constexpr int kParkedLeft = -6000;
 // The import hint stays until the import replaces it.
 constexpr qint64 kImportHintMs = 1000000001;
 constexpr qint64 kRadioHintMs = 1000000000;
@@ -116,7 +113,7 @@ TMainForm::TMainForm(QWidget* owner)
   SetupSongList();
   SetupQueueDisplay();
 
-  if (TPropertyStorage::ReadBool(kSection, QStringLiteral("ShowSplash"), true)) {
+  if (TPropertyStorage::ReadBool(kMainFormSection, QStringLiteral("ShowSplash"), true)) {
     TSplashScreen* splash = GetFactory()->GetSplashScreen();
     splash->show();
     splash->repaint();
@@ -140,9 +137,9 @@ TMainForm::TMainForm(QWidget* owner)
   SetupWindowMode();
 
   // Only the exact text "true" switches debugging on.
-  const bool enableDebug = TPropertyStorage::ReadString(kSection, QStringLiteral("EnableDebug"),
+  const bool enableDebug = TPropertyStorage::ReadString(kMainFormSection, QStringLiteral("EnableDebug"),
                                                         QStringLiteral("false")) == QStringLiteral("true");
-  const bool detailedDebug = TPropertyStorage::ReadString(kSection, QStringLiteral("DetailedDebug"),
+  const bool detailedDebug = TPropertyStorage::ReadString(kMainFormSection, QStringLiteral("DetailedDebug"),
                                                           QStringLiteral("false")) == QStringLiteral("true");
   Log::setDebugSwitches(enableDebug, detailedDebug);
 
@@ -292,8 +289,8 @@ void TMainForm::SetupWindowMode() {
   if (windowed_) {
     Log::message(QStringLiteral("Main: (W) Getting window position"));
     setWindowFlag(Qt::Tool, true);
-    const int top = TPropertyStorage::ReadInteger(kSection, QStringLiteral("WindowTop"), 20);
-    const int left = TPropertyStorage::ReadInteger(kSection, QStringLiteral("WindowLeft"), 20);
+    const int top = TPropertyStorage::ReadInteger(kMainFormSection, QStringLiteral("WindowTop"), 20);
+    const int left = TPropertyStorage::ReadInteger(kMainFormSection, QStringLiteral("WindowLeft"), 20);
     Log::message(QStringLiteral("Main: (W) Setting client area"));
     resize(int(size.width() * kWindowedShare), int(size.height() * kWindowedShare));
     move(left, top);
@@ -303,8 +300,8 @@ void TMainForm::SetupWindowMode() {
     setWindowFlag(Qt::FramelessWindowHint, true);
     Log::message(QStringLiteral("Main: (F) Setting client area"));
     resize(size);
-    const int top = TPropertyStorage::ReadInteger(kSection, QStringLiteral("FullTop"), 0);
-    const int left = TPropertyStorage::ReadInteger(kSection, QStringLiteral("FullLeft"), 0);
+    const int top = TPropertyStorage::ReadInteger(kMainFormSection, QStringLiteral("FullTop"), 0);
+    const int left = TPropertyStorage::ReadInteger(kMainFormSection, QStringLiteral("FullLeft"), 0);
     move(left, top);
     Log::message(QStringLiteral("Main: (F) Getting window position - DONE"));
   }
@@ -312,9 +309,9 @@ void TMainForm::SetupWindowMode() {
 
 void TMainForm::ChooseSkin() {
   const QString stored = TPropertyStorage::ReadString(
-      kSection, windowed_ ? QStringLiteral("Windowed Skin") : QStringLiteral("Skin"), kDefaultSkin);
+      kMainFormSection, windowed_ ? QStringLiteral("Windowed Skin") : QStringLiteral("Skin"), kDefaultSkin);
   skinName = QFileInfo(stored).fileName();
-  const int infoVersion = TPropertyStorage::ReadInteger(kSection, QStringLiteral("InfoVersion"), -1);
+  const int infoVersion = TPropertyStorage::ReadInteger(kMainFormSection, QStringLiteral("InfoVersion"), -1);
   // A first start or a settings file from before the skin choice gets the default skin.
   if (FirstRun || infoVersion == -1) skinName = kDefaultSkin;
   Log::message(QStringLiteral("Main: Loading Skin <%1>").arg(skinName));
@@ -331,7 +328,7 @@ void TMainForm::ReadDataFiles() {
 void TMainForm::ReadShortcuts() {
   shortcutTexts.Read();
   auto readCreditKey = [](const char* key, const char* defaultText) {
-    return TPropertyStorage::ReadString(kCreditSection, QString::fromLatin1(key),
+    return TPropertyStorage::ReadString(kCreditModeSection, QString::fromLatin1(key),
                                         QString::fromLatin1(defaultText));
   };
   const QString credit1 = readCreditKey("Credit1ShortCut", "F1");
@@ -341,10 +338,10 @@ void TMainForm::ReadShortcuts() {
   const QString reset = readCreditKey("CreditResetShortCut", "F12");
   creditShortCuts = {credit1, credit2, credit3, reset, toggle};
   // Read so that the defaults are stored; the credit keys use them.
-  TPropertyStorage::ReadInteger(kCreditSection, QStringLiteral("Credit1Credit"), 1);
-  TPropertyStorage::ReadInteger(kCreditSection, QStringLiteral("Credit2Credit"), 2);
-  TPropertyStorage::ReadInteger(kCreditSection, QStringLiteral("Credit3Credit"), 3);
-  lastCredit_ = TPropertyStorage::ReadInteger(kCreditSection, QStringLiteral("LastCredit"), 0);
+  TPropertyStorage::ReadInteger(kCreditModeSection, QStringLiteral("Credit1Credit"), 1);
+  TPropertyStorage::ReadInteger(kCreditModeSection, QStringLiteral("Credit2Credit"), 2);
+  TPropertyStorage::ReadInteger(kCreditModeSection, QStringLiteral("Credit3Credit"), 3);
+  lastCredit_ = TPropertyStorage::ReadInteger(kCreditModeSection, QStringLiteral("LastCredit"), 0);
 }
 
 void TMainForm::ApplyActionShortcuts() {
@@ -451,7 +448,7 @@ void TMainForm::FormShow() {
   }
 
   SetInfo(Translate(QStringLiteral("Initializing...")));
-  if (TPropertyStorage::ReadString(kSection, QStringLiteral("Search"), QStringLiteral("false")) ==
+  if (TPropertyStorage::ReadString(kMainFormSection, QStringLiteral("Search"), QStringLiteral("false")) ==
       QStringLiteral("true")) {
     factory->GetSongSearchForm()->show();
   }

@@ -13,6 +13,7 @@
 #include "library/BrowseTreeTarget.h"
 #include "library/MusicRootPos.h"
 #include "library/TPlaylistManagerForm.h"
+#include "mainwindow/MainFormConstants.h"
 #include "mainwindow/MainLibrary.h"
 #include "mainwindow/TCoverPlayingForm.h"
 #include "mainwindow/TMainForm.h"
@@ -22,11 +23,7 @@
 #include "settings/TSettingsForm.h"
 #include "ui_TMainForm.h"
 
-namespace {
-
-constexpr int kParkedLeft = -6000;
-
-}  // namespace
+namespace {}  // namespace
 
 void TMainForm::SetupAutoChoice() {
   TMyQueue* queue = ui_->Queue;

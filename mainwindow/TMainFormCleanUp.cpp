@@ -8,6 +8,7 @@
 #include <exception>
 #include <functional>
 
+#include "controls/TQuivButton.h"
 #include "controls/TQuivLibraryControl.h"
 #include "controls/TQuivSongControl.h"
 #include "core/DispatchLog.h"
@@ -19,9 +20,9 @@
 #include "core/TQuivFactory.h"
 #include "library/TPlaylistManagerForm.h"
 #include "library/TSongSearchForm.h"
+#include "mainwindow/MainFormConstants.h"
 #include "mainwindow/MainLibrary.h"
 #include "mainwindow/TCoverForm.h"
-#include "controls/TQuivButton.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/TScreenSaverForm.h"
 #include "mainwindow/UsageDbFile.h"
@@ -36,9 +37,6 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("TMainForm");
-const QString kCreditSection = QStringLiteral("CreditMode");
-
 // Runs one step; its failure is logged and the clean-up goes on.
 void guarded(const QString& name, const std::function<void()>& step) {
   try {
@@ -50,9 +48,6 @@ void guarded(const QString& name, const std::function<void()>& step) {
     Log::error(QStringLiteral("Error in CleanUp (") + name + QStringLiteral(")"));
   }
 }
-
-// Left edge of a parked (hidden) cover window.
-constexpr int kParkedLeft = -6000;
 
 const char* boolText(bool on) { return on ? "true" : "false"; }
 
@@ -189,14 +184,14 @@ void TMainForm::StopVideoAtExit() {
 void TMainForm::SaveStateAtExit() {
   guarded(QStringLiteral("keys"), [this] {
     SaveWindowPlacement();
-    TPropertyStorage::WriteString(kSection, QStringLiteral("radioPanel_Visible"),
+    TPropertyStorage::WriteString(kMainFormSection, QStringLiteral("radioPanel_Visible"),
                                   QString::fromLatin1(boolText(ui_->radioPanel->isVisible())));
     TPropertyStorage::WriteString(
-        kSection, QStringLiteral("Search"),
+        kMainFormSection, QStringLiteral("Search"),
         QString::fromLatin1(boolText(GetFactory()->GetSongSearchForm()->isVisible())));
     if (!playingRadio.isEmpty())
-      TPropertyStorage::WriteString(kSection, QStringLiteral("PlayingRadio"), playingRadio);
-    TPropertyStorage::WriteInteger(kCreditSection, QStringLiteral("LastCredit"), ui_->Queue->Credit());
+      TPropertyStorage::WriteString(kMainFormSection, QStringLiteral("PlayingRadio"), playingRadio);
+    TPropertyStorage::WriteInteger(kCreditModeSection, QStringLiteral("LastCredit"), ui_->Queue->Credit());
   });
   // The song list and the queue stop counting before the counts are written.
   ui_->Queue->UsageList = nullptr;
@@ -216,13 +211,13 @@ void TMainForm::SaveStateAtExit() {
 
 void TMainForm::SaveWindowPlacement() {
   if (windowed_) {
-    TPropertyStorage::WriteInteger(kSection, QStringLiteral("WindowTop"), y());
-    TPropertyStorage::WriteInteger(kSection, QStringLiteral("WindowLeft"), x());
-    TPropertyStorage::WriteInteger(kSection, QStringLiteral("WindowClientWidth"), width());
-    TPropertyStorage::WriteInteger(kSection, QStringLiteral("WindowClientHeight"), height());
+    TPropertyStorage::WriteInteger(kMainFormSection, QStringLiteral("WindowTop"), y());
+    TPropertyStorage::WriteInteger(kMainFormSection, QStringLiteral("WindowLeft"), x());
+    TPropertyStorage::WriteInteger(kMainFormSection, QStringLiteral("WindowClientWidth"), width());
+    TPropertyStorage::WriteInteger(kMainFormSection, QStringLiteral("WindowClientHeight"), height());
   } else {
-    TPropertyStorage::WriteInteger(kSection, QStringLiteral("FullTop"), y());
-    TPropertyStorage::WriteInteger(kSection, QStringLiteral("FullLeft"), x());
+    TPropertyStorage::WriteInteger(kMainFormSection, QStringLiteral("FullTop"), y());
+    TPropertyStorage::WriteInteger(kMainFormSection, QStringLiteral("FullLeft"), x());
   }
 }
 

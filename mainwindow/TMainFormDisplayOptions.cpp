@@ -11,13 +11,13 @@
 #include "core/OptionFlags.h"
 #include "core/TPropertyStorage.h"
 #include "core/Translator.h"
+#include "mainwindow/MainFormConstants.h"
 #include "mainwindow/TMainForm.h"
 #include "playback/TMyQueue.h"
 #include "ui_TMainForm.h"
 
 namespace {
 
-const QString kSection = QStringLiteral("TMainForm");
 const QString kDefaultAZCharacters = QStringLiteral("#ABCDEFGHIJKLMNOPQRSTUVWXYZ");
 // Full size, and kept until replaced.
 constexpr qint64 kStickyHintMs = 1000000000;
@@ -41,12 +41,13 @@ void TMainForm::SetupVisibleComponents() {
       kDefaultAZCharacters));
 
   // Only the exact text "true" shows the panel.
-  const bool radio = TPropertyStorage::ReadString(kSection, QStringLiteral("radioPanel_Visible"),
+  const bool radio = TPropertyStorage::ReadString(kMainFormSection, QStringLiteral("radioPanel_Visible"),
                                                   QStringLiteral("false")) == QStringLiteral("true");
   ui_->radioPanel->setVisible(radio);
   if (!radio) return;
 
-  const QString station = TPropertyStorage::ReadString(kSection, QStringLiteral("PlayingRadio"), QString());
+  const QString station =
+      TPropertyStorage::ReadString(kMainFormSection, QStringLiteral("PlayingRadio"), QString());
   if (station.isEmpty()) {
     SetInfo(Translate(QStringLiteral("No radio station chosen!")));
     ShowQueueHint(Translate(QStringLiteral("No radio station chosen!")),

@@ -11,6 +11,7 @@
 #include "core/ProcessValues.h"
 #include "core/TQuivFactory.h"
 #include "core/Translator.h"
+#include "mainwindow/MainFormConstants.h"
 #include "mainwindow/MainLibrary.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/TScreenSaverForm.h"
@@ -27,8 +28,6 @@
 #include "ui_TMainForm.h"
 
 namespace {
-
-constexpr int kParkedLeft = -6000;
 
 bool stoppedState(int state) {
   return state == MediaPlayerControl::kUndefined || state == MediaPlayerControl::kStopped ||

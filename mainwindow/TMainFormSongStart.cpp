@@ -14,6 +14,7 @@
 #include "core/Translator.h"
 #include "core/VideoLength.h"
 #include "mainwindow/InfoTitle.h"
+#include "mainwindow/MainFormConstants.h"
 #include "mainwindow/TCoverForm.h"
 #include "mainwindow/TCoverPlayingForm.h"
 #include "mainwindow/TMainForm.h"
@@ -117,7 +118,6 @@ bool TMainForm::PlayVideoOnSecondMonitor(const QString& path, int volume, bool s
     CheckLibraryFocus();
   }
   form->ShowSpectrumPanel(false);
-  constexpr int kParkedLeft = -6000;
   auto onAndEnabled = [](const QString& key) {
     return OptionFlags::isPropertyOn(key) && OptionFlags::isPropertyEnabled(key);
   };

@@ -8,17 +8,12 @@
 #include "core/OptionCaptions.h"
 #include "core/OptionFlags.h"
 #include "platform/log/Log.h"
+#include "playback/HookCalls.h"
 
 namespace {
 
-template <typename R, typename... A, typename... B>
-R ask(const std::function<R(A...)>& f, R fallback, B&&... args) {
-  return f ? f(std::forward<B>(args)...) : fallback;
-}
-
-void call(const std::function<void()>& f) {
-  if (f) f();
-}
+using hook::ask;
+using hook::call;
 
 bool on(const QString& option) { return OptionFlags::isPropertyOn(option); }
 
@@ -40,12 +35,12 @@ int countOf(const QString& text) {
 
 // The queue lock for one scope; the lock is recursive, so commands nested by pumped events may
 // take it again on the same thread.
-class QueueLock {
+class HookedQueueLock {
  public:
-  explicit QueueLock(const AutoChoice::Hooks& hooks) : hooks_(hooks) { call(hooks_.lockQueue); }
-  ~QueueLock() { call(hooks_.unlockQueue); }
-  QueueLock(const QueueLock&) = delete;
-  QueueLock& operator=(const QueueLock&) = delete;
+  explicit HookedQueueLock(const AutoChoice::Hooks& hooks) : hooks_(hooks) { call(hooks_.lockQueue); }
+  ~HookedQueueLock() { call(hooks_.unlockQueue); }
+  HookedQueueLock(const HookedQueueLock&) = delete;
+  HookedQueueLock& operator=(const HookedQueueLock&) = delete;
 
  private:
   const AutoChoice::Hooks& hooks_;
@@ -134,7 +129,7 @@ void AutoChoice::showIdleHint() {
 
 bool AutoChoice::FindRandomSong() {
   Log::MethodScope scope(QStringLiteral("FindRandomSong"));
-  QueueLock lock(hooks_);
+  HookedQueueLock lock(hooks_);
   const bool mostPlayed = on(OptionCaption::kRandomBetweenMostPlayed) &&
                           !on(OptionCaption::kRandomBetweenAlbums) &&
                           !on(OptionCaption::kRandomBetweenVideosOnly);
@@ -266,7 +261,7 @@ bool AutoChoice::SelectRandomSong(const TSongPtr& song) {
   if (!song) return false;
   int queued = 0;
   {
-    QueueLock lock(hooks_);
+    HookedQueueLock lock(hooks_);
     queued = ask(hooks_.queueCount, 0);
   }
   Log::message(QStringLiteral("Selecting random song <") + song->GetTitle() +
@@ -301,7 +296,7 @@ void AutoChoice::RandomSelect10ActionExecute() {
 void AutoChoice::Randomplay1Click(QList<TSongPtr> songs) {
   Log::MethodScope scope(QStringLiteral("Randomplay1Click"));
   if (songs.isEmpty()) return;
-  QueueLock lock(hooks_);
+  HookedQueueLock lock(hooks_);
   const TSongPtr current = ask(hooks_.currentSong, TSongPtr());
   while (!songs.isEmpty()) {
     // Taking the drawn song out by moving the last one into its place keeps every order

@@ -9,6 +9,7 @@
 #include "core/TPropertyStorage.h"
 #include "platform/log/Log.h"
 #include "platform/video/MediaPlayerControl.h"
+#include "playback/HookCalls.h"
 #include "playback/PlayLoop.h"
 
 namespace {
@@ -21,14 +22,8 @@ constexpr int kMaximumVolume = 100;
 // A paused song, a karaoke song or no song at all is cut rather than faded.
 constexpr int kCutMs = 1;
 
-template <typename R, typename... A>
-R ask(const std::function<R(A...)>& f, R fallback, A... args) {
-  return f ? f(args...) : fallback;
-}
-
-void call(const std::function<void()>& f) {
-  if (f) f();
-}
+using hook::ask;
+using hook::call;
 
 std::unique_lock<std::recursive_mutex> lockSong(const PlayLoop::Hooks& hooks) {
   if (!hooks.songLock) return {};

@@ -3,17 +3,12 @@
 #include <cmath>
 
 #include "platform/log/Log.h"
+#include "playback/HookCalls.h"
 
 namespace {
 
-template <typename R, typename... A>
-R ask(const std::function<R(A...)>& f, R fallback, A... args) {
-  return f ? f(args...) : fallback;
-}
-
-void call(const std::function<void()>& f) {
-  if (f) f();
-}
+using hook::ask;
+using hook::call;
 
 }  // namespace
 

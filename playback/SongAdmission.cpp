@@ -13,12 +13,12 @@ namespace {
 const QString kNoPicture = QStringLiteral("0");
 
 // Holds the queue lock for a scope.
-class QueueLock {
+class QueueSongsLock {
  public:
-  explicit QueueLock(TMyQueue& queue) : queue_(queue) { queue_.LockSongs(); }
-  ~QueueLock() { queue_.UnlockSongs(); }
-  QueueLock(const QueueLock&) = delete;
-  QueueLock& operator=(const QueueLock&) = delete;
+  explicit QueueSongsLock(TMyQueue& queue) : queue_(queue) { queue_.LockSongs(); }
+  ~QueueSongsLock() { queue_.UnlockSongs(); }
+  QueueSongsLock(const QueueSongsLock&) = delete;
+  QueueSongsLock& operator=(const QueueSongsLock&) = delete;
 
  private:
   TMyQueue& queue_;
@@ -45,7 +45,7 @@ void SongAdmission::QuivSongControlItemSelected(QObject* /*sender*/, const TSong
     bool& flag;
     ~ClearFlag() { flag = false; }
   } clearFlag{pickInProgress_};
-  QueueLock lock(queue_);
+  QueueSongsLock lock(queue_);
   try {
     pick(song);
   } catch (const std::exception& error) {
@@ -91,7 +91,7 @@ void SongAdmission::skipPlayersSong(int creditBefore) {
 bool SongAdmission::IsAllowedToAddSong(const TSongPtr& song) {
   Log::MethodScope scope(QStringLiteral("IsAllowedToAddSong"));
   if (!song) return false;
-  QueueLock lock(queue_);
+  QueueSongsLock lock(queue_);
   const int ms = TPropertyStorage::ReadInteger(
       QStringLiteral("Queue"), QStringLiteral("Show queue information timeout"), kDefaultHintMs);
   const bool guestPick = !song->IsRandomSong();

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "core/ProcessValues.h"
+
 PlayerFolders::PlayerFolders() {
   writeText(app(QStringLiteral("configuration/vis.ini")), "vis-shipped");
   writeText(app(QStringLiteral("configuration/Visuals.ini")), "visuals-shipped");
@@ -31,6 +33,10 @@ QByteArray readText(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return QByteArrayLiteral("<absent>");
   return file.readAll();
+}
+
+QByteArray configVersionLine() {
+  return "Config version=" + QByteArray::number(VersionNumberOf(QStringLiteral(QORVANE_VERSION)));
 }
 
 const std::map<QString, QByteArray>& userConfigurationFiles() {

@@ -5,8 +5,8 @@
 
 #include <QByteArray>
 #include <QString>
-#include <map>
 #include <QTemporaryDir>
+#include <map>
 
 class PlayerFolders {
  public:
@@ -29,6 +29,8 @@ class PlayerFolders {
 void writeText(const QString& path, const QByteArray& text);
 // The file's bytes, or "<absent>" when there is no such file.
 QByteArray readText(const QString& path);
+// The "Config version=" line a start writes into TheQorvane.ini for this build.
+QByteArray configVersionLine();
 // The user's own copies of every configuration file a start may replace or
 // delete, as the data folder holds them before a start.
 const std::map<QString, QByteArray>& userConfigurationFiles();

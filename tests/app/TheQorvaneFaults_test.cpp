@@ -30,10 +30,6 @@ QString logText(const PlayerFolders& folders) {
   return QString::fromUtf8(readText(folders.data(QStringLiteral("log.sil"))));
 }
 
-QByteArray configVersionLine() {
-  return "Config version=" + QByteArray::number(VersionNumberOf(QStringLiteral(QORVANE_VERSION)));
-}
-
 // Takes the write permission of a folder or file away for its lifetime (or
 // until given back), so the temporary folder can always be removed.
 class PermissionsTaken {

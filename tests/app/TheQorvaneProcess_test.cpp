@@ -14,14 +14,6 @@
 #include "tests/app/PlayerFolders.h"
 #include "tests/app/PlayerProcess.h"
 
-namespace {
-
-QByteArray configVersionLine() {
-  return "Config version=" + QByteArray::number(VersionNumberOf(QStringLiteral(QORVANE_VERSION)));
-}
-
-}  // namespace
-
 TEST(TheQorvaneProcess, RunsOnAFreshDataFolderAndStopsCleanlyOnSigterm) {
   PlayerFolders folders;
   PlayerProcess player(folders, {});

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/WidgetPictures.h"
+
 namespace {
+
+using testpictures::Grab;
 
 const QColor kLeft(220, 30, 30), kRight(30, 220, 30);
 
@@ -14,8 +18,6 @@ QImage TwoHalves(int w, int h) {
   }
   return image;
 }
-
-QImage Grab(QWidget* widget) { return widget->grab().toImage().convertToFormat(QImage::Format_ARGB32); }
 
 bool Near(const QColor& a, const QColor& b) {
   return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3 &&

@@ -6,17 +6,14 @@
 #include <QTest>
 #include <QWidget>
 
+#include "tests/support/WidgetPictures.h"
+
 namespace {
 
+using testpictures::Grab;
+using testpictures::Solid;
+
 const QColor kNormal(200, 40, 40), kHover(40, 200, 40), kPressed(40, 40, 200), kDisabled(120, 120, 0);
-
-QImage Solid(int w, int h, const QColor& colour) {
-  QImage image(w, h, QImage::Format_ARGB32);
-  image.fill(colour);
-  return image;
-}
-
-QImage Grab(QWidget* widget) { return widget->grab().toImage().convertToFormat(QImage::Format_ARGB32); }
 
 TEST(QuivButtonFace, PictureWithoutTitleGivesThePictureSize) {
   TQuivButton button;

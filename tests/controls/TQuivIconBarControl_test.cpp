@@ -8,19 +8,17 @@
 
 #include "controls/IconReflection.h"
 #include "platform/log/Log.h"
+#include "tests/support/WidgetPictures.h"
 
 namespace {
+
+using testpictures::Grab;
+using testpictures::Solid;
 
 constexpr int kS = 48, kL = 64, kR = 26, kStep = 53;
 const QSize kParent(1000, 700);
 const QColor kBackground(0, 0, 160);
 const QColor kDockColour(90, 90, 90);
-
-QImage Solid(int w, int h, const QColor& colour) {
-  QImage image(w, h, QImage::Format_ARGB32);
-  image.fill(colour);
-  return image;
-}
 
 QColor IconColour(int i) { return QColor(40 + 20 * i, 250 - 20 * i, 10 * i); }
 
@@ -359,8 +357,6 @@ bool Near(const QColor& a, const QColor& b) {
   return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 &&
          std::abs(a.blue() - b.blue()) <= 2;
 }
-
-QImage Grab(QWidget* widget) { return widget->grab().toImage().convertToFormat(QImage::Format_ARGB32); }
 
 TEST(IconBarRender, TopBarIconsAndMagnifiedIconSitWhereTheStripDrawsThem) {
   BarFixture f({true, true, true, true});

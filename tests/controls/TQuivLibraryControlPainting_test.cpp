@@ -21,12 +21,11 @@
 #include "tests/controls/BrowseTreeFixture.h"
 #include "tests/controls/ListSkinFixture.h"
 #include "tests/support/TestEnvironment.h"
-
-inline void PrintTo(const QColor& colour, std::ostream* os) {
-  *os << colour.name(QColor::HexArgb).toStdString();
-}
+#include "tests/support/WidgetPictures.h"
 
 namespace {
+
+using testpictures::at;
 
 using namespace skin;
 
@@ -127,8 +126,6 @@ class LibraryPainting : public ::testing::Test {
   CoverCacheDouble covers;
   TQuivLibraryControl* control = nullptr;
 };
-
-QColor at(const QImage& picture, int x, int y) { return picture.pixelColor(x, y); }
 
 TEST_F(LibraryPainting, RowsStandOneRowHeightApartWithTheirBackgroundsByState) {
   setUp(400, 500);

@@ -20,7 +20,7 @@ namespace {
 using namespace skin;
 
 // Draws a cover only for the songs it is told have one; counts its lock depth.
-class CoverCacheDouble : public TCoverHandler {
+class InputCoverCacheDouble : public TCoverHandler {
  public:
   void Lock() override {
     ++depth;
@@ -73,7 +73,7 @@ class ListInputPainting : public ::testing::Test {
   QTemporaryDir shots;
   QWidget window;
   SkinnedListControl control{&window};
-  CoverCacheDouble covers;
+  InputCoverCacheDouble covers;
 };
 
 TEST_F(ListInputPainting, MovingOntoTheDownArrowShowsItsHoverPicture) {

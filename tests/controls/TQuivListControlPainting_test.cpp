@@ -13,20 +13,18 @@
 #include "tests/controls/BrowseTreeFixture.h"
 #include "tests/controls/ListSkinFixture.h"
 #include "tests/support/TestEnvironment.h"
-
-// Failures name colours, not bytes.
-inline void PrintTo(const QColor& colour, std::ostream* os) {
-  *os << colour.name(QColor::HexArgb).toStdString();
-}
+#include "tests/support/WidgetPictures.h"
 
 namespace {
+
+using testpictures::at;
 
 using namespace skin;
 
 const QColor kCover{250, 200, 150};
 
 // Counts its lock depth and draws a solid cover, or fails when told to.
-class CoverCacheDouble : public TCoverHandler {
+class ListCoverCacheDouble : public TCoverHandler {
  public:
   void Lock() override {
     ++depth;
@@ -85,8 +83,6 @@ class ListPainting : public ::testing::Test {
   QWidget window;
   SkinnedListControl control{&window};
 };
-
-QColor at(const QImage& picture, int x, int y) { return picture.pixelColor(x, y); }
 
 TEST_F(ListPainting, TheFrameCarriesOneRowEndMoreThanTheWholeRowsClippedAtTheBottomBand) {
   setUp(250, 250);
@@ -176,7 +172,7 @@ TEST_F(ListPainting, TheEnlargedCoverIsCentredWithItsEdgeFromTheListArea) {
     QPoint origin;
   } cases[] = {{{500, 400}, 288, {106, 56}}, {{300, 400}, 240, {30, 80}}};
   for (const auto& c : cases) {
-    CoverCacheDouble cache;
+    ListCoverCacheDouble cache;
     setUp(c.control.width(), c.control.height());
     control.CoverHandler = &cache;
     control.RequestedCoverSong = makeSong(QStringLiteral("/m/a.mp3"), QStringLiteral("Rock"));
@@ -195,7 +191,7 @@ TEST_F(ListPainting, TheEnlargedCoverIsCentredWithItsEdgeFromTheListArea) {
 }
 
 TEST_F(ListPainting, TheCoverCacheIsLockedOnlyWhileItDrawsAndFreedWhenItFails) {
-  CoverCacheDouble cache;
+  ListCoverCacheDouble cache;
   setUp(500, 400);
   shot();
   control.CoverHandler = &cache;

@@ -26,15 +26,15 @@ namespace {
 
 using namespace skin;
 
-constexpr int kWidth = 400;
-constexpr int kHeight = 400;
+constexpr int kListWidth = 400;
+constexpr int kListHeight = 400;
 // The bottom band of the test skin at scale 1 and the button pictures.
 constexpr int kButton = 20;
-constexpr int kButtonTop = kHeight - kBand + (kBand - kButton) / 2;
+constexpr int kButtonTop = kListHeight - kBand + (kBand - kButton) / 2;
 constexpr int kStopLeft = kBandEnd + 10;
 constexpr int kPreviewLeft = kStopLeft + kButton + 5;
 
-TSongPtr makeSong(const QString& title, const QString& file, const QString& track = QString()) {
+TSongPtr makeTitledSong(const QString& title, const QString& file, const QString& track = QString()) {
   return std::make_shared<TSong>(title, QStringLiteral("Artist"), QStringLiteral("Album"), file, QString(),
                                  QStringLiteral("2001"), track, QStringLiteral("Music"), 100, 0);
 }
@@ -73,8 +73,8 @@ class SongList : public ::testing::Test {
  protected:
   SongList() {
     qRegisterMetaType<TSongPtr>();
-    window.resize(kWidth, kHeight);
-    control.setGeometry(0, 0, kWidth, kHeight);
+    window.resize(kListWidth, kListHeight);
+    control.setGeometry(0, 0, kListWidth, kListHeight);
     control.SetShowClock(false);
     apply(control);
     control.SetPictureStop(solid(kButton, kButton, Qt::red));
@@ -101,9 +101,9 @@ class SongList : public ::testing::Test {
 TEST_F(SongList, AllSubItemsAreSortedTogetherAndTheLastSaysWhetherTheSourceIsVarious) {
   for (bool lastVarious : {false, true}) {
     BrowserRow row;
-    row.add(QStringLiteral("A"), {makeSong("Delta", "/m/d.mp3"), makeSong("Alpha", "/m/a.mp3")},
+    row.add(QStringLiteral("A"), {makeTitledSong("Delta", "/m/d.mp3"), makeTitledSong("Alpha", "/m/a.mp3")},
             !lastVarious);
-    row.add(QStringLiteral("B"), {makeSong("Charlie", "/m/c.mp3"), makeSong("Bravo", "/m/b.mp3")},
+    row.add(QStringLiteral("B"), {makeTitledSong("Charlie", "/m/c.mp3"), makeTitledSong("Bravo", "/m/b.mp3")},
             lastVarious);
     control.SetSongs(&row.row, -1, true);
     EXPECT_EQ(titles(control), QStringList({"Alpha", "Bravo", "Charlie", "Delta"}));
@@ -114,7 +114,7 @@ TEST_F(SongList, AllSubItemsAreSortedTogetherAndTheLastSaysWhetherTheSourceIsVar
 }
 
 TEST_F(SongList, ANullRowEmptiesTheListQuietly) {
-  list({makeSong("One", "/m/1.mp3"), makeSong("Two", "/m/2.mp3")});
+  list({makeTitledSong("One", "/m/1.mp3"), makeTitledSong("Two", "/m/2.mp3")});
   EXPECT_TRUE(control.focusPolicy() & Qt::TabFocus);
   QSignalSpy changed(&control, &TQuivSongControl::OnItemChanged);
   control.SetSongs(nullptr, 0, false);
@@ -128,15 +128,15 @@ TEST_F(SongList, ANullRowEmptiesTheListQuietly) {
 
 TEST_F(SongList, TrackTextsSortAsTexts) {
   control.SetShowTrackNumbers(true);
-  list({makeSong("x", "/m/9.mp3", "9. "), makeSong("x", "/m/10.mp3", "10. "),
-        makeSong("x", "/m/02.mp3", "02. "), makeSong("x", "/m/none.mp3", "")});
+  list({makeTitledSong("x", "/m/9.mp3", "9. "), makeTitledSong("x", "/m/10.mp3", "10. "),
+        makeTitledSong("x", "/m/02.mp3", "02. "), makeTitledSong("x", "/m/none.mp3", "")});
   EXPECT_EQ(titles(control), QStringList({"x", "x02. ", "x10. ", "x9. "}));
 }
 
 TEST_F(SongList, TitlesSortAsTheLocaleComparesThemWithTheEmptyTitleFirst) {
   QList<TSongPtr> songs;
   const QStringList texts = {"beta", "Beta", "alpha", "", "Älpha", "zeta", "10 Songs", "9 Songs", "éclair"};
-  for (const QString& text : texts) songs << makeSong(text, "/m/" + QString::number(songs.size()) + ".mp3");
+  for (const QString& text : texts) songs << makeTitledSong(text, "/m/" + QString::number(songs.size()) + ".mp3");
   list(songs);
   QList<TSongPtr> expected = songs;
   std::sort(expected.begin(), expected.end(),
@@ -148,7 +148,7 @@ TEST_F(SongList, TitlesSortAsTheLocaleComparesThemWithTheEmptyTitleFirst) {
 }
 
 TEST_F(SongList, TheSelectKeyChoosesTheSelectedSongAsTheGuestsPick) {
-  const TSongPtr song = makeSong("One", "/m/1.mp3");
+  const TSongPtr song = makeTitledSong("One", "/m/1.mp3");
   song->SetRandomSong(true);
   list({song});
   QSignalSpy chosen(&control, &TQuivSongControl::OnItemSelected);
@@ -164,7 +164,7 @@ TEST_F(SongList, TheSelectKeyChoosesTheSelectedSongAsTheGuestsPick) {
 }
 
 TEST_F(SongList, TheSelectCommandQueuesWhereverThePointerIsAndNeedsASelection) {
-  const TSongPtr song = makeSong("One", "/m/1.mp3");
+  const TSongPtr song = makeTitledSong("One", "/m/1.mp3");
   list({song});
   QCursor::setPos(window.mapToGlobal(QPoint(-500, -500)));
   QSignalSpy chosen(&control, &TQuivSongControl::OnItemSelected);
@@ -195,15 +195,15 @@ TEST_F(SongList, ClicksChooseOnlyOnARowAndASingleClickOnlyWhenAskedFor) {
       {"double click below the last row", false, true, kBand + 2 * kRow + 10, 0},
       {"double click in the top band", false, true, 10, 0},
   };
-  const TSongPtr first = makeSong("A", "/m/a.mp3");
-  const TSongPtr second = makeSong("B", "/m/b.mp3");
+  const TSongPtr first = makeTitledSong("A", "/m/a.mp3");
+  const TSongPtr second = makeTitledSong("B", "/m/b.mp3");
   list({first, second});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     control.SingleClickSelect = c.singleClickSelect;
     QSignalSpy chosen(&control, &TQuivSongControl::OnItemSelected);
     QSignalSpy clicked(&control, &TQuivSongControl::OnClick);
-    const QPoint at(kWidth / 2, c.y);
+    const QPoint at(kListWidth / 2, c.y);
     if (c.doubleClick) {
       QTest::mouseDClick(&control, Qt::LeftButton, {}, at);
     } else {
@@ -242,7 +242,7 @@ TEST_F(SongList, ThePreviewButtonsReactOnlyStrictlyInsideAndNeverPreviewAVideo) 
     SCOPED_TRACE(c.name);
     PreviewDouble calls;
     control.SetSongPreview(&calls);
-    const TSongPtr song = makeSong("A", QString::fromUtf8(c.file));
+    const TSongPtr song = makeTitledSong("A", QString::fromUtf8(c.file));
     list({song});
     QTest::mousePress(&control, Qt::LeftButton, {}, c.at);
     QTest::mouseRelease(&control, Qt::LeftButton, {}, c.at);
@@ -255,7 +255,7 @@ TEST_F(SongList, ThePreviewButtonsReactOnlyStrictlyInsideAndNeverPreviewAVideo) 
 }
 
 TEST_F(SongList, PressesAreIgnoredDuringAFolderScanOrAnUpdate) {
-  const TSongPtr song = makeSong("A", "/m/a.mp3");
+  const TSongPtr song = makeTitledSong("A", "/m/a.mp3");
   list({song});
   const QPoint inPreview(kPreviewLeft + 5, kButtonTop + 5);
   for (bool scanning : {true, false}) {
@@ -276,7 +276,7 @@ TEST_F(SongList, PressesAreIgnoredDuringAFolderScanOrAnUpdate) {
 }
 
 TEST_F(SongList, AnEndUpdateOfAnOuterBracketIsIgnoredAndLogged) {
-  list({makeSong("A", "/m/a.mp3")});
+  list({makeTitledSong("A", "/m/a.mp3")});
   Log::memory().clear();
   for (int i = 0; i < 3; ++i) control.BeginUpdate();
   control.EndUpdate();
@@ -290,9 +290,9 @@ TEST_F(SongList, AnEndUpdateOfAnOuterBracketIsIgnoredAndLogged) {
 }
 
 TEST_F(SongList, SongsOfOneTitleHaveARowEachAndEachCanBeChosen) {
-  const TSongPtr first = makeSong("Intro", "/m/1-intro.mp3");
-  const TSongPtr second = makeSong("Intro", "/m/2-intro.mp3");
-  const TSongPtr twin = makeSong("intro", "/m/2-INTRO.mp3");  // differs from second only in case
+  const TSongPtr first = makeTitledSong("Intro", "/m/1-intro.mp3");
+  const TSongPtr second = makeTitledSong("Intro", "/m/2-intro.mp3");
+  const TSongPtr twin = makeTitledSong("intro", "/m/2-INTRO.mp3");  // differs from second only in case
   list({first, second, twin}, true);
   const TLibrary* library = control.Tree().GetCurrentLibrary();
   ASSERT_NE(library, nullptr);
@@ -314,8 +314,8 @@ TEST_F(SongList, TheSelectedSongFollowsTheSelectionWhileTheListIsHidden) {
   TQuivSongControl hidden;  // never shown, never painted
   apply(hidden);
   BrowserRow row;
-  const QList<TSongPtr> songs = {makeSong("A", "/m/a.mp3"), makeSong("B", "/m/b.mp3"),
-                                 makeSong("C", "/m/c.mp3")};
+  const QList<TSongPtr> songs = {makeTitledSong("A", "/m/a.mp3"), makeTitledSong("B", "/m/b.mp3"),
+                                 makeTitledSong("C", "/m/c.mp3")};
   row.add(QStringLiteral("Album"), songs);
   hidden.SetSongs(&row.row, 0, false);
   EXPECT_EQ(hidden.GetSelectedSong(), songs[0]);
@@ -331,7 +331,7 @@ TEST_F(SongList, TheSelectedSongFollowsTheSelectionWhileTheListIsHidden) {
 TEST_F(SongList, AnIdleListTicksOnceASecondAndAPressOrReleaseSpeedsItUp) {
   control.SetPaintInterval(50);
   Log::memory().clear();
-  list({makeSong("A", "/m/a.mp3")});
+  list({makeTitledSong("A", "/m/a.mp3")});
   EXPECT_EQ(control.PaintTimer().interval(), 1000);
   EXPECT_EQ(logCount(QStringLiteral("SongControl: Setting paint timer to 1000")), 1);
   QTest::mousePress(&control, Qt::LeftButton, {}, QPoint(100, kBand + 10));

@@ -268,7 +268,7 @@ TEST_F(SongAdmissionTest, ANullSongDoesNothing) {
 
 // --- Credit mode, heard on the "No sound" device -----------------------------------------------
 
-constexpr double kAmplitude = 0.5;
+constexpr double kToneAmplitude = 0.5;
 
 struct CreditCase {
   const char* name;
@@ -350,8 +350,8 @@ TEST_P(SongAdmissionCredit, APaidPickCutsThePlayersSong) {
   startScanner();
   queue->SetCredit(c.credit);
   // The player's own song on the left channel, the guest's pick on the right.
-  TSongPtr players = wavSong(QStringLiteral("Players"), kAmplitude, 0.0, true);
-  TSongPtr guests = wavSong(QStringLiteral("Guests"), 0.0, kAmplitude, false);
+  TSongPtr players = wavSong(QStringLiteral("Players"), kToneAmplitude, 0.0, true);
+  TSongPtr guests = wavSong(QStringLiteral("Guests"), 0.0, kToneAmplitude, false);
   queue->LockSongs();
   queue->AddSongToQueue(players, false, true);
   queue->UnlockSongs();

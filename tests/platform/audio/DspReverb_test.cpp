@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr int kRate = 44100;
-constexpr int kChannels = 2;
+using DspSignals::kChannels;
+using DspSignals::kRate;
 
 ReverbParameters withMix(float mix, float time = 1000.0f, float ratio = 0.001f, float inGain = 0.0f) {
   return ReverbParameters{inGain, mix, time, ratio};

@@ -8,6 +8,10 @@
 
 namespace DspSignals {
 
+// The rate and layout the signal-processing tests render at.
+constexpr int kRate = 44100;
+constexpr int kChannels = 2;
+
 // Interleaved frames of a sine on every channel.
 inline std::vector<float> sine(double frequency, int frames, int sampleRate = 44100, int channels = 2,
                                double amplitude = 0.5) {

@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr int kRate = 44100;
-constexpr int kChannels = 2;
+using DspSignals::kChannels;
+using DspSignals::kRate;
 constexpr int kBlock = 1024;
 
 // Feeds `input` through in blocks, as a pulled decode channel would, and collects the output.
