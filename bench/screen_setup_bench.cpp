@@ -73,12 +73,22 @@ int main(int argc, char** argv) {
                                           form.queue(),           dialog->PreviewLibrary(),
                                           dialog->PreviewSongs(), dialog->PreviewQueue()};
   for (TQuivListControl* list : lists) list->BeginUpdate();
+  QElapsedTimer first;
+  first.start();
+  form.LoadAndSetupFonts();
+  const double fontsFirst = first.nsecsElapsed() / 1e6;
   const double fonts = medianMs(runs, [&] { form.LoadAndSetupFonts(); });
+  // The end of the bracket composes the lists once, with the new fonts.
+  QElapsedTimer end;
+  end.start();
   for (TQuivListControl* list : lists) list->EndUpdate();
+  const double endUpdate = end.nsecsElapsed() / 1e6;
   const double fontsOutside = medianMs(runs, [&] { form.LoadAndSetupFonts(); });
   std::printf("%d songs, client 1920 x 1080 (median of %d)\n", int(tree.GetAllSongs().size()), runs);
   std::printf("SetupScreen with the three lists repainted: %.3f ms\n", setup);
-  std::printf("LoadAndSetupFonts, lists in update mode:    %.3f ms\n", fonts);
+  std::printf("LoadAndSetupFonts, lists in update mode:    first call %.3f ms, later calls %.3f ms\n",
+              fontsFirst, fonts);
+  std::printf("EndUpdate of the six lists after it:        %.3f ms\n", endUpdate);
   std::printf("LoadAndSetupFonts, lists not updating:      %.3f ms\n", fontsOutside);
   return 0;
 }

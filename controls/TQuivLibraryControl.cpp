@@ -298,12 +298,12 @@ void TQuivLibraryControl::keyPressEvent(QKeyEvent* event) {
 
 void TQuivLibraryControl::SetPictureSearch(const QImage& picture) {
   pictureSearch_ = picture;
-  Paint();
+  PaintUnlessUpdating();
 }
 
 void TQuivLibraryControl::SetPictureSearchOver(const QImage& picture) {
   pictureSearchOver_ = picture;
-  Paint();
+  PaintUnlessUpdating();
 }
 
 // ---------------------------------------------------------------------------

@@ -19,7 +19,7 @@ const QColor kDimLetter{30, 30, 30, 255};
 void TQuivLibraryControl::SetAZCharacters(const QString& letters) {
   azBar_.SetCharacters(letters);
   RefreshAZBarVisibles();
-  Paint();
+  PaintUnlessUpdating();
 }
 
 void TQuivLibraryControl::RefreshAZBarVisibles() { azBar_.Refresh(Tree().GetCurrentLibrary(), Grouped()); }
@@ -35,13 +35,13 @@ void TQuivLibraryControl::MakeAZBarResources() {
 void TQuivLibraryControl::SetAZFont(const TFontSpec& font) {
   azFont_ = font;
   MakeAZBarResources();
-  Paint();
+  PaintUnlessUpdating();
 }
 
 void TQuivLibraryControl::SetAZHotFont(const TFontSpec& font) {
   azHotFont_ = font;
   MakeAZBarResources();
-  Paint();
+  PaintUnlessUpdating();
 }
 
 void TQuivLibraryControl::paintEvent(QPaintEvent* event) {

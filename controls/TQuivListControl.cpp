@@ -93,6 +93,12 @@ void TQuivListControl::ToggleTimerFired() {
 
 void TQuivListControl::Paint() { PaintFrame(nullptr); }
 
+void TQuivListControl::PaintUnlessUpdating() {
+  // A skin load sets dozens of values inside one update bracket: composing a
+  // frame for each would cost more than the load itself.
+  if (!Updating) Paint();
+}
+
 // ---------------------------------------------------------------------------
 // Skin
 
@@ -151,13 +157,13 @@ void TQuivListControl::SetPicture(TSkinPiece piece, const QImage& picture) {
     default:
       break;
   }
-  Paint();
+  PaintUnlessUpdating();
 }
 
 void TQuivListControl::SetBackgroundColor(int alpha, int red, int green, int blue) {
   backgroundColor_ = QColor(red & 0xFF, green & 0xFF, blue & 0xFF, alpha & 0xFF);
   backgroundBrush_ = QBrush(backgroundColor_);
-  Paint();
+  PaintUnlessUpdating();
 }
 
 const QImage* TQuivListControl::CachedBitmap(TCachedBitmap which) const {
@@ -187,7 +193,7 @@ void TQuivListControl::SetScaleFactor(float x, float y) {
   DropAllCachedBitmapsButBackground();
   smallArialFont_ = arialFont(ScaleY(11));
   largeArialFont_ = arialFont(ScaleY(14));
-  Paint();
+  PaintUnlessUpdating();
 }
 
 // ---------------------------------------------------------------------------
@@ -213,7 +219,7 @@ void TQuivListControl::SetListFont(TListFont which, const TFontSpec& font) {
   fonts_[int(which)] = font;
   drawingFonts_[int(which)] = ConvertTFont(font);
   fontBrushes_[int(which)] = BrushOf(font);
-  Paint();
+  PaintUnlessUpdating();
 }
 
 void TQuivListControl::MakeDrawingResources() {
@@ -233,27 +239,27 @@ void TQuivListControl::MakeDrawingResources() {
 
 void TQuivListControl::SetTitle(const QString& text) {
   title_ = text;
-  Paint();
+  PaintUnlessUpdating();
 }
 
 void TQuivListControl::SetAllText(const QString& text) {
   tree_.AllText = text;
-  Paint();
+  PaintUnlessUpdating();
 }
 
 void TQuivListControl::SetUpdateText(const QString& text) {
   updateText_ = text;
-  Paint();
+  PaintUnlessUpdating();
 }
 
 void TQuivListControl::SetLibraryEmptyText(const QString& text) {
   emptyText_ = text;
-  Paint();
+  PaintUnlessUpdating();
 }
 
 void TQuivListControl::SetSongCountText(const QString& text) {
   songCountText_ = text;
-  Paint();
+  PaintUnlessUpdating();
 }
 
 void TQuivListControl::SetShowSubItems(bool on) {
@@ -262,22 +268,22 @@ void TQuivListControl::SetShowSubItems(bool on) {
     for (const auto& entry : tree_.GetLibraries()) tree_.CollapseAll(entry.object);
   }
   tree_.ShowSubItems = on;
-  Paint();
+  PaintUnlessUpdating();
 }
 
 void TQuivListControl::SetAlignLeft(bool on) {
   alignLeft_ = on;
-  Paint();
+  PaintUnlessUpdating();
 }
 
 void TQuivListControl::SetAnimate(bool on) {
   animate_ = on;
-  Paint();
+  PaintUnlessUpdating();
 }
 
 void TQuivListControl::SetTransparent(bool on) {
   transparent_ = on;
-  Paint();
+  PaintUnlessUpdating();
 }
 
 void TQuivListControl::SetShowCovers(bool on) {
@@ -288,21 +294,21 @@ void TQuivListControl::SetShowCovers(bool on) {
     cached_[int(TCachedBitmap::Overlay)] = overlay;
   }
   showCovers_ = on;
-  Paint();
+  PaintUnlessUpdating();
 }
 
 void TQuivListControl::SetToggleInterval(int ms) {
   interval_ = ms;
   toggleTimer_.setInterval(ms);
   if (ms == kStopInterval) toggleTimer_.stop();
-  Paint();
+  PaintUnlessUpdating();
 }
 
 void TQuivListControl::SetKeyInterval(int ms) {
   keyInterval_ = ms;
   keyTimer_.setInterval(ms);
   if (ms == kStopInterval) keyTimer_.stop();
-  Paint();
+  PaintUnlessUpdating();
 }
 
 void TQuivListControl::SetPaintInterval(int ms) {
@@ -311,7 +317,7 @@ void TQuivListControl::SetPaintInterval(int ms) {
   paintInterval_ = ms;
   paintTimer_.setInterval(ms);
   paintTimer_.start();
-  Paint();
+  PaintUnlessUpdating();
 }
 
 void TQuivListControl::FireSubItemSelected(TQuivListItem* row, int subIndex) {

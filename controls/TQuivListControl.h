@@ -4,7 +4,9 @@
 // colours, scale), the timers, the off-screen picture every paint composes and
 // the browse tree it shows (see TBrowseTree, which the library import fills).
 //
-// A writer of a skinned property stores the value and repaints at once.
+// A writer of a skinned property stores the value and repaints at once, but
+// while the list is in update mode it leaves the frame on show as it is: the
+// end of the bracket composes one frame with every change made inside it.
 // Subclasses give the row height, the update brackets and what the list
 // changing means; the compositor and the painting draw into Picture().
 
@@ -389,6 +391,9 @@ class TQuivListControl : public QWidget, public TBrowseTreeView {
   // overlay), and the picture shown at once.
   using RowPainter = std::function<void(QPainter&)>;
   void PaintFrame(const RowPainter& drawRows, const RowPainter& drawLast = nullptr);
+  // A writer's repaint: none while Updating, as every subclass's outermost
+  // EndUpdate paints, and the frame on show stays until then.
+  void PaintUnlessUpdating();
 
  private:
   void ComposeNormalRow();

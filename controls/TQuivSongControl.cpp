@@ -190,73 +190,73 @@ void TQuivSongControl::DropRowBitmaps() {
 void TQuivSongControl::SetShowPlayCount(bool on) {
   showPlayCount_ = on;
   DropRowBitmaps();  // the row height follows
-  Paint();
+  PaintUnlessUpdating();
 }
 
 void TQuivSongControl::SetRatings(bool on) {
   showRatings_ = on;
   DropRowBitmaps();
-  Paint();
+  PaintUnlessUpdating();
 }
 
 void TQuivSongControl::SetShowTrackNumbers(bool on) {
   showTrackNumbers_ = on;  // the order follows at the next SetSongs
-  Paint();
+  PaintUnlessUpdating();
 }
 
 void TQuivSongControl::SetShowClock(bool on) {
   showClock_ = on;
-  Paint();
+  PaintUnlessUpdating();
 }
 
 void TQuivSongControl::SetShowPreview(bool on) {
   showPreview_ = on;
-  Paint();
+  PaintUnlessUpdating();
 }
 
 void TQuivSongControl::SetShow24HourClock(bool on) {
   show24HourClock_ = on;
-  Paint();
+  PaintUnlessUpdating();
 }
 
 void TQuivSongControl::SetUsageList(const PlayCountIndex::List* list) {
   playCounts_.SetList(list);
-  Paint();
+  PaintUnlessUpdating();
 }
 
 void TQuivSongControl::SetPictureVideo(const QImage& p) {
   video_ = p;
-  Paint();
+  PaintUnlessUpdating();
 }
 
 void TQuivSongControl::SetPictureKaraoke(const QImage& p) {
   karaoke_ = p;
-  Paint();
+  PaintUnlessUpdating();
 }
 
 void TQuivSongControl::SetPictureFavorite(const QImage& p) {
   favorite_ = p;
-  Paint();
+  PaintUnlessUpdating();
 }
 
 void TQuivSongControl::SetPicturePreview(const QImage& p) {
   previewPicture_ = p;
-  Paint();
+  PaintUnlessUpdating();
 }
 
 void TQuivSongControl::SetPictureStop(const QImage& p) {
   stop_ = p;
-  Paint();
+  PaintUnlessUpdating();
 }
 
 void TQuivSongControl::SetPicturePreviewOver(const QImage& p) {
   previewOver_ = p;
-  Paint();
+  PaintUnlessUpdating();
 }
 
 void TQuivSongControl::SetPictureStopOver(const QImage& p) {
   stopOver_ = p;
-  Paint();
+  PaintUnlessUpdating();
 }
 
 // ---------------------------------------------------------------------------
