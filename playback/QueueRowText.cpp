@@ -1,5 +1,9 @@
 #include "playback/QueueRowText.h"
 
+#include <QFontMetrics>
+#include <QStringList>
+#include <algorithm>
+
 namespace {
 
 QString twoDigits(int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
@@ -71,4 +75,11 @@ QString QueueRowText::PlayCount(bool found, const QString& stored) {
   bool number = false;
   const int count = stored.trimmed().toInt(&number);
   return number ? QString::number(count) : QStringLiteral("-");
+}
+
+int QueueRowText::ValueColumn(const QString& labels, const QFontMetrics& metrics, int labelX, int valueX) {
+  int widest = 0;
+  for (const QString& label : labels.split(QLatin1Char('\n')))
+    widest = std::max(widest, metrics.horizontalAdvance(label));
+  return std::max(valueX, labelX + widest + labelX);
 }

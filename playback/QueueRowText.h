@@ -3,6 +3,8 @@
 
 #include <QString>
 
+class QFontMetrics;
+
 #include "core/TSong.h"
 
 class QueueRowText {
@@ -38,6 +40,9 @@ class QueueRowText {
   static QString Labels(bool ratings, bool playCount);
   // The values beside the labels; playCount is the count text, or empty when the count line is off.
   static QString Values(const TSong& song, bool ratings, bool playCountShown, const QString& playCount);
+  // Left of the values' column in a row: valueX, or labelX past the widest label where
+  // the screen's scale makes the labels wider than that column leaves them.
+  static int ValueColumn(const QString& labels, const QFontMetrics& metrics, int labelX, int valueX);
   // The shown year: "0000" (no year) as "-".
   static QString Year(const TSong& song);
   // The count as stored for the song's path: "-" when absent (found false) or not a number.

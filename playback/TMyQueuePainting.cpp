@@ -292,7 +292,8 @@ void TMyQueue::DrawItem(QPainter& graphics, const TSongPtr& song, int x, int y, 
   graphics.setPen(QPen(FontBrush(TListFont::SubFont), 0));
   graphics.drawText(QRectF(x + xOff + kLabelX, y + tH, bw, tH + yOff), Qt::AlignLeft | detailVertical,
                     texts.labels);
-  graphics.drawText(QRectF(x + xOff + kValueX, y + tH, bw, tH + yOff), Qt::AlignLeft | detailVertical,
+  const int valueX = QueueRowText::ValueColumn(texts.labels, QFontMetrics(graphics.font()), kLabelX, kValueX);
+  graphics.drawText(QRectF(x + xOff + valueX, y + tH, bw, tH + yOff), Qt::AlignLeft | detailVertical,
                     texts.values);
 
   if (showRatings_ && !pictureFavorite_.isNull()) {

@@ -5,7 +5,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
+#include <algorithm>
 
 #include "core/LibraryScanMode.h"
 #include "library/TCoverHandler.h"
@@ -132,7 +135,9 @@ TEST_F(QueuePainting, BubbleSizesFollowTheRequestedTime) {
     EXPECT_EQ(queue->IsHintVisible(), c.shown);
     for (const QPoint& p : inside(c.bubble)) {
       EXPECT_EQ(dark(picture.pixelColor(p)), c.shown) << p.x() << "," << p.y();
-      if (!c.shown) EXPECT_EQ(picture.pixelColor(p), before.pixelColor(p));
+      if (!c.shown) {
+        EXPECT_EQ(picture.pixelColor(p), before.pixelColor(p));
+      }
     }
     for (const QPoint& p : outside(c.bubble))
       EXPECT_EQ(picture.pixelColor(p), before.pixelColor(p)) << p.x() << "," << p.y();
@@ -293,6 +298,28 @@ TEST(QueueRowTexts, PlayCountAndTotal) {
   EXPECT_EQ(QueueRowText::PlayCount(true, QStringLiteral("00042")), "42");
   EXPECT_EQ(QueueRowText::Total(0), "00:00:00");
   EXPECT_EQ(QueueRowText::Total(3723), "01:02:03");
+}
+
+// The values keep their design column while the labels fit before it; a scaled-up label font
+// moves them right of the widest label instead of over it.
+TEST(QueueRowTexts, ValuesStartAfterTheWidestLabel) {
+  const QString labels = QueueRowText::Labels(true, true);
+  for (int pixels : {11, 15, 22, 40}) {
+    SCOPED_TRACE(pixels);
+    QFont font(QStringLiteral("Arial"));
+    font.setBold(true);
+    font.setPixelSize(pixels);
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (const QString& label : labels.split(QLatin1Char('\n')))
+      widest = std::max(widest, metrics.horizontalAdvance(label));
+    const int column = QueueRowText::ValueColumn(labels, metrics, 5, 75);
+    EXPECT_GT(column, 5 + widest);
+    if (5 + widest + 5 <= 75) {
+      EXPECT_EQ(column, 75);
+    }
+  }
+  EXPECT_EQ(QueueRowText::ValueColumn(QString(), QFontMetrics(QFont()), 5, 75), 75);
 }
 
 // A play count is looked up by the song's path in the window's play-count list.
