@@ -217,7 +217,8 @@ TEST(QueueHintDeferral, HintsAskedBeforeTheFirstPaintShowAfterItForTheirFullTime
     ASSERT_TRUE(fresh.queue->IsHintVisible());
     EXPECT_EQ(fresh.queue->CurrentHint().songBubble, c.songBubble);
     EXPECT_GT(fresh.queue->HintTimer().remainingTime(), 9000);
-    for (const QPoint& p : inside(QRect(QPoint(30, 150), QPoint(369, 539))))
+    // The bubble's corners below its title line (the title's glyphs vary with the font).
+    for (const QPoint& p : inside(QRect(QPoint(30, 200), QPoint(369, 539))))
       EXPECT_TRUE(dark(picture.pixelColor(p))) << p.x() << "," << p.y();
   }
 }
