@@ -111,7 +111,7 @@ int listTree(const QByteArray& folder) {
   return entries;
 }
 
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 }  // namespace
 
 int main(int argc, char** argv) {
