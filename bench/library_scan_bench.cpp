@@ -1,7 +1,12 @@
-// Folder scanning: a rebuild of 5,000 small tagged files with 1, 2, 4 and one
-// tag reader a core, against walking and reading their tags on one thread
-// (warm cache), and a refresh of 100,000 known songs with 10 changes.
-// A plain timing tool: run it by hand, it prints milliseconds.
+// Folder scanning: a rebuild of 5,000 small tagged files with 1, 2, 4, 8 and
+// one tag reader a core, against walking and reading their tags on one thread
+// (warm cache), and a refresh of 100,000 known songs with 10 changes against
+// bare listings of the same tree. A plain timing tool: run it by hand
+// ("library_scan_bench [scan|refresh]", under taskset for a core count), it
+// prints milliseconds.
+
+#include <dirent.h>
+#include <sys/resource.h>
 
 #include <QApplication>
 #include <QDir>
@@ -14,6 +19,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "core/ProcessValues.h"
@@ -60,11 +66,52 @@ class HashTarget : public LibraryTarget {
 
 double ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 
+// CPU time of the whole process (every thread), in milliseconds: what a
+// rebuild spends beyond the floor's CPU time is the price of its threads.
+double cpuMs() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto toMs = [](const timeval& v) { return double(v.tv_sec) * 1e3 + double(v.tv_usec) / 1e3; };
+  return toMs(usage.ru_utime) + toMs(usage.ru_stime);
+}
+
+struct Timing {
+  double wall = 1e300;  // best of the rounds
+  double cpu = 0;       // of that best round
+  void keep(double w, double c) {
+    if (w < wall) {
+      wall = w;
+      cpu = c;
+    }
+  }
+};
+
 void runScan(LibraryScan& scan, const QString& mode) {
   QEventLoop loop;
   QObject::connect(&scan, &LibraryScan::ScanFinished, &loop, &QEventLoop::quit);
   if (scan.FindSongs(mode)) loop.exec();
 }
+
+// Every entry of every folder below folder, the way the scanner lists them
+// (readdir and the entry's own type), names read as bytes: the floor of any
+// walk over this tree.
+int listTree(const QByteArray& folder) {
+  DIR* dir = ::opendir(folder.constData());
+  if (!dir) return 0;
+  int entries = 0;
+  std::vector<QByteArray> below;
+  while (const dirent* entry = ::readdir(dir)) {
+    const char* name = entry->d_name;
+    if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
+    ++entries;
+    if (entry->d_type == DT_DIR) below.push_back(folder + '/' + name);
+  }
+  ::closedir(dir);
+  for (const QByteArray& sub : below) entries += listTree(sub);
+  return entries;
+}
+
+constexpr int kRounds = 5;
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,6 +120,10 @@ int main(int argc, char** argv) {
   QTemporaryDir data;
   DATADIR = data.path();
   QTemporaryDir disk;
+  // "scan" or "refresh" measures only that figure; both by default.
+  const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+  const bool runFirstScan = only.isEmpty() || only == QLatin1String("scan");
+  const bool runRefresh = only.isEmpty() || only == QLatin1String("refresh");
 
   // 5,000 tagged one-second MP3 files, 10 per album folder.
   const QString small = disk.filePath("small");
@@ -83,7 +134,6 @@ int main(int argc, char** argv) {
   QFile templateFile(templatePath);
   templateFile.open(QIODevice::ReadOnly);
   const QByteArray tagged = templateFile.readAll();
-  QStringList smallFiles;
   for (int i = 0; i < 5000; ++i) {
     const QString folder = small + QString("/Artist %1/Album %2").arg(i / 100).arg(i / 10);
     if (i % 10 == 0) QDir().mkpath(folder);
@@ -91,47 +141,64 @@ int main(int argc, char** argv) {
     QFile f(path);
     f.open(QIODevice::WriteOnly);
     f.write(tagged);
-    smallFiles << path;
   }
   SongFileContext context;
   context.rootPaths = {small};
   context.rootNames = {"Small"};
 
   QElapsedTimer t;
-  t.start();
-  int made = 0;
-  for (const QString& path : smallFiles) made += CreateSongFromFile(path, small, "Small", context) ? 1 : 0;
-  const double tagsOnly = ms(t);
-
-  t.restart();
-  int walked = 0;
-  std::atomic<bool> noStop{false};
-  TFileScannerThread::Walk(
-      {small}, TFileScannerThread::MediaMasks(), noStop, [&](const QString&, const QString&) { ++walked; },
-      nullptr);
-  const double walkOnly = ms(t);
-
   MusicRoots roots;
   roots.AddRow({"Small", small, true});
   LibraryScanHooks hooks;
   hooks.createSong = [&](const QString& path, const QString& root, const QString& name) {
     return CreateSongFromFile(path, root, name, context);
   };
-  std::printf(
-      "5,000 small files: walking alone %.0f ms (%d files); reading tags alone %.0f ms (%d songs); "
-      "floor (walk + tags, one thread) %.0f ms; %d cores\n",
-      walkOnly, walked, tagsOnly, made, walkOnly + tagsOnly, QThread::idealThreadCount());
-  for (const int readers : {1, 2, 4, 8, QThread::idealThreadCount()}) {
-    HashTarget rebuilt;
-    ImportState rebuiltState;
-    LibraryScan scan(rebuilt, rebuiltState, roots, hooks);
-    scan.SetTagReaders(readers);
-    t.restart();
-    runScan(scan, "All");
-    const double rebuild = ms(t);
-    std::printf("rebuild with %d tag readers: %.0f ms (%d songs); %.2fx faster than the floor\n", readers,
-                rebuild, int(rebuilt.songs.size()), (walkOnly + tagsOnly) / rebuild);
+  std::atomic<bool> noStop{false};
+  if (runFirstScan) {
+    // Rounds alternate the floor and the rebuilds, and the best of each
+    // counts: the machine may be shared.
+    const std::vector<int> readerCounts = {1, 2, 4, 8, QThread::idealThreadCount()};
+    Timing floor;
+    std::vector<Timing> rebuilds(readerCounts.size());
+    int walked = 0;
+    int made = 0;
+    int filed = 0;
+    for (int round = 0; round < kRounds; ++round) {
+      double cpu = cpuMs();
+      t.restart();
+      walked = 0;
+      made = 0;
+      TFileScannerThread::Walk(
+          {small}, TFileScannerThread::MediaMasks(), noStop,
+          [&](const QString& root, const QString& path) {
+            ++walked;
+            made += CreateSongFromFile(path, root, "Small", context) ? 1 : 0;
+          },
+          nullptr);
+      floor.keep(ms(t), cpuMs() - cpu);
+      for (size_t i = 0; i < readerCounts.size(); ++i) {
+        HashTarget rebuilt;
+        ImportState rebuiltState;
+        LibraryScan scan(rebuilt, rebuiltState, roots, hooks);
+        scan.SetTagReaders(readerCounts[i]);
+        cpu = cpuMs();
+        t.restart();
+        runScan(scan, "All");
+        rebuilds[i].keep(ms(t), cpuMs() - cpu);
+        filed = int(rebuilt.songs.size());
+      }
+    }
+    std::printf(
+        "first scan of 5,000 tagged files, %d cores, best of %d rounds: floor (walk + tags, one thread) "
+        "%.0f ms, cpu %.0f ms (%d files, %d songs)\n",
+        QThread::idealThreadCount(), kRounds, floor.wall, floor.cpu, walked, made);
+    for (size_t i = 0; i < readerCounts.size(); ++i) {
+      std::printf(
+          "  rebuild with %d tag readers: %.0f ms, cpu %.0f ms (%d songs); %.2fx faster than the floor\n",
+          readerCounts[i], rebuilds[i].wall, rebuilds[i].cpu, filed, floor.wall / rebuilds[i].wall);
+    }
   }
+  if (!runRefresh) return 0;
 
   // 100,000 known songs on disk (empty files: a refresh reads no tags of
   // known songs), then 5 removed and 5 added.
@@ -159,48 +226,62 @@ int main(int argc, char** argv) {
     c.rootNames = {"Big"};
     return CreateSongFromFile(path, root, name, c);
   };
-  // The floor: a bare listing of the same folders, every entry's name read.
-  // Each walk runs three times, alternating, and the best counts: the
-  // machine may be shared.
-  double bareWalk = 1e300;
-  double scannerWalk = 1e300;
-  int bareEntries = 0;
+  // The floors: bare listings of the same folders, every entry's name read,
+  // once through QDirIterator and once through readdir as the scanner lists.
+  // Each round runs every walk and then a refresh of a fresh copy of the
+  // library (so every round finds the same 10 changes); the best of each
+  // counts: the machine may be shared.
+  Timing qtWalk, readdirWalk, scannerWalk, refresh;
+  int qtEntries = 0;
+  int readdirEntries = 0;
   int walkedBig = 0;
-  for (int round = 0; round < 3; ++round) {
+  int refreshedSongs = 0;
+  const QByteArray bigBytes = QFile::encodeName(big);
+  for (int round = 0; round < kRounds; ++round) {
+    double cpu = cpuMs();
     t.restart();
-    bareEntries = 0;
+    qtEntries = 0;
     for (QDirIterator it(big, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
          it.hasNext();) {
       it.next();
-      ++bareEntries;
+      ++qtEntries;
     }
-    bareWalk = std::min(bareWalk, ms(t));
+    qtWalk.keep(ms(t), cpuMs() - cpu);
+    cpu = cpuMs();
+    t.restart();
+    readdirEntries = listTree(bigBytes);
+    readdirWalk.keep(ms(t), cpuMs() - cpu);
+    cpu = cpuMs();
     t.restart();
     walkedBig = 0;
     TFileScannerThread::Walk(
         {big}, TFileScannerThread::MediaMasks(), noStop, [&](const QString&, const QString&) { ++walkedBig; },
         nullptr, TFileScannerThread::Listing::Once);
-    scannerWalk = std::min(scannerWalk, ms(t));
-  }
-  std::printf("the scanner's walk of the same tree, each folder listed once: %.0f ms (%d files)\n",
-              scannerWalk, walkedBig);
-  // Each round refreshes a fresh copy of the library, so every round finds
-  // the same 10 changes; the best round counts.
-  double refreshTime = 1e300;
-  int refreshedSongs = 0;
-  for (int round = 0; round < 3; ++round) {
+    scannerWalk.keep(ms(t), cpuMs() - cpu);
+
     HashTarget copy = bigLibrary;
+    // Copied here, not at the refresh's first change inside the timing.
+    copy.songs.detach();
     ImportState copyState;
     copyState.libraryComplete = true;
-    LibraryScan refresh(copy, copyState, bigRoots, bigHooks);
+    LibraryScan scan(copy, copyState, bigRoots, bigHooks);
+    cpu = cpuMs();
     t.restart();
-    runScan(refresh, "Refresh_All");
-    refreshTime = std::min(refreshTime, ms(t));
+    runScan(scan, "Refresh_All");
+    refresh.keep(ms(t), cpuMs() - cpu);
     refreshedSongs = int(copy.songs.size());
   }
+  std::printf("refresh of 100,000 known songs with 10 changes, %d cores, best of %d rounds:\n",
+              QThread::idealThreadCount(), kRounds);
+  std::printf("  bare walk, QDirIterator: %.0f ms, cpu %.0f ms (%d entries)\n", qtWalk.wall, qtWalk.cpu,
+              qtEntries);
+  std::printf("  bare walk, readdir: %.0f ms, cpu %.0f ms (%d entries)\n", readdirWalk.wall, readdirWalk.cpu,
+              readdirEntries);
+  std::printf("  the scanner's walk, each folder listed once: %.0f ms, cpu %.0f ms (%d files)\n",
+              scannerWalk.wall, scannerWalk.cpu, walkedBig);
   std::printf(
-      "refresh of 100,000 known songs with 10 changes: %.0f ms (library now %d songs); "
-      "bare walk %.0f ms (%d entries); ratio %.2f\n",
-      refreshTime, refreshedSongs, bareWalk, bareEntries, refreshTime / bareWalk);
+      "  refresh: %.0f ms, cpu %.0f ms (library now %d songs); %.2fx the QDirIterator walk, %.2fx the "
+      "readdir walk\n",
+      refresh.wall, refresh.cpu, refreshedSongs, refresh.wall / qtWalk.wall, refresh.wall / readdirWalk.wall);
   return 0;
 }

@@ -68,14 +68,10 @@ bool LibraryScan::FindSongs(const QString& mode, int rowIndex) {
     library_.AddSubLibrary(roots_.GetRootName(mode), rowIndex);
   }
   if (hooks_.scanIntervals) hooks_.scanIntervals(true);
-  QSet<QString> known;
+  std::vector<TSongPtr> known;
   if (refresh) {
-    const std::vector<TSongPtr> songs = library_.GetAllSongs();
-    // Sized once: growing a set of 100,000 paths rehashes it again and again.
-    known.reserve(qsizetype(songs.size()));
-    for (const TSongPtr& song : songs) {
-      if (!song->IsSpotify()) known.insert(song->GetFileName());
-    }
+    known = library_.GetAllSongs();
+    std::erase_if(known, [](const TSongPtr& song) { return song->IsSpotify(); });
   }
   scannedRoots_ = all || refresh ? roots : QStringList{mode};
   start(scannedRoots_, std::move(known));
@@ -85,7 +81,7 @@ bool LibraryScan::FindSongs(const QString& mode, int rowIndex) {
   return true;
 }
 
-void LibraryScan::start(const QStringList& roots, QSet<QString> known) {
+void LibraryScan::start(const QStringList& roots, std::vector<TSongPtr> known) {
   TFileScannerThread::SongMaker maker;
   if (hooks_.createSong) {
     // The roots are copied for the worker: the list may change on the GUI thread meanwhile.

@@ -67,7 +67,7 @@ class LibraryScan : public QObject {
   void fileSong(const FoundFile& file);
   void applyRefresh(const ScanOutcome& outcome);
   void keepUnlistedSongs(const ScanOutcome& outcome);
-  void start(const QStringList& roots, QSet<QString> known);
+  void start(const QStringList& roots, std::vector<TSongPtr> known);
 
   LibraryTarget& library_;
   ImportState& importState_;

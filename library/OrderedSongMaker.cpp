@@ -10,6 +10,9 @@ namespace {
 // Enough to keep every reader busy; small enough that the walk stays close
 // to what is read.
 constexpr size_t kMostQueued = 1024;
+// A waiting walk is woken when this many songs are ready in order (or none is
+// left to read), not for every song: each wake-up costs a reader its core.
+constexpr size_t kWakeChunk = 128;
 }  // namespace
 
 struct OrderedSongMaker::Job {
@@ -51,13 +54,16 @@ void OrderedSongMaker::Add(const QString& root, const QString& path) {
     return;
   }
   std::vector<Job> ready;
+  bool wake = false;
   {
     std::unique_lock<std::mutex> lock(mutex_);
-    jobDone_.wait(lock, [this] { return jobs_.size() < kMostQueued || jobs_.front().done; });
+    if (jobs_.size() >= kMostQueued) waitForReady(lock);
     ready = takeReady();
     jobs_.push_back(Job{FoundFile{root, path, nullptr}, false});
+    // Readers that are busy need no wake-up; they look for work when done.
+    wake = idleWorkers_ > 0;
   }
-  workWaiting_.notify_one();
+  if (wake) workWaiting_.notify_one();
   deliver(ready);
 }
 
@@ -75,21 +81,29 @@ void OrderedSongMaker::Finish() {
     std::vector<Job> ready;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      jobDone_.wait(lock, [this] { return jobs_.empty() || jobs_.front().done; });
       if (jobs_.empty()) return;
+      waitForReady(lock);
       ready = takeReady();
     }
     deliver(ready);
   }
 }
 
+void OrderedSongMaker::waitForReady(std::unique_lock<std::mutex>& lock) {
+  readyWanted_ = std::min(kWakeChunk, jobs_.size());
+  jobDone_.wait(lock, [this] { return readyEnd_ >= readyWanted_; });
+  readyWanted_ = 0;
+}
+
 std::vector<OrderedSongMaker::Job> OrderedSongMaker::takeReady() {
   std::vector<Job> ready;
-  while (!jobs_.empty() && jobs_.front().done) {
+  ready.reserve(readyEnd_);
+  for (size_t i = 0; i < readyEnd_; ++i) {
     ready.push_back(std::move(jobs_.front()));
     jobs_.pop_front();
-    --taken_;
   }
+  taken_ -= readyEnd_;
+  readyEnd_ = 0;
   return ready;
 }
 
@@ -100,7 +114,9 @@ void OrderedSongMaker::deliver(std::vector<Job>& jobs) {
 void OrderedSongMaker::work() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
+    ++idleWorkers_;
     workWaiting_.wait(lock, [this] { return closing_ || taken_ < jobs_.size(); });
+    --idleWorkers_;
     if (taken_ >= jobs_.size()) return;  // closing, nothing left
     // A deque's elements stay where they are while others are added or the
     // front is taken, so the job may be filled in without the lock.
@@ -112,6 +128,7 @@ void OrderedSongMaker::work() {
     lock.lock();
     job.file.song = std::move(song);
     job.done = true;
-    jobDone_.notify_one();
+    while (readyEnd_ < jobs_.size() && jobs_[readyEnd_].done) ++readyEnd_;
+    if (readyWanted_ > 0 && readyEnd_ >= readyWanted_) jobDone_.notify_one();
   }
 }

@@ -45,6 +45,9 @@ class OrderedSongMaker {
 
   TSongPtr makeOne(const QString& root, const QString& path) const;
   void work();
+  // Waits until a chunk of songs (or every queued one) is ready in order;
+  // called with mutex_ held.
+  void waitForReady(std::unique_lock<std::mutex>& lock);
   // Takes the ready front of the queue; called with mutex_ held.
   std::vector<Job> takeReady();
   void deliver(std::vector<Job>& jobs);
@@ -55,8 +58,11 @@ class OrderedSongMaker {
   std::mutex mutex_;
   std::condition_variable workWaiting_;
   std::condition_variable jobDone_;
-  std::deque<Job> jobs_;  // in the walk's order; the front is handed back first
-  size_t taken_ = 0;      // jobs_ below this index are taken by a worker (or done)
+  std::deque<Job> jobs_;    // in the walk's order; the front is handed back first
+  size_t taken_ = 0;        // jobs_ below this index are taken by a worker (or done)
+  size_t readyEnd_ = 0;     // jobs_ below this index are done
+  size_t readyWanted_ = 0;  // the walk waits until readyEnd_ reaches this; 0: it does not wait
+  int idleWorkers_ = 0;     // workers waiting for a job
   bool closing_ = false;
   std::vector<std::thread> workers_;
 };

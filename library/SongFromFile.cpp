@@ -115,16 +115,17 @@ TSongPtr CreateSongFromFile(const QString& path, const QString& rootPath, const 
       root = index >= 0 ? context.rootPaths.at(index) : QString();
       category = index >= 0 && index < context.rootNames.size() ? context.rootNames.at(index) : QString();
     }
-    // The record derives the audio flag from the file name; made first so the
-    // rules below ask it rather than keep a second list of audio extensions.
-    auto song = std::make_shared<TSong>(QString(), QString(), QString(), path, QString(), QString(),
-                                        QString(), category, 0, 0);
-    const KindNameFn kindName = [&] { return KindName(*song, context); };
+    // The record derives the extension and the audio flag from the file name;
+    // this one answers for them, so the rules below keep no second list of
+    // audio extensions. The song itself is made once all its fields are known,
+    // in one piece rather than text by text.
+    const TSong named(QString(), QString(), QString(), path, QString(), QString(), QString(), category, 0, 0);
+    const KindNameFn kindName = [&] { return KindName(named, context); };
 
     const int cached = context.cachedDuration ? context.cachedDuration(path) : -1;
     SongFields fields;
     const bool tagged =
-        context.useTags && IsTagCapableExtension(song->GetExtension()) && ReadTags(path, cached < 0, fields);
+        context.useTags && IsTagCapableExtension(named.GetExtension()) && ReadTags(path, cached < 0, fields);
     if (tagged) {
       CompleteTaggedFields(path, root, kindName, fields);
     } else {
@@ -138,16 +139,8 @@ TSongPtr CreateSongFromFile(const QString& path, const QString& rootPath, const 
       duration = fields.measuredSeconds;
       if (context.addDuration) context.addDuration(path, duration);
     }
-
-    song->SetTitle(fields.title);
-    song->SetArtist(fields.artist);
-    song->SetAlbum(fields.album);
-    song->SetGenre(fields.genre);
-    song->SetYear(fields.year);
-    song->SetTrack(fields.track);
-    song->SetDuration(duration);
-    song->SetRating(fields.rating);
-    return song;
+    return std::make_shared<TSong>(fields.title, fields.artist, fields.album, path, fields.genre, fields.year,
+                                   fields.track, category, duration, fields.rating);
   } catch (const std::exception& e) {
     Log::error(QStringLiteral("Unable to free tagFile(") + path + QStringLiteral(") ") +
                QString::fromUtf8(e.what()));

@@ -4,12 +4,15 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <algorithm>
 #include <exception>
 #include <optional>
+#include <thread>
 #include <unordered_set>
 #include <utility>
 
 #include "library/FolderListing.h"
+#include "library/KnownPaths.h"
 #include "library/OrderedSongMaker.h"
 #include "platform/log/Log.h"
 
@@ -75,6 +78,42 @@ void collectSubFolders(const QString& folder, const FolderListing& listing, std:
     if (walk.keepListings) list[at].listing = std::move(below);
   }
 }
+
+// Which mask ("*.mp3") a file name matches, ignoring the letter case of its
+// extension; asked for every file of a walk, so it allocates nothing.
+class MaskMatcher {
+ public:
+  explicit MaskMatcher(const QStringList& masks) {
+    for (int i = 0; i < masks.size(); ++i) {
+      const QString& mask = masks.at(i);
+      if (!mask.startsWith(QLatin1String("*."))) continue;
+      const quint64 key = keyOf(QStringView(mask).mid(2));
+      if (key != 0 && !keys_.contains(key)) keys_.insert(key, i);
+    }
+  }
+  int operator()(const QString& name) const {
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0) return -1;
+    const quint64 key = keyOf(QStringView(name).mid(dot + 1));
+    return key == 0 ? -1 : keys_.value(key, -1);
+  }
+
+ private:
+  // An extension of up to eight ASCII characters, folded to lower case and
+  // packed into a number; 0 for any other (no mask names one).
+  static quint64 keyOf(QStringView extension) {
+    if (extension.isEmpty() || extension.size() > 8) return 0;
+    quint64 key = 0;
+    for (const QChar c : extension) {
+      const char16_t u = c.unicode();
+      if (u == 0 || u > 0x7F) return 0;
+      key = key << 8 | quint64(u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u);
+    }
+    return key;
+  }
+
+  QHash<quint64, int> keys_;
+};
 }  // namespace
 
 bool ScanOutcome::Unlisted(const QString& path) const {
@@ -99,13 +138,13 @@ const QStringList& TFileScannerThread::MediaMasks() {
 }
 
 TFileScannerThread::TFileScannerThread(QStringList roots, QStringList masks, SongMaker makeSong,
-                                       QSet<QString> known, QObject* parent)
+                                       std::vector<TSongPtr> known, QObject* parent)
     : QThread(parent),
       roots_(std::move(roots)),
       masks_(std::move(masks)),
       makeSong_(std::move(makeSong)),
       known_(std::move(known)),
-      refresh_(!known_.isEmpty()),
+      refresh_(!known_.empty()),
       tagReaders_(OrderedSongMaker::DefaultThreads()) {
   qRegisterMetaType<FoundFile>();
   qRegisterMetaType<QVector<FoundFile>>();
@@ -122,19 +161,24 @@ void TFileScannerThread::Walk(const QStringList& roots, const QStringList& masks
                               const std::atomic<bool>& stop,
                               const std::function<void(const QString&, const QString&)>& found,
                               ScanOutcome* outcome, Listing listings) {
+  WalkNames(
+      roots, masks, stop,
+      [&](const QString& root, const QString& folder, const QString& name) { found(root, folder + name); },
+      outcome, listings);
+}
+
+void TFileScannerThread::WalkNames(
+    const QStringList& roots, const QStringList& masks, const std::atomic<bool>& stop,
+    const std::function<void(const QString&, const QString&, const QString&)>& found, ScanOutcome* outcome,
+    Listing listings) {
   ScanOutcome unused;
   ScanOutcome& report = outcome ? *outcome : unused;
-  // Masks name extensions; a file's extension is matched ignoring case.
-  QHash<QString, int> maskOfSuffix;
-  for (int i = 0; i < masks.size(); ++i) {
-    const QString& mask = masks.at(i);
-    if (mask.startsWith(QLatin1String("*."))) maskOfSuffix.insert(mask.mid(2).toLower(), i);
-  }
-  const auto maskOf = [&](const QString& name) {
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0) return -1;
-    return maskOfSuffix.value(name.mid(dot + 1).toLower(), -1);
+  const MaskMatcher maskOf(masks);
+  struct Match {
+    int mask;
+    size_t entry;
   };
+  std::vector<Match> matches;
   for (const QString& root : roots) {
     if (stop) return;
     const QString top = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
@@ -176,8 +220,12 @@ void TFileScannerThread::Walk(const QStringList& roots, const QStringList& masks
         entries = &listing;
       }
       ++report.folders;
-      std::vector<std::vector<QString>> byMask(masks.size());
-      for (const FolderListing::Entry& entry : entries->Entries()) {
+      // Files come mask by mask, and by name within a mask: the listing is
+      // sorted by name, so a stable sort by mask keeps that.
+      matches.clear();
+      const std::vector<FolderListing::Entry>& listed = entries->Entries();
+      for (size_t i = 0; i < listed.size(); ++i) {
+        const FolderListing::Entry& entry = listed[i];
         if (entry.kind == FolderListing::Kind::Folder) continue;  // a folder named "Live.mp3" is no song
         const int mask = maskOf(entry.name);
         if (mask < 0) continue;
@@ -187,13 +235,13 @@ void TFileScannerThread::Walk(const QStringList& roots, const QStringList& masks
           ++report.notRegular;
           continue;
         }
-        byMask[size_t(mask)].push_back(folder + entry.name);
+        matches.push_back({mask, i});
       }
-      for (const auto& paths : byMask) {
-        for (const QString& path : paths) {
-          ++report.files;
-          found(root, path);
-        }
+      std::stable_sort(matches.begin(), matches.end(),
+                       [](const Match& a, const Match& b) { return a.mask < b.mask; });
+      for (const Match& match : matches) {
+        ++report.files;
+        found(root, folder, listed[match.entry].name);
       }
     }
   }
@@ -216,22 +264,56 @@ void TFileScannerThread::run() {
     batch.append(std::move(file));
     if (batch.size() >= kBatchFiles || sinceHandOver.elapsed() >= kBatchMilliseconds) handOver();
   });
+  // A refresh looks up what it finds among the library's files. Those are
+  // gathered beside the walk, on a thread of their own; what the walk finds
+  // before they are ready waits in the backlog, in the walk's order.
+  std::optional<KnownPaths> known;
+  std::atomic<bool> knownReady{false};
+  std::thread gatherer;
+  if (refresh_) {
+    gatherer = std::thread([this, &known, &knownReady] {
+      known.emplace(known_);
+      known_.clear();
+      knownReady.store(true, std::memory_order_release);
+    });
+  }
+  struct Found {
+    QString root, folder, name;
+  };
+  std::vector<Found> backlog;
+  const auto compare = [&](const QString& root, const QString& folder, const QString& name) {
+    if (!known->Take(folder, name)) maker.Add(root, folder + name);
+  };
+  const auto compareBacklog = [&] {
+    for (const Found& file : backlog) compare(file.root, file.folder, file.name);
+    backlog.clear();
+  };
   try {
-    Walk(
+    WalkNames(
         roots_, masks_, stop_,
-        [&](const QString& root, const QString& path) {
-          if (refresh_ && known_.remove(path)) return;
-          maker.Add(root, path);
+        [&](const QString& root, const QString& folder, const QString& name) {
+          if (!refresh_) {
+            maker.Add(root, folder + name);
+          } else if (!knownReady.load(std::memory_order_acquire)) {
+            backlog.push_back({root, folder, name});
+          } else {
+            if (!backlog.empty()) compareBacklog();
+            compare(root, folder, name);
+          }
         },
         &outcome, refresh_ ? Listing::Once : Listing::AgainBeforeFiles);
   } catch (const std::exception& error) {
     Log::error(QStringLiteral("FileScanner: %1").arg(QString::fromUtf8(error.what())));
   }
+  if (gatherer.joinable()) {
+    gatherer.join();
+    compareBacklog();
+  }
   maker.Finish();
   handOver();
   outcome.stopped = stop_;
-  outcome.missingPaths = QStringList(known_.cbegin(), known_.cend());
-  known_.clear();
+  if (known) outcome.missingPaths = known->Remaining();
+  known.reset();
   Log::message(QStringLiteral("FileScanner: %1 files in %2 folders; %3 names not valid UTF-8, %4 media names "
                               "that are no regular files, %5 roots and %6 folders not available")
                    .arg(outcome.files)

@@ -5,9 +5,10 @@
 // (or links to them) are songs: FIFOs, sockets, devices and dangling links are
 // passed over and never opened. Songs are made from the files here, off the
 // GUI thread, on a pool of tag readers, and handed over in batches in the
-// walk's order; the end of the walk is always
-// reported with what could not be listed. Whoever starts the thread owns and
-// joins it.
+// walk's order. A refresh compares what it finds with the library's files,
+// gathered meanwhile on a thread of their own, and makes songs of the new
+// files only. The end of the walk is always reported with what could not be
+// listed. Whoever starts the thread owns and joins it.
 
 #include <QHash>
 #include <QMetaType>
@@ -48,12 +49,12 @@ class TFileScannerThread : public QThread {
 
   // The media masks in their order: fifteen audio types, then the videos.
   static const QStringList& MediaMasks();
-  // makeSong may be empty (paths only). known: for a refresh, the path of
-  // every library song; found files among them are not reported. Paths are
+  // makeSong may be empty (paths only). known: for a refresh, every library
+  // song that has a file; found files among them are not reported. Paths are
   // compared exactly: names that differ in letter case are different files
   // here, so a file renamed only in case is a change.
-  TFileScannerThread(QStringList roots, QStringList masks, SongMaker makeSong, QSet<QString> known = {},
-                     QObject* parent = nullptr);
+  TFileScannerThread(QStringList roots, QStringList masks, SongMaker makeSong,
+                     std::vector<TSongPtr> known = {}, QObject* parent = nullptr);
   ~TFileScannerThread() override;
 
   // 9999 while walking, 0 before and after.
@@ -74,6 +75,11 @@ class TFileScannerThread : public QThread {
   static void Walk(const QStringList& roots, const QStringList& masks, const std::atomic<bool>& stop,
                    const std::function<void(const QString& root, const QString& path)>& found,
                    ScanOutcome* outcome, Listing listing = Listing::AgainBeforeFiles);
+  // The same walk, each file given as its folder (ending with "/") and name.
+  static void WalkNames(
+      const QStringList& roots, const QStringList& masks, const std::atomic<bool>& stop,
+      const std::function<void(const QString& root, const QString& folder, const QString& name)>& found,
+      ScanOutcome* outcome, Listing listing = Listing::AgainBeforeFiles);
 
  signals:
   void FilesFound(const QVector<FoundFile>& batch);
@@ -86,7 +92,7 @@ class TFileScannerThread : public QThread {
   QStringList roots_;
   QStringList masks_;
   SongMaker makeSong_;
-  QSet<QString> known_;
+  std::vector<TSongPtr> known_;
   bool refresh_ = false;
   int tagReaders_ = 1;
   std::atomic<bool> stop_{false};

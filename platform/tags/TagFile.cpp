@@ -12,8 +12,11 @@
 
 #include "platform/tags/TagLibId3v2.h"
 #include "platform/tags/TagLibMutex.h"
+#include "platform/tags/TagReadStream.h"
 
 struct TagFile::Handles {
+  // Reads go through a stream of their own, which outlives the file on it.
+  std::unique_ptr<TagReadStream> stream;
   TagLib::FileRef ref;
   TagLib::File* file = nullptr;
   TagLib::Tag* tag = nullptr;
@@ -54,23 +57,36 @@ TagFile::TagFile(const QString& path, Access access)
     readLock_.lock();
   }
   setUpTagLibOnce();
-  // A FIFO or device named like a song would block or stream forever inside
-  // TagLib, and a folder "opens" as an empty MPEG file: refuse them first.
-  const QFileInfo info(path);
-  if (!info.exists()) {
-    error_ = QStringLiteral("no such file");
-    return;
-  }
-  if (!info.isFile()) {
-    error_ = QStringLiteral("not a regular file");
-    return;
-  }
   auto handles = std::make_unique<Handles>();
-  try {
-    handles->ref =
-        TagLib::FileRef(QFile::encodeName(path).constData(), true, TagLib::AudioProperties::Average);
-  } catch (...) {
-    handles->ref = TagLib::FileRef();
+  if (!writable_) {
+    handles->stream = std::make_unique<TagReadStream>(path);
+    if (!handles->stream->isOpen()) {
+      error_ = handles->stream->error();
+      return;
+    }
+    try {
+      handles->ref = TagLib::FileRef(handles->stream.get(), true, TagLib::AudioProperties::Average);
+    } catch (...) {
+      handles->ref = TagLib::FileRef();
+    }
+  } else {
+    // A FIFO or device named like a song would block or stream forever inside
+    // TagLib, and a folder "opens" as an empty MPEG file: refuse them first.
+    const QFileInfo info(path);
+    if (!info.exists()) {
+      error_ = QStringLiteral("no such file");
+      return;
+    }
+    if (!info.isFile()) {
+      error_ = QStringLiteral("not a regular file");
+      return;
+    }
+    try {
+      handles->ref =
+          TagLib::FileRef(QFile::encodeName(path).constData(), true, TagLib::AudioProperties::Average);
+    } catch (...) {
+      handles->ref = TagLib::FileRef();
+    }
   }
   handles->file = handles->ref.file();
   if (!handles->file) {

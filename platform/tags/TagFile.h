@@ -9,7 +9,8 @@
 // A file that is not a regular file, that TagLib cannot parse, or an MPEG file
 // without a single audio frame does not open: isOpen() is false and error()
 // says why; every other call then answers empty/0/false. A file opened to
-// read changes nothing: its setters do nothing and save() is false.
+// read changes nothing: its setters do nothing and save() is false; it is read
+// through TagReadStream, in a few large reads rather than many small ones.
 
 #include <QByteArray>
 #include <QString>

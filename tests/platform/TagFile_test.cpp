@@ -68,6 +68,56 @@ TEST_F(TagFileTest, TagsRoundTripInEveryFormatWhateverTheScript) {
   }
 }
 
+// Reads go through their own stream; they must see exactly what TagLib's
+// own file access sees, also where the pieces lie beyond the stream's windows
+// (a picture larger than a window, a long file's last frame).
+TEST_F(TagFileTest, ReadAccessSeesWhatWriteAccessSees) {
+  struct Case {
+    const char* name;
+    int seconds;
+    int coverBytes;
+  };
+  const Case cases[] = {{"short.mp3", 1, 0},     {"cover.mp3", 3, 150000}, {"long.mp3", 30, 20},
+                        {"small.mp3", 2, 60000}, {"song.flac", 7, 0},      {"song.ogg", 5, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = audio(QString::fromLatin1(c.name), c.seconds);
+    {
+      TagFile tags(path);
+      ASSERT_TRUE(tags.isOpen()) << tags.error().toStdString();
+      tags.setTitle(QStringLiteral("Title of %1").arg(QString::fromLatin1(c.name)));
+      tags.setArtist(QStringLiteral("Artist"));
+      tags.setYear(1999);
+      tags.setTrack(4);
+      if (c.coverBytes > 0) tags.setFrontCover(QByteArray(c.coverBytes, 'c'));
+      tags.setRatingByte(196);
+      ASSERT_TRUE(tags.save());
+    }
+    // One TagFile at a time: each holds TagLibMutex.
+    struct Seen {
+      QString title, artist;
+      unsigned year = 0, track = 0;
+      int seconds = 0, rating = 0;
+      QByteArray cover;
+      bool operator==(const Seen&) const = default;
+    };
+    const auto see = [&](TagFile::Access access) {
+      const TagFile tags(path, access);
+      EXPECT_TRUE(tags.isOpen()) << tags.error().toStdString();
+      return Seen{tags.title(),         tags.artist(),     tags.year(),      tags.track(),
+                  tags.lengthSeconds(), tags.ratingByte(), tags.frontCover()};
+    };
+    const Seen written = see(TagFile::Access::Write);
+    const Seen read = see(TagFile::Access::Read);
+    EXPECT_TRUE(read == written) << read.title.toStdString() << " " << read.seconds << " " << read.rating
+                                 << " " << read.cover.size();
+    EXPECT_EQ(read.seconds, c.seconds);
+    EXPECT_EQ(read.cover.size(), c.coverBytes);
+    EXPECT_EQ(read.year, 1999u);
+    EXPECT_EQ(read.rating, QString::fromLatin1(c.name).endsWith(".mp3") ? 196 : 0);  // ID3v2 only
+  }
+}
+
 TEST_F(TagFileTest, RefusesWhatIsNoSongFileWithAReason) {
   QByteArray noise(6000, '\0');
   for (char& c : noise) c = char(QRandomGenerator::global()->bounded(256));
@@ -92,15 +142,17 @@ TEST_F(TagFileTest, RefusesWhatIsNoSongFileWithAReason) {
       dir_.filePath(QStringLiteral("missing.mp3")),
   };
   for (const QString& path : paths) {
-    SCOPED_TRACE(path.toStdString());
-    TagFile tags(path);
-    EXPECT_FALSE(tags.isOpen());
-    EXPECT_FALSE(tags.error().isEmpty());
-    EXPECT_EQ(tags.title(), QString());
-    EXPECT_EQ(tags.lengthSeconds(), 0);
-    EXPECT_EQ(tags.frontCoverSize(), 0u);
-    EXPECT_FALSE(tags.setRatingByte(128));
-    EXPECT_FALSE(tags.save());
+    for (const TagFile::Access access : {TagFile::Access::Write, TagFile::Access::Read}) {
+      SCOPED_TRACE(path.toStdString() + (access == TagFile::Access::Read ? " read" : " write"));
+      TagFile tags(path, access);
+      EXPECT_FALSE(tags.isOpen());
+      EXPECT_FALSE(tags.error().isEmpty());
+      EXPECT_EQ(tags.title(), QString());
+      EXPECT_EQ(tags.lengthSeconds(), 0);
+      EXPECT_EQ(tags.frontCoverSize(), 0u);
+      EXPECT_FALSE(tags.setRatingByte(128));
+      EXPECT_FALSE(tags.save());
+    }
   }
   // Nothing was written into the refused files.
   EXPECT_EQ(readFileBytes(dir_.filePath(QStringLiteral("noise.mp3"))), noise);
