@@ -11,8 +11,6 @@ namespace {
 constexpr int kButtonTimerMs = 500;
 // Hover starts only this many pixels inside the edge.
 constexpr int kHoverMargin = 5;
-// Painting happens at 96 dots per inch: one pixel is 0.75 points.
-constexpr qreal kPointsPerPixel = 72.0 / 96.0;
 
 }  // namespace
 

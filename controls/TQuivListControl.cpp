@@ -10,8 +10,6 @@
 
 namespace {
 
-// Painting happens at 96 dots per inch: one pixel is 0.75 points.
-constexpr qreal kPointsPerPixel = 72.0 / 96.0;
 constexpr int kStopInterval = 10000;
 
 QImage blankPiece(int width, int height) {

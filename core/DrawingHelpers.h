@@ -16,6 +16,9 @@
 
 class QPainter;
 
+// Painting happens at 96 dots per inch: one pixel is 0.75 points.
+constexpr qreal kPointsPerPixel = 72.0 / 96.0;
+
 // A fully transparent premultiplied picture; a negative size gives an empty one.
 QImage NewTransparentPicture(int width, int height);
 

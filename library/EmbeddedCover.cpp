@@ -15,12 +15,6 @@ namespace {
 
 constexpr int kJpegQuality = 90;
 
-void LogUnableToTag(const TagFile& tags) {
-  Log::error(QStringLiteral("Unable to tag file=<") + tags.path() + QStringLiteral(">"));
-  Log::message(QStringLiteral("Tags: ") + tags.error() + QStringLiteral(" <") + tags.path() +
-               QStringLiteral(">"));
-}
-
 // The picture format by its first bytes; each test first makes sure the
 // bytes are there.
 const char* PictureFormat(const QByteArray& bytes) {

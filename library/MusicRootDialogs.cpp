@@ -11,18 +11,19 @@
 #include "library/TRootNameForm.h"
 
 namespace {
-const QString kSection = QStringLiteral("SettingsForm");
+const QString kSettingsFormSection = QStringLiteral("SettingsForm");
 const QString kKey = QStringLiteral("RootsPath");
 }  // namespace
 
 void UseQtDialogs(MusicRootHooks& hooks, QWidget* parent, TRootNameForm* nameForm) {
   QPointer<QWidget> owner(parent);
   hooks.pickFolder = [owner] {
-    const QString start = TPropertyStorage::ReadString(kSection, kKey, QDir::homePath());
+    const QString start = TPropertyStorage::ReadString(kSettingsFormSection, kKey, QDir::homePath());
     const QString folder =
         QFileDialog::getExistingDirectory(owner, QStringLiteral("Add a music root"), start);
     // The next pick starts beside this one.
-    if (!folder.isEmpty()) TPropertyStorage::WriteString(kSection, kKey, QFileInfo(folder).absolutePath());
+    if (!folder.isEmpty())
+      TPropertyStorage::WriteString(kSettingsFormSection, kKey, QFileInfo(folder).absolutePath());
     return folder;
   };
   if (nameForm) {

@@ -13,7 +13,7 @@ const QString MusicRoots::kUnknown = QStringLiteral("Unknown");
 const QString MusicRoots::kSpotify = QStringLiteral("Spotify");
 
 namespace {
-const QString kSection = QStringLiteral("MusicRoots");
+const QString kMusicRootsSection = QStringLiteral("MusicRoots");
 
 // Root names are compared folding only A-Z, as the name lists do.
 bool sameFolded(const QString& a, const QString& b) {
@@ -34,14 +34,15 @@ MusicRoots::MusicRoots() { rows_.append({kAll, kUnknown, true}); }
 
 void MusicRoots::Load(const NameAsker& askName, bool streamingAccount) {
   rows_.clear();
-  const int count = TPropertyStorage::ReadInteger(kSection, QStringLiteral("Count"), 0);
+  const int count = TPropertyStorage::ReadInteger(kMusicRootsSection, QStringLiteral("Count"), 0);
   bool rewrite = false;
   bool streamingRow = false;
   for (int i = 0; i < count; ++i) {
     const QString n = QString::number(i);
-    QString name = TPropertyStorage::ReadString(kSection, QStringLiteral("Name_") + n, kUnknown);
-    const QString path = TPropertyStorage::ReadString(kSection, QStringLiteral("Path_") + n, kUnknown);
-    const bool checked = TPropertyStorage::ReadString(kSection, QStringLiteral("Checked_") + n,
+    QString name = TPropertyStorage::ReadString(kMusicRootsSection, QStringLiteral("Name_") + n, kUnknown);
+    const QString path =
+        TPropertyStorage::ReadString(kMusicRootsSection, QStringLiteral("Path_") + n, kUnknown);
+    const bool checked = TPropertyStorage::ReadString(kMusicRootsSection, QStringLiteral("Checked_") + n,
                                                       QStringLiteral("true")) == QLatin1String("true");
     if (i == 0 && name != kAll) rows_.append({kAll, kUnknown, true});
     if (i == 0 && name == kAll) {
@@ -62,13 +63,13 @@ void MusicRoots::Load(const NameAsker& askName, bool streamingAccount) {
 }
 
 void MusicRoots::Save() const {
-  TPropertyStorage::WriteInteger(kSection, QStringLiteral("Count"), rows_.size());
+  TPropertyStorage::WriteInteger(kMusicRootsSection, QStringLiteral("Count"), rows_.size());
   for (int i = 0; i < rows_.size(); ++i) {
     const QString n = QString::number(i);
     const MusicRoot& row = rows_.at(i);
-    TPropertyStorage::WriteString(kSection, QStringLiteral("Name_") + n, i == 0 ? kAll : row.name);
-    TPropertyStorage::WriteString(kSection, QStringLiteral("Path_") + n, row.path);
-    TPropertyStorage::WriteString(kSection, QStringLiteral("Checked_") + n,
+    TPropertyStorage::WriteString(kMusicRootsSection, QStringLiteral("Name_") + n, i == 0 ? kAll : row.name);
+    TPropertyStorage::WriteString(kMusicRootsSection, QStringLiteral("Path_") + n, row.path);
+    TPropertyStorage::WriteString(kMusicRootsSection, QStringLiteral("Checked_") + n,
                                   row.checked ? QStringLiteral("true") : QStringLiteral("false"));
   }
 }

@@ -20,7 +20,7 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("PlaylistManagerForm");
+const QString kManagerSection = QStringLiteral("PlaylistManagerForm");
 const QString kLastPlaylist = QStringLiteral("LastPlaylist");
 // A playlist of 10,000 songs is about a megabyte; anything far past that is no playlist.
 constexpr qint64 kMaxFileBytes = 64LL * 1024 * 1024;
@@ -146,7 +146,7 @@ QString TPlaylistManagerForm::PlaylistsFolder() { return DATADIR + QStringLitera
 
 QString TPlaylistManagerForm::QueueFile() { return DATADIR + QStringLiteral("/queue.qvp"); }
 
-QString TPlaylistManagerForm::Tr(const QString& text) const { return Translate(kSection, text); }
+QString TPlaylistManagerForm::Tr(const QString& text) const { return Translate(kManagerSection, text); }
 
 QString TPlaylistManagerForm::TotalLabelText() const {
   return Tr(QStringLiteral("Total time:")) + QLatin1Char(' ') +
@@ -292,7 +292,7 @@ void TPlaylistManagerForm::loadChosenFile(QObject* sender) {
   if (path.isEmpty()) return;
   try {
     if (hooks_.stopRadio) hooks_.stopRadio(true);
-    TPropertyStorage::WriteString(kSection, kLastPlaylist, path);
+    TPropertyStorage::WriteString(kManagerSection, kLastPlaylist, path);
     Log::message(QStringLiteral("Loading playlist: ") + path);
     const bool toRandom = sender != loadButton && sender != appendButton;
     AppendSongs(sender, GetPlaylist(path, false), toRandom);
@@ -330,7 +330,7 @@ void TPlaylistManagerForm::AppendSongs(QObject* target, const QList<TSongPtr>& s
 // --- The random playlist ---------------------------------------------------------------------------
 
 void TPlaylistManagerForm::ReloadPlaylist() {
-  const QString path = TPropertyStorage::ReadString(kSection, kLastPlaylist, QString());
+  const QString path = TPropertyStorage::ReadString(kManagerSection, kLastPlaylist, QString());
   if (path.isEmpty()) return;
   Log::message(QStringLiteral("PlaylistManager: reloading playlist <") + path + QStringLiteral(">"));
   randomPlaylist.clear();

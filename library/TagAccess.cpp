@@ -11,12 +11,6 @@ namespace {
 
 constexpr std::array<int, 6> kRatingBytes = {0, 1, 64, 128, 196, 255};
 
-void LogUnableToTag(const TagFile& tags) {
-  Log::error(QStringLiteral("Unable to tag file=<") + tags.path() + QStringLiteral(">"));
-  Log::message(QStringLiteral("Tags: ") + tags.error() + QStringLiteral(" <") + tags.path() +
-               QStringLiteral(">"));
-}
-
 void LogSaveFailed(const QString& path) {
   Log::error(QStringLiteral("Unable to save tags of file=<") + path + QStringLiteral(">"));
 }
@@ -60,6 +54,12 @@ bool WriteTexts(const TagTexts& texts) {
 }
 
 }  // namespace
+
+void LogUnableToTag(const TagFile& tags) {
+  Log::error(QStringLiteral("Unable to tag file=<") + tags.path() + QStringLiteral(">"));
+  Log::message(QStringLiteral("Tags: ") + tags.error() + QStringLiteral(" <") + tags.path() +
+               QStringLiteral(">"));
+}
 
 bool IsTagCapableExtension(const QString& extension) {
   static const std::array<QString, 8> kTagCapable = {

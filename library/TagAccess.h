@@ -25,6 +25,8 @@ int StarsFromRatingByte(int ratingByte);
 extern const QString kTagComment;
 
 // The tag fields as the tag editor hands them over.
+class TagFile;
+
 struct SongTags {
   QString title;
   QString artist;
@@ -52,3 +54,6 @@ bool WriteRatingTag(TSong& song, int stars);
 // The number at the start of a text, leading blanks skipped ("05. " gives 5,
 // "5a" gives 5, "??" gives 0).
 int LeadingNumber(const QString& text);
+
+// Logs a file TagLib could not open for tagging, with TagLib's reason.
+void LogUnableToTag(const TagFile& tags);

@@ -4,12 +4,11 @@
 
 #include "library/ImportState.h"
 #include "platform/log/Log.h"
+#include "playback/HookCalls.h"
 
 namespace {
 
-void call(const std::function<void()>& hook) {
-  if (hook) hook();
-}
+using hook::call;
 
 }  // namespace
 

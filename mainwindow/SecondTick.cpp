@@ -3,12 +3,11 @@
 #include <exception>
 
 #include "platform/log/Log.h"
+#include "playback/HookCalls.h"
 
 namespace {
 
-void call(const std::function<void()>& step) {
-  if (step) step();
-}
+using hook::call;
 
 bool ask(const std::function<bool()>& step) { return !step || step(); }
 

@@ -15,7 +15,7 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 
 namespace {
 
-constexpr int kRowHeight = 50;
+constexpr int kBarRowHeight = 50;
 
 class LetterBar : public ::testing::Test {
  protected:
@@ -51,7 +51,7 @@ class LetterBar : public ::testing::Test {
     for (int i = 0; i < bar.CellCount(); ++i) {
       if (bar.CellLabel(i) == label) {
         bar.HoverLetter = i;
-        return bar.Tap(tree, kRowHeight);
+        return bar.Tap(tree, kBarRowHeight);
       }
     }
     ADD_FAILURE() << "no cell " << label.toStdString();
@@ -109,7 +109,7 @@ TEST_F(LetterBar, HashOpensTheDigitsIndexedByValue) {
   EXPECT_EQ(selectedRow(), "7 Seas");
   EXPECT_TRUE(tapOn("#9"));
   EXPECT_EQ(selectedRow(), "99 Lanterns");
-  EXPECT_EQ(tree.GetCurrentLibrary()->ScrollPosition, tree.GetCurrentLibrary()->SelectedRow * kRowHeight);
+  EXPECT_EQ(tree.GetCurrentLibrary()->ScrollPosition, tree.GetCurrentLibrary()->SelectedRow * kBarRowHeight);
   EXPECT_EQ(bar.OpenFirst, -1) << "the second tap closes the second level";
 }
 
@@ -130,7 +130,7 @@ TEST_F(LetterBar, TwoTapsNarrowTheJumpAndReturnToTheFirstLevel) {
 
   EXPECT_TRUE(tapOn("E"));
   EXPECT_EQ(selectedRow(), "Echo");
-  EXPECT_EQ(tree.GetCurrentLibrary()->ScrollPosition, 3 * kRowHeight);
+  EXPECT_EQ(tree.GetCurrentLibrary()->ScrollPosition, 3 * kBarRowHeight);
 }
 
 TEST_F(LetterBar, ADimLetterChangesNothingAndADimPairClosesTheLevel) {

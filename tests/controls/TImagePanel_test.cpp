@@ -19,7 +19,7 @@ QImage TwoHalves(int w, int h) {
   return image;
 }
 
-bool Near(const QColor& a, const QColor& b) {
+bool NearColour(const QColor& a, const QColor& b) {
   return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3 &&
          std::abs(a.blue() - b.blue()) <= 3;
 }
@@ -31,11 +31,11 @@ TEST(ImagePanel, FittedPictureFillsTheCentredSquare) {
   panel.SetColor(QColor(128, 0, 0));
   panel.SetPicture(TwoHalves(300, 200));
   const QImage picture = Grab(&panel);
-  EXPECT_TRUE(Near(picture.pixelColor(50, 0), kLeft));
-  EXPECT_TRUE(Near(picture.pixelColor(50, 199), kLeft));
-  EXPECT_TRUE(Near(picture.pixelColor(249, 199), kRight));
-  EXPECT_FALSE(Near(picture.pixelColor(49, 100), kLeft));
-  EXPECT_FALSE(Near(picture.pixelColor(250, 100), kRight));
+  EXPECT_TRUE(NearColour(picture.pixelColor(50, 0), kLeft));
+  EXPECT_TRUE(NearColour(picture.pixelColor(50, 199), kLeft));
+  EXPECT_TRUE(NearColour(picture.pixelColor(249, 199), kRight));
+  EXPECT_FALSE(NearColour(picture.pixelColor(49, 100), kLeft));
+  EXPECT_FALSE(NearColour(picture.pixelColor(250, 100), kRight));
 }
 
 TEST(ImagePanel, FittedPictureInATallPanelIsCentredDownwards) {
@@ -44,9 +44,9 @@ TEST(ImagePanel, FittedPictureInATallPanelIsCentredDownwards) {
   panel.SetStretch(false);
   panel.SetPicture(TwoHalves(50, 50));
   const QImage picture = Grab(&panel);
-  EXPECT_TRUE(Near(picture.pixelColor(0, 30), kLeft));
-  EXPECT_TRUE(Near(picture.pixelColor(99, 129), kRight));
-  EXPECT_FALSE(Near(picture.pixelColor(0, 29), kLeft));
+  EXPECT_TRUE(NearColour(picture.pixelColor(0, 30), kLeft));
+  EXPECT_TRUE(NearColour(picture.pixelColor(99, 129), kRight));
+  EXPECT_FALSE(NearColour(picture.pixelColor(0, 29), kLeft));
 }
 
 TEST(ImagePanel, StretchedPictureFillsThePanel) {
@@ -54,10 +54,10 @@ TEST(ImagePanel, StretchedPictureFillsThePanel) {
   panel.resize(200, 200);
   panel.SetPicture(TwoHalves(300, 200));
   const QImage picture = Grab(&panel);
-  EXPECT_TRUE(Near(picture.pixelColor(0, 0), kLeft));
-  EXPECT_TRUE(Near(picture.pixelColor(90, 100), kLeft));
-  EXPECT_TRUE(Near(picture.pixelColor(110, 100), kRight));
-  EXPECT_TRUE(Near(picture.pixelColor(199, 199), kRight));
+  EXPECT_TRUE(NearColour(picture.pixelColor(0, 0), kLeft));
+  EXPECT_TRUE(NearColour(picture.pixelColor(90, 100), kLeft));
+  EXPECT_TRUE(NearColour(picture.pixelColor(110, 100), kRight));
+  EXPECT_TRUE(NearColour(picture.pixelColor(199, 199), kRight));
 }
 
 TEST(ImagePanel, AutoSizeTakesThePicturesSize) {
@@ -67,7 +67,7 @@ TEST(ImagePanel, AutoSizeTakesThePicturesSize) {
   panel.SetPicture(TwoHalves(300, 200));
   const QImage picture = Grab(&panel);
   EXPECT_EQ(panel.size(), QSize(300, 200));
-  EXPECT_TRUE(Near(Grab(&panel).pixelColor(299, 199), kRight));
+  EXPECT_TRUE(NearColour(Grab(&panel).pixelColor(299, 199), kRight));
 }
 
 TEST(ImagePanel, WithoutAPictureShowsItsColour) {

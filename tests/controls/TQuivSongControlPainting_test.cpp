@@ -20,7 +20,7 @@ using namespace skin;
 
 constexpr int kWidth = 600;
 constexpr int kHeight = 500;
-const QColor kSelected{40, 160, 90};
+const QColor kSelectedRow{40, 160, 90};
 const QColor kStar{255, 200, 0};
 const QColor kStop{220, 30, 30};
 const QColor kPreview{30, 220, 30};
@@ -38,7 +38,7 @@ class SongListPainting : public ::testing::TestWithParam<float> {
     apply(control);
     for (TSkinPiece piece : {TSkinPiece::Select, TSkinPiece::SelectLeft, TSkinPiece::SelectRight,
                              TSkinPiece::InActive, TSkinPiece::InActiveLeft, TSkinPiece::InActiveRight}) {
-      control.SetPicture(piece, solid(600, kRow, kSelected));
+      control.SetPicture(piece, solid(600, kRow, kSelectedRow));
     }
     control.SetPictureFavorite(solid(10, 10, kStar));
     control.SetPictureStop(solid(kStopSize.width(), kStopSize.height(), kStop));
@@ -98,10 +98,10 @@ TEST_P(SongListPainting, RowsStartAtTheTopBandAndFollowEachOtherByTheRowHeight) 
       ASSERT_EQ(library->ScrollPosition, 0);
       const QImage picture = shot();
       const int top = t + i * h;
-      EXPECT_EQ(picture.pixelColor(x, top), kSelected) << "row " << i;
-      EXPECT_EQ(picture.pixelColor(x, top + h - 1), kSelected) << "row " << i;
-      EXPECT_NE(picture.pixelColor(x, top - 1), kSelected) << "row " << i;
-      EXPECT_NE(picture.pixelColor(x, top + h), kSelected) << "row " << i;
+      EXPECT_EQ(picture.pixelColor(x, top), kSelectedRow) << "row " << i;
+      EXPECT_EQ(picture.pixelColor(x, top + h - 1), kSelectedRow) << "row " << i;
+      EXPECT_NE(picture.pixelColor(x, top - 1), kSelectedRow) << "row " << i;
+      EXPECT_NE(picture.pixelColor(x, top + h), kSelectedRow) << "row " << i;
     }
   }
 }
@@ -190,7 +190,7 @@ TEST_P(SongListPainting, TheKindIconShowsAVideoBeforeItsKaraokeGraphics) {
     QColor shown;
   } cases[] = {{"clip.avi", true, video},
                {"song.mp3", true, karaoke},
-               {"song.mp3", false, kSelected},
+               {"song.mp3", false, kSelectedRow},
                {"clip.avi", false, video}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);

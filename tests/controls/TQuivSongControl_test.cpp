@@ -136,7 +136,8 @@ TEST_F(SongList, TrackTextsSortAsTexts) {
 TEST_F(SongList, TitlesSortAsTheLocaleComparesThemWithTheEmptyTitleFirst) {
   QList<TSongPtr> songs;
   const QStringList texts = {"beta", "Beta", "alpha", "", "Älpha", "zeta", "10 Songs", "9 Songs", "éclair"};
-  for (const QString& text : texts) songs << makeTitledSong(text, "/m/" + QString::number(songs.size()) + ".mp3");
+  for (const QString& text : texts)
+    songs << makeTitledSong(text, "/m/" + QString::number(songs.size()) + ".mp3");
   list(songs);
   QList<TSongPtr> expected = songs;
   std::sort(expected.begin(), expected.end(),

@@ -33,7 +33,12 @@ void PrintTo(const Writer& writer, std::ostream* os) { *os << writer.name; }
 
 const ListKind kKinds[] = {
     {"Library", [](QWidget* parent) { return new TQuivLibraryControl(parent); }},
-    {"Songs", [](QWidget* parent) { return new TQuivSongControl(parent); }},
+    {"Songs",
+     [](QWidget* parent) {
+       auto* songs = new TQuivSongControl(parent);
+       songs->SetShowClock(false);  // two pictures a second apart would differ by the clock
+       return songs;
+     }},
     {"Queue", [](QWidget* parent) { return new TMyQueue(parent); }},
 };
 
