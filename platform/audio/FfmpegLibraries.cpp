@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -37,39 +38,52 @@ std::vector<std::string> libraryFiles() {
           file("libswscale", LIBSWSCALE_VERSION_MAJOR)};
 }
 
-std::once_flag loaded;
-std::vector<void*> handles;
-bool loadedAll = false;
+// Never destroyed: a preload may still be opening the libraries while the
+// program exits, and must not find its state gone.
+struct OpenState {
+  std::once_flag once;
+  std::vector<void*> handles;
+  bool all = false;
+};
+
+OpenState& openState() {
+  static OpenState* const state = new OpenState;
+  return *state;
+}
 
 void openLibraries() {
-  loadedAll = true;
+  OpenState& state = openState();
+  state.all = true;
   for (const std::string& file : libraryFiles()) {
     void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
       Log::error(QStringLiteral("FFmpeg: unable to open <%1>: %2")
                      .arg(QString::fromStdString(file), QString::fromLocal8Bit(dlerror())));
-      loadedAll = false;
+      state.all = false;
       continue;
     }
-    handles.push_back(handle);
+    state.handles.push_back(handle);
   }
 }
 
 }  // namespace
 
 bool FfmpegLibraries::Load() {
-  std::call_once(loaded, openLibraries);
-  return loadedAll;
+  OpenState& state = openState();
+  std::call_once(state.once, openLibraries);
+  return state.all;
 }
 
 void FfmpegLibraries::PreloadInBackground() {
-  static std::once_flag started;
-  std::call_once(started, [] { std::thread([] { Load(); }).detach(); });
+  static std::atomic<bool> started{false};
+  if (started.exchange(true)) return;
+  openState();  // made before the thread, so never while the program exits
+  std::thread([] { Load(); }).detach();
 }
 
 void* FfmpegLibraries::Symbol(const char* name) {
   Load();
-  for (void* handle : handles) {
+  for (void* handle : openState().handles) {
     if (void* symbol = dlsym(handle, name)) return symbol;
   }
   const QString text = QStringLiteral("FFmpeg: the function <%1> is missing").arg(QString::fromLatin1(name));
