@@ -1,7 +1,8 @@
 // The time from the player's process start to "Form Show done" and to the
 // ready state (import state 2), with an empty library and with a library of
 // 100,000 songs, on the "No sound" device, headless; read from the log's
-// time stamps.
+// time stamps. With the library it also splits the way into its stages, each
+// as the median time from the process start to a log line.
 // A plain timing tool: run it by hand from build/bench, it prints milliseconds.
 
 #include <QCoreApplication>
@@ -14,6 +15,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -56,6 +58,23 @@ bool writeLibrary(const QString& data, int songs) {
                         "\r\n") > 0;
 }
 
+// The stages of a start with a library, in the order they happen.
+struct Stage {
+  const char* logText;
+  const char* name;
+};
+constexpr Stage kStages[] = {
+    {"#####", "first log line (libraries loaded, application made)"},
+    {"Main: Done", "main window constructed"},
+    {"Form Show done", "first showing done"},
+    {"ImportLibrary: Songs in library", "import begins filing"},
+    {"ImportLibrary: Done", "import done, state 1"},
+    {"checkImportState: Import state 1", "tick sees state 1"},
+    {"checkImportState: Library sorted", "library sorted"},
+    {"checkImportState: Libraries shown", "libraries shown"},
+    {"Application Ready", "ready, state 2"},
+};
+
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values.empty() ? 0 : values[values.size() / 2];
@@ -72,9 +91,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "No player at %s\n", qPrintable(binary));
     return 1;
   }
+  std::printf("cores: %d\n", QThread::idealThreadCount());
   for (const int songs : {0, 100000}) {
     std::vector<double> toShown;
     std::vector<double> toReady;
+    std::vector<std::vector<double>> toStage(std::size(kStages));
     for (int run = 0; run < kRuns; ++run) {
       QTemporaryDir data;
       if (songs > 0 && !writeLibrary(data.path(), songs)) return 1;
@@ -98,12 +119,20 @@ int main(int argc, char** argv) {
       const QDateTime ready = loggedAt(log, "Application Ready");
       if (shown.isValid()) toShown.push_back(double(started.msecsTo(shown)));
       if (ready.isValid()) toReady.push_back(double(started.msecsTo(ready)));
+      for (size_t i = 0; i < std::size(kStages); ++i) {
+        const QDateTime at = loggedAt(log, kStages[i].logText);
+        if (at.isValid()) toStage[i].push_back(double(started.msecsTo(at)));
+      }
     }
     const char* library = songs > 0 ? "100,000 songs" : "empty library";
     std::printf("start to \"Form Show done\" (%s): median %.0f ms of %zu runs\n", library, median(toShown),
                 toShown.size());
     std::printf("start to ready state, import state 2 (%s): median %.0f ms of %zu runs\n", library,
                 median(toReady), toReady.size());
+    if (songs == 0) continue;
+    for (size_t i = 0; i < std::size(kStages); ++i) {
+      std::printf("  %-52s median %5.0f ms\n", kStages[i].name, median(toStage[i]));
+    }
   }
   return 0;
 }

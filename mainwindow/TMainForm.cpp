@@ -126,6 +126,7 @@ TMainForm::TMainForm(QWidget* owner)
   library_ =
       std::make_unique<MainLibrary>(*ui_->QuivLibraryControl, GetFactory()->GetSettingsForm()->Roots());
   BindSettingsForm();
+  WakeTickOnImportStates();
 
   restartCmd.clear();
   library_->State().SetImportState(ImportState::kImporting);

@@ -296,6 +296,10 @@ class TMainForm : public QWidget {
   void SetupSecondMonitorOptions();
   void ParkSecondaryWindows();
   void StartLibraryImport(const QStringList& roots);
+  // The end of an import (or of the first full scan) and a missing library
+  // run the tick at once instead of at its next second (TMainFormImportWake.cpp).
+  void WakeTickOnImportStates();
+  void TickForImportState();
   void CreateTrayIcon();
   void ShowQueueHint(const QString& title, const QString& text, const QString& image, qint64 ms);
   void SetInfo(const QString& text);

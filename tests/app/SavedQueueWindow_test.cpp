@@ -41,10 +41,10 @@ TEST_F(SavedQueueWindow, TheImportTickRestoresTheQueueAndCleanUpSavesIt) {
 
   TMainForm form;
   form.FormShow();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return form.Library().ImportThread() == nullptr; }, 5000));
   EXPECT_TRUE(QFileInfo::exists(queueFile)) << "nothing is restored before the import has ended";
-  form.secondTimerTimer();
-  ASSERT_EQ(form.Library().State().Value(), ImportState::kApplicationReady);
+  // The end of the import runs the tick at once.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return form.Library().State().Value() == ImportState::kApplicationReady; }, 5000));
 
   EXPECT_FALSE(QFileInfo::exists(queueFile));
   form.queue()->LockSongs();
