@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kWaitMs = 10000;
+constexpr int kWakeWaitMs = 10000;
 constexpr int kHourMs = 3600 * 1000;
 
 class ImportWake : public MainWindowFixture {
@@ -66,7 +66,7 @@ TEST_P(ImportWakeCases, TheEndOfTheImportOrOfTheFirstScanMakesThePlayerReadyWith
   ASSERT_TRUE(form.secondTimer()->isActive());
   form.secondTimer()->setInterval(kHourMs);
   ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return form.Library().State().Value() == ImportState::kApplicationReady; }, kWaitMs));
+      [&] { return form.Library().State().Value() == ImportState::kApplicationReady; }, kWakeWaitMs));
   const QList<qsizetype> positions = logPositions(c.order);
   for (qsizetype i = 0; i < positions.size(); ++i) {
     EXPECT_GE(positions.at(i), 0) << "missing: " << c.order.at(i).toStdString();
@@ -102,7 +102,7 @@ TEST_F(ImportWake, AStoppedTimerIsNotWokenTheNextTickFinishesStartUp) {
   form.DisableSecondTimer();
   // The import's thread queued its wake before it ended, so the wake has
   // been handled once the window has forgotten the thread.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return form.Library().ImportThread() == nullptr; }, kWaitMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.Library().ImportThread() == nullptr; }, kWakeWaitMs));
   EXPECT_EQ(form.Library().State().Value(), ImportState::kImportDone);
 
   form.EnableSecondTimer();
