@@ -165,8 +165,13 @@ void TBrowseTree::AddSong(const QString& category, const QString& subCategory, c
   const bool again = filing_ && lastFiling_.sub && songCategory == lastFiling_.songCategory &&
                      category == lastFiling_.category && subCategory == lastFiling_.subCategory;
   int index = again ? lastFiling_.index : SubLibraries.IndexOf(songCategory);
-  const QString displayCategory = again ? lastFiling_.displayCategory : FormatDisplayName(category);
-  const QString displaySubCategory = again ? lastFiling_.displaySubCategory : FormatDisplayName(subCategory);
+  QString formattedCategory, formattedSubCategory;
+  if (!again) {
+    formattedCategory = FormatDisplayName(category);
+    formattedSubCategory = FormatDisplayName(subCategory);
+  }
+  const QString& displayCategory = again ? lastFiling_.displayCategory : formattedCategory;
+  const QString& displaySubCategory = again ? lastFiling_.displaySubCategory : formattedSubCategory;
   if (index < 0) {
     if (SubLibraries.IsEmpty()) AppendLibrary(AllText);
     index = SubLibraries.IndexOf(songCategory);
@@ -189,7 +194,7 @@ void TBrowseTree::AddSong(const QString& category, const QString& subCategory, c
   } else {
     sub = AddSubCategory(displayCategory, displaySubCategory, songCategory);
     if (filing_) {
-      lastFiling_ = {songCategory, category, subCategory, index, displayCategory, displaySubCategory, sub};
+      lastFiling_ = {songCategory, category, subCategory, index, formattedCategory, formattedSubCategory, sub};
     }
   }
   if (Grouped && !sub->Various && sub->Name != displaySubCategory) sub->Various = true;
