@@ -92,6 +92,7 @@ ImportChunks::ImportChunks(QByteArrayView bytes, Setup setup, int workers)
     ImportChunk chunk;
     chunk.begin = at - begin;
     chunk.end = next - begin;
+    chunk.lines.reserve(size_t((next - at) / 120 + 1));
     chunks_.push_back(std::move(chunk));
     at = next;
   }
@@ -145,7 +146,6 @@ void ImportChunks::Release(int index) {
 void ImportChunks::Parse(ImportChunk& chunk) {
   const char* begin = bytes_.data() + chunk.begin;
   const char* end = bytes_.data() + chunk.end;
-  chunk.lines.reserve(size_t((end - begin) / 120 + 1));
   LineMemo memo;
   for (const char* at = begin; at < end;) {
     if (stopped_.load(std::memory_order_relaxed)) return;
