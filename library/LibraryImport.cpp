@@ -28,7 +28,6 @@ TSongPtr LibraryImport::SongFromLine(const LibraryLine& line, const QString& cat
 int LibraryImport::WorkerThreads() {
   // Beside the importing thread, which files the songs (and parses what no
   // worker has begun); a few are enough to keep the filing fed.
-  if (qEnvironmentVariableIsSet("IMPORT_WORKERS")) return qEnvironmentVariableIntValue("IMPORT_WORKERS");
   return std::clamp(QThread::idealThreadCount() - 1, 0, kMaxWorkerThreads);
 }
 
