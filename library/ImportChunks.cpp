@@ -23,6 +23,9 @@ const char* lineEnd(const char* start, const char* end, const char** next) {
   return stop;
 }
 
+// Room for the lines of a chunk: library lines are rarely shorter.
+size_t linesRoom(const ImportChunk& chunk) { return size_t((chunk.end - chunk.begin) / 120 + 1); }
+
 // Consecutive lines mostly share a root, so the last root is tried first. That
 // shortcut is only sound when no root lies inside another one.
 bool rootsNested(const QStringList& roots) {
@@ -92,11 +95,16 @@ ImportChunks::ImportChunks(QByteArrayView bytes, Setup setup, int workers)
     ImportChunk chunk;
     chunk.begin = at - begin;
     chunk.end = next - begin;
-    chunk.lines.reserve(size_t((next - at) / 120 + 1));
     chunks_.push_back(std::move(chunk));
     at = next;
   }
   ready_.assign(chunks_.size(), 0);
+  // The line lists of the first chunks come from here and pass on to later
+  // chunks as chunks are released: the workers' own memory then holds songs
+  // only (lists freed among them would leave it full of holes), and the lists
+  // are made once instead of once per chunk.
+  for (int i = 0; i < std::min(Count(), kAhead); ++i)
+    chunks_[size_t(i)].lines.reserve(linesRoom(chunks_[size_t(i)]));
   workers = std::min(workers, Count() - 1);
   for (int i = 0; i < workers; ++i) workers_.emplace_back([this] { Work(); });
 }
@@ -106,7 +114,13 @@ ImportChunks::~ImportChunks() {
   for (std::thread& worker : workers_) worker.join();
 }
 
-void ImportChunks::Stop() { stopped_.store(true, std::memory_order_relaxed); }
+void ImportChunks::Stop() {
+  {
+    std::lock_guard lock(mutex_);
+    stopped_.store(true, std::memory_order_relaxed);
+  }
+  parsed_.notify_all();
+}
 
 bool ImportChunks::Claim(int index) {
   int expected = index;
@@ -117,6 +131,14 @@ void ImportChunks::Work() {
   while (!stopped_.load(std::memory_order_relaxed)) {
     const int index = nextUnclaimed_.fetch_add(1);
     if (index >= Count()) return;
+    {
+      // At most kAhead chunks beyond the last one filed: its line list comes
+      // with the release of an earlier chunk.
+      std::unique_lock lock(mutex_);
+      parsed_.wait(lock,
+                   [&] { return index < released_ + kAhead || stopped_.load(std::memory_order_relaxed); });
+      if (stopped_.load(std::memory_order_relaxed)) return;
+    }
     Parse(chunks_[size_t(index)]);
     {
       std::lock_guard lock(mutex_);
@@ -139,8 +161,19 @@ ImportChunk& ImportChunks::Take(int index) {
 
 void ImportChunks::Release(int index) {
   ImportChunk& chunk = chunks_[size_t(index)];
-  std::vector<ImportedLine>().swap(chunk.lines);
+  chunk.lines.clear();
   std::vector<LibraryFile::LineComplaint>().swap(chunk.complaints);
+  {
+    std::lock_guard lock(mutex_);
+    released_ = index + 1;
+    if (index + kAhead < Count()) {
+      std::vector<ImportedLine>& next = chunks_[size_t(index + kAhead)].lines;
+      next = std::move(chunk.lines);
+      next.reserve(linesRoom(chunks_[size_t(index + kAhead)]));
+    }
+    std::vector<ImportedLine>().swap(chunk.lines);
+  }
+  parsed_.notify_all();
 }
 
 void ImportChunks::Parse(ImportChunk& chunk) {

@@ -74,6 +74,8 @@ class ImportChunks {
   // A chunk of about this many bytes gives each worker thread enough lines
   // to keep it busy between hand-overs.
   static constexpr qsizetype kChunkBytes = 128 * 1024;
+  // Chunks parsed ahead of the one being filed, at most.
+  static constexpr int kAhead = 16;
 
  private:
   // Claims and parses chunks until none is left.
@@ -96,6 +98,8 @@ class ImportChunks {
   std::atomic<bool> stopped_{false};
   std::mutex mutex_;
   std::condition_variable parsed_;
-  std::vector<char> ready_;  // guarded by mutex_
+  // Guarded by mutex_:
+  std::vector<char> ready_;
+  int released_ = 0;  // chunks filed and released
   std::vector<std::thread> workers_;
 };

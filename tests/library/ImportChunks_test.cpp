@@ -139,14 +139,14 @@ Reference importInChunks(const QByteArray& bytes, const ImportChunks::Setup& set
   return result;
 }
 
-// A file of several chunks with every kind of line a library file meets:
+// A file of more chunks than are parsed ahead, with every kind of line a library file meets:
 // all three line ends (a CR LF may fall on a chunk's edge), old Windows-1252
 // lines, lines long enough to be cut, malformed lines, files under no root,
 // nested roots and a byte order mark.
 QByteArray mixedLibrary() {
   QByteArray bytes = TextCodec::utf8Bom();
   const char* ends[] = {"\r\n", "\n", "\r", "\r\n"};
-  for (int i = 0; bytes.size() < 3 * ImportChunks::kChunkBytes + 5000; ++i) {
+  for (int i = 0; bytes.size() < (ImportChunks::kAhead + 3) * ImportChunks::kChunkBytes + 5000; ++i) {
     const QByteArray artist = "The Artist " + QByteArray::number(i / 25);
     const QByteArray album = "album " + QByteArray::number(i / 10);
     const char* root = i % 7 == 0 ? "/m/rock/live" : (i % 5 == 0 ? "/m/pop" : "/m/rock");
