@@ -98,7 +98,7 @@ ImportChunks::ImportChunks(QByteArrayView bytes, Setup setup, int workers)
     chunks_.push_back(std::move(chunk));
     at = next;
   }
-  ready_.assign(chunks_.size(), 0);
+  ready_.assign(chunks_.size(), kWaiting);
   // The line lists of the first chunks come from here and pass on to later
   // chunks as chunks are released: the workers' own memory then holds songs
   // only (lists freed among them would leave it full of holes), and the lists
@@ -139,10 +139,17 @@ void ImportChunks::Work() {
                    [&] { return index < released_ + kAhead || stopped_.load(std::memory_order_relaxed); });
       if (stopped_.load(std::memory_order_relaxed)) return;
     }
-    Parse(chunks_[size_t(index)]);
+    // A chunk a worker could not parse (out of memory) is parsed again by
+    // Take, where a failure reaches the import.
+    char state = kParsed;
+    try {
+      Parse(chunks_[size_t(index)]);
+    } catch (...) {
+      state = kFailed;
+    }
     {
       std::lock_guard lock(mutex_);
-      ready_[size_t(index)] = 1;
+      ready_[size_t(index)] = state;
     }
     parsed_.notify_all();
   }
@@ -155,7 +162,13 @@ ImportChunk& ImportChunks::Take(int index) {
     return chunk;
   }
   std::unique_lock lock(mutex_);
-  parsed_.wait(lock, [&] { return ready_[size_t(index)] != 0; });
+  parsed_.wait(lock, [&] { return ready_[size_t(index)] != kWaiting; });
+  if (ready_[size_t(index)] == kFailed) {
+    lock.unlock();
+    chunk.lines.clear();
+    chunk.complaints.clear();
+    Parse(chunk);
+  }
   return chunk;
 }
 

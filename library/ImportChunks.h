@@ -99,6 +99,7 @@ class ImportChunks {
   std::mutex mutex_;
   std::condition_variable parsed_;
   // Guarded by mutex_:
+  enum : char { kWaiting, kParsed, kFailed };
   std::vector<char> ready_;
   int released_ = 0;  // chunks filed and released
   std::vector<std::thread> workers_;
