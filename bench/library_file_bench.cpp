@@ -36,6 +36,7 @@ class VectorTarget : public LibraryTarget {
     names.push_back(name);
     return int(names.size()) - 1;
   }
+  void BeginFiling(int count) override { songs.reserve(songs.size() + size_t(count)); }
   void AddSong(const QString&, const QString&, const TSongPtr& song, bool) override { songs.push_back(song); }
   bool RemoveSong(const QString&, const QString&, const TSongPtr&, bool) override { return false; }
   TSongPtr GetSong(const QString&) const override { return nullptr; }
