@@ -125,9 +125,10 @@ bool isAudioFileName(QByteArrayView fileName) {
 }
 }  // namespace
 
-TSong::TSong(const Utf8Texts& texts, const QString& category, int duration, int rating)
+TSong::TSong(const Utf8Texts& texts, const QString& category, int duration, int rating,
+             bool firstLetterToUppercase)
     : category_(category), duration_(duration), rating_(rating) {
-  const bool capitals = setFirstLetterToUppercase.load(std::memory_order_relaxed);
+  const bool capitals = firstLetterToUppercase;
   const qsizetype yearLength = utf16Length(texts.year);
   const qsizetype yearFill = yearLength < 4 ? 4 - yearLength : 0;
   // Room for the texts as they are plus what formatting may add: ", The" in

@@ -28,10 +28,12 @@ class TSong {
   struct Utf8Texts {
     QByteArrayView title, artist, album, fileName, genre, year, track;
   };
-  // The record the constructor above makes of the same texts decoded, built
-  // straight from valid UTF-8: the texts are formatted while they are copied
-  // into the record's one buffer, with no text made on the way.
-  TSong(const Utf8Texts& texts, const QString& category, int duration, int rating);
+  // The record the constructor above makes of the same texts decoded while
+  // setFirstLetterToUppercase is firstLetterToUppercase, built straight from
+  // valid UTF-8: the texts are formatted while they are copied into the
+  // record's one buffer, with no text made on the way.
+  TSong(const Utf8Texts& texts, const QString& category, int duration, int rating,
+        bool firstLetterToUppercase);
   TSong(const TSong&) = delete;
   TSong& operator=(const TSong&) = delete;
 

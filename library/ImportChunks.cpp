@@ -4,7 +4,6 @@
 #include <exception>
 
 #include "library/LibraryCategories.h"
-#include "library/LibraryImport.h"
 #include "library/MusicRootPos.h"
 #include "platform/text/TextCodec.h"
 
@@ -99,6 +98,7 @@ ImportChunks::ImportChunks(QByteArrayView bytes, Setup setup, int workers)
     at = next;
   }
   ready_.assign(chunks_.size(), kWaiting);
+  lineCounts_.assign(chunks_.size(), 0);
   // The line lists of the first chunks come from here and pass on to later
   // chunks as chunks are released: the workers' own memory then holds songs
   // only (lists freed among them would leave it full of holes), and the lists
@@ -127,7 +127,32 @@ bool ImportChunks::Claim(int index) {
   return nextUnclaimed_.compare_exchange_strong(expected, index + 1);
 }
 
+void ImportChunks::CountChunks() {
+  for (int index; (index = nextToCount_.fetch_add(1)) < Count();) {
+    const ImportChunk& chunk = chunks_[size_t(index)];
+    const char* end = bytes_.data() + chunk.end;
+    qsizetype lines = 0;
+    for (const char* at = bytes_.data() + chunk.begin; at < end; ++lines) lineEnd(at, end, &at);
+    {
+      std::lock_guard lock(mutex_);
+      lineCounts_[size_t(index)] = lines;
+      ++counted_;
+    }
+    parsed_.notify_all();
+  }
+}
+
+qsizetype ImportChunks::LineCount() {
+  CountChunks();
+  std::unique_lock lock(mutex_);
+  parsed_.wait(lock, [&] { return counted_ == Count(); });
+  qsizetype lines = 0;
+  for (const qsizetype count : lineCounts_) lines += count;
+  return lines;
+}
+
 void ImportChunks::Work() {
+  CountChunks();
   while (!stopped_.load(std::memory_order_relaxed)) {
     const int index = nextUnclaimed_.fetch_add(1);
     if (index >= Count()) return;
@@ -251,7 +276,7 @@ void ImportChunks::ParseLine(QByteArrayView bytes, ImportChunk& chunk, LineMemo&
         line.song = std::make_shared<TSong>(
             TSong::Utf8Texts{parsed->title, parsed->artist, parsed->album, parsed->fileName, parsed->genre,
                              parsed->year, parsed->track},
-            setup_.rootNames.at(root), parsed->duration, parsed->rating);
+            setup_.rootNames.at(root), parsed->duration, parsed->rating, setup_.firstLetterToUppercase);
         line.song->GainFactor = parsed->gainFactor;
         MemoTexts texts{*line.song, *parsed, memo};
         GetCategoriesOf(setup_.sortMode, line.category, line.subCategory, texts);
@@ -266,7 +291,15 @@ void ImportChunks::ParseLine(QByteArrayView bytes, ImportChunk& chunk, LineMemo&
       const int root = parsed ? RootOf(parsed->fileName.toUtf8(), memo.root) : -1;
       if (root >= 0) {
         if (setup_.detailedLog) line.title = parsed->title;
-        line.song = LibraryImport::SongFromLine(*parsed, setup_.rootNames.at(root));
+        // Made from UTF-8 as well, so the display names follow the set-up too.
+        const QByteArray title = parsed->title.toUtf8(), artist = parsed->artist.toUtf8(),
+                         album = parsed->album.toUtf8(), fileName = parsed->fileName.toUtf8(),
+                         genre = parsed->genre.toUtf8(), year = parsed->year.toUtf8(),
+                         track = parsed->track.toUtf8();
+        line.song = std::make_shared<TSong>(
+            TSong::Utf8Texts{title, artist, album, fileName, genre, year, track}, setup_.rootNames.at(root),
+            parsed->duration, parsed->rating, setup_.firstLetterToUppercase);
+        line.song->GainFactor = parsed->gainFactor;
         GetCategories(setup_.sortMode, line.category, line.subCategory, *line.song);
       }
     }

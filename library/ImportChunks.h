@@ -5,9 +5,10 @@
 // exactly as the import would do it line by line; what the import must do in
 // file order (logging, filing, stopping) is left to it.
 //
-// Threads: the workers only read the file's bytes and the set-up and write
-// their own chunk; the importing thread takes chunks in order with Take,
-// which parses a chunk itself when no worker has begun it.
+// Threads: the workers start at once; they only read the file's bytes and
+// the set-up and write their own chunk (nothing they do depends on global
+// settings); the importing thread takes chunks in order with Take, which
+// parses a chunk itself when no worker has begun it.
 
 #include <QByteArrayView>
 #include <QString>
@@ -50,6 +51,7 @@ class ImportChunks {
     QStringList rootPaths, rootNames;
     int sortMode = 7;
     bool detailedLog = false;
+    bool firstLetterToUppercase = false;  // what display names are made with
   };
 
   // bytes: the file after its byte order mark; it must outlive this object.
@@ -61,6 +63,9 @@ class ImportChunks {
   ImportChunks& operator=(const ImportChunks&) = delete;
 
   int Count() const { return int(chunks_.size()); }
+  // The file's lines, as LibraryFile::LineReader counts them; the workers
+  // count their share of the chunks first.
+  qsizetype LineCount();
   // Chunk index parsed; waits for the worker that has it.
   ImportChunk& Take(int index);
   // Frees what the chunk still holds once it has been filed.
@@ -78,7 +83,9 @@ class ImportChunks {
   static constexpr int kAhead = 16;
 
  private:
-  // Claims and parses chunks until none is left.
+  // Counts the lines of chunks nobody has counted yet.
+  void CountChunks();
+  // Counts, then claims and parses chunks until none is left.
   void Work();
   // Claims chunk index when nobody has; false when somebody has.
   bool Claim(int index);
@@ -94,6 +101,7 @@ class ImportChunks {
   bool useMemo_ = true;
   std::vector<ImportChunk> chunks_;
 
+  std::atomic<int> nextToCount_{0};
   std::atomic<int> nextUnclaimed_{0};
   std::atomic<bool> stopped_{false};
   std::mutex mutex_;
@@ -102,5 +110,7 @@ class ImportChunks {
   enum : char { kWaiting, kParsed, kFailed };
   std::vector<char> ready_;
   int released_ = 0;  // chunks filed and released
+  std::vector<qsizetype> lineCounts_;
+  int counted_ = 0;
   std::vector<std::thread> workers_;
 };

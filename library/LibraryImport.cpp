@@ -71,7 +71,16 @@ void LibraryImport::ImportLibrary(const LibraryImportInput& input) {
       readFailed = true;
     }
   }
-  const qsizetype lineCount = LibraryFile::LineReader(bytes).LineCount();
+  // The lines are parsed into songs on worker threads, chunk by chunk, from
+  // here on, and filed below in file order; every log line and the stop test
+  // keep to the order of the lines.
+  const QByteArrayView text = bytes.startsWith(TextCodec::utf8Bom())
+                                  ? QByteArrayView(bytes).sliced(TextCodec::utf8Bom().size())
+                                  : QByteArrayView(bytes);
+  ImportChunks chunks(
+      text, {roots, input.rootNames, input.sortMode, Log::detailedEnabled(), input.firstLetterToUppercase},
+      WorkerThreads());
+  const qsizetype lineCount = chunks.LineCount();
   if (lineCount == 0) {
     if (readFailed) {
       // An unreadable file is not an empty library: scanning now would write a
@@ -102,14 +111,6 @@ void LibraryImport::ImportLibrary(const LibraryImportInput& input) {
   Log::message(QStringLiteral("ImportLibrary: Songs in library <%1>").arg(lineCount));
   state_.SetImportState(ImportState::kImporting);
 
-  // The lines are parsed into songs on worker threads, chunk by chunk, and
-  // filed here in file order; every log line and the stop test keep to the
-  // order of the lines.
-  const QByteArrayView text = bytes.startsWith(TextCodec::utf8Bom())
-                                  ? QByteArrayView(bytes).sliced(TextCodec::utf8Bom().size())
-                                  : QByteArrayView(bytes);
-  ImportChunks chunks(text, {roots, input.rootNames, input.sortMode, Log::detailedEnabled()},
-                      WorkerThreads());
   int lineNumber = 0;
   qsizetype windows1252Lines = 0;
   bool cut = false;

@@ -85,7 +85,7 @@ TEST(ImportChunks, Utf8ParserMakesTheSongsOfTheTextParser) {
       const TSongPtr expected = LibraryImport::SongFromLine(*byText, "Rock");
       TSong song({byBytes->title, byBytes->artist, byBytes->album, byBytes->fileName, byBytes->genre,
                   byBytes->year, byBytes->track},
-                 "Rock", byBytes->duration, byBytes->rating);
+                 "Rock", byBytes->duration, byBytes->rating, capitals);
       song.GainFactor = byBytes->gainFactor;
       EXPECT_EQ(describe(song), describe(*expected));
     }
@@ -125,6 +125,7 @@ Reference importInChunks(const QByteArray& bytes, const ImportChunks::Setup& set
   QByteArrayView text = bytes;
   if (text.startsWith(TextCodec::utf8Bom())) text = text.sliced(TextCodec::utf8Bom().size());
   ImportChunks chunks(text, setup, workers);
+  EXPECT_EQ(chunks.LineCount(), LibraryFile::LineReader(bytes).LineCount());
   int number = 0;
   for (int c = 0; c < chunks.Count(); ++c) {
     const ImportChunk& chunk = chunks.Take(c);
@@ -201,6 +202,7 @@ TEST(ImportChunks, AnyNumberOfWorkersGivesTheLineByLineImport) {
     setup.rootPaths = s.roots;
     for (int i = 0; i < s.roots.size(); ++i) setup.rootNames << QString("Root%1").arg(i);
     setup.sortMode = s.sortMode;
+    setup.firstLetterToUppercase = true;  // as the reference's songs are made
     const Reference expected = importLineByLine(bytes, setup);
     ASSERT_GT(expected.songs.size(), 300);
     ASSERT_GT(expected.messages.size(), 20);
