@@ -1,6 +1,7 @@
 // Import and export of a 100,000-line Library.db: the time to state 1, the
 // export, and the floor (reading the file and splitting its lines and fields).
-// A plain timing tool: run it by hand, it prints milliseconds.
+// A plain timing tool: run it by hand, it prints milliseconds. The import's
+// [cpu] is the importing thread's own; its worker threads come on top.
 
 #include <sys/resource.h>
 
@@ -8,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <cstdio>
 #include <ctime>
 #include <random>
@@ -34,6 +36,7 @@ class VectorTarget : public LibraryTarget {
     names.push_back(name);
     return int(names.size()) - 1;
   }
+  void BeginFiling(int count) override { songs.reserve(songs.size() + size_t(count)); }
   void AddSong(const QString&, const QString&, const TSongPtr& song, bool) override { songs.push_back(song); }
   bool RemoveSong(const QString&, const QString&, const TSongPtr&, bool) override { return false; }
   TSongPtr GetSong(const QString&) const override { return nullptr; }
@@ -109,7 +112,8 @@ int main(int argc, char** argv) {
     file.open(QIODevice::WriteOnly);
     file.write(bytes);
   }
-  std::printf("Library.db: %d lines, %.1f MB\n", kSongs, bytes.size() / 1e6);
+  std::printf("Library.db: %d lines, %.1f MB; %d cores, %d import worker threads\n", kSongs,
+              bytes.size() / 1e6, QThread::idealThreadCount(), LibraryImport::WorkerThreads());
 
   for (int round = 0; round < 4; ++round) {
     QElapsedTimer t;
@@ -162,6 +166,8 @@ int main(int argc, char** argv) {
         "[cpu %.0f] (%d songs), export %.0f ms [cpu %.0f]\n",
         round, floor, floorCpu, (long long)fields, state.Value(), import, importCpu, importer.ImportedSongs(),
         exportMs, exportCpu);
+    std::printf("round %d: import / floor %.2f (%s, goal <= 1.5)\n", round, import / floor,
+                round % 2 ? "browse tree" : "songs only");
   }
   return 0;
 }

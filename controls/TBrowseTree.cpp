@@ -147,19 +147,31 @@ void TBrowseTree::AddSong(const QString& category, const QString& subCategory, c
     Log::error(QStringLiteral("AddSong: Song=<%1> is in the library already").arg(song->GetFileName()));
     return;
   }
-  SongFiling& filing = filings_[song.get()];
-  filing.slot = AllSongs.size();
+  SongFiling* filing = &*filings_.emplace(song.get(), SongFiling());
+  filing->slot = AllSongs.size();
   AllSongs.append(song);
   IndexSong(song);
-  UpdateArtist = song->GetArtist();
-  UpdateAlbum = song->GetAlbum();
-  UpdateTitle = song->GetTitle();
+  if (filing_) {
+    lastFiled_ = song;  // its texts are made once, at the end of the bracket
+  } else {
+    UpdateArtist = song->GetArtist();
+    UpdateAlbum = song->GetAlbum();
+    UpdateTitle = song->GetTitle();
+  }
   ++UpdateCount;
 
   const QString songCategory = song->GetCategory();
-  int index = SubLibraries.IndexOf(songCategory);
-  const QString displayCategory = FormatDisplayName(category);
-  const QString displaySubCategory = FormatDisplayName(subCategory);
+  // Inside the filing bracket, a song filed as the one before goes where it went.
+  const bool again = filing_ && lastFiling_.sub && songCategory == lastFiling_.songCategory &&
+                     category == lastFiling_.category && subCategory == lastFiling_.subCategory;
+  int index = again ? lastFiling_.index : SubLibraries.IndexOf(songCategory);
+  QString formattedCategory, formattedSubCategory;
+  if (!again) {
+    formattedCategory = FormatDisplayName(category);
+    formattedSubCategory = FormatDisplayName(subCategory);
+  }
+  const QString& displayCategory = again ? lastFiling_.displayCategory : formattedCategory;
+  const QString& displaySubCategory = again ? lastFiling_.displaySubCategory : formattedSubCategory;
   if (index < 0) {
     if (SubLibraries.IsEmpty()) AppendLibrary(AllText);
     index = SubLibraries.IndexOf(songCategory);
@@ -171,18 +183,56 @@ void TBrowseTree::AddSong(const QString& category, const QString& subCategory, c
   TLibrary* library = SubLibraries.Objects(index);
   CollapseAll(library);
   // Sub-library 0 is "All" itself: a song filed there directly is not copied.
-  if (library->Visible && index != 0) AddSongToAll(displayCategory, displaySubCategory, song);
+  const bool copyToAll = library->Visible && index != 0;
+  if (copyToAll) AddSongToAll(displayCategory, displaySubCategory, song);
 
-  TQuivListSubItem* sub = AddSubCategory(displayCategory, displaySubCategory, songCategory);
+  TQuivListSubItem* sub = nullptr;
+  if (again) {
+    // The row and sub-item AddSubCategory would find again.
+    ++library->SongCount;
+    sub = lastFiling_.sub;
+  } else {
+    sub = AddSubCategory(displayCategory, displaySubCategory, songCategory);
+    if (filing_) {
+      lastFiling_ = {songCategory, category, subCategory, index, formattedCategory, formattedSubCategory, sub};
+    }
+  }
   if (Grouped && !sub->Various && sub->Name != displaySubCategory) sub->Various = true;
   if (Log::detailedEnabled())
     Log::detail(QStringLiteral("AddSong(%1): Adding song=<%2>").arg(songCategory, song->GetFileName()));
+  if (filing_ && filingRun_ > 0) {
+    sub->Songs.reserve(sub->Songs.size() + filingRun_);
+    filingRun_ = 0;
+  }
   sub->Songs.append(song);
-  // Looked up again: the copy into "All" may have grown the filings.
-  SongFiling& filed = filings_[song.get()];
-  filed.library = library;
-  filed.own = sub;
+  // Looked up again after a copy into "All", which may have changed the filings.
+  if (copyToAll) filing = &filings_[song.get()];
+  filing->library = library;
+  filing->own = sub;
   if (sort) library->Sort(Grouped);
+}
+
+void TBrowseTree::BeginFiling(int songs) {
+  filing_ = true;
+  ForgetLastFiling();
+  if (songs > 0) {
+    AllSongs.reserve(AllSongs.size() + songs);
+    filings_.reserve(filings_.size() + songs);
+  }
+}
+
+void TBrowseTree::FilingRun(int songs) { filingRun_ = songs; }
+
+void TBrowseTree::EndFiling() {
+  filing_ = false;
+  filingRun_ = 0;
+  ForgetLastFiling();
+  if (lastFiled_) {
+    UpdateArtist = lastFiled_->GetArtist();
+    UpdateAlbum = lastFiled_->GetAlbum();
+    UpdateTitle = lastFiled_->GetTitle();
+    lastFiled_.reset();
+  }
 }
 
 void TBrowseTree::AddSongToAll(const QString& category, const QString& subCategory, const TSongPtr& song) {
@@ -242,6 +292,7 @@ void TBrowseTree::CompactRows(TLibrary* library) {
 void TBrowseTree::Unfile(TLibrary* library, TQuivListSubItem* sub, const TSongPtr& song,
                          bool deferCompaction) {
   if (!sub->Songs.removeOne(song)) return;
+  ForgetLastFiling();
   --library->SongCount;
   if (!sub->Songs.isEmpty()) return;
   TQuivListItem* row = sub->Row;
@@ -492,6 +543,7 @@ int TBrowseTree::GetPrevVisibleLibrary() const {
 void TBrowseTree::ClearSubLibrary(int index) {
   Log::message(
       QStringLiteral("ClearSubLibrary: totalSongs=%1, index=%2").arg(AllSongs.size() - holes_).arg(index));
+  ForgetLastFiling();
   if (index > 0 && index < SubLibraries.Count()) {
     ShowSubLibrary(index, false);
     TLibrary* library = SubLibraries.Objects(index);
@@ -534,6 +586,7 @@ void TBrowseTree::ClearSubLibrary(int index) {
 void TBrowseTree::RemoveSubLibrary(int index, bool freeSongs) {
   Log::message(
       QStringLiteral("RemoveSubLibrary: totalSongs=%1, index=%2").arg(AllSongs.size() - holes_).arg(index));
+  ForgetLastFiling();
   ShowSubLibrary(index, false);
   if (index >= 0 && index < SubLibraries.Count()) {
     TLibrary* library = SubLibraries.Objects(index);

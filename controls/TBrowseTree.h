@@ -55,6 +55,16 @@ class TBrowseTree {
   // there); the tree keeps it in AllSongs. sort re-sorts the sub-library's rows.
   // A song the tree holds already is not filed again (logged).
   void AddSong(const QString& category, const QString& subCategory, const TSongPtr& song, bool sort = false);
+  // Brackets a run of AddSong calls, about songs of them (the import's):
+  // the song lists grow once, a song filed under the same sub-library,
+  // category and sub-category as the one before goes straight to that
+  // sub-item, and the update texts are set once, from the last song. Only
+  // AddSong may change the tree inside the bracket.
+  void BeginFiling(int songs);
+  void EndFiling();
+  // Inside the bracket: the next songs songs are filed under the same
+  // categories, so their sub-item makes room for all of them at once.
+  void FilingRun(int songs);
   // Copies a song the tree holds into sub-library 0, with the texts as given;
   // a song with a copy there already, or not held, is left alone (logged).
   void AddSongToAll(const QString& category, const QString& subCategory, const TSongPtr& song);
@@ -190,6 +200,19 @@ class TBrowseTree {
   QString lastRowKey_;  // the key text filed last, which the next row of the same key shares
   // Rows dropped by a bulk removal, deleted once Items no longer lists them.
   QSet<TQuivListItem*> droppedRows_;
+
+  // Inside BeginFiling/EndFiling: where the last song went, and the song.
+  struct LastFiling {
+    QString songCategory, category, subCategory;  // as AddSong was given them
+    int index = -1;                               // the sub-library
+    QString displayCategory, displaySubCategory;
+    TQuivListSubItem* sub = nullptr;
+  };
+  void ForgetLastFiling() { lastFiling_ = LastFiling(); }
+  bool filing_ = false;
+  int filingRun_ = 0;
+  LastFiling lastFiling_;
+  TSongPtr lastFiled_;
 
   mutable std::mutex songIndexMutex_;
   mutable QHash<SongFileNameKey, SongsOfFileName> songsByFileName_;

@@ -1,5 +1,8 @@
 #include "core/DisplayNames.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "core/OptionCaptions.h"
 #include "core/OptionFlags.h"
 
@@ -27,6 +30,11 @@ QString moveLeadingThe(const QString& text) {
   return text;
 }
 
+bool startsWithThe(QByteArrayView text) {
+  return text.size() >= 4 && (text[0] | 0x20) == 't' && (text[1] | 0x20) == 'h' && (text[2] | 0x20) == 'e' &&
+         text[3] == ' ';
+}
+
 }  // namespace
 
 bool ReadFirstLetterToUppercaseOption() {
@@ -52,4 +60,33 @@ QString FormatDisplayName(const QString& text, bool firstLetterToUppercase) {
     }
   }
   return moveLeadingThe(result);
+}
+
+qsizetype FormatDisplayNameUtf8(QByteArrayView text, bool firstLetterToUppercase, char* out) {
+  const auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
+  if (!firstLetterToUppercase) {
+    // Blanks and control characters are the bytes up to ' '.
+    qsizetype first = 0;
+    qsizetype end = text.size();
+    while (first < end && static_cast<unsigned char>(text[first]) <= ' ') ++first;
+    while (end > first && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
+    text = text.sliced(first, end - first);
+  }
+  qsizetype size = text.size();
+  std::copy(text.begin(), text.end(), out);
+  if (firstLetterToUppercase) {
+    if (size > 0 && lower(out[0])) out[0] = char(out[0] - 32);
+    for (qsizetype i = 0; i + 1 < size; ++i) {
+      if ((out[i] == ' ' || out[i] == '(') && lower(out[i + 1])) {
+        out[i + 1] = char(out[i + 1] - 32);
+        ++i;
+      }
+    }
+  }
+  if (startsWithThe(QByteArrayView(out, size))) {
+    std::memmove(out, out + 4, size_t(size - 4));
+    std::memcpy(out + size - 4, ", The", 5);
+    ++size;
+  }
+  return size;
 }

@@ -3,6 +3,7 @@
 // filed under: a leading "the " moves to the end as ", The", so "The Lamps" is
 // filed beside "Lamps" and a row name agrees with the artist field of its songs.
 
+#include <QByteArrayView>
 #include <QString>
 #include <atomic>
 
@@ -22,3 +23,9 @@ QString FormatDisplayName(const QString& text);
 // the text keeps its blanks; off, the text is trimmed of blanks and control
 // characters.
 QString FormatDisplayName(const QString& text, bool firstLetterToUppercase);
+
+// The same display form for a text in UTF-8, without decoding it: the rules
+// look only at ASCII characters, which UTF-8 keeps as single bytes. Writes the
+// result to out, which must have room for text.size() + 1 bytes, and returns
+// its size.
+qsizetype FormatDisplayNameUtf8(QByteArrayView text, bool firstLetterToUppercase, char* out);

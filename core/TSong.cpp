@@ -1,6 +1,7 @@
 #include "core/TSong.h"
 
 #include <QStringEncoder>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <array>
 
@@ -20,7 +21,8 @@ QStringView extensionOf(const QString& fileName) {
   return dot > slash ? QStringView(fileName).mid(dot) : QStringView();
 }
 
-bool isAudioExtension(QStringView extension) {
+template <typename View>
+bool isAudioExtension(View extension) {
   static constexpr std::array<QStringView, 15> kAudio = {u".mp3", u".ogg",  u".wma", u".flac", u".aac",
                                                          u".ac3", u".alac", u".ape", u".m4a",  u".mpc",
                                                          u".ofr", u".spx",  u".tta", u".wav",  u".wv"};
@@ -95,6 +97,65 @@ TSong::TSong(const QString& title, const QString& artist, const QString& album, 
   texts_.truncate(out - texts_.constData());
   texts_.squeeze();
   isAudioFile_ = isAudioExtension(extensionOf(fileName));
+}
+
+namespace {
+// Characters of valid UTF-8 as UTF-16 counts them: every byte but the
+// continuation bytes, and two for a four-byte sequence.
+qsizetype utf16Length(QByteArrayView utf8) {
+  qsizetype length = 0;
+  for (const char c : utf8) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte & 0xC0) != 0x80) ++length;
+    if (byte >= 0xF0) ++length;
+  }
+  return length;
+}
+
+bool isAudioFileName(QByteArrayView fileName) {
+  const qsizetype slash = fileName.lastIndexOf('/');
+  const qsizetype dot = fileName.lastIndexOf('.');
+  if (dot <= slash) return false;
+  const QByteArrayView extension = fileName.sliced(dot);
+  const bool ascii = std::all_of(extension.begin(), extension.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  // Case folding may map a letter from outside ASCII onto an ASCII one.
+  return ascii ? isAudioExtension(QLatin1StringView(extension))
+               : isAudioExtension(QString::fromUtf8(extension));
+}
+}  // namespace
+
+TSong::TSong(const Utf8Texts& texts, const QString& category, int duration, int rating,
+             bool firstLetterToUppercase)
+    : category_(category), duration_(duration), rating_(rating) {
+  const bool capitals = firstLetterToUppercase;
+  const qsizetype yearLength = utf16Length(texts.year);
+  const qsizetype yearFill = yearLength < 4 ? 4 - yearLength : 0;
+  // Room for the texts as they are plus what formatting may add: ", The" in
+  // place of "the " on each display name, zeros before a short year.
+  const qsizetype room = texts.fileName.size() + texts.title.size() + texts.artist.size() +
+                         texts.album.size() + texts.genre.size() + texts.year.size() + texts.track.size() +
+                         3 + yearFill;
+  QVarLengthArray<char, 1024> buffer(room);
+  char* out = buffer.data();
+  const auto copy = [&](QByteArrayView text) { out = std::copy(text.begin(), text.end(), out); };
+  const auto end = [&](TextIndex index) { ends_[index] = quint32(out - buffer.data()); };
+  copy(texts.fileName);
+  end(kFileName);
+  out += FormatDisplayNameUtf8(texts.title, capitals, out);
+  end(kTitle);
+  out += FormatDisplayNameUtf8(texts.artist, capitals, out);
+  end(kArtist);
+  out += FormatDisplayNameUtf8(texts.album, capitals, out);
+  end(kAlbum);
+  copy(texts.genre);
+  end(kGenre);
+  out = std::fill_n(out, yearFill, '0');
+  copy(texts.year);
+  end(kYear);
+  copy(texts.track);
+  texts_ = QByteArray(buffer.data(), out - buffer.data());
+  isAudioFile_ = isAudioFileName(texts.fileName);
 }
 
 QByteArrayView TSong::Texts::Part(TextIndex index) const {

@@ -24,6 +24,16 @@ class TSong {
   TSong(const QString& title, const QString& artist, const QString& album, const QString& fileName,
         const QString& genre, const QString& year, const QString& track, const QString& category,
         int duration, int rating);
+  // The texts of a song in UTF-8, as the library file holds them.
+  struct Utf8Texts {
+    QByteArrayView title, artist, album, fileName, genre, year, track;
+  };
+  // The record the constructor above makes of the same texts decoded while
+  // setFirstLetterToUppercase is firstLetterToUppercase, built straight from
+  // valid UTF-8: the texts are formatted while they are copied into the
+  // record's one buffer, with no text made on the way.
+  TSong(const Utf8Texts& texts, const QString& category, int duration, int rating,
+        bool firstLetterToUppercase);
   TSong(const TSong&) = delete;
   TSong& operator=(const TSong&) = delete;
 

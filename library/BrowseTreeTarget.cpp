@@ -36,6 +36,12 @@ void BrowseTreeTarget::AddSong(const QString& category, const QString& subCatego
   tree_.AddSong(category, subCategory, song, sort);
 }
 
+void BrowseTreeTarget::BeginFiling(int songs) { tree_.BeginFiling(songs); }
+
+void BrowseTreeTarget::EndFiling() { tree_.EndFiling(); }
+
+void BrowseTreeTarget::FilingRun(int songs) { tree_.FilingRun(songs); }
+
 bool BrowseTreeTarget::RemoveSong(const QString&, const QString&, const TSongPtr& song, bool freeSong) {
   return tree_.RemoveSong(song, freeSong);
 }

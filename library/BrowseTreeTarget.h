@@ -18,6 +18,9 @@ class BrowseTreeTarget : public LibraryTarget {
   void PrepareLayout(bool showSubItems, bool showCovers, bool grouped) override;
   int AddSubLibrary(const QString& name, int index) override;
   void AddSong(const QString& category, const QString& subCategory, const TSongPtr& song, bool sort) override;
+  void BeginFiling(int songs) override;
+  void EndFiling() override;
+  void FilingRun(int songs) override;
   bool RemoveSong(const QString& category, const QString& subCategory, const TSongPtr& song,
                   bool freeSong) override;
   bool HoldsSong(const TSongPtr& song) const override;

@@ -23,6 +23,48 @@ enum TLibrarySortMode : int {
 // level (5, 6, 9) leave subCategory as the caller set it.
 void GetCategories(int sortMode, QString& category, QString& subCategory, const TSong& song);
 
+// The letter an artist is filed under in layout 2.
+QString ArtistLetter(const QString& artist);
+
+// The same for any source of a song's texts: texts.Artist(), Album(),
+// Genre() and Year() are asked only for the texts the layout files by, so a
+// source may make them when asked.
+template <typename Texts>
+void GetCategoriesOf(int sortMode, QString& category, QString& subCategory, Texts& texts) {
+  switch (sortMode) {
+    case kSortArtistAlbum:
+    case kSortArtistAlbumCovers:
+      category = texts.Artist();
+      subCategory = texts.Album();
+      break;
+    case kSortLetterArtist:
+      category = ArtistLetter(texts.Artist());
+      subCategory = texts.Artist();
+      break;
+    case kSortGenreArtist:
+      category = texts.Genre();
+      subCategory = texts.Artist();
+      break;
+    case kSortYearArtist:
+      category = texts.Year();
+      subCategory = texts.Artist();
+      break;
+    case kSortArtistOnly:
+    case kSortArtistCovers:
+      category = texts.Artist();
+      break;
+    case kSortAlbumOnly:
+      category = texts.Album();
+      break;
+    case kSortAlbumArtistGrouped:
+      category = texts.Album();
+      subCategory = texts.Artist();
+      break;
+    default:
+      break;
+  }
+}
+
 // How the library browser shows a layout: sub-items for 1-4, covers for 7-9,
 // rows grouped by their first sub-item for 8.
 bool SortModeShowsSubItems(int sortMode);

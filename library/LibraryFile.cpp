@@ -157,50 +157,152 @@ bool ExportSong(QByteArray& out, const TSong* song) {
   return true;
 }
 
-std::optional<LibraryLine> ParseLine(QStringView line, int lineNumber, const LibraryLine* previous,
-                                     MalformedLineLog* complaints) {
-  const auto complain = [complaints](const QString& text) {
-    if (complaints) {
-      complaints->Report(text);
-    } else {
-      Log::error(text);
-    }
+QString LineComplaint::Message(int lineNumber) const {
+  switch (kind) {
+    case kNoSeparator:
+      return QStringLiteral("ImportLibrary: Line %1 has no field separator, skipped").arg(lineNumber);
+    case kTooFewFields:
+      return QStringLiteral("ImportLibrary: Line %1 has too few fields, skipped").arg(lineNumber);
+    case kBadRating:
+      return QStringLiteral("ImportLibrary: Unable to parse rating <%1>. Line %2").arg(text).arg(lineNumber);
+    case kBadDuration:
+      return QStringLiteral("ImportLibrary: Unable to parse duration <%1>. Line %2")
+          .arg(text)
+          .arg(lineNumber);
+    case kBadGain:
+      return QStringLiteral("ImportLibrary: Unable to parse gainFactor <%1>. Line %2")
+          .arg(text)
+          .arg(lineNumber);
+  }
+  return {};
+}
+
+namespace {
+const QByteArray kFieldSeparatorUtf8 = QByteArrayLiteral("}|{");
+const QByteArray kOldSeparatorUtf8 = QByteArrayLiteral("###");
+
+qsizetype find(QStringView text, QStringView separator) { return text.indexOf(separator); }
+
+// Lines hold few '}' or '#' apart from their separators: a byte search for
+// the separator's first byte finds each candidate.
+qsizetype find(QByteArrayView text, QByteArrayView separator) {
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  for (const char* at = begin; end - at >= separator.size();) {
+    at = static_cast<const char*>(std::memchr(at, separator[0], size_t(end - at - separator.size() + 1)));
+    if (!at) return -1;
+    if (at[1] == separator[1] && at[2] == separator[2]) return at - begin;
+    ++at;
+  }
+  return -1;
+}
+
+// Splits a line into its fields: the text before the first separator of
+// what remains, at most kMaxFieldText characters of it; from the sixth field
+// on, the last field present takes the rest of the line. The number of
+// fields, 0 when fewer than five separators.
+template <typename View>
+int splitFields(View line, View separator, View (&fields)[10]) {
+  View rest = line;
+  const auto next = [&](View& field) {
+    const qsizetype at = find(rest, separator);
+    if (at < 0) return false;
+    field = rest.first(std::min<qsizetype>(at, kMaxFieldText));
+    rest = rest.sliced(at + separator.size());
+    return true;
   };
+  for (int i = 0; i < 5; ++i) {
+    if (!next(fields[i])) return 0;
+  }
+  int count = 5;
+  while (count < 10) {
+    if (!next(fields[count])) {
+      fields[count++] = rest.first(std::min<qsizetype>(rest.size(), kMaxFieldText));
+      break;
+    }
+    ++count;  // text after the tenth field's separator is ignored
+  }
+  return count;
+}
+
+// A number as the library writes it: an optional minus and up to nine
+// digits. Anything else goes the general way.
+bool plainInteger(QByteArrayView text, int& value) {
+  qsizetype at = text.startsWith('-') ? 1 : 0;
+  if (text.size() == at || text.size() - at > 9) return false;
+  int parsed = 0;
+  for (qsizetype i = at; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c < '0' || c > '9') return false;
+    parsed = parsed * 10 + (c - '0');
+  }
+  value = at ? -parsed : parsed;
+  return true;
+}
+
+// The numbers of fields 8 to 10, checked as parseInteger and parseGain check
+// them; text(i) gives field i as text for the general parse and the log.
+template <typename Line, typename Fields, typename TextOf>
+void parseNumbers(Line& result, const Fields& fields, int count, const TextOf& text,
+                  std::vector<LineComplaint>& complaints) {
+  // A number that does not parse, or lies out of range, reads as its default
+  // and the song is kept.
+  if (count > 7 &&
+      (!text.integer(fields[7], result.rating) || result.rating < 0 || result.rating > kMaxRating)) {
+    complaints.push_back({LineComplaint::kBadRating, text.string(fields[7])});
+    result.rating = 0;
+  }
+  if (count > 8 &&
+      (!text.integer(fields[8], result.duration) || result.duration < 0 || result.duration > kMaxDuration)) {
+    complaints.push_back({LineComplaint::kBadDuration, text.string(fields[8])});
+    result.duration = 0;
+  }
+  if (count > 9 && !text.gain(fields[9], result.gainFactor)) {
+    complaints.push_back({LineComplaint::kBadGain, text.string(fields[9])});
+    result.gainFactor = -1;
+  }
+}
+
+struct Utf16Numbers {
+  static QString string(QStringView field) { return field.toString(); }
+  static bool integer(QStringView field, int& value) { return parseInteger(field, value); }
+  static bool gain(QStringView field, qint16& value) { return parseGain(field, value); }
+};
+
+struct Utf8Numbers {
+  static QString string(QByteArrayView field) { return QString::fromUtf8(field); }
+  static bool integer(QByteArrayView field, int& value) {
+    if (field.isEmpty()) return true;
+    return plainInteger(field, value) || parseInteger(string(field), value);
+  }
+  static bool gain(QByteArrayView field, qint16& value) {
+    if (field.isEmpty()) return true;
+    int whole = 0;
+    if (plainInteger(field, whole)) {
+      if (whole < -32768 || whole > 32767) return false;
+      value = qint16(whole);
+      return true;
+    }
+    return parseGain(string(field), value);
+  }
+};
+}  // namespace
+
+std::optional<LibraryLine> ParseLine(QStringView line, std::vector<LineComplaint>& complaints,
+                                     const LibraryLine* previous) {
   QStringView separator = kFieldSeparator;
   if (!line.contains(separator)) {
     if (!line.contains(kOldSeparator)) {
-      if (!line.trimmed().isEmpty()) {
-        complain(QStringLiteral("ImportLibrary: Line %1 has no field separator, skipped").arg(lineNumber));
-      }
+      if (!line.trimmed().isEmpty()) complaints.push_back({LineComplaint::kNoSeparator, {}});
       return std::nullopt;
     }
     separator = kOldSeparator;
   }
-  QStringView rest = line;
-  // Takes the next field, at most kMaxFieldText characters of it; false when
-  // no separator follows it.
-  auto next = [&](QStringView& field) {
-    const qsizetype at = rest.indexOf(separator);
-    if (at < 0) return false;
-    field = rest.left(std::min<qsizetype>(at, kMaxFieldText));
-    rest = rest.mid(at + separator.size());
-    return true;
-  };
   QStringView fields[10];
-  for (int i = 0; i < 5; ++i) {
-    if (!next(fields[i])) {
-      complain(QStringLiteral("ImportLibrary: Line %1 has too few fields, skipped").arg(lineNumber));
-      return std::nullopt;
-    }
-  }
-  // From the sixth field on, the last field present takes the rest of the line.
-  int count = 5;
-  while (count < 10) {
-    if (!next(fields[count])) {
-      fields[count++] = rest.left(kMaxFieldText);
-      break;
-    }
-    ++count;  // text after the tenth field's separator is ignored
+  const int count = splitFields(line, separator, fields);
+  if (count == 0) {
+    complaints.push_back({LineComplaint::kTooFewFields, {}});
+    return std::nullopt;
   }
   const auto text = [previous](QStringView field, QString LibraryLine::*member) {
     if (previous && previous->*member == field) return previous->*member;
@@ -214,28 +316,50 @@ std::optional<LibraryLine> ParseLine(QStringView line, int lineNumber, const Lib
   result.genre = text(fields[4], &LibraryLine::genre);
   if (count > 5) result.year = text(fields[5], &LibraryLine::year);
   if (count > 6) result.track = text(fields[6], &LibraryLine::track);
-  // A number that does not parse, or lies out of range, reads as its default
-  // and the song is kept.
-  if (count > 7 &&
-      (!parseInteger(fields[7], result.rating) || result.rating < 0 || result.rating > kMaxRating)) {
-    complain(QStringLiteral("ImportLibrary: Unable to parse rating <%1>. Line %2")
-                 .arg(fields[7].toString())
-                 .arg(lineNumber));
-    result.rating = 0;
+  parseNumbers(result, fields, count, Utf16Numbers(), complaints);
+  return result;
+}
+
+std::optional<LibraryLine> ParseLine(QStringView line, int lineNumber, const LibraryLine* previous,
+                                     MalformedLineLog* complaints) {
+  std::vector<LineComplaint> found;
+  std::optional<LibraryLine> result = ParseLine(line, found, previous);
+  for (const LineComplaint& complaint : found) {
+    if (complaints) {
+      complaints->Report(complaint.Message(lineNumber));
+    } else {
+      Log::error(complaint.Message(lineNumber));
+    }
   }
-  if (count > 8 &&
-      (!parseInteger(fields[8], result.duration) || result.duration < 0 || result.duration > kMaxDuration)) {
-    complain(QStringLiteral("ImportLibrary: Unable to parse duration <%1>. Line %2")
-                 .arg(fields[8].toString())
-                 .arg(lineNumber));
-    result.duration = 0;
+  return result;
+}
+
+std::optional<LibraryLineUtf8> ParseLineUtf8(QByteArrayView line, std::vector<LineComplaint>& complaints) {
+  QByteArrayView separator = kFieldSeparatorUtf8;
+  if (find(line, separator) < 0) {
+    if (find(line, kOldSeparatorUtf8) < 0) {
+      // Blank as the decoded text counts it, which knows more blanks than ASCII.
+      if (!QString::fromUtf8(line).trimmed().isEmpty())
+        complaints.push_back({LineComplaint::kNoSeparator, {}});
+      return std::nullopt;
+    }
+    separator = kOldSeparatorUtf8;
   }
-  if (count > 9 && !parseGain(fields[9], result.gainFactor)) {
-    complain(QStringLiteral("ImportLibrary: Unable to parse gainFactor <%1>. Line %2")
-                 .arg(fields[9].toString())
-                 .arg(lineNumber));
-    result.gainFactor = -1;
+  QByteArrayView fields[10];
+  const int count = splitFields(line, separator, fields);
+  if (count == 0) {
+    complaints.push_back({LineComplaint::kTooFewFields, {}});
+    return std::nullopt;
   }
+  LibraryLineUtf8 result;
+  result.title = fields[0];
+  result.artist = fields[1];
+  result.album = fields[2];
+  result.fileName = fields[3];
+  result.genre = fields[4];
+  if (count > 5) result.year = fields[5];
+  if (count > 6) result.track = fields[6];
+  parseNumbers(result, fields, count, Utf8Numbers(), complaints);
   return result;
 }
 

@@ -8,6 +8,7 @@
 // and fed broken input; writing is atomic and keeps one backup generation.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 #include <optional>
@@ -24,7 +25,24 @@ struct LibraryLine {
   qint16 gainFactor = -1;
 };
 
+// One line as read from valid UTF-8, its texts still in the line's bytes.
+struct LibraryLineUtf8 {
+  QByteArrayView title, artist, album, fileName, genre, year, track;
+  int rating = 0;
+  int duration = 0;
+  qint16 gainFactor = -1;
+};
+
 namespace LibraryFile {
+
+// What is wrong with one line; the log names the line by its number, which
+// is known only to whoever reads the lines in order.
+struct LineComplaint {
+  enum Kind { kNoSeparator, kTooFewFields, kBadRating, kBadDuration, kBadGain };
+  Kind kind;
+  QString text;  // the number's text, for the number kinds
+  QString Message(int lineNumber) const;
+};
 
 // The reader keeps at most this many characters of a field; the writer and
 // the song factory cut texts to it, so what is filed survives the next start.
@@ -62,6 +80,13 @@ bool ExportSong(QByteArray& out, const TSong* song);  // as UTF-8
 // memory. complaints: where malformed lines are reported (logged when none).
 std::optional<LibraryLine> ParseLine(QStringView line, int lineNumber, const LibraryLine* previous = nullptr,
                                      MalformedLineLog* complaints = nullptr);
+
+// The same rules, the complaints handed back instead of logged.
+std::optional<LibraryLine> ParseLine(QStringView line, std::vector<LineComplaint>& complaints,
+                                     const LibraryLine* previous = nullptr);
+// The same rules over a line of valid UTF-8 of at most kMaxFieldText bytes
+// (so no field is long enough to be cut), without decoding it.
+std::optional<LibraryLineUtf8> ParseLineUtf8(QByteArrayView line, std::vector<LineComplaint>& complaints);
 
 // The file's text: UTF-8 (with or without BOM), else Windows-1252.
 QString DecodeFile(const QByteArray& bytes);

@@ -1,30 +1,20 @@
 #include "library/LibraryImport.h"
 
 #include <QFile>
+#include <QThread>
+#include <algorithm>
 #include <exception>
 
 #include "core/DisplayNames.h"
 #include "core/TSong.h"
+#include "library/ImportChunks.h"
 #include "library/ImportState.h"
 #include "library/LibraryCategories.h"
 #include "library/LibraryFile.h"
 #include "library/LibraryTarget.h"
 #include "library/MalformedLineLog.h"
-#include "library/MusicRootPos.h"
 #include "platform/log/Log.h"
-
-namespace {
-// Consecutive lines mostly share a root, so the last root is tried first. That
-// shortcut is only sound when no root lies inside another one.
-bool rootsNested(const QStringList& roots) {
-  for (const QString& a : roots) {
-    for (const QString& b : roots) {
-      if (&a != &b && RootHoldsPath(a, b)) return true;
-    }
-  }
-  return false;
-}
-}  // namespace
+#include "platform/text/TextCodec.h"
 
 LibraryImport::LibraryImport(ImportState& state, LibraryTarget& target) : state_(state), target_(target) {}
 
@@ -33,6 +23,12 @@ TSongPtr LibraryImport::SongFromLine(const LibraryLine& line, const QString& cat
                                       line.year, line.track, category, line.duration, line.rating);
   song->GainFactor = line.gainFactor;
   return song;
+}
+
+int LibraryImport::WorkerThreads() {
+  // Beside the importing thread, which files the songs (and parses what no
+  // worker has begun); a few are enough to keep the filing fed.
+  return std::clamp(QThread::idealThreadCount() - 1, 0, kMaxWorkerThreads);
 }
 
 bool LibraryImport::NeedsImport(ImportState& state, int rootCount) {
@@ -75,8 +71,16 @@ void LibraryImport::ImportLibrary(const LibraryImportInput& input) {
       readFailed = true;
     }
   }
-  LibraryFile::LineReader reader(std::move(bytes));
-  const qsizetype lineCount = reader.LineCount();
+  // The lines are parsed into songs on worker threads, chunk by chunk, from
+  // here on, and filed below in file order; every log line and the stop test
+  // keep to the order of the lines.
+  const QByteArrayView text = bytes.startsWith(TextCodec::utf8Bom())
+                                  ? QByteArrayView(bytes).sliced(TextCodec::utf8Bom().size())
+                                  : QByteArrayView(bytes);
+  ImportChunks chunks(
+      text, {roots, input.rootNames, input.sortMode, Log::detailedEnabled(), input.firstLetterToUppercase},
+      WorkerThreads());
+  const qsizetype lineCount = chunks.LineCount();
   if (lineCount == 0) {
     if (readFailed) {
       // An unreadable file is not an empty library: scanning now would write a
@@ -107,50 +111,45 @@ void LibraryImport::ImportLibrary(const LibraryImportInput& input) {
   Log::message(QStringLiteral("ImportLibrary: Songs in library <%1>").arg(lineCount));
   state_.SetImportState(ImportState::kImporting);
 
-  const bool useMemo = !rootsNested(roots);
-  int memo = 0;
-  QString memoPrefix = roots.at(0) + QLatin1Char('/');
   int lineNumber = 0;
+  qsizetype windows1252Lines = 0;
   bool cut = false;
-  QString category, subCategory;
-  LibraryLine previous;
-  QString line;
   MalformedLineLog complaints(QStringLiteral("ImportLibrary"));
-  while (reader.Next(line)) {
-    if (state_.Value() != ImportState::kImporting || state_.importStopRequested) {
-      cut = true;
-      break;
-    }
-    ++lineNumber;
-    try {
-      std::optional<LibraryLine> parsed = LibraryFile::ParseLine(line, lineNumber, &previous, &complaints);
-      if (!parsed) continue;
-      previous = *parsed;
-      int root = memo;
-      if (!useMemo || !parsed->fileName.startsWith(memoPrefix)) {
-        root = GetMusicRootPos(parsed->fileName, roots);
-        if (root < 0) continue;  // under no root: a streaming link or a root since deleted
-        memo = root;
-        memoPrefix = roots.at(root) + QLatin1Char('/');
+  target_.BeginFiling(int(lineCount));
+  for (int c = 0; c < chunks.Count() && !cut; ++c) {
+    const ImportChunk& chunk = chunks.Take(c);
+    auto complaint = chunk.complaints.begin();
+    for (const ImportedLine& line : chunk.lines) {
+      if (line.windows1252) ++windows1252Lines;
+      if (state_.Value() != ImportState::kImporting || state_.importStopRequested) {
+        cut = true;
+        break;
       }
+      ++lineNumber;
+      for (int i = 0; i < line.complaints; ++i, ++complaint)
+        complaints.Report(complaint->Message(lineNumber));
+      if (!line.error.isEmpty()) complaints.Report(line.error);
+      if (!line.song) continue;
       // Built only when written: a text per song would cost the import as much as its parse.
       if (Log::detailedEnabled())
-        Log::detail(QStringLiteral("ImportLibrary: Creating songs <%1>").arg(parsed->title));
-      const TSongPtr song = SongFromLine(*parsed, input.rootNames.at(root));
-      category.clear();
-      subCategory.clear();
-      GetCategories(input.sortMode, category, subCategory, *song);
-      target_.AddSong(category, subCategory, song, false);
-      ++imported_;
-    } catch (const std::exception& error) {
-      complaints.Report(QStringLiteral("Error importing library record <%1>: %2")
-                            .arg(line, QString::fromUtf8(error.what())));
+        Log::detail(QStringLiteral("ImportLibrary: Creating songs <%1>").arg(line.title));
+      try {
+        if (line.run > 1) target_.FilingRun(line.run);
+        target_.AddSong(line.category, line.subCategory, line.song, false);
+        ++imported_;
+      } catch (const std::exception& error) {
+        complaints.Report(QStringLiteral("Error importing library record <%1>: %2")
+                              .arg(ImportChunks::LineText(line.bytes), QString::fromUtf8(error.what())));
+      }
     }
+    chunks.Release(c);
   }
+  chunks.Stop();
+  target_.EndFiling();
   complaints.Close();
-  if (reader.Windows1252Lines() > 0) {
+  if (windows1252Lines > 0) {
     Log::message(QStringLiteral("ImportLibrary: %1 lines of <%2> read as Windows-1252")
-                     .arg(reader.Windows1252Lines())
+                     .arg(windows1252Lines)
                      .arg(path));
   }
   Log::message(QStringLiteral("ImportLibrary: Done"));

@@ -42,6 +42,10 @@ class LibraryImport {
 
   int ImportedSongs() const { return imported_; }
 
+  // Threads that parse lines beside the importing thread.
+  static int WorkerThreads();
+  static constexpr int kMaxWorkerThreads = 3;
+
   // The song of one parsed line, filed under category (its root's name).
   static TSongPtr SongFromLine(const LibraryLine& line, const QString& category);
 

@@ -18,6 +18,13 @@ class LibraryTarget {
   virtual int AddSubLibrary(const QString& name, int index) = 0;
   virtual void AddSong(const QString& category, const QString& subCategory, const TSongPtr& song,
                        bool sort) = 0;
+  // Brackets a run of AddSong calls without sorting, expected about songs of
+  // them, that nothing else interleaves (the import): the target may prepare
+  // for their number and defer what only the last one shows.
+  virtual void BeginFiling(int songs) {}
+  virtual void EndFiling() {}
+  // Inside the bracket: the next songs songs go under the same categories.
+  virtual void FilingRun(int songs) {}
   // Takes the song itself out, wherever it is filed (the categories only name
   // it in logs); false, with nothing changed, when the library does not hold it.
   virtual bool RemoveSong(const QString& category, const QString& subCategory, const TSongPtr& song,

@@ -413,3 +413,86 @@ TEST_F(BrowseTree, GetSongFollowsFilingRemovalRenamesAndTwinNames) {
   EXPECT_EQ(tree.GetSong(QStringLiteral("/moved/c.mp3")), nullptr);
   EXPECT_EQ(other.use_count(), 1) << "the index holds no song the library let go";
 }
+
+namespace {
+// The whole filed shape of a tree in one text: sub-libraries with their
+// counts, rows, sub-items with their flags and songs in order, AllSongs and
+// the update texts.
+QString dumpTree(const TBrowseTree& tree) {
+  QStringList out;
+  for (const auto& libraryEntry : tree.GetLibraries()) {
+    const TLibrary* library = libraryEntry.object;
+    out << QString("[%1] %2 songs").arg(libraryEntry.text).arg(library->SongCount);
+    for (const auto& rowEntry : library->Items) {
+      out << "  " + rowEntry.text + " = " + rowEntry.object->Name;
+      for (const auto& subEntry : rowEntry.object->SubItems) {
+        QStringList songs;
+        for (const TSongPtr& song : subEntry.object->Songs) songs << song->GetFileName();
+        out << QString("    %1 = %2%3: %4")
+                   .arg(subEntry.text, subEntry.object->Name, subEntry.object->Various ? " (various)" : "",
+                        songs.join(", "));
+      }
+    }
+  }
+  QStringList all;
+  for (const TSongPtr& song : tree.GetAllSongs()) all << song->GetFileName();
+  out << "all: " + all.join(", ");
+  out << QStringList{tree.UpdateArtist, tree.UpdateAlbum, tree.UpdateTitle, QString::number(tree.UpdateCount)}
+             .join(" / ");
+  return out.join('\n');
+}
+}  // namespace
+
+TEST(BrowseTreeFiling, TheFilingBracketFilesWhatSongBySongFilingFiles) {
+  setFirstLetterToUppercase = false;
+  // Runs of one album, categories that differ only in case or display form,
+  // the same categories in another root right after, and run hints that are
+  // right, too long or given where the run is one song.
+  struct Filing {
+    const char* category;
+    const char* subCategory;
+    const char* root;
+    int run;
+  } const filings[] = {
+      {"Lamps", "Coastline", "Rock", 3},   {"Lamps", "Coastline", "Rock", 0},
+      {"Lamps", "Coastline", "Rock", 0},   {"Lamps", "Coastline", "Pop", 2},
+      {"Lamps", "Coastline", "Pop", 0},    {"lamps", "coastline", "Rock", 5},
+      {"the Lamps", "Gold", "Rock", 1},    {"Lamps, The", "Gold", "Rock", 0},
+      {" Lamps ", "Coastline", "Rock", 0}, {"Zefra", "Gold", "Rock", 4},
+      {"Zefra", "Silver", "Rock", 0},      {"Zefra", "Gold", "Rock", 2},
+      {"Zefra", "Gold", "Pop", 0},         {"Zefra", "Gold", "Rock", 0},
+  };
+  const struct {
+    bool showSubItems, grouped, pop_shown;
+  } layouts[] = {{true, false, false}, {false, false, false}, {false, true, true}, {true, false, true}};
+  for (const auto& layout : layouts) {
+    SCOPED_TRACE(testing::Message() << layout.showSubItems << layout.grouped << layout.pop_shown);
+    std::vector<TSongPtr> songs;
+    for (size_t i = 0; i < std::size(filings); ++i) {
+      songs.push_back(std::make_shared<TSong>("Title", "Artist", "Album", QString("/m/%1.mp3").arg(i), "", "",
+                                              "", filings[i].root, 0, 0));
+    }
+    TBrowseTree bySong, inBracket;
+    for (TBrowseTree* tree : {&bySong, &inBracket}) {
+      tree->ShowSubItems = layout.showSubItems;
+      tree->Grouped = layout.grouped;
+      for (const char* name : {"All", "Rock", "Pop"}) tree->AddSubLibrary(name, -1);
+      if (layout.pop_shown) tree->ShowSubLibrary(2, true);  // its songs are copied into "All" as filed
+    }
+    inBracket.BeginFiling(int(songs.size()));
+    for (size_t i = 0; i < songs.size(); ++i) {
+      bySong.AddSong(filings[i].category, filings[i].subCategory, songs[i]);
+      if (filings[i].run > 0) inBracket.FilingRun(filings[i].run);
+      inBracket.AddSong(filings[i].category, filings[i].subCategory, songs[i]);
+    }
+    inBracket.EndFiling();
+    EXPECT_EQ(dumpTree(inBracket).toStdString(), dumpTree(bySong).toStdString());
+    ExpectTreeConsistent(inBracket);
+    // After the bracket, removal and filing behave as ever.
+    for (TBrowseTree* tree : {&bySong, &inBracket}) {
+      tree->RemoveSong(songs[1], true);
+      tree->AddSong("Lamps", "Coastline", songs[1]);
+    }
+    EXPECT_EQ(dumpTree(inBracket).toStdString(), dumpTree(bySong).toStdString());
+  }
+}

@@ -383,3 +383,21 @@ TEST_F(ExportFixture, KilledAtRandomStepsOfExportsEachNameHoldsACompleteGenerati
     generation += 10;
   }
 }
+
+TEST(LibraryFile, LineCountAgreesWithTheLinesReadForEveryMixOfLineEnds) {
+  // Line ends and text in every order and across every word edge, with and
+  // without a byte order mark.
+  std::mt19937 random(11);
+  const char alphabet[] = {'\r', '\n', 'a', '\r', '\n'};
+  for (int round = 0; round < 4000; ++round) {
+    QByteArray bytes = round % 5 == 0 ? QByteArray("\xef\xbb\xbf") : QByteArray();
+    const int size = int(random() % 40);
+    for (int i = 0; i < size; ++i) bytes += alphabet[random() % 5];
+    LibraryFile::LineReader reader(bytes);
+    const qsizetype counted = reader.LineCount();
+    QString line;
+    qsizetype read = 0;
+    while (reader.Next(line)) ++read;
+    ASSERT_EQ(counted, read) << bytes.toHex().constData();
+  }
+}

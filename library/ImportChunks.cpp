@@ -1,0 +1,312 @@
+#include "library/ImportChunks.h"
+
+#include <cstring>
+#include <exception>
+
+#include "library/LibraryCategories.h"
+#include "library/MusicRootPos.h"
+#include "platform/text/TextCodec.h"
+
+namespace {
+// The end of the line starting at start, and where the next one starts: a
+// line ends at its first LF or CR, and CR LF is one line end.
+const char* lineEnd(const char* start, const char* end, const char** next) {
+  const char* lf = static_cast<const char*>(std::memchr(start, '\n', size_t(end - start)));
+  const char* cr = static_cast<const char*>(std::memchr(start, '\r', size_t((lf ? lf : end) - start)));
+  const char* stop = cr ? cr : lf;
+  if (!stop) {
+    *next = end;
+    return end;
+  }
+  *next = stop + ((cr && cr + 1 < end && cr[1] == '\n') ? 2 : 1);
+  return stop;
+}
+
+// Room for the lines of a chunk: library lines are rarely shorter.
+size_t linesRoom(const ImportChunk& chunk) { return size_t((chunk.end - chunk.begin) / 120 + 1); }
+
+// Consecutive lines mostly share a root, so the last root is tried first. That
+// shortcut is only sound when no root lies inside another one.
+bool rootsNested(const QStringList& roots) {
+  for (const QString& a : roots) {
+    for (const QString& b : roots) {
+      if (&a != &b && RootHoldsPath(a, b)) return true;
+    }
+  }
+  return false;
+}
+}  // namespace
+
+// The category texts of the lines before: an album's songs follow one
+// another, so the text made for one line mostly serves the next ones too.
+struct LineMemo {
+  struct Text {
+    QByteArrayView raw;  // the field as read
+    QString text;        // the song's text made from it
+    bool set = false;
+  };
+  Text artist, album, genre, year;
+  int root = 0;
+  void Forget() { artist.set = album.set = genre.set = year.set = false; }
+};
+
+namespace {
+// The song's texts for GetCategoriesOf, each made once per distinct field.
+struct MemoTexts {
+  const TSong& song;
+  const LibraryLineUtf8& line;
+  LineMemo& memo;
+  static QString Of(LineMemo::Text& memo, QByteArrayView raw, const TSong& song,
+                    QString (TSong::*get)() const) {
+    if (!memo.set || memo.raw != raw) {
+      memo.raw = raw;
+      memo.text = (song.*get)();
+      memo.set = true;
+    }
+    return memo.text;
+  }
+  QString Artist() { return Of(memo.artist, line.artist, song, &TSong::GetArtist); }
+  QString Album() { return Of(memo.album, line.album, song, &TSong::GetAlbum); }
+  QString Genre() { return Of(memo.genre, line.genre, song, &TSong::GetGenre); }
+  QString Year() { return Of(memo.year, line.year, song, &TSong::GetYear); }
+};
+}  // namespace
+
+ImportChunks::ImportChunks(QByteArrayView bytes, Setup setup, int workers)
+    : bytes_(bytes), setup_(std::move(setup)) {
+  useMemo_ = !rootsNested(setup_.rootPaths);
+  for (const QString& root : setup_.rootPaths) {
+    QByteArray prefix = root.toUtf8();
+    if (!prefix.isEmpty() && !prefix.endsWith('/')) prefix += '/';
+    rootPrefixes_.push_back(std::move(prefix));
+  }
+  // Chunks end after a line end, so none holds a piece of another's line.
+  const char* begin = bytes_.data();
+  const char* end = begin + bytes_.size();
+  for (const char* at = begin; at < end;) {
+    const char* target = at + std::min<qsizetype>(kChunkBytes, end - at);
+    const char* next = end;
+    if (target < end) {
+      const char* stop = target - 1;  // a line end here closes the chunk at target
+      while (stop < end && *stop != '\n' && *stop != '\r') ++stop;
+      next = stop == end ? end : stop + ((*stop == '\r' && stop + 1 < end && stop[1] == '\n') ? 2 : 1);
+    }
+    ImportChunk chunk;
+    chunk.begin = at - begin;
+    chunk.end = next - begin;
+    chunks_.push_back(std::move(chunk));
+    at = next;
+  }
+  ready_.assign(chunks_.size(), kWaiting);
+  lineCounts_.assign(chunks_.size(), 0);
+  // The line lists of the first chunks come from here and pass on to later
+  // chunks as chunks are released: the workers' own memory then holds songs
+  // only (lists freed among them would leave it full of holes), and the lists
+  // are made once instead of once per chunk.
+  for (int i = 0; i < std::min(Count(), kAhead); ++i)
+    chunks_[size_t(i)].lines.reserve(linesRoom(chunks_[size_t(i)]));
+  workers = std::min(workers, Count() - 1);
+  for (int i = 0; i < workers; ++i) workers_.emplace_back([this] { Work(); });
+}
+
+ImportChunks::~ImportChunks() {
+  Stop();
+  for (std::thread& worker : workers_) worker.join();
+}
+
+void ImportChunks::Stop() {
+  {
+    std::lock_guard lock(mutex_);
+    stopped_.store(true, std::memory_order_relaxed);
+  }
+  parsed_.notify_all();
+}
+
+bool ImportChunks::Claim(int index) {
+  int expected = index;
+  return nextUnclaimed_.compare_exchange_strong(expected, index + 1);
+}
+
+void ImportChunks::CountChunks() {
+  for (int index; (index = nextToCount_.fetch_add(1)) < Count();) {
+    const ImportChunk& chunk = chunks_[size_t(index)];
+    const char* end = bytes_.data() + chunk.end;
+    qsizetype lines = 0;
+    for (const char* at = bytes_.data() + chunk.begin; at < end; ++lines) lineEnd(at, end, &at);
+    {
+      std::lock_guard lock(mutex_);
+      lineCounts_[size_t(index)] = lines;
+      ++counted_;
+    }
+    parsed_.notify_all();
+  }
+}
+
+qsizetype ImportChunks::LineCount() {
+  CountChunks();
+  std::unique_lock lock(mutex_);
+  parsed_.wait(lock, [&] { return counted_ == Count(); });
+  qsizetype lines = 0;
+  for (const qsizetype count : lineCounts_) lines += count;
+  return lines;
+}
+
+void ImportChunks::Work() {
+  CountChunks();
+  while (!stopped_.load(std::memory_order_relaxed)) {
+    const int index = nextUnclaimed_.fetch_add(1);
+    if (index >= Count()) return;
+    {
+      // At most kAhead chunks beyond the last one filed: its line list comes
+      // with the release of an earlier chunk.
+      std::unique_lock lock(mutex_);
+      parsed_.wait(lock,
+                   [&] { return index < released_ + kAhead || stopped_.load(std::memory_order_relaxed); });
+      if (stopped_.load(std::memory_order_relaxed)) return;
+    }
+    // A chunk a worker could not parse (out of memory) is parsed again by
+    // Take, where a failure reaches the import.
+    char state = kParsed;
+    try {
+      Parse(chunks_[size_t(index)]);
+    } catch (...) {
+      state = kFailed;
+    }
+    {
+      std::lock_guard lock(mutex_);
+      ready_[size_t(index)] = state;
+    }
+    parsed_.notify_all();
+  }
+}
+
+ImportChunk& ImportChunks::Take(int index) {
+  ImportChunk& chunk = chunks_[size_t(index)];
+  if (Claim(index)) {
+    Parse(chunk);
+    return chunk;
+  }
+  std::unique_lock lock(mutex_);
+  parsed_.wait(lock, [&] { return ready_[size_t(index)] != kWaiting; });
+  if (ready_[size_t(index)] == kFailed) {
+    lock.unlock();
+    chunk.lines.clear();
+    chunk.complaints.clear();
+    Parse(chunk);
+  }
+  return chunk;
+}
+
+void ImportChunks::Release(int index) {
+  ImportChunk& chunk = chunks_[size_t(index)];
+  chunk.lines.clear();
+  std::vector<LibraryFile::LineComplaint>().swap(chunk.complaints);
+  {
+    std::lock_guard lock(mutex_);
+    released_ = index + 1;
+    if (index + kAhead < Count()) {
+      std::vector<ImportedLine>& next = chunks_[size_t(index + kAhead)].lines;
+      next = std::move(chunk.lines);
+      next.reserve(linesRoom(chunks_[size_t(index + kAhead)]));
+    }
+    std::vector<ImportedLine>().swap(chunk.lines);
+  }
+  parsed_.notify_all();
+}
+
+void ImportChunks::Parse(ImportChunk& chunk) {
+  const char* begin = bytes_.data() + chunk.begin;
+  const char* end = bytes_.data() + chunk.end;
+  LineMemo memo;
+  for (const char* at = begin; at < end;) {
+    if (stopped_.load(std::memory_order_relaxed)) return;
+    const char* next = nullptr;
+    const char* stop = lineEnd(at, end, &next);
+    ParseLine(QByteArrayView(at, stop - at), chunk, memo);
+    at = next;
+  }
+  std::vector<ImportedLine>& lines = chunk.lines;
+  for (size_t first = 0; first < lines.size();) {
+    size_t end = first + 1;
+    if (lines[first].song) {
+      const QString root = lines[first].song->GetCategory();
+      while (end < lines.size() && lines[end].song && lines[end].category == lines[first].category &&
+             lines[end].subCategory == lines[first].subCategory && lines[end].song->GetCategory() == root) {
+        ++end;
+      }
+      lines[first].run = int(end - first);
+    }
+    first = end;
+  }
+}
+
+int ImportChunks::RootOf(QByteArrayView fileName, int& memo) const {
+  // As RootHoldsPath: the path goes on after the root's "/".
+  const auto holds = [&](const QByteArray& prefix) {
+    return !prefix.isEmpty() && fileName.size() > prefix.size() && fileName.startsWith(prefix);
+  };
+  if (useMemo_ && memo >= 0 && holds(rootPrefixes_[size_t(memo)])) return memo;
+  for (size_t i = 0; i < rootPrefixes_.size(); ++i) {
+    if (holds(rootPrefixes_[i])) {
+      memo = int(i);
+      return int(i);
+    }
+  }
+  return -1;
+}
+
+QString ImportChunks::LineText(QByteArrayView bytes) {
+  return LibraryFile::IsValidUtf8(bytes.data(), bytes.size())
+             ? QString::fromUtf8(bytes)
+             : TextCodec::decodeWindows1252(QByteArray::fromRawData(bytes.data(), bytes.size()));
+}
+
+void ImportChunks::ParseLine(QByteArrayView bytes, ImportChunk& chunk, LineMemo& memo) {
+  ImportedLine& line = chunk.lines.emplace_back();
+  line.bytes = bytes;
+  const size_t complaintsBefore = chunk.complaints.size();
+  const bool utf8 = LibraryFile::IsValidUtf8(bytes.data(), bytes.size());
+  line.windows1252 = !utf8;
+  try {
+    if (utf8 && bytes.size() <= LibraryFile::kMaxFieldText) {
+      const std::optional<LibraryLineUtf8> parsed = LibraryFile::ParseLineUtf8(bytes, chunk.complaints);
+      const int root = parsed ? RootOf(parsed->fileName, memo.root) : -1;
+      if (root >= 0) {
+        if (setup_.detailedLog) line.title = QString::fromUtf8(parsed->title);
+        line.song = std::make_shared<TSong>(
+            TSong::Utf8Texts{parsed->title, parsed->artist, parsed->album, parsed->fileName, parsed->genre,
+                             parsed->year, parsed->track},
+            setup_.rootNames.at(root), parsed->duration, parsed->rating, setup_.firstLetterToUppercase);
+        line.song->GainFactor = parsed->gainFactor;
+        MemoTexts texts{*line.song, *parsed, memo};
+        GetCategoriesOf(setup_.sortMode, line.category, line.subCategory, texts);
+      }
+    } else {
+      // Old Windows-1252 lines and lines long enough to be cut take the way of text.
+      memo.Forget();
+      const QString text =
+          utf8 ? QString::fromUtf8(bytes)
+               : TextCodec::decodeWindows1252(QByteArray::fromRawData(bytes.data(), bytes.size()));
+      const std::optional<LibraryLine> parsed = LibraryFile::ParseLine(text, chunk.complaints);
+      const int root = parsed ? RootOf(parsed->fileName.toUtf8(), memo.root) : -1;
+      if (root >= 0) {
+        if (setup_.detailedLog) line.title = parsed->title;
+        // Made from UTF-8 as well, so the display names follow the set-up too.
+        const QByteArray title = parsed->title.toUtf8(), artist = parsed->artist.toUtf8(),
+                         album = parsed->album.toUtf8(), fileName = parsed->fileName.toUtf8(),
+                         genre = parsed->genre.toUtf8(), year = parsed->year.toUtf8(),
+                         track = parsed->track.toUtf8();
+        line.song = std::make_shared<TSong>(
+            TSong::Utf8Texts{title, artist, album, fileName, genre, year, track}, setup_.rootNames.at(root),
+            parsed->duration, parsed->rating, setup_.firstLetterToUppercase);
+        line.song->GainFactor = parsed->gainFactor;
+        GetCategories(setup_.sortMode, line.category, line.subCategory, *line.song);
+      }
+    }
+  } catch (const std::exception& error) {
+    line.song.reset();
+    line.error = QStringLiteral("Error importing library record <%1>: %2")
+                     .arg(LineText(bytes), QString::fromUtf8(error.what()));
+  }
+  line.complaints = int(chunk.complaints.size() - complaintsBefore);
+}
