@@ -51,6 +51,8 @@ class SongAdmissionWindow : public MainWindowFixture {
   // Shows the window and runs the tick that ends the import; later ticks are stepped by hand.
   static void startUp(TMainForm& form) {
     form.FormShow();
+    // Held off at once, so the end of the import does not wake a tick of its own.
+    form.DisableSecondTimer();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.Library().ImportThread() == nullptr; }, kWaitMs));
     form.secondTimerTimer();
     // The tick enables its timer again as it ends.
