@@ -194,7 +194,8 @@ void TBrowseTree::AddSong(const QString& category, const QString& subCategory, c
   } else {
     sub = AddSubCategory(displayCategory, displaySubCategory, songCategory);
     if (filing_) {
-      lastFiling_ = {songCategory, category, subCategory, index, formattedCategory, formattedSubCategory, sub};
+      lastFiling_ = {songCategory,         category, subCategory, index, formattedCategory,
+                     formattedSubCategory, sub};
     }
   }
   if (Grouped && !sub->Various && sub->Name != displaySubCategory) sub->Various = true;
@@ -252,6 +253,31 @@ void TBrowseTree::AddSongToAll(const QString& category, const QString& subCatego
     Log::detail(QStringLiteral("AddSongToAll(%1): Adding song=<%2>").arg(AllText, song->GetFileName()));
   sub->Songs.append(song);
   filing->inAll = sub;
+}
+
+void TBrowseTree::AddSongsToAll(const QString& category, const QString& subCategory,
+                                const QList<TSongPtr>& songs) {
+  TQuivListSubItem* sub = nullptr;
+  for (const TSongPtr& song : songs) {
+    const auto filing = song ? filings_.find(song.get()) : filings_.end();
+    if (!song || filing == filings_.end() || filing->inAll != nullptr) {
+      AddSongToAll(category, subCategory, song);  // logs why it is left alone
+      continue;
+    }
+    if (sub == nullptr) {
+      if (SubLibraries.IsEmpty()) AppendLibrary(AllText);
+      CollapseAll(SubLibraries.Objects(0));
+      sub = AddSubCategory(category, subCategory, AllText);
+      if (Grouped && !sub->Various && sub->Name != subCategory) sub->Various = true;
+      sub->Songs.reserve(sub->Songs.size() + songs.size());
+    } else {
+      ++SubLibraries.Objects(0)->SongCount;  // counted by the look-up for the first song
+    }
+    if (Log::detailedEnabled())
+      Log::detail(QStringLiteral("AddSongToAll(%1): Adding song=<%2>").arg(AllText, song->GetFileName()));
+    sub->Songs.append(song);
+    filing->inAll = sub;
+  }
 }
 
 void TBrowseTree::DropRow(TLibrary* library, TQuivListItem* row, bool deferred) {
@@ -461,7 +487,9 @@ void TBrowseTree::ShowSubLibrary(int index, bool show) {
               // A various sub-item is copied under the songs' positions.
               AddSongToAll(row->Name, QString::number(k), song);
             } else {
-              AddSongToAll(row->Name, sub->Name, song);
+              // All of the sub-item's songs go under one sub-item of "All".
+              AddSongsToAll(row->Name, sub->Name, sub->Songs);
+              break;
             }
           }
         }

@@ -68,6 +68,8 @@ class TBrowseTree {
   // Copies a song the tree holds into sub-library 0, with the texts as given;
   // a song with a copy there already, or not held, is left alone (logged).
   void AddSongToAll(const QString& category, const QString& subCategory, const TSongPtr& song);
+  // The same for a sub-item's songs, all under one sub-item of "All" (found once).
+  void AddSongsToAll(const QString& category, const QString& subCategory, const QList<TSongPtr>& songs);
   // Takes a song out of wherever it is filed, "All" and AllSongs. Nothing
   // changes when the tree does not hold the song (logged); false then.
   // freeSong says the library lets the song go (others may still hold it).
