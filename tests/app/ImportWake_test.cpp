@@ -70,8 +70,9 @@ TEST_P(ImportWakeCases, TheEndOfTheImportOrOfTheFirstScanMakesThePlayerReadyWith
   const QList<qsizetype> positions = logPositions(c.order);
   for (qsizetype i = 0; i < positions.size(); ++i) {
     EXPECT_GE(positions.at(i), 0) << "missing: " << c.order.at(i).toStdString();
-    if (i > 0)
+    if (i > 0) {
       EXPECT_GT(positions.at(i), positions.at(i - 1)) << "out of order: " << c.order.at(i).toStdString();
+    }
   }
   EXPECT_TRUE(form.secondTimer()->isActive()) << "the woken tick leaves the timer running";
   form.CleanUp();

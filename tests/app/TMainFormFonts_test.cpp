@@ -75,7 +75,9 @@ TEST_P(MainFormFontsTest, AppliesTheFileThatApplies) {
   }
   EXPECT_EQ(form.songControl()->ListFont(TListFont::Font), songBefore);
   EXPECT_FALSE(QFile::exists(DATADIR + QStringLiteral("/Fonts.ini")));
-  if (c.logged) EXPECT_TRUE(Log::memory().toText().contains(QString::fromLatin1(c.logged)));
+  if (c.logged) {
+    EXPECT_TRUE(Log::memory().toText().contains(QString::fromLatin1(c.logged)));
+  }
 }
 
 TEST_F(MainFormFontsTest, WindowedModeReadsTheWindowedFiles) {

@@ -116,8 +116,12 @@ TEST_F(MainFormLayoutTest, BarPlacementsFromTheLayout) {
     SCOPED_TRACE(c.layout);
     loadSkin(c.layout);
     EXPECT_EQ(bar->Placement(), c.placement);
-    if (c.placement == TPlacement::pNone) EXPECT_EQ(bar->pos(), c.pos);
-    if (c.placement == TPlacement::pRight) EXPECT_EQ(bar->Position(), 187);
+    if (c.placement == TPlacement::pNone) {
+      EXPECT_EQ(bar->pos(), c.pos);
+    }
+    if (c.placement == TPlacement::pRight) {
+      EXPECT_EQ(bar->Position(), 187);
+    }
   }
 }
 

@@ -217,7 +217,9 @@ TEST_F(FactoryTest, RadioSlotIsClearedOnlyByTheThreadItHolds) {
   const TRadioThread stale(QStringLiteral("http://127.0.0.1:1/stale"), true);
   factory.ForgetRadioThread(first ? first.data() : &stale);
   factory.ForgetRadioThread(&stale);
-  if (!factory.HasRadioThread()) EXPECT_TRUE(second.isNull() || second->isFinished());
+  if (!factory.HasRadioThread()) {
+    EXPECT_TRUE(second.isNull() || second->isFinished());
+  }
 
   // Both end by themselves; then the slot is empty and both are freed.
   for (QPointer<TRadioThread>* thread : {&first, &second}) {

@@ -131,7 +131,9 @@ TEST_F(BrowseTree, RemovingASongTheTreeDoesNotHoldChangesNothingAndSaysSo) {
     EXPECT_EQ(tree.GetAllSongs().size(), 1);
     EXPECT_EQ(tree.GetVisibleSongCount(), 1);
     EXPECT_EQ(tree.GetTotalSongCount(), 1);
-    if (song) EXPECT_TRUE(Log::memory().toText().contains(QStringLiteral("is not in the library")));
+    if (song) {
+      EXPECT_TRUE(Log::memory().toText().contains(QStringLiteral("is not in the library")));
+    }
   }
   EXPECT_TRUE(tree.RemoveSong(a, true));
   ExpectTreeConsistent(tree);

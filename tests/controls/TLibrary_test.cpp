@@ -84,7 +84,9 @@ TEST(TLibrary, RowKeysMeetWithoutTheCaseOfAsciiLettersOnly) {
     const FoldedKey a(QString::fromUtf8(c.a));
     const FoldedKey b(QString::fromUtf8(c.b));
     EXPECT_EQ(a == b, c.same) << c.a << " / " << c.b;
-    if (c.same) EXPECT_EQ(qHash(a, 7), qHash(b, 7)) << c.a;
+    if (c.same) {
+      EXPECT_EQ(qHash(a, 7), qHash(b, 7)) << c.a;
+    }
   }
 }
 

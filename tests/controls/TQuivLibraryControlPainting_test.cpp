@@ -145,8 +145,9 @@ TEST_F(LibraryPainting, RowsStandOneRowHeightApartWithTheirBackgroundsByState) {
     const int y = kBand + offset + n * kRow;
     if (y + kRow / 2 < kBand) continue;  // scrolled under the top band
     EXPECT_EQ(at(picture, x, y + kRow / 2), expected[n]) << "row " << n;
-    if (n > 0 && y >= kBand + 1 && expected[n] != expected[n - 1])
+    if (n > 0 && y >= kBand + 1 && expected[n] != expected[n - 1]) {
       EXPECT_NE(at(picture, x, y - 1), at(picture, x, y + 1)) << "row " << n << " starts at " << y;
+    }
   }
   EXPECT_EQ(library->ScrollPosition, 20);
 }

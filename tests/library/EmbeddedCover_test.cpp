@@ -112,7 +112,9 @@ TEST_F(EmbeddedCoverTest, EmbeddedPicturesAreCheckedBeforeTheyAreDecoded) {
     QImage read;
     EXPECT_EQ(GetEmbeddedCover(songAt(path).get(), read), c.decoded);
     EXPECT_EQ(read.isNull(), !c.decoded);
-    if (*c.logged) EXPECT_TRUE(LogContains(QString::fromLatin1(c.logged)));
+    if (*c.logged) {
+      EXPECT_TRUE(LogContains(QString::fromLatin1(c.logged)));
+    }
   }
 }
 

@@ -58,7 +58,9 @@ TEST(SkinButtonKeys, CountAndFontSizeAreBoundedWithOneLogLineEach) {
     Log::memory().clear();
     const QList<SkinButtonKeys> buttons = read(QString::fromLatin1(c.keys));
     EXPECT_EQ(buttons.size(), c.buttons);
-    if (!buttons.isEmpty()) EXPECT_EQ(buttons[0].fontSize, c.fontSize);
+    if (!buttons.isEmpty()) {
+      EXPECT_EQ(buttons[0].fontSize, c.fontSize);
+    }
     const QString log = Log::memory().toText();
     if (c.logLine) {
       EXPECT_EQ(log.count(QString::fromLatin1(c.logLine)), 1) << log.toStdString();

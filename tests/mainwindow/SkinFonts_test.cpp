@@ -36,7 +36,9 @@ TEST(SkinFontsBadInput, UnreadableFontsKeepTheCurrentOnes) {
     ini.read(QByteArray(c.text));
     const SkinFonts read = SkinFonts::Read(ini, currentFonts());
     EXPECT_EQ(read[c.key].Name, QStringLiteral("Tahoma"));
-    if (c.logged) EXPECT_TRUE(Log::memory().toText().contains(QString::fromLatin1(c.logged)));
+    if (c.logged) {
+      EXPECT_TRUE(Log::memory().toText().contains(QString::fromLatin1(c.logged)));
+    }
   }
 }
 

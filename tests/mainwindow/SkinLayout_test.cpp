@@ -134,7 +134,9 @@ TEST(SkinLayoutBadInput, UnreadableValuesKeepTheirDefaultsAndAreLogged) {
     EXPECT_EQ(layout.libraryPanel.width(), 295) << c.text;
     EXPECT_EQ(layout.coverBorderColor, 0) << c.text;
     EXPECT_EQ(layout.nowPlayingFont.Name, QStringLiteral("Tahoma")) << c.text;
-    if (c.logged) EXPECT_TRUE(Log::memory().toText().contains(QString::fromLatin1(c.logged))) << c.text;
+    if (c.logged) {
+      EXPECT_TRUE(Log::memory().toText().contains(QString::fromLatin1(c.logged))) << c.text;
+    }
   }
   EXPECT_EQ(readLayout("[Library Panel]\nTop=abc\n").libraryPanel.top(), 282);
   EXPECT_EQ(readLayout("[Library Panel]\nTop=28").libraryPanel.top(), 28);

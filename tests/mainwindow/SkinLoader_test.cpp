@@ -104,8 +104,9 @@ TEST_P(SkinVersionTest, OldOrUnversionedLayoutsAskFirst) {
   answerYes_ = c.answerYes;
   loader_->Load(QStringLiteral("A.zip"));
   EXPECT_EQ(questions_.size(), c.asked ? 1 : 0);
-  if (c.asked)
+  if (c.asked) {
     EXPECT_EQ(questions_.value(0), QStringLiteral("Skin is obsolete! Do you still want to continue?"));
+  }
   EXPECT_EQ(finished_, c.loaded);
   EXPECT_EQ(logHas(QStringLiteral("Not loading obsolete skin")), !c.loaded);
   EXPECT_EQ(logHas(QStringLiteral("WARNING: Loading obsolete skin")), c.asked && c.loaded);

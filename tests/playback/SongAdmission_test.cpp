@@ -324,7 +324,8 @@ class SongAdmissionCredit : public AudioEngineTest,
   }
 
   TSongPtr wavSong(const QString& name, double left, double right, bool chosenByPlayer) {
-    return LoopTestSong(name, writeSong(name + QStringLiteral(".wav"), 20.0, left, right), 20, chosenByPlayer);
+    return LoopTestSong(name, writeSong(name + QStringLiteral(".wav"), 20.0, left, right), 20,
+                        chosenByPlayer);
   }
 
   std::vector<float> heard;
@@ -388,7 +389,9 @@ TEST_P(SongAdmissionCredit, APaidPickCutsThePlayersSong) {
   admitReady();
   EXPECT_EQ(queue->Songs().contains(guests), c.cut);
   EXPECT_EQ(queue->Credit(), 0);
-  if (!c.cut) EXPECT_EQ(queue->DeferredHint().title, QStringLiteral("No credits!"));
+  if (!c.cut) {
+    EXPECT_EQ(queue->DeferredHint().title, QStringLiteral("No credits!"));
+  }
 
   loop->PlaySteps();
   advance(1000);

@@ -80,7 +80,9 @@ TEST_F(Queue, CreditIsChargedPerPickAtItsAdmission) {
     EXPECT_EQ(titlesOf(queue->Songs()), c.admitted);
     EXPECT_EQ(titlesOf(queue->DisplayedSongs()), c.admitted) << "a refused pick leaves the display";
     EXPECT_EQ(queue->Credit(), c.creditAfter);
-    if (c.credit == 2) EXPECT_EQ(credits, (QList<int>{1, 0, 0}));
+    if (c.credit == 2) {
+      EXPECT_EQ(credits, (QList<int>{1, 0, 0}));
+    }
     EXPECT_EQ(queue->IsHintVisible(), c.refusedHint);
     if (c.refusedHint) {
       EXPECT_EQ(queue->CurrentHint().title, QStringLiteral("No credits!"));

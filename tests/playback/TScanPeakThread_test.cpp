@@ -157,7 +157,9 @@ TEST_F(Scanner, PicksPassUnmeasuredWhenTheyCannotOrNeedNotBeScanned) {
     ASSERT_TRUE(waitForScanner());
     EXPECT_EQ(song->GainFactor.load(), c.gainAfter);
     EXPECT_EQ(next->GainFactor.load(), c.normalizer ? 1000 : -1) << "the scanner moves on";
-    if (c.logLine != nullptr) EXPECT_TRUE(logHas(QLatin1String(c.logLine)));
+    if (c.logLine != nullptr) {
+      EXPECT_TRUE(logHas(QLatin1String(c.logLine)));
+    }
     // Only the broken file is opened; the others are never decoded.
     EXPECT_EQ(logHas(QStringLiteral("ScanPeak song=") + song->GetFileName()), c.logLine != nullptr);
     EXPECT_EQ(titlesOf(queue->ReadySongs()).mid(queue->ReadySongs().size() - 2),

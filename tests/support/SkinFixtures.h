@@ -16,7 +16,7 @@
 struct SkinMember {
   QString name;
   QByteArray bytes;
-  QByteArray password;  // empty: stored unencrypted
+  QByteArray password = {};  // empty: stored unencrypted
 };
 
 inline QByteArray encodedPicture(const QImage& image, const char* format) {
