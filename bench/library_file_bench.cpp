@@ -88,9 +88,9 @@ QByteArray generateLibrary() {
 
 double ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 
-long minorFaults() {
+long minorFaults(int who = RUSAGE_SELF) {
   rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
+  getrusage(who, &usage);
   return usage.ru_minflt;
 }
 
@@ -146,8 +146,10 @@ int main(int argc, char** argv) {
     t.restart();
     double cpu = cpuMs();
     const long faults = minorFaults();
+    const long ownFaults = minorFaults(RUSAGE_THREAD);
     importer.ImportLibrary(input);
     const long importFaults = minorFaults() - faults;
+    const long importOwnFaults = minorFaults(RUSAGE_THREAD) - ownFaults;
     const double import = ms(t);
     const double importCpu = cpuMs() - cpu;
 
@@ -159,8 +161,8 @@ int main(int argc, char** argv) {
     t.restart();
     target.SortLibrary();
     const double sortMs = ms(t);
-    std::printf("%s: sort %.0f ms, import page faults %ld\n", round % 2 ? "browse tree" : "songs only",
-                sortMs, importFaults);
+    std::printf("%s: sort %.0f ms, import page faults %ld (%ld on the importing thread)\n",
+                round % 2 ? "browse tree" : "songs only", sortMs, importFaults, importOwnFaults);
     std::printf(
         "round %d: floor (read + split) %.0f ms [cpu %.0f] (%lld separators), import to state %d: %.0f ms "
         "[cpu %.0f] (%d songs), export %.0f ms [cpu %.0f]\n",

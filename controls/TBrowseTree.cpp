@@ -143,11 +143,11 @@ TQuivListSubItem* TBrowseTree::AddSubCategory(const QString& category, const QSt
 void TBrowseTree::AddSong(const QString& category, const QString& subCategory, const TSongPtr& song,
                           bool sort) {
   if (!song) return;
-  if (filings_.contains(song.get())) {
+  const auto [filing, made] = filings_.Insert(song.get());
+  if (!made) {
     Log::error(QStringLiteral("AddSong: Song=<%1> is in the library already").arg(song->GetFileName()));
     return;
   }
-  SongFiling* filing = &*filings_.emplace(song.get(), SongFiling());
   filing->slot = AllSongs.size();
   AllSongs.append(song);
   IndexSong(song);
@@ -201,15 +201,11 @@ void TBrowseTree::AddSong(const QString& category, const QString& subCategory, c
   if (Grouped && !sub->Various && sub->Name != displaySubCategory) sub->Various = true;
   if (Log::detailedEnabled())
     Log::detail(QStringLiteral("AddSong(%1): Adding song=<%2>").arg(songCategory, song->GetFileName()));
-  if (filing_ && filingRun_ > 0) {
-    sub->Songs.reserve(sub->Songs.size() + filingRun_);
-    filingRun_ = 0;
-  }
   sub->Songs.append(song);
   // Looked up again after a copy into "All", which may have changed the filings.
-  if (copyToAll) filing = &filings_[song.get()];
-  filing->library = library;
-  filing->own = sub;
+  SongFiling* filed = copyToAll ? filings_.Find(song.get()) : filing;
+  filed->library = library;
+  filed->own = sub;
   if (sort) library->Sort(Grouped);
 }
 
@@ -218,15 +214,58 @@ void TBrowseTree::BeginFiling(int songs) {
   ForgetLastFiling();
   if (songs > 0) {
     AllSongs.reserve(AllSongs.size() + songs);
-    filings_.reserve(filings_.size() + songs);
+    filings_.Reserve(filings_.Size() + songs);
   }
 }
 
-void TBrowseTree::FilingRun(int songs) { filingRun_ = songs; }
+void TBrowseTree::FileSongs(const QString& category, const QString& subCategory, std::span<TSongPtr> songs) {
+  // A song goes straight to the sub-item of the last filing when AddSong would
+  // send it there too, and when nothing else comes with it: a copy into a
+  // shown "All" or a line of the detailed log.
+  const auto goesToLastFiling = [&](const TSongPtr& song) {
+    return filing_ && lastFiling_.sub && song->GetCategory() == lastFiling_.songCategory &&
+           category == lastFiling_.category && subCategory == lastFiling_.subCategory &&
+           !(lastFiling_.index != 0 && SubLibraries.Objects(lastFiling_.index)->Visible) &&
+           !Log::detailedEnabled();
+  };
+  bool reserved = false;
+  TSong* filedLast = nullptr;  // by the way below
+  for (size_t next = 0; next < songs.size(); ++next) {
+    TSongPtr& song = songs[next];
+    if (!song) continue;
+    if (!goesToLastFiling(song)) {
+      AddSong(category, subCategory, song, false);
+      song.reset();
+      continue;
+    }
+    TQuivListSubItem* sub = lastFiling_.sub;
+    if (!reserved) {
+      sub->Songs.reserve(sub->Songs.size() + qsizetype(songs.size() - next));
+      reserved = true;
+    }
+    const auto [filing, made] = filings_.Insert(song.get());
+    if (!made) {
+      Log::error(QStringLiteral("AddSong: Song=<%1> is in the library already").arg(song->GetFileName()));
+      song.reset();
+      continue;
+    }
+    TLibrary* library = SubLibraries.Objects(lastFiling_.index);
+    filing->slot = AllSongs.size();
+    filing->library = library;
+    filing->own = sub;
+    AllSongs.append(song);
+    IndexSong(song);
+    ++UpdateCount;
+    ++library->SongCount;
+    if (Grouped && !sub->Various && sub->Name != lastFiling_.displaySubCategory) sub->Various = true;
+    filedLast = song.get();
+    sub->Songs.append(std::move(song));
+  }
+  if (filedLast != nullptr && AllSongs.last().get() == filedLast) lastFiled_ = AllSongs.last();
+}
 
 void TBrowseTree::EndFiling() {
   filing_ = false;
-  filingRun_ = 0;
   ForgetLastFiling();
   if (lastFiled_) {
     UpdateArtist = lastFiled_->GetArtist();
@@ -238,10 +277,10 @@ void TBrowseTree::EndFiling() {
 
 void TBrowseTree::AddSongToAll(const QString& category, const QString& subCategory, const TSongPtr& song) {
   if (!song) return;
-  const auto filing = filings_.find(song.get());
-  if (filing == filings_.end() || filing->inAll != nullptr) {
+  SongFiling* filing = filings_.Find(song.get());
+  if (filing == nullptr || filing->inAll != nullptr) {
     Log::error(QStringLiteral("AddSongToAll: Song=<%1> is %2")
-                   .arg(song->GetFileName(), filing == filings_.end() ? QStringLiteral("not in the library")
+                   .arg(song->GetFileName(), filing == nullptr ? QStringLiteral("not in the library")
                                                                       : QStringLiteral("in All already")));
     return;
   }
@@ -259,8 +298,8 @@ void TBrowseTree::AddSongsToAll(const QString& category, const QString& subCateg
                                 const QList<TSongPtr>& songs) {
   TQuivListSubItem* sub = nullptr;
   for (const TSongPtr& song : songs) {
-    const auto filing = song ? filings_.find(song.get()) : filings_.end();
-    if (!song || filing == filings_.end() || filing->inAll != nullptr) {
+    SongFiling* filing = song ? filings_.Find(song.get()) : nullptr;
+    if (filing == nullptr || filing->inAll != nullptr) {
       AddSongToAll(category, subCategory, song);  // logs why it is left alone
       continue;
     }
@@ -327,12 +366,12 @@ void TBrowseTree::Unfile(TLibrary* library, TQuivListSubItem* sub, const TSongPt
   if (row->SubItems.IsEmpty()) DropRow(library, row, deferCompaction);
 }
 
-bool TBrowseTree::HoldsSong(const TSongPtr& song) const { return song && filings_.contains(song.get()); }
+bool TBrowseTree::HoldsSong(const TSongPtr& song) const { return song && filings_.Contains(song.get()); }
 
 bool TBrowseTree::RemoveSong(const TSongPtr& song, bool freeSong) {
   if (!song) return false;
-  const auto found = filings_.constFind(song.get());
-  if (found == filings_.cend()) {
+  const SongFiling* found = filings_.Find(song.get());
+  if (found == nullptr) {
     Log::error(QStringLiteral("RemoveSong: Song=<%1> is not in the library").arg(song->GetFileName()));
     return false;
   }
@@ -352,8 +391,8 @@ bool TBrowseTree::RemoveSong(const TSongPtr& song, bool freeSong) {
 
 bool TBrowseTree::RemoveSongFromAll(const TSongPtr& song) {
   if (!song || SubLibraries.IsEmpty()) return false;
-  const auto filing = filings_.find(song.get());
-  if (filing == filings_.end() || filing->inAll == nullptr) return false;
+  SongFiling* filing = filings_.Find(song.get());
+  if (filing == nullptr || filing->inAll == nullptr) return false;
   TLibrary* all = SubLibraries.Objects(0);
   CollapseAll(all);
   Unfile(all, filing->inAll, song, false);
@@ -362,12 +401,12 @@ bool TBrowseTree::RemoveSongFromAll(const TSongPtr& song) {
 }
 
 void TBrowseTree::ReleaseSong(const TSongPtr& song) {
-  const auto filing = filings_.find(song.get());
-  if (filing == filings_.end()) return;
+  const SongFiling* filing = filings_.Find(song.get());
+  if (filing == nullptr) return;
   UnindexSong(song);
   AllSongs[filing->slot].reset();
   ++holes_;
-  filings_.erase(filing);
+  filings_.Erase(song.get());
   // Compacting once half the list is holes keeps each removal constant on average.
   if (holes_ * 2 > AllSongs.size()) CompactAllSongs();
 }
@@ -375,8 +414,8 @@ void TBrowseTree::ReleaseSong(const TSongPtr& song) {
 void TBrowseTree::ReleaseSongs(const QSet<TSong*>& songs) {
   if (songs.isEmpty()) return;
   for (TSong* song : songs) {
-    const auto filing = filings_.constFind(song);
-    if (filing == filings_.cend()) continue;
+    const SongFiling* filing = filings_.Find(song);
+    if (filing == nullptr) continue;
     const TSongPtr held = AllSongs.at(filing->slot);
     ReleaseSong(held);
   }
@@ -389,7 +428,7 @@ void TBrowseTree::CompactAllSongs() const {
     if (!AllSongs.at(i)) continue;
     if (kept != i) {
       AllSongs[kept] = std::move(AllSongs[i]);
-      filings_[AllSongs.at(kept).get()].slot = kept;
+      filings_.Find(AllSongs.at(kept).get())->slot = kept;
     }
     ++kept;
   }
@@ -479,8 +518,8 @@ void TBrowseTree::ShowSubLibrary(int index, bool show) {
             const TSongPtr& song = sub->Songs.at(k);
             if (!show) {
               // Many rows of "All" may empty at once: they are dropped in one pass below.
-              const auto filing = filings_.find(song.get());
-              if (filing == filings_.end() || filing->inAll == nullptr) continue;
+              SongFiling* filing = filings_.Find(song.get());
+              if (filing == nullptr || filing->inAll == nullptr) continue;
               Unfile(all, filing->inAll, song, true);
               filing->inAll = nullptr;
             } else if (Grouped && sub->Various) {
@@ -627,8 +666,8 @@ void TBrowseTree::RemoveSubLibrary(int index, bool freeSongs) {
       for (const auto& subEntry : row->SubItems) {
         for (const TSongPtr& song : subEntry.object->Songs) {
           // A song of "All" stays in the library while its own sub-library holds it.
-          const auto filing = filings_.find(song.get());
-          if (filing != filings_.end()) {
+          SongFiling* filing = filings_.Find(song.get());
+          if (filing != nullptr) {
             if (filing->library == library) {
               released.insert(song.get());
             } else if (filing->inAll == subEntry.object) {
@@ -691,7 +730,7 @@ void TBrowseTree::RemoveEverything(bool freeSongs) {
   // Whatever is left was held without being filed anywhere.
   AllSongs.clear();
   holes_ = 0;
-  filings_.clear();
+  filings_.Clear();
   {
     std::lock_guard lock(songIndexMutex_);
     InvalidateSongIndexLocked();
@@ -707,19 +746,19 @@ void TBrowseTree::ListSongs(const QList<TSongPtr>& songs, bool freeSongs) {
   Grouped = false;  // one row per song, keyed by title and file name
   AllSongs.reserve(songs.size());
   for (const TSongPtr& song : songs) {
-    if (!song || filings_.contains(song.get())) continue;
+    if (!song || filings_.Contains(song.get())) continue;
     const QString title = song->GetTitle();
     QString subKey = song->GetFileName();
     for (int n = 2; all->RowsByKey.contains(FoldedKey(RowKey(title, subKey))); ++n)
       subKey = song->GetFileName() + QStringLiteral(" #%1").arg(n);
-    SongFiling& filing = filings_[song.get()];
+    SongFiling& filing = *filings_.Insert(song.get()).first;
     filing.slot = AllSongs.size();
     filing.library = all;
     AllSongs.append(song);
     IndexSong(song);
     TQuivListSubItem* sub = AddSubCategory(title, subKey, AllText);
     sub->Songs.append(song);
-    filings_[song.get()].own = sub;
+    filings_.Find(song.get())->own = sub;
   }
   Grouped = grouped;
   CurrentLibrary = all;

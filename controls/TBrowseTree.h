@@ -27,8 +27,10 @@
 #include <QString>
 #include <QStringList>
 #include <mutex>
+#include <span>
 
 #include "controls/SongFileNameKey.h"
+#include "controls/SongFilings.h"
 #include "controls/TBrowseTreeView.h"
 #include "controls/TQuivListItem.h"
 #include "core/TLibrary.h"
@@ -62,9 +64,10 @@ class TBrowseTree {
   // AddSong may change the tree inside the bracket.
   void BeginFiling(int songs);
   void EndFiling();
-  // Inside the bracket: the next songs songs are filed under the same
-  // categories, so their sub-item makes room for all of them at once.
-  void FilingRun(int songs);
+  // Inside the bracket: files songs that all go under the same categories,
+  // in order, as AddSong would one by one. The sub-item is found once and
+  // makes room for all of them at once; songs are taken over (moved from).
+  void FileSongs(const QString& category, const QString& subCategory, std::span<TSongPtr> songs);
   // Copies a song the tree holds into sub-library 0, with the texts as given;
   // a song with a copy there already, or not held, is left alone (logged).
   void AddSongToAll(const QString& category, const QString& subCategory, const TSongPtr& song);
@@ -178,14 +181,6 @@ class TBrowseTree {
   void InvalidateSongIndexLocked() const;
   bool SongIndexCurrentLocked() const;
 
-  // Where a held song is filed.
-  struct SongFiling {
-    qsizetype slot = 0;                 // its place in AllSongs
-    TLibrary* library = nullptr;        // the sub-library it is filed in
-    TQuivListSubItem* own = nullptr;    // its sub-item there
-    TQuivListSubItem* inAll = nullptr;  // its copy in "All", null for none
-  };
-
   // The only writers of these four are the operations above, which keep the
   // index and the pointer of the current sub-library, the filings and the
   // file-name index in agreement.
@@ -196,7 +191,7 @@ class TBrowseTree {
   // compaction, so removal costs no walk.
   mutable QList<TSongPtr> AllSongs;
   mutable qsizetype holes_ = 0;
-  mutable QHash<const TSong*, SongFiling> filings_;
+  mutable SongFilings filings_;  // where each held song is filed
 
   TBrowseTreeView* view_ = nullptr;
   QString lastRowKey_;  // the key text filed last, which the next row of the same key shares
@@ -212,7 +207,6 @@ class TBrowseTree {
   };
   void ForgetLastFiling() { lastFiling_ = LastFiling(); }
   bool filing_ = false;
-  int filingRun_ = 0;
   LastFiling lastFiling_;
   TSongPtr lastFiled_;
 

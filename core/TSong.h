@@ -49,7 +49,7 @@ class TSong {
   bool HasFileName(QByteArrayView fileNameUtf8) const;
   bool SameFileName(const TSong& other) const;
   size_t FileNameHash(size_t seed) const;
-  QString GetCategory() const { return category_; }
+  const QString& GetCategory() const { return category_; }
 
   // Title, artist and album are stored through FormatDisplayName.
   void SetTitle(const QString& title);

@@ -40,7 +40,10 @@ void BrowseTreeTarget::BeginFiling(int songs) { tree_.BeginFiling(songs); }
 
 void BrowseTreeTarget::EndFiling() { tree_.EndFiling(); }
 
-void BrowseTreeTarget::FilingRun(int songs) { tree_.FilingRun(songs); }
+void BrowseTreeTarget::FileSongs(const QString& category, const QString& subCategory,
+                                 std::span<TSongPtr> songs) {
+  tree_.FileSongs(category, subCategory, songs);
+}
 
 bool BrowseTreeTarget::RemoveSong(const QString&, const QString&, const TSongPtr& song, bool freeSong) {
   return tree_.RemoveSong(song, freeSong);

@@ -20,7 +20,7 @@ class BrowseTreeTarget : public LibraryTarget {
   void AddSong(const QString& category, const QString& subCategory, const TSongPtr& song, bool sort) override;
   void BeginFiling(int songs) override;
   void EndFiling() override;
-  void FilingRun(int songs) override;
+  void FileSongs(const QString& category, const QString& subCategory, std::span<TSongPtr> songs) override;
   bool RemoveSong(const QString& category, const QString& subCategory, const TSongPtr& song,
                   bool freeSong) override;
   bool HoldsSong(const TSongPtr& song) const override;

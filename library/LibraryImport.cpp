@@ -4,6 +4,7 @@
 #include <QThread>
 #include <algorithm>
 #include <exception>
+#include <vector>
 
 #include "core/DisplayNames.h"
 #include "core/TSong.h"
@@ -115,12 +116,41 @@ void LibraryImport::ImportLibrary(const LibraryImportInput& input) {
   qsizetype windows1252Lines = 0;
   bool cut = false;
   MalformedLineLog complaints(QStringLiteral("ImportLibrary"));
+  // A run of lines filed under the same categories goes to the target in one
+  // call; its lines stay (for their texts) until the run is filed. A line with
+  // something to log (a complaint, the detailed log) files what came before it
+  // first, so the log keeps the order of song-by-song filing.
+  std::vector<TSongPtr> runSongs;
+  std::vector<const ImportedLine*> runLines;
+  const auto fileRun = [&] {
+    if (runLines.empty()) return;
+    const ImportedLine& head = *runLines.front();
+    try {
+      target_.FileSongs(head.category, head.subCategory, runSongs);
+      imported_ += int(runSongs.size());
+    } catch (const std::exception&) {
+      // Songs taken over were filed; the rest go one by one, so a failing line is named.
+      for (size_t i = 0; i < runSongs.size(); ++i) {
+        try {
+          if (runSongs[i]) target_.AddSong(head.category, head.subCategory, runSongs[i], false);
+          ++imported_;
+        } catch (const std::exception& error) {
+          complaints.Report(QStringLiteral("Error importing library record <%1>: %2")
+                                .arg(ImportChunks::LineText(runLines[i]->bytes), QString::fromUtf8(error.what())));
+        }
+      }
+    }
+    runSongs.clear();
+    runLines.clear();
+  };
   target_.BeginFiling(int(lineCount));
   for (int c = 0; c < chunks.Count() && !cut; ++c) {
-    const ImportChunk& chunk = chunks.Take(c);
+    ImportChunk& chunk = chunks.Take(c);
     auto complaint = chunk.complaints.begin();
-    for (const ImportedLine& line : chunk.lines) {
+    for (ImportedLine& line : chunk.lines) {
       if (line.windows1252) ++windows1252Lines;
+      // A run is filed before the next line's stop test, which may then see what its filing did.
+      if (line.run > 0 || !line.song || line.complaints > 0 || !line.error.isEmpty()) fileRun();
       if (state_.Value() != ImportState::kImporting || state_.importStopRequested) {
         cut = true;
         break;
@@ -130,18 +160,14 @@ void LibraryImport::ImportLibrary(const LibraryImportInput& input) {
         complaints.Report(complaint->Message(lineNumber));
       if (!line.error.isEmpty()) complaints.Report(line.error);
       if (!line.song) continue;
+      const bool detailed = Log::detailedEnabled();
       // Built only when written: a text per song would cost the import as much as its parse.
-      if (Log::detailedEnabled())
-        Log::detail(QStringLiteral("ImportLibrary: Creating songs <%1>").arg(line.title));
-      try {
-        if (line.run > 1) target_.FilingRun(line.run);
-        target_.AddSong(line.category, line.subCategory, line.song, false);
-        ++imported_;
-      } catch (const std::exception& error) {
-        complaints.Report(QStringLiteral("Error importing library record <%1>: %2")
-                              .arg(ImportChunks::LineText(line.bytes), QString::fromUtf8(error.what())));
-      }
+      if (detailed) Log::detail(QStringLiteral("ImportLibrary: Creating songs <%1>").arg(line.title));
+      runLines.push_back(&line);
+      runSongs.push_back(std::move(line.song));
+      if (detailed) fileRun();
     }
+    fileRun();
     chunks.Release(c);
   }
   chunks.Stop();

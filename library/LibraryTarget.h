@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "core/TSong.h"
@@ -23,8 +24,14 @@ class LibraryTarget {
   // for their number and defer what only the last one shows.
   virtual void BeginFiling(int songs) {}
   virtual void EndFiling() {}
-  // Inside the bracket: the next songs songs go under the same categories.
-  virtual void FilingRun(int songs) {}
+  // Inside the bracket: files songs under the same categories, in order, as
+  // AddSong would one by one; it may take the songs over (move from them).
+  virtual void FileSongs(const QString& category, const QString& subCategory, std::span<TSongPtr> songs) {
+    for (TSongPtr& song : songs) {
+      AddSong(category, subCategory, song, false);
+      song.reset();
+    }
+  }
   // Takes the song itself out, wherever it is filed (the categories only name
   // it in logs); false, with nothing changed, when the library does not hold it.
   virtual bool RemoveSong(const QString& category, const QString& subCategory, const TSongPtr& song,

@@ -448,21 +448,24 @@ QString dumpTree(const TBrowseTree& tree) {
 TEST(BrowseTreeFiling, TheFilingBracketFilesWhatSongBySongFilingFiles) {
   setFirstLetterToUppercase = false;
   // Runs of one album, categories that differ only in case or display form,
-  // the same categories in another root right after, and run hints that are
-  // right, too long or given where the run is one song.
+  // the same categories in another root right after and inside a run, and a
+  // run that holds a song the tree has already. run: how many songs from this
+  // one on are filed together (0: with the run before).
   struct Filing {
     const char* category;
     const char* subCategory;
     const char* root;
     int run;
+    int sameSongAs = -1;
   } const filings[] = {
       {"Lamps", "Coastline", "Rock", 3},   {"Lamps", "Coastline", "Rock", 0},
       {"Lamps", "Coastline", "Rock", 0},   {"Lamps", "Coastline", "Pop", 2},
-      {"Lamps", "Coastline", "Pop", 0},    {"lamps", "coastline", "Rock", 5},
-      {"the Lamps", "Gold", "Rock", 1},    {"Lamps, The", "Gold", "Rock", 0},
-      {" Lamps ", "Coastline", "Rock", 0}, {"Zefra", "Gold", "Rock", 4},
-      {"Zefra", "Silver", "Rock", 0},      {"Zefra", "Gold", "Rock", 2},
+      {"Lamps", "Coastline", "Pop", 0},    {"lamps", "coastline", "Rock", 1},
+      {"the Lamps", "Gold", "Rock", 1},    {"Lamps, The", "Gold", "Rock", 1},
+      {" Lamps ", "Coastline", "Rock", 1}, {"Zefra", "Gold", "Rock", 1},
+      {"Zefra", "Silver", "Rock", 1},      {"Zefra", "Gold", "Rock", 3},
       {"Zefra", "Gold", "Pop", 0},         {"Zefra", "Gold", "Rock", 0},
+      {"Lamps", "Coastline", "Rock", 2, 1}, {"Lamps", "Coastline", "Rock", 0},
   };
   const struct {
     bool showSubItems, grouped, pop_shown;
@@ -471,8 +474,10 @@ TEST(BrowseTreeFiling, TheFilingBracketFilesWhatSongBySongFilingFiles) {
     SCOPED_TRACE(testing::Message() << layout.showSubItems << layout.grouped << layout.pop_shown);
     std::vector<TSongPtr> songs;
     for (size_t i = 0; i < std::size(filings); ++i) {
-      songs.push_back(std::make_shared<TSong>("Title", "Artist", "Album", QString("/m/%1.mp3").arg(i), "", "",
-                                              "", filings[i].root, 0, 0));
+      songs.push_back(filings[i].sameSongAs >= 0
+                          ? songs[size_t(filings[i].sameSongAs)]
+                          : std::make_shared<TSong>("Title", "Artist", "Album", QString("/m/%1.mp3").arg(i), "",
+                                                    "", "", filings[i].root, 0, 0));
     }
     TBrowseTree bySong, inBracket;
     for (TBrowseTree* tree : {&bySong, &inBracket}) {
@@ -484,8 +489,9 @@ TEST(BrowseTreeFiling, TheFilingBracketFilesWhatSongBySongFilingFiles) {
     inBracket.BeginFiling(int(songs.size()));
     for (size_t i = 0; i < songs.size(); ++i) {
       bySong.AddSong(filings[i].category, filings[i].subCategory, songs[i]);
-      if (filings[i].run > 0) inBracket.FilingRun(filings[i].run);
-      inBracket.AddSong(filings[i].category, filings[i].subCategory, songs[i]);
+      if (filings[i].run == 0) continue;
+      std::vector<TSongPtr> run(songs.begin() + i, songs.begin() + i + filings[i].run);
+      inBracket.FileSongs(filings[i].category, filings[i].subCategory, run);
     }
     inBracket.EndFiling();
     EXPECT_EQ(dumpTree(inBracket).toStdString(), dumpTree(bySong).toStdString());

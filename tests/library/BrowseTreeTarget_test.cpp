@@ -4,9 +4,11 @@
 
 #include "controls/TBrowseTree.h"
 #include "library/ImportState.h"
+#include "library/LibraryCategories.h"
 #include "library/LibraryExport.h"
 #include "library/LibraryFile.h"
 #include "library/LibraryImport.h"
+#include "library/MusicRootPos.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -91,4 +93,58 @@ TEST(BrowseTreeTarget, AnExpandedRowWritesEachSongOnce) {
   }
   ASSERT_EQ(tree.GetCurrentLibrary()->Items.Count(), 3);  // the row and its two sub rows
   EXPECT_EQ(target.SongsForExport().size(), 2u);
+}
+
+TEST(BrowseTreeTarget, ImportFilesRunsOfAnAlbumAsSongBySongFilingDoes) {
+  // Albums of several songs (runs), broken by a malformed line, by a song of
+  // another root and by a line under no root; an album that comes back later.
+  QByteArray file;
+  for (int i = 0; i < 60; ++i) {
+    const QByteArray album = "Album " + QByteArray::number(i / 7 % 5);
+    const QByteArray root = i % 11 == 3 ? "/m/pop" : (i % 13 == 5 ? "/elsewhere" : "/m/rock");
+    file += i % 17 == 9 ? QByteArray("Broken}|{line") : "Song " + QByteArray::number(i) + "}|{Artist " +
+                                                             QByteArray::number(i / 21) + "}|{" + album + "}|{" +
+                                                             root + "/" + QByteArray::number(i) +
+                                                             ".mp3}|{Pop}|{2001}|{1}|{0}|{100}|{-1";
+    file += "\r\n";
+  }
+  ScopedDataDir data;
+  writeFileBytes(LibraryFile::DatabasePath(), file);
+  const QStringList roots = {"/m/rock", "/m/pop"}, names = {"Rock", "Pop"};
+  for (const int mode : {1, 7, 8}) {
+    SCOPED_TRACE(mode);
+    TBrowseTree imported, bySong;
+    BrowseTreeTarget target(imported), bySongTarget(bySong);
+    ImportState state;
+    LibraryImport importer(state, target);
+    LibraryImportInput input;
+    input.rootPaths = roots;
+    input.rootNames = names;
+    input.rowCaptions = {"All", "Rock", "Pop"};
+    input.sortMode = mode;
+    importer.ImportLibrary(input);
+    ASSERT_EQ(state.Value(), ImportState::kImportDone);
+
+    bySongTarget.PrepareLayout(SortModeShowsSubItems(mode), SortModeShowsCovers(mode), SortModeGrouped(mode));
+    for (const QString& caption : input.rowCaptions) bySong.AddSubLibrary(caption, -1);
+    LibraryFile::LineReader reader(file);
+    QString line;
+    while (reader.Next(line)) {
+      std::vector<LibraryFile::LineComplaint> complaints;
+      const auto parsed = LibraryFile::ParseLine(line, complaints);
+      const int root = parsed ? GetMusicRootPos(parsed->fileName, roots) : -1;
+      if (root < 0) continue;
+      const TSongPtr song = LibraryImport::SongFromLine(*parsed, names.at(root));
+      QString category, subCategory;
+      GetCategories(mode, category, subCategory, *song);
+      bySong.AddSong(category, subCategory, song);
+    }
+    ASSERT_EQ(importer.ImportedSongs(), bySong.GetTotalSongCount());
+    QStringList importedOrder, bySongOrder;
+    for (const TSongPtr& song : imported.GetAllSongs()) importedOrder << song->GetFileName();
+    for (const TSongPtr& song : bySong.GetAllSongs()) bySongOrder << song->GetFileName();
+    EXPECT_EQ(importedOrder, bySongOrder);
+    for (int index = 0; index < 3; ++index) EXPECT_EQ(rowsOf(imported, index), rowsOf(bySong, index)) << index;
+    EXPECT_EQ(imported.UpdateTitle, bySong.UpdateTitle);
+  }
 }

@@ -1,0 +1,58 @@
+#pragma once
+// Where each song a browse tree holds is filed, found by the song itself: a
+// flat table with no allocation per song, which the import fills with a whole
+// library at a go (one probe mostly, and for a large library a few huge pages
+// instead of a page fault per 4 KB).
+
+#include <QtGlobal>
+#include <cstddef>
+#include <utility>
+
+class TLibrary;
+class TQuivListSubItem;
+class TSong;
+
+// Where a held song is filed. All zero bits: nothing yet.
+struct SongFiling {
+  qsizetype slot = 0;                 // its place in the tree's AllSongs
+  TLibrary* library = nullptr;        // the sub-library it is filed in
+  TQuivListSubItem* own = nullptr;    // its sub-item there
+  TQuivListSubItem* inAll = nullptr;  // its copy in "All", null for none
+};
+
+class SongFilings {
+ public:
+  SongFilings() = default;
+  ~SongFilings();
+  SongFilings(const SongFilings&) = delete;
+  SongFilings& operator=(const SongFilings&) = delete;
+
+  qsizetype Size() const { return size_; }
+  bool Contains(const TSong* song) const { return Find(song) != nullptr; }
+  // The song's filing, or null. A pointer given out stays valid until the next
+  // Insert, Erase, Reserve or Clear.
+  SongFiling* Find(const TSong* song);
+  const SongFiling* Find(const TSong* song) const;
+  // The song's filing, made empty when it had none; second says it was made.
+  std::pair<SongFiling*, bool> Insert(const TSong* song);
+  void Erase(const TSong* song);
+  // Room for songs entries in all, so filing them moves nothing.
+  void Reserve(qsizetype songs);
+  void Clear();
+
+ private:
+  struct Entry {
+    const TSong* song;  // null: a free place
+    SongFiling filing;
+  };
+  static size_t CapacityFor(qsizetype songs);
+  size_t Home(const TSong* song) const;
+  // The entry of song, or the free place where it would go.
+  size_t Place(const TSong* song) const;
+  void Rehash(size_t capacity);
+
+  Entry* entries_ = nullptr;  // capacity_ of them, zeroed when made
+  size_t capacity_ = 0;       // a power of two, or 0
+  int bits_ = 0;              // capacity_ == 1 << bits_
+  qsizetype size_ = 0;
+};
