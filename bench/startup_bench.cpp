@@ -1,6 +1,6 @@
 // The time from the player's process start to "Form Show done" and to the
-// ready state (import state 2), with an empty library and with a library of
-// 100,000 songs, on the "No sound" device, headless; read from the log's
+// ready state (import state 2), with an empty library and with libraries of
+// 100,000 songs (a usual one and a hard case), on the "No sound" device, headless; read from the log's
 // time stamps. With the library it also splits the way into its stages, each
 // as the median time from the process start to a log line.
 // A plain timing tool: run it by hand from build/bench, it prints milliseconds.
@@ -34,20 +34,34 @@ QDateTime loggedAt(const QByteArray& log, const QByteArray& text) {
   return {};
 }
 
+// How the benchmark's library of 100,000 songs is made up.
+enum class Shape {
+  kEmpty,
+  // Albums of ten songs, two an artist, in folder order as a scan writes them.
+  kAlbums,
+  // A hard case: 997 artists of 53 albums each, about two songs an album,
+  // every line of another album than the one before.
+  kSmallAlbumsMixed,
+};
+
 // A library file of songs lines and a settings file naming its one root.
-bool writeLibrary(const QString& data, int songs) {
+bool writeLibrary(const QString& data, Shape shape) {
+  constexpr int kSongs = 100000;
   const QString music = data + QStringLiteral("/music");
   QDir().mkpath(music);
   QByteArray library;
-  library.reserve(qsizetype(songs) * 160);
-  for (int i = 0; i < songs; ++i) {
+  library.reserve(qsizetype(kSongs) * 160);
+  for (int i = 0; i < kSongs; ++i) {
+    const int artist = shape == Shape::kAlbums ? i / 20 : i % 997;
+    const int album = shape == Shape::kAlbums ? i / 10 % 2 : i % 53;
     const QString path = QStringLiteral("%1/Artist %2/Album %3/%4 - Song title number %4.mp3")
                              .arg(music)
-                             .arg(i % 997)
-                             .arg(i % 53)
+                             .arg(artist)
+                             .arg(album)
                              .arg(i);
-    library += ("Song title number " + QString::number(i) + "}|{Artist " + QString::number(i % 997) +
-                "}|{Album " + QString::number(i % 53) + "}|{" + path + "}|{Pop}|{2001}|{1}|{0}|{180}|{-1\r\n")
+    library += ("Song title number " + QString::number(i) + "}|{Artist " + QString::number(artist) +
+                "}|{Album " + QString::number(album) + "}|{" + path + "}|{Pop}|{2001}|{" +
+                QString::number(i % 10 + 1) + "}|{0}|{180}|{-1\r\n")
                    .toUtf8();
   }
   QFile libraryFile(data + QStringLiteral("/Library.db"));
@@ -92,13 +106,22 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("cores: %d\n", QThread::idealThreadCount());
-  for (const int songs : {0, 100000}) {
+  const struct {
+    Shape shape;
+    const char* name;
+  } libraries[] = {
+      {Shape::kEmpty, "empty library"},
+      {Shape::kAlbums, "100,000 songs, albums of ten"},
+      {Shape::kSmallAlbumsMixed, "100,000 songs, 53,000 albums of about two, mixed"},
+  };
+  for (const auto& library : libraries) {
+    const bool songs = library.shape != Shape::kEmpty;
     std::vector<double> toShown;
     std::vector<double> toReady;
     std::vector<std::vector<double>> toStage(std::size(kStages));
     for (int run = 0; run < kRuns; ++run) {
       QTemporaryDir data;
-      if (songs > 0 && !writeLibrary(data.path(), songs)) return 1;
+      if (songs && !writeLibrary(data.path(), library.shape)) return 1;
       QProcess player;
       QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
       environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -109,7 +132,7 @@ int main(int argc, char** argv) {
       player.start(binary, {});
       if (!player.waitForStarted(kTimeoutMs)) return 1;
       // The log reaches its file at exit: let the player come up, then end it.
-      QThread::msleep(songs > 0 ? 4000 : 1500);
+      QThread::msleep(songs ? 4000 : 1500);
       player.terminate();
       player.waitForFinished(kTimeoutMs);
       QFile logFile(data.filePath(QStringLiteral("log.sil")));
@@ -124,12 +147,11 @@ int main(int argc, char** argv) {
         if (at.isValid()) toStage[i].push_back(double(started.msecsTo(at)));
       }
     }
-    const char* library = songs > 0 ? "100,000 songs" : "empty library";
-    std::printf("start to \"Form Show done\" (%s): median %.0f ms of %zu runs\n", library, median(toShown),
-                toShown.size());
-    std::printf("start to ready state, import state 2 (%s): median %.0f ms of %zu runs\n", library,
+    std::printf("start to \"Form Show done\" (%s): median %.0f ms of %zu runs\n", library.name,
+                median(toShown), toShown.size());
+    std::printf("start to ready state, import state 2 (%s): median %.0f ms of %zu runs\n", library.name,
                 median(toReady), toReady.size());
-    if (songs == 0) continue;
+    if (!songs) continue;
     for (size_t i = 0; i < std::size(kStages); ++i) {
       std::printf("  %-52s median %5.0f ms\n", kStages[i].name, median(toStage[i]));
     }

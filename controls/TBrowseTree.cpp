@@ -508,6 +508,11 @@ void TBrowseTree::ShowSubLibrary(int index, bool show) {
       // also when the sub-library has no song to copy.
       CollapseAll(SubLibraries.Objects(0));
       TLibrary* all = SubLibraries.Objects(0);
+      if (show) {
+        // Room for a row in "All" for each of the sub-library's at most, made once.
+        all->Items.Reserve(all->Items.Count() + library->Items.Count());
+        all->RowsByKey.reserve(all->RowsByKey.size() + library->Items.Count());
+      }
       for (const auto& rowEntry : library->Items) {
         const TQuivListItem* row = rowEntry.object;
         if (row->IsSubRow) continue;

@@ -158,15 +158,25 @@ class TStringListEx {
   int UpdateCount() const { return updateCount_; }
 
   // Quicksort (not stable) with a comparison of two entries by index. A sorted
-  // list is not reordered: its order belongs to Find.
+  // list is not reordered: its order belongs to Find. Nor is a list already in
+  // order, which costs one comparison an entry to find out: rows filed from a
+  // library file the player wrote, or copied from a sorted sub-library, are.
   void CustomSort(const CompareFn& compare) {
-    if (!sorted_ && Count() > 1) QuickSort(0, Count() - 1, compare);
+    if (sorted_ || Count() < 2 || InOrder(compare)) return;
+    QuickSort(0, Count() - 1, compare);
   }
 
   auto begin() const { return entries_.cbegin(); }
   auto end() const { return entries_.cend(); }
 
  private:
+  bool InOrder(const CompareFn& compare) const {
+    for (int i = 1; i < Count(); ++i) {
+      if (compare(*this, i - 1, i) > 0) return false;
+    }
+    return true;
+  }
+
   void QuickSort(int left, int right, const CompareFn& compare) {
     // Recurse into the smaller half and loop over the larger, so the stack
     // stays logarithmic whatever the data.

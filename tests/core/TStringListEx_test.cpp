@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 TStringListEx<int> sortedList(std::initializer_list<const char*> texts, TDuplicates rule) {
@@ -101,6 +104,37 @@ TEST(TStringListEx, CustomSortOrdersByTheComparison) {
   list.CustomSort([](const TStringListEx<int>& l, int a, int b) { return l.Objects(b) - l.Objects(a); });
   for (int i = 1; i < list.Count(); ++i) EXPECT_GE(list.Objects(i - 1), list.Objects(i));
   EXPECT_EQ(list.Count(), 11);
+}
+
+TEST(TStringListEx, CustomSortLeavesAListInOrderAsItIsAfterOneLook) {
+  // Values compared by their tens only, so equal entries tell whether the sort moved them.
+  const struct {
+    std::vector<int> values;
+    bool inOrder;
+  } cases[] = {
+      {{10, 11, 12, 20, 21, 30, 31, 32, 40}, true},
+      {{10, 10, 10, 10, 10}, true},
+      {{10, 11, 20, 30, 31, 40, 12}, false},  // one entry out of place, at the end
+      {{40, 30, 20, 10}, false},
+  };
+  for (const auto& c : cases) {
+    TStringListEx<int> list;
+    for (int v : c.values) list.AddObject(QString::number(v), v);
+    int comparisons = 0;
+    list.CustomSort([&](const TStringListEx<int>& l, int a, int b) {
+      ++comparisons;
+      return l.Objects(a) / 10 - l.Objects(b) / 10;
+    });
+    std::vector<int> sorted;
+    for (int i = 0; i < list.Count(); ++i) sorted.push_back(list.Objects(i));
+    if (c.inOrder) {
+      EXPECT_EQ(sorted, c.values);
+      EXPECT_EQ(comparisons, int(c.values.size()) - 1);
+    } else {
+      EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end(), [](int a, int b) { return a / 10 < b / 10; }));
+      EXPECT_GT(comparisons, int(c.values.size()) - 1);
+    }
+  }
 }
 
 TEST(TStringListEx, KeepsSharedObjectsWithoutOwningThem) {
