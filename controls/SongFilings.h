@@ -36,6 +36,11 @@ class SongFilings {
   // The song's filing, made empty when it had none; second says it was made.
   std::pair<SongFiling*, bool> Insert(const TSong* song);
   void Erase(const TSong* song);
+  // Starts loading the place of song's entry, so that filing a run of songs
+  // waits for their places together instead of one after another.
+  void Prefetch(const TSong* song) const {
+    if (capacity_ > 0) __builtin_prefetch(&entries_[Home(song)], 1);
+  }
   // Room for songs entries in all, so filing them moves nothing.
   void Reserve(qsizetype songs);
   void Clear();

@@ -228,6 +228,7 @@ void TBrowseTree::FileSongs(const QString& category, const QString& subCategory,
            !(lastFiling_.index != 0 && SubLibraries.Objects(lastFiling_.index)->Visible) &&
            !Log::detailedEnabled();
   };
+  for (const TSongPtr& song : songs) filings_.Prefetch(song.get());
   bool reserved = false;
   TSong* filedLast = nullptr;  // by the way below
   for (size_t next = 0; next < songs.size(); ++next) {
