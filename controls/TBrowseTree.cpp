@@ -202,10 +202,9 @@ void TBrowseTree::AddSong(const QString& category, const QString& subCategory, c
   if (Log::detailedEnabled())
     Log::detail(QStringLiteral("AddSong(%1): Adding song=<%2>").arg(songCategory, song->GetFileName()));
   sub->Songs.append(song);
-  // Looked up again after a copy into "All", which may have changed the filings.
-  SongFiling* filed = copyToAll ? filings_.Find(song.get()) : filing;
-  filed->library = library;
-  filed->own = sub;
+  // Still this song's: a copy into "All" only sets the entry's inAll.
+  filing->library = library;
+  filing->own = sub;
   if (sort) library->Sort(Grouped);
 }
 
