@@ -45,7 +45,7 @@ const SongFiling* SongFilings::Find(const TSong* song) const {
 
 std::pair<SongFiling*, bool> SongFilings::Insert(const TSong* song) {
   if (capacity_ == 0 || size_ + 1 > qsizetype(capacity_) * kFillNumerator / kFillDenominator)
-    Rehash(CapacityFor(size_ + 1 > size_ * 2 ? size_ + 1 : size_ * 2));
+    Rehash(CapacityFor(std::max(size_ + 1, size_ * 2)));
   Entry& entry = entries_[Place(song)];
   if (entry.song == song) return {&entry.filing, false};
   entry.song = song;

@@ -229,7 +229,7 @@ void TBrowseTree::FileSongs(const QString& category, const QString& subCategory,
   };
   for (const TSongPtr& song : songs) filings_.Prefetch(song.get());
   bool reserved = false;
-  TSong* filedLast = nullptr;  // by the way below
+  TSong* filedLast = nullptr;  // the last song filed straight to its sub-item below
   for (size_t next = 0; next < songs.size(); ++next) {
     TSongPtr& song = songs[next];
     if (!song) continue;
@@ -261,6 +261,7 @@ void TBrowseTree::FileSongs(const QString& category, const QString& subCategory,
     filedLast = song.get();
     sub->Songs.append(std::move(song));
   }
+  // A song AddSong filed after it has set lastFiled_ itself.
   if (filedLast != nullptr && AllSongs.last().get() == filedLast) lastFiled_ = AllSongs.last();
 }
 
