@@ -22,8 +22,12 @@ class MainFormTest : public MainWindowFixture {
 };
 
 // A stand-in for the program that records the arguments it was started with.
+// The record is written aside and renamed into place, so a test that sees it
+// never reads it half written.
 void writeRecordingProgram(const QString& path, const QString& record) {
-  writeText(path, ("#!/bin/sh\necho \"$@\" > '" + record + "'\n").toUtf8());
+  writeText(path,
+            ("#!/bin/sh\necho \"$@\" > '" + record + ".part' && mv '" + record + ".part' '" + record + "'\n")
+                .toUtf8());
   QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
