@@ -155,12 +155,15 @@ std::optional<QByteArray> ZipArchive::ExtractIndex(int index, QString* error) co
     if (got <= 0) break;
     done += got;
   }
-  // A member that holds more than its directory says is damaged.
+  // Reading on to the member's end is where its check sum is compared: a
+  // member that fails it, or holds more than its directory says, is damaged.
+  // (Old zip encryption lets a wrong password past its first check now and
+  // then; the check sum is what finds it out.)
   char extra = 0;
-  const bool overlong = done == bytes.size() && zip_fread(file, &extra, 1) > 0;
+  const zip_int64_t beyond = done == bytes.size() ? zip_fread(file, &extra, 1) : 0;
   const QString fileError = QString::fromUtf8(zip_file_strerror(file));
   zip_fclose(file);
-  if (done != bytes.size() || overlong) {
+  if (done != bytes.size() || beyond != 0) {
     return fail(QStringLiteral("Damaged member <") + name + QStringLiteral(">: ") + fileError);
   }
   return bytes;

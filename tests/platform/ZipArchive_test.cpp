@@ -61,6 +61,38 @@ TEST_F(ZipArchiveTest, EncryptedMembersNeedTheirPassword) {
   EXPECT_EQ(zip.ExtractIndex(0).value_or(QByteArray()), QByteArray("[General]"));
 }
 
+// A damaged member shows only at its end, where the check sum is compared.
+// Old zip encryption lets one wrong password in 256 past its first check, so
+// many archives are tried.
+TEST_F(ZipArchiveTest, AMemberWhoseCheckSumFailsIsNotExtracted) {
+  const QByteArray picture(3000, 'p');
+  const QString path = write({{QStringLiteral("Settings.png"), picture}});
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const qsizetype at = bytes.indexOf(picture);
+    ASSERT_GE(at, 0);
+    bytes[at + 1500] = 'q';
+    file.seek(0);
+    file.write(bytes);
+  }
+  ZipArchive damaged;
+  ASSERT_TRUE(damaged.Open(path));
+  QString why;
+  EXPECT_FALSE(damaged.Extract(QStringLiteral("Settings.png"), &why).has_value());
+  EXPECT_FALSE(why.isEmpty());
+
+  int wrongPasswordsLetIn = 0;
+  for (int archive = 0; archive < 600; ++archive) {
+    ZipArchive zip;
+    ASSERT_TRUE(zip.Open(write({{QStringLiteral("Settings.png"), picture}}, "secret")));
+    zip.SetPassword("another one");
+    if (zip.ExtractIndex(0).has_value()) ++wrongPasswordsLetIn;
+  }
+  EXPECT_EQ(wrongPasswordsLetIn, 0);
+}
+
 TEST_F(ZipArchiveTest, RefusesMembersAboveTheSizeLimit) {
   Log::memory().clear();
   ZipArchive zip;
