@@ -24,6 +24,7 @@
 #include "library/LibraryFile.h"
 #include "library/LibraryImport.h"
 #include "library/LibraryTarget.h"
+#include "platform/memory/MapInPages.h"
 
 namespace {
 constexpr int kSongs = 100000;
@@ -36,7 +37,11 @@ class VectorTarget : public LibraryTarget {
     names.push_back(name);
     return int(names.size()) - 1;
   }
-  void BeginFiling(int count) override { songs.reserve(songs.size() + size_t(count)); }
+  void BeginFiling(int count) override {
+    // Made ready as the browse tree makes its list of all songs ready.
+    songs.reserve(songs.size() + size_t(count));
+    MapInPages(songs.data() + songs.size(), size_t(count) * sizeof(TSongPtr));
+  }
   void AddSong(const QString&, const QString&, const TSongPtr& song, bool) override { songs.push_back(song); }
   bool RemoveSong(const QString&, const QString&, const TSongPtr&, bool) override { return false; }
   TSongPtr GetSong(const QString&) const override { return nullptr; }

@@ -5,6 +5,7 @@
 
 #include "core/DisplayNames.h"
 #include "platform/log/Log.h"
+#include "platform/memory/MapInPages.h"
 
 namespace {
 
@@ -213,7 +214,9 @@ void TBrowseTree::BeginFiling(int songs) {
   ForgetLastFiling();
   if (songs > 0) {
     AllSongs.reserve(AllSongs.size() + songs);
+    MapInPages(AllSongs.data() + AllSongs.size(), size_t(songs) * sizeof(TSongPtr));
     filings_.Reserve(filings_.Size() + songs);
+    filingReserve_ = std::make_unique<MappedHeapReserve>(size_t(songs) * kFilingBytesPerSong);
   }
 }
 
@@ -267,6 +270,7 @@ void TBrowseTree::FileSongs(const QString& category, const QString& subCategory,
 
 void TBrowseTree::EndFiling() {
   filing_ = false;
+  filingReserve_.reset();
   ForgetLastFiling();
   if (lastFiled_) {
     UpdateArtist = lastFiled_->GetArtist();

@@ -26,6 +26,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <mutex>
 #include <span>
 
@@ -36,6 +37,7 @@
 #include "core/TLibrary.h"
 #include "core/TSong.h"
 #include "core/TStringListEx.h"
+#include "platform/memory/MappedHeapReserve.h"
 
 class TBrowseTree {
  public:
@@ -209,6 +211,10 @@ class TBrowseTree {
   bool filing_ = false;
   LastFiling lastFiling_;
   TSongPtr lastFiled_;
+  // Memory mapped in ahead for the song lists, rows and keys a filing makes.
+  std::unique_ptr<MappedHeapReserve> filingReserve_;
+  // About that many bytes a filed song adds to them, its own album's share included.
+  static constexpr std::size_t kFilingBytesPerSong = 80;
 
   mutable std::mutex songIndexMutex_;
   mutable QHash<SongFileNameKey, SongsOfFileName> songsByFileName_;

@@ -5,6 +5,8 @@
 
 #include "library/LibraryCategories.h"
 #include "library/MusicRootPos.h"
+#include "platform/memory/MapInPages.h"
+#include "platform/memory/MappedHeapReserve.h"
 #include "platform/text/TextCodec.h"
 
 namespace {
@@ -103,9 +105,14 @@ ImportChunks::ImportChunks(QByteArrayView bytes, Setup setup, int workers)
   // chunks as chunks are released: the workers' own memory then holds songs
   // only (lists freed among them would leave it full of holes), and the lists
   // are made once instead of once per chunk.
-  for (int i = 0; i < std::min(Count(), kAhead); ++i)
-    chunks_[size_t(i)].lines.reserve(linesRoom(chunks_[size_t(i)]));
+  // Their pages are mapped in here at once, not one fault at a time by the workers.
+  for (int i = 0; i < std::min(Count(), kAhead); ++i) {
+    std::vector<ImportedLine>& lines = chunks_[size_t(i)].lines;
+    lines.reserve(linesRoom(chunks_[size_t(i)]));
+    MapInPages(lines.data(), lines.capacity() * sizeof(ImportedLine));
+  }
   workers = std::min(workers, Count() - 1);
+  if (workers > 0) workerReserve_ = std::size_t(bytes_.size()) / std::size_t(workers) * kSongBytesPerLineByte;
   for (int i = 0; i < workers; ++i) workers_.emplace_back([this] { Work(); });
 }
 
@@ -152,6 +159,7 @@ qsizetype ImportChunks::LineCount() {
 }
 
 void ImportChunks::Work() {
+  const MappedHeapReserve reserve(workerReserve_);
   CountChunks();
   while (!stopped_.load(std::memory_order_relaxed)) {
     const int index = nextUnclaimed_.fetch_add(1);

@@ -81,6 +81,9 @@ class ImportChunks {
   static constexpr qsizetype kChunkBytes = 128 * 1024;
   // Chunks parsed ahead of the one being filed, at most.
   static constexpr int kAhead = 16;
+  // A song and its texts take about this many bytes of memory per byte of
+  // its line in the file.
+  static constexpr std::size_t kSongBytesPerLineByte = 2;
 
  private:
   // Counts the lines of chunks nobody has counted yet.
@@ -113,4 +116,6 @@ class ImportChunks {
   std::vector<qsizetype> lineCounts_;
   int counted_ = 0;
   std::vector<std::thread> workers_;
+  // Bytes each worker maps in ahead for the songs of its share of the file.
+  std::size_t workerReserve_ = 0;
 };

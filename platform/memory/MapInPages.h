@@ -1,0 +1,12 @@
+#pragma once
+// Maps in the pages of memory the caller owns in one call, before it is
+// filled: fresh memory otherwise costs a page fault per 4 KB page on first
+// touch, which the one call does for a fraction of the time. A hint only:
+// where the system does not offer it, the pages come in on first touch.
+
+#include <cstddef>
+
+// Every page the range touches; a page holding any byte of a writable
+// allocation is itself mapped and writable, so the range's ends need not lie
+// on page boundaries. The bytes mapped in, 0 where the system refused.
+std::size_t MapInPages(void* begin, std::size_t bytes) noexcept;
