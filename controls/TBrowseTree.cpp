@@ -2,6 +2,7 @@
 
 #include <QCollator>
 #include <algorithm>
+#include <optional>
 
 #include "core/DisplayNames.h"
 #include "platform/log/Log.h"
@@ -513,10 +514,14 @@ void TBrowseTree::ShowSubLibrary(int index, bool show) {
       // also when the sub-library has no song to copy.
       CollapseAll(SubLibraries.Objects(0));
       TLibrary* all = SubLibraries.Objects(0);
+      std::optional<MappedHeapReserve> copies;
       if (show) {
-        // Room for a row in "All" for each of the sub-library's at most, made once.
+        // Room for a row in "All" for each of the sub-library's at most, made once,
+        // and memory mapped in for the rows, keys and song lists the copy makes.
         all->Items.Reserve(all->Items.Count() + library->Items.Count());
         all->RowsByKey.reserve(all->RowsByKey.size() + library->Items.Count());
+        copies.emplace(size_t(library->Items.Count()) * kCopiedBytesPerRow +
+                       size_t(std::max(library->SongCount, 0)) * sizeof(TSongPtr));
       }
       for (const auto& rowEntry : library->Items) {
         const TQuivListItem* row = rowEntry.object;

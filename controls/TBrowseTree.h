@@ -215,6 +215,8 @@ class TBrowseTree {
   std::unique_ptr<MappedHeapReserve> filingReserve_;
   // About that many bytes a filed song adds to them, its own album's share included.
   static constexpr std::size_t kFilingBytesPerSong = 80;
+  // About that many bytes a row copied into "All" takes: its key, its sub-item and their lists.
+  static constexpr std::size_t kCopiedBytesPerRow = 320;
 
   mutable std::mutex songIndexMutex_;
   mutable QHash<SongFileNameKey, SongsOfFileName> songsByFileName_;

@@ -22,6 +22,8 @@
 #include <functional>
 #include <utility>
 
+#include "platform/memory/MapInPages.h"
+
 // One byte: every row of a library of 100,000 songs carries one list.
 enum class TDuplicates : quint8 { dupIgnore, dupAccept, dupError };
 
@@ -105,7 +107,12 @@ class TStringListEx {
   }
   void Delete(int index) { entries_.removeAt(index); }
   void Clear() { entries_.clear(); }
-  void Reserve(int count) { entries_.reserve(count); }
+  void Reserve(int count) {
+    entries_.reserve(count);
+    // A large list is about to be filled at once: its pages come in with one call.
+    const size_t room = size_t(entries_.capacity() - entries_.size()) * sizeof(Entry);
+    if (room >= kMapInFrom) MapInPages(entries_.data() + entries_.size(), room);
+  }
   void Exchange(int a, int b) { std::swap(entries_[a], entries_[b]); }
 
   int IndexOf(const QString& text) const {
@@ -211,6 +218,7 @@ class TStringListEx {
   }
 
   QList<Entry> entries_;
+  static constexpr size_t kMapInFrom = 64 * 1024;
   bool sorted_ = false;
   TDuplicates duplicates_ = TDuplicates::dupIgnore;
   int updateCount_ = 0;
