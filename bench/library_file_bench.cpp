@@ -1,7 +1,8 @@
 // Import and export of a 100,000-line Library.db: the time to state 1, the
 // export, and the floor (reading the file and splitting its lines and fields).
 // A plain timing tool: run it by hand, it prints milliseconds. The import's
-// [cpu] is the importing thread's own; its worker threads come on top.
+// [cpu] is the importing thread's own; its worker threads come on top. The
+// page faults count the pages the import maps in ahead, a call at a time, too.
 
 #include <sys/resource.h>
 
