@@ -104,6 +104,7 @@ TQuivListSubItem* TBrowseTree::AddSubCategory(const QString& category, const QSt
   }
   TQuivListItem* row = library->RowsByKey.value(FoldedKey(rowKey));
   const auto newRow = [&] {
+    WillAllocate(kRowBytes);
     auto* made = new TQuivListItem(category);
     library->Items.AddObject(rowKey, made);
     library->RowsByKey.insert(FoldedKey(rowKey), made);
@@ -118,6 +119,7 @@ TQuivListSubItem* TBrowseTree::AddSubCategory(const QString& category, const QSt
     }
     TQuivListSubItem* sub = row->FindSubItem(subCategory);
     if (sub == nullptr) {
+      WillAllocate(kSubItemBytes);
       sub = new TQuivListSubItem(subCategory);
       if (Log::detailedEnabled())
         Log::detail(
@@ -134,6 +136,7 @@ TQuivListSubItem* TBrowseTree::AddSubCategory(const QString& category, const QSt
   // were shown gets that one now instead of handing back nothing.
   TQuivListSubItem* sub = row->FindSubItem(rowKey);
   if (sub == nullptr) {
+    WillAllocate(kSubItemBytes);
     sub = new TQuivListSubItem(subCategory);
     row->AddSubItem(rowKey, sub);
   }
@@ -217,7 +220,8 @@ void TBrowseTree::BeginFiling(int songs) {
     AllSongs.reserve(AllSongs.size() + songs);
     MapInPages(AllSongs.data() + AllSongs.size(), size_t(songs) * sizeof(TSongPtr));
     filings_.Reserve(filings_.Size() + songs);
-    filingReserve_ = std::make_unique<MappedHeapReserve>(size_t(songs) * kFilingBytesPerSong);
+    mappedAhead_.emplace(kMappedAheadStep);
+    WillAllocate(size_t(songs) * kSongPlaceBytes);
   }
 }
 
@@ -271,7 +275,7 @@ void TBrowseTree::FileSongs(const QString& category, const QString& subCategory,
 
 void TBrowseTree::EndFiling() {
   filing_ = false;
-  filingReserve_.reset();
+  mappedAhead_.reset();
   ForgetLastFiling();
   if (lastFiled_) {
     UpdateArtist = lastFiled_->GetArtist();
@@ -514,14 +518,14 @@ void TBrowseTree::ShowSubLibrary(int index, bool show) {
       // also when the sub-library has no song to copy.
       CollapseAll(SubLibraries.Objects(0));
       TLibrary* all = SubLibraries.Objects(0);
-      std::optional<MappedHeapReserve> copies;
+      const bool mapsAhead = show && !mappedAhead_;
       if (show) {
         // Room for a row in "All" for each of the sub-library's at most, made once,
         // and memory mapped in for the rows, keys and song lists the copy makes.
         all->Items.Reserve(all->Items.Count() + library->Items.Count());
         all->RowsByKey.reserve(all->RowsByKey.size() + library->Items.Count());
-        copies.emplace(size_t(library->Items.Count()) * kCopiedBytesPerRow +
-                       size_t(std::max(library->SongCount, 0)) * sizeof(TSongPtr));
+        if (mapsAhead) mappedAhead_.emplace(kMappedAheadStep);
+        WillAllocate(size_t(std::max(library->SongCount, 0)) * kSongPlaceBytes);
       }
       for (const auto& rowEntry : library->Items) {
         const TQuivListItem* row = rowEntry.object;
@@ -549,6 +553,7 @@ void TBrowseTree::ShowSubLibrary(int index, bool show) {
         }
       }
       if (!show) CompactRows(SubLibraries.Objects(0));
+      if (mapsAhead) mappedAhead_.reset();
     }
     library->Visible = show;
 

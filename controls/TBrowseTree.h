@@ -28,6 +28,7 @@
 #include <QStringList>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 
 #include "controls/SongFileNameKey.h"
@@ -37,7 +38,7 @@
 #include "core/TLibrary.h"
 #include "core/TSong.h"
 #include "core/TStringListEx.h"
-#include "platform/memory/MappedHeapReserve.h"
+#include "platform/memory/HeapMappedAhead.h"
 
 class TBrowseTree {
  public:
@@ -211,12 +212,18 @@ class TBrowseTree {
   bool filing_ = false;
   LastFiling lastFiling_;
   TSongPtr lastFiled_;
-  // Memory mapped in ahead for the song lists, rows and keys a filing makes.
-  std::unique_ptr<MappedHeapReserve> filingReserve_;
-  // About that many bytes a filed song adds to them, its own album's share included.
-  static constexpr std::size_t kFilingBytesPerSong = 80;
-  // About that many bytes a row copied into "All" takes: its key, its sub-item and their lists.
-  static constexpr std::size_t kCopiedBytesPerRow = 320;
+  // While songs are filed or copied into "All" at once: memory mapped in ahead
+  // for the rows, keys and song lists they make.
+  std::optional<HeapMappedAhead> mappedAhead_;
+  void WillAllocate(std::size_t bytes) {
+    if (mappedAhead_) mappedAhead_->WillAllocate(bytes);
+  }
+  // About that many bytes a new row, a new sub-item and a song's place in a
+  // sub-item take, keys, look-up entries and list room included.
+  static constexpr std::size_t kRowBytes = 320;
+  static constexpr std::size_t kSubItemBytes = 200;
+  static constexpr std::size_t kSongPlaceBytes = 24;
+  static constexpr std::size_t kMappedAheadStep = 4 << 20;
 
   mutable std::mutex songIndexMutex_;
   mutable QHash<SongFileNameKey, SongsOfFileName> songsByFileName_;

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/memory/HeapMappedAhead.h"
 #include "platform/memory/MapInPages.h"
 
 namespace {
@@ -68,4 +69,42 @@ TEST(MappedHeapReserve, SmallAllocationsAfterItTakeAlmostNoPageFaults) {
   EXPECT_TRUE(contentsKept);
   // 16 MB in fresh pages would be about 4,000 faults.
   EXPECT_LT(faults, 100) << "of " << (16 << 20) / 4096 << " pages";
+}
+
+// Mapping ahead in steps: a further reserve only once what was mapped is
+// spoken for, and the allocations said ahead find their pages mapped.
+TEST(HeapMappedAhead, MapsInAStepAtATimeAsTheAllocationsComeNear) {
+  if (kOwnAllocator) GTEST_SKIP() << "a sanitizer's allocator";
+  constexpr std::size_t kStep = 2 << 20;
+  constexpr std::size_t kBatch = 256 * 1024;
+  constexpr std::size_t kBlock = 200;
+  std::vector<std::size_t> mappedAfter;
+  long faults = 0;
+  std::thread([&] {
+    HeapMappedAhead ahead(kStep);
+    std::vector<void*> blocks;
+    blocks.reserve(40 * kBatch / kBlock);
+    MapInPages(blocks.data(), blocks.capacity() * sizeof(void*));
+    for (int batch = 0; batch < 40; ++batch) {
+      ahead.WillAllocate(kBatch);
+      mappedAfter.push_back(ahead.MappedBytes());
+      const long before = threadPageFaults();
+      for (std::size_t i = 0; i < kBatch / kBlock; ++i) {
+        void* block = std::malloc(kBlock - 16);  // about kBlock with the allocator's own word
+        std::memset(block, 1, kBlock - 16);
+        blocks.push_back(block);
+      }
+      faults += threadPageFaults() - before;
+    }
+    for (void* block : blocks) std::free(block);
+  }).join();
+  if (mappedAfter.front() == 0) GTEST_SKIP() << "the system does not map pages ahead";
+  // Eight batches to a step: the mapped bytes grow by a step every eighth batch.
+  for (std::size_t batch = 0; batch < mappedAfter.size(); ++batch) {
+    const std::size_t steps = batch / 8 + 1;
+    EXPECT_GE(mappedAfter[batch], steps * kStep) << batch;
+    EXPECT_LT(mappedAfter[batch], (steps + 1) * kStep) << batch;
+  }
+  // 10 MB in fresh pages would be about 2,500 faults.
+  EXPECT_LT(faults, 150);
 }
