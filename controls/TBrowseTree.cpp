@@ -7,6 +7,7 @@
 #include "core/DisplayNames.h"
 #include "platform/log/Log.h"
 #include "platform/memory/MapInPages.h"
+#include "platform/memory/ReturnUnusedMemory.h"
 
 namespace {
 
@@ -273,9 +274,16 @@ void TBrowseTree::FileSongs(const QString& category, const QString& subCategory,
   if (filedLast != nullptr && AllSongs.last().get() == filedLast) lastFiled_ = AllSongs.last();
 }
 
+void TBrowseTree::ReturnMappedAhead() {
+  if (!mappedAhead_) return;
+  mappedAhead_.reset();
+  // What was mapped in ahead and not used, and what the work freed, goes back.
+  ReturnUnusedMemory();
+}
+
 void TBrowseTree::EndFiling() {
   filing_ = false;
-  mappedAhead_.reset();
+  ReturnMappedAhead();
   ForgetLastFiling();
   if (lastFiled_) {
     UpdateArtist = lastFiled_->GetArtist();
@@ -553,7 +561,7 @@ void TBrowseTree::ShowSubLibrary(int index, bool show) {
         }
       }
       if (!show) CompactRows(SubLibraries.Objects(0));
-      if (mapsAhead) mappedAhead_.reset();
+      if (mapsAhead) ReturnMappedAhead();
     }
     library->Visible = show;
 

@@ -218,6 +218,7 @@ class TBrowseTree {
   void WillAllocate(std::size_t bytes) {
     if (mappedAhead_) mappedAhead_->WillAllocate(bytes);
   }
+  void ReturnMappedAhead();
   // About that many bytes a new row, a new sub-item and a song's place in a
   // sub-item take, keys, look-up entries and list room included.
   static constexpr std::size_t kRowBytes = 320;

@@ -112,7 +112,7 @@ ImportChunks::ImportChunks(QByteArrayView bytes, Setup setup, int workers)
     MapInPages(lines.data(), lines.capacity() * sizeof(ImportedLine));
   }
   workers = std::min(workers, Count() - 1);
-  if (workers > 0) workerReserve_ = std::size_t(bytes_.size()) / std::size_t(workers) * kSongBytesPerLineByte;
+  if (workers > 0) workerReserve_ = std::size_t(double(bytes_.size()) / workers * kSongBytesPerLineByte);
   for (int i = 0; i < workers; ++i) workers_.emplace_back([this] { Work(); });
 }
 

@@ -81,9 +81,11 @@ class ImportChunks {
   static constexpr qsizetype kChunkBytes = 128 * 1024;
   // Chunks parsed ahead of the one being filed, at most.
   static constexpr int kAhead = 16;
-  // A song and its texts take about this many bytes of memory per byte of
-  // its line in the file.
-  static constexpr std::size_t kSongBytesPerLineByte = 2;
+  // A song and its texts take a little more than this many bytes of memory
+  // per byte of its line in the file; a worker maps in that much for its
+  // share of the file ahead, and leaves the rest of its songs to fresh pages
+  // rather than hold memory it may not use.
+  static constexpr double kSongBytesPerLineByte = 1.75;
 
  private:
   // Counts the lines of chunks nobody has counted yet.
