@@ -221,8 +221,10 @@ void TBrowseTree::BeginFiling(int songs) {
     AllSongs.reserve(AllSongs.size() + songs);
     MapInPages(AllSongs.data() + AllSongs.size(), size_t(songs) * sizeof(TSongPtr));
     filings_.Reserve(filings_.Size() + songs);
-    mappedAhead_.emplace(kMappedAheadStep);
-    WillAllocate(size_t(songs) * kSongPlaceBytes);
+    if (songs >= kMapsAheadFrom) {
+      mappedAhead_.emplace(kMappedAheadStep);
+      WillAllocate(size_t(songs) * kSongPlaceBytes);
+    }
   }
 }
 
@@ -526,7 +528,7 @@ void TBrowseTree::ShowSubLibrary(int index, bool show) {
       // also when the sub-library has no song to copy.
       CollapseAll(SubLibraries.Objects(0));
       TLibrary* all = SubLibraries.Objects(0);
-      const bool mapsAhead = show && !mappedAhead_;
+      const bool mapsAhead = show && !mappedAhead_ && library->SongCount >= kMapsAheadFrom;
       if (show) {
         // Room for a row in "All" for each of the sub-library's at most, made once,
         // and memory mapped in for the rows, keys and song lists the copy makes.

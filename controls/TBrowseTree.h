@@ -26,7 +26,6 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -225,6 +224,8 @@ class TBrowseTree {
   static constexpr std::size_t kSubItemBytes = 200;
   static constexpr std::size_t kSongPlaceBytes = 24;
   static constexpr std::size_t kMappedAheadStep = 4 << 20;
+  // Fewer songs than this are filed or copied without: the calls would cost more than they save.
+  static constexpr int kMapsAheadFrom = 10000;
 
   mutable std::mutex songIndexMutex_;
   mutable QHash<SongFileNameKey, SongsOfFileName> songsByFileName_;
