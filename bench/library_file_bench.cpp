@@ -11,7 +11,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <random>
 #include <vector>
@@ -121,7 +123,9 @@ int main(int argc, char** argv) {
   std::printf("Library.db: %d lines, %.1f MB; %d cores, %d import worker threads\n", kSongs,
               bytes.size() / 1e6, QThread::idealThreadCount(), LibraryImport::WorkerThreads());
 
-  for (int round = 0; round < 4; ++round) {
+  // An argument runs fewer rounds: "1" times the process's first import alone.
+  const int rounds = argc > 1 ? std::clamp(std::atoi(argv[1]), 1, 4) : 4;
+  for (int round = 0; round < rounds; ++round) {
     QElapsedTimer t;
     t.start();
     QFile file(LibraryFile::DatabasePath());

@@ -111,8 +111,11 @@ ImportChunks::ImportChunks(QByteArrayView bytes, Setup setup, int workers)
     lines.reserve(linesRoom(chunks_[size_t(i)]));
     MapInPages(lines.data(), lines.capacity() * sizeof(ImportedLine));
   }
-  workers = std::min(workers, Count() - 1);
-  if (workers > 0) workerReserve_ = std::size_t(double(bytes_.size()) / workers * kSongBytesPerLineByte);
+  workers = std::max(0, std::min(workers, Count() - 1));
+  // The importing thread parses about a share as well, between its filing.
+  const std::size_t share = std::size_t(double(bytes_.size()) / (workers + 1) * kSongBytesPerLineByte);
+  if (workers > 0) workerReserve_ = share;
+  ownReserveBytes_ = share;
   for (int i = 0; i < workers; ++i) workers_.emplace_back([this] { Work(); });
 }
 
@@ -188,11 +191,37 @@ void ImportChunks::Work() {
   }
 }
 
+bool ImportChunks::ParseOneAhead(int index) {
+  const int next = nextUnclaimed_.load();
+  if (next >= Count() || next >= index + kAhead || !Claim(next)) return false;
+  char state = kParsed;
+  try {
+    ParseHere(chunks_[size_t(next)]);
+  } catch (...) {
+    state = kFailed;
+  }
+  {
+    std::lock_guard lock(mutex_);
+    ready_[size_t(next)] = state;
+  }
+  parsed_.notify_all();
+  return true;
+}
+
 ImportChunk& ImportChunks::Take(int index) {
   ImportChunk& chunk = chunks_[size_t(index)];
   if (Claim(index)) {
-    Parse(chunk);
+    ParseHere(chunk);
     return chunk;
+  }
+  // While a worker parses this chunk, the importing thread parses one further
+  // on rather than sit idle: with few cores it is half the parsing power.
+  for (;;) {
+    {
+      std::lock_guard lock(mutex_);
+      if (ready_[size_t(index)] != kWaiting) break;
+    }
+    if (!ParseOneAhead(index)) break;
   }
   std::unique_lock lock(mutex_);
   parsed_.wait(lock, [&] { return ready_[size_t(index)] != kWaiting; });
@@ -200,7 +229,7 @@ ImportChunk& ImportChunks::Take(int index) {
     lock.unlock();
     chunk.lines.clear();
     chunk.complaints.clear();
-    Parse(chunk);
+    ParseHere(chunk);
   }
   return chunk;
 }
@@ -220,6 +249,12 @@ void ImportChunks::Release(int index) {
     std::vector<ImportedLine>().swap(chunk.lines);
   }
   parsed_.notify_all();
+}
+
+void ImportChunks::ParseHere(ImportChunk& chunk) {
+  // Made when the importing thread first parses: with many workers it files only.
+  if (!ownReserve_) ownReserve_.emplace(ownReserveBytes_);
+  Parse(chunk);
 }
 
 void ImportChunks::Parse(ImportChunk& chunk) {

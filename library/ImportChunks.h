@@ -17,11 +17,13 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "core/TSong.h"
 #include "library/LibraryFile.h"
+#include "platform/memory/MappedHeapReserve.h"
 
 struct LineMemo;
 
@@ -94,7 +96,12 @@ class ImportChunks {
   void Work();
   // Claims chunk index when nobody has; false when somebody has.
   bool Claim(int index);
+  // Claims and parses the first unclaimed chunk within kAhead of index, the
+  // one being filed; false when there is none.
+  bool ParseOneAhead(int index);
   void Parse(ImportChunk& chunk);
+  // Parse on the importing thread.
+  void ParseHere(ImportChunk& chunk);
   void ParseLine(QByteArrayView bytes, ImportChunk& chunk, LineMemo& memo);
   // The root holding a path (first in list order), -1 for none; the root of
   // the line before is tried first when no root lies within another.
@@ -120,4 +127,7 @@ class ImportChunks {
   std::vector<std::thread> workers_;
   // Bytes each worker maps in ahead for the songs of its share of the file.
   std::size_t workerReserve_ = 0;
+  // The importing thread's own, for the chunks it parses.
+  std::optional<MappedHeapReserve> ownReserve_;
+  std::size_t ownReserveBytes_ = 0;
 };

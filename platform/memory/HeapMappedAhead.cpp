@@ -1,11 +1,101 @@
 #include "platform/memory/HeapMappedAhead.h"
 
 #include <algorithm>
+#include <cstdlib>
+
+#include "platform/memory/MapInPages.h"
+
+namespace {
+// Below the size from which the allocator maps a block of its own, so the
+// pieces come from (and go back to) the thread's ordinary heap.
+constexpr std::size_t kPiece = 120 * 1024;
+}  // namespace
+
+HeapMappedAhead::~HeapMappedAhead() {
+  if (helper_.joinable()) {
+    dropNext_.store(true, std::memory_order_relaxed);
+    {
+      std::lock_guard lock(mutex_);
+      quit_ = true;
+    }
+    changed_.notify_all();
+    helper_.join();
+  }
+  Free(next_);
+}
+
+HeapMappedAhead::Pieces HeapMappedAhead::Take(std::size_t bytes) {
+  Pieces pieces;
+  try {
+    pieces.blocks.reserve(bytes / kPiece + 1);
+  } catch (const std::bad_alloc&) {
+    return pieces;  // a hint only: nothing mapped ahead
+  }
+  for (std::size_t taken = 0; taken < bytes; taken += kPiece) {
+    void* block = std::malloc(kPiece);
+    if (block == nullptr) {
+      pieces.bytes = taken;
+      return pieces;
+    }
+    pieces.blocks.push_back(block);
+  }
+  pieces.bytes = bytes;  // the last piece's rest is left to chance
+  return pieces;
+}
+
+void HeapMappedAhead::Free(Pieces& pieces) {
+  for (void* block : pieces.blocks) std::free(block);
+  pieces = {};
+}
 
 void HeapMappedAhead::MapInMore(std::size_t bytes) {
-  const std::size_t size = std::max(step_, bytes - ahead_);
-  auto reserve = std::make_unique<MappedHeapReserve>(size);
-  mapped_ += reserve->MappedBytes();
-  reserves_.push_back(std::move(reserve));
-  ahead_ += size;
+  Pieces ready;
+  if (helper_.joinable()) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return !nextPending_; });
+    ready = std::move(next_);
+    next_ = {};
+  }
+  // The first step, or what a request larger than the ready step lacks, is
+  // mapped in here: nothing has made it ready.
+  const std::size_t needed = bytes - ahead_;
+  Pieces now = ready.bytes < needed ? Take(std::max(step_, needed - ready.bytes)) : Pieces{};
+  for (void* block : now.blocks) now.mapped += MapInPages(block, kPiece);
+
+  // Taken while the steps above are still held, so it lies above them and
+  // their freed memory is what the thread allocates from next.
+  Pieces following = Take(step_);
+  ahead_ += ready.bytes + now.bytes;
+  mapped_ += ready.mapped + now.mapped;
+  Free(ready);
+  Free(now);
+  if (following.blocks.empty()) return;
+  {
+    std::lock_guard lock(mutex_);
+    next_ = std::move(following);
+    nextPending_ = true;
+  }
+  if (helper_.joinable()) {
+    changed_.notify_all();
+  } else {
+    helper_ = std::thread([this] { MakeReady(); });
+  }
+}
+
+void HeapMappedAhead::MakeReady() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [&] { return nextPending_ || quit_; });
+    if (quit_) return;
+    lock.unlock();
+    std::size_t mapped = 0;
+    for (void* block : next_.blocks) {
+      if (dropNext_.load(std::memory_order_relaxed)) break;
+      mapped += BringInPages(block, kPiece);
+    }
+    lock.lock();
+    next_.mapped = mapped;
+    nextPending_ = false;
+    changed_.notify_all();
+  }
 }

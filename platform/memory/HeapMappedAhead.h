@@ -1,21 +1,34 @@
 #pragma once
 // Keeps memory mapped in ahead of a thread that allocates a great deal in
 // small pieces whose total is only known as it goes (the rows of a library
-// being filed): the thread says what it is about to allocate, and another
-// reserve (MappedHeapReserve) is made whenever what was mapped ahead is
-// spoken for. The reserves stay held until the object goes; it lives and dies
-// on the thread that allocates.
+// being filed): the thread says what it is about to allocate, and gets
+// another step of mapped-in memory whenever what was mapped ahead is spoken
+// for.
+//
+// The step after the one in use is made ready on a helper thread, so the
+// allocating thread does not pay for its pages: their mapping, and the first
+// touch of each page, which on some virtual machines costs as much again.
+// The steps are ordinary allocations, held while they are made ready and
+// freed into the thread's heap when their turn comes; the next one stays held
+// until the object goes, so the allocator does not hand the freed pages
+// straight back to the system. The object lives and dies on the thread that
+// allocates.
 
+#include <atomic>
+#include <condition_variable>
 #include <cstddef>
-#include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
-
-#include "platform/memory/MappedHeapReserve.h"
 
 class HeapMappedAhead {
  public:
-  // step: the bytes each further reserve maps in, at the least.
+  // step: the bytes each further step maps in, at the least.
   explicit HeapMappedAhead(std::size_t step) : step_(step) {}
+  // Drops the step being made ready; its memory goes back to the heap.
+  ~HeapMappedAhead();
+  HeapMappedAhead(const HeapMappedAhead&) = delete;
+  HeapMappedAhead& operator=(const HeapMappedAhead&) = delete;
 
   // The calling thread is about to allocate about this many bytes.
   void WillAllocate(std::size_t bytes) {
@@ -23,14 +36,34 @@ class HeapMappedAhead {
     ahead_ -= bytes;
   }
 
-  // The bytes mapped in ahead so far.
+  // The bytes handed to the thread mapped in so far; 0 where the system does
+  // not offer it.
   std::size_t MappedBytes() const { return mapped_; }
 
  private:
+  // Allocations held until their memory is handed over.
+  struct Pieces {
+    std::vector<void*> blocks;
+    std::size_t bytes = 0;   // asked for and allocated
+    std::size_t mapped = 0;  // of those, mapped in
+  };
+  static Pieces Take(std::size_t bytes);
+  static void Free(Pieces& pieces);
+
   void MapInMore(std::size_t bytes);
+  // Helper thread: makes next_ ready whenever it is handed one.
+  void MakeReady();
 
   std::size_t step_;
   std::size_t ahead_ = 0;  // bytes mapped in and not yet spoken for
   std::size_t mapped_ = 0;
-  std::vector<std::unique_ptr<MappedHeapReserve>> reserves_;
+
+  std::thread helper_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  // The helper's while nextPending_ is set, then the allocating thread's.
+  Pieces next_;
+  bool nextPending_ = false;  // guarded by mutex_
+  bool quit_ = false;         // guarded by mutex_
+  std::atomic<bool> dropNext_{false};
 };

@@ -19,3 +19,16 @@ std::size_t MapInPages(void* begin, std::size_t bytes) noexcept {
   if (madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE) != 0) return 0;
   return end - first;
 }
+
+std::size_t BringInPages(void* begin, std::size_t bytes) noexcept {
+  const std::size_t mapped = MapInPages(begin, bytes);
+  if (begin == nullptr || bytes == 0) return mapped;
+  static const auto page = std::size_t(sysconf(_SC_PAGESIZE));
+  // Volatile, so the reads are made though nothing uses what they read.
+  const volatile char* bytesIn = static_cast<const volatile char*>(begin);
+  char sum = 0;
+  for (std::size_t at = 0; at < bytes; at += page) sum = char(sum + bytesIn[at]);
+  sum = char(sum + bytesIn[bytes - 1]);
+  static_cast<void>(sum);
+  return mapped;
+}

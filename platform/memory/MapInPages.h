@@ -10,3 +10,10 @@
 // allocation is itself mapped and writable, so the range's ends need not lie
 // on page boundaries. The bytes mapped in, 0 where the system refused.
 std::size_t MapInPages(void* begin, std::size_t bytes) noexcept;
+
+// As MapInPages, then reads a byte of every page: on some virtual machines the
+// first access to a page after it is mapped costs as much again as mapping it,
+// whichever thread makes it. Done by a helper thread, it spares the thread
+// that uses the memory both costs. The bytes mapped in, 0 where the system
+// refused; the pages are read in any case.
+std::size_t BringInPages(void* begin, std::size_t bytes) noexcept;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "platform/memory/MapInPages.h"
@@ -12,7 +13,7 @@ namespace {
 constexpr std::size_t kPiece = 120 * 1024;
 }  // namespace
 
-MappedHeapReserve::MappedHeapReserve(std::size_t bytes) {
+MappedHeapReserve::MappedHeapReserve(std::size_t bytes) try {
   std::vector<void*> pieces;
   pieces.reserve(bytes / kPiece + 1);
   for (std::size_t taken = 0; taken < bytes; taken += kPiece) {
@@ -26,6 +27,8 @@ MappedHeapReserve::MappedHeapReserve(std::size_t bytes) {
   held_ = *highest;
   pieces.erase(highest);
   for (void* piece : pieces) std::free(piece);
+} catch (const std::bad_alloc&) {
+  // No room even for the list of pieces: then there is nothing to map ahead.
 }
 
 MappedHeapReserve::~MappedHeapReserve() { std::free(held_); }

@@ -71,22 +71,25 @@ TEST(MappedHeapReserve, SmallAllocationsAfterItTakeAlmostNoPageFaults) {
   EXPECT_LT(faults, 100) << "of " << (16 << 20) / 4096 << " pages";
 }
 
-// Mapping ahead in steps: a further reserve only once what was mapped is
-// spoken for, and the allocations said ahead find their pages mapped.
+// Mapping ahead in steps: a further step only once what was mapped is spoken
+// for, the allocations said ahead find their pages mapped, and the steps after
+// the first are made ready on another thread.
 TEST(HeapMappedAhead, MapsInAStepAtATimeAsTheAllocationsComeNear) {
-  if (kOwnAllocator) GTEST_SKIP() << "a sanitizer's allocator";
   constexpr std::size_t kStep = 2 << 20;
   constexpr std::size_t kBatch = 256 * 1024;
   constexpr std::size_t kBlock = 200;
   std::vector<std::size_t> mappedAfter;
   long faults = 0;
+  long mappingFaults = 0;  // the pages this thread mapped in itself
   std::thread([&] {
     HeapMappedAhead ahead(kStep);
     std::vector<void*> blocks;
     blocks.reserve(40 * kBatch / kBlock);
     MapInPages(blocks.data(), blocks.capacity() * sizeof(void*));
     for (int batch = 0; batch < 40; ++batch) {
+      const long beforeMapping = threadPageFaults();
       ahead.WillAllocate(kBatch);
+      mappingFaults += threadPageFaults() - beforeMapping;
       mappedAfter.push_back(ahead.MappedBytes());
       const long before = threadPageFaults();
       for (std::size_t i = 0; i < kBatch / kBlock; ++i) {
@@ -98,6 +101,9 @@ TEST(HeapMappedAhead, MapsInAStepAtATimeAsTheAllocationsComeNear) {
     }
     for (void* block : blocks) std::free(block);
   }).join();
+  // Under a sanitizer the steps and their helper thread run all the same, but
+  // its allocator keeps its own heap, so the figures say nothing.
+  if (kOwnAllocator) GTEST_SKIP() << "a sanitizer's allocator";
   if (mappedAfter.front() == 0) GTEST_SKIP() << "the system does not map pages ahead";
   // Eight batches to a step: the mapped bytes grow by a step every eighth batch.
   for (std::size_t batch = 0; batch < mappedAfter.size(); ++batch) {
@@ -107,4 +113,6 @@ TEST(HeapMappedAhead, MapsInAStepAtATimeAsTheAllocationsComeNear) {
   }
   // 10 MB in fresh pages would be about 2,500 faults.
   EXPECT_LT(faults, 150);
+  // About the first step's 512 pages: the four after it were mapped elsewhere.
+  EXPECT_LT(mappingFaults, 2 * long(kStep / 4096));
 }
