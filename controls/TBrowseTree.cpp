@@ -222,7 +222,7 @@ void TBrowseTree::BeginFiling(int songs) {
     MapInPages(AllSongs.data() + AllSongs.size(), size_t(songs) * sizeof(TSongPtr));
     filings_.Reserve(filings_.Size() + songs);
     if (songs >= kMapsAheadFrom) {
-      mappedAhead_.emplace(kMappedAheadStep);
+      mappedAhead_.emplace(kMappedAheadStep, HeapMappedAhead::HelperPays());
       WillAllocate(size_t(songs) * kSongPlaceBytes);
     }
   }
@@ -534,7 +534,7 @@ void TBrowseTree::ShowSubLibrary(int index, bool show) {
         // and memory mapped in for the rows, keys and song lists the copy makes.
         all->Items.Reserve(all->Items.Count() + library->Items.Count());
         all->RowsByKey.reserve(all->RowsByKey.size() + library->Items.Count());
-        if (mapsAhead) mappedAhead_.emplace(kMappedAheadStep);
+        if (mapsAhead) mappedAhead_.emplace(kMappedAheadStep, HeapMappedAhead::HelperPays());
         WillAllocate(size_t(std::max(library->SongCount, 0)) * kSongPlaceBytes);
       }
       for (const auto& rowEntry : library->Items) {

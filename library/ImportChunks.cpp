@@ -113,9 +113,7 @@ ImportChunks::ImportChunks(QByteArrayView bytes, Setup setup, int workers)
   }
   workers = std::max(0, std::min(workers, Count() - 1));
   // The importing thread parses about a share as well, between its filing.
-  const std::size_t share = std::size_t(double(bytes_.size()) / (workers + 1) * kSongBytesPerLineByte);
-  if (workers > 0) workerReserve_ = share;
-  ownReserveBytes_ = share;
+  if (workers > 0) workerReserve_ = std::size_t(double(bytes_.size()) / (workers + 1) * kSongBytesPerLineByte);
   for (int i = 0; i < workers; ++i) workers_.emplace_back([this] { Work(); });
 }
 
@@ -236,28 +234,30 @@ ImportChunk& ImportChunks::Take(int index) {
 
 void ImportChunks::Release(int index) {
   ImportChunk& chunk = chunks_[size_t(index)];
-  chunk.lines.clear();
   std::vector<LibraryFile::LineComplaint>().swap(chunk.complaints);
   {
     std::lock_guard lock(mutex_);
     released_ = index + 1;
-    if (index + kAhead < Count()) {
-      std::vector<ImportedLine>& next = chunks_[size_t(index + kAhead)].lines;
-      next = std::move(chunk.lines);
-      next.reserve(linesRoom(chunks_[size_t(index + kAhead)]));
-    }
-    std::vector<ImportedLine>().swap(chunk.lines);
+    // Handed on with its lines still in it: whoever parses the later chunk
+    // clears them, so dropping their texts, which the workers made, does not
+    // hold up the filing.
+    if (index + kAhead < Count()) chunks_[size_t(index + kAhead)].lines = std::move(chunk.lines);
   }
+  std::vector<ImportedLine>().swap(chunk.lines);
   parsed_.notify_all();
 }
 
 void ImportChunks::ParseHere(ImportChunk& chunk) {
-  // Made when the importing thread first parses: with many workers it files only.
-  if (!ownReserve_) ownReserve_.emplace(ownReserveBytes_);
+  // Mapped in as the importing thread parses, chunk by chunk: how much it
+  // parses between its filing depends on how well the workers keep up.
+  if (!ownAhead_) ownAhead_.emplace(kOwnMappingStep, false);
+  ownAhead_->WillAllocate(std::size_t(double(chunk.end - chunk.begin) * kSongBytesPerLineByte));
   Parse(chunk);
 }
 
 void ImportChunks::Parse(ImportChunk& chunk) {
+  chunk.lines.clear();  // those of the chunk that handed its list on
+  chunk.lines.reserve(linesRoom(chunk));
   const char* begin = bytes_.data() + chunk.begin;
   const char* end = bytes_.data() + chunk.end;
   LineMemo memo;

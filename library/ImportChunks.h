@@ -23,7 +23,7 @@
 
 #include "core/TSong.h"
 #include "library/LibraryFile.h"
-#include "platform/memory/MappedHeapReserve.h"
+#include "platform/memory/HeapMappedAhead.h"
 
 struct LineMemo;
 
@@ -70,7 +70,8 @@ class ImportChunks {
   qsizetype LineCount();
   // Chunk index parsed; waits for the worker that has it.
   ImportChunk& Take(int index);
-  // Frees what the chunk still holds once it has been filed.
+  // Once the chunk has been filed: hands its list of lines on to a later
+  // chunk, or frees it, and frees what else it holds.
   void Release(int index);
   // No worker begins another chunk or line; parsed chunks stay.
   void Stop();
@@ -88,6 +89,8 @@ class ImportChunks {
   // share of the file ahead, and leaves the rest of its songs to fresh pages
   // rather than hold memory it may not use.
   static constexpr double kSongBytesPerLineByte = 1.75;
+  // The importing thread maps in this much at a time for the chunks it parses.
+  static constexpr std::size_t kOwnMappingStep = 1 << 20;
 
  private:
   // Counts the lines of chunks nobody has counted yet.
@@ -127,7 +130,6 @@ class ImportChunks {
   std::vector<std::thread> workers_;
   // Bytes each worker maps in ahead for the songs of its share of the file.
   std::size_t workerReserve_ = 0;
-  // The importing thread's own, for the chunks it parses.
-  std::optional<MappedHeapReserve> ownReserve_;
-  std::size_t ownReserveBytes_ = 0;
+  // The importing thread's, for the chunks it parses.
+  std::optional<HeapMappedAhead> ownAhead_;
 };

@@ -1,7 +1,10 @@
 #include "platform/memory/HeapMappedAhead.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <system_error>
 
 #include "platform/memory/MapInPages.h"
 
@@ -10,6 +13,13 @@ namespace {
 // pieces come from (and go back to) the thread's ordinary heap.
 constexpr std::size_t kPiece = 120 * 1024;
 }  // namespace
+
+bool HeapMappedAhead::HelperPays() {
+  cpu_set_t cores;
+  CPU_ZERO(&cores);
+  if (sched_getaffinity(0, sizeof(cores), &cores) != 0) return false;
+  return CPU_COUNT(&cores) > 2;
+}
 
 HeapMappedAhead::~HeapMappedAhead() {
   if (helper_.joinable()) {
@@ -22,6 +32,7 @@ HeapMappedAhead::~HeapMappedAhead() {
     helper_.join();
   }
   Free(next_);
+  for (void* block : held_) std::free(block);
 }
 
 HeapMappedAhead::Pieces HeapMappedAhead::Take(std::size_t bytes) {
@@ -64,9 +75,19 @@ void HeapMappedAhead::MapInMore(std::size_t bytes) {
 
   // Taken while the steps above are still held, so it lies above them and
   // their freed memory is what the thread allocates from next.
-  Pieces following = Take(step_);
+  Pieces following = withHelper_ ? Take(step_) : Pieces{};
   ahead_ += ready.bytes + now.bytes;
   mapped_ += ready.mapped + now.mapped;
+  if (following.blocks.empty() && !now.blocks.empty()) {
+    // Nothing above holds the heap's end: the highest piece does.
+    const auto highest = std::max_element(now.blocks.begin(), now.blocks.end());
+    try {
+      held_.push_back(*highest);
+      now.blocks.erase(highest);
+    } catch (const std::bad_alloc&) {
+      // Then the allocator may hand the pages back: a hint lost, nothing more.
+    }
+  }
   Free(ready);
   Free(now);
   if (following.blocks.empty()) return;
@@ -77,8 +98,16 @@ void HeapMappedAhead::MapInMore(std::size_t bytes) {
   }
   if (helper_.joinable()) {
     changed_.notify_all();
-  } else {
+    return;
+  }
+  try {
     helper_ = std::thread([this] { MakeReady(); });
+  } catch (const std::system_error&) {
+    // No thread to be had: the step goes back, and the next ones are mapped here.
+    std::lock_guard lock(mutex_);
+    Free(next_);
+    nextPending_ = false;
+    withHelper_ = false;
   }
 }
 

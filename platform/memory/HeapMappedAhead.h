@@ -5,7 +5,7 @@
 // another step of mapped-in memory whenever what was mapped ahead is spoken
 // for.
 //
-// The step after the one in use is made ready on a helper thread, so the
+// The step after the one in use can be made ready on a helper thread, so the
 // allocating thread does not pay for its pages: their mapping, and the first
 // touch of each page, which on some virtual machines costs as much again.
 // The steps are ordinary allocations, held while they are made ready and
@@ -23,8 +23,10 @@
 
 class HeapMappedAhead {
  public:
-  // step: the bytes each further step maps in, at the least.
-  explicit HeapMappedAhead(std::size_t step) : step_(step) {}
+  // step: the bytes each further step maps in, at the least. withHelper: the
+  // steps after the first are made ready on a helper thread; without it, each
+  // is mapped in on the allocating thread when its turn comes.
+  HeapMappedAhead(std::size_t step, bool withHelper) : step_(step), withHelper_(withHelper) {}
   // Drops the step being made ready; its memory goes back to the heap.
   ~HeapMappedAhead();
   HeapMappedAhead(const HeapMappedAhead&) = delete;
@@ -35,6 +37,11 @@ class HeapMappedAhead {
     if (bytes > ahead_) MapInMore(bytes);
     ahead_ -= bytes;
   }
+
+  // Whether a helper thread gains anything here: with no more than two cores
+  // it only takes turns with the allocating thread and the threads feeding it,
+  // and the step it makes ready last is work for nothing.
+  static bool HelperPays();
 
   // The bytes handed to the thread mapped in so far; 0 where the system does
   // not offer it.
@@ -55,6 +62,7 @@ class HeapMappedAhead {
   void MakeReady();
 
   std::size_t step_;
+  bool withHelper_;
   std::size_t ahead_ = 0;  // bytes mapped in and not yet spoken for
   std::size_t mapped_ = 0;
 
@@ -63,6 +71,7 @@ class HeapMappedAhead {
   std::condition_variable changed_;
   // The helper's while nextPending_ is set, then the allocating thread's.
   Pieces next_;
+  std::vector<void*> held_;  // the highest piece of steps with none made ready above
   bool nextPending_ = false;  // guarded by mutex_
   bool quit_ = false;         // guarded by mutex_
   std::atomic<bool> dropNext_{false};

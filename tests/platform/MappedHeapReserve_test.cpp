@@ -72,47 +72,56 @@ TEST(MappedHeapReserve, SmallAllocationsAfterItTakeAlmostNoPageFaults) {
 }
 
 // Mapping ahead in steps: a further step only once what was mapped is spoken
-// for, the allocations said ahead find their pages mapped, and the steps after
-// the first are made ready on another thread.
+// for, and the allocations said ahead find their pages mapped; with a helper,
+// the steps after the first are made ready on another thread.
 TEST(HeapMappedAhead, MapsInAStepAtATimeAsTheAllocationsComeNear) {
   constexpr std::size_t kStep = 2 << 20;
   constexpr std::size_t kBatch = 256 * 1024;
   constexpr std::size_t kBlock = 200;
-  std::vector<std::size_t> mappedAfter;
-  long faults = 0;
-  long mappingFaults = 0;  // the pages this thread mapped in itself
-  std::thread([&] {
-    HeapMappedAhead ahead(kStep);
-    std::vector<void*> blocks;
-    blocks.reserve(40 * kBatch / kBlock);
-    MapInPages(blocks.data(), blocks.capacity() * sizeof(void*));
-    for (int batch = 0; batch < 40; ++batch) {
-      const long beforeMapping = threadPageFaults();
-      ahead.WillAllocate(kBatch);
-      mappingFaults += threadPageFaults() - beforeMapping;
-      mappedAfter.push_back(ahead.MappedBytes());
-      const long before = threadPageFaults();
-      for (std::size_t i = 0; i < kBatch / kBlock; ++i) {
-        void* block = std::malloc(kBlock - 16);  // about kBlock with the allocator's own word
-        std::memset(block, 1, kBlock - 16);
-        blocks.push_back(block);
+  constexpr long kStepPages = long(kStep / 4096);
+  // All kept to the end: a thread may take over the heap of the one before,
+  // and free memory left there would stand in for the steps.
+  std::vector<void*> blocks;
+  blocks.reserve(2 * 40 * kBatch / kBlock);
+  MapInPages(blocks.data(), blocks.capacity() * sizeof(void*));
+  for (const bool withHelper : {true, false}) {
+    SCOPED_TRACE(withHelper ? "with a helper" : "without");
+    std::vector<std::size_t> mappedAfter;
+    long faults = 0;
+    long mappingFaults = 0;  // the pages this thread mapped in itself
+    std::thread([&] {
+      HeapMappedAhead ahead(kStep, withHelper);
+      for (int batch = 0; batch < 40; ++batch) {
+        const long beforeMapping = threadPageFaults();
+        ahead.WillAllocate(kBatch);
+        mappingFaults += threadPageFaults() - beforeMapping;
+        mappedAfter.push_back(ahead.MappedBytes());
+        const long before = threadPageFaults();
+        for (std::size_t i = 0; i < kBatch / kBlock; ++i) {
+          void* block = std::malloc(kBlock - 16);  // about kBlock with the allocator's own word
+          std::memset(block, 1, kBlock - 16);
+          blocks.push_back(block);
+        }
+        faults += threadPageFaults() - before;
       }
-      faults += threadPageFaults() - before;
+    }).join();
+    // Under a sanitizer the steps and their helper thread run all the same, but
+    // its allocator keeps its own heap, so the figures say nothing.
+    if (kOwnAllocator || mappedAfter.front() == 0) continue;
+    // Eight batches to a step: the mapped bytes grow by a step every eighth batch.
+    for (std::size_t batch = 0; batch < mappedAfter.size(); ++batch) {
+      const std::size_t steps = batch / 8 + 1;
+      EXPECT_GE(mappedAfter[batch], steps * kStep) << batch;
+      EXPECT_LT(mappedAfter[batch], (steps + 1) * kStep) << batch;
     }
-    for (void* block : blocks) std::free(block);
-  }).join();
-  // Under a sanitizer the steps and their helper thread run all the same, but
-  // its allocator keeps its own heap, so the figures say nothing.
-  if (kOwnAllocator) GTEST_SKIP() << "a sanitizer's allocator";
-  if (mappedAfter.front() == 0) GTEST_SKIP() << "the system does not map pages ahead";
-  // Eight batches to a step: the mapped bytes grow by a step every eighth batch.
-  for (std::size_t batch = 0; batch < mappedAfter.size(); ++batch) {
-    const std::size_t steps = batch / 8 + 1;
-    EXPECT_GE(mappedAfter[batch], steps * kStep) << batch;
-    EXPECT_LT(mappedAfter[batch], (steps + 1) * kStep) << batch;
+    // 10 MB in fresh pages would be about 2,500 faults.
+    EXPECT_LT(faults, 150);
+    if (withHelper) {
+      // About the first step's pages: the four after it were mapped elsewhere.
+      EXPECT_LT(mappingFaults, 2 * kStepPages);
+    } else {
+      EXPECT_GT(mappingFaults, 4 * kStepPages);
+    }
   }
-  // 10 MB in fresh pages would be about 2,500 faults.
-  EXPECT_LT(faults, 150);
-  // About the first step's 512 pages: the four after it were mapped elsewhere.
-  EXPECT_LT(mappingFaults, 2 * long(kStep / 4096));
+  for (void* block : blocks) std::free(block);
 }
