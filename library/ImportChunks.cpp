@@ -112,8 +112,9 @@ ImportChunks::ImportChunks(QByteArrayView bytes, Setup setup, int workers)
     MapInPages(lines.data(), lines.capacity() * sizeof(ImportedLine));
   }
   workers = std::max(0, std::min(workers, Count() - 1));
-  // The importing thread parses about a share as well, between its filing.
-  if (workers > 0) workerReserve_ = std::size_t(double(bytes_.size()) / (workers + 1) * kSongBytesPerLineByte);
+  // The importing thread parses too, but only where the workers fall behind
+  // its filing: the workers' shares are made for the whole file.
+  if (workers > 0) workerReserve_ = std::size_t(double(bytes_.size()) / workers * kSongBytesPerLineByte);
   for (int i = 0; i < workers; ++i) workers_.emplace_back([this] { Work(); });
 }
 
