@@ -1,8 +1,9 @@
 // Import and export of a 100,000-line Library.db: the time to state 1, the
 // export, and the floor (reading the file and splitting its lines and fields).
-// A plain timing tool: run it by hand, it prints milliseconds. The import's
-// [cpu] is the importing thread's own; its worker threads come on top. The
-// page faults count the pages the import maps in ahead, a call at a time, too.
+// A plain timing tool: run it by hand ("library_file_bench [rounds]
+// [tree-first]"), it prints milliseconds. The import's [cpu] is the importing
+// thread's own; its worker threads come on top. The page faults count the
+// pages the import maps in ahead, a call at a time, too.
 
 #include <sys/resource.h>
 
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <random>
 #include <vector>
@@ -123,8 +125,18 @@ int main(int argc, char** argv) {
   std::printf("Library.db: %d lines, %.1f MB; %d cores, %d import worker threads\n", kSongs,
               bytes.size() / 1e6, QThread::idealThreadCount(), LibraryImport::WorkerThreads());
 
-  // An argument runs fewer rounds: "1" times the process's first import alone.
-  const int rounds = argc > 1 ? std::clamp(std::atoi(argv[1]), 1, 4) : 4;
+  // A number runs fewer rounds: "1" times the process's first import alone.
+  // "tree-first" swaps the targets, so the first import is the player's own
+  // case at its start: a fresh process filing into the browse tree.
+  int rounds = 4;
+  bool treeFirst = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "tree-first") == 0) {
+      treeFirst = true;
+    } else {
+      rounds = std::clamp(std::atoi(argv[i]), 1, 4);
+    }
+  }
   for (int round = 0; round < rounds; ++round) {
     QElapsedTimer t;
     t.start();
@@ -143,11 +155,13 @@ int main(int argc, char** argv) {
     const double floorCpu = cpuMs() - floorCpu0;
 
     ImportState state;
-    // Odd rounds file into the browse tree itself, even ones only keep the songs.
+    // Odd rounds file into the browse tree itself, even ones only keep the
+    // songs; tree-first the other way round.
     VectorTarget vectorTarget;
     TBrowseTree tree;
     BrowseTreeTarget treeTarget(tree);
-    LibraryTarget& target = round % 2 ? static_cast<LibraryTarget&>(treeTarget) : vectorTarget;
+    const bool intoTree = (round % 2 == 1) != treeFirst;
+    LibraryTarget& target = intoTree ? static_cast<LibraryTarget&>(treeTarget) : vectorTarget;
     LibraryImportInput input;
     input.rootPaths = {"/home/jukebox/Music", "/srv/music/Pop"};
     input.rootNames = {"Music", "Pop"};
@@ -172,14 +186,14 @@ int main(int argc, char** argv) {
     target.SortLibrary();
     const double sortMs = ms(t);
     std::printf("%s: sort %.0f ms, import page faults %ld (%ld on the importing thread)\n",
-                round % 2 ? "browse tree" : "songs only", sortMs, importFaults, importOwnFaults);
+                intoTree ? "browse tree" : "songs only", sortMs, importFaults, importOwnFaults);
     std::printf(
         "round %d: floor (read + split) %.0f ms [cpu %.0f] (%lld separators), import to state %d: %.0f ms "
         "[cpu %.0f] (%d songs), export %.0f ms [cpu %.0f]\n",
         round, floor, floorCpu, (long long)fields, state.Value(), import, importCpu, importer.ImportedSongs(),
         exportMs, exportCpu);
     std::printf("round %d: import / floor %.2f (%s, goal <= 1.5)\n", round, import / floor,
-                round % 2 ? "browse tree" : "songs only");
+                intoTree ? "browse tree" : "songs only");
   }
   return 0;
 }

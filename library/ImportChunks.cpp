@@ -161,8 +161,9 @@ qsizetype ImportChunks::LineCount() {
 }
 
 void ImportChunks::Work() {
-  const MappedHeapReserve reserve(workerReserve_);
+  // Counting first: the import waits for the count before it files anything.
   CountChunks();
+  const MappedHeapReserve reserve(workerReserve_);
   while (!stopped_.load(std::memory_order_relaxed)) {
     const int index = nextUnclaimed_.fetch_add(1);
     if (index >= Count()) return;
