@@ -71,7 +71,7 @@ class HeapMappedAhead {
   std::condition_variable changed_;
   // The helper's while nextPending_ is set, then the allocating thread's.
   Pieces next_;
-  std::vector<void*> held_;  // the highest piece of steps with none made ready above
+  std::vector<void*> held_;   // the highest piece of steps with none made ready above
   bool nextPending_ = false;  // guarded by mutex_
   bool quit_ = false;         // guarded by mutex_
   std::atomic<bool> dropNext_{false};

@@ -7,20 +7,14 @@
 
 #include "platform/memory/MapInPages.h"
 
-namespace {
-// Below the size from which the allocator maps a block of its own, so the
-// pieces come from (and go back to) the thread's ordinary heap.
-constexpr std::size_t kPiece = 120 * 1024;
-}  // namespace
-
 MappedHeapReserve::MappedHeapReserve(std::size_t bytes) try {
   std::vector<void*> pieces;
-  pieces.reserve(bytes / kPiece + 1);
-  for (std::size_t taken = 0; taken < bytes; taken += kPiece) {
-    void* piece = std::malloc(kPiece);
+  pieces.reserve(bytes / kPieceBytes + 1);
+  for (std::size_t taken = 0; taken < bytes; taken += kPieceBytes) {
+    void* piece = std::malloc(kPieceBytes);
     if (piece == nullptr) break;
     pieces.push_back(piece);
-    mappedBytes_ += MapInPages(piece, kPiece);
+    mappedBytes_ += MapInPages(piece, kPieceBytes);
   }
   if (pieces.empty()) return;
   const auto highest = std::max_element(pieces.begin(), pieces.end());

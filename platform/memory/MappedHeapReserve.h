@@ -21,6 +21,11 @@ class MappedHeapReserve {
   // The bytes whose pages were mapped ahead; 0 where the system does not offer it.
   std::size_t MappedBytes() const { return mappedBytes_; }
 
+  // The allocations it is made of: below the size from which the allocator
+  // maps a block of its own, so they come from (and go back to) the thread's
+  // ordinary heap.
+  static constexpr std::size_t kPieceBytes = 120 * 1024;
+
  private:
   void* held_ = nullptr;
   std::size_t mappedBytes_ = 0;
