@@ -175,36 +175,35 @@ void ImportChunks::Work() {
                    [&] { return index < released_ + kAhead || stopped_.load(std::memory_order_relaxed); });
       if (stopped_.load(std::memory_order_relaxed)) return;
     }
-    // A chunk a worker could not parse (out of memory) is parsed again by
-    // Take, where a failure reaches the import.
-    char state = kParsed;
-    try {
-      Parse(chunks_[size_t(index)]);
-    } catch (...) {
-      state = kFailed;
-    }
-    {
-      std::lock_guard lock(mutex_);
-      ready_[size_t(index)] = state;
-    }
-    parsed_.notify_all();
+    ParseClaimed(index, false);
   }
 }
 
-bool ImportChunks::ParseOneAhead(int index) {
-  const int next = nextUnclaimed_.load();
-  if (next >= Count() || next >= index + kAhead || !Claim(next)) return false;
+void ImportChunks::ParseClaimed(int index, bool here) {
+  // A chunk that could not be parsed ahead (out of memory) is parsed again by
+  // Take, where a failure reaches the import.
   char state = kParsed;
   try {
-    ParseHere(chunks_[size_t(next)]);
+    ImportChunk& chunk = chunks_[size_t(index)];
+    if (here) {
+      ParseHere(chunk);
+    } else {
+      Parse(chunk);
+    }
   } catch (...) {
     state = kFailed;
   }
   {
     std::lock_guard lock(mutex_);
-    ready_[size_t(next)] = state;
+    ready_[size_t(index)] = state;
   }
   parsed_.notify_all();
+}
+
+bool ImportChunks::ParseOneAhead(int index) {
+  const int next = nextUnclaimed_.load();
+  if (next >= Count() || next >= index + kAhead || !Claim(next)) return false;
+  ParseClaimed(next, true);
   return true;
 }
 

@@ -102,6 +102,9 @@ class ImportChunks {
   // Claims and parses the first unclaimed chunk within kAhead of index, the
   // one being filed; false when there is none.
   bool ParseOneAhead(int index);
+  // Parses chunk index, claimed ahead of the filing, and marks it parsed or
+  // failed; here: on the importing thread.
+  void ParseClaimed(int index, bool here);
   void Parse(ImportChunk& chunk);
   // Parse on the importing thread.
   void ParseHere(ImportChunk& chunk);
