@@ -48,6 +48,10 @@ class VectorTarget : public LibraryTarget {
     MapInPages(songs.data() + songs.size(), size_t(count) * sizeof(TSongPtr));
   }
   void AddSong(const QString&, const QString&, const TSongPtr& song, bool) override { songs.push_back(song); }
+  // Takes the songs over, as the browse tree takes them into its sub-items.
+  void FileSongs(const QString&, const QString&, std::span<TSongPtr> run) override {
+    for (TSongPtr& song : run) songs.push_back(std::move(song));
+  }
   bool RemoveSong(const QString&, const QString&, const TSongPtr&, bool) override { return false; }
   TSongPtr GetSong(const QString&) const override { return nullptr; }
   std::vector<TSongPtr> GetAllSongs() const override { return songs; }

@@ -1,8 +1,11 @@
 // The time from the player's process start to "Form Show done" and to the
 // ready state (import state 2), with an empty library and with libraries of
-// 100,000 songs (a usual one and a hard case), on the "No sound" device, headless; read from the log's
-// time stamps. With the library it also splits the way into its stages, each
-// as the median time from the process start to a log line.
+// 100,000 songs (a usual one and a hard case), on the "No sound" device,
+// headless; read from the log's time stamps. The hard case is started from
+// its file as generated, and from the file the player itself wrote at the
+// exit of a first run, as a venue's player starts every day. With a library
+// it also splits the way into its stages, each as the median time from the
+// process start to a log line.
 // A plain timing tool: run it by hand from build/bench, it prints milliseconds.
 
 #include <QCoreApplication>
@@ -89,6 +92,22 @@ constexpr Stage kStages[] = {
     {"Application Ready", "ready, state 2"},
 };
 
+// Starts the player on a data folder and ends it once it had time to come up;
+// at its exit it writes the log and the library file.
+bool runPlayer(const QString& binary, const QString& data, int upMs) {
+  QProcess player;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  environment.insert(QStringLiteral("QORVANE_AUDIO"), QStringLiteral("null"));
+  environment.insert(QStringLiteral("QORVANE_DATA_DIR"), data);
+  player.setProcessEnvironment(environment);
+  player.start(binary, {});
+  if (!player.waitForStarted(kTimeoutMs)) return false;
+  QThread::msleep(upMs);
+  player.terminate();
+  return player.waitForFinished(kTimeoutMs);
+}
+
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values.empty() ? 0 : values[values.size() / 2];
@@ -108,33 +127,32 @@ int main(int argc, char** argv) {
   std::printf("cores: %d\n", QThread::idealThreadCount());
   const struct {
     Shape shape;
+    bool writtenByPlayer;  // started from the file the player wrote at the exit of a first run
     const char* name;
   } libraries[] = {
-      {Shape::kEmpty, "empty library"},
-      {Shape::kAlbums, "100,000 songs, albums of ten"},
-      {Shape::kSmallAlbumsMixed, "100,000 songs, 53,000 albums of about two, mixed"},
+      {Shape::kEmpty, false, "empty library"},
+      {Shape::kAlbums, false, "100,000 songs, albums of ten"},
+      {Shape::kSmallAlbumsMixed, false, "100,000 songs, 53,000 albums of about two, mixed"},
+      {Shape::kSmallAlbumsMixed, true, "the same, from the file the player wrote"},
   };
+  constexpr int kLibraryUpMs = 4000;
+  const QStringList dataFiles = {QStringLiteral("Library.db"), QStringLiteral("TheQorvane.ini")};
   for (const auto& library : libraries) {
     const bool songs = library.shape != Shape::kEmpty;
+    QTemporaryDir source;
+    if (songs && !writeLibrary(source.path(), library.shape)) return 1;
+    if (library.writtenByPlayer && !runPlayer(binary, source.path(), kLibraryUpMs)) return 1;
     std::vector<double> toShown;
     std::vector<double> toReady;
     std::vector<std::vector<double>> toStage(std::size(kStages));
     for (int run = 0; run < kRuns; ++run) {
       QTemporaryDir data;
-      if (songs && !writeLibrary(data.path(), library.shape)) return 1;
-      QProcess player;
-      QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-      environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-      environment.insert(QStringLiteral("QORVANE_AUDIO"), QStringLiteral("null"));
-      environment.insert(QStringLiteral("QORVANE_DATA_DIR"), data.path());
-      player.setProcessEnvironment(environment);
+      for (const QString& file : songs ? dataFiles : QStringList()) {
+        if (!QFile::copy(source.filePath(file), data.filePath(file))) return 1;
+      }
       const QDateTime started = QDateTime::currentDateTime();
-      player.start(binary, {});
-      if (!player.waitForStarted(kTimeoutMs)) return 1;
       // The log reaches its file at exit: let the player come up, then end it.
-      QThread::msleep(songs ? 4000 : 1500);
-      player.terminate();
-      player.waitForFinished(kTimeoutMs);
+      if (!runPlayer(binary, data.path(), songs ? kLibraryUpMs : 1500)) return 1;
       QFile logFile(data.filePath(QStringLiteral("log.sil")));
       if (!logFile.open(QIODevice::ReadOnly)) continue;
       const QByteArray log = logFile.readAll();
