@@ -12,9 +12,28 @@ namespace {
 
 bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
-// Only the first two characters index a row; upper-casing more is wasted on
-// thousands of rows at every list change.
-QString upper(const QLocale& locale, const QString& name) { return locale.toUpper(name.left(2)); }
+// The first two characters of row names, upper-cased: only they index a row.
+// Rows come in order, and sorted rows mostly begin as the row before, whose
+// result is kept: upper-casing tens of thousands of rows at every list change
+// would cost more than the rest of the change.
+class RowInitials {
+ public:
+  const QString& Of(const QString& name) {
+    const QStringView head = QStringView(name).left(2);
+    if (!known_ || head != head_) {
+      head_ = head.toString();
+      upper_ = locale_.toUpper(head_);
+      known_ = true;
+    }
+    return upper_;
+  }
+
+ private:
+  const QLocale locale_;
+  QString head_;
+  QString upper_;
+  bool known_ = false;
+};
 
 }  // namespace
 
@@ -49,9 +68,9 @@ void AZBar::Refresh(const TLibrary* library, bool grouped) {
   std::fill(first_.begin(), first_.end(), 0);
   std::fill(second_.begin(), second_.end(), 0);
   const int n = Count();
-  const QLocale locale;
+  RowInitials initials;
   for (int r = 0; library != nullptr && r < library->Items.Count(); ++r) {
-    const QString name = upper(locale, RowName(*library, r, grouped));
+    const QString& name = initials.Of(RowName(*library, r, grouped));
     if (name.isEmpty()) continue;
     const int i = PositionOf(name.at(0));
     if (i < 0) continue;
@@ -123,9 +142,9 @@ void AZBar::Jump(TBrowseTree& tree, int rowHeight) const {
   const QChar g = letters_.at(OpenFirst);
   const bool digits = g == QLatin1Char('#');
   const int rows = library->Items.Count();
-  const QLocale locale;
+  RowInitials initials;
   for (int r = 0; r < rows; ++r) {
-    const QString name = upper(locale, RowName(*library, r, tree.Grouped));
+    const QString& name = initials.Of(RowName(*library, r, tree.Grouped));
     const bool firstMatches = !name.isEmpty() && (digits ? isDigit(name.at(0)) : name.at(0) == g);
     if (!firstMatches) {
       // Nothing begins with the letter: the end of the list is the nearest place.

@@ -133,6 +133,16 @@ TEST_F(LetterBar, TwoTapsNarrowTheJumpAndReturnToTheFirstLevel) {
   EXPECT_EQ(tree.GetCurrentLibrary()->ScrollPosition, 3 * kBarRowHeight);
 }
 
+TEST_F(LetterBar, RowsBeginningAlikeLightAndJumpByTheirOwnTwoLetters) {
+  // Runs of rows sharing their first two characters, up to the case of one.
+  file({"Abba", "Abbey", "aBc", "Acid", "ACDC", "Adagio", "Beta"});
+  EXPECT_EQ(bright(), "A B");
+  EXPECT_TRUE(tapOn("A"));
+  EXPECT_EQ(bright(), "AB AC AD");
+  EXPECT_TRUE(tapOn("AD"));
+  EXPECT_EQ(selectedRow(), "Adagio");
+}
+
 TEST_F(LetterBar, ADimLetterChangesNothingAndADimPairClosesTheLevel) {
   file({"Cab", "Delta"});
   tree.GetCurrentLibrary()->SelectedRow = 1;
