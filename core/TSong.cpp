@@ -8,6 +8,7 @@
 #include "core/CompanionFiles.h"
 #include "core/DisplayNames.h"
 #include "core/DrawingHelpers.h"
+#include "platform/memory/HugePageSlabs.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ bool isAudioFileName(QByteArrayView fileName) {
 }  // namespace
 
 TSong::TSong(const Utf8Texts& texts, const QString& category, int duration, int rating,
-             bool firstLetterToUppercase)
+             bool firstLetterToUppercase, bool textsInSlab)
     : category_(category), duration_(duration), rating_(rating) {
   const bool capitals = firstLetterToUppercase;
   const qsizetype yearLength = utf16Length(texts.year);
@@ -154,8 +155,20 @@ TSong::TSong(const Utf8Texts& texts, const QString& category, int duration, int 
   copy(texts.year);
   end(kYear);
   copy(texts.track);
-  texts_ = QByteArray(buffer.data(), out - buffer.data());
+  const qsizetype size = out - buffer.data();
+  slabTexts_ = textsInSlab ? HugePageSlabs::Allocate(std::size_t(size)) : nullptr;
+  if (slabTexts_ != nullptr) {
+    std::copy(buffer.data(), out, static_cast<char*>(slabTexts_));
+    texts_ = QByteArray::fromRawData(static_cast<const char*>(slabTexts_), size);
+  } else {
+    texts_ = QByteArray(buffer.data(), size);
+  }
   isAudioFile_ = isAudioFileName(texts.fileName);
+}
+
+TSong::~TSong() {
+  texts_ = QByteArray();  // nothing views the slab block any more
+  HugePageSlabs::Free(slabTexts_);
 }
 
 QByteArrayView TSong::Texts::Part(TextIndex index) const {

@@ -32,8 +32,11 @@ class TSong {
   // setFirstLetterToUppercase is firstLetterToUppercase, built straight from
   // valid UTF-8: the texts are formatted while they are copied into the
   // record's one buffer, with no text made on the way.
+  // textsInSlab: the record goes to a huge-page slab (HugePageSlabs) where one
+  // can be had, as the library import makes its songs.
   TSong(const Utf8Texts& texts, const QString& category, int duration, int rating,
-        bool firstLetterToUppercase);
+        bool firstLetterToUppercase, bool textsInSlab = false);
+  ~TSong();
   TSong(const TSong&) = delete;
   TSong& operator=(const TSong&) = delete;
 
@@ -121,6 +124,10 @@ class TSong {
   // size of UTF-16 for the Latin texts most tags are); ends_[i] is where text
   // i ends, the last one ending with the buffer.
   QByteArray texts_;
+  // The slab block texts_ was first made in, if it was: texts_ only views it,
+  // and a text set later replaces texts_ while a copy taken before may still
+  // read it, so the block goes with the song.
+  void* slabTexts_ = nullptr;
   quint32 ends_[kTextCount - 1] = {};
   QString category_;
   int duration_ = 0;

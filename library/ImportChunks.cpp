@@ -6,7 +6,7 @@
 #include "library/LibraryCategories.h"
 #include "library/MusicRootPos.h"
 #include "platform/memory/MapInPages.h"
-#include "platform/memory/MappedHeapReserve.h"
+#include "platform/memory/SlabAllocator.h"
 #include "platform/text/TextCodec.h"
 
 namespace {
@@ -37,6 +37,20 @@ bool rootsNested(const QStringList& roots) {
   }
   return false;
 }
+
+// A song and its texts in the parsing thread's huge-page slab: the fresh heap
+// pages a library's worth of songs would take cost the import more than its
+// parse. From the heap where no slab block can be had.
+TSongPtr makeSong(const TSong::Utf8Texts& texts, const QString& category, int duration, int rating,
+                  bool firstLetterToUppercase) {
+  try {
+    return std::allocate_shared<TSong>(SlabAllocator<TSong>(), texts, category, duration, rating,
+                                       firstLetterToUppercase, true);
+  } catch (const std::bad_alloc&) {
+    return std::make_shared<TSong>(texts, category, duration, rating, firstLetterToUppercase);
+  }
+}
+
 }  // namespace
 
 // The category texts of the lines before: an album's songs follow one
@@ -102,9 +116,8 @@ ImportChunks::ImportChunks(QByteArrayView bytes, Setup setup, int workers)
   ready_.assign(chunks_.size(), kWaiting);
   lineCounts_.assign(chunks_.size(), 0);
   // The line lists of the first chunks come from here and pass on to later
-  // chunks as chunks are released: the workers' own memory then holds songs
-  // only (lists freed among them would leave it full of holes), and the lists
-  // are made once instead of once per chunk.
+  // chunks as chunks are released: the lists are made once instead of once
+  // per chunk.
   // Their pages are mapped in here at once, not one fault at a time by the workers.
   for (int i = 0; i < std::min(Count(), kAhead); ++i) {
     std::vector<ImportedLine>& lines = chunks_[size_t(i)].lines;
@@ -112,9 +125,6 @@ ImportChunks::ImportChunks(QByteArrayView bytes, Setup setup, int workers)
     MapInPages(lines.data(), lines.capacity() * sizeof(ImportedLine));
   }
   workers = std::max(0, std::min(workers, Count() - 1));
-  // The importing thread parses too, but only where the workers fall behind
-  // its filing: the workers' shares are made for the whole file.
-  if (workers > 0) workerReserve_ = std::size_t(double(bytes_.size()) / workers * kSongBytesPerLineByte);
   for (int i = 0; i < workers; ++i) workers_.emplace_back([this] { Work(); });
 }
 
@@ -163,7 +173,6 @@ qsizetype ImportChunks::LineCount() {
 void ImportChunks::Work() {
   // Counting first: the import waits for the count before it files anything.
   CountChunks();
-  const MappedHeapReserve reserve(workerReserve_);
   while (!stopped_.load(std::memory_order_relaxed)) {
     const int index = nextUnclaimed_.fetch_add(1);
     if (index >= Count()) return;
@@ -175,21 +184,16 @@ void ImportChunks::Work() {
                    [&] { return index < released_ + kAhead || stopped_.load(std::memory_order_relaxed); });
       if (stopped_.load(std::memory_order_relaxed)) return;
     }
-    ParseClaimed(index, false);
+    ParseClaimed(index);
   }
 }
 
-void ImportChunks::ParseClaimed(int index, bool here) {
+void ImportChunks::ParseClaimed(int index) {
   // A chunk that could not be parsed ahead (out of memory) is parsed again by
   // Take, where a failure reaches the import.
   char state = kParsed;
   try {
-    ImportChunk& chunk = chunks_[size_t(index)];
-    if (here) {
-      ParseHere(chunk);
-    } else {
-      Parse(chunk);
-    }
+    Parse(chunks_[size_t(index)]);
   } catch (...) {
     state = kFailed;
   }
@@ -203,14 +207,14 @@ void ImportChunks::ParseClaimed(int index, bool here) {
 bool ImportChunks::ParseOneAhead(int index) {
   const int next = nextUnclaimed_.load();
   if (next >= Count() || next >= index + kAhead || !Claim(next)) return false;
-  ParseClaimed(next, true);
+  ParseClaimed(next);
   return true;
 }
 
 ImportChunk& ImportChunks::Take(int index) {
   ImportChunk& chunk = chunks_[size_t(index)];
   if (Claim(index)) {
-    ParseHere(chunk);
+    Parse(chunk);
     return chunk;
   }
   // While a worker parses this chunk, the importing thread parses one further
@@ -228,7 +232,7 @@ ImportChunk& ImportChunks::Take(int index) {
     lock.unlock();
     chunk.lines.clear();
     chunk.complaints.clear();
-    ParseHere(chunk);
+    Parse(chunk);
   }
   return chunk;
 }
@@ -246,14 +250,6 @@ void ImportChunks::Release(int index) {
   }
   std::vector<ImportedLine>().swap(chunk.lines);
   parsed_.notify_all();
-}
-
-void ImportChunks::ParseHere(ImportChunk& chunk) {
-  // Mapped in as the importing thread parses, chunk by chunk: how much it
-  // parses between its filing depends on how well the workers keep up.
-  if (!ownAhead_) ownAhead_.emplace(kOwnMappingStep, false);
-  ownAhead_->WillAllocate(std::size_t(double(chunk.end - chunk.begin) * kSongBytesPerLineByte));
-  Parse(chunk);
 }
 
 void ImportChunks::Parse(ImportChunk& chunk) {
@@ -317,10 +313,10 @@ void ImportChunks::ParseLine(QByteArrayView bytes, ImportChunk& chunk, LineMemo&
       const int root = parsed ? RootOf(parsed->fileName, memo.root) : -1;
       if (root >= 0) {
         if (setup_.detailedLog) line.title = QString::fromUtf8(parsed->title);
-        line.song = std::make_shared<TSong>(
-            TSong::Utf8Texts{parsed->title, parsed->artist, parsed->album, parsed->fileName, parsed->genre,
-                             parsed->year, parsed->track},
-            setup_.rootNames.at(root), parsed->duration, parsed->rating, setup_.firstLetterToUppercase);
+        line.song = makeSong(TSong::Utf8Texts{parsed->title, parsed->artist, parsed->album, parsed->fileName,
+                                              parsed->genre, parsed->year, parsed->track},
+                             setup_.rootNames.at(root), parsed->duration, parsed->rating,
+                             setup_.firstLetterToUppercase);
         line.song->GainFactor = parsed->gainFactor;
         MemoTexts texts{*line.song, *parsed, memo};
         GetCategoriesOf(setup_.sortMode, line.category, line.subCategory, texts);
@@ -340,9 +336,9 @@ void ImportChunks::ParseLine(QByteArrayView bytes, ImportChunk& chunk, LineMemo&
                          album = parsed->album.toUtf8(), fileName = parsed->fileName.toUtf8(),
                          genre = parsed->genre.toUtf8(), year = parsed->year.toUtf8(),
                          track = parsed->track.toUtf8();
-        line.song = std::make_shared<TSong>(
-            TSong::Utf8Texts{title, artist, album, fileName, genre, year, track}, setup_.rootNames.at(root),
-            parsed->duration, parsed->rating, setup_.firstLetterToUppercase);
+        line.song = makeSong(TSong::Utf8Texts{title, artist, album, fileName, genre, year, track},
+                             setup_.rootNames.at(root), parsed->duration, parsed->rating,
+                             setup_.firstLetterToUppercase);
         line.song->GainFactor = parsed->gainFactor;
         GetCategories(setup_.sortMode, line.category, line.subCategory, *line.song);
       }

@@ -8,7 +8,8 @@
 // Threads: the workers start at once; they only read the file's bytes and
 // the set-up and write their own chunk (nothing they do depends on global
 // settings); the importing thread takes chunks in order with Take, which
-// parses a chunk itself when no worker has begun it.
+// parses a chunk itself when no worker has begun it. The songs are made in
+// the parsing thread's huge-page slab (HugePageSlabs).
 
 #include <QByteArrayView>
 #include <QString>
@@ -17,13 +18,11 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <thread>
 #include <vector>
 
 #include "core/TSong.h"
 #include "library/LibraryFile.h"
-#include "platform/memory/HeapMappedAhead.h"
 
 struct LineMemo;
 
@@ -84,13 +83,6 @@ class ImportChunks {
   static constexpr qsizetype kChunkBytes = 128 * 1024;
   // Chunks parsed ahead of the one being filed, at most.
   static constexpr int kAhead = 16;
-  // A song and its texts take a little more than this many bytes of memory
-  // per byte of its line in the file; a worker maps in that much for its
-  // share of the file ahead, and leaves the rest of its songs to fresh pages
-  // rather than hold memory it may not use.
-  static constexpr double kSongBytesPerLineByte = 1.75;
-  // The importing thread maps in this much at a time for the chunks it parses.
-  static constexpr std::size_t kOwnMappingStep = 1 << 20;
 
  private:
   // Counts the lines of chunks nobody has counted yet.
@@ -103,11 +95,9 @@ class ImportChunks {
   // one being filed; false when there is none.
   bool ParseOneAhead(int index);
   // Parses chunk index, claimed ahead of the filing, and marks it parsed or
-  // failed; here: on the importing thread.
-  void ParseClaimed(int index, bool here);
+  // failed.
+  void ParseClaimed(int index);
   void Parse(ImportChunk& chunk);
-  // Parse on the importing thread.
-  void ParseHere(ImportChunk& chunk);
   void ParseLine(QByteArrayView bytes, ImportChunk& chunk, LineMemo& memo);
   // The root holding a path (first in list order), -1 for none; the root of
   // the line before is tried first when no root lies within another.
@@ -131,8 +121,4 @@ class ImportChunks {
   std::vector<qsizetype> lineCounts_;
   int counted_ = 0;
   std::vector<std::thread> workers_;
-  // Bytes each worker maps in ahead for the songs of its share of the file.
-  std::size_t workerReserve_ = 0;
-  // The importing thread's, for the chunks it parses.
-  std::optional<HeapMappedAhead> ownAhead_;
 };

@@ -7,7 +7,6 @@
 #include <system_error>
 
 #include "platform/memory/MapInPages.h"
-#include "platform/memory/MappedHeapReserve.h"
 
 bool HeapMappedAhead::HelperPays() {
   cpu_set_t cores;
@@ -33,12 +32,12 @@ HeapMappedAhead::~HeapMappedAhead() {
 HeapMappedAhead::Pieces HeapMappedAhead::Take(std::size_t bytes) {
   Pieces pieces;
   try {
-    pieces.blocks.reserve(bytes / MappedHeapReserve::kPieceBytes + 1);
+    pieces.blocks.reserve(bytes / kPieceBytes + 1);
   } catch (const std::bad_alloc&) {
     return pieces;  // a hint only: nothing mapped ahead
   }
-  for (std::size_t taken = 0; taken < bytes; taken += MappedHeapReserve::kPieceBytes) {
-    void* block = std::malloc(MappedHeapReserve::kPieceBytes);
+  for (std::size_t taken = 0; taken < bytes; taken += kPieceBytes) {
+    void* block = std::malloc(kPieceBytes);
     if (block == nullptr) {
       pieces.bytes = taken;
       return pieces;
@@ -66,7 +65,7 @@ void HeapMappedAhead::MapInMore(std::size_t bytes) {
   // mapped in here: nothing has made it ready.
   const std::size_t needed = bytes - ahead_;
   Pieces now = ready.bytes < needed ? Take(std::max(step_, needed - ready.bytes)) : Pieces{};
-  for (void* block : now.blocks) now.mapped += MapInPages(block, MappedHeapReserve::kPieceBytes);
+  for (void* block : now.blocks) now.mapped += MapInPages(block, kPieceBytes);
 
   // Taken while the steps above are still held, so it lies above them and
   // their freed memory is what the thread allocates from next.
@@ -115,7 +114,7 @@ void HeapMappedAhead::MakeReady() {
     std::size_t mapped = 0;
     for (void* block : next_.blocks) {
       if (dropNext_.load(std::memory_order_relaxed)) break;
-      mapped += BringInPages(block, MappedHeapReserve::kPieceBytes);
+      mapped += BringInPages(block, kPieceBytes);
     }
     lock.lock();
     next_.mapped = mapped;

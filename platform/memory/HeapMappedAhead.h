@@ -47,6 +47,11 @@ class HeapMappedAhead {
   // not offer it.
   std::size_t MappedBytes() const { return mapped_; }
 
+  // The allocations a step is made of: below the size from which the
+  // allocator maps a block of its own, so they come from (and go back to) the
+  // thread's ordinary heap.
+  static constexpr std::size_t kPieceBytes = 120 * 1024;
+
  private:
   // Allocations held until their memory is handed over.
   struct Pieces {

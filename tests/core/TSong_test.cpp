@@ -11,6 +11,8 @@
 #include <thread>
 
 #include "core/DisplayNames.h"
+#include "platform/memory/HugePageSlabs.h"
+#include "platform/memory/SlabAllocator.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -112,6 +114,46 @@ TEST(TSong, TheFileNameReadsWholeWhileAnotherThreadEditsTags) {
   while (!done) mismatches += song->GetFileName() != QStringLiteral("/m/steady/name.mp3");
   editor.join();
   EXPECT_EQ(mismatches, 0);
+}
+
+// The import makes its songs with their texts in a huge-page slab; such a
+// song reads, compares and changes as one whose texts are on the heap, and
+// gives its slab back when it goes.
+TEST(TSong, ASongWithItsTextsInASlabReadsAndChangesAsAnyOther) {
+  void* probe = HugePageSlabs::Allocate(16);
+  if (probe == nullptr) GTEST_SKIP() << "slabs are off where the memory is checked";
+  HugePageSlabs::Free(probe);
+  setFirstLetterToUppercase = true;
+  const TSong::Utf8Texts texts{"the title", "\xc3\x85rtist", "Album", "/m/\xc3\xa4/song.mp3", "Pop", "85", "3"};
+  const TSong onHeap(texts, QStringLiteral("Music"), 180, 2, true);
+  const std::size_t slabsBefore = HugePageSlabs::LiveSlabs();
+  TSongPtr inSlab;
+  std::thread([&] {
+    inSlab = std::allocate_shared<TSong>(SlabAllocator<TSong>(), texts, QStringLiteral("Music"), 180, 2, true, true);
+  }).join();
+  for (const auto get : {&TSong::GetTitle, &TSong::GetArtist, &TSong::GetAlbum, &TSong::GetFileName,
+                         &TSong::GetGenre, &TSong::GetYear, &TSong::GetTrack})
+    EXPECT_EQ(((*inSlab).*get)(), (onHeap.*get)());
+  EXPECT_EQ(inSlab->GetTitle(), QStringLiteral("Title, The"));
+  EXPECT_TRUE(inSlab->SameFileName(onHeap));
+  EXPECT_EQ(inSlab->FileNameHash(7), onHeap.FileNameHash(7));
+
+  // Texts set later, while another thread reads the file name the whole time.
+  std::atomic<bool> done{false};
+  std::thread editor([&] {
+    for (int i = 0; i < 2000; ++i) inSlab->SetTitle(i % 2 ? QStringLiteral("short") : QString(200, u'x'));
+    inSlab->SetAlbum(QStringLiteral("Other"));
+    done = true;
+  });
+  int mismatches = 0;
+  while (!done) mismatches += inSlab->GetFileName() != onHeap.GetFileName();
+  editor.join();
+  EXPECT_EQ(mismatches, 0);
+  EXPECT_EQ(inSlab->GetAlbum(), QStringLiteral("Other"));
+  EXPECT_EQ(inSlab->GetArtist(), onHeap.GetArtist());
+
+  inSlab.reset();
+  EXPECT_EQ(HugePageSlabs::LiveSlabs(), slabsBefore) << "the song and its texts gave their slab back";
 }
 
 TEST(TSong, DerivesCompanionPathsFromTheFileName) {

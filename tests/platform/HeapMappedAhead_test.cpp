@@ -1,4 +1,4 @@
-#include "platform/memory/MappedHeapReserve.h"
+#include "platform/memory/HeapMappedAhead.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -9,7 +9,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/memory/HeapMappedAhead.h"
 #include "platform/memory/MapInPages.h"
 
 namespace {
@@ -36,39 +35,6 @@ TEST(MapInPages, KeepsWhatTheMemoryHoldsAndCoversAnUnalignedRange) {
   EXPECT_EQ(buffer, before);
   EXPECT_EQ(MapInPages(nullptr, 100), 0u);
   EXPECT_EQ(MapInPages(buffer.data(), 0), 0u);
-}
-
-// The point of the reserve: the small allocations that follow it on its
-// thread find their pages mapped already.
-TEST(MappedHeapReserve, SmallAllocationsAfterItTakeAlmostNoPageFaults) {
-  if (kOwnAllocator) GTEST_SKIP() << "a sanitizer's allocator";
-  constexpr std::size_t kReserve = 24 << 20;
-  constexpr std::size_t kBlock = 160;
-  constexpr std::size_t kBlocks = (16 << 20) / kBlock;
-  std::size_t mapped = 0;
-  long faults = -1;
-  bool contentsKept = true;
-  std::thread([&] {
-    const MappedHeapReserve reserve(kReserve);
-    mapped = reserve.MappedBytes();
-    std::vector<char*> blocks;
-    blocks.reserve(kBlocks);
-    MapInPages(blocks.data(), kBlocks * sizeof(char*));
-    const long before = threadPageFaults();
-    for (std::size_t i = 0; i < kBlocks; ++i) {
-      char* block = static_cast<char*>(std::malloc(kBlock));
-      std::memset(block, int(i), kBlock);
-      blocks.push_back(block);
-    }
-    faults = threadPageFaults() - before;
-    for (std::size_t i = 0; i < kBlocks; ++i) contentsKept &= blocks[i][kBlock - 1] == char(i);
-    for (char* block : blocks) std::free(block);
-  }).join();
-  if (mapped == 0) GTEST_SKIP() << "the system does not map pages ahead";
-  EXPECT_GE(mapped, kReserve);
-  EXPECT_TRUE(contentsKept);
-  // 16 MB in fresh pages would be about 4,000 faults.
-  EXPECT_LT(faults, 100) << "of " << (16 << 20) / 4096 << " pages";
 }
 
 // Mapping ahead in steps: a further step only once what was mapped is spoken
