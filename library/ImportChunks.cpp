@@ -43,12 +43,15 @@ bool rootsNested(const QStringList& roots) {
 // parse. From the heap where no slab block can be had.
 TSongPtr makeSong(const TSong::Utf8Texts& texts, const QString& category, int duration, int rating,
                   bool firstLetterToUppercase) {
-  try {
-    return std::allocate_shared<TSong>(SlabAllocator<TSong>(), texts, category, duration, rating,
-                                       firstLetterToUppercase, true);
-  } catch (const std::bad_alloc&) {
-    return std::make_shared<TSong>(texts, category, duration, rating, firstLetterToUppercase);
+  if (HugePageSlabs::Enabled()) {
+    try {
+      return std::allocate_shared<TSong>(SlabAllocator<TSong>(), texts, category, duration, rating,
+                                         firstLetterToUppercase, true);
+    } catch (const std::bad_alloc&) {
+      // No slab to be had: the heap may still have room.
+    }
   }
+  return std::make_shared<TSong>(texts, category, duration, rating, firstLetterToUppercase);
 }
 
 }  // namespace

@@ -78,6 +78,8 @@ constexpr bool kMemoryChecked =
 
 }  // namespace
 
+bool HugePageSlabs::Enabled() noexcept { return !kMemoryChecked; }
+
 void* HugePageSlabs::Allocate(std::size_t bytes) noexcept {
   if (kMemoryChecked || bytes == 0 || bytes > kMaxBlock) return nullptr;
   bytes = (bytes + kAlignment - 1) / kAlignment * kAlignment;

@@ -21,9 +21,11 @@ inline constexpr std::size_t kMaxBlock = 64 * 1024;
 // Blocks start on this many bytes.
 inline constexpr std::size_t kAlignment = 16;
 
+// False where the program is built to have its memory checked: every block
+// then comes from the checked heap instead, and Allocate hands out none.
+bool Enabled() noexcept;
 // A block of at least bytes from the calling thread's slab; null when no slab
-// can be had, bytes is 0 or above kMaxBlock, or the program is built to have
-// its memory checked (every block then comes from the checked heap instead).
+// can be had, bytes is 0 or above kMaxBlock, or slabs are not Enabled.
 void* Allocate(std::size_t bytes) noexcept;
 // Gives back a block Allocate handed out; null does nothing.
 void Free(void* block) noexcept;

@@ -120,9 +120,7 @@ TEST(TSong, TheFileNameReadsWholeWhileAnotherThreadEditsTags) {
 // song reads, compares and changes as one whose texts are on the heap, and
 // gives its slab back when it goes.
 TEST(TSong, ASongWithItsTextsInASlabReadsAndChangesAsAnyOther) {
-  void* probe = HugePageSlabs::Allocate(16);
-  if (probe == nullptr) GTEST_SKIP() << "slabs are off where the memory is checked";
-  HugePageSlabs::Free(probe);
+  if (!HugePageSlabs::Enabled()) GTEST_SKIP() << "slabs are off where the memory is checked";
   setFirstLetterToUppercase = true;
   const TSong::Utf8Texts texts{"the title", "\xc3\x85rtist", "Album", "/m/\xc3\xa4/song.mp3", "Pop", "85", "3"};
   const TSong onHeap(texts, QStringLiteral("Music"), 180, 2, true);

@@ -20,12 +20,7 @@ struct Block {
 };
 
 // Slabs are off where the memory is checked: every block comes from the heap.
-bool slabsOff() {
-  void* probe = HugePageSlabs::Allocate(16);
-  if (probe == nullptr) return true;
-  HugePageSlabs::Free(probe);
-  return false;
-}
+bool slabsOff() { return !HugePageSlabs::Enabled(); }
 
 // Carves blocks of mixed sizes on a thread of its own, each filled with a
 // byte of its own, and hands them over once the thread has ended.
