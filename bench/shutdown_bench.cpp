@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/HeadlessPlayerEnvironment.h"
 #include "core/ProcessValues.h"
 #include "mainwindow/UsageDbFile.h"
 
@@ -91,11 +92,7 @@ int main(int argc, char** argv) {
     return 1;
 
   QProcess player;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  environment.insert(QStringLiteral("QORVANE_AUDIO"), QStringLiteral("null"));
-  environment.insert(QStringLiteral("QORVANE_DATA_DIR"), data);
-  player.setProcessEnvironment(environment);
+  player.setProcessEnvironment(HeadlessPlayerEnvironment(data));
   player.setProgram(QStringLiteral(QORVANE_BINARY));
   player.setProcessChannelMode(QProcess::ForwardedOutputChannel);
   player.start();

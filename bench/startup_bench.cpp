@@ -21,6 +21,8 @@
 #include <iterator>
 #include <vector>
 
+#include "bench/HeadlessPlayerEnvironment.h"
+
 namespace {
 
 constexpr int kRuns = 7;
@@ -96,11 +98,7 @@ constexpr Stage kStages[] = {
 // at its exit it writes the log and the library file.
 bool runPlayer(const QString& binary, const QString& data, int upMs) {
   QProcess player;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  environment.insert(QStringLiteral("QORVANE_AUDIO"), QStringLiteral("null"));
-  environment.insert(QStringLiteral("QORVANE_DATA_DIR"), data);
-  player.setProcessEnvironment(environment);
+  player.setProcessEnvironment(HeadlessPlayerEnvironment(data));
   player.start(binary, {});
   if (!player.waitForStarted(kTimeoutMs)) return false;
   QThread::msleep(upMs);

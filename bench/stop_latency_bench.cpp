@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/HeadlessPlayerEnvironment.h"
+
 namespace {
 
 constexpr int kRuns = 20;
@@ -50,11 +52,7 @@ int main(int argc, char** argv) {
   for (int run = 0; run < kRuns; ++run) {
     QTemporaryDir root;
     QProcess player;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("QORVANE_AUDIO"), QStringLiteral("null"));
-    environment.insert(QStringLiteral("QORVANE_DATA_DIR"), root.filePath(QStringLiteral("data")));
-    player.setProcessEnvironment(environment);
+    player.setProcessEnvironment(HeadlessPlayerEnvironment(root.filePath(QStringLiteral("data"))));
     player.setProgram(QStringLiteral(QORVANE_BINARY));
     player.setProcessChannelMode(QProcess::ForwardedOutputChannel);
     QElapsedTimer clock;
