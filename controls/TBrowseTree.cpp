@@ -221,10 +221,10 @@ void TBrowseTree::BeginFiling(int songs) {
     AllSongs.reserve(AllSongs.size() + songs);
     MapInPages(AllSongs.data() + AllSongs.size(), size_t(songs) * sizeof(TSongPtr));
     filings_.Reserve(filings_.Size() + songs);
-    if (songs >= kMapsAheadFrom) {
+    // The songs' places in their sub-items are spoken for run by run, in
+    // FileSongs: memory made ready ahead comes in step with the filing.
+    if (songs >= kMapsAheadFrom && !mappedAhead_)
       mappedAhead_.emplace(kMappedAheadStep, HeapMappedAhead::HelperPays());
-      WillAllocate(size_t(songs) * kSongPlaceBytes);
-    }
   }
 }
 
@@ -239,6 +239,7 @@ void TBrowseTree::FileSongs(const QString& category, const QString& subCategory,
            !Log::detailedEnabled();
   };
   for (const TSongPtr& song : songs) filings_.Prefetch(song.get());
+  WillAllocate(songs.size() * kSongPlaceBytes);
   bool reserved = false;
   TSong* filedLast = nullptr;  // the last song filed straight to its sub-item below
   for (size_t next = 0; next < songs.size(); ++next) {
@@ -274,6 +275,21 @@ void TBrowseTree::FileSongs(const QString& category, const QString& subCategory,
   }
   // A song AddSong filed after it has set lastFiled_ itself.
   if (filedLast != nullptr && AllSongs.last().get() == filedLast) lastFiled_ = AllSongs.last();
+}
+
+void TBrowseTree::ExpectSongs(qsizetype songs) {
+  if (filing_) return;
+  if (songs <= 0) {
+    ReturnMappedAhead();
+    return;
+  }
+  // Without a helper thread there is nothing to gain: the memory would be
+  // mapped in on this thread all the same.
+  if (mappedAhead_ || songs < kMapsAheadFrom || !HeapMappedAhead::HelperPays()) return;
+  mappedAhead_.emplace(kMappedAheadStep, true);
+  // What a helper makes ready while the import counts the lines, about: the
+  // filing's first milliseconds.
+  mappedAhead_->PrepareAhead(kMappedAheadStep / 2);
 }
 
 void TBrowseTree::ReturnMappedAhead() {

@@ -66,6 +66,9 @@ class TBrowseTree {
   // AddSong may change the tree inside the bracket.
   void BeginFiling(int songs);
   void EndFiling();
+  // A hint ahead of the bracket: about that many songs are to be filed soon,
+  // and memory for them may be made ready meanwhile; 0 says none come after all.
+  void ExpectSongs(qsizetype songs);
   // Inside the bracket: files songs that all go under the same categories,
   // in order, as AddSong would one by one. The sub-item is found once and
   // makes room for all of them at once; songs are taken over (moved from).

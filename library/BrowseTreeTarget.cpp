@@ -36,6 +36,8 @@ void BrowseTreeTarget::AddSong(const QString& category, const QString& subCatego
   tree_.AddSong(category, subCategory, song, sort);
 }
 
+void BrowseTreeTarget::ExpectSongs(qsizetype songs) { tree_.ExpectSongs(songs); }
+
 void BrowseTreeTarget::BeginFiling(int songs) { tree_.BeginFiling(songs); }
 
 void BrowseTreeTarget::EndFiling() { tree_.EndFiling(); }

@@ -18,6 +18,7 @@ class BrowseTreeTarget : public LibraryTarget {
   void PrepareLayout(bool showSubItems, bool showCovers, bool grouped) override;
   int AddSubLibrary(const QString& name, int index) override;
   void AddSong(const QString& category, const QString& subCategory, const TSongPtr& song, bool sort) override;
+  void ExpectSongs(qsizetype songs) override;
   void BeginFiling(int songs) override;
   void EndFiling() override;
   void FileSongs(const QString& category, const QString& subCategory, std::span<TSongPtr> songs) override;

@@ -78,11 +78,15 @@ void LibraryImport::ImportLibrary(const LibraryImportInput& input) {
   const QByteArrayView text = bytes.startsWith(TextCodec::utf8Bom())
                                   ? QByteArrayView(bytes).sliced(TextCodec::utf8Bom().size())
                                   : QByteArrayView(bytes);
+  // The target may make memory ready for the songs while the lines are
+  // counted; a guess from the size low rather than high.
+  target_.ExpectSongs(text.size() / kLineBytesAtMost);
   ImportChunks chunks(
       text, {roots, input.rootNames, input.sortMode, Log::detailedEnabled(), input.firstLetterToUppercase},
       WorkerThreads());
   const qsizetype lineCount = chunks.LineCount();
   if (lineCount == 0) {
+    target_.ExpectSongs(0);
     if (readFailed) {
       // An unreadable file is not an empty library: scanning now would write a
       // new file over songs that may still be readable at the next start.
@@ -105,6 +109,7 @@ void LibraryImport::ImportLibrary(const LibraryImportInput& input) {
 
   if (state_.importStopRequested) {
     // The exit came while the file was being opened: starting now would undo its state 1.
+    target_.ExpectSongs(0);
     Log::message(QStringLiteral("ImportLibrary: Done"));
     state_.importRunning = false;
     return;

@@ -50,6 +50,10 @@ class LibraryImport {
   static TSongPtr SongFromLine(const LibraryLine& line, const QString& category);
 
  private:
+  // A line of the library file seldom takes more bytes: songs guessed from
+  // the file's size are rather too few than too many.
+  static constexpr qsizetype kLineBytesAtMost = 200;
+
   ImportState& state_;
   LibraryTarget& target_;
   int imported_ = 0;

@@ -19,6 +19,9 @@ class LibraryTarget {
   virtual int AddSubLibrary(const QString& name, int index) = 0;
   virtual void AddSong(const QString& category, const QString& subCategory, const TSongPtr& song,
                        bool sort) = 0;
+  // A hint ahead of the bracket below: about that many songs are to be filed
+  // soon, and the target may make ready for them meanwhile (0: none after all).
+  virtual void ExpectSongs(qsizetype songs) {}
   // Brackets a run of AddSong calls without sorting, expected about songs of
   // them, that nothing else interleaves (the import): the target may prepare
   // for their number and defer what only the last one shows.

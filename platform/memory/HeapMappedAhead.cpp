@@ -53,6 +53,34 @@ void HeapMappedAhead::Free(Pieces& pieces) {
   pieces = {};
 }
 
+void HeapMappedAhead::PrepareAhead(std::size_t bytes) {
+  if (!withHelper_ || helper_.joinable() || ahead_ > 0 || bytes == 0) return;
+  Pieces pieces = Take(bytes);
+  if (pieces.blocks.empty()) return;
+  StartMakingReady(std::move(pieces));
+}
+
+void HeapMappedAhead::StartMakingReady(Pieces pieces) {
+  {
+    std::lock_guard lock(mutex_);
+    next_ = std::move(pieces);
+    nextPending_ = true;
+  }
+  if (helper_.joinable()) {
+    changed_.notify_all();
+    return;
+  }
+  try {
+    helper_ = std::thread([this] { MakeReady(); });
+  } catch (const std::system_error&) {
+    // No thread to be had: the step goes back, and the next ones are mapped here.
+    std::lock_guard lock(mutex_);
+    Free(next_);
+    nextPending_ = false;
+    withHelper_ = false;
+  }
+}
+
 void HeapMappedAhead::MapInMore(std::size_t bytes) {
   Pieces ready;
   if (helper_.joinable()) {
@@ -84,25 +112,7 @@ void HeapMappedAhead::MapInMore(std::size_t bytes) {
   }
   Free(ready);
   Free(now);
-  if (following.blocks.empty()) return;
-  {
-    std::lock_guard lock(mutex_);
-    next_ = std::move(following);
-    nextPending_ = true;
-  }
-  if (helper_.joinable()) {
-    changed_.notify_all();
-    return;
-  }
-  try {
-    helper_ = std::thread([this] { MakeReady(); });
-  } catch (const std::system_error&) {
-    // No thread to be had: the step goes back, and the next ones are mapped here.
-    std::lock_guard lock(mutex_);
-    Free(next_);
-    nextPending_ = false;
-    withHelper_ = false;
-  }
+  if (!following.blocks.empty()) StartMakingReady(std::move(following));
 }
 
 void HeapMappedAhead::MakeReady() {

@@ -32,6 +32,10 @@ class HeapMappedAhead {
   HeapMappedAhead(const HeapMappedAhead&) = delete;
   HeapMappedAhead& operator=(const HeapMappedAhead&) = delete;
 
+  // The calling thread will soon allocate about this many bytes: with a
+  // helper, they are made ready on it meanwhile, for the first WillAllocate.
+  void PrepareAhead(std::size_t bytes);
+
   // The calling thread is about to allocate about this many bytes.
   void WillAllocate(std::size_t bytes) {
     if (bytes > ahead_) MapInMore(bytes);
@@ -63,6 +67,8 @@ class HeapMappedAhead {
   static void Free(Pieces& pieces);
 
   void MapInMore(std::size_t bytes);
+  // Hands pieces to the helper (started on first use) to make ready.
+  void StartMakingReady(Pieces pieces);
   // Helper thread: makes next_ ready whenever it is handed one.
   void MakeReady();
 

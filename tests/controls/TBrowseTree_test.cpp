@@ -504,3 +504,44 @@ TEST(BrowseTreeFiling, TheFilingBracketFilesWhatSongBySongFilingFiles) {
     EXPECT_EQ(dumpTree(inBracket).toStdString(), dumpTree(bySong).toStdString());
   }
 }
+
+// A library-sized bracket, announced ahead so that memory for it is made
+// ready meanwhile (or the announcement taken back first), with songs filed
+// twice and a sub-library shown in "All": the same tree as song by song.
+TEST(BrowseTreeFiling, ALargeAnnouncedBracketFilesWhatSongBySongFilingFiles) {
+  setFirstLetterToUppercase = false;
+  constexpr int kSongs = 12000;
+  std::vector<TSongPtr> songs;
+  std::vector<std::pair<QString, QString>> categories;
+  for (int i = 0; i < kSongs; ++i) {
+    // Every 5000th song is one filed before, under other categories.
+    const bool again = i % 5000 == 4999;
+    songs.push_back(again ? songs[size_t(i / 2)]
+                          : std::make_shared<TSong>("Title", "Artist", "Album", QString("/m/%1.mp3").arg(i), "", "",
+                                                    "", i % 3 ? "Rock" : "Pop", 0, 0));
+    categories.emplace_back(QString("Artist %1").arg(i / 20), QString("Album %1").arg(i / 10));
+  }
+  for (const bool takenBack : {false, true}) {
+    SCOPED_TRACE(takenBack ? "announcement taken back" : "announced");
+    TBrowseTree bySong, inBracket;
+    for (TBrowseTree* tree : {&bySong, &inBracket}) {
+      for (const char* name : {"All", "Rock", "Pop"}) tree->AddSubLibrary(name, -1);
+      tree->ShowSubLibrary(2, true);
+    }
+    inBracket.ExpectSongs(kSongs);
+    if (takenBack) inBracket.ExpectSongs(0);
+    inBracket.BeginFiling(kSongs);
+    for (size_t first = 0; first < songs.size();) {
+      size_t end = first + 1;
+      while (end < songs.size() && categories[end] == categories[first]) ++end;
+      std::vector<TSongPtr> run(songs.begin() + qsizetype(first), songs.begin() + qsizetype(end));
+      inBracket.FileSongs(categories[first].first, categories[first].second, run);
+      for (size_t i = first; i < end; ++i) bySong.AddSong(categories[i].first, categories[i].second, songs[i]);
+      first = end;
+    }
+    inBracket.EndFiling();
+    EXPECT_EQ(inBracket.GetAllSongs().size(), kSongs - 2);
+    EXPECT_EQ(dumpTree(inBracket).toStdString(), dumpTree(bySong).toStdString());
+    ExpectTreeConsistent(inBracket);
+  }
+}

@@ -91,3 +91,50 @@ TEST(HeapMappedAhead, MapsInAStepAtATimeAsTheAllocationsComeNear) {
   }
   for (void* block : blocks) std::free(block);
 }
+
+// A step prepared ahead is made ready on the helper while the thread does
+// other work: its first allocations find the pages mapped, and the thread
+// maps in none of them itself. Without a helper, preparing does nothing.
+TEST(HeapMappedAhead, AStepPreparedAheadIsMadeReadyOnTheHelper) {
+  constexpr std::size_t kStep = 2 << 20;
+  constexpr std::size_t kBlock = 200;
+  constexpr long kStepPages = long(kStep / 4096);
+  std::vector<void*> blocks;
+  blocks.reserve(2 * kStep / kBlock);
+  MapInPages(blocks.data(), blocks.capacity() * sizeof(void*));
+  for (const bool withHelper : {true, false}) {
+    SCOPED_TRACE(withHelper ? "with a helper" : "without");
+    std::size_t mappedBefore = 1;
+    std::size_t mappedAfter = 0;
+    long mappingFaults = 0;
+    long faults = 0;
+    std::thread([&] {
+      HeapMappedAhead ahead(kStep, withHelper);
+      ahead.PrepareAhead(kStep);
+      mappedBefore = ahead.MappedBytes();  // nothing is handed over before it is asked for
+      const long beforeMapping = threadPageFaults();
+      ahead.WillAllocate(kStep / 2);
+      mappingFaults = threadPageFaults() - beforeMapping;
+      mappedAfter = ahead.MappedBytes();
+      const long before = threadPageFaults();
+      for (std::size_t i = 0; i < kStep / 2 / kBlock; ++i) {
+        void* block = std::malloc(kBlock - 16);
+        std::memset(block, 1, kBlock - 16);
+        blocks.push_back(block);
+      }
+      faults = threadPageFaults() - before;
+    }).join();
+    EXPECT_EQ(mappedBefore, 0u);
+    if (kOwnAllocator || mappedAfter == 0) continue;
+    EXPECT_GE(mappedAfter, kStep);
+    // 1 MB in fresh pages would be about 250 faults.
+    EXPECT_LT(faults, 40);
+    // The step's pages: mapped in elsewhere, or here at the first allocation.
+    if (withHelper) {
+      EXPECT_LT(mappingFaults, kStepPages / 8);
+    } else {
+      EXPECT_GT(mappingFaults, kStepPages / 4);
+    }
+  }
+  for (void* block : blocks) std::free(block);
+}
