@@ -242,10 +242,13 @@ void TBrowseTree::FileSongs(const QString& category, const QString& subCategory,
   WillAllocate(songs.size() * kSongPlaceBytes);
   bool reserved = false;
   TSong* filedLast = nullptr;  // the last song filed straight to its sub-item below
+  // Taken once for the songs filed straight, not once a song; AddSong takes it itself.
+  std::unique_lock indexLock(songIndexMutex_, std::defer_lock);
   for (size_t next = 0; next < songs.size(); ++next) {
     TSongPtr& song = songs[next];
     if (!song) continue;
     if (!goesToLastFiling(song)) {
+      if (indexLock.owns_lock()) indexLock.unlock();
       AddSong(category, subCategory, song, false);
       song.reset();
       continue;
@@ -266,7 +269,8 @@ void TBrowseTree::FileSongs(const QString& category, const QString& subCategory,
     filing->library = library;
     filing->own = sub;
     AllSongs.append(song);
-    IndexSong(song);
+    if (!indexLock.owns_lock()) indexLock.lock();
+    IndexSongLocked(song);
     ++UpdateCount;
     ++library->SongCount;
     if (Grouped && !sub->Various && sub->Name != lastFiling_.displaySubCategory) sub->Various = true;
@@ -502,6 +506,10 @@ void TBrowseTree::RebuildSongIndexLocked() const {
 // Called right after the song was appended to AllSongs.
 void TBrowseTree::IndexSong(const TSongPtr& song) {
   std::lock_guard lock(songIndexMutex_);
+  IndexSongLocked(song);
+}
+
+void TBrowseTree::IndexSongLocked(const TSongPtr& song) {
   if (!SongIndexCurrentLocked()) {
     InvalidateSongIndexLocked();  // rebuilt by the next look-up
     return;

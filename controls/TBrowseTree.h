@@ -181,6 +181,7 @@ class TBrowseTree {
     int count = 0;
   };
   void IndexSong(const TSongPtr& song);
+  void IndexSongLocked(const TSongPtr& song);  // songIndexMutex_ held
   void UnindexSong(const TSongPtr& song);
   void RebuildSongIndexLocked() const;
   void InvalidateSongIndexLocked() const;

@@ -528,6 +528,8 @@ TEST(BrowseTreeFiling, ALargeAnnouncedBracketFilesWhatSongBySongFilingFiles) {
       for (const char* name : {"All", "Rock", "Pop"}) tree->AddSubLibrary(name, -1);
       tree->ShowSubLibrary(2, true);
     }
+    // A look-up first: the file-name index is kept up to date by the filing from here on.
+    EXPECT_EQ(inBracket.GetSong("/m/0.mp3"), nullptr);
     inBracket.ExpectSongs(kSongs);
     if (takenBack) inBracket.ExpectSongs(0);
     inBracket.BeginFiling(kSongs);
@@ -541,6 +543,7 @@ TEST(BrowseTreeFiling, ALargeAnnouncedBracketFilesWhatSongBySongFilingFiles) {
     }
     inBracket.EndFiling();
     EXPECT_EQ(inBracket.GetAllSongs().size(), kSongs - 2);
+    for (const int i : {0, 1, 4998, 11999}) EXPECT_EQ(inBracket.GetSong(QString("/m/%1.mp3").arg(i)), songs[size_t(i)]);
     EXPECT_EQ(dumpTree(inBracket).toStdString(), dumpTree(bySong).toStdString());
     ExpectTreeConsistent(inBracket);
   }
