@@ -1,6 +1,7 @@
 #include "platform/memory/HugePageSlabs.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdint>
@@ -56,9 +57,21 @@ struct Carving {
   Carving() = default;
   Carving(const Carving&) = delete;
   Carving& operator=(const Carving&) = delete;
-  // The thread ends: its slab goes once its blocks have.
+  // The thread ends: its slab goes once its blocks have, and the part never
+  // carved goes back now. Mapped in as a huge page, it would otherwise stay
+  // with the blocks: up to a huge page a thread that parsed a library.
   ~Carving() {
-    if (slab != nullptr) release(slab);
+    if (slab == nullptr) return;
+    returnUncarved();
+    release(slab);
+  }
+
+ private:
+  void returnUncarved() const {
+    static const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(next) + page - 1) / page * page;
+    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(slab) + kSlabBytes;
+    if (from < end) madvise(reinterpret_cast<void*>(from), end - from, MADV_DONTNEED);
   }
 };
 thread_local Carving carving;

@@ -1,6 +1,10 @@
 #include "platform/memory/HugePageSlabs.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <cstdint>
 #include <cstring>
@@ -95,6 +99,25 @@ TEST(HugePageSlabs, RefusesWhatASlabIsNotForAndFreesNothingForNull) {
     EXPECT_EQ(HugePageSlabs::LiveSlabs(), before + 1) << "the thread still carves from its slab";
   }).join();
   EXPECT_EQ(HugePageSlabs::LiveSlabs(), before);
+}
+
+// A thread that ends gives back the part of its slab it never carved, which
+// a huge page would otherwise keep in memory with the blocks that live on.
+TEST(HugePageSlabs, AnEndedThreadsUncarvedRestLeavesMemory) {
+  if (slabsOff()) GTEST_SKIP() << "slabs are off where the memory is checked";
+  const std::vector<Block> blocks = carveOnAThread(3000, 5);
+  ASSERT_FALSE(blocks.empty());
+  constexpr std::size_t kSlabBytes = std::size_t(4) << 20;
+  const auto slab = reinterpret_cast<std::uintptr_t>(blocks.front().data) & ~(kSlabBytes - 1);
+  const auto page = std::size_t(sysconf(_SC_PAGESIZE));
+  std::vector<unsigned char> resident(kSlabBytes / page);
+  ASSERT_EQ(mincore(reinterpret_cast<void*>(slab), kSlabBytes, resident.data()), 0);
+  const auto pages = std::count_if(resident.begin(), resident.end(), [](unsigned char in) { return in & 1; });
+  EXPECT_LE(pages, 2) << "the slab's pages in memory";
+  for (const Block& block : blocks) {
+    EXPECT_TRUE(intact(block));
+    HugePageSlabs::Free(block.data);
+  }
 }
 
 // The shared pointers of an import: object and counters in one slab block,
