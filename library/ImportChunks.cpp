@@ -118,11 +118,13 @@ ImportChunks::ImportChunks(QByteArrayView bytes, Setup setup, int workers)
   }
   ready_.assign(chunks_.size(), kWaiting);
   lineCounts_.assign(chunks_.size(), 0);
+  // Parsing them all, each worker makes the line lists of its chunks itself.
+  ahead_ = setup_.parseAll ? Count() : kAhead;
   // The line lists of the first chunks come from here and pass on to later
   // chunks as chunks are released: the lists are made once instead of once
   // per chunk.
   // Their pages are mapped in here at once, not one fault at a time by the workers.
-  for (int i = 0; i < std::min(Count(), kAhead); ++i) {
+  for (int i = 0; i < (setup_.parseAll ? 0 : std::min(Count(), kAhead)); ++i) {
     std::vector<ImportedLine>& lines = chunks_[size_t(i)].lines;
     lines.reserve(linesRoom(chunks_[size_t(i)]));
     MapInPages(lines.data(), lines.capacity() * sizeof(ImportedLine));
@@ -180,11 +182,11 @@ void ImportChunks::Work() {
     const int index = nextUnclaimed_.fetch_add(1);
     if (index >= Count()) return;
     {
-      // At most kAhead chunks beyond the last one filed: its line list comes
+      // At most ahead_ chunks beyond the last one filed: its line list comes
       // with the release of an earlier chunk.
       std::unique_lock lock(mutex_);
       parsed_.wait(lock,
-                   [&] { return index < released_ + kAhead || stopped_.load(std::memory_order_relaxed); });
+                   [&] { return index < released_ + ahead_ || stopped_.load(std::memory_order_relaxed); });
       if (stopped_.load(std::memory_order_relaxed)) return;
     }
     ParseClaimed(index);
@@ -209,7 +211,7 @@ void ImportChunks::ParseClaimed(int index) {
 
 bool ImportChunks::ParseOneAhead(int index) {
   const int next = nextUnclaimed_.load();
-  if (next >= Count() || next >= index + kAhead || !Claim(next)) return false;
+  if (next >= Count() || next >= index + ahead_ || !Claim(next)) return false;
   ParseClaimed(next);
   return true;
 }
@@ -249,9 +251,12 @@ void ImportChunks::Release(int index) {
     // Handed on with its lines still in it: whoever parses the later chunk
     // clears them, so dropping their texts, which the workers made, does not
     // hold up the filing.
-    if (index + kAhead < Count()) chunks_[size_t(index + kAhead)].lines = std::move(chunk.lines);
+    if (index + ahead_ < Count()) chunks_[size_t(index + ahead_)].lines = std::move(chunk.lines);
   }
-  std::vector<ImportedLine>().swap(chunk.lines);
+  // Parsed all at once, every chunk has a list of its own, mapped for it
+  // alone: they go with this object, after the filing, instead of one
+  // unmapping (which stops every core of the process) per chunk during it.
+  if (!setup_.parseAll) std::vector<ImportedLine>().swap(chunk.lines);
   parsed_.notify_all();
 }
 

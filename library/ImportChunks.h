@@ -53,6 +53,9 @@ class ImportChunks {
     int sortMode = 7;
     bool detailedLog = false;
     bool firstLetterToUppercase = false;  // what display names are made with
+    // Every chunk is parsed at once instead of only kAhead beyond the one
+    // being filed: the lines are parsed before the import begins.
+    bool parseAll = false;
   };
 
   // bytes: the file after its byte order mark; it must outlive this object.
@@ -70,7 +73,8 @@ class ImportChunks {
   // Chunk index parsed; waits for the worker that has it.
   ImportChunk& Take(int index);
   // Once the chunk has been filed: hands its list of lines on to a later
-  // chunk, or frees it, and frees what else it holds.
+  // chunk, or frees it (parseAll: keeps it until this object goes), and
+  // frees what else it holds.
   void Release(int index);
   // No worker begins another chunk or line; parsed chunks stay.
   void Stop();
@@ -81,7 +85,7 @@ class ImportChunks {
   // A chunk of about this many bytes gives each worker thread enough lines
   // to keep it busy between hand-overs.
   static constexpr qsizetype kChunkBytes = 128 * 1024;
-  // Chunks parsed ahead of the one being filed, at most.
+  // Chunks parsed ahead of the one being filed, at most (unless parseAll).
   static constexpr int kAhead = 16;
 
  private:
@@ -108,6 +112,7 @@ class ImportChunks {
   std::vector<QByteArray> rootPrefixes_;  // UTF-8, each ending in "/"; "" never holds
   bool useMemo_ = true;
   std::vector<ImportChunk> chunks_;
+  int ahead_ = kAhead;  // chunks parsed ahead of the one being filed, at most
 
   std::atomic<int> nextToCount_{0};
   std::atomic<int> nextUnclaimed_{0};

@@ -1,6 +1,5 @@
 #include "library/LibraryImport.h"
 
-#include <QFile>
 #include <QThread>
 #include <algorithm>
 #include <exception>
@@ -9,6 +8,7 @@
 #include "core/DisplayNames.h"
 #include "core/TSong.h"
 #include "library/ImportChunks.h"
+#include "library/ImportSource.h"
 #include "library/ImportState.h"
 #include "library/LibraryCategories.h"
 #include "library/LibraryFile.h"
@@ -18,6 +18,8 @@
 #include "platform/text/TextCodec.h"
 
 LibraryImport::LibraryImport(ImportState& state, LibraryTarget& target) : state_(state), target_(target) {}
+
+LibraryImport::~LibraryImport() = default;
 
 TSongPtr LibraryImport::SongFromLine(const LibraryLine& line, const QString& category) {
   auto song = std::make_shared<TSong>(line.title, line.artist, line.album, line.fileName, line.genre,
@@ -40,6 +42,37 @@ bool LibraryImport::NeedsImport(ImportState& state, int rootCount) {
   return false;
 }
 
+QString LibraryImport::LibraryPath(const LibraryImportInput& input) {
+  return input.libraryPath.isEmpty() ? LibraryFile::DatabasePath() : input.libraryPath;
+}
+
+ImportChunks::Setup LibraryImport::ParseSetup(const LibraryImportInput& input, bool parseAll) {
+  return {input.rootPaths,      input.rootNames, input.sortMode, Log::detailedEnabled(),
+          input.firstLetterToUppercase, parseAll};
+}
+
+void LibraryImport::ParseAhead(const LibraryImportInput& input) {
+  if (input.rootPaths.isEmpty()) return;
+  aheadInput_ = input;
+  aheadDetailed_ = Log::detailedEnabled();
+  ahead_ = std::make_unique<ImportSource>(LibraryPath(input));
+  // An unreadable file is left to the import, which says why.
+  if (ahead_->ReadError().isEmpty()) ahead_->StartParsing(ParseSetup(input, true), WorkerThreads());
+}
+
+std::unique_ptr<ImportSource> LibraryImport::TakeParsedAhead(const LibraryImportInput& input,
+                                                              const QString& path) {
+  std::unique_ptr<ImportSource> ahead = std::move(ahead_);
+  // Parsed for this very import only: the same file, roots and layout, and
+  // the same detailed log (which the parse keeps titles for).
+  const bool same = ahead && ahead->Chunks() != nullptr && ahead->Path() == path &&
+                    aheadInput_.rootPaths == input.rootPaths && aheadInput_.rootNames == input.rootNames &&
+                    aheadInput_.sortMode == input.sortMode &&
+                    aheadInput_.firstLetterToUppercase == input.firstLetterToUppercase &&
+                    aheadDetailed_ == Log::detailedEnabled();
+  return same ? std::move(ahead) : nullptr;
+}
+
 void LibraryImport::ImportLibrary(const LibraryImportInput& input) {
   Log::MethodScope scope(QStringLiteral("ImportLibrary"));
   imported_ = 0;
@@ -50,40 +83,28 @@ void LibraryImport::ImportLibrary(const LibraryImportInput& input) {
   const QStringList& roots = input.rootPaths;
   Log::message(QStringLiteral("ImportLibrary: Roots defined <%1>").arg(roots.size()));
   if (roots.isEmpty()) {
+    ahead_.reset();
     Log::message(QStringLiteral("ImportLibrary: Done - Nothing to import"));
     state_.libraryComplete = true;
     state_.importRunning = false;
     return;
   }
 
-  const QString path = input.libraryPath.isEmpty() ? LibraryFile::DatabasePath() : input.libraryPath;
-  QByteArray bytes;
-  bool readFailed = false;
-  QFile file(path);  // open (and mapped) while the lines are read
-  if (file.exists()) {
-    if (file.open(QIODevice::ReadOnly)) {
-      // Mapped, the file's pages are shared with the page cache instead of
-      // copied into fresh memory, which a large library would notice at start.
-      const uchar* mapped = file.size() > 0 ? file.map(0, file.size()) : nullptr;
-      bytes = mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(file.size()))
-                     : file.readAll();
-    } else {
-      Log::error(QStringLiteral("ImportLibrary: Unable to read <%1>: %2").arg(path, file.errorString()));
-      readFailed = true;
-    }
-  }
+  const QString path = LibraryPath(input);
+  std::unique_ptr<ImportSource> source = TakeParsedAhead(input, path);
+  const bool parsedAhead = source != nullptr;
+  if (!parsedAhead) source = std::make_unique<ImportSource>(path);
+  const bool readFailed = !source->ReadError().isEmpty();
+  if (readFailed)
+    Log::error(QStringLiteral("ImportLibrary: Unable to read <%1>: %2").arg(path, source->ReadError()));
   // The lines are parsed into songs on worker threads, chunk by chunk, from
-  // here on, and filed below in file order; every log line and the stop test
-  // keep to the order of the lines.
-  const QByteArrayView text = bytes.startsWith(TextCodec::utf8Bom())
-                                  ? QByteArrayView(bytes).sliced(TextCodec::utf8Bom().size())
-                                  : QByteArrayView(bytes);
+  // here on (or since the player started), and filed below in file order;
+  // every log line and the stop test keep to the order of the lines.
   // The target may make memory ready for the songs while the lines are
   // counted; a guess from the size low rather than high.
-  target_.ExpectSongs(text.size() / kLineBytesAtMost);
-  ImportChunks chunks(
-      text, {roots, input.rootNames, input.sortMode, Log::detailedEnabled(), input.firstLetterToUppercase},
-      WorkerThreads());
+  target_.ExpectSongs(source->Text().size() / kLineBytesAtMost);
+  ImportChunks& chunks =
+      parsedAhead ? *source->Chunks() : source->StartParsing(ParseSetup(input, false), WorkerThreads());
   const qsizetype lineCount = chunks.LineCount();
   if (lineCount == 0) {
     target_.ExpectSongs(0);

@@ -7,9 +7,12 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 #include "core/TSong.h"
+#include "library/ImportChunks.h"
 
+class ImportSource;
 class ImportState;
 class LibraryTarget;
 struct LibraryLine;
@@ -26,6 +29,7 @@ struct LibraryImportInput {
 class LibraryImport {
  public:
   LibraryImport(ImportState& state, LibraryTarget& target);
+  ~LibraryImport();
 
   // Stops and forgets the current song before the library is filled. Called
   // on the importing thread: a binding that touches the player or a window
@@ -34,6 +38,11 @@ class LibraryImport {
   std::function<void()> stopCurrentSong;
 
   void ImportLibrary(const LibraryImportInput& input);
+  // Opens the library file and starts parsing all of its lines on worker
+  // threads now, for an ImportLibrary with the same input to come (the player
+  // parses while its window is built). An import with another input, or none
+  // at all, drops what was parsed.
+  void ParseAhead(const LibraryImportInput& input);
 
   // The main window's first showing with no library root: the player is ready
   // at once and an old library file is put aside as the backup. True when an
@@ -54,7 +63,16 @@ class LibraryImport {
   // the file's size are rather too few than too many.
   static constexpr qsizetype kLineBytesAtMost = 200;
 
+  static QString LibraryPath(const LibraryImportInput& input);
+  static ImportChunks::Setup ParseSetup(const LibraryImportInput& input, bool parseAll);
+  // What ParseAhead parsed when it fits this import, else null; either way
+  // it is no longer kept.
+  std::unique_ptr<ImportSource> TakeParsedAhead(const LibraryImportInput& input, const QString& path);
+
   ImportState& state_;
   LibraryTarget& target_;
   int imported_ = 0;
+  std::unique_ptr<ImportSource> ahead_;
+  LibraryImportInput aheadInput_;
+  bool aheadDetailed_ = false;
 };

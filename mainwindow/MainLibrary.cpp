@@ -50,12 +50,19 @@ QList<bool> MainLibrary::RootChecks() const {
   return checks;
 }
 
-void MainLibrary::StartImport(int sortMode) {
+LibraryImportInput MainLibrary::ImportInput(int sortMode) const {
   LibraryImportInput input;
   input.rootPaths = roots_.GetRootPaths(true);
   input.rootNames = roots_.GetRootNames(true);
   input.rowCaptions = roots_.RowCaptions();
   input.sortMode = sortMode;
+  return input;
+}
+
+void MainLibrary::ParseLibraryAhead(int sortMode) { import_->ParseAhead(ImportInput(sortMode)); }
+
+void MainLibrary::StartImport(int sortMode) {
+  const LibraryImportInput input = ImportInput(sortMode);
   importThread_ = std::make_unique<TImportThread>([this, input] { import_->ImportLibrary(input); });
   // Forgotten once finished, so the tick sees the import as over.
   QObject::connect(importThread_.get(), &QThread::finished, &browser_, [this] {

@@ -15,6 +15,7 @@ class LibraryImport;
 class LibraryScan;
 class TImportThread;
 class TQuivLibraryControl;
+struct LibraryImportInput;
 
 class MainLibrary {
  public:
@@ -37,6 +38,9 @@ class MainLibrary {
   // The check of each row of the roots list.
   QList<bool> RootChecks() const;
 
+  // Starts parsing "Library.db" on worker threads for the StartImport to
+  // come, while the window is built; nothing without a root.
+  void ParseLibraryAhead(int sortMode);
   // Starts reading "Library.db" into the browser on the import thread.
   void StartImport(int sortMode);
   // Set while the import thread exists; forgotten when it has ended.
@@ -50,6 +54,8 @@ class MainLibrary {
   void StopWorkersAtExit();
 
  private:
+  LibraryImportInput ImportInput(int sortMode) const;
+
   TQuivLibraryControl& browser_;
   ImportState state_;
   MusicRoots& roots_;

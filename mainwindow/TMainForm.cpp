@@ -143,6 +143,9 @@ TMainForm::TMainForm(QWidget* owner)
   const bool detailedDebug = TPropertyStorage::ReadString(kMainFormSection, QStringLiteral("DetailedDebug"),
                                                           QStringLiteral("false")) == QStringLiteral("true");
   Log::setDebugSwitches(enableDebug, detailedDebug);
+  // The library's lines are parsed on worker threads while the window is
+  // built; the import at the first showing files them.
+  library_->ParseLibraryAhead(LibraryImportInput{}.sortMode);
 
   Log::message(QStringLiteral("Main: Store component positions"));
   designRects.Collect(this);

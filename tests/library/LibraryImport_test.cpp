@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QThread>
 #include <algorithm>
 #include <mutex>
 
@@ -10,6 +11,7 @@
 #include "library/LibraryCleanUp.h"
 #include "library/LibraryFile.h"
 #include "library/TImportThread.h"
+#include "core/ProcessValues.h"
 #include "platform/log/Log.h"
 #include "tests/library/LibraryTestTarget.h"
 #include "tests/support/TestEnvironment.h"
@@ -213,4 +215,75 @@ TEST_F(ImportFixture, JunkLinesAreCountedNotLoggedOneByOne) {
   EXPECT_LE(about, 21);
   EXPECT_TRUE(Log::memory().toText().contains("ImportLibrary: … and 199980 more malformed lines"));
   EXPECT_TRUE(Log::memory().toText().contains("start-up line"));
+}
+
+TEST_F(ImportFixture, ALibraryParsedAheadImportsAsOneParsedByTheImport) {
+  // More chunks than are parsed ahead of the filing, with malformed lines
+  // early and late, so the log's order and line numbers show.
+  QByteArray bytes;
+  for (int i = 0; i < 30000; ++i) {
+    if (i == 5 || i == 29000) bytes += "Broken}|{line\r\n";
+    const char* root = i % 3 == 0 ? "pop" : "rock";
+    bytes += QString("Song %1}|{Artist %2}|{Album %3}|{/m/%4/%1.mp3}|{Pop}|{2001}|{1}|{0}|{60}|{-1\r\n")
+                 .arg(i)
+                 .arg(i / 40)
+                 .arg(i / 10 % 3)
+                 .arg(root)
+                 .toUtf8();
+  }
+  writeLibrary(bytes);
+  const auto importLog = [] {
+    QStringList lines;
+    for (const QString& line : Log::memory().toText().split('\n')) {
+      const qsizetype at = line.indexOf("ImportLibrary:");
+      if (at >= 0) lines << line.mid(at);
+    }
+    return lines;
+  };
+  const auto filed = [this] {
+    QStringList songs;
+    for (const FiledSong& f : target.filed)
+      songs << f.subLibrary + "|" + f.category + "|" + f.subCategory + "|" + f.song->GetFileName();
+    return songs;
+  };
+
+  Log::memory().clear();
+  import();
+  const QStringList expectedSongs = filed();
+  const QStringList expectedLog = importLog();
+  ASSERT_EQ(expectedSongs.size(), 30000);
+  ASSERT_TRUE(expectedLog.contains("ImportLibrary: Line 29002 has too few fields, skipped")) << expectedLog.join("\n").toStdString();
+
+  // Parsed ahead for this very import, or for another one (whose parse the
+  // import drops): the import files and logs the same either way.
+  LibraryImportInput otherRoots = input;
+  otherRoots.rootNames = QStringList{"Pop", "Rock"};
+  LibraryImportInput otherLayout = input;
+  otherLayout.sortMode = 1;
+  LibraryImportInput otherFile = input;
+  otherFile.libraryPath = DATADIR + "/Other.db";
+  const struct {
+    const char* name;
+    const LibraryImportInput& ahead;
+  } cases[] = {{"same", input}, {"other roots", otherRoots}, {"other layout", otherLayout}, {"other file", otherFile}};
+  for (const auto& c : cases) {
+    target = RecordingTarget();
+    Log::memory().clear();
+    LibraryImport importer(state, target);
+    importer.ParseAhead(c.ahead);
+    // Time to parse it all, as the player builds its window meanwhile.
+    QThread::msleep(300);
+    importer.ImportLibrary(input);
+    EXPECT_EQ(filed(), expectedSongs) << c.name;
+    EXPECT_EQ(importLog(), expectedLog) << c.name;
+  }
+
+  // Parsed ahead and never imported (the player closed first): the workers
+  // stop and nothing is filed.
+  target = RecordingTarget();
+  {
+    LibraryImport importer(state, target);
+    importer.ParseAhead(input);
+  }
+  EXPECT_TRUE(target.filed.empty());
 }
