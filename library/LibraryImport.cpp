@@ -47,8 +47,9 @@ QString LibraryImport::LibraryPath(const LibraryImportInput& input) {
 }
 
 ImportChunks::Setup LibraryImport::ParseSetup(const LibraryImportInput& input, bool parseAll) {
-  return {input.rootPaths,      input.rootNames, input.sortMode, Log::detailedEnabled(),
-          input.firstLetterToUppercase, parseAll};
+  return {
+      input.rootPaths, input.rootNames, input.sortMode, Log::detailedEnabled(), input.firstLetterToUppercase,
+      parseAll};
 }
 
 void LibraryImport::ParseAhead(const LibraryImportInput& input) {
@@ -61,7 +62,7 @@ void LibraryImport::ParseAhead(const LibraryImportInput& input) {
 }
 
 std::unique_ptr<ImportSource> LibraryImport::TakeParsedAhead(const LibraryImportInput& input,
-                                                              const QString& path) {
+                                                             const QString& path) {
   std::unique_ptr<ImportSource> ahead = std::move(ahead_);
   // Parsed for this very import only: the same file, roots and layout, and
   // the same detailed log (which the parse keeps titles for).
@@ -161,8 +162,9 @@ void LibraryImport::ImportLibrary(const LibraryImportInput& input) {
           if (runSongs[i]) target_.AddSong(head.category, head.subCategory, runSongs[i], false);
           ++imported_;
         } catch (const std::exception& error) {
-          complaints.Report(QStringLiteral("Error importing library record <%1>: %2")
-                                .arg(ImportChunks::LineText(runLines[i]->bytes), QString::fromUtf8(error.what())));
+          complaints.Report(
+              QStringLiteral("Error importing library record <%1>: %2")
+                  .arg(ImportChunks::LineText(runLines[i]->bytes), QString::fromUtf8(error.what())));
         }
       }
     }

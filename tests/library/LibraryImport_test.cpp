@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <mutex>
 
+#include "core/ProcessValues.h"
 #include "library/ImportState.h"
 #include "library/LibraryCleanUp.h"
 #include "library/LibraryFile.h"
 #include "library/TImportThread.h"
-#include "core/ProcessValues.h"
 #include "platform/log/Log.h"
 #include "tests/library/LibraryTestTarget.h"
 #include "tests/support/TestEnvironment.h"
@@ -252,7 +252,8 @@ TEST_F(ImportFixture, ALibraryParsedAheadImportsAsOneParsedByTheImport) {
   const QStringList expectedSongs = filed();
   const QStringList expectedLog = importLog();
   ASSERT_EQ(expectedSongs.size(), 30000);
-  ASSERT_TRUE(expectedLog.contains("ImportLibrary: Line 29002 has too few fields, skipped")) << expectedLog.join("\n").toStdString();
+  ASSERT_TRUE(expectedLog.contains("ImportLibrary: Line 29002 has too few fields, skipped"))
+      << expectedLog.join("\n").toStdString();
 
   // Parsed ahead for this very import, or for another one (whose parse the
   // import drops): the import files and logs the same either way.
@@ -265,7 +266,8 @@ TEST_F(ImportFixture, ALibraryParsedAheadImportsAsOneParsedByTheImport) {
   const struct {
     const char* name;
     const LibraryImportInput& ahead;
-  } cases[] = {{"same", input}, {"other roots", otherRoots}, {"other layout", otherLayout}, {"other file", otherFile}};
+  } cases[] = {
+      {"same", input}, {"other roots", otherRoots}, {"other layout", otherLayout}, {"other file", otherFile}};
   for (const auto& c : cases) {
     target = RecordingTarget();
     Log::memory().clear();
