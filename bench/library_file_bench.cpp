@@ -1,11 +1,14 @@
 // Import and export of a 100,000-line Library.db: the time to state 1, the
 // export, and the floor (reading the file and splitting its lines and fields).
 // A plain timing tool: run it by hand ("library_file_bench [rounds]
-// [tree-first]"), it prints milliseconds. The import's [cpu] is the importing
+// [tree-first] [plain-heap]"), it prints milliseconds. It runs as the player
+// does, with its heap on huge pages (the launcher's setting), unless told
+// "plain-heap". The import's [cpu] is the importing
 // thread's own; its worker threads come on top. The page faults count the
 // pages the import maps in ahead, a call at a time, too.
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -29,6 +32,7 @@
 #include "library/LibraryFile.h"
 #include "library/LibraryImport.h"
 #include "library/LibraryTarget.h"
+#include "platform/memory/HugePageHeap.h"
 #include "platform/memory/MapInPages.h"
 
 namespace {
@@ -117,6 +121,14 @@ double cpuMs() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool plainHeap =
+      std::any_of(argv + 1, argv + argc, [](const char* a) { return !std::strcmp(a, "plain-heap"); });
+  // The allocator reads its setting only as a process starts: this one starts
+  // again with it.
+  if (!plainHeap && HugePageHeap::SetForNextProgram()) {
+    ::execv("/proc/self/exe", argv);
+    std::perror("library_file_bench: unable to start again with the heap on huge pages");
+  }
   QCoreApplication app(argc, argv);
   QTemporaryDir dir;
   DATADIR = dir.path();
@@ -126,8 +138,10 @@ int main(int argc, char** argv) {
     file.open(QIODevice::WriteOnly);
     file.write(bytes);
   }
-  std::printf("Library.db: %d lines, %.1f MB; %d cores, %d import worker threads\n", kSongs,
-              bytes.size() / 1e6, QThread::idealThreadCount(), LibraryImport::WorkerThreads());
+  const char* tunables = std::getenv(HugePageHeap::kVariable);
+  std::printf("Library.db: %d lines, %.1f MB; %d cores, %d import worker threads; %s=%s\n", kSongs,
+              bytes.size() / 1e6, QThread::idealThreadCount(), LibraryImport::WorkerThreads(),
+              HugePageHeap::kVariable, tunables ? tunables : "");
 
   // A number runs fewer rounds: "1" times the process's first import alone.
   // "tree-first" swaps the targets, so the first import is the player's own
@@ -137,7 +151,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "tree-first") == 0) {
       treeFirst = true;
-    } else {
+    } else if (std::strcmp(argv[i], "plain-heap") != 0) {
       rounds = std::clamp(std::atoi(argv[i]), 1, 4);
     }
   }

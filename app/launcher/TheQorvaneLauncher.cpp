@@ -3,7 +3,8 @@
 // handlers are in, a stop signal would kill it half-started. This small
 // program holds SIGTERM and SIGINT back (a blocked signal stays pending
 // across exec) and becomes the player in the same process, which takes the
-// signals as soon as its handlers are installed.
+// signals as soon as its handlers are installed. It also has the player's
+// heap kept on huge pages, which the allocator only reads as a process starts.
 
 #include <limits.h>
 #include <signal.h>
@@ -12,6 +13,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include "platform/memory/HugePageHeap.h"
 
 namespace {
 const char* const kPlayerFile = "TheQorvanePlayer";
@@ -34,6 +37,8 @@ int main(int, char** argv) {
   *(std::strrchr(self, '/') + 1) = '\0';
   char player[PATH_MAX + 32];
   std::snprintf(player, sizeof player, "%s%s", self, kPlayerFile);
+  // A hint only: without it the player runs all the same.
+  HugePageHeap::SetForNextProgram();
   ::execv(player, argv);
   std::fprintf(stderr, "TheQorvane: unable to start <%s>: %s\n", player, std::strerror(errno));
   return 1;

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QTest>
+#include <cctype>
 #include <csignal>
 
 #include "app/SingleInstance.h"
@@ -82,6 +83,25 @@ bool PlayerProcess::waitUntilListening() {
         return answers;
       },
       kTimeoutMs);
+}
+
+void PlayerProcess::setEnvironmentValue(const QString& name, const QString& value) {
+  QProcessEnvironment environment = process_.processEnvironment();
+  environment.insert(name, value);
+  process_.setProcessEnvironment(environment);
+}
+
+bool PlayerProcess::heapMarkedForHugePages() const {
+  QFile maps(QStringLiteral("/proc/%1/smaps").arg(process_.processId()));
+  if (!maps.open(QIODevice::ReadOnly)) return false;
+  bool inHeap = false;
+  for (const QByteArray& line : maps.readAll().split('\n')) {
+    // A mapping's first line ends in its name; its flags come last.
+    if (!line.isEmpty() && std::isxdigit(static_cast<unsigned char>(line[0])) && line.contains('-'))
+      inHeap = line.endsWith("[heap]");
+    if (inHeap && line.startsWith("VmFlags:") && line.split(' ').contains("hg")) return true;
+  }
+  return false;
 }
 
 bool PlayerProcess::waitUntilStopSignalsHeld() {

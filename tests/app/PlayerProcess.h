@@ -19,6 +19,8 @@ class PlayerProcess {
   PlayerProcess(const PlayerProcess&) = delete;
   PlayerProcess& operator=(const PlayerProcess&) = delete;
 
+  // Before start: a variable of the program's environment.
+  void setEnvironmentValue(const QString& name, const QString& value);
   bool start();
   // The lock file appears after the stop signals are handled, so from then on
   // SIGTERM runs the whole exit path.
@@ -38,6 +40,9 @@ class PlayerProcess {
   bool waitForExit(int timeoutMs = kTimeoutMs);
   bool exitedCleanly() const;
   bool running() const;
+  // Whether the system was asked to back part of the running program's heap
+  // with huge pages.
+  bool heapMarkedForHugePages() const;
   // Everything the program wrote to standard error so far.
   QString standardError();
 

@@ -11,6 +11,7 @@
 #include <map>
 
 #include "core/ProcessValues.h"
+#include "platform/memory/HugePageSlabs.h"
 #include "tests/app/PlayerFolders.h"
 #include "tests/app/PlayerProcess.h"
 
@@ -38,6 +39,22 @@ TEST(TheQorvaneProcess, RunsOnAFreshDataFolderAndStopsCleanlyOnSigterm) {
         QStringLiteral("Application: Signal <15> received - closing"), QStringLiteral("CleanUp done")}) {
     EXPECT_TRUE(log.contains(line)) << qPrintable(line);
   }
+}
+
+TEST(TheQorvaneProcess, ThePlayerKeepsItsHeapOnHugePagesBesideTheUsersOwnAllocatorSettings) {
+  // The allocator asks for huge pages only where the system gives them on request.
+  if (!readText(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled")).contains("[madvise]"))
+    GTEST_SKIP() << "This system does not give huge pages on request";
+  // A build with its memory checked has an allocator of its own.
+  if (!HugePageSlabs::Enabled()) GTEST_SKIP() << "The memory checker's allocator runs this build";
+  PlayerFolders folders;
+  PlayerProcess player(folders, {});
+  player.setEnvironmentValue(QStringLiteral("GLIBC_TUNABLES"), QStringLiteral("glibc.malloc.arena_max=4"));
+  ASSERT_TRUE(player.start());
+  ASSERT_TRUE(player.waitUntilUp());
+  EXPECT_TRUE(player.heapMarkedForHugePages());
+  ASSERT_TRUE(player.stop());
+  EXPECT_TRUE(player.exitedCleanly());
 }
 
 TEST(TheQorvaneProcess, BringsTheConfigurationUpToDateByTheForceRules) {
