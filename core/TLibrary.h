@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QString>
+#include <QThread>
 
 #include "core/FoldedKey.h"
 #include "core/ProcessValues.h"
@@ -52,22 +53,36 @@ class TLibrary {
   // Row key (A-Z case ignored) -> the filed row under it, kept by the browse
   // tree so that filing a song finds its row without walking Items.
   QHash<FoldedKey, TQuivListItem*> RowsByKey;
+
+  // Rows from which a second thread pays for its start.
+  static constexpr int kSortOnTwoThreadsFrom = 2000;
 };
 
 template <typename Row>
 void TLibrary::Sort(bool byFirstSubItem) {
   // Texts are compared as they come rather than through collation keys: the
   // keys of a large library would outweigh its rows while the sort runs.
-  const QCollator collator = MakeRowCollator(Qt::CaseSensitive);
-  auto firstSubItemKey = [](const Row* row) {
-    const auto* first = row->SubItems.Objects(0);
-    return first->Various ? kVariousArtists : first->Name;
+  using Rows = TStringListEx<TQuivListItem*>;
+  const QLocale locale = QLocale::system();
+  // A collator for each sorting thread: one is not to be shared between threads.
+  const auto makeCompare = [byFirstSubItem, &locale]() -> Rows::CompareFn {
+    return [byFirstSubItem, collator = MakeRowCollator(Qt::CaseSensitive, locale)](const Rows& rows, int a,
+                                                                                   int b) {
+      if (!byFirstSubItem) return CompareLocaleStr(collator, rows.Strings(a), rows.Strings(b));
+      const auto firstSubItemKey = [](const Row* row) {
+        const auto* first = row->SubItems.Objects(0);
+        return first->Various ? kVariousArtists : first->Name;
+      };
+      const Row* rowA = rows.Objects(a);
+      const Row* rowB = rows.Objects(b);
+      const int byKey = CompareLocaleStr(collator, firstSubItemKey(rowA), firstSubItemKey(rowB));
+      return byKey != 0 ? byKey : CompareLocaleStr(collator, rowA->Name, rowB->Name);
+    };
   };
-  Items.CustomSort([&](const TStringListEx<TQuivListItem*>& rows, int a, int b) {
-    if (!byFirstSubItem) return CompareLocaleStr(collator, rows.Strings(a), rows.Strings(b));
-    const Row* rowA = rows.Objects(a);
-    const Row* rowB = rows.Objects(b);
-    const int byKey = CompareLocaleStr(collator, firstSubItemKey(rowA), firstSubItemKey(rowB));
-    return byKey != 0 ? byKey : CompareLocaleStr(collator, rowA->Name, rowB->Name);
-  });
+  // A large library is sorted on two threads, where a second core is there to take half of it.
+  if (Items.Count() >= kSortOnTwoThreadsFrom && QThread::idealThreadCount() > 1) {
+    Items.CustomSortOnTwoThreads(makeCompare);
+  } else {
+    Items.CustomSort(makeCompare());
+  }
 }

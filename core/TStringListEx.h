@@ -19,8 +19,13 @@
 #include <QString>
 #include <QtGlobal>
 #include <algorithm>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "platform/memory/MapInPages.h"
 
@@ -173,7 +178,32 @@ class TStringListEx {
     QuickSort(0, Count() - 1, compare);
   }
 
+  // As CustomSort, to the same order, in about half the time where two cores
+  // are free. Each pass of QuickSort leaves parts that hold entries of their
+  // own, and sorting the parts in any order, on any thread, gives the order
+  // CustomSort gives. So two threads take parts from a shared list: a large
+  // part is split by a pass and its parts go back to the list, a small one is
+  // sorted whole. makeCompare gives a comparison for each thread (one that is
+  // not safe to share between threads, such as a collator, is made once for
+  // each).
+  template <typename MakeCompare>
+  void CustomSortOnTwoThreads(const MakeCompare& makeCompare) {
+    const CompareFn compare = makeCompare();
+    if (sorted_ || Count() < 2 || InOrder(compare)) return;
+    entries_.detach();  // both threads exchange entries: neither may copy the list
+    SharedParts parts{{{0, Count() - 1}}, std::max(kSortedWholeUpTo, Count() / kPartsPerThread / 2)};
+    std::thread helper;
+    try {
+      helper = std::thread([&] { SortParts(parts, makeCompare()); });
+    } catch (const std::system_error&) {
+      // No thread to be had: this one sorts every part.
+    }
+    SortParts(parts, compare);
+    if (helper.joinable()) helper.join();
+  }
+
   auto begin() const { return entries_.cbegin(); }
+
   auto end() const { return entries_.cend(); }
 
  private:
@@ -184,29 +214,75 @@ class TStringListEx {
     return true;
   }
 
+  // The parts of a sort on two threads still to be sorted.
+  struct SharedParts {
+    std::vector<std::pair<int, int>> waiting;  // first and last entry of each
+    int splitFrom;                             // parts larger than this are split, not sorted whole
+    int working = 0;                           // threads busy with a part
+    std::mutex mutex;
+    std::condition_variable changed;
+  };
+  static constexpr int kSortedWholeUpTo = 512;
+  // Parts each thread gets to sort whole, about: enough to even out their shares.
+  static constexpr int kPartsPerThread = 8;
+
+  // Takes parts until none is waiting and no thread can make more.
+  void SortParts(SharedParts& parts, const CompareFn& compare) {
+    std::unique_lock lock(parts.mutex);
+    for (;;) {
+      parts.changed.wait(lock, [&] { return !parts.waiting.empty() || parts.working == 0; });
+      if (parts.waiting.empty()) return;
+      const auto [left, right] = parts.waiting.back();
+      parts.waiting.pop_back();
+      ++parts.working;
+      lock.unlock();
+      std::pair<int, int> split[2] = {{0, -1}, {0, -1}};
+      if (right - left + 1 > parts.splitFrom) {
+        const auto [j, i] = Partition(left, right, compare);
+        split[0] = {left, j};
+        split[1] = {i, right};
+      } else {
+        QuickSort(left, right, compare);
+      }
+      lock.lock();
+      for (const auto& part : split) {
+        if (part.first < part.second) parts.waiting.push_back(part);  // one entry or none is in place
+      }
+      --parts.working;
+      parts.changed.notify_all();
+    }
+  }
+
+  // One pass of QuickSort over [left, right]: afterwards every entry up to j
+  // sorts no later than every entry from i on, and those between are in place.
+  std::pair<int, int> Partition(int left, int right, const CompareFn& compare) {
+    int i = left;
+    int j = right;
+    int pivot = (left + right) / 2;
+    while (i <= j) {
+      while (compare(*this, i, pivot) < 0) ++i;
+      while (compare(*this, j, pivot) > 0) --j;
+      if (i <= j) {
+        if (i != j) {
+          Exchange(i, j);
+          if (pivot == i) {
+            pivot = j;
+          } else if (pivot == j) {
+            pivot = i;
+          }
+        }
+        ++i;
+        --j;
+      }
+    }
+    return {j, i};
+  }
+
   void QuickSort(int left, int right, const CompareFn& compare) {
     // Recurse into the smaller half and loop over the larger, so the stack
     // stays logarithmic whatever the data.
     while (left < right) {
-      int i = left;
-      int j = right;
-      int pivot = (left + right) / 2;
-      while (i <= j) {
-        while (compare(*this, i, pivot) < 0) ++i;
-        while (compare(*this, j, pivot) > 0) --j;
-        if (i <= j) {
-          if (i != j) {
-            Exchange(i, j);
-            if (pivot == i) {
-              pivot = j;
-            } else if (pivot == j) {
-              pivot = i;
-            }
-          }
-          ++i;
-          --j;
-        }
-      }
+      const auto [j, i] = Partition(left, right, compare);
       if (j - left < right - i) {
         if (left < j) QuickSort(left, j, compare);
         left = i;

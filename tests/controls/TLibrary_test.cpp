@@ -107,3 +107,40 @@ TEST(TLibrary, RowsSortAlphabeticallyAlsoUnderThePlainLocale) {
   library.Sort(false);
   EXPECT_EQ(rowNames(library), expected);
 }
+
+TEST(TLibrary, ALargeLibrarySortsToTheOrderOfTheCollation) {
+  // Enough rows to be sorted on two threads where there are two cores.
+  const QStringList words = {"émile", "Eve",    "apple", "ABBA", "Zürich",
+                             "zebra", "Ölfass", "oak",   "中文", "The"};
+  const int count = TLibrary::kSortOnTwoThreadsFrom + 1000;
+  QStringList names, firstSubItems;
+  for (int i = 0; i < count; ++i) {
+    names << words[(i * 7) % words.size()] + QStringLiteral(" ") + words[(i / 10) % words.size()] +
+                 QString::number(count - i);
+    firstSubItems << words[(i * 3) % words.size()];
+  }
+  const QCollator collator = MakeRowCollator(Qt::CaseSensitive);
+  const auto before = [&](const QString& a, const QString& b) {
+    return CompareLocaleStr(collator, a, b) < 0;
+  };
+  for (const bool byFirstSubItem : {false, true}) {
+    SCOPED_TRACE(byFirstSubItem ? "by first sub-item" : "by name");
+    RowSet set;
+    TLibrary library(QStringLiteral("Root"));
+    std::vector<std::pair<QString, QString>> expected;  // (key, row name)
+    for (int i = 0; i < count; ++i) {
+      const bool various = i % 5 == 0;
+      library.Items.AddObject(names[i], set.make(names[i], firstSubItems[i], various));
+      expected.emplace_back(byFirstSubItem ? (various ? kVariousArtists : firstSubItems[i]) : names[i],
+                            names[i]);
+    }
+    std::sort(expected.begin(), expected.end(), [&](const auto& a, const auto& b) {
+      const int byKey = CompareLocaleStr(collator, a.first, b.first);
+      return byKey != 0 ? byKey < 0 : before(a.second, b.second);
+    });
+    library.Sort(byFirstSubItem);
+    QStringList expectedNames;
+    for (const auto& e : expected) expectedNames << e.second;
+    EXPECT_EQ(rowNames(library), expectedNames);
+  }
+}

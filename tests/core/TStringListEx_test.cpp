@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <optional>
+#include <random>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -133,6 +137,60 @@ TEST(TStringListEx, CustomSortLeavesAListInOrderAsItIsAfterOneLook) {
     } else {
       EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end(), [](int a, int b) { return a / 10 < b / 10; }));
       EXPECT_GT(comparisons, int(c.values.size()) - 1);
+    }
+  }
+}
+
+TEST(TStringListEx, SortingOnTwoThreadsGivesTheOrderOfTheOneThreadSort) {
+  // Keys with many equals: their entries' final places show any step the two ways do differently.
+  std::mt19937 random(7);
+  std::vector<int> shuffled(3000);
+  for (int& v : shuffled) v = int(random() % 500);
+  std::vector<int> ascending(3000), descending(3000), pipe(3001);
+  for (int i = 0; i < 3000; ++i) ascending[size_t(i)] = i / 3;
+  std::reverse_copy(ascending.begin(), ascending.end(), descending.begin());
+  for (int i = 0; i <= 3000; ++i) pipe[size_t(i)] = i <= 1500 ? i : 3000 - i;
+  const struct {
+    const char* name;
+    std::vector<int> keys;
+  } cases[] = {
+      {"shuffled, many equal", shuffled},
+      {"in order", ascending},
+      {"reversed", descending},
+      {"rising then falling", pipe},
+      {"all equal", std::vector<int>(3000, 4)},
+      {"two entries", {2, 1}},
+      {"first split leaves one side empty", {0, 5, 5, 5, 5}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TStringListEx<int> one, two;
+    for (size_t i = 0; i < c.keys.size(); ++i) {
+      one.AddObject(QString::number(c.keys[i]), int(i));
+      two.AddObject(QString::number(c.keys[i]), int(i));
+    }
+    const auto byKey = [&](const TStringListEx<int>& l, int a, int b) {
+      return c.keys[size_t(l.Objects(a))] - c.keys[size_t(l.Objects(b))];
+    };
+    one.CustomSort(byKey);
+    // Each comparison made stays on the thread it was made for.
+    std::atomic<int> made{0};
+    std::atomic<bool> shared{false};
+    two.CustomSortOnTwoThreads([&] {
+      ++made;
+      return
+          [&, owner = std::optional<std::thread::id>()](const TStringListEx<int>& l, int a, int b) mutable {
+            if (!owner) owner = std::this_thread::get_id();
+            if (*owner != std::this_thread::get_id()) shared = true;
+            return byKey(l, a, b);
+          };
+    });
+    EXPECT_FALSE(shared);
+    EXPECT_LE(made, 2);
+    ASSERT_EQ(two.Count(), one.Count());
+    for (int i = 0; i < one.Count(); ++i) {
+      ASSERT_EQ(two.Objects(i), one.Objects(i)) << "at " << i;
+      ASSERT_EQ(two.Strings(i), one.Strings(i)) << "at " << i;
     }
   }
 }
