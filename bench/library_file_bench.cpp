@@ -3,8 +3,8 @@
 // A plain timing tool: run it by hand ("library_file_bench [rounds]
 // [tree-first] [plain-heap]"), it prints milliseconds. It runs as the player
 // does, with its heap on huge pages (the launcher's setting), unless told
-// "plain-heap". The import's [cpu] is the importing
-// thread's own; its worker threads come on top. The page faults count the
+// "plain-heap". The import's [cpu] is the importing thread's own; its worker
+// threads come on top. The page faults count the
 // pages the import maps in ahead, a call at a time, too.
 
 #include <sys/resource.h>

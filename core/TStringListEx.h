@@ -203,7 +203,6 @@ class TStringListEx {
   }
 
   auto begin() const { return entries_.cbegin(); }
-
   auto end() const { return entries_.cend(); }
 
  private:
