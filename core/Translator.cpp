@@ -17,6 +17,7 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
+#include "core/FileSizeCaps.h"
 #include "core/ProcessValues.h"
 #include "core/TOptionListModel.h"
 #include "core/TPropertyStorage.h"
@@ -92,7 +93,7 @@ void Translator::Open(const QString& path) {
   std::lock_guard lock(mutex_);
   path_ = path;
   unsaved_ = false;
-  if (!file_.load(path)) {
+  if (!file_.load(path, FileSizeCaps::kLanguage)) {
     if (QFile::exists(path)) Log::error(kErrorPrefix + QStringLiteral("Unable to read <%1>").arg(path));
     file_.setEncoding(TextEncoding::Utf8);
   }

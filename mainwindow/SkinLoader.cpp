@@ -5,6 +5,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "core/FileSizeCaps.h"
 #include "core/TPropertyStorage.h"
 #include "mainwindow/SkinArchives.h"
 #include "mainwindow/SkinPassword.h"
@@ -95,7 +96,7 @@ bool SkinLoader::Apply(const QString& name) {
   layoutFile.close();
 
   IniDocument layout;
-  layout.load(PositionsPath());
+  layout.load(PositionsPath(), FileSizeCaps::kSkinLayout);
   if (layout.readInteger(QStringLiteral("General"), QStringLiteral("Version"), 0) < kCurrentVersion) {
     const QString question = QStringLiteral("Skin is obsolete! Do you still want to continue?");
     const QString text = steps_.translate ? steps_.translate(question) : question;

@@ -13,6 +13,7 @@
 #include "controls/TQuivIconBarControl.h"
 #include "controls/TQuivLibraryControl.h"
 #include "controls/TQuivSongControl.h"
+#include "core/FileSizeCaps.h"
 #include "core/ProcessValues.h"
 #include "core/TQuivFactory.h"
 #include "mainwindow/SkinFonts.h"
@@ -320,7 +321,7 @@ void TMainForm::LoadAndSetupFonts() {
   const QString userFile =
       DATADIR + QLatin1Char('/') + base + QLatin1Char('_') + skinBase + QStringLiteral(".ini");
   IniDocument ini;
-  ini.load(QFileInfo::exists(userFile) ? userFile : extracted);
+  ini.load(QFileInfo::exists(userFile) ? userFile : extracted, FileSizeCaps::kSkinLayout);
 
   TQuivLibraryControl* library = ui_->QuivLibraryControl;
   TQuivSongControl* songs = ui_->QuivSongControl;

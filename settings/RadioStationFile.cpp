@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <cerrno>
 
+#include "core/FileSizeCaps.h"
 #include "core/ProgramFolders.h"
 #include "core/Translator.h"
 #include "platform/ini/IniDocument.h"
@@ -12,7 +13,7 @@
 
 QString RadioStationFile::OfferedTitle(const QString& file) {
   IniDocument document;
-  document.load(file);
+  document.load(file, FileSizeCaps::kRadioStations);
   const QString title = document.readString(QStringLiteral("playlist"), QStringLiteral("Title1"), {});
   if (!title.isEmpty()) return title;
   const QString name = QFileInfo(file).fileName();

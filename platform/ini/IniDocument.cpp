@@ -1,16 +1,18 @@
 #include "platform/ini/IniDocument.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include "platform/files/RegularFile.h"
+#include "platform/files/SavedFile.h"
 
-bool IniDocument::load(const QString& path) {
+bool IniDocument::load(const QString& path, qint64 maxBytes) {
   clear();
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
+  loadRefusal_.clear();
+  const RegularFile::Result file = RegularFile::Read(path, maxBytes);
+  if (!file.read()) {
+    if (file.refused()) loadRefusal_ = RegularFile::RefusalText(path, file);
     encoding_ = TextEncoding::Windows1252;
     return false;
   }
-  read(file.readAll());
+  read(file.bytes);
   return true;
 }
 
@@ -79,19 +81,14 @@ QString IniDocument::toText() const {
   return text;
 }
 
-bool IniDocument::save(const QString& path, QFileDevice::Permissions permissions) const {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (permissions && !file.setPermissions(permissions)) {
-    file.cancelWriting();
-    return false;
+bool IniDocument::save(const QString& path, QFileDevice::Permissions permissions, QString* reason) const {
+  unsigned mode = SavedFile::kKeepMode;
+  if (permissions) {
+    const unsigned bits = unsigned(permissions.toInt());
+    // Qt's owner, group and other bits, four bits apart, as the system's three.
+    mode = ((bits >> 12) & 7u) << 6 | ((bits >> 4) & 7u) << 3 | (bits & 7u);
   }
-  const QByteArray bytes = TextCodec::encodeUtf8(toText(), encoding_ != TextEncoding::Utf8);
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  return SavedFile::Save(path, TextCodec::encodeUtf8(toText(), encoding_ != TextEncoding::Utf8), reason, mode);
 }
 
 const IniDocument::Section* IniDocument::findSection(const QString& section) const {

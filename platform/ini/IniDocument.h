@@ -19,17 +19,21 @@ class IniDocument {
   // Junk: control characters or lines that are no key, section or comment.
   enum class Damage { None, KeysBeforeSection, Junk };
 
-  // Reads the file; a missing or unreadable file gives an empty document and false.
-  bool load(const QString& path);
+  // Reads the file when it is a regular file of at most maxBytes; a missing,
+  // refused or unreadable file gives an empty document and false, and for one
+  // that exists but was not read loadRefusal() says why in a log line.
+  bool load(const QString& path, qint64 maxBytes);
+  const QString& loadRefusal() const { return loadRefusal_; }
   // Decodes the bytes of a file (see TextCodec) and parses them.
   void read(const QByteArray& bytes);
   void parse(const QString& text);
   // What the last read or parse found; None for a document built in memory.
   Damage damage() const { return damage_; }
   // Writes atomically (temporary file + rename), UTF-8 with a byte-order mark
-  // unless the document's encoding says plain UTF-8. Returns false on failure.
-  // permissions, when given, become the file's mode before anything is written into it.
-  bool save(const QString& path, QFileDevice::Permissions permissions = {}) const;
+  // unless the document's encoding says plain UTF-8. Returns false on failure,
+  // with the old file kept and reason (when given) saying why.
+  // permissions, when given, become the file's mode.
+  bool save(const QString& path, QFileDevice::Permissions permissions = {}, QString* reason = nullptr) const;
   QString toText() const;
 
   // The encoding the file had when loaded (Windows-1252 for a missing file,
@@ -76,5 +80,6 @@ class IniDocument {
   std::vector<Section> sections_;
   QHash<QString, int> sectionIndex_;  // folded name -> index in sections_
   TextEncoding encoding_ = TextEncoding::Windows1252;
+  QString loadRefusal_;
   Damage damage_ = Damage::None;
 };

@@ -1,3 +1,4 @@
+#include "core/FileSizeCaps.h"
 #include "core/Translator.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +40,7 @@ struct LanguageFixture {
   // What the file on disk holds now.
   IniDocument onDisk() const {
     IniDocument document;
-    document.load(path);
+    document.load(path, FileSizeCaps::kLanguage);
     return document;
   }
   QString stored(const QString& section, const QString& key) const {

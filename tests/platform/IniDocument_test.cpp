@@ -67,7 +67,7 @@ TEST(IniDocument, ReadsEveryEncodingAndWritesUtf8WithBom) {
     const QString path = dir.filePath(QString::fromLatin1(c.name));
     writeFileBytes(path, c.bytes);
     IniDocument doc;
-    ASSERT_TRUE(doc.load(path));
+    ASSERT_TRUE(doc.load(path, 1 << 20));
     EXPECT_EQ(doc.encoding(), c.encoding);
     EXPECT_EQ(doc.readString(QStringLiteral("s"), QStringLiteral("k"), {}), expected);
     doc.setEncoding(TextEncoding::Utf8WithBom);

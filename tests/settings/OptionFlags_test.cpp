@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/FileSizeCaps.h"
 #include "core/OptionCaptions.h"
 #include "core/TOptionListModel.h"
 #include "core/TPropertyStorage.h"
@@ -113,7 +114,7 @@ TEST(OptionFlags, TranslationWritesEveryRowCaptionToTheSettingsSection) {
   OptionsFixture fixture({}, QStringLiteral("Deutsch"));
   fixture.translate();
   IniDocument file;
-  file.load(fixture.translator.Path());
+  file.load(fixture.translator.Path(), FileSizeCaps::kLanguage);
   // The dialog's other captions share the section with the 84 rows.
   const QStringList keys = file.keys(QStringLiteral("SettingsForm"));
   for (const QString& row : PropertyListRows()) EXPECT_TRUE(keys.contains(row)) << row.toStdString();
