@@ -84,6 +84,16 @@ TEST_F(SavedFileTest, SomethingElseOfThatNameIsNeverReplaced) {
   EXPECT_TRUE(QFileInfo(folder_.filePath(QStringLiteral("usage.db"))).isDir());
 }
 
+TEST_F(SavedFileTest, AReadOnlyFileIsKept) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only files";
+  writeDirect(path_, "old");
+  ::chmod(QFile::encodeName(path_).constData(), 0400);
+  QString reason;
+  EXPECT_FALSE(SavedFile::Save(path_, "new", &reason));
+  EXPECT_EQ(contentsOf(path_), "old");
+  EXPECT_EQ(reason, QString::fromLocal8Bit(strerror(EACCES)));
+}
+
 TEST_F(SavedFileTest, AFolderThatCannotTakeTheFileKeepsItsOldOne) {
   if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   writeDirect(path_, "old");
