@@ -1,8 +1,11 @@
 #include "core/CappedImage.h"
 
+#include <QBuffer>
 #include <QImageReader>
 #include <algorithm>
 
+#include "core/FileSizeCaps.h"
+#include "platform/files/RegularFile.h"
 #include "platform/log/Log.h"
 
 QImage ReadCappedImage(QImageReader& reader, const QString& what) {
@@ -27,4 +30,17 @@ QImage ReadCappedImage(QImageReader& reader, const QString& what) {
     reader.setScaledSize(wanted);
   }
   return reader.read();
+}
+
+QImage ReadCappedImageFile(const QString& path, const char* format) {
+  const RegularFile::Result file = RegularFile::Read(path, FileSizeCaps::kPicture);
+  if (!file.read()) {
+    if (file.refused()) Log::error(RegularFile::RefusalText(path, file));
+    return {};
+  }
+  QBuffer device;
+  device.setData(file.bytes);
+  device.open(QIODevice::ReadOnly);
+  QImageReader reader(&device, format);
+  return ReadCappedImage(reader, path);
 }

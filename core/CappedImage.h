@@ -16,3 +16,9 @@ inline constexpr int kMaxCoverSide = 4096;
 // otherwise; what names the picture in the log line of a refusal. A null
 // image when refused or broken (reader.errorString() tells why for the latter).
 QImage ReadCappedImage(QImageReader& reader, const QString& what);
+
+// Reads the picture file at path like ReadCappedImage, format (or, when none,
+// the file's own bytes) telling its kind. Only a regular file within the
+// picture files' size cap is read: a pipe or device is never opened, and a
+// refusal is logged. A null image when missing, refused or broken.
+QImage ReadCappedImageFile(const QString& path, const char* format = nullptr);

@@ -1,7 +1,6 @@
 #include "core/DrawingHelpers.h"
 
 #include <QFontMetricsF>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 #include <QSaveFile>
@@ -24,8 +23,7 @@ bool SaveJpegThumbnail(const QString& sourcePath, const QString& targetPath, int
   if (width <= 0 || height <= 0) return false;
   QByteArray format;
   if (FindImageEncoder(QStringLiteral("image/jpeg"), &format) < 0) return false;
-  QImageReader reader(sourcePath);
-  const QImage source = ReadCappedImage(reader, sourcePath);
+  const QImage source = ReadCappedImageFile(sourcePath);
   if (source.isNull()) return false;
   const QImage thumbnail = source.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   // Through a temporary file, so a failed write leaves no half picture behind.

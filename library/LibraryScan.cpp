@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "core/CompanionFolderCache.h"
 #include "core/LibraryScanMode.h"
 #include "core/ProcessValues.h"
 #include "core/Translator.h"
@@ -44,6 +45,8 @@ bool LibraryScan::FindSongs(const QString& mode, int rowIndex) {
     return false;
   }
   if (hooks_.stopReaders) hooks_.stopReaders();
+  // The folders are walked afresh: so are the covers and graphics beside the songs.
+  CompanionFolderCache::Forget();
   const QStringList roots = roots_.GetRootPaths(true);
   const bool all = mode == QLatin1String("All");
   const bool refresh = mode == QLatin1String("Refresh_All");
@@ -222,6 +225,8 @@ void LibraryScan::scanDone(const ScanOutcome& outcome) {
     thread_.reset();
   }
   if (CleanUpStarted || stopped_) return;
+  // What was listed while the walk ran may miss what it found.
+  CompanionFolderCache::Forget();
   const QStringList unlisted = outcome.unavailableRoots + outcome.unavailableFolders;
   if (!unlisted.isEmpty()) {
     Log::message(

@@ -1,18 +1,18 @@
 #include "library/TCoverHandler.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QImageReader>
 #include <QPainter>
 #include <exception>
 #include <iterator>
 
+#include "core/CappedImage.h"
 #include "core/CompanionFiles.h"
 #include "core/OptionCaptions.h"
 #include "core/OptionFlags.h"
 #include "core/ProcessValues.h"
 #include "library/EmbeddedCover.h"
 #include "library/StreamingCoverSource.h"
+#include "platform/files/RegularFile.h"
 #include "platform/log/Log.h"
 #include "platform/log/LogSwitches.h"
 #include "platform/log/LogWatches.h"
@@ -29,11 +29,9 @@ const QString kStreamingKey = QStringLiteral("streaming:");
 QString exceptionText(const std::exception& e) { return QString::fromLocal8Bit(e.what()); }
 
 // A picture from a file of the music folders, which may hold anything: only
-// regular files are read, and Qt's image reader caps what one may allocate.
+// regular files are read, within the picture files' size and pixel caps.
 QImage loadPicture(const QString& path, const char* format = nullptr) {
-  if (!QFileInfo(path).isFile()) return {};
-  QImageReader reader(path, format);
-  return reader.read();
+  return ReadCappedImageFile(path, format);
 }
 
 QImage blankSquare(int size) {
@@ -149,7 +147,7 @@ TCoverHandler::CoverSource TCoverHandler::findSource(const TSongPtr& song, int s
     // A picture file found before is used again without another search,
     // unless it has gone meanwhile.
     if (!known.isEmpty() && !known.startsWith(kEmbeddedKey) && !known.startsWith(kStreamingKey) &&
-        QFileInfo(known).isFile()) {
+        RegularFile::IsRegular(known)) {
       source.key = known;
       return source;
     }

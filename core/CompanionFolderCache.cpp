@@ -1,0 +1,93 @@
+#include "core/CompanionFolderCache.h"
+
+#include <QDateTime>
+#include <QDirIterator>
+#include <QFileInfo>
+
+namespace {
+// The names all cached listings may hold together (some 20 MB of text); the
+// folders listed longest ago go first, one whole folder at a time.
+constexpr qint64 kMaxCachedNames = 200000;
+}  // namespace
+
+CompanionFolderCache& CompanionFolderCache::instance() {
+  static CompanionFolderCache cache;
+  return cache;
+}
+
+CompanionFolderCache::Listing CompanionFolderCache::listFolder(const QString& folder) {
+  Listing listing;
+  // Every kind of entry: one that is no regular file is found too, so that it
+  // can be passed over with a word in the log rather than silently.
+  QDirIterator entries(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  while (entries.hasNext()) {
+    entries.next();
+    const QString name = entries.fileName();
+    listing[name.toCaseFolded()].append(name);
+  }
+  return listing;
+}
+
+qint64 CompanionFolderCache::changedAt(const QString& folder) {
+  // Adding, removing or renaming an entry changes its folder's time.
+  return QFileInfo(folder).lastModified().toMSecsSinceEpoch();
+}
+
+std::shared_ptr<const CompanionFolderCache::Listing> CompanionFolderCache::ListingOf(const QString& folder) {
+  CompanionFolderCache& cache = instance();
+  const qint64 changed = changedAt(folder);
+  {
+    const std::lock_guard<std::mutex> guard(cache.lock_);
+    const auto known = cache.listings_.constFind(folder);
+    if (known != cache.listings_.cend() && known->changedAt == changed) return known->names;
+    ++cache.listingsMade_;
+  }
+  auto listing = std::make_shared<const Listing>(listFolder(folder));
+  const std::lock_guard<std::mutex> guard(cache.lock_);
+  auto known = cache.listings_.find(folder);
+  if (known != cache.listings_.end()) {
+    // Another thread may have listed the folder meanwhile: the first listing stays.
+    if (known->changedAt == changed) return known->names;
+    cache.cachedNames_ += listing->size() - known->names->size();
+    *known = Cached{listing, changed};
+    return listing;
+  }
+  while (!cache.listedOrder_.isEmpty() && cache.cachedNames_ + listing->size() > kMaxCachedNames) {
+    const Cached dropped = cache.listings_.take(cache.listedOrder_.dequeue());
+    if (dropped.names) cache.cachedNames_ -= dropped.names->size();
+  }
+  cache.listings_.insert(folder, Cached{listing, changed});
+  cache.listedOrder_.enqueue(folder);
+  cache.cachedNames_ += listing->size();
+  return listing;
+}
+
+void CompanionFolderCache::Forget() {
+  CompanionFolderCache& cache = instance();
+  const std::lock_guard<std::mutex> guard(cache.lock_);
+  cache.listings_.clear();
+  cache.listedOrder_.clear();
+  cache.cachedNames_ = 0;
+}
+
+bool CompanionFolderCache::FirstRefusalOf(const QString& path) {
+  CompanionFolderCache& cache = instance();
+  const std::lock_guard<std::mutex> guard(cache.lock_);
+  if (cache.refusals_.contains(path)) return false;
+  cache.refusals_.insert(path);
+  return true;
+}
+
+int CompanionFolderCache::ListingsMade() {
+  CompanionFolderCache& cache = instance();
+  const std::lock_guard<std::mutex> guard(cache.lock_);
+  return cache.listingsMade_;
+}
+
+void CompanionFolderCache::ResetForTest() {
+  Forget();
+  CompanionFolderCache& cache = instance();
+  const std::lock_guard<std::mutex> guard(cache.lock_);
+  cache.refusals_.clear();
+  cache.listingsMade_ = 0;
+}
