@@ -9,6 +9,7 @@
 #include "core/TPropertyStorage.h"
 #include "mainwindow/SkinArchives.h"
 #include "mainwindow/SkinPassword.h"
+#include "platform/files/SavedFile.h"
 #include "platform/ini/IniDocument.h"
 #include "platform/log/Log.h"
 
@@ -86,17 +87,24 @@ bool SkinLoader::Apply(const QString& name) {
     skin.SetPassword(SkinPassword());
   }
   std::optional<QByteArray> layoutBytes;
-  if (member >= 0) layoutBytes = skin.ExtractIndex(member, &why);
-  QFile layoutFile(PositionsPath());
-  if (!layoutBytes || !layoutFile.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-      layoutFile.write(*layoutBytes) != layoutBytes->size()) {
+  if (member >= 0) layoutBytes = skin.ExtractIndex(member, &why, FileSizeCaps::kSkinLayout);
+  QString reason;
+  if (layoutBytes && !SavedFile::Save(PositionsPath(), *layoutBytes, &reason)) {
+    Log::error(SavedFile::FailureText(PositionsPath(), reason));
+    layoutBytes.reset();
+  }
+  if (!layoutBytes) {
+    Log::error(QStringLiteral("Unable to read positions!") +
+               (why.isEmpty() ? QString() : QStringLiteral(" ") + why));
+    return false;
+  }
+
+  IniDocument layout;
+  if (!layout.load(PositionsPath(), FileSizeCaps::kSkinLayout)) {
+    if (!layout.loadRefusal().isEmpty()) Log::error(layout.loadRefusal());
     Log::error(QStringLiteral("Unable to read positions!"));
     return false;
   }
-  layoutFile.close();
-
-  IniDocument layout;
-  layout.load(PositionsPath(), FileSizeCaps::kSkinLayout);
   if (layout.readInteger(QStringLiteral("General"), QStringLiteral("Version"), 0) < kCurrentVersion) {
     const QString question = QStringLiteral("Skin is obsolete! Do you still want to continue?");
     const QString text = steps_.translate ? steps_.translate(question) : question;
