@@ -112,7 +112,8 @@ std::optional<QImage> SkinArchives::CustomImage(const QString& name) const {
   const RegularFile::Result file = RegularFile::Read(path, FileSizeCaps::kPicture);
   if (file.status == RegularFile::Status::Missing) return std::nullopt;
   if (!file.read()) {
-    Log::error(QStringLiteral(" LoadImage : custom graphic refused. ") + RegularFile::RefusalText(path, file));
+    Log::error(QStringLiteral(" LoadImage : custom graphic refused. ") +
+               RegularFile::RefusalText(path, file));
     // Only a file that is there counts as a custom graphic: a folder or pipe
     // of the name leaves the skin's member in place.
     if (file.status == RegularFile::Status::NotRegular) return std::nullopt;

@@ -14,7 +14,7 @@ const QString kFullScreenVideoFunction = QStringLiteral("FullScreenVideoFunction
 }  // namespace
 
 void TMainForm::LoadSkinButtons(const IniDocument& layout, const ScreenScale& scale) {
-  const QList<SkinButtonKeys> keys = SkinButtonKeys::Read(layout);
+  const QList<SkinButtonKeys> keys = SkinButtonKeys::Read(layout, QSize(skinWidth, skinHeight));
   if (keys.isEmpty()) return;
   // Button pictures are scaled with the design: one larger than the design
   // would be larger than the screen, so none is decoded larger.

@@ -5,9 +5,9 @@
 // compression ratio and the bytes the whole archive may give.
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
-#include <QSet>
 #include <optional>
 
 struct zip;

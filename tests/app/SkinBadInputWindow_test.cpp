@@ -59,7 +59,7 @@ class MainFormSkinBadInput : public MainWindowFixture {
 struct FontCapCase {
   const char* label;
   qint64 memberSize;
-  qint64 userSize;  // 0: no file of the operator's, -1: a pipe in its place
+  qint64 userSize;        // 0: no file of the operator's, -1: a pipe in its place
   const char* queueFont;  // null: the font the queue had
   const char* logged;
 };
@@ -91,11 +91,17 @@ TEST_F(MainFormSkinBadInput, FontFilesAreReadWithinTheirCap) {
     FifoWatchdog watchdog(userFile, std::chrono::seconds(20));
     form.LoadSkin(QStringLiteral("Caps.zip"));
     EXPECT_TRUE(watchdog.Finish()) << "the load waited on the pipe";
-    EXPECT_EQ(form.queue()->ListFont(TListFont::Font).Name, c.queueFont ? QString::fromLatin1(c.queueFont) : before);
-    if (c.logged) EXPECT_TRUE(logHas(QString::fromLatin1(c.logged))) << Log::memory().toText().toStdString();
+    EXPECT_EQ(form.queue()->ListFont(TListFont::Font).Name,
+              c.queueFont ? QString::fromLatin1(c.queueFont) : before);
+    if (c.logged) {
+      EXPECT_TRUE(logHas(QString::fromLatin1(c.logged))) << Log::memory().toText().toStdString();
+    }
     // The operator's file is never written over, whatever was read of it.
-    if (c.userSize > 0) EXPECT_EQ(readFileBytes(userFile), userBytes);
-    if (c.userSize < 0) EXPECT_TRUE(QFileInfo::exists(userFile));
+    if (c.userSize > 0) {
+      EXPECT_EQ(readFileBytes(userFile), userBytes);
+    } else if (c.userSize < 0) {
+      EXPECT_TRUE(QFileInfo::exists(userFile));
+    }
     EXPECT_FALSE(QFileInfo::exists(DATADIR + QStringLiteral("/Fonts.ini")));
   }
   QFile::remove(userFile);
@@ -135,7 +141,8 @@ TEST_F(MainFormSkinBadInput, SkinButtonsAreNoLargerThanTheScreen) {
   EXPECT_LE(button.width(), 1920);
   EXPECT_LE(button.height(), 1080);
   EXPECT_GE(button.width(), 1900);
-  EXPECT_TRUE(logHas(QStringLiteral("Skin picture <Buttons/Huge.png>: 2048 x 1536 pixels scaled down to 1024 x 768")))
+  EXPECT_TRUE(
+      logHas(QStringLiteral("Skin picture <Buttons/Huge.png>: 2048 x 1536 pixels scaled down to 1024 x 768")))
       << Log::memory().toText().toStdString();
 }
 

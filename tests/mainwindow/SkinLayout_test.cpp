@@ -196,9 +196,12 @@ TEST(SkinLayoutBadInput, PanelsReachNoFurtherThanFourScreens) {
       {"Left=4096\nTop=3072\n", QRect(4096, 3072, 295, 453), nullptr},
       {"Left=-4096\nTop=-3072\n", QRect(-4096, -3072, 295, 453), nullptr},
       {"Width=4096\nHeight=3072\n", QRect(69, 282, 4096, 3072), nullptr},
-      {"Left=4097\n", QRect(4096, 282, 295, 453), "[Library Panel] Left 4097 is beyond what a screen shows, 4096"},
-      {"Top=-3073\n", QRect(69, -3072, 295, 453), "[Library Panel] Top -3073 is beyond what a screen shows, -3072"},
-      {"Width=4097\n", QRect(69, 282, 4096, 453), "[Library Panel] Width 4097 is beyond what a screen shows, 4096"},
+      {"Left=4097\n", QRect(4096, 282, 295, 453),
+       "[Library Panel] Left 4097 is beyond what a screen shows, 4096"},
+      {"Top=-3073\n", QRect(69, -3072, 295, 453),
+       "[Library Panel] Top -3073 is beyond what a screen shows, -3072"},
+      {"Width=4097\n", QRect(69, 282, 4096, 453),
+       "[Library Panel] Width 4097 is beyond what a screen shows, 4096"},
       {"Height=2147483647\n", QRect(69, 282, 295, 3072),
        "[Library Panel] Height 2147483647 is beyond what a screen shows, 3072"},
       {"Width=-1\n", QRect(69, 282, 0, 453), "[Library Panel] Width -1 is beyond what a screen shows, 0"},
@@ -210,7 +213,9 @@ TEST(SkinLayoutBadInput, PanelsReachNoFurtherThanFourScreens) {
     EXPECT_EQ(layout.libraryPanel, c.expected);
     EXPECT_EQ(loggedLines(QStringLiteral("is beyond what a screen shows")), c.logged ? 1 : 0)
         << Log::memory().toText().toStdString();
-    if (c.logged) EXPECT_EQ(loggedLines(QString::fromLatin1(c.logged)), 1);
+    if (c.logged) {
+      EXPECT_EQ(loggedLines(QString::fromLatin1(c.logged)), 1);
+    }
   }
 }
 

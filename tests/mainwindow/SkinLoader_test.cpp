@@ -1,13 +1,13 @@
 #include "mainwindow/SkinLoader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <sys/stat.h>
 
 #include "core/FileSizeCaps.h"
 #include "core/TPropertyStorage.h"
@@ -283,7 +283,8 @@ TEST_F(SkinLoaderBadInput, TheLayoutIsReadWithinItsCap) {
     EXPECT_EQ(finished_, c.loaded);
     EXPECT_EQ(layoutVersion_, c.loaded ? 5000 : -2);
     EXPECT_TRUE(restored());
-    EXPECT_EQ(logHas(QStringLiteral("Zip: refused member <positions.ini> of %1 bytes").arg(c.size)), !c.loaded);
+    EXPECT_EQ(logHas(QStringLiteral("Zip: refused member <positions.ini> of %1 bytes").arg(c.size)),
+              !c.loaded);
     EXPECT_EQ(logHas(QStringLiteral("Unable to read positions!")), !c.loaded);
     EXPECT_EQ(readFileBytes(path), archive);
     EXPECT_FALSE(QFile::exists(settings_.data.file(QStringLiteral("positions.ini"))));

@@ -22,18 +22,22 @@ const QSize kScreen(320, 200);
 struct PictureCase {
   const char* format;
   QSize declared;
-  QSize decoded;        // null: refused
-  const char* logged;   // the one line about its size, null when none
+  QSize decoded;       // null: refused
+  const char* logged;  // the one line about its size, null when none
 };
 
 TEST(SkinPictureBadInput, PicturesLargerThanTheScreenAreScaledDownWhileDecoded) {
   const PictureCase cases[] = {
       {"PNG", QSize(320, 200), QSize(320, 200), nullptr},
       {"PNG", QSize(319, 199), QSize(319, 199), nullptr},
-      {"PNG", QSize(321, 200), QSize(320, 199), "<p>: 321 x 200 pixels scaled down to 320 x 199 to fit the screen"},
-      {"PNG", QSize(320, 201), QSize(318, 200), "<p>: 320 x 201 pixels scaled down to 318 x 200 to fit the screen"},
-      {"JPG", QSize(640, 400), QSize(320, 200), "<p>: 640 x 400 pixels scaled down to 320 x 200 to fit the screen"},
-      {"JPG", QSize(8000, 40), QSize(320, 1), "<p>: 8000 x 40 pixels scaled down to 320 x 1 to fit the screen"},
+      {"PNG", QSize(321, 200), QSize(320, 199),
+       "<p>: 321 x 200 pixels scaled down to 320 x 199 to fit the screen"},
+      {"PNG", QSize(320, 201), QSize(318, 200),
+       "<p>: 320 x 201 pixels scaled down to 318 x 200 to fit the screen"},
+      {"JPG", QSize(640, 400), QSize(320, 200),
+       "<p>: 640 x 400 pixels scaled down to 320 x 200 to fit the screen"},
+      {"JPG", QSize(8000, 40), QSize(320, 1),
+       "<p>: 8000 x 40 pixels scaled down to 320 x 1 to fit the screen"},
       // Beyond what any decode may cost: refused, not scaled.
       {"PNG", QSize(kMaxCoverSide + 1, 10), QSize(), "Picture too large, ignored <p>"},
   };
@@ -67,9 +71,9 @@ class SkinArchivesBadInput : public ::testing::Test {
     ASSERT_TRUE(writeZip(app_.filePath(QStringLiteral("skins/A.zip")),
                          {{QStringLiteral("BackGround.png"), solidPicture(Qt::blue, "PNG", QSize(800, 500))},
                           {QStringLiteral("LibraryGraphics/Overlay.png"), solidPicture(Qt::red)}}));
-    ASSERT_TRUE(writeZip(app_.filePath(QStringLiteral("Icons.zip")),
-                         {{QStringLiteral("Icons/64x64/Help.png"),
-                           solidPicture(Qt::yellow, "PNG", QSize(1000, 1000))}}));
+    ASSERT_TRUE(writeZip(
+        app_.filePath(QStringLiteral("Icons.zip")),
+        {{QStringLiteral("Icons/64x64/Help.png"), solidPicture(Qt::yellow, "PNG", QSize(1000, 1000))}}));
     archives_ = std::make_unique<SkinArchives>(settings_.data.path(), [] { return true; });
     ASSERT_TRUE(archives_->OpenSkin(app_.filePath(QStringLiteral("skins/A.zip"))));
     ASSERT_TRUE(archives_->OpenIcons(app_.filePath(QStringLiteral("Icons.zip"))));
@@ -95,7 +99,7 @@ TEST_F(SkinArchivesBadInput, EveryReaderDecodesWithinTheScreen) {
 
 struct CustomCase {
   const char* label;
-  qint64 size;   // of the file at the custom graphic's place; -1 a pipe, -2 a folder
+  qint64 size;    // of the file at the custom graphic's place; -1 a pipe, -2 a folder
   QColor colour;  // invalid: a null image
   bool logged;
 };
@@ -133,7 +137,9 @@ TEST_F(SkinArchivesBadInput, CustomGraphicsAreRegularFilesWithinThePictureCap) {
         << Log::memory().toText().toStdString();
     // What was there is left as it was.
     EXPECT_TRUE(QFileInfo::exists(custom()));
-    if (c.size >= 0) EXPECT_EQ(QFileInfo(custom()).size(), c.size);
+    if (c.size >= 0) {
+      EXPECT_EQ(QFileInfo(custom()).size(), c.size);
+    }
   }
   QFile::remove(custom());
   QDir(custom()).removeRecursively();

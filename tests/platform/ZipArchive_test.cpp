@@ -108,9 +108,9 @@ TEST_F(ZipArchiveTest, RefusesMembersAboveTheSizeLimit) {
 }
 
 struct CostCase {
-  const char* name;  // ".bin" members are deflated, ".png" ones stored
-  qint64 size;       // of zeros
-  qint64 maxBytes;   // the caller's cap
+  const char* name;     // ".bin" members are deflated, ".png" ones stored
+  qint64 size;          // of zeros
+  qint64 maxBytes;      // the caller's cap
   const char* refusal;  // the log line's tail, null when extracted
 };
 
