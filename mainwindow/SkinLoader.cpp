@@ -2,12 +2,14 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
 #include "core/FileSizeCaps.h"
 #include "core/TPropertyStorage.h"
 #include "mainwindow/SkinArchives.h"
+#include "mainwindow/SkinLayout.h"
 #include "mainwindow/SkinPassword.h"
 #include "platform/files/SavedFile.h"
 #include "platform/ini/IniDocument.h"
@@ -114,6 +116,16 @@ bool SkinLoader::Apply(const QString& name) {
     }
     Log::message(QStringLiteral("WARNING: Loading obsolete skin"));
   }
+
+  // The background is the backdrop every control cuts its piece from in
+  // design pixels: pictures up to the design size are kept whole even on a
+  // smaller screen.
+  const QString general = QStringLiteral("General");
+  const QSize design(std::clamp(layout.readInteger(general, QStringLiteral("SkinWidth"), 1024), 0,
+                                SkinLayout::kMaxDesignSide),
+                     std::clamp(layout.readInteger(general, QStringLiteral("SkinHeight"), 768), 0,
+                                SkinLayout::kMaxDesignSide));
+  archives_.SetPictureBound(archives_.PictureBound().expandedTo(design));
 
   Log::message(QStringLiteral("LoadSkin: Loading images"));
   QImage background;

@@ -332,4 +332,24 @@ TEST_F(SkinLoaderBadInput, TheLayoutsPlaceInTheDataFolderNeverBlocks) {
   QDir(placed).removeRecursively();
 }
 
+// Controls cut their backdrop from the background in design pixels, so on a
+// screen smaller than the design the pictures still keep the design size;
+// only beyond both are they scaled down.
+TEST_F(SkinLoaderBadInput, PicturesKeepTheDesignSizeOnASmallerScreen) {
+  const struct {
+    QSize picture;
+    QSize loaded;
+  } cases[] = {{{640, 400}, {640, 400}}, {{1280, 800}, {640, 400}}, {{300, 100}, {300, 100}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.picture.width());
+    ASSERT_TRUE(writeZip(skinPath(QStringLiteral("Small.zip")),
+                         {{QStringLiteral("positions.ini"),
+                           positionsIni(5000) + "SkinWidth=640\r\nSkinHeight=400\r\n"},
+                          {QStringLiteral("BackGround.png"), solidPicture(Qt::blue, "PNG", c.picture)}}));
+    archives_->SetPictureBound(QSize(320, 200));
+    loader_->Load(QStringLiteral("Small.zip"));
+    EXPECT_EQ(background_.size(), c.loaded);
+  }
+}
+
 }  // namespace
