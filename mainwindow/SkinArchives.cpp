@@ -5,7 +5,10 @@
 #include <QFileInfo>
 #include <exception>
 
+#include "core/FileSizeCaps.h"
 #include "mainwindow/SkinPassword.h"
+#include "mainwindow/SkinPicture.h"
+#include "platform/files/RegularFile.h"
 #include "platform/log/Log.h"
 
 namespace {
@@ -54,8 +57,12 @@ std::optional<QByteArray> SkinArchives::ExtractMember(const QString& name) {
   } else {
     reader->SetPassword({});
   }
+  return ExtractFrom(*reader, name);
+}
+
+std::optional<QByteArray> SkinArchives::ExtractFrom(ZipArchive& reader, const QString& name) {
   QString why;
-  std::optional<QByteArray> bytes = reader->Extract(name, &why);
+  std::optional<QByteArray> bytes = reader.Extract(name, &why, FileSizeCaps::kPicture);
   if (!bytes) {
     Log::error(QStringLiteral(" LoadImage : ERROR Unable to unzip image < ") + name + QStringLiteral(" > ") +
                why);
@@ -72,8 +79,8 @@ bool SkinArchives::Decode(const QString& name, const QByteArray& bytes, QImage& 
                        : upper.contains(QStringLiteral("BMP")) ? "BMP"
                                                                : nullptr;
   if (!format) return false;
-  QImage decoded;
-  if (!decoded.loadFromData(bytes, format)) return false;
+  QImage decoded = DecodeSkinPicture(bytes, format, pictureBound_, name);
+  if (decoded.isNull()) return false;
   picture = std::move(decoded);
   return true;
 }
@@ -102,10 +109,17 @@ std::optional<QImage> SkinArchives::CustomImage(const QString& name) const {
                QStringLiteral(" > "));
     return std::nullopt;
   }
-  const QFileInfo info(path);
-  if (!info.isFile()) return std::nullopt;
-  QImage image;
-  if (info.size() > ZipArchive::kMaxMemberSize || !image.load(path)) return QImage();
+  const RegularFile::Result file = RegularFile::Read(path, FileSizeCaps::kPicture);
+  if (file.status == RegularFile::Status::Missing) return std::nullopt;
+  if (!file.read()) {
+    Log::error(QStringLiteral(" LoadImage : custom graphic refused. ") +
+               RegularFile::RefusalText(path, file));
+    // Only a file that is there counts as a custom graphic: a folder or pipe
+    // of the name leaves the skin's member in place.
+    if (file.status == RegularFile::Status::NotRegular) return std::nullopt;
+    return QImage();
+  }
+  QImage image = DecodeSkinPicture(file.bytes, nullptr, pictureBound_, path);
   // No embedded colour management: the pixels as stored.
   image.setColorSpace(QColorSpace());
   return image;
@@ -139,19 +153,11 @@ QImage SkinArchives::LoadIconImage(const QString& name) {
   try {
     Log::message(QStringLiteral(" LoadImage : Unzipping image < ") + name + QStringLiteral(" > "));
     icons_.SetPassword(icons_.IsEncrypted(icons_.FindPath(name)) ? SkinPassword() : QByteArray());
-    QString why;
-    const std::optional<QByteArray> bytes = icons_.Extract(name, &why);
-    if (!bytes) {
-      Log::error(QStringLiteral(" LoadImage : ERROR Unable to unzip image < ") + name +
-                 QStringLiteral(" > ") + why);
-      return QImage();
-    }
+    const std::optional<QByteArray> bytes = ExtractFrom(icons_, name);
+    if (!bytes) return QImage();
     for (int attempt = 0; attempt < kIconDecodeAttempts; ++attempt) {
-      QImage image;
-      if (image.loadFromData(*bytes)) {
-        Log::message(QStringLiteral(" LoadImage : Image < ") + name + QStringLiteral(" > unzipped "));
-        return image;
-      }
+      const QImage image = DecodeSkinPicture(*bytes, nullptr, pictureBound_, name);
+      if (!image.isNull()) return image;
       Log::error(QStringLiteral("Unable to free image stream < ") + name +
                  QStringLiteral(" > . The member is not a picture"));
     }

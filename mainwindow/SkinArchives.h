@@ -1,14 +1,17 @@
 #pragma once
 // The two archives the window's look comes from: the current skin and the
 // icon archive "Icons.zip", searched in that order, and the two picture
-// readers over them.
+// readers over them. Every member and custom graphic is read within the
+// picture file cap and decoded no larger than the screen.
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <optional>
 
+#include "core/CappedImage.h"
 #include "platform/zip/ZipArchive.h"
 
 class SkinArchives {
@@ -20,6 +23,9 @@ class SkinArchives {
   // list is empty and error says why.
   bool OpenSkin(const QString& path, QString* error = nullptr);
   bool OpenIcons(const QString& path, QString* error = nullptr);
+  // No picture read after this is decoded larger than bound on either side.
+  void SetPictureBound(QSize bound) { pictureBound_ = bound; }
+  QSize PictureBound() const { return pictureBound_; }
   ZipArchive& Skin() { return skin_; }
   // The skin archive actually opened (after any fall-back); empty when none is.
   const QString& SkinPath() const { return skinPath_; }
@@ -51,6 +57,8 @@ class SkinArchives {
   // A custom graphic under the data folder, or nullopt when none is used.
   std::optional<QImage> CustomImage(const QString& name) const;
   bool Decode(const QString& name, const QByteArray& bytes, QImage& picture) const;
+  // The member's bytes within the picture file cap, logged as the readers log.
+  std::optional<QByteArray> ExtractFrom(ZipArchive& reader, const QString& name);
 
   QString dataDir_;
   std::function<bool()> customGraphicsOn_;
@@ -59,4 +67,6 @@ class SkinArchives {
   QStringList skinFiles_;
   QString skinPath_;
   QStringList iconFiles_;
+  // Until the window says, the largest picture any reader of ours decodes.
+  QSize pictureBound_{kMaxCoverSide, kMaxCoverSide};
 };

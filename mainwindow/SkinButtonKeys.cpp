@@ -1,5 +1,8 @@
 #include "mainwindow/SkinButtonKeys.h"
 
+#include <algorithm>
+
+#include "mainwindow/SkinLayout.h"
 #include "platform/ini/IniDocument.h"
 #include "platform/log/Log.h"
 #include "platform/zip/ZipArchive.h"
@@ -11,7 +14,7 @@ const QString kDefaultImage = QStringLiteral("Icons/64x64/Help.png");
 
 }  // namespace
 
-QList<SkinButtonKeys> SkinButtonKeys::Read(const IniDocument& layout) {
+QList<SkinButtonKeys> SkinButtonKeys::Read(const IniDocument& layout, QSize design) {
   int count = layout.readInteger(kButtonsSection, QStringLiteral("ButtonCount"), 0);
   if (count > kMaxButtons) {
     Log::error(QStringLiteral("LoadAndSetupPositions: [Buttons] ButtonCount %1 is more than %2, reading %2")
@@ -31,8 +34,20 @@ QList<SkinButtonKeys> SkinButtonKeys::Read(const IniDocument& layout) {
     auto picture = [&](const char* suffix) { return ZipArchive::NormalPath(text(suffix, kDefaultImage)); };
     SkinButtonKeys button;
     button.function = text("Function", QString());
-    button.top = number("Top", 0);
-    button.left = number("Left", 0);
+    auto position = [&](const char* suffix, int reach) {
+      const int value = number(suffix, 0);
+      const int held = std::clamp(value, -reach, reach);
+      if (held != value) {
+        Log::error(
+            QStringLiteral("LoadAndSetupPositions: [Buttons] %1%2 %3 is beyond what a screen shows, %4 used")
+                .arg(prefix, QLatin1String(suffix))
+                .arg(value)
+                .arg(held));
+      }
+      return held;
+    };
+    button.top = position("Top", SkinLayout::kPanelReach * design.height());
+    button.left = position("Left", SkinLayout::kPanelReach * design.width());
     button.image = picture("Image");
     button.imageOver = picture("ImageOver");
     button.imagePressed = picture("ImagePressed");

@@ -4,6 +4,7 @@
 // each cut logged.
 
 #include <QList>
+#include <QSize>
 #include <QString>
 
 class IniDocument;
@@ -27,5 +28,7 @@ struct SkinButtonKeys {
   int fontSize = 10;
 
   // Buttons 1 to "ButtonCount" with their defaults; picture names use "/".
-  static QList<SkinButtonKeys> Read(const IniDocument& layout);
+  // Positions reach no further than the layout's panels (SkinLayout::kPanelReach
+  // design sizes), each one held logged.
+  static QList<SkinButtonKeys> Read(const IniDocument& layout, QSize design = QSize(1024, 768));
 };

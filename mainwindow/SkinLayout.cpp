@@ -1,5 +1,7 @@
 #include "mainwindow/SkinLayout.h"
 
+#include <algorithm>
+
 #include "platform/ini/IniDocument.h"
 #include "platform/log/Log.h"
 
@@ -11,9 +13,27 @@ void logBad(const QString& section, const QString& key, const QString& what, con
              QStringLiteral(">, default kept"));
 }
 
+// value held to low..high, one log line when it was not.
+int clampLogged(const QString& section, const QString& key, int value, int low, int high) {
+  const int held = std::clamp(value, low, high);
+  if (held != value) {
+    Log::error(QStringLiteral("LoadAndSetupPositions: [%1] %2 %3 is beyond what a screen shows, %4 used")
+                   .arg(section, key)
+                   .arg(value)
+                   .arg(held));
+  }
+  return held;
+}
+
 class Reader {
  public:
   explicit Reader(const IniDocument& ini) : ini_(ini) {}
+
+  // The design size the reach of panels and bars is measured in.
+  void SetDesign(int width, int height) {
+    reachX_ = SkinLayout::kPanelReach * width;
+    reachY_ = SkinLayout::kPanelReach * height;
+  }
 
   int Int(const QString& section, const QString& key, int def) const {
     if (!ini_.hasKey(section, key)) return def;
@@ -55,10 +75,12 @@ class Reader {
 
   // Top, Left, Width, Height of section into bounds (Left, Top, Width, Height).
   QRect Bounds(const QString& section, const QRect& def) const {
-    const int top = Int(section, QStringLiteral("Top"), def.top());
-    const int left = Int(section, QStringLiteral("Left"), def.left());
-    const int width = Int(section, QStringLiteral("Width"), def.width());
-    const int height = Int(section, QStringLiteral("Height"), def.height());
+    const int top = Position(section, QStringLiteral("Top"), def.top(), reachY_);
+    const int left = Position(section, QStringLiteral("Left"), def.left(), reachX_);
+    const int width = clampLogged(section, QStringLiteral("Width"),
+                                  Int(section, QStringLiteral("Width"), def.width()), 0, reachX_);
+    const int height = clampLogged(section, QStringLiteral("Height"),
+                                   Int(section, QStringLiteral("Height"), def.height()), 0, reachY_);
     return QRect(left, top, width, height);
   }
 
@@ -72,16 +94,22 @@ class Reader {
     SkinLayout::Bar bar;
     bar.placementText = Text(section, QStringLiteral("Placement"), placement);
     bar.placement = PlacementFromText(bar.placementText);
-    bar.position = Int(section, QStringLiteral("Position"), position);
+    bar.position = Position(section, QStringLiteral("Position"), position, std::max(reachX_, reachY_));
     if (bar.placement == BarPlacement::None) {
-      bar.top = Int(section, QStringLiteral("Top"), 150);
-      bar.left = Int(section, QStringLiteral("Left"), 150);
+      bar.top = Position(section, QStringLiteral("Top"), 150, reachY_);
+      bar.left = Position(section, QStringLiteral("Left"), 150, reachX_);
     }
     return bar;
   }
 
  private:
+  int Position(const QString& section, const QString& key, int def, int reach) const {
+    return clampLogged(section, key, Int(section, key, def), -reach, reach);
+  }
+
   const IniDocument& ini_;
+  int reachX_ = SkinLayout::kPanelReach * 1024;
+  int reachY_ = SkinLayout::kPanelReach * 768;
 };
 
 int component(int value) { return qBound(0, value, 255); }
@@ -89,7 +117,7 @@ int component(int value) { return qBound(0, value, 255); }
 }  // namespace
 
 SkinLayout SkinLayout::Read(const IniDocument& ini) {
-  const Reader in(ini);
+  Reader in(ini);
   SkinLayout layout;
   const QString general = QStringLiteral("General");
   layout.skinWidth = in.Int(general, QStringLiteral("SkinWidth"), 1024);
@@ -100,6 +128,11 @@ SkinLayout SkinLayout::Read(const IniDocument& ini) {
     if (layout.skinWidth < 1) layout.skinWidth = 1024;
     if (layout.skinHeight < 1) layout.skinHeight = 768;
   }
+  layout.skinWidth =
+      clampLogged(general, QStringLiteral("SkinWidth"), layout.skinWidth, kMinDesignWidth, kMaxDesignSide);
+  layout.skinHeight =
+      clampLogged(general, QStringLiteral("SkinHeight"), layout.skinHeight, kMinDesignHeight, kMaxDesignSide);
+  in.SetDesign(layout.skinWidth, layout.skinHeight);
   layout.backgroundAlpha = in.Int(general, QStringLiteral("Background alpha"), 150);
   layout.backgroundRed = in.Int(general, QStringLiteral("Background red"), 0);
   layout.backgroundGreen = in.Int(general, QStringLiteral("Background green"), 0);

@@ -1,7 +1,8 @@
 #pragma once
 // The layout file of a skin ("positions.ini") read into values. Skins are
 // untrusted: a number, colour or font that cannot be read keeps its default
-// and is logged with its section and key.
+// and is logged with its section and key, and every size and position is held
+// to what a screen can show (each value clamped is logged with its key).
 
 #include <QColor>
 #include <QRect>
@@ -21,6 +22,15 @@ struct SkinLayout {
     int top = 150;
     int left = 150;
   };
+
+  // The design size scales every panel by client size / design size: a tiny
+  // design would blow the panels up a thousandfold.
+  static constexpr int kMinDesignWidth = 320;
+  static constexpr int kMinDesignHeight = 200;
+  static constexpr int kMaxDesignSide = 16384;
+  // Panels and bars reach no further than this many design sizes from the
+  // origin, in position and in size: scaled, this many screens.
+  static constexpr int kPanelReach = 4;
 
   int skinWidth = 1024;
   int skinHeight = 768;
@@ -48,7 +58,9 @@ struct SkinLayout {
   QRect libraryPanel{69, 282, 295, 453};
   QRect queuePanel{381, 282, 262, 104};
 
-  // Every key of the layout with its default; design sizes below 1 become 1024 x 768.
+  // Every key of the layout with its default; design sizes below 1 become
+  // 1024 x 768, others are held to kMinDesign..kMaxDesignSide, panels and bars
+  // to kPanelReach design sizes.
   static SkinLayout Read(const IniDocument& ini);
   // The queue's design rectangle, kept inside the design area.
   DesignRect QueueDesign() const;

@@ -2,13 +2,16 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
 #include "core/FileSizeCaps.h"
 #include "core/TPropertyStorage.h"
 #include "mainwindow/SkinArchives.h"
+#include "mainwindow/SkinLayout.h"
 #include "mainwindow/SkinPassword.h"
+#include "platform/files/SavedFile.h"
 #include "platform/ini/IniDocument.h"
 #include "platform/log/Log.h"
 
@@ -86,17 +89,24 @@ bool SkinLoader::Apply(const QString& name) {
     skin.SetPassword(SkinPassword());
   }
   std::optional<QByteArray> layoutBytes;
-  if (member >= 0) layoutBytes = skin.ExtractIndex(member, &why);
-  QFile layoutFile(PositionsPath());
-  if (!layoutBytes || !layoutFile.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-      layoutFile.write(*layoutBytes) != layoutBytes->size()) {
+  if (member >= 0) layoutBytes = skin.ExtractIndex(member, &why, FileSizeCaps::kSkinLayout);
+  QString reason;
+  if (layoutBytes && !SavedFile::Save(PositionsPath(), *layoutBytes, &reason)) {
+    Log::error(SavedFile::FailureText(PositionsPath(), reason));
+    layoutBytes.reset();
+  }
+  if (!layoutBytes) {
+    Log::error(QStringLiteral("Unable to read positions!") +
+               (why.isEmpty() ? QString() : QStringLiteral(" ") + why));
+    return false;
+  }
+
+  IniDocument layout;
+  if (!layout.load(PositionsPath(), FileSizeCaps::kSkinLayout)) {
+    if (!layout.loadRefusal().isEmpty()) Log::error(layout.loadRefusal());
     Log::error(QStringLiteral("Unable to read positions!"));
     return false;
   }
-  layoutFile.close();
-
-  IniDocument layout;
-  layout.load(PositionsPath(), FileSizeCaps::kSkinLayout);
   if (layout.readInteger(QStringLiteral("General"), QStringLiteral("Version"), 0) < kCurrentVersion) {
     const QString question = QStringLiteral("Skin is obsolete! Do you still want to continue?");
     const QString text = steps_.translate ? steps_.translate(question) : question;
@@ -106,6 +116,16 @@ bool SkinLoader::Apply(const QString& name) {
     }
     Log::message(QStringLiteral("WARNING: Loading obsolete skin"));
   }
+
+  // The background is the backdrop every control cuts its piece from in
+  // design pixels: pictures up to the design size are kept whole even on a
+  // smaller screen.
+  const QString general = QStringLiteral("General");
+  const QSize design(std::clamp(layout.readInteger(general, QStringLiteral("SkinWidth"), 1024), 0,
+                                SkinLayout::kMaxDesignSide),
+                     std::clamp(layout.readInteger(general, QStringLiteral("SkinHeight"), 768), 0,
+                                SkinLayout::kMaxDesignSide));
+  archives_.SetPictureBound(archives_.PictureBound().expandedTo(design));
 
   Log::message(QStringLiteral("LoadSkin: Loading images"));
   QImage background;

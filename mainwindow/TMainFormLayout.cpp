@@ -21,6 +21,7 @@
 #include "mainwindow/SkinPassword.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/TScreenSaverForm.h"
+#include "platform/files/SavedFile.h"
 #include "platform/ini/IniDocument.h"
 #include "platform/log/Log.h"
 #include "playback/TMyQueue.h"
@@ -306,22 +307,34 @@ void TMainForm::LoadAndSetupFonts() {
     skin.SetPassword(QByteArray());
   }
   QString why;
-  const std::optional<QByteArray> bytes = skin.ExtractIndex(index, &why);
+  const std::optional<QByteArray> bytes = skin.ExtractIndex(index, &why, FileSizeCaps::kFontFile);
   const QString extracted = DATADIR + QLatin1Char('/') + member;
-  QFile file(extracted);
-  if (!bytes || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-      file.write(*bytes) != bytes->size()) {
+  const bool saved = bytes && SavedFile::Save(extracted, *bytes, &why);
+  if (!saved) {
+    if (bytes) why = SavedFile::FailureText(extracted, why);
     Log::error(QStringLiteral("LoadAndSetupFonts: ") + member + QStringLiteral(" not extracted ") + why);
-    file.remove();
     return;
   }
-  file.close();
 
+  // The operator's own font file for this skin comes first; one that cannot
+  // be read is left as it is and the skin's fonts are used.
   const QString skinBase = QFileInfo(skinArchives_->SkinPath()).completeBaseName();
   const QString userFile =
       DATADIR + QLatin1Char('/') + base + QLatin1Char('_') + skinBase + QStringLiteral(".ini");
   IniDocument ini;
-  ini.load(QFileInfo::exists(userFile) ? userFile : extracted, FileSizeCaps::kSkinLayout);
+  bool loaded = false;
+  if (QFileInfo::exists(userFile)) {
+    loaded = ini.load(userFile, FileSizeCaps::kFontFile);
+    if (!loaded) {
+      Log::error(QStringLiteral("LoadAndSetupFonts: ") + ini.loadRefusal() +
+                 QStringLiteral(", the skin's fonts are used"));
+    }
+  }
+  if (!loaded && !ini.load(extracted, FileSizeCaps::kFontFile)) {
+    Log::error(QStringLiteral("LoadAndSetupFonts: ") + ini.loadRefusal());
+    QFile::remove(extracted);
+    return;
+  }
 
   TQuivLibraryControl* library = ui_->QuivLibraryControl;
   TQuivSongControl* songs = ui_->QuivSongControl;

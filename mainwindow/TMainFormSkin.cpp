@@ -5,6 +5,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScreen>
 
 #include "controls/TQuivButton.h"
 #include "controls/TQuivIconBarControl.h"
@@ -33,7 +34,13 @@ constexpr int kYes = 6;
 constexpr int kYesNo = 4;
 }  // namespace
 
-void TMainForm::LoadSkin(const QString& name) { skinLoader_->Load(name); }
+void TMainForm::LoadSkin(const QString& name) {
+  // No skin picture is needed larger than the screen, or than the window
+  // where it is larger still.
+  const QSize screenSize = screen() ? screen()->size() : QSize();
+  skinArchives_->SetPictureBound(screenSize.expandedTo(size()));
+  skinLoader_->Load(name);
+}
 
 bool TMainForm::LoadImage(const QString& name, QImage& picture) {
   return skinArchives_->LoadImage(name, picture);

@@ -14,8 +14,16 @@ const QString kFullScreenVideoFunction = QStringLiteral("FullScreenVideoFunction
 }  // namespace
 
 void TMainForm::LoadSkinButtons(const IniDocument& layout, const ScreenScale& scale) {
-  const QList<SkinButtonKeys> keys = SkinButtonKeys::Read(layout);
+  const QList<SkinButtonKeys> keys = SkinButtonKeys::Read(layout, QSize(skinWidth, skinHeight));
   if (keys.isEmpty()) return;
+  // Button pictures are scaled with the design: one larger than the design
+  // would be larger than the screen, so none is decoded larger.
+  struct PictureBound {
+    SkinArchives& archives;
+    const QSize before;
+    ~PictureBound() { archives.SetPictureBound(before); }
+  } bound{*skinArchives_, skinArchives_->PictureBound()};
+  skinArchives_->SetPictureBound(bound.before.boundedTo(QSize(skinWidth, skinHeight)));
   // More than one full-screen-video button: the last one is the button, and
   // every one is still deleted at the next load.
   QList<TQuivButton*> fullScreenButtons;

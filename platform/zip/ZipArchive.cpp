@@ -3,12 +3,20 @@
 #include <zip.h>
 
 #include <QFileInfo>
+#include <algorithm>
 
 #include "platform/log/Log.h"
 
 namespace {
 
 QString zipErrorText(zip_t* archive) { return QString::fromUtf8(zip_strerror(archive)); }
+
+// Whether inflating size bytes out of compressed ones is beyond what any real
+// picture or text gives.
+bool absurdRatio(zip_uint64_t size, zip_uint64_t compressed) {
+  if (size <= static_cast<zip_uint64_t>(ZipArchive::kRatioFreeSize)) return false;
+  return compressed == 0 || size / compressed >= static_cast<zip_uint64_t>(ZipArchive::kMaxCompressionRatio);
+}
 
 }  // namespace
 
@@ -18,6 +26,8 @@ void ZipArchive::Close() {
   if (archive_) zip_discard(archive_);
   archive_ = nullptr;
   bytes_.clear();
+  counted_.clear();
+  countedBytes_ = 0;
 }
 
 bool ZipArchive::OpenBytes(const QByteArray& bytes, QString* error) {
@@ -112,42 +122,66 @@ bool ZipArchive::IsEncrypted(int index) const {
   return (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE;
 }
 
-std::optional<QByteArray> ZipArchive::Extract(const QString& relativePath, QString* error) const {
+std::optional<QByteArray> ZipArchive::Extract(const QString& relativePath, QString* error,
+                                              qint64 maxBytes) const {
   const int index = FindPath(relativePath);
   if (index < 0) {
     if (error) *error = QStringLiteral("No member ") + relativePath;
     return std::nullopt;
   }
-  return ExtractIndex(index, error);
+  return ExtractIndex(index, error, maxBytes);
 }
 
-std::optional<QByteArray> ZipArchive::ExtractIndex(int index, QString* error) const {
+std::optional<QByteArray> ZipArchive::ExtractIndex(int index, QString* error, qint64 maxBytes) const {
   auto fail = [error](const QString& text) -> std::optional<QByteArray> {
     if (error) *error = text;
     return std::nullopt;
+  };
+  auto refuse = [&fail](const QString& text) {
+    Log::error(text);
+    return fail(text);
   };
   if (!archive_ || index < 0) return fail(QStringLiteral("No archive open"));
   zip_stat_t stat;
   zip_stat_init(&stat);
   if (zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &stat) != 0 ||
-      !(stat.valid & ZIP_STAT_SIZE)) {
+      !(stat.valid & ZIP_STAT_SIZE) || !(stat.valid & ZIP_STAT_COMP_SIZE)) {
     return fail(QStringLiteral("Unreadable member: ") + zipErrorText(archive_));
   }
   const QString name = QString::fromUtf8(stat.name ? stat.name : "");
-  if (stat.size > static_cast<zip_uint64_t>(kMaxMemberSize)) {
-    const QString text = QStringLiteral("Zip: refused member <%1> of %2 bytes (limit %3)")
-                             .arg(name)
-                             .arg(static_cast<qulonglong>(stat.size))
-                             .arg(kMaxMemberSize);
-    Log::error(text);
-    return fail(text);
+  const qint64 limit = std::min(maxBytes, kMaxMemberSize);
+  if (stat.size > static_cast<zip_uint64_t>(limit)) {
+    return refuse(QStringLiteral("Zip: refused member <%1> of %2 bytes (limit %3)")
+                      .arg(name)
+                      .arg(static_cast<qulonglong>(stat.size))
+                      .arg(limit));
+  }
+  if (absurdRatio(stat.size, stat.comp_size)) {
+    return refuse(QStringLiteral("Zip: refused member <%1>: %2 bytes from %3 compressed, beyond %4:1")
+                      .arg(name)
+                      .arg(static_cast<qulonglong>(stat.size))
+                      .arg(static_cast<qulonglong>(stat.comp_size))
+                      .arg(kMaxCompressionRatio));
+  }
+  const auto size = static_cast<qint64>(stat.size);
+  if (!counted_.contains(index)) {
+    if (countedBytes_ + size > archiveBudget_) {
+      return refuse(QStringLiteral("Zip: refused member <%1> of %2 bytes: the archive has given %3 of its "
+                                   "%4 bytes")
+                        .arg(name)
+                        .arg(size)
+                        .arg(countedBytes_)
+                        .arg(archiveBudget_));
+    }
+    counted_.insert(index);
+    countedBytes_ += size;
   }
   const char* password = password_.isEmpty() ? nullptr : password_.constData();
   zip_file_t* file = zip_fopen_index_encrypted(archive_, static_cast<zip_uint64_t>(index), 0, password);
   if (!file)
     return fail(QStringLiteral("Unable to open member <") + name + QStringLiteral(">: ") +
                 zipErrorText(archive_));
-  QByteArray bytes(static_cast<qsizetype>(stat.size), Qt::Uninitialized);
+  QByteArray bytes(static_cast<qsizetype>(size), Qt::Uninitialized);
   qint64 done = 0;
   while (done < bytes.size()) {
     const zip_int64_t got =
@@ -157,12 +191,18 @@ std::optional<QByteArray> ZipArchive::ExtractIndex(int index, QString* error) co
   }
   // Reading on to the member's end is where its check sum is compared: a
   // member that fails it, or holds more than its directory says, is damaged.
-  // (Old zip encryption lets a wrong password past its first check now and
-  // then; the check sum is what finds it out.)
+  // One byte past the declared size is all that is ever read of a member
+  // that lies about its size. (Old zip encryption lets a wrong password past
+  // its first check now and then; the check sum is what finds it out.)
   char extra = 0;
   const zip_int64_t beyond = done == bytes.size() ? zip_fread(file, &extra, 1) : 0;
   const QString fileError = QString::fromUtf8(zip_file_strerror(file));
   zip_fclose(file);
+  if (beyond > 0) {
+    return refuse(QStringLiteral("Zip: refused member <%1>: it holds more than the %2 bytes it declares")
+                      .arg(name)
+                      .arg(size));
+  }
   if (done != bytes.size() || beyond != 0) {
     return fail(QStringLiteral("Damaged member <") + name + QStringLiteral(">: ") + fileError);
   }

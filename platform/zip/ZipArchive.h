@@ -1,9 +1,11 @@
 #pragma once
 // A zip archive opened for reading: the member list, lookup by file name and
-// extraction into memory. Archives such as skins come from anywhere, so a
-// member too large to be a picture or layout is refused.
+// extraction into memory. Archives such as skins come from anywhere, so what
+// a member may cost is bounded before it is inflated: its size, its
+// compression ratio and the bytes the whole archive may give.
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -14,8 +16,19 @@ class ZipArchive {
  public:
   // Members above this many uncompressed bytes are not extracted.
   static constexpr qint64 kMaxMemberSize = 64LL * 1024 * 1024;
+  // Pictures and layout texts never shrink beyond this under deflate; a
+  // member that claims more is a bomb (200 MB of zeros deflate to 200 KB).
+  static constexpr qint64 kMaxCompressionRatio = 100;
+  // Small members may compress as they like: inflating them costs nothing.
+  static constexpr qint64 kRatioFreeSize = 1024LL * 1024;
+  // The uncompressed bytes one opened archive may give in all, each member
+  // counted once however often it is extracted (a skin is reloaded at every
+  // resize): a skin's pictures fit many times over, and inflating this much
+  // takes a fraction of a second.
+  static constexpr qint64 kMaxArchiveBytes = 256LL * 1024 * 1024;
 
-  ZipArchive() = default;
+  // archiveBudget: the uncompressed bytes this archive may give in all.
+  explicit ZipArchive(qint64 archiveBudget = kMaxArchiveBytes) : archiveBudget_(archiveBudget) {}
   ~ZipArchive();
   ZipArchive(const ZipArchive&) = delete;
   ZipArchive& operator=(const ZipArchive&) = delete;
@@ -44,9 +57,12 @@ class ZipArchive {
   void SetPassword(const QByteArray& password) { password_ = password; }
 
   // The bytes of the member at relativePath; nullopt with the reason in error
-  // when it is missing, too large, needs another password or is damaged.
-  std::optional<QByteArray> Extract(const QString& relativePath, QString* error = nullptr) const;
-  std::optional<QByteArray> ExtractIndex(int index, QString* error = nullptr) const;
+  // when it is missing, over maxBytes (or any limit above), needs another
+  // password, is damaged or holds more than it declares. Refusals are logged.
+  std::optional<QByteArray> Extract(const QString& relativePath, QString* error = nullptr,
+                                    qint64 maxBytes = kMaxMemberSize) const;
+  std::optional<QByteArray> ExtractIndex(int index, QString* error = nullptr,
+                                         qint64 maxBytes = kMaxMemberSize) const;
 
   // Turns a stored or asked-for path into the archive's form ("\" to "/").
   static QString NormalPath(const QString& path);
@@ -55,4 +71,9 @@ class ZipArchive {
   zip* archive_ = nullptr;
   QByteArray password_;
   QByteArray bytes_;  // the archive opened from memory
+  // The members inflated (or tried) since the archive was opened, and their
+  // declared bytes: what counts against the archive's budget.
+  qint64 archiveBudget_;
+  mutable QSet<int> counted_;
+  mutable qint64 countedBytes_ = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPoint>
+
 #include "platform/ini/IniDocument.h"
 #include "platform/log/Log.h"
 
@@ -66,6 +68,38 @@ TEST(SkinButtonKeys, CountAndFontSizeAreBoundedWithOneLogLineEach) {
       EXPECT_EQ(log.count(QString::fromLatin1(c.logLine)), 1) << log.toStdString();
     } else {
       EXPECT_FALSE(log.contains(QStringLiteral("[Buttons]"))) << log.toStdString();
+    }
+  }
+}
+
+struct PositionCase {
+  const char* keys;  // of Button1 on a 320 x 200 design
+  QPoint expected;   // left, top
+  const char* logLine;
+};
+
+// Buttons reach no further than four design sizes, as the panels do.
+TEST(SkinLayoutBadInput, SkinButtonPositionsReachNoFurtherThanFourScreens) {
+  const PositionCase cases[] = {
+      {"Button1Left=1280\r\nButton1Top=-800\r\n", QPoint(1280, -800), nullptr},
+      {"Button1Left=1281\r\n", QPoint(1280, 0),
+       "[Buttons] Button1Left 1281 is beyond what a screen shows, 1280"},
+      {"Button1Top=-2147483648\r\n", QPoint(0, -800),
+       "[Buttons] Button1Top -2147483648 is beyond what a screen shows, -800"},
+  };
+  for (const PositionCase& c : cases) {
+    SCOPED_TRACE(c.keys);
+    Log::memory().clear();
+    IniDocument layout;
+    layout.parse(QStringLiteral("[Buttons]\r\nButtonCount=1\r\n") + QString::fromLatin1(c.keys));
+    const QList<SkinButtonKeys> buttons = SkinButtonKeys::Read(layout, QSize(320, 200));
+    ASSERT_EQ(buttons.size(), 1);
+    EXPECT_EQ(QPoint(buttons[0].left, buttons[0].top), c.expected);
+    const QString log = Log::memory().toText();
+    EXPECT_EQ(log.count(QStringLiteral("is beyond what a screen shows")), c.logLine ? 1 : 0)
+        << log.toStdString();
+    if (c.logLine) {
+      EXPECT_TRUE(log.contains(QString::fromLatin1(c.logLine))) << log.toStdString();
     }
   }
 }

@@ -143,3 +143,96 @@ TEST(SkinLayoutBadInput, UnreadableValuesKeepTheirDefaultsAndAreLogged) {
 }
 
 }  // namespace
+
+namespace {
+
+// How many log lines name text.
+int loggedLines(const QString& text) {
+  int lines = 0;
+  for (const QString& line : Log::memory().toText().split(QLatin1Char('\n')))
+    if (line.contains(text)) ++lines;
+  return lines;
+}
+
+struct DesignCase {
+  const char* text;
+  QSize expected;
+  int clampLines;  // one for each side held
+};
+
+TEST(SkinLayoutBadInput, TheDesignSizeIsHeldToWhatAScreenShows) {
+  const DesignCase cases[] = {
+      {"[General]\nSkinWidth=1\nSkinHeight=1\n", QSize(320, 200), 2},
+      {"[General]\nSkinWidth=319\nSkinHeight=199\n", QSize(320, 200), 2},
+      {"[General]\nSkinWidth=320\nSkinHeight=200\n", QSize(320, 200), 0},
+      {"[General]\nSkinWidth=1920\nSkinHeight=1080\n", QSize(1920, 1080), 0},
+      {"[General]\nSkinWidth=16384\nSkinHeight=16384\n", QSize(16384, 16384), 0},
+      {"[General]\nSkinWidth=16385\nSkinHeight=2000000000\n", QSize(16384, 16384), 2},
+      {"[General]\nSkinWidth=319\nSkinHeight=768\n", QSize(320, 768), 1},
+  };
+  for (const DesignCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    Log::memory().clear();
+    const SkinLayout layout = readLayout(c.text);
+    EXPECT_EQ(QSize(layout.skinWidth, layout.skinHeight), c.expected);
+    EXPECT_EQ(loggedLines(QStringLiteral("is beyond what a screen shows")), c.clampLines)
+        << Log::memory().toText().toStdString();
+  }
+  Log::memory().clear();
+  readLayout("[General]\nSkinWidth=1\n");
+  EXPECT_EQ(loggedLines(QStringLiteral("[General] SkinWidth 1 is beyond what a screen shows, 320 used")), 1);
+}
+
+struct PanelCase {
+  const char* text;  // keys of [Library Panel] on the default 1024 x 768 design
+  QRect expected;
+  const char* logged;  // the one clamp line, null when none
+};
+
+// Four design sizes is four screens once scaled: panels reach no further.
+TEST(SkinLayoutBadInput, PanelsReachNoFurtherThanFourScreens) {
+  const PanelCase cases[] = {
+      {"Left=69\nTop=282\n", QRect(69, 282, 295, 453), nullptr},
+      {"Left=4096\nTop=3072\n", QRect(4096, 3072, 295, 453), nullptr},
+      {"Left=-4096\nTop=-3072\n", QRect(-4096, -3072, 295, 453), nullptr},
+      {"Width=4096\nHeight=3072\n", QRect(69, 282, 4096, 3072), nullptr},
+      {"Left=4097\n", QRect(4096, 282, 295, 453),
+       "[Library Panel] Left 4097 is beyond what a screen shows, 4096"},
+      {"Top=-3073\n", QRect(69, -3072, 295, 453),
+       "[Library Panel] Top -3073 is beyond what a screen shows, -3072"},
+      {"Width=4097\n", QRect(69, 282, 4096, 453),
+       "[Library Panel] Width 4097 is beyond what a screen shows, 4096"},
+      {"Height=2147483647\n", QRect(69, 282, 295, 3072),
+       "[Library Panel] Height 2147483647 is beyond what a screen shows, 3072"},
+      {"Width=-1\n", QRect(69, 282, 0, 453), "[Library Panel] Width -1 is beyond what a screen shows, 0"},
+  };
+  for (const PanelCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    Log::memory().clear();
+    const SkinLayout layout = readLayout(QByteArray("[Library Panel]\n") + c.text);
+    EXPECT_EQ(layout.libraryPanel, c.expected);
+    EXPECT_EQ(loggedLines(QStringLiteral("is beyond what a screen shows")), c.logged ? 1 : 0)
+        << Log::memory().toText().toStdString();
+    if (c.logged) {
+      EXPECT_EQ(loggedLines(QString::fromLatin1(c.logged)), 1);
+    }
+  }
+}
+
+// The reach follows the design size once that is held: a 1 x 1 design is
+// read as 320 x 200, and its panels as reaching 1280 x 800.
+TEST(SkinLayoutBadInput, ATinyDesignHoldsItsPanelsAndBarsToItsHeldSize) {
+  Log::memory().clear();
+  const SkinLayout layout = readLayout(
+      "[General]\nSkinWidth=1\nSkinHeight=1\n[Radio Panel]\nWidth=5000\nHeight=5000\n"
+      "[Icon Bar]\nPlacement=None\nLeft=-99999\nTop=99999\n[Exit Icon Bar]\nPosition=2000\n");
+  EXPECT_EQ(layout.radioPanel, QRect(3, 297, 1280, 800));
+  EXPECT_EQ(layout.iconBar.left, -1280);
+  EXPECT_EQ(layout.iconBar.top, 800);
+  EXPECT_EQ(layout.exitBar.position, 1280);
+  EXPECT_EQ(loggedLines(QStringLiteral("is beyond what a screen shows")), 7);
+  const ScreenScale scale = ScreenScale::For(kFullHd, layout.skinWidth, layout.skinHeight);
+  EXPECT_EQ(scale.ScaleBounds(layout.radioPanel).size(), QSize(4 * 1920, 4 * 1080));
+}
+
+}  // namespace

@@ -1,16 +1,21 @@
 #include "mainwindow/SkinLoader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include "core/FileSizeCaps.h"
 #include "core/TPropertyStorage.h"
 #include "mainwindow/SkinArchives.h"
 #include "mainwindow/SkinPassword.h"
 #include "platform/ini/IniDocument.h"
 #include "platform/log/Log.h"
+#include "tests/support/FifoWatchdog.h"
 #include "tests/support/SkinFixtures.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -246,6 +251,105 @@ TEST_F(SkinReaderTest, CustomGraphicsOutsideTheDataFolderAreRefused) {
         << name.toStdString();
   }
   QFile::remove(settings_.data.path() + QStringLiteral("/../x.png"));
+}
+
+// A layout of exactly size bytes: a version and a long comment of letters
+// that compress no more than text does.
+QByteArray layoutOfSize(qint64 size) {
+  QByteArray layout = positionsIni(5000) + ";";
+  QRandomGenerator letters(7);
+  while (layout.size() < size) layout.append(char('a' + letters.bounded(26)));
+  return layout;
+}
+
+using SkinLoaderBadInput = SkinLoaderTest;
+
+// A layout is a few hundred rectangles: one over its cap is never inflated,
+// the load ends and the archive is left as it was.
+TEST_F(SkinLoaderBadInput, TheLayoutIsReadWithinItsCap) {
+  const struct {
+    qint64 size;
+    bool loaded;
+  } cases[] = {{FileSizeCaps::kSkinLayout, true}, {FileSizeCaps::kSkinLayout + 1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    const QString path = skinPath(QStringLiteral("Big.zip"));
+    ASSERT_TRUE(writeZip(path, {{QStringLiteral("positions.ini"), layoutOfSize(c.size)}}));
+    const QByteArray archive = readFileBytes(path);
+    Log::memory().clear();
+    finished_ = false;
+    layoutVersion_ = -2;
+    loader_->Load(QStringLiteral("Big.zip"));
+    EXPECT_EQ(finished_, c.loaded);
+    EXPECT_EQ(layoutVersion_, c.loaded ? 5000 : -2);
+    EXPECT_TRUE(restored());
+    EXPECT_EQ(logHas(QStringLiteral("Zip: refused member <positions.ini> of %1 bytes").arg(c.size)),
+              !c.loaded);
+    EXPECT_EQ(logHas(QStringLiteral("Unable to read positions!")), !c.loaded);
+    EXPECT_EQ(readFileBytes(path), archive);
+    EXPECT_FALSE(QFile::exists(settings_.data.file(QStringLiteral("positions.ini"))));
+  }
+}
+
+// Whatever else holds the layout's name in the data folder is never opened
+// (a pipe would block the load for good): the load ends with the reason, and
+// the name is cleared for the next load as the layout always is.
+TEST_F(SkinLoaderBadInput, TheLayoutsPlaceInTheDataFolderNeverBlocks) {
+  ASSERT_TRUE(
+      writeZip(skinPath(QStringLiteral("A.zip")), {{QStringLiteral("positions.ini"), positionsIni(5002)}}));
+  const QString placed = settings_.data.file(QStringLiteral("positions.ini"));
+  const struct {
+    const char* label;
+    bool pipe;  // else a folder
+  } cases[] = {{"a pipe", true}, {"a folder", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    QDir(placed).removeRecursively();
+    QFile::remove(placed);
+    if (c.pipe) {
+      ASSERT_EQ(::mkfifo(QFile::encodeName(placed).constData(), 0600), 0);
+    } else {
+      ASSERT_TRUE(QDir().mkpath(placed + QStringLiteral("/inside")));
+    }
+    Log::memory().clear();
+    finished_ = false;
+    layoutVersion_ = -2;
+    FifoWatchdog watchdog(placed, std::chrono::seconds(20));
+    loader_->Load(QStringLiteral("A.zip"));
+    EXPECT_TRUE(watchdog.Finish()) << "the load waited on the pipe";
+    EXPECT_FALSE(finished_);
+    EXPECT_EQ(layoutVersion_, -2);
+    EXPECT_TRUE(restored());
+    EXPECT_TRUE(logHas(QStringLiteral("Unable to save <") + placed + QStringLiteral(">: not a regular file")))
+        << Log::memory().toText().toStdString();
+    EXPECT_TRUE(logHas(QStringLiteral("Unable to read positions!")));
+    if (c.pipe) {
+      EXPECT_FALSE(QFileInfo::exists(placed));
+      loader_->Load(QStringLiteral("A.zip"));
+      EXPECT_EQ(layoutVersion_, 5002);
+    }
+  }
+  QDir(placed).removeRecursively();
+}
+
+// Controls cut their backdrop from the background in design pixels, so on a
+// screen smaller than the design the pictures still keep the design size;
+// only beyond both are they scaled down.
+TEST_F(SkinLoaderBadInput, PicturesKeepTheDesignSizeOnASmallerScreen) {
+  const struct {
+    QSize picture;
+    QSize loaded;
+  } cases[] = {{{640, 400}, {640, 400}}, {{1280, 800}, {640, 400}}, {{300, 100}, {300, 100}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.picture.width());
+    ASSERT_TRUE(writeZip(skinPath(QStringLiteral("Small.zip")),
+                         {{QStringLiteral("positions.ini"),
+                           positionsIni(5000) + "SkinWidth=640\r\nSkinHeight=400\r\n"},
+                          {QStringLiteral("BackGround.png"), solidPicture(Qt::blue, "PNG", c.picture)}}));
+    archives_->SetPictureBound(QSize(320, 200));
+    loader_->Load(QStringLiteral("Small.zip"));
+    EXPECT_EQ(background_.size(), c.loaded);
+  }
 }
 
 }  // namespace
