@@ -14,6 +14,7 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
+#include "platform/audio/StreamInfoWithoutPictures.h"
 #include "platform/log/Log.h"
 
 namespace {
@@ -31,8 +32,6 @@ constexpr int64_t kAnalyzeMicroseconds = 5 * 1000 * 1000;
 // What reading a local file's headers may take besides a leading ID3v2 tag: covers and other
 // header blocks are read whole here.
 constexpr int64_t kOpenReadBytes = 16 * 1024 * 1024;
-// The pixels a cover picture may have while the streams are analysed: none is needed.
-constexpr int64_t kPicturePixels = 1;
 
 // A local path also arrives as a file: URL.
 QString localPath(const QString& location) {
@@ -62,20 +61,6 @@ QString avText(int code) {
 }  // namespace
 
 FfmpegDecoder::~FfmpegDecoder() { close(); }
-
-int FfmpegDecoder::findStreamInfo() {
-  // The analysis would decode a song's cover picture (a stream of its own) to learn its size: a small
-  // PNG may declare 16,000 x 16,000 pixels, hundreds of megabytes, and the picture is never played.
-  // Its decoder is allowed no pixels, so it refuses the picture before allocating any.
-  std::vector<AVDictionary*> streamOptions(format_->nb_streams, nullptr);
-  for (unsigned i = 0; i < format_->nb_streams; ++i) {
-    if (format_->streams[i]->disposition & AV_DISPOSITION_ATTACHED_PIC)
-      av_dict_set_int(&streamOptions[i], "max_pixels", kPicturePixels, 0);
-  }
-  const int result = avformat_find_stream_info(format_, streamOptions.empty() ? nullptr : streamOptions.data());
-  for (AVDictionary*& options : streamOptions) av_dict_free(&options);
-  return result;
-}
 
 void FfmpegDecoder::close() {
   av_packet_free(&packet_);
@@ -159,7 +144,7 @@ AudioError FfmpegDecoder::open(const QString& path, const Options& options) {
   // The stream analysis reads packets, not headers: up to the probe size, and one frame search
   // beyond it. A demuxer that finds no frame in zeros keeps reading and holding what it read.
   if (input_) input_->setReadBudget(kProbeBytes + FfmpegDecoder::kFrameSearchBytes);
-  result = findStreamInfo();
+  result = FindStreamInfoWithoutPictures(format_);
   if (result < 0) {
     Log::message(QStringLiteral("Audio: no stream information in \"%1\": %2").arg(path, avText(result)));
     return AudioError::FileFormat;

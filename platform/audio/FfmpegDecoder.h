@@ -57,8 +57,6 @@ class FfmpegDecoder : public ChannelSource {
   bool windowsMedia() const override { return windowsMedia_; }
 
  private:
-  // avformat_find_stream_info with the cover pictures left undecoded.
-  int findStreamInfo();
   int64_t prescanLength();
   // Logs why the input stopped at a limit (stage: "open", "scan", "decoding").
   void logInputLimit(const QString& stage) const;

@@ -14,6 +14,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "platform/audio/StreamInfoWithoutPictures.h"
+
 namespace {
 // Pictures larger than this are refused: an untrusted header must not make us allocate gigabytes.
 constexpr int kMaxPictureSide = 8192;
@@ -65,7 +67,7 @@ bool VideoDecoder::open(const QString& path, QString* error) {
     *error = ffmpegError(result);
     return false;  // avformat_open_input frees the context on failure
   }
-  if (const int result = avformat_find_stream_info(format_, nullptr); result < 0) {
+  if (const int result = FindStreamInfoWithoutPictures(format_); result < 0) {
     *error = ffmpegError(result);
     return false;
   }
