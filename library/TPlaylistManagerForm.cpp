@@ -282,6 +282,14 @@ void TPlaylistManagerForm::restoreQueue() {
   // A name of a pipe, a folder or a dangling link counts too: it is refused below.
   if (!QFileInfo(path).exists() && !QFileInfo(path).isSymLink()) return;
   Log::message(QStringLiteral("Loading song queue"));
+  if (!RegularFile::IsRegular(path)) {
+    // A pipe, a device, a folder or a dangling link: never opened, so no file
+    // operation failed and no box waits for an answer; it stays for whoever put it there.
+    savedQueueKept_ = true;
+    Log::error(QStringLiteral("Unable to restore the queue from <%1>: not a regular file - kept as it is")
+                   .arg(path));
+    return;
+  }
   try {
     AppendSongs(nullptr, GetPlaylist(QStringLiteral("queue"), false), false);
   } catch (const std::exception& e) {

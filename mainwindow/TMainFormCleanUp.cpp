@@ -197,12 +197,14 @@ void TMainForm::SaveStateAtExit() {
   ui_->Queue->UsageList = nullptr;
   // A failed or refused write is logged by the writer, and the old file stays.
   guarded(QStringLiteral("usage.db"), [this] {
-    UsageDbFile::WriteUnlessRefused(QDir(DATADIR).filePath(QStringLiteral("usage.db")), usageList,
-                                    usageReadWhole_);
+    if (!UsageDbFile::WriteUnlessRefused(QDir(DATADIR).filePath(QStringLiteral("usage.db")), usageList,
+                                         usageReadWhole_))
+      throw std::runtime_error("usage.db not written");
   });
   guarded(QStringLiteral("duration.db"), [this] {
-    UsageDbFile::WriteUnlessRefused(QDir(DATADIR).filePath(QStringLiteral("duration.db")), durationList,
-                                    durationReadWhole_);
+    if (!UsageDbFile::WriteUnlessRefused(QDir(DATADIR).filePath(QStringLiteral("duration.db")), durationList,
+                                         durationReadWhole_))
+      throw std::runtime_error("duration.db not written");
   });
   Log::message(QStringLiteral("Clearing duration cache. Count=%1").arg(durationList.Count()));
   Log::message(QStringLiteral("Clearing duration cache done"));

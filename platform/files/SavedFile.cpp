@@ -62,6 +62,9 @@ bool Save(const QString& path, const QByteArray& bytes, QString* reason, unsigne
     // Only a regular file is ever replaced: a folder, a pipe or a device of
     // that name belongs to someone else.
     if (!S_ISREG(existing.st_mode)) return fail(QStringLiteral("not a regular file"));
+    // A file its owner made read-only stays as it is, though the folder would
+    // let a rename replace it.
+    if (::access(targetName.constData(), W_OK) != 0) return fail(errnoText(errno));
     if (mode == kKeepMode) fileMode = existing.st_mode & 07777;
   }
   QByteArray temporary = folderName + '/' + '.' + QFile::encodeName(target.fileName()) + ".XXXXXX";
