@@ -277,7 +277,8 @@ void TPlaylistManagerForm::loadQueue() { loadButtonClick(nullptr); }
 void TPlaylistManagerForm::restoreQueue() {
   const QString path = QueueFile();
   // A run that ended without its exit left the restored queue aside: it is the saved queue still.
-  if (!QFileInfo(path).exists() && !QFileInfo(path).isSymLink() && RegularFile::IsRegular(RestoredQueueFile()))
+  const QFileInfo saved(path);
+  if (!saved.exists() && !saved.isSymLink() && RegularFile::IsRegular(RestoredQueueFile()))
     QFile::rename(RestoredQueueFile(), path);
   // A name of a pipe, a folder or a dangling link counts too: it is refused below.
   if (!QFileInfo(path).exists() && !QFileInfo(path).isSymLink()) return;

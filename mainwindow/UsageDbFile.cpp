@@ -101,7 +101,9 @@ bool UsageDbFile::WriteUnlessRefused(const QString& fileName, const List& list, 
   return Write(fileName, list);
 }
 
-qint64 UsageDbFile::MaxFileBytes() { return maxFileBytesForTest >= 0 ? maxFileBytesForTest : FileSizeCaps::kSongCounts; }
+qint64 UsageDbFile::MaxFileBytes() {
+  return maxFileBytesForTest >= 0 ? maxFileBytesForTest : FileSizeCaps::kSongCounts;
+}
 
 void UsageDbFile::SetMaxFileBytesForTest(qint64 bytes) { maxFileBytesForTest = bytes; }
 

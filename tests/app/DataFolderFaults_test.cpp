@@ -12,7 +12,6 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -48,7 +47,8 @@ class SmallDisk {
 
   // Takes every free byte with one filler file.
   void fill() {
-    const int fd = ::open((folder_ + "/filler").constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    const QByteArray filler = folder_ + "/filler";
+    const int fd = ::open(filler.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     ASSERT_GE(fd, 0);
     const QByteArray block(4096, 'f');
     while (::write(fd, block.constData(), size_t(block.size())) > 0) {
@@ -158,7 +158,9 @@ const Obstacle kObstacles[] = {
     {"a link to /dev/zero", [](const QString& p) { return QFile::link(QStringLiteral("/dev/zero"), p); },
      [](const QFileInfo& i) { return i.isSymLink() && i.symLinkTarget() == QStringLiteral("/dev/zero"); }},
     {"a folder", [](const QString& p) { return QDir().mkpath(p + QStringLiteral("/inside")); },
-     [](const QFileInfo& i) { return i.isDir() && QFileInfo::exists(i.filePath() + QStringLiteral("/inside")); }},
+     [](const QFileInfo& i) {
+       return i.isDir() && QFileInfo::exists(i.filePath() + QStringLiteral("/inside"));
+     }},
 };
 
 // When the player counts as up with this file in its way: ready (the saved
@@ -186,7 +188,8 @@ const struct {
 TEST(DataFolderFaults, NoFileOfTheDataFolderThatIsNoFileHangsOrIsReplaced) {
   for (const auto& target : kTargets) {
     for (const Obstacle& obstacle : kObstacles) {
-      SCOPED_TRACE(QStringLiteral("%1 as %2").arg(QString::fromLatin1(obstacle.name), target.file).toStdString());
+      SCOPED_TRACE(
+          QStringLiteral("%1 as %2").arg(QString::fromLatin1(obstacle.name), target.file).toStdString());
       PlayerFolders folders;
       DataFolder data(folders);
       const QString path = data.path(QString::fromLatin1(target.file));
@@ -212,8 +215,6 @@ TEST(DataFolderFaults, NoFileOfTheDataFolderThatIsNoFileHangsOrIsReplaced) {
       const qint64 peak = player.peakMemoryBytes();
       EXPECT_GT(peak, 0);
       EXPECT_LT(peak, kPeakMemoryBytes);
-      QElapsedTimer clock;
-      clock.start();
       ASSERT_TRUE(player.stop(kExitMs)) << "no exit within " << kExitMs << " ms";
       EXPECT_TRUE(player.exitedCleanly());
       EXPECT_TRUE(obstacle.stillThere(QFileInfo(path)));

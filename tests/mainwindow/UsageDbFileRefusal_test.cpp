@@ -78,7 +78,8 @@ TEST(UsageDbFileCap, AFileOverTheCapIsRefusedAndKept) {
     EXPECT_EQ(readFileBytes(path), file);
     if (!c.read) {
       const QString log = Log::memory().toText();
-      EXPECT_TRUE(log.contains(QStringLiteral("Unable to read <%1>: larger than").arg(path))) << qPrintable(log);
+      EXPECT_TRUE(log.contains(QStringLiteral("Unable to read <%1>: larger than").arg(path)))
+          << qPrintable(log);
       EXPECT_TRUE(log.contains(QStringLiteral("%1 was not read whole - kept as it is").arg(path)));
     }
   }
