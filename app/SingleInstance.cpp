@@ -1,9 +1,14 @@
 #include "app/SingleInstance.h"
 
+#include <sys/stat.h>
+
 #include <QCryptographicHash>
+#include <QFile>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
+
+#include "platform/log/Log.h"
 
 namespace {
 const QByteArray kRaiseRequest = QByteArrayLiteral("raise\n");
@@ -31,6 +36,14 @@ QString SingleInstance::ServerName(const QString& dataFolder) {
 
 SingleInstance::LockResult SingleInstance::TryLock(int waitMs) {
   if (lock_.isLocked()) return LockResult::Acquired;
+  // The lock file is read to learn who holds it: a pipe, a device or a folder
+  // of that name would block the start or never end, so it is not opened.
+  struct stat info {};
+  const QString path = LockFilePath();
+  if (::stat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    Log::error(QStringLiteral("Application: Unable to use lock file <%1>: not a regular file").arg(path));
+    return LockResult::Unavailable;
+  }
   if (lock_.tryLock(waitMs)) return LockResult::Acquired;
   return lock_.error() == QLockFile::LockFailedError ? LockResult::HeldByOther : LockResult::Unavailable;
 }

@@ -20,7 +20,8 @@ class SingleInstance : public QObject {
 
   // Takes the lock, waiting at most waitMs for another instance to let go.
   // Unavailable: the lock file cannot be made at all (the folder is not
-  // writable); the caller decides whether to run without it.
+  // writable, or its name is taken by a pipe, device or folder, which is
+  // left unopened); the caller decides whether to run without it.
   LockResult TryLock(int waitMs = 0);
   bool HoldsLock() const;
 

@@ -1,27 +1,21 @@
 #include "core/DispatchLog.h"
 
 #include <QDir>
-#include <QFile>
 #include <stdexcept>
 
 #include "core/ProcessValues.h"
-#include "core/ShowMessageDialog.h"
+#include "platform/files/SavedFile.h"
 #include "platform/log/Log.h"
 
 void DispatchLog(const QString& fileName) {
-  QFile file(QDir(DATADIR).filePath(fileName));
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    throw std::runtime_error(
-        QStringLiteral("Unable to create log file <%1>: %2").arg(file.fileName(), file.errorString()).toStdString());
+  const QString path = QDir(DATADIR).filePath(fileName);
+  Log::message(QStringLiteral("Creating log file <%1>").arg(fileName));
+  Log::message(QStringLiteral("Dispatching log"));
+  QString reason;
+  if (!SavedFile::Save(path, Log::memory().toText().toUtf8(), &reason)) {
+    const QString failure = SavedFile::FailureText(path, reason);
+    Log::error(failure);
+    throw std::runtime_error(failure.toStdString());
   }
-  try {
-    Log::message(QStringLiteral("Creating log file <%1>").arg(fileName));
-    Log::message(QStringLiteral("Dispatching log"));
-    if (!Log::memory().writeTo(file)) throw std::runtime_error(file.errorString().toStdString());
-    Log::message(QStringLiteral("Log dispatched"));
-  } catch (const std::exception& e) {
-    ShowMessageDialog(QStringLiteral("Unable to dispatch log. Message=") + QString::fromStdString(e.what()),
-                      QStringLiteral("Error"), 16);
-  }
-  file.close();
+  Log::message(QStringLiteral("Log dispatched"));
 }

@@ -2,7 +2,8 @@
 
 #include <QString>
 
-// Writes the whole in-memory log to DATADIR/fileName. Creating the file may
-// throw std::runtime_error to the caller; a failure while writing is shown to
-// the user (or printed when no window can be shown) and the file is closed.
+// Writes the whole in-memory log to DATADIR/fileName through a temporary file,
+// so a full disk keeps the previous log whole. A failed save is logged and
+// thrown to the caller as std::runtime_error ("Unable to save <file>: reason"),
+// who shows it to the user (or prints it when no window can be shown).
 void DispatchLog(const QString& fileName);

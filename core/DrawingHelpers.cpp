@@ -1,12 +1,14 @@
 #include "core/DrawingHelpers.h"
 
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 #include <algorithm>
 
 #include "core/CappedImage.h"
+#include "platform/files/SavedFile.h"
+#include "platform/log/Log.h"
 
 int FindImageEncoder(const QString& mimeType, QByteArray* format) {
   const QList<QByteArray> types = QImageWriter::supportedMimeTypes();
@@ -26,14 +28,14 @@ bool SaveJpegThumbnail(const QString& sourcePath, const QString& targetPath, int
   const QImage source = ReadCappedImageFile(sourcePath);
   if (source.isNull()) return false;
   const QImage thumbnail = source.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  // Through a temporary file, so a failed write leaves no half picture behind.
-  QSaveFile file(targetPath);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (!thumbnail.save(&file, format.constData())) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  QByteArray jpeg;
+  QBuffer buffer(&jpeg);
+  if (!buffer.open(QIODevice::WriteOnly) || !thumbnail.save(&buffer, format.constData())) return false;
+  // A failed save leaves no half picture behind, and an older one stays.
+  QString reason;
+  if (SavedFile::Save(targetPath, jpeg, &reason)) return true;
+  Log::error(SavedFile::FailureText(targetPath, reason));
+  return false;
 }
 
 std::array<QRectF, 4> RoundRectArcBoxes(int diameter, const QRect& rect) {

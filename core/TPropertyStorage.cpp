@@ -1,14 +1,14 @@
 #include "core/TPropertyStorage.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QWidget>
 #include <cstdio>
 #include <stdexcept>
 
+#include "core/FileSizeCaps.h"
 #include "core/ProcessValues.h"
 #include "core/TQuivFactory.h"
+#include "platform/files/RegularFile.h"
+#include "platform/files/SavedFile.h"
 #include "platform/log/Log.h"
 
 namespace {
@@ -29,21 +29,23 @@ void sayOnStandardError(const QString& text) {
 }  // namespace
 
 TPropertyStorage::TPropertyStorage(const QString& path) : path_(path) {
-  QFile file(path_);
-  if (file.exists()) {
-    // Never replaced unread: the user's settings would be gone.
-    if (!QFileInfo(path_).isFile())
-      fail(QStringLiteral("Unable to read settings file <%1>: not a file").arg(path_));
-    if (!file.open(QIODevice::ReadOnly)) {
-      fail(QStringLiteral("Unable to read settings file <%1>: %2").arg(path_, file.errorString()));
-    }
-    const QByteArray bytes = file.readAll();
-    document_.read(bytes);
-    if (document_.damage() != IniDocument::Damage::None) keepDamagedFile(bytes);
+  const RegularFile::Result file = RegularFile::Read(path_, FileSizeCaps::kSettings);
+  // Never replaced unread: the user's settings would be gone.
+  if (file.refused()) fail(QStringLiteral("Unable to read settings file <%1>: %2").arg(path_, file.reason));
+  if (file.read()) {
+    document_.read(file.bytes);
+    if (document_.damage() != IniDocument::Damage::None) keepDamagedFile(file.bytes);
   }
   if (document_.encoding() != TextEncoding::Utf8WithBom) {
     document_.setEncoding(TextEncoding::Utf8WithBom);
-    if (!Save()) fail(QStringLiteral("Unable to write settings file <%1>").arg(path_));
+    // A full disk at the first start: the run goes on with the settings in
+    // memory, and the exit tries once more.
+    QString reason;
+    if (!save(&reason)) {
+      const QString text = QStringLiteral("Settings: ") + SavedFile::FailureText(path_, reason);
+      Log::error(text);
+      sayOnStandardError(text);
+    }
   }
   instance = this;
   if (!document_.hasSection(QStringLiteral("FirstTimeEver"))) FirstRun = true;
@@ -51,18 +53,18 @@ TPropertyStorage::TPropertyStorage(const QString& path) : path_(path) {
 
 void TPropertyStorage::keepDamagedFile(const QByteArray& bytes) {
   const QString copyPath = path_ + QStringLiteral(".bad");
-  QSaveFile copy(copyPath);
-  const bool kept = copy.open(QIODevice::WriteOnly) && copy.write(bytes) == bytes.size() && copy.commit();
+  QString reason;
+  const bool kept = SavedFile::Save(copyPath, bytes, &reason);
   if (document_.damage() == IniDocument::Damage::KeysBeforeSection) {
     // Nothing is lost: the keys stay under the nameless section.
     Log::error(QStringLiteral("Settings: Keys before the first section of <%1> kept under section <>; "
                               "the file as it was is kept as <%2>")
-                   .arg(path_, kept ? copyPath : QStringLiteral("(not kept: %1)").arg(copy.errorString())));
+                   .arg(path_, kept ? copyPath : QStringLiteral("(not kept: %1)").arg(reason)));
     return;
   }
   if (!kept) {
     fail(QStringLiteral("Unable to read settings file <%1>, and unable to keep it as <%2>: %3")
-             .arg(path_, copyPath, copy.errorString()));
+             .arg(path_, copyPath, reason));
   }
   Log::error(QStringLiteral("Settings: Unable to read settings file <%1> - kept as <%2>, starting a new one")
                  .arg(path_, copyPath));
@@ -79,16 +81,20 @@ TPropertyStorage::~TPropertyStorage() {
 bool TPropertyStorage::Close() {
   if (instance == this) instance = nullptr;
   closed_ = true;
-  if (Save()) return true;
-  const QString text = QStringLiteral("Settings: Unable to write settings file <%1>").arg(path_);
+  QString reason;
+  if (save(&reason)) return true;
+  const QString text = QStringLiteral("Settings: Unable to write settings file <%1> - %2")
+                           .arg(path_, SavedFile::FailureText(path_, reason));
   Log::error(text);
   sayOnStandardError(text);
   return false;
 }
 
+bool TPropertyStorage::Save() const { return save(nullptr); }
+
 // The file may hold account passwords, so only its owner may read it.
-bool TPropertyStorage::Save() const {
-  return document_.save(path_, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+bool TPropertyStorage::save(QString* reason) const {
+  return document_.save(path_, QFileDevice::ReadOwner | QFileDevice::WriteOwner, reason);
 }
 
 TPropertyStorage* TPropertyStorage::Instance() { return instance; }

@@ -4,7 +4,9 @@
 // run the file lists every setting the program asked for. The file is written
 // when the store is created (only to convert it to UTF-8) and when it is deleted.
 // A file that cannot be read is never replaced unseen: a damaged one is kept
-// as "TheQorvane.ini.bad" first, an unreadable one makes the constructor throw.
+// as "TheQorvane.ini.bad" first; one that is refused (not a regular file, over
+// its size cap, unreadable) makes the constructor throw, so nothing is written.
+// A failed write keeps the old file and is logged; the run goes on.
 
 #include <QSize>
 #include <QString>
@@ -16,7 +18,7 @@ class QWidget;
 
 class TPropertyStorage {
  public:
-  // Throws std::runtime_error when the file cannot be read or written.
+  // Throws std::runtime_error when an existing file cannot be read whole.
   explicit TPropertyStorage(const QString& path);
   // Writes the file unless Close() did.
   ~TPropertyStorage();
@@ -55,6 +57,7 @@ class TPropertyStorage {
   static bool WritesBlocked();
   static std::optional<QString> StoredValue(const QString& section, const QString& key);
   void keepDamagedFile(const QByteArray& bytes);
+  bool save(QString* reason) const;
 
   QString path_;
   IniDocument document_;

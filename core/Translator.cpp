@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
-#include <QSaveFile>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -22,6 +21,8 @@
 #include "core/TOptionListModel.h"
 #include "core/TPropertyStorage.h"
 #include "core/TranslationEditor.h"
+#include "platform/files/RegularFile.h"
+#include "platform/files/SavedFile.h"
 #include "platform/log/Log.h"
 
 namespace {
@@ -93,8 +94,10 @@ void Translator::Open(const QString& path) {
   std::lock_guard lock(mutex_);
   path_ = path;
   unsaved_ = false;
+  refused_ = false;
   if (!file_.load(path, FileSizeCaps::kLanguage)) {
-    if (QFile::exists(path)) Log::error(kErrorPrefix + QStringLiteral("Unable to read <%1>").arg(path));
+    refused_ = !file_.loadRefusal().isEmpty();
+    if (refused_) Log::error(kErrorPrefix + file_.loadRefusal() + QStringLiteral(" - kept as it is"));
     file_.setEncoding(TextEncoding::Utf8);
   }
 }
@@ -161,8 +164,12 @@ void Translator::persist() {
     return;
   }
   unsaved_ = false;
-  if (path_.isEmpty()) return;
-  if (!file_.save(path_)) Log::error(kErrorPrefix + QStringLiteral("Unable to write <%1>").arg(path_));
+  if (path_.isEmpty() || refused_) return;
+  QString reason;
+  if (!file_.save(path_, {}, &reason)) {
+    Log::error(kErrorPrefix + QStringLiteral("Unable to write <%1> - ").arg(path_) +
+               SavedFile::FailureText(path_, reason));
+  }
 }
 
 // A window has many texts: its new entries are saved once, when it is done.
@@ -323,16 +330,15 @@ void Translator::CheckTranslations(TranslationEditor& editor) {
 void Translator::replaceWithOnlineFile() {
   const QString online = DATADIR + QStringLiteral("/onlineLang.ini");
   std::lock_guard lock(mutex_);
-  QFile source(online);
-  if (!source.open(QIODevice::ReadOnly)) {
-    Log::error(kErrorPrefix + QStringLiteral("Unable to read <%1>").arg(online));
+  const RegularFile::Result source = RegularFile::Read(online, FileSizeCaps::kLanguage);
+  if (!source.read()) {
+    Log::error(kErrorPrefix + RegularFile::RefusalText(online, source));
     return;
   }
-  const QByteArray bytes = source.readAll();
-  // Written beside the old file and renamed over it: a failed copy keeps the old file.
-  QSaveFile target(path_);
-  if (!target.open(QIODevice::WriteOnly) || target.write(bytes) != bytes.size() || !target.commit()) {
-    Log::error(kErrorPrefix + QStringLiteral("Unable to replace <%1> by <%2>").arg(path_, online));
+  // A failed copy keeps the old file.
+  QString reason;
+  if (!SavedFile::Save(path_, source.bytes, &reason)) {
+    Log::error(kErrorPrefix + SavedFile::FailureText(path_, reason));
     return;
   }
   Open(path_);

@@ -73,6 +73,9 @@ class Translator {
   int englishIndex_ = -1;  // looked up the first time a missing entry is met
   int batchDepth_ = 0;     // while above 0, writes are saved when the batch ends
   bool unsaved_ = false;
+  // The language file exists but was not read (not a regular file, too
+  // large): it is never written over from the nothing that was read.
+  bool refused_ = false;
 
   static std::atomic<Translator*> instance_;
 };

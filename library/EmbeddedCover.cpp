@@ -2,12 +2,12 @@
 
 #include <QBuffer>
 #include <QImageReader>
-#include <QSaveFile>
 #include <exception>
 
 #include "core/CappedImage.h"
 #include "core/ProcessValues.h"
 #include "library/TagAccess.h"
+#include "platform/files/SavedFile.h"
 #include "platform/log/Log.h"
 #include "platform/tags/TagFile.h"
 
@@ -111,10 +111,9 @@ bool SetEmbeddedCover(const TSong* song, const QImage* bitmap) {
   bool changed = false;
   if (bitmap) {
     // The last embedded picture is kept beside the data files, large or not.
-    QSaveFile copy(DATADIR + QStringLiteral("/ripCover.jpg"));
-    if (!copy.open(QIODevice::WriteOnly) || copy.write(jpeg) != jpeg.size() || !copy.commit()) {
-      Log::error(QStringLiteral("Unable to write ") + copy.fileName());
-    }
+    const QString copy = DATADIR + QStringLiteral("/ripCover.jpg");
+    QString reason;
+    if (!SavedFile::Save(copy, jpeg, &reason)) Log::error(SavedFile::FailureText(copy, reason));
     if (jpeg.size() > kMaxJpegBytes) {
       Log::message(QStringLiteral("Unable to store too large cover for file <") + path + QStringLiteral(">"));
       return false;

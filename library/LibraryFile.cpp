@@ -14,6 +14,7 @@
 #include "core/ProcessValues.h"
 #include "core/TSong.h"
 #include "library/MalformedLineLog.h"
+#include "platform/files/RegularFile.h"
 #include "platform/log/Log.h"
 #include "platform/text/TextCodec.h"
 
@@ -458,6 +459,11 @@ void SetStepHookForTest(bool (*hook)(const char*)) { stepHook = hook; }
 void KeepOnlyAsBackup() {
   const QString library = DatabasePath();
   if (!QFileInfo::exists(library)) return;
+  // A pipe, a device or a folder of that name is no library: it stays where it is.
+  if (!RegularFile::IsRegular(library)) {
+    Log::error(QStringLiteral("ExportLibrary: <%1> is not a regular file - kept as it is").arg(library));
+    return;
+  }
   // One rename: the older backup is replaced in the same step, never removed first.
   if (::rename(QFile::encodeName(library).constData(), QFile::encodeName(BackupPath()).constData()) != 0) {
     Log::error(QStringLiteral("ExportLibrary: Unable to keep <%1> as backup: %2")
@@ -516,6 +522,12 @@ bool Writer::Commit() {
   if (!survives("synced")) return false;
   const QString target = DatabasePath();
   const QString backup = BackupPath();
+  // Only a library file is ever replaced: a pipe, a device or a folder of
+  // that name was never read, and belongs to someone else.
+  if (QFileInfo::exists(target) && !RegularFile::IsRegular(target)) {
+    Log::error(QStringLiteral("ExportLibrary: <%1> is not a regular file - kept as it is").arg(target));
+    return false;
+  }
   // Both names always hold a complete generation: the previous library gets
   // a second name first, which then replaces the old backup in one rename;
   // the last rename swaps in the new library.

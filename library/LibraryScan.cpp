@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "core/CompanionFolderCache.h"
+#include "core/FileSizeCaps.h"
 #include "core/LibraryScanMode.h"
 #include "core/ProcessValues.h"
 #include "core/Translator.h"
@@ -16,6 +17,7 @@
 #include "library/MalformedLineLog.h"
 #include "library/MusicRootPos.h"
 #include "library/MusicRoots.h"
+#include "platform/files/RegularFile.h"
 #include "platform/log/Log.h"
 
 LibraryScan::LibraryScan(LibraryTarget& library, ImportState& importState, const MusicRoots& roots,
@@ -188,10 +190,13 @@ void LibraryScan::applyRefresh(const ScanOutcome& outcome) {
 void LibraryScan::keepUnlistedSongs(const ScanOutcome& outcome) {
   // The rebuild's caller emptied the library; the songs of what the walk could
   // not list come back from the library file, which still holds them.
-  QFile file(LibraryFile::DatabasePath());
-  if (!file.open(QIODevice::ReadOnly)) return;
-  LibraryFile::LineReader reader(file.readAll());
-  file.close();
+  const QString path = LibraryFile::DatabasePath();
+  RegularFile::Result file = RegularFile::Read(path, FileSizeCaps::kLibrary);
+  if (!file.read()) {
+    if (file.refused()) Log::error(QStringLiteral("FindSongs: ") + RegularFile::RefusalText(path, file));
+    return;
+  }
+  LibraryFile::LineReader reader(std::move(file.bytes));
   const QStringList rootPaths = roots_.GetRootPaths(true);
   const QStringList rootNames = roots_.GetRootNames(true);
   const int sortMode = hooks_.sortMode ? hooks_.sortMode() : kSortArtistAlbumCovers;

@@ -8,13 +8,15 @@
 #include <QInputDialog>
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QSaveFile>
 
+#include "core/FileSizeCaps.h"
 #include "core/ProcessValues.h"
 #include "core/ShowMessageDialog.h"
 #include "core/TPropertyStorage.h"
 #include "core/Translator.h"
 #include "library/PlaylistLines.h"
+#include "platform/files/RegularFile.h"
+#include "platform/files/SavedFile.h"
 #include "platform/log/Log.h"
 #include "playback/TMyQueue.h"
 
@@ -22,8 +24,6 @@ namespace {
 
 const QString kManagerSection = QStringLiteral("PlaylistManagerForm");
 const QString kLastPlaylist = QStringLiteral("LastPlaylist");
-// A playlist of 10,000 songs is about a megabyte; anything far past that is no playlist.
-constexpr qint64 kMaxFileBytes = 64LL * 1024 * 1024;
 
 // Holds the queue lock for a scope; nothing when the queue does not exist yet.
 class QueueLock {
@@ -42,26 +42,18 @@ class QueueLock {
 };
 
 QByteArray readPlaylistFile(const QString& path) {
-  const QFileInfo info(path);
-  if (!info.isFile()) throw PlaylistFileError("not a file: " + path.toStdString());
-  if (info.size() > kMaxFileBytes) throw PlaylistFileError("too large: " + path.toStdString());
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) throw PlaylistFileError("cannot open: " + path.toStdString());
-  QByteArray bytes = file.read(kMaxFileBytes + 1);
-  if (bytes.size() > kMaxFileBytes || file.error() != QFileDevice::NoError)
-    throw PlaylistFileError("cannot read: " + path.toStdString());
-  return bytes;
+  const RegularFile::Result file = RegularFile::Read(path, FileSizeCaps::kPlaylist);
+  if (file.status == RegularFile::Status::Missing)
+    throw PlaylistFileError("no such file: " + path.toStdString());
+  if (!file.read()) throw PlaylistFileError(RegularFile::RefusalText(path, file).toStdString());
+  return file.bytes;
 }
 
 // Writes bytes to target whole; only once they are on disk does the old target become backup.
 bool writeKeepingBackup(const QString& target, const QString& backup, const QByteArray& bytes,
                         QString& error) {
   const QString fresh = target + QStringLiteral(".new");
-  QSaveFile file(fresh);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    error = file.errorString();
-    return false;
-  }
+  if (!SavedFile::Save(fresh, bytes, &error)) return false;
   if (QFile::exists(target)) {
     if (QFile::exists(backup) && !QFile::remove(backup)) {
       error = QStringLiteral("cannot remove ") + backup;
@@ -146,6 +138,8 @@ QString TPlaylistManagerForm::PlaylistsFolder() { return DATADIR + QStringLitera
 
 QString TPlaylistManagerForm::QueueFile() { return DATADIR + QStringLiteral("/queue.qvp"); }
 
+QString TPlaylistManagerForm::RestoredQueueFile() { return QueueFile() + QStringLiteral(".restored"); }
+
 QString TPlaylistManagerForm::Tr(const QString& text) const { return Translate(kManagerSection, text); }
 
 QString TPlaylistManagerForm::TotalLabelText() const {
@@ -211,8 +205,13 @@ void TPlaylistManagerForm::saveQueueFile() {
   TMyQueue* queue = hooks_.queue ? hooks_.queue() : nullptr;
   const int count = queue ? queue->GetQueueCount() : 0;
   const QString path = QueueFile();
+  if (savedQueueKept_) {
+    Log::error(QStringLiteral("%1 was not read whole - kept as it is").arg(path));
+    return;
+  }
   if (count == 0) {
     if (QFile::exists(path) && !QFile::remove(path)) Log::error(QStringLiteral("Unable to delete ") + path);
+    QFile::remove(RestoredQueueFile());
     return;
   }
   QStringList lines;
@@ -222,12 +221,17 @@ void TPlaylistManagerForm::saveQueueFile() {
     lines << song->GetFileName() << song->GetArtist() << song->GetTitle()
           << PlaylistModel::DurationText(song->GetDuration()) << song->GetAlbum();
   }
-  // Written beside and renamed over: a failed write leaves the previous file, never half of one.
-  QSaveFile file(path);
-  const QByteArray bytes = PlaylistLines::Write(lines);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    Log::error(QStringLiteral("Unable to save the queue to <") + path + QStringLiteral(">: ") +
-               file.errorString());
+  // A failed write leaves the previous file, never half of one.
+  QString reason;
+  if (SavedFile::Save(path, PlaylistLines::Write(lines), &reason)) {
+    QFile::remove(RestoredQueueFile());
+    return;
+  }
+  Log::error(SavedFile::FailureText(path, reason));
+  // A full disk: the queue as it was restored is better than none. A rename
+  // needs no space.
+  if (QFile::exists(RestoredQueueFile()) && !QFile::exists(path) && QFile::rename(RestoredQueueFile(), path))
+    Log::message(QStringLiteral("Kept the queue restored at the start in <%1>").arg(path));
 }
 
 // --- Reading --------------------------------------------------------------------------------------
@@ -272,18 +276,34 @@ void TPlaylistManagerForm::loadQueue() { loadButtonClick(nullptr); }
 
 void TPlaylistManagerForm::restoreQueue() {
   const QString path = QueueFile();
-  if (!QFile::exists(path)) return;
+  // A run that ended without its exit left the restored queue aside: it is the saved queue still.
+  const QFileInfo saved(path);
+  if (!saved.exists() && !saved.isSymLink() && RegularFile::IsRegular(RestoredQueueFile()))
+    QFile::rename(RestoredQueueFile(), path);
+  // A name of a pipe, a folder or a dangling link counts too: it is refused below.
+  if (!QFileInfo(path).exists() && !QFileInfo(path).isSymLink()) return;
   Log::message(QStringLiteral("Loading song queue"));
+  if (!RegularFile::IsRegular(path)) {
+    // A pipe, a device, a folder or a dangling link: never opened, so no file
+    // operation failed and no box waits for an answer; it stays for whoever put it there.
+    savedQueueKept_ = true;
+    Log::error(QStringLiteral("Unable to restore the queue from <%1>: not a regular file - kept as it is")
+                   .arg(path));
+    return;
+  }
   try {
     AppendSongs(nullptr, GetPlaylist(QStringLiteral("queue"), false), false);
   } catch (const std::exception& e) {
     // The file stays for the next start: a restore that failed has lost nothing.
+    savedQueueKept_ = true;
     Log::error(QStringLiteral("Unable to restore the queue from <") + path + QStringLiteral(">: ") +
                QString::fromUtf8(e.what()));
     showFileError();
     return;
   }
-  if (!QFile::remove(path)) Log::error(QStringLiteral("Unable to delete ") + path);
+  // Out of the way, not deleted, until the exit has saved the queue anew.
+  QFile::remove(RestoredQueueFile());
+  if (!QFile::rename(path, RestoredQueueFile())) Log::error(QStringLiteral("Unable to delete ") + path);
   playButtonClick();
 }
 

@@ -77,6 +77,9 @@ class TPlaylistManagerForm : public QWidget, public LibraryFillProbe {
   static QString PlaylistsFolder();
   // The saved queue, DATADIR/queue.qvp.
   static QString QueueFile();
+  // Where the saved queue waits once restored, until the exit has saved the
+  // queue anew: on a full disk it goes back to QueueFile().
+  static QString RestoredQueueFile();
   // An empty text when name may name a playlist file, else why not.
   static QString CheckPlaylistName(const QString& name);
 
@@ -105,4 +108,7 @@ class TPlaylistManagerForm : public QWidget, public LibraryFillProbe {
   QList<TSongPtr> randomPlaylist;
   std::atomic<bool> shown_{false};
   std::atomic<bool> libraryFillRunning_{false};
+  // The saved queue could not be restored: it stays as it is for the next
+  // start, neither replaced nor deleted at exit.
+  bool savedQueueKept_ = false;
 };

@@ -1,7 +1,6 @@
 #include "mainwindow/RadioStationsFile.h"
 
-#include <QSaveFile>
-
+#include "platform/files/SavedFile.h"
 #include "platform/log/Log.h"
 
 namespace {
@@ -42,9 +41,9 @@ QByteArray RadioStationsFile::Text(const QList<Node>& nodes, const QString& data
 
 bool RadioStationsFile::Write(const QString& fileName, const QList<Node>& nodes, const QString& dataDir) {
   const QByteArray text = Text(nodes, dataDir);
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-    Log::error(QStringLiteral("Unable to write <%1>: %2").arg(fileName, file.errorString()));
+  QString reason;
+  if (!SavedFile::Save(fileName, text, &reason)) {
+    Log::error(SavedFile::FailureText(fileName, reason));
     return false;
   }
   return true;

@@ -322,11 +322,11 @@ void TMainForm::ChooseSkin() {
 }
 
 void TMainForm::ReadDataFiles() {
-  UsageDbFile::Read(QDir(DATADIR).filePath(QStringLiteral("usage.db")), usageList, true);
+  usageReadWhole_ = UsageDbFile::Read(QDir(DATADIR).filePath(QStringLiteral("usage.db")), usageList, true);
   UsageDbFile::SortByCount(usageList);
   durationList.SetSorted(true);
   durationList.SetDuplicates(TDuplicates::dupIgnore);
-  UsageDbFile::Read(QDir(DATADIR).filePath(QStringLiteral("duration.db")), durationList);
+  durationReadWhole_ = UsageDbFile::Read(QDir(DATADIR).filePath(QStringLiteral("duration.db")), durationList);
 }
 
 void TMainForm::ReadShortcuts() {

@@ -408,6 +408,10 @@ class TMainForm : public QWidget {
   bool playlistHooksSet_ = false;
   // Until the saved queue was restored, the empty queue at exit must not delete its file.
   bool queueRestored_ = false;
+  // A count file refused or not read at the start is kept at exit, never
+  // replaced by the little that was read.
+  bool usageReadWhole_ = true;
+  bool durationReadWhole_ = true;
   bool destroyed_ = false;
   TBalloonHint* hintBalloon_ = nullptr;
 };

@@ -2,7 +2,6 @@
 // state on its own, so one failed save does not lose the others.
 
 #include <QDir>
-#include <QFile>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <exception>
@@ -158,8 +157,9 @@ void TMainForm::SaveQueueAtExit() {
     if (queueRestored_) PlaylistManager()->saveQueue();
     queue->ClearQueue();
   } else if (queueRestored_) {
-    // Until the saved queue was restored, the empty queue must not delete its file.
-    QFile::remove(QDir(DATADIR).filePath(QStringLiteral("queue.qvp")));
+    // Until the saved queue was restored, the empty queue must not delete its
+    // file; the manager deletes it then, unless it could not read it.
+    PlaylistManager()->saveQueue();
   }
 }
 
@@ -195,12 +195,15 @@ void TMainForm::SaveStateAtExit() {
   });
   // The song list and the queue stop counting before the counts are written.
   ui_->Queue->UsageList = nullptr;
+  // A failed or refused write is logged by the writer, and the old file stays.
   guarded(QStringLiteral("usage.db"), [this] {
-    if (!UsageDbFile::Write(QDir(DATADIR).filePath(QStringLiteral("usage.db")), usageList))
+    if (!UsageDbFile::WriteUnlessRefused(QDir(DATADIR).filePath(QStringLiteral("usage.db")), usageList,
+                                         usageReadWhole_))
       throw std::runtime_error("usage.db not written");
   });
   guarded(QStringLiteral("duration.db"), [this] {
-    if (!UsageDbFile::Write(QDir(DATADIR).filePath(QStringLiteral("duration.db")), durationList))
+    if (!UsageDbFile::WriteUnlessRefused(QDir(DATADIR).filePath(QStringLiteral("duration.db")), durationList,
+                                         durationReadWhole_))
       throw std::runtime_error("duration.db not written");
   });
   Log::message(QStringLiteral("Clearing duration cache. Count=%1").arg(durationList.Count()));

@@ -1,9 +1,10 @@
 #include "mainwindow/UsageDbFile.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 
+#include "core/FileSizeCaps.h"
+#include "platform/files/RegularFile.h"
+#include "platform/files/SavedFile.h"
 #include "platform/log/Log.h"
 #include "platform/text/TextCodec.h"
 
@@ -12,6 +13,9 @@ namespace {
 constexpr int kNumberLength = 5;
 // Five digits, the separator, then the path.
 constexpr int kPathStart = kNumberLength + 1;
+
+// Negative: the cap of FileSizeCaps.
+qint64 maxFileBytesForTest = -1;
 
 QString decodeLine(const QByteArray& bytes) {
   return TextCodec::isStrictUtf8(bytes) ? QString::fromUtf8(bytes) : TextCodec::decodeWindows1252(bytes);
@@ -27,25 +31,36 @@ bool isNumberText(const QString& text) {
 
 }  // namespace
 
+// The lines of bytes without their ends: CR LF, LF and CR alike, as an old
+// Mac or a hand edit may have left them.
+QList<QByteArrayView> UsageDbFile::Lines(QByteArrayView bytes) {
+  QList<QByteArrayView> lines;
+  qsizetype start = 0;
+  for (qsizetype at = 0; at < bytes.size(); ++at) {
+    const char c = bytes[at];
+    if (c != '\n' && c != '\r') continue;
+    lines.append(bytes.sliced(start, at - start));
+    if (c == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n') ++at;
+    start = at + 1;
+  }
+  if (start < bytes.size()) lines.append(bytes.sliced(start));
+  return lines;
+}
+
 bool UsageDbFile::Read(const QString& fileName, List& list, bool keepUnreadableNumbers) {
-  QFile file(fileName);
-  if (!file.exists()) return true;
-  if (file.size() > kMaxFileBytes) {
-    Log::error(QStringLiteral("Unable to read <%1>: larger than %2 bytes").arg(fileName).arg(kMaxFileBytes));
+  const RegularFile::Result file = RegularFile::Read(fileName, MaxFileBytes());
+  if (file.status == RegularFile::Status::Missing) return true;
+  if (!file.read()) {
+    Log::error(RegularFile::RefusalText(fileName, file));
     return false;
   }
-  if (!file.open(QIODevice::ReadOnly)) {
-    Log::error(QStringLiteral("Unable to read <%1>: %2").arg(fileName, file.errorString()));
-    return false;
-  }
-  QByteArray bytes = file.readAll();
-  if (bytes.startsWith(TextCodec::utf8Bom())) bytes.remove(0, TextCodec::utf8Bom().size());
+  QByteArrayView bytes(file.bytes);
+  if (bytes.startsWith(TextCodec::utf8Bom())) bytes = bytes.sliced(TextCodec::utf8Bom().size());
   int lineNumber = 0;
-  for (QByteArray line : bytes.split('\n')) {
+  for (const QByteArrayView line : Lines(bytes)) {
     ++lineNumber;
-    if (line.endsWith('\r')) line.chop(1);
     if (line.isEmpty()) continue;
-    const QString text = decodeLine(line);
+    const QString text = decodeLine(line.toByteArray());
     const QString number = text.left(kNumberLength);
     if (text.size() <= kPathStart || (!keepUnreadableNumbers && !isNumberText(number))) {
       Log::error(QStringLiteral("Skipped malformed line %1 of <%2>").arg(lineNumber).arg(fileName));
@@ -68,14 +83,29 @@ bool UsageDbFile::Write(const QString& fileName, const List& list) {
     text += entry.text;
     text += QLatin1String("\r\n");
   }
-  const QByteArray bytes = text.toUtf8();
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    Log::error(QStringLiteral("Unable to write <%1>: %2").arg(fileName, file.errorString()));
+  QString reason;
+  if (!SavedFile::Save(fileName, text.toUtf8(), &reason)) {
+    Log::error(SavedFile::FailureText(fileName, reason));
     return false;
   }
   return true;
 }
+
+bool UsageDbFile::WriteUnlessRefused(const QString& fileName, const List& list, bool readWhole) {
+  if (!readWhole) {
+    // What is in memory is only part of the file, or nothing of it: written
+    // back, the counts the player could not read would be lost.
+    Log::error(QStringLiteral("%1 was not read whole - kept as it is").arg(fileName));
+    return false;
+  }
+  return Write(fileName, list);
+}
+
+qint64 UsageDbFile::MaxFileBytes() {
+  return maxFileBytesForTest >= 0 ? maxFileBytesForTest : FileSizeCaps::kSongCounts;
+}
+
+void UsageDbFile::SetMaxFileBytesForTest(qint64 bytes) { maxFileBytesForTest = bytes; }
 
 QString UsageDbFile::FormatNumber(int value) {
   return QStringLiteral("%1").arg(std::clamp(value, 0, 99999), kNumberLength, 10, QLatin1Char('0'));

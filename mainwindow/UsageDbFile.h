@@ -3,6 +3,8 @@
 // entry per line, a five-digit number, "#", the song's path, CR LF. In memory
 // each is a list of path -> the number's five-digit text.
 
+#include <QByteArrayView>
+#include <QList>
 #include <QString>
 
 #include "core/TStringListEx.h"
@@ -14,13 +16,21 @@ class UsageDbFile {
   // Appends every well-formed line of the file to list (a sorted list places
   // them by its own rule). The path is taken whole, however long. A line that
   // is not valid UTF-8 is read as Windows-1252, so files of the old program
-  // still read. Missing file: nothing added, true. Malformed lines are logged
-  // and skipped.
+  // still read. Lines end at CR LF, LF or CR. Missing file: nothing added,
+  // true. Malformed lines are logged and skipped. False (logged) when the
+  // file exists and was not read: not a regular file, over MaxFileBytes(),
+  // unreadable.
   // keepUnreadableNumbers keeps a line whose number is not five digits, its
   // text as read, so the file comes back as it was.
   static bool Read(const QString& fileName, List& list, bool keepUnreadableNumbers = false);
-  // Writes every entry in list order as UTF-8, replacing the file atomically.
+  // Writes every entry in list order as UTF-8, replacing the file atomically;
+  // on failure the old file stays and the reason is logged.
   static bool Write(const QString& fileName, const List& list);
+  // Write, unless the file was not read whole at the start (readWhole: what
+  // Read returned): then it is kept as it is, and that is logged.
+  static bool WriteUnlessRefused(const QString& fileName, const List& list, bool readWhole);
+  // The lines of a file's bytes without their ends (CR LF, LF or CR).
+  static QList<QByteArrayView> Lines(QByteArrayView bytes);
 
   // The number as stored: five digits, held between 0 and 99999.
   static QString FormatNumber(int value);
@@ -30,6 +40,8 @@ class UsageDbFile {
   // number is logged and sorts as 0, so the order stays consistent.
   static int UsageSorter(const List& list, int a, int b);
 
-  // Bounds what one file may make us allocate: far beyond any real library.
-  static constexpr qint64 kMaxFileBytes = 512LL * 1024 * 1024;
+  // The largest file Read takes: FileSizeCaps::kSongCounts, unless a test set
+  // a smaller cap (negative sets it back).
+  static qint64 MaxFileBytes();
+  static void SetMaxFileBytesForTest(qint64 bytes);
 };

@@ -139,6 +139,16 @@ bool PlayerProcess::exitedCleanly() const {
 
 bool PlayerProcess::running() const { return process_.state() == QProcess::Running; }
 
+qint64 PlayerProcess::peakMemoryBytes() const {
+  QFile status(QStringLiteral("/proc/%1/status").arg(process_.processId()));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    // "VmHWM:     123456 kB"
+    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+  }
+  return -1;
+}
+
 QString PlayerProcess::standardError() {
   standardError_ += process_.readAllStandardError();
   return QString::fromUtf8(standardError_);

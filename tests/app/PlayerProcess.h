@@ -40,6 +40,11 @@ class PlayerProcess {
   bool waitForExit(int timeoutMs = kTimeoutMs);
   bool exitedCleanly() const;
   bool running() const;
+  // The player's process id: the launcher becomes the player (exec), so it
+  // is the started process's.
+  qint64 processId() const { return process_.processId(); }
+  // The player's peak resident memory so far (VmHWM), in bytes; -1 when unknown.
+  qint64 peakMemoryBytes() const;
   // Whether the system was asked to back part of the running program's heap
   // with huge pages.
   bool heapMarkedForHugePages() const;
