@@ -24,6 +24,10 @@ class MainWindowFixture : public ::testing::Test {
   void TearDown() override {
     restartCmd.clear();
     DeleteFactory();
+    // A window closed by the test leaves the process closing: the tests after
+    // it in the same program start from a running player again.
+    ApplicationClosing = false;
+    CleanUpStarted = false;
     FirstRun = false;
   }
 
