@@ -17,25 +17,10 @@
 #include "playback/TMyQueue.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/support/FifoWatchdog.h"
+#include "tests/support/PictureFixtures.h"
 #include "tests/support/SkinFixtures.h"
 
 namespace {
-
-// Kilobytes of a field of /proc/self/status ("VmRSS:", "VmHWM:").
-long statusKib(const char* field) {
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly)) return -1;
-  for (const QByteArray& line : status.readAll().split('\n')) {
-    if (line.startsWith(field)) return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toLong();
-  }
-  return -1;
-}
-
-// Starts a new peak of resident memory from what the process holds now.
-bool resetPeakMemory() {
-  QFile refs(QStringLiteral("/proc/self/clear_refs"));
-  return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
-}
 
 // A font file of exactly size bytes naming the queue's font, padded with a
 // comment of letters that compress no more than text does.
@@ -115,13 +100,13 @@ TEST_F(MainFormSkinBadInput, ATinyDesignLoadsWithinBoundedMemory) {
   TMainForm form;
   form.show();
   ASSERT_EQ(form.size(), QSize(1920, 1080));
-  ASSERT_TRUE(resetPeakMemory());
-  const long before = statusKib("VmRSS:");
-  form.LoadSkin(QStringLiteral("Tiny.zip"));
-  form.grab();
-  const long added = statusKib("VmHWM:") - before;
-  std::printf("peak resident memory added by the load and paint: %ld KiB\n", added);
-  EXPECT_LT(added, 300 * 1024) << added << " KiB";
+  const qint64 added = fixtures::peakGrowthBytes([&form] {
+    form.LoadSkin(QStringLiteral("Tiny.zip"));
+    form.grab();
+  });
+  ASSERT_GE(added, 0) << "the kernel does not let the peak of resident memory be reset";
+  std::printf("peak resident memory added by the load and paint: %lld KiB\n", added / 1024);
+  EXPECT_LT(added, 300LL * 1024 * 1024) << added << " bytes";
   EXPECT_TRUE(logHas(QStringLiteral("[General] SkinWidth 1 is beyond what a screen shows, 320 used")));
   // The default library panel (69, 282, 295 x 453) at 1920 / 320 and 1080 / 200.
   EXPECT_EQ(form.libraryControl()->geometry(), QRect(414, 1522, 1770, 2446));
