@@ -125,6 +125,33 @@ bool PlayerProcess::waitForStandardError(const QString& text) {
   return QTest::qWaitFor([this, &text] { return standardError().contains(text); }, kTimeoutMs);
 }
 
+namespace {
+
+// The processor time the thread has used, in clock ticks; -1 when it is gone.
+qint64 threadTicks(qint64 processId) {
+  QFile stat(QStringLiteral("/proc/%1/task/%1/stat").arg(processId));
+  if (!stat.open(QIODevice::ReadOnly)) return -1;
+  const QByteArray line = stat.readAll();
+  // The name in parentheses may hold blanks; the fields after it are plain.
+  const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+  // utime and stime are the 14th and 15th fields, the 12th and 13th after the name.
+  return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;
+}
+
+}  // namespace
+
+bool PlayerProcess::waitUntilMainThreadSettles(int quietMs) {
+  QDeadlineTimer deadline(kTimeoutMs);
+  qint64 last = threadTicks(process_.processId());
+  while (last >= 0 && !deadline.hasExpired()) {
+    QTest::qWait(quietMs);
+    const qint64 now = threadTicks(process_.processId());
+    if (now == last) return true;
+    last = now;
+  }
+  return false;
+}
+
 bool PlayerProcess::stop(int timeoutMs) {
   process_.terminate();
   return waitForExit(timeoutMs);

@@ -35,6 +35,10 @@ class PlayerProcess {
   // yet (its libraries still load). False when that moment was missed.
   bool waitUntilPlayerLoads();
   bool waitForStandardError(const QString& text);
+  // Waits until the main thread has used no processor time for quietMs: what
+  // the window had to do after an event (its first paints) is done, or it is
+  // stuck waiting, which a stop then shows.
+  bool waitUntilMainThreadSettles(int quietMs);
 
   bool stop(int timeoutMs = kTimeoutMs);
   bool waitForExit(int timeoutMs = kTimeoutMs);
