@@ -2,8 +2,9 @@
 // translator refused to read is never written over, not even when the
 // translation editor saves.
 
-#include <gtest/gtest.h>
 #include <sys/stat.h>
+
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,9 @@
 // them: a file past its cap is refused with a log line and stays as it is,
 // also through the save that would otherwise follow.
 
-#include <gtest/gtest.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>

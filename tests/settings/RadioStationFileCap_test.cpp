@@ -2,8 +2,9 @@
 // all: only a regular file within the cap is read or copied, nothing blocks,
 // and what was refused is said in the log and left as it was.
 
-#include <gtest/gtest.h>
 #include <sys/stat.h>
+
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QDirIterator>
