@@ -1,19 +1,20 @@
 #include "settings/RadioStationFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <cerrno>
 
 #include "core/FileSizeCaps.h"
 #include "core/ProgramFolders.h"
 #include "core/Translator.h"
+#include "platform/files/RegularFile.h"
+#include "platform/files/SavedFile.h"
 #include "platform/ini/IniDocument.h"
 #include "platform/log/Log.h"
 
 QString RadioStationFile::OfferedTitle(const QString& file) {
   IniDocument document;
-  document.load(file, FileSizeCaps::kRadioStations);
+  if (!document.load(file, FileSizeCaps::kRadioStations) && !document.loadRefusal().isEmpty())
+    Log::error(QStringLiteral("RadioStations: ") + document.loadRefusal());
   const QString title = document.readString(QStringLiteral("playlist"), QStringLiteral("Title1"), {});
   if (!title.isEmpty()) return title;
   const QString name = QFileInfo(file).fileName();
@@ -37,12 +38,19 @@ RadioStationFile::Outcome RadioStationFile::CopyIntoGenre(const QString& file, c
   }
   const QString target = folder + QLatin1Char('/') + QFileInfo(file).fileName();
   if (QFileInfo(file).absoluteFilePath() != QFileInfo(target).absoluteFilePath()) {
-    QFile::remove(target);
-    errno = 0;
-    if (!QFile::copy(file, target)) {
-      const int code = errno;
-      Log::message(QStringLiteral("Error: unable to copy radio <%1> to <%2>").arg(file, target));
-      outcome.message = QStringLiteral("Unable to copy radio station file! Error <%1>").arg(code);
+    // Read within the cap and never opened unless a regular file: a pipe or a
+    // device picked as a station would block the settings window or fill the disk.
+    const RegularFile::Result source = RegularFile::Read(file, FileSizeCaps::kRadioStations);
+    QString reason;
+    if (source.status == RegularFile::Status::Missing)
+      reason = QStringLiteral("Unable to read <%1>: no such file").arg(file);
+    else if (!source.read())
+      reason = RegularFile::RefusalText(file, source);
+    if (source.read() && !SavedFile::Save(target, source.bytes, &reason))
+      reason = SavedFile::FailureText(target, reason);
+    if (!reason.isEmpty()) {
+      Log::error(QStringLiteral("Error: unable to copy radio <%1> to <%2>: %3").arg(file, target, reason));
+      outcome.message = QStringLiteral("Unable to copy radio station file! Error <%1>").arg(reason);
       outcome.caption = Translate(QStringLiteral("Error"));
       outcome.warning = true;
       return outcome;

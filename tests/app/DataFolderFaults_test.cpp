@@ -164,8 +164,9 @@ const Obstacle kObstacles[] = {
 };
 
 // When the player counts as up with this file in its way: ready (the saved
-// queue taken in), or a clean refusal said on standard error.
-enum class UpSign { QueueTakenIn, SettingsRefused, LibraryShown };
+// queue taken in, or the decoders' libraries opened where the queue is the
+// obstacle), or a clean refusal said on standard error.
+enum class UpSign { QueueTakenIn, SettingsRefused, Ready };
 
 const struct {
   const char* file;
@@ -175,7 +176,7 @@ const struct {
     {"usage.db", UpSign::QueueTakenIn},
     {"duration.db", UpSign::QueueTakenIn},
     {"Library.db", UpSign::QueueTakenIn},
-    {"queue.qvp", UpSign::LibraryShown},
+    {"queue.qvp", UpSign::Ready},
     {"log.sil", UpSign::QueueTakenIn},
     {"TheQorvane.lock", UpSign::QueueTakenIn},
     {"languages/english.ini", UpSign::QueueTakenIn},
@@ -205,11 +206,9 @@ TEST(DataFolderFaults, NoFileOfTheDataFolderThatIsNoFileHangsOrIsReplaced) {
         case UpSign::SettingsRefused:
           ASSERT_TRUE(player.waitForStandardError(QStringLiteral("Unable to read settings file")));
           break;
-        case UpSign::LibraryShown:
-          // No saved queue can be taken in, so nothing on disk marks the ready
-          // player: it listens, then gets the half second its import takes here.
-          ASSERT_TRUE(player.waitUntilListening());
-          QTest::qWait(500);
+        case UpSign::Ready:
+          // No saved queue can be taken in, so nothing on disk marks the ready player.
+          ASSERT_TRUE(player.waitUntilReady());
           break;
       }
       const qint64 peak = player.peakMemoryBytes();
