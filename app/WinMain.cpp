@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/CheckConfiguration.h"
+#include "app/SessionEnd.h"
 #include "app/SingleInstance.h"
 #include "app/TQorvaneApplication.h"
 #include "app/TerminationSignals.h"
@@ -64,22 +65,11 @@ int WinMain(TQorvaneApplication& application, const QStringList& arguments) {
   // reaches the loop, and from the main window on it runs the whole exit path.
   TerminationSignals terminationSignals;
   std::unique_ptr<TMainForm> mainForm;
+  SessionEnd sessionEnd;
   std::unique_ptr<SingleInstance> instance;
   std::unique_ptr<TPropertyStorage> settings;
-  bool terminationPending = false;
-  QObject::connect(
-      &terminationSignals, &TerminationSignals::terminationRequested, &application,
-      [&mainForm, &terminationPending](int signalNumber) {
-        Log::message(QStringLiteral("Application: Signal <%1> received - closing").arg(signalNumber));
-        // From now on no box waits for an answer, and an open one is answered.
-        ApplicationClosing = true;
-        AnswerOpenDialogs();
-        if (mainForm) {
-          mainForm->CloseForSessionEnd();
-        } else {
-          terminationPending = true;
-        }
-      });
+  QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &sessionEnd,
+                   &SessionEnd::Request);
 
   try {
     if (!videoBackendUsable()) {
@@ -140,7 +130,7 @@ int WinMain(TQorvaneApplication& application, const QStringList& arguments) {
     application.setQuitOnLastWindowClosed(false);
     mainForm = std::make_unique<TMainForm>();
     mainForm->ShowMainWindow();
-    if (terminationPending) mainForm->CloseForSessionEnd();
+    sessionEnd.SetWindow(mainForm.get());
     application.exec();
     if (std::exception_ptr escaped = application.TakeEscapedException()) std::rethrow_exception(escaped);
     Log::message(QStringLiteral("Application: Done"));

@@ -115,6 +115,8 @@ int ShowMessageDialog(const QString& text, const QString& caption, int flags) {
   } else if (onWidgetThread()) {
     LoweredTopMosts lowered;
     Log::message(QStringLiteral("ShowMessageDialog: Showing dialog"));
+    // Whoever watches a kiosk's output learns what the screen waits for.
+    sayOnStandardError(text, caption);
     result = showBox(text, caption, flags);
     Log::message(QStringLiteral("ShowMessageDialog: dialog closed"));
   } else {
@@ -129,8 +131,23 @@ int ShowMessageDialog(const QString& text, const QString& caption, int flags) {
   return result;
 }
 
+bool MayAskNow(const QString& question) {
+  if (ApplicationClosing) {
+    Log::message(QStringLiteral("ShowMessageDialog: Not asking <%1> - closing").arg(question));
+    return false;
+  }
+  std::fprintf(stderr, "%s\n", qPrintable(question));
+  std::fflush(stderr);
+  return true;
+}
+
 void AnswerOpenDialogs() {
   if (!onWidgetThread()) return;
+  // A menu's loop is as modal as a box's; closing it is its cancel.
+  for (QWidget* popup = QApplication::activePopupWidget(); popup; popup = QApplication::activePopupWidget()) {
+    // One that stays open (it refused, or it is shown again) is left to the next try.
+    if (!popup->close() || popup == QApplication::activePopupWidget()) break;
+  }
   for (QWidget* window : QApplication::topLevelWidgets()) {
     if (!window->isVisible()) continue;
     if (auto* box = qobject_cast<QMessageBox*>(window)) {

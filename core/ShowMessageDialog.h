@@ -7,11 +7,18 @@
 // icon. Returns the pressed button: 1 OK, 6 Yes, 7 No; 0 when no box could be
 // shown. While the box is open the player's stay-on-top windows are lowered so
 // the box is never hidden behind them; they are put back afterwards.
-// While the player closes (ApplicationClosing) no box waits: the message is
-// logged and written to standard error, and the default button (OK, Yes) is
-// the answer.
+// The message also goes to standard error. While the player closes
+// (ApplicationClosing) no box waits: the message is logged, and the default
+// button (OK, Yes) is the answer.
 int ShowMessageDialog(const QString& text, const QString& caption, int flags);
 
-// Answers every open message box with its default button and rejects every
-// other open modal dialog, so that a stop request is never held up by one.
+// Every modal dialog other than the message box asks here before it waits
+// for an answer. While the player closes none waits: false, logged, and the
+// caller takes the dialog's cancel answer. Otherwise the question also goes
+// to standard error (nobody may stand at a kiosk's screen) and it may open.
+bool MayAskNow(const QString& question);
+
+// Answers every open message box with its default button, rejects every
+// other open modal dialog and closes an open menu, so that a stop request is
+// never held up by one.
 void AnswerOpenDialogs();

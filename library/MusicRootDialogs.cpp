@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPointer>
 
+#include "core/ShowMessageDialog.h"
 #include "core/TPropertyStorage.h"
 #include "library/TRootNameForm.h"
 
@@ -18,6 +19,7 @@ const QString kKey = QStringLiteral("RootsPath");
 void UseQtDialogs(MusicRootHooks& hooks, QWidget* parent, TRootNameForm* nameForm) {
   QPointer<QWidget> owner(parent);
   hooks.pickFolder = [owner] {
+    if (!MayAskNow(QStringLiteral("Add a music root"))) return QString();
     const QString start = TPropertyStorage::ReadString(kSettingsFormSection, kKey, QDir::homePath());
     const QString folder =
         QFileDialog::getExistingDirectory(owner, QStringLiteral("Add a music root"), start);
@@ -33,6 +35,7 @@ void UseQtDialogs(MusicRootHooks& hooks, QWidget* parent, TRootNameForm* nameFor
     };
   } else {
     hooks.askName = [owner](const QString& folder, const QString& proposal) {
+      if (!MayAskNow(QStringLiteral("Name the music-root for: ") + folder)) return QString();
       bool ok = false;
       const QString name =
           QInputDialog::getText(owner, QStringLiteral("Add a music root"),
@@ -42,6 +45,6 @@ void UseQtDialogs(MusicRootHooks& hooks, QWidget* parent, TRootNameForm* nameFor
     };
   }
   hooks.warn = [owner](const QString& title, const QString& text) {
-    QMessageBox::warning(owner, title, text);
+    if (MayAskNow(title + QStringLiteral(": ") + text)) QMessageBox::warning(owner, title, text);
   };
 }

@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
+#include "core/ProcessValues.h"
 #include "core/TPropertyStorage.h"
 #include "core/Translator.h"
 #include "library/MusicRootPos.h"
@@ -14,6 +16,12 @@ const QString MusicRoots::kSpotify = QStringLiteral("Spotify");
 
 namespace {
 const QString kMusicRootsSection = QStringLiteral("MusicRoots");
+
+// Whether the file holds the key; asked before a read, which writes a missing key's default back.
+bool stored(const QString& key) {
+  const TPropertyStorage* store = TPropertyStorage::Instance();
+  return store && store->Document().hasKey(kMusicRootsSection, key);
+}
 
 // Root names are compared folding only A-Z, as the name lists do.
 bool sameFolded(const QString& a, const QString& b) {
@@ -35,21 +43,33 @@ MusicRoots::MusicRoots() { rows_.append({kAll, kUnknown, true}); }
 void MusicRoots::Load(const NameAsker& askName, bool streamingAccount) {
   rows_.clear();
   const int count = TPropertyStorage::ReadInteger(kMusicRootsSection, QStringLiteral("Count"), 0);
+  if (count > kMostRows) {
+    Log::error(QStringLiteral("MusicRoots: Count=<%1> - only the first %2 rows are read, %3 skipped")
+                   .arg(count)
+                   .arg(kMostRows)
+                   .arg(count - kMostRows));
+  }
   bool rewrite = false;
   bool streamingRow = false;
-  for (int i = 0; i < count; ++i) {
+  int holes = 0;
+  for (int i = 0; i < std::min(count, kMostRows); ++i) {
     const QString n = QString::number(i);
+    if (!stored(QStringLiteral("Name_") + n) && !stored(QStringLiteral("Path_") + n)) {
+      ++holes;
+      continue;
+    }
     QString name = TPropertyStorage::ReadString(kMusicRootsSection, QStringLiteral("Name_") + n, kUnknown);
     const QString path =
         TPropertyStorage::ReadString(kMusicRootsSection, QStringLiteral("Path_") + n, kUnknown);
     const bool checked = TPropertyStorage::ReadString(kMusicRootsSection, QStringLiteral("Checked_") + n,
                                                       QStringLiteral("true")) == QLatin1String("true");
-    if (i == 0 && name != kAll) rows_.append({kAll, kUnknown, true});
-    if (i == 0 && name == kAll) {
+    // The first row read is "All", added when the file lacks it.
+    if (rows_.isEmpty() && name != kAll) rows_.append({kAll, kUnknown, true});
+    if (rows_.isEmpty() && name == kAll) {
       rows_.append({kAll, kUnknown, checked});
       continue;
     }
-    if (name == kUnknown) {
+    if (name == kUnknown && !ApplicationClosing) {
       name = askName ? askName(path) : QString();
       if (name.isEmpty()) name = QStringLiteral("Root ") + QString::number(i + 1);
       rewrite = true;
@@ -57,6 +77,7 @@ void MusicRoots::Load(const NameAsker& askName, bool streamingAccount) {
     if (name == kSpotify) streamingRow = true;
     rows_.append({name, path, checked});
   }
+  if (holes > 0) Log::error(QStringLiteral("MusicRoots: %1 rows without a name or a folder skipped").arg(holes));
   if (rows_.isEmpty()) rows_.append({kAll, kUnknown, true});
   if (!streamingRow && streamingAccount) rows_.append({kSpotify, kSpotify, false});
   if (rewrite) Save();

@@ -20,13 +20,21 @@ class MusicRoots {
   static const QString kAll;      // "All"
   static const QString kUnknown;  // "Unknown": folder of "All", name of a root not yet named
   static const QString kSpotify;  // "Spotify": name and folder of the streaming row
+  // The most rows read from the settings file. Roots are added one by one
+  // through the settings dialog, and a venue has a handful; a larger count is
+  // a damaged file, whose every row would cost settings keys and a question
+  // at start.
+  static constexpr int kMostRows = 256;
 
   // Asked for a row stored as "Unknown": returns the name ("" for none).
   using NameAsker = std::function<QString(const QString& folder)>;
 
   MusicRoots();
 
-  // Reads [MusicRoots] from the settings store. streamingAccount: a streaming
+  // Reads [MusicRoots] from the settings store, at most kMostRows rows; a row
+  // with neither a name nor a folder stored is no root and is skipped. While
+  // the player closes no name is asked: such a row keeps its stored "Unknown"
+  // and is asked for at the next start. streamingAccount: a streaming
   // password is set, so the streaming row is added when the file has none.
   void Load(const NameAsker& askName, bool streamingAccount);
   // Writes Count and Name_i, Path_i, Checked_i of every row.

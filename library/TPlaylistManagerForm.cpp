@@ -94,6 +94,7 @@ TPlaylistManagerForm::TPlaylistManagerForm(QWidget* owner) : QWidget(owner) {
   hooks_.rootNames = [] { return QStringList(); };
   hooks_.songDuration = [](const TSongPtr& song) { return song->GetDuration(); };
   hooks_.choosePlaylistFile = [this](const QString& folder) {
+    if (!MayAskNow(QStringLiteral("Choose a playlist in ") + folder)) return QString();
     QFileDialog dialog(this, QString(), folder, QStringLiteral("The Qorvane PlayList (*.qvp)"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("qvp"));
@@ -102,6 +103,7 @@ TPlaylistManagerForm::TPlaylistManagerForm(QWidget* owner) : QWidget(owner) {
                : QString();
   };
   hooks_.askPlaylistName = [this](const QString& caption, const QString& prompt) {
+    if (!MayAskNow(caption + QStringLiteral(": ") + prompt)) return QString();
     return QInputDialog::getText(this, caption, prompt);
   };
   hooks_.beep = [] { QApplication::beep(); };

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "core/ShowMessageDialog.h"
 #include "core/TPropertyStorage.h"
 #include "platform/log/Log.h"
 #include "ui_TRootNameForm.h"
@@ -29,6 +30,11 @@ TRootNameForm::~TRootNameForm() = default;
 QString TRootNameForm::AskName(const QString& folder, const QString& proposal) {
   ui_->rootLabel->setText(folder);
   ui_->rootNameEdit->setText(proposal);
+  if (!MayAskNow(objectName() + QStringLiteral(": ") + ui_->Label9->text() + QLatin1Char(' ') + folder)) {
+    // Closing: the answer of Cancel.
+    ui_->rootNameEdit->clear();
+    return QString();
+  }
   exec();
   return Answer();
 }

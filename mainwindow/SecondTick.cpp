@@ -14,7 +14,7 @@ bool ask(const std::function<bool()>& step) { return !step || step(); }
 }  // namespace
 
 void SecondTick::Run() {
-  if (busy_) return;
+  if (busy_ || stopped_) return;
   busy_ = true;
   if (steps_.setTimerEnabled) steps_.setTimerEnabled(false);
   try {
@@ -24,15 +24,25 @@ void SecondTick::Run() {
   } catch (...) {
     Log::error(QStringLiteral("Exception caught in secondTimerTimer. "));
   }
-  if (steps_.setTimerEnabled) steps_.setTimerEnabled(true);
+  if (steps_.setTimerEnabled && !stopped_) steps_.setTimerEnabled(true);
   busy_ = false;
 }
 
+void SecondTick::Stop() {
+  stopped_ = true;
+  if (steps_.setTimerEnabled) steps_.setTimerEnabled(false);
+}
+
 void SecondTick::runSteps() {
-  call(steps_.checkLibraryFocus);
-  call(steps_.checkScreenSize);
-  call(steps_.updateTrayAnimation);
-  if (!ask(steps_.checkImportState) || !ask(steps_.checkVideoState) || !ask(steps_.handleRadioTick)) return;
+  // Each step may open a box, and the player may have closed by the time it returns.
+  const auto goOn = [this](const std::function<bool()>& step) { return !stopped_ && ask(step); };
+  for (const std::function<void()>* step :
+       {&steps_.checkLibraryFocus, &steps_.checkScreenSize, &steps_.updateTrayAnimation}) {
+    if (stopped_) return;
+    call(*step);
+  }
+  if (!goOn(steps_.checkImportState) || !goOn(steps_.checkVideoState) || !goOn(steps_.handleRadioTick)) return;
+  if (stopped_) return;
   if (steps_.onlyCountdown && steps_.onlyCountdown()) {
     call(steps_.countdownTick);
     return;

@@ -27,13 +27,19 @@ class SecondTick {
 
   explicit SecondTick(Steps steps) : steps_(std::move(steps)) {}
 
-  // One tick; a call while a tick runs returns at once.
+  // One tick; a call while a tick runs, or once stopped, returns at once.
   void Run();
   bool Busy() const { return busy_; }
+  // For good (the player closes): the timer goes off and stays off. A tick
+  // that runs below the caller on the stack (a box it opened is where the
+  // close came from) skips its remaining steps once control is back in it.
+  void Stop();
+  bool Stopped() const { return stopped_; }
 
  private:
   void runSteps();
 
   Steps steps_;
   bool busy_ = false;
+  bool stopped_ = false;
 };

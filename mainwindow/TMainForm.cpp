@@ -626,7 +626,10 @@ void TMainForm::secondTimerTimer() { tick_->Run(); }
 void TMainForm::EnableSecondTimer() { secondTimer_->start(); }
 
 void TMainForm::DisableSecondTimer() {
-  while (tick_->Busy()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  // The tick runs on this thread, so a busy one is below the caller on the
+  // stack (a box it opened, a pick that lets events run): it cannot end
+  // before the caller returns, and waiting for it would never end.
+  if (tick_->Busy()) Log::message(QStringLiteral("DisableSecondTimer: The running tick is not waited for"));
   secondTimer_->stop();
 }
 

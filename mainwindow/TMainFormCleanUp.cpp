@@ -21,6 +21,7 @@
 #include "library/TSongSearchForm.h"
 #include "mainwindow/MainFormConstants.h"
 #include "mainwindow/MainLibrary.h"
+#include "mainwindow/SecondTick.h"
 #include "mainwindow/TCoverForm.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/TScreenSaverForm.h"
@@ -61,8 +62,12 @@ void TMainForm::CleanUp() {
   Log::message(QStringLiteral("CleanUp called"));
 
   guarded(QStringLiteral("ticks"), [this] {
+    // For good: a tick that a box interrupted skips the rest of its steps once it gets control back.
+    tick_->Stop();
     DisableSecondTimer();
-    while (spectrumBusy) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // Held only on this thread, by a skin load below on the stack when it is
+    // held now: the load ends after the clean-up, and waiting would not end.
+    if (spectrumBusy) Log::message(QStringLiteral("CleanUp: The running skin load is not waited for"));
     spectrumTimer_->stop();
     securityTimer_->stop();
     GetFactory()->GetScreenSaverForm()->Queue()->SetAnimate(false);

@@ -10,6 +10,7 @@
 #include "controls/TQuivLibraryControl.h"
 #include "controls/TQuivSongControl.h"
 #include "core/LibraryScanMode.h"
+#include "core/ShowMessageDialog.h"
 #include "core/TQuivFactory.h"
 #include "core/Translator.h"
 #include "library/LibraryCleanUp.h"
@@ -31,6 +32,7 @@ void TMainForm::BindSettingsForm() {
   hooks.balloon = [this] { return hintBalloon_; };
   hooks.addAllSubLibrary = [browser] { browser->Tree().AddSubLibrary(Translate(QStringLiteral("All")), 0); };
   hooks.pickRadioFile = [this] {
+    if (!MayAskNow(QStringLiteral("Choose a radio station file"))) return QString();
     return QFileDialog::getOpenFileName(
         this, QString(), QString(),
         QStringLiteral("All supported radio types (*.asx *.pls *.m3u);;PLS files (*.pls);;ASX files (*.asx);;"

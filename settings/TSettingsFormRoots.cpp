@@ -7,6 +7,7 @@
 #include <QTreeWidget>
 
 #include "controls/TBalloonHint.h"
+#include "core/ShowMessageDialog.h"
 #include "core/Translator.h"
 #include "settings/TSettingsForm.h"
 #include "ui_TSettingsForm.h"
@@ -30,6 +31,7 @@ void TSettingsForm::FillRootsList() {
 
 void TSettingsForm::SetRootHooks(MusicRootHooks hooks) {
   hooks.pickFolder = [this] {
+    if (!MayAskNow(Translate(QStringLiteral("Add a music root")))) return QString();
     const QString folder =
         QFileDialog::getExistingDirectory(this, Translate(QStringLiteral("Add a music root")), rootsPath_);
     // The next pick starts beside this one.

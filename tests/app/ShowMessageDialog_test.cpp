@@ -53,9 +53,16 @@ class FlagChangeCounter : public QObject {
   }
 };
 
+// A run that is not closing, whatever an earlier test left behind.
+struct RunningGuard {
+  RunningGuard() { ApplicationClosing = false; }
+  ~RunningGuard() { ApplicationClosing = false; }
+};
+
 }  // namespace
 
 TEST(ShowMessageDialog, ShowsTheBoxTheFlagsAskForAndReturnsThePressedButton) {
+  RunningGuard running;
   for (const DialogCase& c : kDialogCases) {
     SCOPED_TRACE(c.name);
     Log::memory().clear();
@@ -85,6 +92,7 @@ TEST(ShowMessageDialog, ShowsTheBoxTheFlagsAskForAndReturnsThePressedButton) {
 }
 
 TEST(ShowMessageDialog, LowersStayOnTopWindowsWhileTheBoxIsOpen) {
+  RunningGuard running;
   QWidget overlay;
   overlay.setWindowFlag(Qt::WindowStaysOnTopHint, true);
   overlay.show();
@@ -108,6 +116,7 @@ TEST(ShowMessageDialog, LowersStayOnTopWindowsWhileTheBoxIsOpen) {
 }
 
 TEST(ShowMessageDialog, FromAWorkerThreadLogsAndReturnsZeroWithoutTouchingAnyWindow) {
+  RunningGuard running;
   QWidget overlay;
   overlay.setWindowFlag(Qt::WindowStaysOnTopHint, true);
   overlay.show();
@@ -173,6 +182,7 @@ TEST(ShowMessageDialog, WhileThePlayerClosesNoBoxWaitsAndTheDefaultIsTheAnswer) 
 }
 
 TEST(ShowMessageDialog, AnOpenBoxIsAnsweredWithItsDefaultWhenTheStopComes) {
+  RunningGuard running;
   for (const DefaultCase& c : kDefaultCases) {
     SCOPED_TRACE(c.name);
     // The stop comes while the box waits, as a signal does in the box's own loop.

@@ -5,16 +5,22 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 #include <csignal>
+#include <functional>
 #include <stdexcept>
 
 #include "app/SingleInstance.h"
 #include "app/TQorvaneApplication.h"
 #include "core/ProcessValues.h"
+#include "core/ShowMessageDialog.h"
 #include "core/TQuivFactory.h"
+#include "library/TRootNameForm.h"
 #include "mainwindow/TMainForm.h"
+#include "settings/TSettingsForm.h"
 #include "platform/log/Log.h"
 #include "tests/app/MessageBoxAnswerer.h"
 #include "tests/app/PlayerFolders.h"
@@ -30,6 +36,11 @@ class WinMainTest : public ::testing::Test {
     restartCmd.clear();
     Log::memory().clear();
     folders.exportToEnvironment();
+  }
+  // The exit path leaves the closing flags set; the next test starts a fresh run.
+  void TearDown() override {
+    ApplicationClosing = false;
+    CleanUpStarted = false;
   }
   static TQorvaneApplication& application() { return *static_cast<TQorvaneApplication*>(qApp); }
 
@@ -112,4 +123,74 @@ TEST_F(WinMainTest, TheExitPathRunsInItsFixedOrder) {
     previous = at;
   }
   EXPECT_TRUE(readText(folders.data(QStringLiteral("TheQorvane.ini"))).contains("Config version="));
+}
+
+namespace {
+
+// A modal question of the running player, opened the way its own code opens it.
+struct OpenQuestionCase {
+  const char* name;
+  std::function<void()> open;
+  // The class of the window that waits for the answer.
+  const char* windowClass;
+};
+
+const OpenQuestionCase kOpenQuestionCases[] = {
+    {"a message box, as a tick opens one",
+     [] { ShowMessageDialog(QStringLiteral("Error getting song length"), QStringLiteral("Error"), 16); },
+     "QMessageBox"},
+    {"the settings dialog's folder picker",
+     [] { GetFactory()->GetSettingsForm()->AddRootButtonClick(); }, "QFileDialog"},
+    {"the root name dialog",
+     [] { GetFactory()->GetRootNameForm()->AskName(QStringLiteral("/m/Music"), QStringLiteral("Music")); },
+     "TRootNameForm"},
+};
+
+}  // namespace
+
+TEST_F(WinMainTest, SigtermBehindAnOpenQuestionAnswersItThenClosesOnceTheStackIsBackInTheLoop) {
+  for (const OpenQuestionCase& c : kOpenQuestionCases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    PlayerFolders run;
+    run.exportToEnvironment();
+    QString openClass;
+    QTimer::singleShot(0, [&c] {
+      c.open();
+      Log::message(QStringLiteral("Test: The question's caller goes on"));
+    });
+    // The signal comes while the question waits, through the handler the program installs.
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal || !openClass.isEmpty()) return;
+      openClass = QString::fromLatin1(modal->metaObject()->className());
+      std::raise(SIGTERM);
+    });
+    poll.start();
+
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(WinMain(application(), {}), 0);
+    EXPECT_LT(clock.elapsed(), 5000);
+    poll.stop();
+
+    EXPECT_EQ(openClass, QString::fromLatin1(c.windowClass));
+    const QString log = Log::memory().toText();
+    // The clean-up ran once, after the code that opened the question had got control back.
+    const qsizetype signal = log.indexOf(QStringLiteral("Application: Signal <15> received - closing"));
+    const qsizetype callerGoesOn = log.indexOf(QStringLiteral("Test: The question's caller goes on"));
+    const qsizetype cleanUp = log.indexOf(QStringLiteral("CleanUp called"));
+    EXPECT_GE(signal, 0);
+    EXPECT_GT(callerGoesOn, signal);
+    EXPECT_GT(cleanUp, callerGoesOn);
+    EXPECT_EQ(log.count(QStringLiteral("CleanUp called")), 1);
+    EXPECT_FALSE(log.contains(QStringLiteral("closing inside it")));
+    EXPECT_FALSE(log.contains(QStringLiteral("is not waited for")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Application: Done")));
+    EXPECT_NE(readText(run.data(QStringLiteral("usage.db"))), "<absent>");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    TearDown();
+  }
 }

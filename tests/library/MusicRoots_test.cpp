@@ -4,10 +4,13 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <vector>
 
+#include "core/ProcessValues.h"
 #include "core/TPropertyStorage.h"
 #include "library/MusicRootCommands.h"
 #include "library/MusicRootPos.h"
+#include "platform/log/Log.h"
 #include "tests/support/TestEnvironment.h"
 
 TEST(MusicRootPos, FirstRootWhosePathPlusSlashStartsThePath) {
@@ -70,6 +73,90 @@ TEST(MusicRoots, LoadAddsAllFirstNamesUnknownRowsAndReadsOnlyExactTrue) {
   EXPECT_EQ(doc.value("MusicRoots", "Count"), "4");
   EXPECT_EQ(doc.value("MusicRoots", "Name_2"), "Root 2");
   EXPECT_EQ(doc.value("MusicRoots", "Name_0"), "All");
+}
+
+TEST(MusicRoots, ADamagedRowCountReadsAtMostTheCapAndNoRowIsAskedForWhileThePlayerCloses) {
+  const int cap = MusicRoots::kMostRows;
+  struct Row {
+    int index;
+    const char* name;
+    const char* path;
+  };
+  struct Case {
+    const char* name;
+    int count;
+    std::vector<Row> rows;  // index -1: rows 0 to cap, named R<i>, row 0 "All"
+    bool closing;
+    QStringList expectedFirstCaptions;
+    int expectedRows;
+    QString expectedLog;
+    QStringList askedFolders;
+  };
+  const Case cases[] = {
+      {"a huge count over two stored rows",
+       100000,
+       {{1, "Rock", "/m/rock"}, {7, "Pop", "/m/pop"}},
+       false,
+       {"All", "Rock", "Pop"},
+       3,
+       QStringLiteral("MusicRoots: Count=<100000> - only the first %1 rows are read, %2 skipped")
+           .arg(cap)
+           .arg(100000 - cap),
+       {}},
+      {"every row stored, one over the cap", cap + 1, {{-1, "", ""}}, false, {"All", "R1", "R2"}, cap,
+       QStringLiteral("MusicRoots: Count=<%1> - only the first %2 rows are read, 1 skipped").arg(cap + 1).arg(cap),
+       {}},
+      {"closing: the rows to name keep their name, nobody is asked",
+       3,
+       {{0, "All", "Unknown"}, {1, "Unknown", "/m/new"}, {2, "Unknown", "/m/newer"}},
+       true,
+       {"All", "Unknown", "Unknown"},
+       3,
+       QString(),
+       {}},
+      {"not closing: each row to name is asked for",
+       3,
+       {{0, "All", "Unknown"}, {1, "Unknown", "/m/new"}, {2, "Unknown", "/m/newer"}},
+       false,
+       {"All", "Root 2", "Root 3"},
+       3,
+       QString(),
+       {"/m/new", "/m/newer"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Log::memory().clear();
+    ScopedSettings settings;
+    auto& doc = settings.store().Document();
+    doc.writeString("MusicRoots", "Count", QString::number(c.count));
+    for (const Row& row : c.rows) {
+      for (int i = row.index < 0 ? 0 : row.index; i <= (row.index < 0 ? cap : row.index); ++i) {
+        const QString n = QString::number(i);
+        doc.writeString("MusicRoots", "Name_" + n,
+                        row.index >= 0 ? QString::fromLatin1(row.name) : i == 0 ? "All" : "R" + n);
+        doc.writeString("MusicRoots", "Path_" + n, row.index >= 0 ? QString::fromLatin1(row.path) : "/m/" + n);
+      }
+    }
+    ApplicationClosing = c.closing;
+    QStringList asked;
+    MusicRoots roots;
+    roots.Load(
+        [&](const QString& folder) {
+          asked << folder;
+          return QString();
+        },
+        false);
+    ApplicationClosing = false;
+
+    EXPECT_EQ(roots.RowCaptions().mid(0, 3), c.expectedFirstCaptions);
+    EXPECT_EQ(roots.Count(), c.expectedRows);
+    EXPECT_EQ(asked, c.askedFolders);
+    if (!c.expectedLog.isEmpty()) EXPECT_TRUE(Log::memory().toText().contains(c.expectedLog));
+    // A row the file does not hold is neither read nor written back.
+    if (c.count == 100000) EXPECT_FALSE(doc.hasKey("MusicRoots", "Path_2"));
+    // The names nobody gave stay as stored, to be asked for at the next start.
+    if (c.closing) EXPECT_EQ(doc.value("MusicRoots", "Name_2"), "Unknown");
+  }
 }
 
 TEST(MusicRoots, LookupsSkipAllAndStreamingAndFilterUnchecked) {

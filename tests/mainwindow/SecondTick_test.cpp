@@ -15,7 +15,14 @@ struct TickRecorder {
   bool importOk = true;
   bool onlyCountdown = false;
   bool throwInTray = false;
+  // The step during which the player closes (a box it opened let the stop through).
+  QString closeIn;
   SecondTick* tick = nullptr;
+
+  void record(const QString& step) {
+    calls << step;
+    if (step == closeIn) tick->Stop();
+  }
 
   SecondTick::Steps steps() {
     SecondTick::Steps s;
@@ -24,13 +31,13 @@ struct TickRecorder {
       calls << "focus";
       tick->Run();  // a tick entered from inside a tick returns at once
     };
-    s.checkScreenSize = [this] { calls << "screen"; };
+    s.checkScreenSize = [this] { record("screen"); };
     s.updateTrayAnimation = [this] {
       calls << "tray";
       if (throwInTray) throw std::runtime_error("tray gone");
     };
     s.checkImportState = [this] {
-      calls << "import";
+      record("import");
       return importOk;
     };
     s.checkVideoState = [this] {
@@ -38,7 +45,7 @@ struct TickRecorder {
       return true;
     };
     s.handleRadioTick = [this] {
-      calls << "radio";
+      record("radio");
       return true;
     };
     s.onlyCountdown = [this] { return onlyCountdown; };
@@ -80,5 +87,32 @@ TEST(SecondTick, RunsItsStepsWithTheTimerOffAndAlwaysTurnsItBackOn) {
     EXPECT_FALSE(tick.Busy());
     EXPECT_EQ(Log::memory().toText().contains("Exception caught in secondTimerTimer. tray gone"),
               c.throwInTray);
+  }
+}
+
+TEST(SecondTick, AStopFromInsideAStepEndsTheTickThereAndKeepsTheTimerOffForGood) {
+  const QStringList head{"timer off", "focus"};
+  const struct Case {
+    const char* closeIn;
+    QStringList expected;
+  } cases[] = {
+      {"screen", head + QStringList{"screen", "timer off"}},
+      {"import", head + QStringList{"screen", "tray", "import", "timer off"}},
+      {"radio", head + QStringList{"screen", "tray", "import", "video", "radio", "timer off"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.closeIn);
+    TickRecorder recorder;
+    recorder.closeIn = QString::fromLatin1(c.closeIn);
+    SecondTick tick(recorder.steps());
+    recorder.tick = &tick;
+    tick.Run();
+    EXPECT_EQ(recorder.calls, c.expected);
+    EXPECT_FALSE(tick.Busy());
+    EXPECT_TRUE(tick.Stopped());
+    // A timer event still queued finds the tick stopped.
+    recorder.calls.clear();
+    tick.Run();
+    EXPECT_TRUE(recorder.calls.isEmpty());
   }
 }
