@@ -286,11 +286,13 @@ void TPlaylistManagerForm::restoreQueue() {
   if (!QFileInfo(path).exists() && !QFileInfo(path).isSymLink()) return;
   Log::message(QStringLiteral("Loading song queue"));
   if (!RegularFile::IsRegular(path)) {
-    // A pipe, a device, a folder or a dangling link: never opened, so no file
-    // operation failed and no box waits for an answer; it stays for whoever put it there.
+    // A pipe, a device, a folder or a dangling link: never opened, so nothing
+    // blocks; the restore failed like any unreadable queue, and the thing
+    // stays for whoever put it there.
     savedQueueKept_ = true;
     Log::error(QStringLiteral("Unable to restore the queue from <%1>: not a regular file - kept as it is")
                    .arg(path));
+    showFileError();
     return;
   }
   try {

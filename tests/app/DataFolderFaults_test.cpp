@@ -27,10 +27,9 @@
 namespace {
 
 // A stopped player is up when it takes longer than this to exit.
-constexpr int kExitMs = 2000;
+constexpr int kDataFaultExitMs = 2000;
 // The player's peak memory, however large the files in its way.
 constexpr qint64 kPeakMemoryBytes = 300 * FileSizeCaps::kMiB;
-const QByteArray kBom = "\xEF\xBB\xBF";
 
 // A small tmpfs mounted over a folder for one test, unmounted at its end.
 class SmallDisk {
@@ -72,7 +71,7 @@ struct DataFolder {
     writeText(song, "");
     const QByteArray path = song.toUtf8();
     files = {
-        {"TheQorvane.ini", kBom + "[FirstTimeEver]\r\nFirstTime=false\r\n[MusicRoots]\r\nCount=2\r\n"
+        {"TheQorvane.ini", kUtf8Bom + "[FirstTimeEver]\r\nFirstTime=false\r\n[MusicRoots]\r\nCount=2\r\n"
                                   "Name_0=All\r\nName_1=Music\r\nPath_1=" +
                                music.path().toUtf8() + "\r\n[SettingsForm]\r\n" + configVersionLine() + "\r\n"},
         {"Library.db", "Alive}|{Zefra}|{Gold}|{" + path + "}|{Dance}|{2004}|{1}|{0}|{180}|{-1\r\n"},
@@ -122,7 +121,7 @@ TEST(DataFolderFaults, AFullDiskKeepsEveryOldFileWhole) {
     ASSERT_TRUE(player.start());
     ASSERT_TRUE(QTest::qWaitFor([&] { return data.queueTakenIn(); }, PlayerProcess::kTimeoutMs));
     if (!c.fillBeforeStart) disk.fill();
-    ASSERT_TRUE(player.stop(kExitMs));
+    ASSERT_TRUE(player.stop(kDataFaultExitMs));
     EXPECT_TRUE(player.exitedCleanly());
     for (const auto& [name, bytes] : data.files) {
       SCOPED_TRACE(qPrintable(name));
@@ -164,9 +163,9 @@ const Obstacle kObstacles[] = {
 };
 
 // When the player counts as up with this file in its way: ready (the saved
-// queue taken in, or the decoders' libraries opened where the queue is the
-// obstacle), or a clean refusal said on standard error.
-enum class UpSign { QueueTakenIn, SettingsRefused, Ready };
+// queue taken in), or a clean refusal said on standard error (of the settings,
+// or the box that says the saved queue could not be restored).
+enum class UpSign { QueueTakenIn, SettingsRefused, QueueRefused };
 
 const struct {
   const char* file;
@@ -176,7 +175,7 @@ const struct {
     {"usage.db", UpSign::QueueTakenIn},
     {"duration.db", UpSign::QueueTakenIn},
     {"Library.db", UpSign::QueueTakenIn},
-    {"queue.qvp", UpSign::Ready},
+    {"queue.qvp", UpSign::QueueRefused},
     {"log.sil", UpSign::QueueTakenIn},
     {"TheQorvane.lock", UpSign::QueueTakenIn},
     {"languages/english.ini", UpSign::QueueTakenIn},
@@ -206,15 +205,15 @@ TEST(DataFolderFaults, NoFileOfTheDataFolderThatIsNoFileHangsOrIsReplaced) {
         case UpSign::SettingsRefused:
           ASSERT_TRUE(player.waitForStandardError(QStringLiteral("Unable to read settings file")));
           break;
-        case UpSign::Ready:
-          // No saved queue can be taken in, so nothing on disk marks the ready player.
-          ASSERT_TRUE(player.waitUntilReady());
+        case UpSign::QueueRefused:
+          // The stop then comes while the box waits for an answer.
+          ASSERT_TRUE(player.waitForStandardError(QStringLiteral("File Error: ")));
           break;
       }
       const qint64 peak = player.peakMemoryBytes();
       EXPECT_GT(peak, 0);
       EXPECT_LT(peak, kPeakMemoryBytes);
-      ASSERT_TRUE(player.stop(kExitMs)) << "no exit within " << kExitMs << " ms";
+      ASSERT_TRUE(player.stop(kDataFaultExitMs)) << "no exit within " << kDataFaultExitMs << " ms";
       EXPECT_TRUE(player.exitedCleanly());
       EXPECT_TRUE(obstacle.stillThere(QFileInfo(path)));
     }
@@ -242,7 +241,7 @@ TEST(DataFolderFaults, PlayCountsNotReadWholeOrWithCrLineEndsLoseNoEntry) {
     PlayerProcess player(folders, {});
     ASSERT_TRUE(player.start());
     ASSERT_TRUE(QTest::qWaitFor([&] { return data.queueTakenIn(); }, PlayerProcess::kTimeoutMs));
-    ASSERT_TRUE(player.stop(kExitMs));
+    ASSERT_TRUE(player.stop(kDataFaultExitMs));
     EXPECT_TRUE(player.exitedCleanly());
     if (c.sparseSize > 0) {
       EXPECT_EQ(QFileInfo(usage).size(), c.sparseSize) << "kept as it is";

@@ -49,3 +49,7 @@ const std::map<QString, QByteArray>& userConfigurationFiles() {
       {"FontsWindowed_The Qorvane.ini", "fontsw"}};
   return files;
 }
+
+QString logText(const PlayerFolders& folders) {
+  return QString::fromUtf8(readText(folders.data(QStringLiteral("log.sil"))));
+}

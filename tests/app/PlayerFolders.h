@@ -25,10 +25,15 @@ class PlayerFolders {
   QTemporaryDir root_;
 };
 
+// The byte-order mark the player's settings file starts with.
+inline const QByteArray kUtf8Bom = "\xEF\xBB\xBF";
+
 // Writes text into path, making the folders on the way.
 void writeText(const QString& path, const QByteArray& text);
 // The file's bytes, or "<absent>" when there is no such file.
 QByteArray readText(const QString& path);
+// The text of the log the player wrote at its exit ("<absent>" when none).
+QString logText(const PlayerFolders& folders);
 // The "Config version=" line a start writes into TheQorvane.ini for this build.
 QByteArray configVersionLine();
 // The user's own copies of every configuration file a start may replace or

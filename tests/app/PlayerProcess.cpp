@@ -104,16 +104,6 @@ bool PlayerProcess::heapMarkedForHugePages() const {
   return false;
 }
 
-bool PlayerProcess::waitUntilReady() {
-  const QString mapsPath = QStringLiteral("/proc/%1/maps").arg(process_.processId());
-  return QTest::qWaitFor(
-      [&mapsPath] {
-        QFile maps(mapsPath);
-        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/libavformat.so");
-      },
-      kTimeoutMs);
-}
-
 bool PlayerProcess::waitUntilStopSignalsHeld() {
   const qint64 pid = process_.processId();
   return QTest::qWaitFor([pid] { return holdsSigterm(pid); }, kTimeoutMs);

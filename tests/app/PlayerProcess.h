@@ -28,10 +28,6 @@ class PlayerProcess {
   // The instance socket answers: the sign of a running player where no lock
   // file can be made.
   bool waitUntilListening();
-  // Ready: the import is done and the saved queue taken in (or refused).
-  // Only then does the player open its decoders' libraries, so their mapping
-  // in the process is the sign, where nothing on disk changes.
-  bool waitUntilReady();
   // The program holds back or handles SIGTERM. Before its first instruction no
   // program can, so a signal sent earlier would test the machine's scheduler.
   bool waitUntilStopSignalsHeld();

@@ -21,14 +21,10 @@
 namespace {
 
 // The longest a stopped player may take to exit.
-constexpr int kExitMs = 5000;
-const QByteArray kBom = "\xEF\xBB\xBF";
+constexpr int kFaultExitMs = 5000;
 
 QString settingsPath(const PlayerFolders& folders) { return folders.data(QStringLiteral("TheQorvane.ini")); }
 QString badCopyPath(const PlayerFolders& folders) { return settingsPath(folders) + QStringLiteral(".bad"); }
-QString logText(const PlayerFolders& folders) {
-  return QString::fromUtf8(readText(folders.data(QStringLiteral("log.sil"))));
-}
 
 // Takes the write permission of a folder or file away for its lifetime (or
 // until given back), so the temporary folder can always be removed.
@@ -53,7 +49,7 @@ void startRunStop(const PlayerFolders& folders) {
   PlayerProcess player(folders, {});
   ASSERT_TRUE(player.start());
   ASSERT_TRUE(player.waitUntilUp());
-  ASSERT_TRUE(player.stop(kExitMs));
+  ASSERT_TRUE(player.stop(kFaultExitMs));
   EXPECT_TRUE(player.exitedCleanly());
 }
 
@@ -79,13 +75,13 @@ struct FaultCase {
 const FaultCase kFaultCases[] = {
     {"read-only data folder, SIGTERM after start: exits, and says the log failure",
      [](const PlayerFolders& folders) {
-       const QByteArray settings = kBom + "[FirstTimeEver]\r\nFirstTime=false\r\n";
+       const QByteArray settings = kUtf8Bom + "[FirstTimeEver]\r\nFirstTime=false\r\n";
        writeText(settingsPath(folders), settings);
        PermissionsTaken readOnly(folders.dataDir(), kReadOnlyFolder);
        PlayerProcess player(folders, {});
        ASSERT_TRUE(player.start());
        ASSERT_TRUE(player.waitUntilListening());
-       ASSERT_TRUE(player.stop(kExitMs));
+       ASSERT_TRUE(player.stop(kFaultExitMs));
        EXPECT_TRUE(player.exitedCleanly());
        const QString errors = player.standardError();
        EXPECT_TRUE(errors.contains(QStringLiteral("Unable to dispatch log. Message="))) << qPrintable(errors);
@@ -94,12 +90,12 @@ const FaultCase kFaultCases[] = {
      }},
     {"log.sil a folder, SIGTERM after start: exits cleanly, says the log failure, saves the rest",
      [](const PlayerFolders& folders) {
-       writeText(settingsPath(folders), kBom + "[FirstTimeEver]\r\nFirstTime=false\r\n");
+       writeText(settingsPath(folders), kUtf8Bom + "[FirstTimeEver]\r\nFirstTime=false\r\n");
        QDir().mkpath(folders.data(QStringLiteral("log.sil")));
        PlayerProcess player(folders, {});
        ASSERT_TRUE(player.start());
        ASSERT_TRUE(player.waitUntilListening());
-       ASSERT_TRUE(player.stop(kExitMs));
+       ASSERT_TRUE(player.stop(kFaultExitMs));
        EXPECT_TRUE(player.exitedCleanly());
        const QString errors = player.standardError();
        EXPECT_TRUE(errors.contains(QStringLiteral("Unable to dispatch log. Message="))) << qPrintable(errors);
@@ -108,13 +104,13 @@ const FaultCase kFaultCases[] = {
      }},
     {"settings file mode 000, SIGTERM while its box is open: exits, file untouched",
      [](const PlayerFolders& folders) {
-       const QByteArray settings = kBom + "[TMainForm]\r\nShowSplash=0\r\n";
+       const QByteArray settings = kUtf8Bom + "[TMainForm]\r\nShowSplash=0\r\n";
        writeText(settingsPath(folders), settings);
        PermissionsTaken unreadable(settingsPath(folders), {});
        PlayerProcess player(folders, {});
        ASSERT_TRUE(player.start());
        ASSERT_TRUE(player.waitForStandardError(QStringLiteral("Unable to read settings file")));
-       ASSERT_TRUE(player.stop(kExitMs));
+       ASSERT_TRUE(player.stop(kFaultExitMs));
        EXPECT_TRUE(player.exitedCleanly());
        unreadable.giveBack();
        EXPECT_EQ(readText(settingsPath(folders)), settings);
@@ -122,13 +118,13 @@ const FaultCase kFaultCases[] = {
      }},
     {"read-only settings file: the failed last write reaches the log and standard error",
      [](const PlayerFolders& folders) {
-       const QByteArray settings = kBom + "[FirstTimeEver]\r\nFirstTime=false\r\n";
+       const QByteArray settings = kUtf8Bom + "[FirstTimeEver]\r\nFirstTime=false\r\n";
        writeText(settingsPath(folders), settings);
        PermissionsTaken readOnly(settingsPath(folders), QFile::ReadOwner | QFile::ReadUser);
        PlayerProcess player(folders, {});
        ASSERT_TRUE(player.start());
        ASSERT_TRUE(player.waitUntilUp());
-       ASSERT_TRUE(player.stop(kExitMs));
+       ASSERT_TRUE(player.stop(kFaultExitMs));
        EXPECT_TRUE(player.exitedCleanly());
        const QString failure =
            QStringLiteral("Settings: Unable to write settings file <%1>").arg(settingsPath(folders));
@@ -151,7 +147,7 @@ const FaultCase kFaultCases[] = {
            // The player runs, its handlers are not in yet: the launcher's hold carries it.
            player.waitUntilPlayerLoads();
          }
-         ASSERT_TRUE(player.stop(kExitMs));
+         ASSERT_TRUE(player.stop(kFaultExitMs));
          EXPECT_TRUE(player.exitedCleanly());
          if (QFileInfo::exists(folders.dataDir())) {
            EXPECT_TRUE(readText(settingsPath(folders)).contains(configVersionLine()));
@@ -172,7 +168,7 @@ const FaultCase kFaultCases[] = {
            QStringLiteral("Settings: Unable to read settings file <%1> - kept as <%2>")
                .arg(settingsPath(folders), badCopyPath(folders))));
        const QByteArray fresh = readText(settingsPath(folders));
-       EXPECT_TRUE(fresh.startsWith(kBom + "["));
+       EXPECT_TRUE(fresh.startsWith(kUtf8Bom + "["));
        EXPECT_TRUE(fresh.contains(configVersionLine()));
        // Fresh text: valid UTF-8 throughout, so none of the junk was carried over.
        QStringDecoder utf8(QStringDecoder::Utf8);
@@ -182,7 +178,7 @@ const FaultCase kFaultCases[] = {
      }},
     {"BOM and a Windows-1252 value: read as such, written back as UTF-8",
      [](const PlayerFolders& folders) {
-       writeText(settingsPath(folders), kBom +
+       writeText(settingsPath(folders), kUtf8Bom +
                                             "[Music]\r\nArtist=Beyonc\xE9 \x96 Fran\xE7"
                                             "ais\r\n");
        startRunStop(folders);
@@ -193,28 +189,28 @@ const FaultCase kFaultCases[] = {
      }},
     {"a key before any section: still there after the rewrite",
      [](const PlayerFolders& folders) {
-       const QByteArray settings = kBom + "Orphan=kept\r\n[TMainForm]\r\nShowSplash=0\r\n";
+       const QByteArray settings = kUtf8Bom + "Orphan=kept\r\n[TMainForm]\r\nShowSplash=0\r\n";
        writeText(settingsPath(folders), settings);
        startRunStop(folders);
        EXPECT_TRUE(
-           readText(settingsPath(folders)).startsWith(kBom + "[]\r\nOrphan=kept\r\n\r\n[TMainForm]\r\n"));
+           readText(settingsPath(folders)).startsWith(kUtf8Bom + "[]\r\nOrphan=kept\r\n\r\n[TMainForm]\r\n"));
        EXPECT_EQ(readText(badCopyPath(folders)), settings);
      }},
     {"read-only data folder, second start: refused, the first raised",
      [](const PlayerFolders& folders) {
-       writeText(settingsPath(folders), kBom + "[FirstTimeEver]\r\nFirstTime=false\r\n");
+       writeText(settingsPath(folders), kUtf8Bom + "[FirstTimeEver]\r\nFirstTime=false\r\n");
        PermissionsTaken readOnly(folders.dataDir(), kReadOnlyFolder);
        PlayerProcess first(folders, {});
        ASSERT_TRUE(first.start());
        ASSERT_TRUE(first.waitUntilListening());
        PlayerProcess second(folders, {});
        ASSERT_TRUE(second.start());
-       ASSERT_TRUE(second.waitForExit(kExitMs));
+       ASSERT_TRUE(second.waitForExit(kFaultExitMs));
        EXPECT_TRUE(second.exitedCleanly());
        EXPECT_TRUE(first.running());
        // Writable again, so that the first player's log tells what it saw.
        readOnly.giveBack();
-       ASSERT_TRUE(first.stop(kExitMs));
+       ASSERT_TRUE(first.stop(kFaultExitMs));
        EXPECT_TRUE(first.exitedCleanly());
        const QString log = logText(folders);
        EXPECT_TRUE(log.contains(

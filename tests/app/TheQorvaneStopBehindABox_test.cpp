@@ -19,18 +19,13 @@
 namespace {
 
 // The longest a player stopped behind a box may take to exit.
-constexpr int kExitMs = 2000;
-const QByteArray kBom = "\xEF\xBB\xBF";
+constexpr int kBoxExitMs = 2000;
 const QByteArray kNotFirstRun = "[FirstTimeEver]\r\nFirstTime=false\r\n";
-
-QString logText(const PlayerFolders& folders) {
-  return QString::fromUtf8(readText(folders.data(QStringLiteral("log.sil"))));
-}
 
 // Settings with one music root, music.
 void writeOneRootSettings(const PlayerFolders& folders, const QTemporaryDir& music, const QByteArray& rowCount) {
   writeText(folders.data(QStringLiteral("TheQorvane.ini")),
-            kBom + kNotFirstRun + "[MusicRoots]\r\nCount=" + rowCount +
+            kUtf8Bom + kNotFirstRun + "[MusicRoots]\r\nCount=" + rowCount +
                 "\r\nName_0=All\r\nName_1=Music\r\nPath_1=" + music.path().toUtf8() + "\r\n");
 }
 
@@ -79,7 +74,7 @@ const BoxCase kBoxCases[] = {
        QDir(music.path()).mkpath(QStringLiteral("new"));
        QDir(music.path()).mkpath(QStringLiteral("newer"));
        writeText(folders.data(QStringLiteral("TheQorvane.ini")),
-                 kBom + kNotFirstRun + "[MusicRoots]\r\nCount=100000\r\nName_0=All\r\nName_1=Unknown\r\nPath_1=" +
+                 kUtf8Bom + kNotFirstRun + "[MusicRoots]\r\nCount=100000\r\nName_0=All\r\nName_1=Unknown\r\nPath_1=" +
                      music.filePath(QStringLiteral("new")).toUtf8() + "\r\nName_2=Unknown\r\nPath_2=" +
                      music.filePath(QStringLiteral("newer")).toUtf8() + "\r\n");
        return QStringLiteral("RootNameForm: Name the music-root for: ") + music.filePath(QStringLiteral("new"));
@@ -112,7 +107,7 @@ TEST(TheQorvaneStopBehindABox, SigtermWhileABoxWaitsAnswersItAndExitsCleanlyWith
     ASSERT_TRUE(player.waitForStandardError(boxText)) << qPrintable(player.standardError());
     QElapsedTimer clock;
     clock.start();
-    ASSERT_TRUE(player.stop(kExitMs)) << "still running after " << clock.elapsed() << " ms";
+    ASSERT_TRUE(player.stop(kBoxExitMs)) << "still running after " << clock.elapsed() << " ms";
     EXPECT_TRUE(player.exitedCleanly());
 
     const QString log = logText(folders);
@@ -139,7 +134,7 @@ TEST(TheQorvaneStopBehindABox, AHugeRootCountStartsQuicklyWithTheRowsTheFileHold
   // The saved queue is taken in (and its file removed) once the start and the import have ended.
   ASSERT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(queueFile); }, PlayerProcess::kTimeoutMs));
   const qint64 startMs = clock.elapsed();
-  ASSERT_TRUE(player.stop(kExitMs));
+  ASSERT_TRUE(player.stop(kBoxExitMs));
   EXPECT_TRUE(player.exitedCleanly());
 
   EXPECT_LT(startMs, 5000);
@@ -164,7 +159,7 @@ TEST(TheQorvaneStopBehindABox, SigtermAtEachEarlyMomentOfTheLauncherEndsItCleanl
       ASSERT_TRUE(player.waitUntilStopSignalsHeld());
       // A real process and a real delay: what is tested is the moment.
       std::this_thread::sleep_for(std::chrono::microseconds(momentUs));
-      ASSERT_TRUE(player.stop(kExitMs));
+      ASSERT_TRUE(player.stop(kBoxExitMs));
       EXPECT_TRUE(player.exitedCleanly());
       if (QFileInfo::exists(folders.data(QStringLiteral("log.sil"))))
         EXPECT_TRUE(logText(folders).contains(QStringLiteral("CleanUp done")));
