@@ -9,7 +9,6 @@
 #include <QString>
 #include <QtGlobal>
 #include <array>
-#include <functional>
 
 namespace fixtures {
 
@@ -94,7 +93,8 @@ inline qint64 statusKiB(const char* field) {
 // How far work raised the process's resident memory above what it held when
 // work began, in bytes: the peak is reset first (Linux 4.0 and later), so
 // what was freed before counts for nothing. -1 when the peak cannot be reset.
-inline qint64 peakGrowthBytes(const std::function<void()>& work) {
+template <typename Work>
+qint64 peakGrowthBytes(Work&& work) {
   QFile reset(QStringLiteral("/proc/self/clear_refs"));
   if (!reset.open(QIODevice::WriteOnly) || reset.write("5") != 1) return -1;
   reset.close();
