@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "core/TPropertyStorage.h"
-#include "mainwindow/SkinArchives.h"
-#include "mainwindow/SkinBackground.h"
-#include "mainwindow/SkinLoader.h"
+#include "mainwindow/skin/SkinArchives.h"
+#include "mainwindow/skin/SkinBackground.h"
+#include "mainwindow/skin/SkinLoader.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -19,16 +19,16 @@
 #include "controls/QuivIcon.h"
 #include "core/FontSpec.h"
 #include "core/TSong.h"
-#include "mainwindow/DesignRects.h"
 #include "mainwindow/DeviceStartup.h"
 #include "mainwindow/MonitorWalk.h"
-#include "mainwindow/ScreenScale.h"
 #include "mainwindow/RadioStationsFile.h"
 #include "mainwindow/ShortcutTexts.h"
-#include "mainwindow/SkinArchives.h"
-#include "mainwindow/SkinBackground.h"
-#include "mainwindow/SkinLoader.h"
 #include "mainwindow/UsageDbFile.h"
+#include "mainwindow/skin/DesignRects.h"
+#include "mainwindow/skin/ScreenScale.h"
+#include "mainwindow/skin/SkinArchives.h"
+#include "mainwindow/skin/SkinBackground.h"
+#include "mainwindow/skin/SkinLoader.h"
 
 namespace Ui {
 class TMainForm;

@@ -5,8 +5,8 @@
 
 #include "controls/TQuivButton.h"
 #include "core/Translator.h"
-#include "mainwindow/SkinButtonKeys.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/skin/SkinButtonKeys.h"
 #include "platform/log/Log.h"
 
 namespace {

@@ -1,12 +1,12 @@
 // The list pieces of a generated skin handed to a library list, a song list and
 // a queue, through the image reader of the skin archives.
-#include "mainwindow/ListSkinPieces.h"
+#include "mainwindow/skin/ListSkinPieces.h"
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 
-#include "mainwindow/SkinArchives.h"
+#include "mainwindow/skin/SkinArchives.h"
 #include "platform/log/Log.h"
 #include "tests/support/ListPieceTable.h"
 #include "tests/support/SkinFixtures.h"

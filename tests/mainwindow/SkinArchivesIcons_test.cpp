@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "mainwindow/SkinArchives.h"
+#include "mainwindow/skin/SkinArchives.h"
 #include "platform/log/Log.h"
 #include "tests/support/SkinFixtures.h"
 #include "tests/support/TestEnvironment.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/SkinButtonKeys.h"
+#include "mainwindow/skin/SkinButtonKeys.h"
 
 #include <gtest/gtest.h>
 

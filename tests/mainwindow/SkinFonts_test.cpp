@@ -1,4 +1,4 @@
-#include "mainwindow/SkinFonts.h"
+#include "mainwindow/skin/SkinFonts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "mainwindow/SkinLayout.h"
+#include "mainwindow/skin/SkinLayout.h"
 
 #include <gtest/gtest.h>
 
-#include "mainwindow/ScreenScale.h"
+#include "mainwindow/skin/ScreenScale.h"
 #include "platform/ini/IniDocument.h"
 #include "platform/log/Log.h"
 

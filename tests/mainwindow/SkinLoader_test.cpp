@@ -1,4 +1,4 @@
-#include "mainwindow/SkinLoader.h"
+#include "mainwindow/skin/SkinLoader.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,8 +11,8 @@
 
 #include "core/FileSizeCaps.h"
 #include "core/TPropertyStorage.h"
-#include "mainwindow/SkinArchives.h"
-#include "mainwindow/SkinPassword.h"
+#include "mainwindow/skin/SkinArchives.h"
+#include "mainwindow/skin/SkinPassword.h"
 #include "platform/ini/IniDocument.h"
 #include "platform/log/Log.h"
 #include "tests/support/FifoWatchdog.h"

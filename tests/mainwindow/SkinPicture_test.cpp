@@ -1,6 +1,6 @@
 // Skin pictures decoded no larger than the screen, from the archive or from a
 // custom graphic in the data folder.
-#include "mainwindow/SkinPicture.h"
+#include "mainwindow/skin/SkinPicture.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 
 #include "core/FileSizeCaps.h"
-#include "mainwindow/SkinArchives.h"
+#include "mainwindow/skin/SkinArchives.h"
 #include "platform/log/Log.h"
 #include "tests/support/SkinFixtures.h"
 #include "tests/support/TestEnvironment.h"

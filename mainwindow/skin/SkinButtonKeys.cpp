@@ -1,8 +1,8 @@
-#include "mainwindow/SkinButtonKeys.h"
+#include "mainwindow/skin/SkinButtonKeys.h"
 
 #include <algorithm>
 
-#include "mainwindow/SkinLayout.h"
+#include "mainwindow/skin/SkinLayout.h"
 #include "platform/ini/IniDocument.h"
 #include "platform/log/Log.h"
 #include "platform/zip/ZipArchive.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/SkinPassword.h"
+#include "mainwindow/skin/SkinPassword.h"
 
 #include <array>
 

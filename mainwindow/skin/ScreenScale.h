@@ -6,7 +6,7 @@
 #include <QSize>
 #include <QString>
 
-#include "mainwindow/DesignRects.h"
+#include "mainwindow/skin/DesignRects.h"
 
 struct ScreenScale {
   float x = 1.0f;

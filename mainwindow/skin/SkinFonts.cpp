@@ -1,4 +1,4 @@
-#include "mainwindow/SkinFonts.h"
+#include "mainwindow/skin/SkinFonts.h"
 
 #include "platform/ini/IniDocument.h"
 #include "platform/log/Log.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/ScreenScale.h"
+#include "mainwindow/skin/ScreenScale.h"
 
 #include <algorithm>
 

@@ -9,8 +9,8 @@
 #include <QString>
 
 #include "core/FontSpec.h"
-#include "mainwindow/DesignRects.h"
-#include "mainwindow/ScreenScale.h"
+#include "mainwindow/skin/DesignRects.h"
+#include "mainwindow/skin/ScreenScale.h"
 
 class IniDocument;
 

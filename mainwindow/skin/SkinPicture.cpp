@@ -1,4 +1,4 @@
-#include "mainwindow/SkinPicture.h"
+#include "mainwindow/skin/SkinPicture.h"
 
 #include <QBuffer>
 #include <QImageReader>

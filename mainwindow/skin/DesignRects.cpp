@@ -1,4 +1,4 @@
-#include "mainwindow/DesignRects.h"
+#include "mainwindow/skin/DesignRects.h"
 
 void DesignRects::Collect(const QWidget* window) { collectChildren(window); }
 

@@ -1,4 +1,4 @@
-#include "mainwindow/SkinLoader.h"
+#include "mainwindow/skin/SkinLoader.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -8,9 +8,9 @@
 
 #include "core/FileSizeCaps.h"
 #include "core/TPropertyStorage.h"
-#include "mainwindow/SkinArchives.h"
-#include "mainwindow/SkinLayout.h"
-#include "mainwindow/SkinPassword.h"
+#include "mainwindow/skin/SkinArchives.h"
+#include "mainwindow/skin/SkinLayout.h"
+#include "mainwindow/skin/SkinPassword.h"
 #include "platform/files/SavedFile.h"
 #include "platform/ini/IniDocument.h"
 #include "platform/log/Log.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/SkinArchives.h"
+#include "mainwindow/skin/SkinArchives.h"
 
 #include <QColorSpace>
 #include <QDir>
@@ -6,8 +6,8 @@
 #include <exception>
 
 #include "core/FileSizeCaps.h"
-#include "mainwindow/SkinPassword.h"
-#include "mainwindow/SkinPicture.h"
+#include "mainwindow/skin/SkinPassword.h"
+#include "mainwindow/skin/SkinPicture.h"
 #include "platform/files/RegularFile.h"
 #include "platform/log/Log.h"
 

@@ -1,4 +1,4 @@
-#include "mainwindow/SkinLayout.h"
+#include "mainwindow/skin/SkinLayout.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "mainwindow/ListSkinPieces.h"
+#include "mainwindow/skin/ListSkinPieces.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "mainwindow/SkinBackground.h"
+#include "mainwindow/skin/SkinBackground.h"
 
 #include <QPainter>
 
