@@ -9,13 +9,13 @@
 
 #include "controls/CoverCache.h"
 #include "controls/CoverCacheLock.h"
+#include "controls/TLibrary.h"
 #include "controls/TQuivLibraryControl.h"
 #include "controls/TQuivListItem.h"
 #include "controls/TQuivListSubItem.h"
 #include "core/DrawingHelpers.h"
 #include "core/LibraryScanMode.h"
 #include "core/ProcessValues.h"
-#include "core/TLibrary.h"
 #include "platform/log/Log.h"
 
 namespace {

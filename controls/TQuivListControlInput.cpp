@@ -18,10 +18,10 @@
 
 #include "controls/CoverCache.h"
 #include "controls/CoverCacheLock.h"
+#include "controls/TLibrary.h"
 #include "controls/TQuivListControl.h"
 #include "controls/TQuivListItem.h"
 #include "core/ProcessValues.h"
-#include "core/TLibrary.h"
 #include "platform/keys/KeyText.h"
 #include "platform/log/Log.h"
 

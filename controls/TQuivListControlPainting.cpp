@@ -9,8 +9,8 @@
 
 #include "controls/CoverCache.h"
 #include "controls/CoverCacheLock.h"
+#include "controls/TLibrary.h"
 #include "controls/TQuivListControl.h"
-#include "core/TLibrary.h"
 #include "platform/log/Log.h"
 
 namespace {
