@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "controls/TCoverThread.h"
+#include "controls/TLibrary.h"
 #include "controls/TQuivLibraryControl.h"
-#include "core/TLibrary.h"
 #include "library/TCoverHandler.h"
 #include "tests/controls/ListSkinFixture.h"
 

@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "controls/TLibrary.h"
 #include "controls/TQuivLibraryControl.h"
-#include "core/TLibrary.h"
 #include "tests/controls/ListSkinFixture.h"
 
 namespace {

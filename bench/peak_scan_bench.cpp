@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "platform/audio/AudioLibrary.h"
+#include "playback/AudioValues.h"
 #include "playback/TAudioHandler.h"
-#include "settings/AudioValues.h"
 #include "tests/platform/audio/support/AudioFixtures.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "bench/HeadlessWindowBench.h"
+#include "controls/TLibrary.h"
 #include "controls/TQuivLibraryControl.h"
 #include "controls/TQuivSongControl.h"
 #include "core/ProcessValues.h"
-#include "core/TLibrary.h"
 #include "core/TPropertyStorage.h"
 #include "core/TQuivFactory.h"
 #include "mainwindow/TMainForm.h"

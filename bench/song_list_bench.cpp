@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "controls/TLibrary.h"
 #include "controls/TQuivListItem.h"
 #include "controls/TQuivSongControl.h"
-#include "core/TLibrary.h"
 #include "tests/controls/ListSkinFixture.h"
 
 namespace {

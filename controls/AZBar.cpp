@@ -3,10 +3,10 @@
 #include <QLocale>
 
 #include "controls/TBrowseTree.h"
+#include "controls/TLibrary.h"
 #include "controls/TQuivListItem.h"
 #include "controls/TQuivListSubItem.h"
 #include "core/ProcessValues.h"
-#include "core/TLibrary.h"
 
 namespace {
 

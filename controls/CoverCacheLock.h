@@ -3,15 +3,15 @@
 // waits on the same lock, so it must come free on every way out, an
 // exception from the cache included.
 
-#include "library/TCoverHandler.h"
+#include "controls/CoverCache.h"
 
 class CoverCacheLock {
  public:
-  explicit CoverCacheLock(TCoverHandler& cache) : cache_(cache) { cache_.Lock(); }
+  explicit CoverCacheLock(CoverCache& cache) : cache_(cache) { cache_.Lock(); }
   ~CoverCacheLock() { cache_.Unlock(); }
   CoverCacheLock(const CoverCacheLock&) = delete;
   CoverCacheLock& operator=(const CoverCacheLock&) = delete;
 
  private:
-  TCoverHandler& cache_;
+  CoverCache& cache_;
 };

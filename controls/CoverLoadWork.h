@@ -6,15 +6,15 @@
 
 #include "core/TSong.h"
 
+class CoverCache;
 class LibraryFillProbe;
-class TCoverHandler;
 
 struct CoverLoadWork {
   // A snapshot of the library's songs: shared handles, so a song the library
   // drops meanwhile stays alive until the walk has passed it.
   QList<TSongPtr> songs;
   int coverSize = 0;
-  TCoverHandler* covers = nullptr;                 // not owned
+  CoverCache* covers = nullptr;                    // not owned
   const LibraryFillProbe* playlistFill = nullptr;  // not owned; none: never waits
   // Sets the browser's covers-loaded flag; called once the walk has ended.
   std::function<void()> SetCoversLoaded;

@@ -8,11 +8,11 @@
 #include <QRandomGenerator>
 
 #include "controls/TCoverThread.h"
+#include "controls/TLibrary.h"
 #include "controls/TQuivListItem.h"
 #include "controls/TQuivListSubItem.h"
 #include "core/LibraryScanMode.h"
 #include "core/ProcessValues.h"
-#include "core/TLibrary.h"
 #include "platform/keys/KeyText.h"
 #include "platform/log/Log.h"
 

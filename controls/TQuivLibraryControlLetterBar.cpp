@@ -4,8 +4,8 @@
 #include <QCursor>
 #include <QPainter>
 
+#include "controls/TLibrary.h"
 #include "controls/TQuivLibraryControl.h"
-#include "core/TLibrary.h"
 
 namespace {
 

@@ -4,19 +4,18 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <algorithm>
 #include <exception>
 
+#include "controls/CoverCache.h"
 #include "controls/CoverCacheLock.h"
+#include "controls/TLibrary.h"
 #include "controls/TQuivLibraryControl.h"
-
-#include <algorithm>
 #include "controls/TQuivListItem.h"
 #include "controls/TQuivListSubItem.h"
 #include "core/DrawingHelpers.h"
 #include "core/LibraryScanMode.h"
 #include "core/ProcessValues.h"
-#include "core/TLibrary.h"
-#include "library/TCoverHandler.h"
 #include "platform/log/Log.h"
 
 namespace {

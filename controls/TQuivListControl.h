@@ -30,9 +30,9 @@
 #include "core/FontSpec.h"
 #include "core/TSong.h"
 
+class CoverCache;
 class QPainter;
 class QTouchEvent;
-class TCoverHandler;
 
 // The skin pieces a list control is drawn from.
 enum class TSkinPiece {
@@ -348,7 +348,7 @@ class TQuivListControl : public QWidget, public TBrowseTreeView {
   int VisibleRowCount = 0;
   int MarginRows = 1;
   int ShadowOffset = 2;
-  TCoverHandler* CoverHandler = nullptr;  // the owner's cover cache, not owned
+  CoverCache* CoverHandler = nullptr;  // the owner's cover cache, not owned
   TSongPtr RequestedCoverSong;
   QImage EnlargedCover;
   QString FindText;

@@ -16,12 +16,12 @@
 #include <cmath>
 #include <exception>
 
+#include "controls/CoverCache.h"
 #include "controls/CoverCacheLock.h"
+#include "controls/TLibrary.h"
 #include "controls/TQuivListControl.h"
 #include "controls/TQuivListItem.h"
 #include "core/ProcessValues.h"
-#include "core/TLibrary.h"
-#include "library/TCoverHandler.h"
 #include "platform/keys/KeyText.h"
 #include "platform/log/Log.h"
 

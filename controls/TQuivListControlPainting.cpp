@@ -7,10 +7,10 @@
 #include <QThread>
 #include <exception>
 
+#include "controls/CoverCache.h"
 #include "controls/CoverCacheLock.h"
+#include "controls/TLibrary.h"
 #include "controls/TQuivListControl.h"
-#include "core/TLibrary.h"
-#include "library/TCoverHandler.h"
 #include "platform/log/Log.h"
 
 namespace {

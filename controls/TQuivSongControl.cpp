@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "controls/SongPreview.h"
+#include "controls/TLibrary.h"
 #include "controls/TQuivListItem.h"
 #include "controls/TQuivListSubItem.h"
 #include "core/LibraryScanMode.h"
 #include "core/ProcessValues.h"
-#include "core/TLibrary.h"
 #include "platform/log/Log.h"
 
 namespace {

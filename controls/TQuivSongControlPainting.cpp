@@ -7,10 +7,10 @@
 
 #include "controls/ClockFormat.h"
 #include "controls/SongRowText.h"
+#include "controls/TLibrary.h"
 #include "controls/TQuivListItem.h"
 #include "controls/TQuivSongControl.h"
 #include "core/DrawingHelpers.h"
-#include "core/TLibrary.h"
 #include "platform/log/Log.h"
 
 namespace {

@@ -22,32 +22,33 @@
 #include <map>
 #include <mutex>
 
+#include "controls/CoverCache.h"
 #include "core/TSong.h"
 
 class QPainter;
 class StreamingCoverSource;
 
-class TCoverHandler {
+class TCoverHandler : public CoverCache {
  public:
   static constexpr qint64 kDefaultBudgetBytes = 256LL * 1024 * 1024;
   // The streaming logo stamped onto a streamed song's cover.
   static constexpr int kStreamingLogoSize = 40;
 
   explicit TCoverHandler(qint64 budgetBytes = kDefaultBudgetBytes);
-  virtual ~TCoverHandler();
+  ~TCoverHandler() override;
   TCoverHandler(const TCoverHandler&) = delete;
   TCoverHandler& operator=(const TCoverHandler&) = delete;
 
-  virtual void Lock();
-  virtual void Unlock();
+  void Lock() override;
+  void Unlock() override;
 
   // The song's cover at size x size (its own picture or a fallback), rendered
   // on first request; a null image when nothing could be had.
-  virtual QImage GetCover(const TSongPtr& song, int size);
+  QImage GetCover(const TSongPtr& song, int size) override;
   // Draws the song's cover at size x size into surface (which paints on
   // bitmap) and returns a picture of what was drawn, or a null image when the
   // song has no cover. The caller owns the result.
-  virtual QImage DrawCover(const TSongPtr& song, int size, QPainter& surface, QImage& bitmap);
+  QImage DrawCover(const TSongPtr& song, int size, QPainter& surface, QImage& bitmap) override;
   // The song's cover at the picture's own size, or a null image. Not cached.
   QImage GetCoverAsBitmap(const TSongPtr& song);
   // Forgets the song's own cover at that size.

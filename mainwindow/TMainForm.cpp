@@ -37,6 +37,7 @@
 #include "library/ImportState.h"
 #include "library/LibraryImport.h"
 #include "library/SongFromFile.h"
+#include "library/TCoverHandler.h"
 #include "library/TPlaylistManagerForm.h"
 #include "library/TSongSearchForm.h"
 #include "mainwindow/ImportStateCheck.h"

@@ -12,12 +12,12 @@
 #include "mainwindow/TSpectrumForm.h"
 #include "platform/log/Log.h"
 #include "platform/video/MediaPlayerControl.h"
+#include "playback/AudioValues.h"
 #include "playback/PlayControl.h"
 #include "playback/PlayLoop.h"
 #include "playback/SongStart.h"
 #include "playback/TAudioHandler.h"
 #include "playback/TMyQueue.h"
-#include "settings/AudioValues.h"
 #include "settings/TSettingsForm.h"
 #include "ui_TMainForm.h"
 

@@ -21,11 +21,11 @@
 #include "mainwindow/TSpectrumForm.h"
 #include "platform/log/Log.h"
 #include "platform/video/VideoPlayer.h"
+#include "playback/AudioValues.h"
 #include "playback/SongStart.h"
 #include "playback/TAudioHandler.h"
 #include "playback/TKaraokeForm.h"
 #include "playback/TMyQueue.h"
-#include "settings/AudioValues.h"
 #include "settings/TSettingsForm.h"
 #include "ui_TMainForm.h"
 

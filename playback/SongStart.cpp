@@ -6,8 +6,8 @@
 #include "core/OptionFlags.h"
 #include "platform/log/Log.h"
 #include "platform/video/MediaPlayerControl.h"
+#include "playback/AudioValues.h"
 #include "playback/TAudioHandler.h"
-#include "settings/AudioValues.h"
 
 int SecondsLeft = 0;
 

@@ -11,12 +11,12 @@
 #include <QWheelEvent>
 #include <exception>
 
+#include "controls/CoverCache.h"
 #include "controls/CoverCacheLock.h"
 #include "core/CappedImage.h"
 #include "core/DrawingHelpers.h"
 #include "core/LibraryScanMode.h"
 #include "core/ProcessValues.h"
-#include "library/TCoverHandler.h"
 #include "platform/log/Log.h"
 #include "playback/QueueRowText.h"
 #include "playback/TMyQueue.h"

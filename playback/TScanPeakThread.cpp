@@ -4,9 +4,9 @@
 
 #include "core/ProcessValues.h"
 #include "platform/log/Log.h"
+#include "playback/AudioValues.h"
 #include "playback/TAudioHandler.h"
 #include "playback/TMyQueue.h"
-#include "settings/AudioValues.h"
 
 TScanPeakThread::TScanPeakThread(TMyQueue& queue) : queue_(queue) {
   setObjectName(QStringLiteral("ScanPeak Thread"));

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "core/TPropertyStorage.h"
-#include "settings/AudioValues.h"
+#include "playback/AudioValues.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <QTreeWidget>
 
+#include "controls/TLibrary.h"
 #include "controls/TQuivLibraryControl.h"
 #include "controls/TQuivSongControl.h"
-#include "core/TLibrary.h"
 #include "core/TSong.h"
 #include "playback/TMyQueue.h"
 #include "settings/TSettingsForm.h"

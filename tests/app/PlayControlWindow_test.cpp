@@ -14,8 +14,8 @@
 #include "core/TQuivFactory.h"
 #include "mainwindow/TMainForm.h"
 #include "platform/log/Log.h"
+#include "playback/AudioValues.h"
 #include "playback/TMyQueue.h"
-#include "settings/AudioValues.h"
 #include "settings/TSettingsForm.h"
 #include "tests/app/MainWindowFixture.h"
 

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "controls/TLibrary.h"
 #include "controls/TQuivListItem.h"
 #include "controls/TQuivListSubItem.h"
-#include "core/TLibrary.h"
 #include "tests/controls/BrowseTreeFixture.h"
 #include "tests/support/TestEnvironment.h"
 

@@ -1,4 +1,4 @@
-#include "core/TLibrary.h"
+#include "controls/TLibrary.h"
 
 #include <gtest/gtest.h>
 

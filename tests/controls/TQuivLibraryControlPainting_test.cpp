@@ -11,11 +11,11 @@
 #include <QPointingDevice>
 #include <QTemporaryDir>
 
+#include "controls/TLibrary.h"
 #include "controls/TQuivLibraryControl.h"
 #include "controls/TQuivListItem.h"
 #include "controls/TQuivListSubItem.h"
 #include "core/LibraryScanMode.h"
-#include "core/TLibrary.h"
 #include "library/TCoverHandler.h"
 #include "platform/log/Log.h"
 #include "tests/controls/BrowseTreeFixture.h"

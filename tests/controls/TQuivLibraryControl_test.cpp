@@ -7,9 +7,9 @@
 #include <QWidget>
 #include <atomic>
 
+#include "controls/TLibrary.h"
 #include "controls/TQuivListItem.h"
 #include "core/LibraryScanMode.h"
-#include "core/TLibrary.h"
 #include "platform/log/Log.h"
 #include "tests/controls/BrowseTreeFixture.h"
 

@@ -7,8 +7,8 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include "controls/TLibrary.h"
 #include "core/DisplayNames.h"
-#include "core/TLibrary.h"
 #include "library/TCoverHandler.h"
 #include "platform/log/Log.h"
 #include "tests/controls/BrowseTreeFixture.h"

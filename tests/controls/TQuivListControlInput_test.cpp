@@ -14,9 +14,9 @@
 #include <QWheelEvent>
 #include <vector>
 
+#include "controls/TLibrary.h"
 #include "controls/TQuivListControl.h"
 #include "core/DisplayNames.h"
-#include "core/TLibrary.h"
 #include "platform/log/Log.h"
 #include "tests/controls/BrowseTreeFixture.h"
 #include "tests/support/TestEnvironment.h"

@@ -8,9 +8,9 @@
 #include <QTemporaryDir>
 #include <QTime>
 
+#include "controls/TLibrary.h"
 #include "controls/TQuivListItem.h"
 #include "controls/TQuivSongControl.h"
-#include "core/TLibrary.h"
 #include "tests/controls/ListSkinFixture.h"
 #include "tests/support/TestEnvironment.h"
 

@@ -13,9 +13,9 @@
 #include <memory>
 
 #include "controls/SongPreview.h"
+#include "controls/TLibrary.h"
 #include "controls/TQuivListItem.h"
 #include "core/LibraryScanMode.h"
-#include "core/TLibrary.h"
 #include "platform/log/Log.h"
 #include "tests/controls/ListSkinFixture.h"
 #include "tests/support/TestEnvironment.h"

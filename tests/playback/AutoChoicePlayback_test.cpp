@@ -10,10 +10,10 @@
 #include "core/OptionCaptions.h"
 #include "core/OptionFlags.h"
 #include "core/TOptionListModel.h"
+#include "playback/AudioValues.h"
 #include "playback/AutoChoice.h"
 #include "playback/SongStart.h"
 #include "playback/TMyQueue.h"
-#include "settings/AudioValues.h"
 #include "tests/playback/AudioEngineFixture.h"
 #include "tests/support/ScriptedMediaPlayer.h"
 

@@ -6,10 +6,10 @@
 #include <QString>
 
 #include "core/TSong.h"
+#include "playback/AudioValues.h"
 #include "playback/PlayLoop.h"
 #include "playback/SongStart.h"
 #include "playback/TAudioHandler.h"
-#include "settings/AudioValues.h"
 
 inline void WireLoopToSongStart(PlayLoop::Hooks& hooks, SongStart& start, TAudioHandler& engine,
                                 AudioValues& values) {

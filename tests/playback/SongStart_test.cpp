@@ -13,7 +13,7 @@
 #include "core/OptionFlags.h"
 #include "core/TOptionListModel.h"
 #include "platform/log/Log.h"
-#include "settings/AudioValues.h"
+#include "playback/AudioValues.h"
 #include "tests/playback/AudioEngineFixture.h"
 #include "tests/playback/QueueFixture.h"
 #include "tests/support/AudioFixtures.h"

@@ -7,7 +7,7 @@
 #include "core/ProcessValues.h"
 #include "library/LibraryFile.h"
 #include "platform/log/Log.h"
-#include "settings/AudioValues.h"
+#include "playback/AudioValues.h"
 #include "tests/playback/AudioEngineFixture.h"
 #include "tests/playback/QueueFixture.h"
 

@@ -14,7 +14,7 @@
 #include "core/Translator.h"
 #include "platform/log/Log.h"
 #include "platform/pointer/PointerConfinement.h"
-#include "settings/AudioValues.h"
+#include "playback/AudioValues.h"
 #include "settings/TSettingsForm.h"
 #include "tests/settings/FakeOptionTargets.h"
 #include "tests/settings/OptionSettingsFixture.h"

@@ -4,7 +4,7 @@
 
 #include "core/ProcessValues.h"
 #include "core/TPropertyStorage.h"
-#include "settings/AudioValues.h"
+#include "playback/AudioValues.h"
 #include "settings/TSettingsForm.h"
 #include "tests/support/TestEnvironment.h"
 

@@ -37,10 +37,7 @@ class TLibrary {
 
   // Sorts the rows in place: by row name, or (byFirstSubItem, the list control's
   // grouped mode) by the name of each row's first sub-item, "Various Artists"
-  // for a various one, then by the rows' names. A template only so that the
-  // row type, which lives with the browse tree, need not be known here; the
-  // browse tree instantiates it.
-  template <typename Row = TQuivListItem>
+  // for a various one, then by the rows' names.
   void Sort(bool byFirstSubItem);
 
   QString Name;
@@ -57,32 +54,3 @@ class TLibrary {
   // Rows from which a second thread pays for its start.
   static constexpr int kSortOnTwoThreadsFrom = 2000;
 };
-
-template <typename Row>
-void TLibrary::Sort(bool byFirstSubItem) {
-  // Texts are compared as they come rather than through collation keys: the
-  // keys of a large library would outweigh its rows while the sort runs.
-  using Rows = TStringListEx<TQuivListItem*>;
-  const QLocale locale = QLocale::system();
-  // A collator for each sorting thread: one is not to be shared between threads.
-  const auto makeCompare = [byFirstSubItem, &locale]() -> Rows::CompareFn {
-    return [byFirstSubItem, collator = MakeRowCollator(Qt::CaseSensitive, locale)](const Rows& rows, int a,
-                                                                                   int b) {
-      if (!byFirstSubItem) return CompareLocaleStr(collator, rows.Strings(a), rows.Strings(b));
-      const auto firstSubItemKey = [](const Row* row) {
-        const auto* first = row->SubItems.Objects(0);
-        return first->Various ? kVariousArtists : first->Name;
-      };
-      const Row* rowA = rows.Objects(a);
-      const Row* rowB = rows.Objects(b);
-      const int byKey = CompareLocaleStr(collator, firstSubItemKey(rowA), firstSubItemKey(rowB));
-      return byKey != 0 ? byKey : CompareLocaleStr(collator, rowA->Name, rowB->Name);
-    };
-  };
-  // A large library is sorted on two threads, where a second core is there to take half of it.
-  if (Items.Count() >= kSortOnTwoThreadsFrom && QThread::idealThreadCount() > 1) {
-    Items.CustomSortOnTwoThreads(makeCompare);
-  } else {
-    Items.CustomSort(makeCompare());
-  }
-}

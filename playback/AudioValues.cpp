@@ -1,4 +1,4 @@
-#include "settings/AudioValues.h"
+#include "playback/AudioValues.h"
 
 #include "core/OptionCaptions.h"
 #include "core/OptionFlags.h"

@@ -1,0 +1,30 @@
+#pragma once
+// The cover-art cache as the lists and the cover-preloading thread see it: the
+// cache itself lives with the library, above the lists, and is handed to them
+// by their owner.
+//
+// Callers bracket every call with Lock and Unlock (the lock is re-entrant; see
+// CoverCacheLock); covers are handed out by value, so a picture stays valid
+// however the cache changes after the call.
+
+#include <QImage>
+
+#include "core/TSong.h"
+
+class QPainter;
+
+class CoverCache {
+ public:
+  virtual ~CoverCache() = default;
+
+  virtual void Lock() = 0;
+  virtual void Unlock() = 0;
+
+  // The song's cover at size x size (its own picture or a fallback), rendered
+  // on first request; a null image when nothing could be had.
+  virtual QImage GetCover(const TSongPtr& song, int size) = 0;
+  // Draws the song's cover at size x size into surface (which paints on
+  // bitmap) and returns a picture of what was drawn, or a null image when the
+  // song has no cover. The caller owns the result.
+  virtual QImage DrawCover(const TSongPtr& song, int size, QPainter& surface, QImage& bitmap) = 0;
+};
