@@ -1,0 +1,293 @@
+// The browse tree's sub-libraries: shown and hidden in "All", chosen, cleared, removed and sorted.
+
+#include "controls/TBrowseTree.h"
+
+#include <algorithm>
+
+#include "platform/log/Log.h"
+
+namespace {
+
+QString boolText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+
+}  // namespace
+
+void TBrowseTree::ShowSubLibrary(int index, bool show) {
+  view().BeginUpdate();
+  if (index >= 0 && index < SubLibraries.Count()) {
+    TLibrary* library = SubLibraries.Objects(index);
+    if (library->Visible == show) {
+      view().EndUpdate();
+      return;
+    }
+    if (!show) CollapseAll(library);
+    if (index != 0) {
+      // "All" changes (and is re-sorted when showing): its sub rows go first,
+      // also when the sub-library has no song to copy.
+      CollapseAll(SubLibraries.Objects(0));
+      TLibrary* all = SubLibraries.Objects(0);
+      const bool mapsAhead = show && !mappedAhead_ && library->SongCount >= kMapsAheadFrom;
+      if (show) {
+        // Room for a row in "All" for each of the sub-library's at most, made once,
+        // and memory mapped in for the rows, keys and song lists the copy makes.
+        all->Items.Reserve(all->Items.Count() + library->Items.Count());
+        all->RowsByKey.reserve(all->RowsByKey.size() + library->Items.Count());
+        if (mapsAhead) mappedAhead_.emplace(kMappedAheadStep, HeapMappedAhead::HelperPays());
+        WillAllocate(size_t(std::max(library->SongCount, 0)) * kSongPlaceBytes);
+      }
+      for (const auto& rowEntry : library->Items) {
+        const TQuivListItem* row = rowEntry.object;
+        if (row->IsSubRow) continue;
+        lastRowKey_ = rowEntry.text;
+        for (const auto& subEntry : row->SubItems) {
+          const TQuivListSubItem* sub = subEntry.object;
+          for (int k = 0; k < sub->Songs.size(); ++k) {
+            const TSongPtr& song = sub->Songs.at(k);
+            if (!show) {
+              // Many rows of "All" may empty at once: they are dropped in one pass below.
+              SongFiling* filing = filings_.Find(song.get());
+              if (filing == nullptr || filing->inAll == nullptr) continue;
+              Unfile(all, filing->inAll, song, true);
+              filing->inAll = nullptr;
+            } else if (Grouped && sub->Various) {
+              // A various sub-item is copied under the songs' positions.
+              AddSongToAll(row->Name, QString::number(k), song);
+            } else {
+              // All of the sub-item's songs go under one sub-item of "All".
+              AddSongsToAll(row->Name, sub->Name, sub->Songs);
+              break;
+            }
+          }
+        }
+      }
+      if (!show) CompactRows(SubLibraries.Objects(0));
+      if (mapsAhead) ReturnMappedAhead();
+    }
+    library->Visible = show;
+
+    if (!show && index == SelectedSubLibrary) {
+      const int next = GetNextVisibleLibrary();
+      if (next < 0) {
+        SelectedSubLibrary = -1;
+        CurrentLibrary = nullptr;
+        view().SubItemSelected(nullptr, 0, Grouped);
+        view().EndUpdate();
+        return;
+      }
+      SetSubLibrary(next);
+    }
+    if (show && index != 0) SubLibraries.Objects(0)->Sort(Grouped);
+    if (SelectedSubLibrary == -1 && show) SelectedSubLibrary = index;
+    if (CurrentLibrary == nullptr && SelectedSubLibrary >= 0) {
+      CurrentLibrary = SubLibraries.Objects(SelectedSubLibrary);
+    }
+    if (CurrentLibrary != nullptr && CurrentLibrary->Items.IsEmpty())
+      view().SubItemSelected(nullptr, 0, Grouped);
+    view().ListChanged();
+  }
+  SetSelection(0, 0);
+  view().EndUpdate();
+}
+
+void TBrowseTree::SetSubLibrary(int index) {
+  if (index == SelectedSubLibrary || !ChooseSubLibrary(index)) return;
+  view().ListChanged();
+  view().Repaint();
+}
+
+bool TBrowseTree::ChooseSubLibrary(int index) {
+  if (index < 0 || index >= SubLibraries.Count()) return false;
+  SelectedSubLibrary = index;
+  CurrentLibrary = SubLibraries.Objects(index);
+  return true;
+}
+
+bool TBrowseTree::ShowAllWhenCurrentEmptied() {
+  if (CurrentLibrary == nullptr || CurrentLibrary->SongCount > 0) return false;
+  if (SubLibraries.IsEmpty()) {
+    SelectedSubLibrary = -1;
+    CurrentLibrary = nullptr;
+    return true;
+  }
+  // The index moves with the pointer, so "next" and "previous" count from "All".
+  ChooseSubLibrary(0);
+  CollapseAll(CurrentLibrary);
+  return true;
+}
+
+int TBrowseTree::GetNextVisibleLibrary() const {
+  for (int i = SelectedSubLibrary + 1; i < SubLibraries.Count(); ++i) {
+    if (SubLibraries.Objects(i)->Visible) return i;
+  }
+  for (int i = 0; i < SelectedSubLibrary && i < SubLibraries.Count(); ++i) {
+    if (SubLibraries.Objects(i)->Visible) return i;
+  }
+  return -1;
+}
+
+int TBrowseTree::GetPrevVisibleLibrary() const {
+  for (int i = std::min(SelectedSubLibrary, SubLibraries.Count()) - 1; i >= 0; --i) {
+    if (SubLibraries.Objects(i)->Visible) return i;
+  }
+  for (int i = SubLibraries.Count() - 1; i > SelectedSubLibrary; --i) {
+    if (SubLibraries.Objects(i)->Visible) return i;
+  }
+  return -1;
+}
+
+void TBrowseTree::ClearSubLibrary(int index) {
+  Log::message(
+      QStringLiteral("ClearSubLibrary: totalSongs=%1, index=%2").arg(AllSongs.size() - holes_).arg(index));
+  ForgetLastFiling();
+  if (index > 0 && index < SubLibraries.Count()) {
+    ShowSubLibrary(index, false);
+    TLibrary* library = SubLibraries.Objects(index);
+    CollapseAll(library);
+    QSet<TSong*> released;
+    for (const auto& rowEntry : library->Items) {
+      TQuivListItem* row = rowEntry.object;
+      for (const auto& subEntry : row->SubItems) {
+        for (const TSongPtr& song : subEntry.object->Songs) {
+          released.insert(song.get());
+          --library->SongCount;
+        }
+      }
+      delete row;
+    }
+    for (const TSongPtr& song : Log::detailedEnabled() ? AllSongs : QList<TSongPtr>()) {
+      if (released.contains(song.get())) {
+        Log::detail(
+            QStringLiteral("ClearSubLibrary: Freeing(%1) song=<%2>").arg(Tag).arg(song->GetFileName()));
+      }
+    }
+    ReleaseSongs(released);
+    library->Items.Clear();
+    library->RowsByKey.clear();
+    library->SelectedRow = -1;
+    library->ExpandedRow = -1;
+    library->ScrollPosition = 0;
+    // The rows just deleted may be what the song list shows: it empties.
+    if (library == CurrentLibrary) view().SubItemSelected(nullptr, 0, Grouped);
+    Log::message(QStringLiteral("ClearSubLibrary(Exit) Tag=<%1>, libray=<%2>, count=<%3>")
+                     .arg(Tag)
+                     .arg(index)
+                     .arg(library->SongCount));
+    if (library->SongCount > 0) Log::error(QStringLiteral("ClearSubLibrary: ERROR not all songs cleared"));
+  }
+  Log::message(QStringLiteral("ClearSubLibrary: Done - totalSongs=%1").arg(AllSongs.size() - holes_));
+  view().Repaint();
+}
+
+void TBrowseTree::RemoveSubLibrary(int index, bool freeSongs) {
+  Log::message(
+      QStringLiteral("RemoveSubLibrary: totalSongs=%1, index=%2").arg(AllSongs.size() - holes_).arg(index));
+  ForgetLastFiling();
+  ShowSubLibrary(index, false);
+  if (index >= 0 && index < SubLibraries.Count()) {
+    TLibrary* library = SubLibraries.Objects(index);
+    CollapseAll(library);
+    QSet<TSong*> released;
+    for (int r = library->Items.Count() - 1; r >= 0; --r) {
+      TQuivListItem* row = library->Items.Objects(r);
+      if (row->IsSubRow) continue;
+      if (index == 0) Log::detail(QStringLiteral("Removing ALL"));
+      for (const auto& subEntry : row->SubItems) {
+        for (const TSongPtr& song : subEntry.object->Songs) {
+          // A song of "All" stays in the library while its own sub-library holds it.
+          SongFiling* filing = filings_.Find(song.get());
+          if (filing != nullptr) {
+            if (filing->library == library) {
+              released.insert(song.get());
+            } else if (filing->inAll == subEntry.object) {
+              filing->inAll = nullptr;
+            }
+          }
+          --library->SongCount;
+        }
+      }
+      library->RowsByKey.remove(FoldedKey(library->Items.Strings(r)));
+      library->Items.Delete(r);
+      delete row;
+    }
+    if (freeSongs && Log::detailedEnabled()) {
+      for (const TSongPtr& song : AllSongs) {
+        if (released.contains(song.get())) {
+          Log::detail(
+              QStringLiteral("RemoveSubLibrary: Freeing(%1) song=<%2>").arg(Tag).arg(song->GetFileName()));
+        }
+      }
+    }
+    ReleaseSongs(released);
+    Log::message(QStringLiteral("RemoveSubLibrary(Exit) Tag=<%1>, libray=<%2>, count=<%3>")
+                     .arg(Tag)
+                     .arg(index)
+                     .arg(library->SongCount));
+    if (!library->Items.IsEmpty()) {
+      Log::error(QStringLiteral("RemoveSubLibrary: ERROR not all songs removed"));
+      for (const auto& entry : library->Items)
+        Log::error(QStringLiteral("NOT REMOVED: %1").arg(entry.object->Name));
+      for (const auto& entry : library->Items) delete entry.object;
+    }
+    SubLibraries.Delete(index);
+    delete library;
+    // Keep the shown sub-library and its index pointing at real entries.
+    if (index == SelectedSubLibrary) {
+      SelectedSubLibrary = -1;
+      CurrentLibrary = nullptr;
+      view().SubItemSelected(nullptr, 0, Grouped);
+    } else if (index < SelectedSubLibrary) {
+      --SelectedSubLibrary;
+    }
+  }
+  Log::message(QStringLiteral("RemoveSubLibrary: Done - totalSongs=%1").arg(AllSongs.size() - holes_));
+}
+
+void TBrowseTree::Clear(bool freeSongs) {
+  Log::message(QStringLiteral("Clear(%1), Tag=<%2>").arg(boolText(freeSongs)).arg(Tag));
+  view().BeginUpdate();
+  RemoveEverything(freeSongs);
+  view().EndUpdate();
+}
+
+void TBrowseTree::RemoveEverything(bool freeSongs) {
+  for (const auto& entry : SubLibraries) CollapseAll(entry.object);
+  for (int i = SubLibraries.Count() - 1; i >= 0; --i) RemoveSubLibrary(i, freeSongs);
+  SubLibraries.Clear();
+  CurrentLibrary = nullptr;
+  SelectedSubLibrary = -1;
+  // Whatever is left was held without being filed anywhere.
+  AllSongs.clear();
+  holes_ = 0;
+  filings_.Clear();
+  {
+    std::lock_guard lock(songIndexMutex_);
+    InvalidateSongIndexLocked();
+  }
+}
+
+void TBrowseTree::SortLibrary() {
+  if (SubLibraries.IsEmpty()) return;
+  for (const auto& entry : SubLibraries) {
+    TLibrary* library = entry.object;
+    CollapseAll(library);
+    library->ScrollPosition = 0;
+    library->ExpandedRow = -1;
+    library->Sort(Grouped);
+  }
+  SelectedSubLibrary = -1;
+  SelectedSubLibrary = GetNextVisibleLibrary();
+  if (SelectedSubLibrary < 0) {
+    CurrentLibrary = nullptr;
+  } else {
+    CurrentLibrary = SubLibraries.Objects(SelectedSubLibrary);
+    view().ListChanged();
+  }
+  view().Repaint();
+}
+
+TLibrary* TBrowseTree::GetLibrary(int index) {
+  if (index < 0 || index >= SubLibraries.Count()) return nullptr;
+  TLibrary* library = SubLibraries.Objects(index);
+  CollapseAll(library);
+  return library;
+}
