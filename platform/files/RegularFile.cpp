@@ -35,7 +35,9 @@ Result tooLarge(qint64 maxBytes) {
 
 }  // namespace
 
-Result Read(const QString& path, qint64 maxBytes) {
+Result Open(const QString& path, qint64 maxBytes, int& fd, qint64& size) {
+  fd = -1;
+  size = 0;
   const QByteArray name = QFile::encodeName(path);
   struct stat info {};
   if (::stat(name.constData(), &info) != 0) {
@@ -47,19 +49,30 @@ Result Read(const QString& path, qint64 maxBytes) {
   if (info.st_size > maxBytes) return tooLarge(maxBytes);
   // Non-blocking: should the name become a pipe between the check and the
   // open, the open still returns, and the check below refuses it.
-  const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return failed(Status::Unreadable, errnoText(errno));
-  Result result;
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
+  const int opened = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (opened < 0) return failed(Status::Unreadable, errnoText(errno));
+  if (::fstat(opened, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(opened);
     return failed(Status::NotRegular, kindOf(info.st_mode));
   }
   if (info.st_size > maxBytes) {
-    ::close(fd);
+    ::close(opened);
     return tooLarge(maxBytes);
   }
+  fd = opened;
+  size = qint64(info.st_size);
+  Result result;
+  result.status = Status::Read;
+  return result;
+}
+
+Result Read(const QString& path, qint64 maxBytes) {
+  int fd = -1;
+  qint64 size = 0;
+  Result result = Open(path, maxBytes, fd, size);
+  if (!result.read()) return result;
   // One byte more than the cap tells a file that grew meanwhile.
-  result.bytes.resize(qsizetype(info.st_size) + 1);
+  result.bytes.resize(qsizetype(size) + 1);
   qint64 filled = 0;
   while (true) {
     if (filled == result.bytes.size()) {
@@ -79,7 +92,6 @@ Result Read(const QString& path, qint64 maxBytes) {
   ::close(fd);
   if (filled > maxBytes) return tooLarge(maxBytes);
   result.bytes.truncate(qsizetype(filled));
-  result.status = Status::Read;
   return result;
 }
 

@@ -31,6 +31,11 @@ struct Result {
 // Reads path (links followed) when it is a regular file of at most maxBytes.
 Result Read(const QString& path, qint64 maxBytes);
 
+// The same checks for a reader that maps the file instead: when the status is
+// Read, fd is the file opened for reading (the caller closes it) and size its
+// size; bytes stays empty.
+Result Open(const QString& path, qint64 maxBytes, int& fd, qint64& size);
+
 // Whether path names a regular file (links followed), asked without opening it.
 bool IsRegular(const QString& path);
 
