@@ -1,12 +1,15 @@
 #include "core/DisplayNames.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "core/OptionCaptions.h"
 #include "core/OptionFlags.h"
 
-std::atomic<bool> setFirstLetterToUppercase{false};
+namespace {
+std::atomic<bool> firstLetterToUppercase{false};
+}  // namespace
 
 namespace {
 
@@ -39,12 +42,12 @@ bool startsWithThe(QByteArrayView text) {
 
 bool ReadFirstLetterToUppercaseOption() {
   const bool on = OptionFlags::isPropertyOn(OptionCaption::kSetFirstLetterOnAllWordsToUppercase);
-  setFirstLetterToUppercase = on;
+  SetFirstLetterToUppercase(on);
   return on;
 }
 
 QString FormatDisplayName(const QString& text) {
-  return FormatDisplayName(text, setFirstLetterToUppercase.load(std::memory_order_relaxed));
+  return FormatDisplayName(text, FirstLetterToUppercase());
 }
 
 QString FormatDisplayName(const QString& text, bool firstLetterToUppercase) {

@@ -5,17 +5,18 @@
 
 #include <QByteArrayView>
 #include <QString>
-#include <atomic>
 
-// Mirrors the option "____Set first letter on all words to uppercase". The
-// library import sets it from the option before it creates any song, and the
-// settings dialog when the option changes; FormatDisplayName(text) reads it.
-extern std::atomic<bool> setFirstLetterToUppercase;
+// The option "____Set first letter on all words to uppercase" as the display
+// names use it. It changes only here: the library import sets it from the
+// option before it creates any song, and the option's effect when the option
+// changes; FormatDisplayName(text) reads it from any thread.
+void SetFirstLetterToUppercase(bool on);
+bool FirstLetterToUppercase();
 
-// Sets setFirstLetterToUppercase from its option and returns the new value.
+// Sets the value from its option and returns it.
 bool ReadFirstLetterToUppercaseOption();
 
-// The display form under the current setFirstLetterToUppercase.
+// The display form under the current choice.
 QString FormatDisplayName(const QString& text);
 
 // The display form with the capitalisation choice given: on, the first letter

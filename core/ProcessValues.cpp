@@ -11,7 +11,6 @@ int ProgramVersionNumber = 0;
 bool FirstRun = false;
 QString restartCmd;
 std::atomic<bool> ApplicationClosing{false};
-std::atomic<bool> CleanUpStarted{false};
 
 QString CompiledProgramVersion() { return QStringLiteral(QORVANE_VERSION); }
 

@@ -14,7 +14,6 @@ extern int ProgramVersionNumber;  // 5204 for "5.2.0.4"
 extern bool FirstRun;             // no "FirstTimeEver" section or an old configuration
 extern QString restartCmd;        // "", a restart command line, or "ResetSettings"
 extern std::atomic<bool> ApplicationClosing;
-extern std::atomic<bool> CleanUpStarted;
 
 inline const QString kVariousArtists = QStringLiteral("Various Artists");
 inline const QString kFieldSeparator = QStringLiteral("}|{");

@@ -29,7 +29,7 @@ class TSong {
     QByteArrayView title, artist, album, fileName, genre, year, track;
   };
   // The record the constructor above makes of the same texts decoded while
-  // setFirstLetterToUppercase is firstLetterToUppercase, built straight from
+  // FirstLetterToUppercase() is firstLetterToUppercase, built straight from
   // valid UTF-8: the texts are formatted while they are copied into the
   // record's one buffer, with no text made on the way.
   // textsInSlab: the record goes to a huge-page slab (HugePageSlabs) where one

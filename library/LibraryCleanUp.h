@@ -29,7 +29,7 @@ struct LibraryCleanUpHooks {
 namespace LibraryCleanUp {
 void CleanUpSongs(int rootIndex, bool remove, const LibraryCleanUpHooks& hooks);
 
-// The library's part of the clean-up at exit, after CleanUpStarted is set:
+// The library's part of the clean-up at exit, after ApplicationClosing is set:
 // ends and joins a running import and scan (either may be none), then writes
 // the library file, which a library left incomplete never overwrites.
 // True when the file was written.

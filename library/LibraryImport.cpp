@@ -124,7 +124,7 @@ void LibraryImport::ImportLibrary(const LibraryImportInput& input) {
   }
 
   if (stopCurrentSong) stopCurrentSong();
-  setFirstLetterToUppercase = input.firstLetterToUppercase;
+  SetFirstLetterToUppercase(input.firstLetterToUppercase);
   Log::message(QStringLiteral("ImportLibrary: setFirstLetterToUppercase=%1")
                    .arg(input.firstLetterToUppercase ? QStringLiteral("True") : QStringLiteral("False")));
   for (const QString& caption : input.rowCaptions) target_.AddSubLibrary(caption, -1);

@@ -141,7 +141,7 @@ void LibraryScan::fileSong(const FoundFile& file) {
 }
 
 void LibraryScan::filesFound(const QVector<FoundFile>& batch) {
-  if (CleanUpStarted || stopped_) return;
+  if (ApplicationClosing || stopped_) return;
   // A refresh collects its new files and files them at the end, with the removals.
   if (mode_ == 2) {
     for (const FoundFile& file : batch) pendingNew_.append(file);
@@ -229,7 +229,7 @@ void LibraryScan::scanDone(const ScanOutcome& outcome) {
     thread_->wait();
     thread_.reset();
   }
-  if (CleanUpStarted || stopped_) return;
+  if (ApplicationClosing || stopped_) return;
   // What was listed while the walk ran may miss what it found.
   CompanionFolderCache::Forget();
   const QStringList unlisted = outcome.unavailableRoots + outcome.unavailableFolders;

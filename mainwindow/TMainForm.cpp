@@ -172,10 +172,6 @@ TMainForm::TMainForm(QWidget* owner)
   SetupAutoChoice();
   SetupPlayControl();
 
-  sleepMinutes = 0;
-  sleepElapsed = 0;
-  lastActiveControl = nullptr;
-
   // QRandomGenerator::global() is seeded by the system.
   mainWindowExists_ = true;
   Log::message(QStringLiteral("Main: Done"));
@@ -282,7 +278,6 @@ void TMainForm::SetupMonitors() {
   const MonitorChoice choice = MonitorWalk::Walk(MonitorWalk::CurrentMonitors());
   primaryMonitor = choice.primaryMonitor;
   secondaryMonitor = choice.secondaryMonitor;
-  secondaryDisplayMode = choice.secondaryDisplayMode;
 }
 
 void TMainForm::SetupWindowMode() {
@@ -332,21 +327,18 @@ void TMainForm::ReadDataFiles() {
 
 void TMainForm::ReadShortcuts() {
   shortcutTexts.Read();
-  auto readCreditKey = [](const char* key, const char* defaultText) {
-    return TPropertyStorage::ReadString(kCreditModeSection, QString::fromLatin1(key),
-                                        QString::fromLatin1(defaultText));
-  };
-  const QString credit1 = readCreditKey("Credit1ShortCut", "F1");
-  const QString credit2 = readCreditKey("Credit2ShortCut", "F2");
-  const QString credit3 = readCreditKey("Credit3ShortCut", "F3");
-  const QString toggle = readCreditKey("CreditToggleModeShortCut", "F11");
-  const QString reset = readCreditKey("CreditResetShortCut", "F12");
-  creditShortCuts = {credit1, credit2, credit3, reset, toggle};
-  // Read so that the defaults are stored; the credit keys use them.
+  // Read so that the defaults are stored; the credit keys use them when they arrive.
+  const std::pair<const char*, const char*> creditKeys[] = {{"Credit1ShortCut", "F1"},
+                                                            {"Credit2ShortCut", "F2"},
+                                                            {"Credit3ShortCut", "F3"},
+                                                            {"CreditToggleModeShortCut", "F11"},
+                                                            {"CreditResetShortCut", "F12"}};
+  for (const auto& [key, defaultText] : creditKeys)
+    TPropertyStorage::ReadString(kCreditModeSection, QString::fromLatin1(key), QString::fromLatin1(defaultText));
   TPropertyStorage::ReadInteger(kCreditModeSection, QStringLiteral("Credit1Credit"), 1);
   TPropertyStorage::ReadInteger(kCreditModeSection, QStringLiteral("Credit2Credit"), 2);
   TPropertyStorage::ReadInteger(kCreditModeSection, QStringLiteral("Credit3Credit"), 3);
-  lastCredit_ = TPropertyStorage::ReadInteger(kCreditModeSection, QStringLiteral("LastCredit"), 0);
+  TPropertyStorage::ReadInteger(kCreditModeSection, QStringLiteral("LastCredit"), 0);
 }
 
 void TMainForm::ApplyActionShortcuts() {
@@ -458,7 +450,7 @@ void TMainForm::FormShow() {
     factory->GetSongSearchForm()->show();
   }
 
-  if (CleanUpStarted) return;
+  if (ApplicationClosing) return;
 
   if (ui_->radioPanel->isVisible()) {
     ui_->PauseAction->setText(Translate(QStringLiteral("Mute")));
@@ -487,7 +479,6 @@ void TMainForm::FormShow() {
     LibraryImport::NeedsImport(library_->State(), 0);
   }
   started_ = true;
-  mainFormReady = true;
 
   if (OptionFlags::isPropertyOn(OptionCaption::kCheckForProgramUpdatesDuringStartup)) {
     Log::message(QStringLiteral("FormShow: Checking for updates"));
@@ -580,10 +571,13 @@ void TMainForm::ShowQueueHint(const QString& title, const QString& text, const Q
   Log::message(QStringLiteral("Hint: %1 - %2").arg(title, text));
 }
 
-// --- Filled by their own Parts --------------------------------------------
+// --- Filled by later pieces of work ------------------------------------------
 
+// Filled by the cover windows and the second monitor.
 void TMainForm::SetSecondaryMonitorRes() {}
+// Filled by the radio stations: station lists, station tree and favourites.
 void TMainForm::HandleRadioStations() {}
+// Filled by the spectrum panel and the visualisations.
 void TMainForm::HandleVisuals() {}
 void TMainForm::loadQueue() {
   queueRestored_ = true;
@@ -616,8 +610,10 @@ TPlaylistManagerForm* TMainForm::PlaylistManager() {
   return form;
 }
 
+// Filled by the input handlers and the two-second tick.
 void TMainForm::CheckLibraryFocus() {}
 void TMainForm::CheckScreenSize() {}
+// Filled by the command set, menus, tray and power.
 void TMainForm::UpdateTrayAnimation() {}
 
 // --- The one-second tick -----------------------------------------------------
@@ -681,7 +677,7 @@ void TMainForm::FormCloseQuery(bool& canClose) {
 }
 
 bool TMainForm::checkExitPassword() {
-  // The access passwords guard the exit here once they exist.
+  // Filled by the user modes and access passwords, which guard the exit.
   return true;
 }
 

@@ -137,9 +137,6 @@ class TMainForm : public QWidget {
   bool Started() const { return started_; }
   int primaryMonitor = 0;
   int secondaryMonitor = -1;
-  DisplayModeSnapshot secondaryDisplayMode;
-  // Set by the first showing; until then no song starts and resizing does nothing.
-  bool mainFormReady = false;
   DesignRects designRects;
   UsageDbFile::List usageList;     // path -> play count, by count
   UsageDbFile::List durationList;  // path -> seconds, by path
@@ -149,12 +146,7 @@ class TMainForm : public QWidget {
   // The favourite stations in tree order, written at exit when they changed.
   QList<RadioStationsFile::Node> favouriteStations;
   bool RadioStationsChanged = false;
-  // Credit1, Credit2, Credit3, reset, toggle.
-  QStringList creditShortCuts;
   QString skinName;
-  int sleepMinutes = 0;
-  int sleepElapsed = 0;
-  QWidget* lastActiveControl = nullptr;
   // Null where the platform has no notification area.
   QSystemTrayIcon* trayIcon = nullptr;
   // The queue's hint bubble as last asked for: title, text, image, time in ms.
@@ -400,7 +392,6 @@ class TMainForm : public QWidget {
   QMenu* trayMenu_ = nullptr;
   QMenu* libraryMenu_ = nullptr;
   QMenu* skipQueuedSongMenu_ = nullptr;
-  int lastCredit_ = 0;
   bool windowed_ = false;
   bool started_ = false;
   bool sessionEnding_ = false;

@@ -54,7 +54,6 @@ const char* boolText(bool on) { return on ? "true" : "false"; }
 }  // namespace
 
 void TMainForm::CleanUp() {
-  CleanUpStarted = true;
   ApplicationClosing = true;
   // Once per run, whoever set the closing flag before: what it saves must be saved.
   if (cleanedUp_) return;
@@ -242,4 +241,5 @@ bool TMainForm::SecondaryMonitorResChanged() const {
 }
 
 // The second monitor's display mode is put back once its windows exist.
+// Filled by the cover windows and the second monitor.
 void TMainForm::RestoreSecondaryMonitorRes() {}

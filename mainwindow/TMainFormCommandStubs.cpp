@@ -1,6 +1,6 @@
-// Commands of the icon bars and skin buttons whose work is built with the
-// command set, the play control, the automatic choice, the radio, the
-// visualisations and the volume dialog. Until then each only logs its name.
+// Commands of the icon bars and skin buttons whose work arrives with later
+// pieces of work; until then each only logs its name. The comment beside each
+// names the piece of work that fills it.
 
 #include <QTreeWidgetItem>
 
@@ -11,18 +11,28 @@ namespace {
 void notYet(const char* command) { Log::MethodScope scope(QString::fromLatin1(command)); }
 }  // namespace
 
+// Filled by the command set, menus, tray and power.
 void TMainForm::settingsButtonClick() { notYet("settingsButtonClick"); }
+// Filled by the song search window and touch keyboard.
 void TMainForm::menuSearchButtonClick() { notYet("menuSearchButtonClick"); }
+// Filled by the playlist manager window.
 void TMainForm::PlaylistButton1Click() { notYet("PlaylistButton1Click"); }
+// Filled by radio mode and its connection thread.
 void TMainForm::radioButtonClick() { notYet("radioButtonClick"); }
+// Filled by CD ripping and the ripper window.
 void TMainForm::ripCDButtonClick() { notYet("ripCDButtonClick"); }
+// Filled by the spectrum panel and the visualisations.
 void TMainForm::VisualizationButton1Click() { notYet("VisualizationButton1Click"); }
+// Filled by the volume dialog and the mixer lines.
 void TMainForm::volumeButton1Click() { notYet("volumeButton1Click"); }
+// Filled by the help windows (with the cover windows and the screensaver).
 void TMainForm::helpButtonClick() { notYet("helpButtonClick"); }
+// These four are filled by the command set, menus, tray and power.
 void TMainForm::MinimizeClick() { notYet("MinimizeClick"); }
 void TMainForm::exitButtonClick() { notYet("exitButtonClick"); }
 void TMainForm::sleepBtnClick() { notYet("sleepBtnClick"); }
 void TMainForm::shutdownBtnClick() { notYet("shutdownBtnClick"); }
+// The skin buttons' functions: filled by the command set, menus, tray and power.
 void TMainForm::ImgBtnClick(QObject* sender) {
   Q_UNUSED(sender);
   notYet("ImgBtnClick");
@@ -32,6 +42,7 @@ void TMainForm::ImgBtnDBLClick(QObject* sender) {
   notYet("ImgBtnDBLClick");
 }
 
+// Filled by radio mode and its connection thread.
 void TMainForm::PlayRadioNode(QTreeWidgetItem* node) {
   Log::MethodScope scope(QStringLiteral("PlayRadioNode"));
   if (node) Log::message(QStringLiteral("PlayRadioNode: ") + node->text(0));

@@ -27,6 +27,6 @@ void TMainForm::WakeTickOnImportStates() {
 void TMainForm::TickForImportState() {
   // Only while the tick runs anyway: not before the first showing has
   // started it, not while someone holds it off, not at the exit.
-  if (!started_ || !secondTimer_->isActive() || CleanUpStarted || ApplicationClosing) return;
+  if (!started_ || !secondTimer_->isActive() || ApplicationClosing) return;
   secondTimerTimer();
 }

@@ -160,7 +160,7 @@ void TMainForm::resizeEvent(QResizeEvent* event) {
 }
 
 void TMainForm::FormResize() {
-  if (!started_ || CleanUpStarted || ApplicationClosing || resizing_) return;
+  if (!started_ || ApplicationClosing || resizing_) return;
   resizing_ = true;
   while (spectrumBusy) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   spectrumBusy = true;

@@ -119,7 +119,7 @@ const OptionEffects::Effect* OptionEffects::effects(int& count) {
       {kShowAllSongsWhenSelectingCategory, listFlag(ListFlag::ShowAllSongsOnHeaderClick)},
       {kSetFirstLetterOnAllWordsToUppercase,
        [](OptionEffects& self, int, bool on) {
-         setFirstLetterToUppercase = on;
+         SetFirstLetterToUppercase(on);
          self.rebuildLibrary();
        }},
       {kFadeBetweenSongs, [](OptionEffects& self, int, bool on) { self.setFadeControlsEnabled(on); }},

@@ -146,7 +146,6 @@ TEST_F(CleanUpWindow, TheFavouriteStationsAreWrittenOnlyWhenTheyChanged) {
   for (const bool changed : {false, true}) {
     SCOPED_TRACE(changed);
     ApplicationClosing = false;
-    CleanUpStarted = false;
     const QString file = settings.data.file("RadioStations.ini");
     writeFileBytes(file, old);
     {
@@ -213,7 +212,6 @@ TEST_F(CleanUpWindow, TheQueueAtCloseDecidesTheSavedQueueFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.queued);
     ApplicationClosing = false;
-    CleanUpStarted = false;
     QTemporaryDir music;
     const QStringList songs = writeTwoSongLibrary(music);
     const QString queueFile = settings.data.file("queue.qvp");

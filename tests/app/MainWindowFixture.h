@@ -15,7 +15,6 @@ class MainWindowFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     ApplicationClosing = false;
-    CleanUpStarted = false;
     FirstRun = false;
     CommandLineArgs.clear();
     Log::memory().clear();
@@ -27,7 +26,6 @@ class MainWindowFixture : public ::testing::Test {
     // A window closed by the test leaves the process closing: the tests after
     // it in the same program start from a running player again.
     ApplicationClosing = false;
-    CleanUpStarted = false;
     FirstRun = false;
   }
 

@@ -103,7 +103,6 @@ TEST_F(SongAdmissionWindow, TwoGuestPicksAreSavedAtExitRestoredInOrderAndTheFirs
 
   DeleteFactory();
   ApplicationClosing = false;
-  CleanUpStarted = false;
   {
     TMainForm form;
     startUp(form);

@@ -41,7 +41,6 @@ class MainFormFontsTest : public ::testing::TestWithParam<FontCase> {
  protected:
   void SetUp() override {
     ApplicationClosing = false;
-    CleanUpStarted = false;
     Log::memory().clear();
     APPDIR = folders.appDir();
   }

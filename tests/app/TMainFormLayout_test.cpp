@@ -46,7 +46,6 @@ class MainFormLayoutTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ApplicationClosing = false;
-    CleanUpStarted = false;
     Log::memory().clear();
     APPDIR = folders.appDir();
     form = std::make_unique<TMainForm>();

@@ -63,7 +63,6 @@ TEST_F(MainFormShowingTest, TheCommandLineDecidesWindowOrFullScreenOnThePrimaryM
   for (const Case& c : cases) {
     SCOPED_TRACE(c.commandLine);
     ApplicationClosing = false;
-    CleanUpStarted = false;
     CommandLineArgs = QString::fromLatin1(c.commandLine);
     TMainForm form;
     form.ShowMainWindow();
@@ -128,7 +127,6 @@ TEST_F(MainFormShowingTest, SkinAndDebugSwitchesFollowTheirExactSettings) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ApplicationClosing = false;
-    CleanUpStarted = false;
     set("TMainForm", "Skin", QString::fromLatin1(c.skin));
     if (c.infoVersion) set("TMainForm", "InfoVersion", QString::fromLatin1(c.infoVersion));
     set("TMainForm", "EnableDebug", QString::fromLatin1(c.enableDebug));
@@ -266,7 +264,6 @@ TEST_F(MainFormShowingTest, TheImportStartsWithAHintThatNamesAMissingRoot) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ApplicationClosing = false;
-    CleanUpStarted = false;
     QTemporaryDir music;
     const QString present = music.filePath("present");
     const QString missing = music.filePath("missing");

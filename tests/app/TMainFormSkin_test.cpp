@@ -19,7 +19,6 @@ class MainFormSkinTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ApplicationClosing = false;
-    CleanUpStarted = false;
     CommandLineArgs = QStringLiteral("windowed");
     Log::memory().clear();
     APPDIR = folders.appDir();

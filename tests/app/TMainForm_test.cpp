@@ -107,7 +107,6 @@ TEST_F(MainFormTest, CleanUpRunsOnceAndWritesTheLogFile) {
   form.CleanUp();
   const QString log = Log::memory().toText();
   EXPECT_EQ(log.count(QStringLiteral("CleanUp called")), 1);
-  EXPECT_TRUE(CleanUpStarted);
   EXPECT_TRUE(ApplicationClosing);
   EXPECT_TRUE(readText(settings.data.file(QStringLiteral("log.sil"))).contains("CleanUp done"));
   EXPECT_FALSE(form.isVisible());

@@ -31,7 +31,6 @@ class WinMainTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ApplicationClosing = false;
-    CleanUpStarted = false;
     FirstRun = false;
     restartCmd.clear();
     Log::memory().clear();
@@ -40,7 +39,6 @@ class WinMainTest : public ::testing::Test {
   // The exit path leaves the closing flags set; the next test starts a fresh run.
   void TearDown() override {
     ApplicationClosing = false;
-    CleanUpStarted = false;
   }
   static TQorvaneApplication& application() { return *static_cast<TQorvaneApplication*>(qApp); }
 

@@ -9,7 +9,7 @@ namespace {
 // each; "Rock" is the current sub-library.
 class Selection : public ::testing::Test {
  protected:
-  void SetUp() override { setFirstLetterToUppercase = false; }
+  void SetUp() override { SetFirstLetterToUppercase(false); }
 
   void build(const std::vector<QStringList>& rows) {
     for (size_t r = 0; r < rows.size(); ++r) {

@@ -8,7 +8,7 @@ namespace {
 
 class BrowseTree : public ::testing::Test {
  protected:
-  void SetUp() override { setFirstLetterToUppercase = false; }
+  void SetUp() override { SetFirstLetterToUppercase(false); }
 
   // Files a song of root under (category, subCategory) and checks the tree.
   TSongPtr file(const QString& category, const QString& subCategory,
@@ -446,7 +446,7 @@ QString dumpTree(const TBrowseTree& tree) {
 }  // namespace
 
 TEST(BrowseTreeFiling, TheFilingBracketFilesWhatSongBySongFilingFiles) {
-  setFirstLetterToUppercase = false;
+  SetFirstLetterToUppercase(false);
   // Runs of one album, categories that differ only in case or display form,
   // the same categories in another root right after and inside a run, and a
   // run that holds a song the tree has already. run: how many songs from this
@@ -509,7 +509,7 @@ TEST(BrowseTreeFiling, TheFilingBracketFilesWhatSongBySongFilingFiles) {
 // ready meanwhile (or the announcement taken back first), with songs filed
 // twice and a sub-library shown in "All": the same tree as song by song.
 TEST(BrowseTreeFiling, ALargeAnnouncedBracketFilesWhatSongBySongFilingFiles) {
-  setFirstLetterToUppercase = false;
+  SetFirstLetterToUppercase(false);
   constexpr int kSongs = 12000;
   std::vector<TSongPtr> songs;
   std::vector<std::pair<QString, QString>> categories;

@@ -42,7 +42,7 @@ class InputCoverCacheDouble : public TCoverHandler {
 class ListInputPainting : public ::testing::Test {
  protected:
   ListInputPainting() {
-    setFirstLetterToUppercase = false;
+    SetFirstLetterToUppercase(false);
     window.resize(800, 800);
     window.show();
     control.setGeometry(0, 0, 400, 400);

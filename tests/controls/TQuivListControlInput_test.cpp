@@ -37,7 +37,7 @@ class InputList : public TQuivListControl {
 class ListInput : public ::testing::Test {
  protected:
   ListInput() {
-    setFirstLetterToUppercase = false;
+    SetFirstLetterToUppercase(false);
     control.SetClock([this] { return now; });
     control.SetPointerSource([this] { return pointer; });
     control.PaintTimer().stop();  // the tests fire the ticks
@@ -493,7 +493,7 @@ namespace {
 
 TEST(ListFocus, ArrowKeysReachTheListAndLeaveTheFocusThere) {
   ScopedDataDir data;
-  setFirstLetterToUppercase = false;
+  SetFirstLetterToUppercase(false);
   QWidget window;
   InputList control(&window);
   QWidget neighbour(&window);

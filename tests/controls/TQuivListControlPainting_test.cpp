@@ -215,7 +215,7 @@ TEST_F(ListPainting, TheCoverCacheIsLockedOnlyWhileItDrawsAndFreedWhenItFails) {
 }
 
 TEST_F(ListPainting, PageArrowsShowWhereRowsLieBeyondTheVisibleOnes) {
-  setFirstLetterToUppercase = false;
+  SetFirstLetterToUppercase(false);
   for (int i = 0; i < 8; ++i) {
     control.Tree().AddSong(QStringLiteral("R%1").arg(i), QStringLiteral("a"),
                            makeSong(QStringLiteral("/m/%1.mp3").arg(i), QStringLiteral("Rock")));

@@ -172,7 +172,7 @@ TEST(TQuivListControl, EventsReachTheOwnerOnlyForARealRow) {
 }
 
 TEST(TQuivListControl, TheImportThreadFillsTheTreeWhileTheControlUpdates) {
-  setFirstLetterToUppercase = false;
+  SetFirstLetterToUppercase(false);
   TestListControl control;
   control.BeginUpdate();
   std::thread import([&] {
@@ -191,7 +191,7 @@ TEST(TQuivListControl, TheImportThreadFillsTheTreeWhileTheControlUpdates) {
 }
 
 TEST(TQuivListControl, TheAutoToggleChoosesASubRowButNeverExpandsAHeader) {
-  setFirstLetterToUppercase = false;
+  SetFirstLetterToUppercase(false);
   TestListControl control;
   QSignalSpy selected(&control, &TQuivListControl::OnSubItemSelected);
   for (const char* sub : {"a", "b"}) {
@@ -215,7 +215,7 @@ TEST(TQuivListControl, TheAutoToggleChoosesASubRowButNeverExpandsAHeader) {
 }
 
 TEST(TQuivListControl, SwitchingSubItemsOffTakesTheSubRowsAway) {
-  setFirstLetterToUppercase = false;
+  SetFirstLetterToUppercase(false);
   TestListControl control;
   for (const char* sub : {"a", "b"}) {
     control.Tree().AddSong(QStringLiteral("R0"), QString::fromUtf8(sub),

@@ -36,8 +36,8 @@ TEST(FormatDisplayName, WithCapitalisation) {
 }
 
 TEST(FormatDisplayName, TheOneArgumentFormFollowsTheOptionMirror) {
-  setFirstLetterToUppercase = true;
+  SetFirstLetterToUppercase(true);
   EXPECT_EQ(FormatDisplayName(QStringLiteral("the lamps")), QStringLiteral("Lamps, The"));
-  setFirstLetterToUppercase = false;
+  SetFirstLetterToUppercase(false);
   EXPECT_EQ(FormatDisplayName(QStringLiteral("the lamps")), QStringLiteral("lamps, The"));
 }

@@ -32,7 +32,7 @@ void writePicture(const QString& path, int width = 640, int height = 480) {
 }  // namespace
 
 TEST(TSong, ConstructorStoresFieldsInDisplayFormAndStartsUnmeasured) {
-  setFirstLetterToUppercase = false;
+  SetFirstLetterToUppercase(false);
   TSong song(QStringLiteral(" the song "), QStringLiteral("The Lamps"), QStringLiteral("the best of"),
              QStringLiteral("/m/a.mp3"), QStringLiteral("pop"), QStringLiteral("85"), QStringLiteral("07"),
              QStringLiteral("Music"), 215, 4);
@@ -64,7 +64,7 @@ TEST(TSong, YearIsLeftFilledToFourCharacters) {
 }
 
 TEST(TSong, EachTextChangesAloneWhateverItsScript) {
-  setFirstLetterToUppercase = false;
+  SetFirstLetterToUppercase(false);
   using Getter = QString (TSong::*)() const;
   using Setter = void (TSong::*)(const QString&);
   const struct {
@@ -121,7 +121,7 @@ TEST(TSong, TheFileNameReadsWholeWhileAnotherThreadEditsTags) {
 // gives its slab back when it goes.
 TEST(TSong, ASongWithItsTextsInASlabReadsAndChangesAsAnyOther) {
   if (!HugePageSlabs::Enabled()) GTEST_SKIP() << "slabs are off where the memory is checked";
-  setFirstLetterToUppercase = true;
+  SetFirstLetterToUppercase(true);
   const TSong::Utf8Texts texts{"the title", "\xc3\x85rtist", "Album", "/m/\xc3\xa4/song.mp3", "Pop", "85", "3"};
   const TSong onHeap(texts, QStringLiteral("Music"), 180, 2, true);
   const std::size_t slabsBefore = HugePageSlabs::LiveSlabs();

@@ -37,8 +37,8 @@ QStringList messages(const std::vector<LibraryFile::LineComplaint>& complaints, 
 
 // Restores the capitalisation option whatever a test set.
 struct CapitalsScope {
-  bool saved = setFirstLetterToUppercase.load();
-  ~CapitalsScope() { setFirstLetterToUppercase = saved; }
+  bool saved = FirstLetterToUppercase();
+  ~CapitalsScope() { SetFirstLetterToUppercase(saved); }
 };
 }  // namespace
 
@@ -71,7 +71,7 @@ TEST(ImportChunks, Utf8ParserMakesTheSongsOfTheTextParser) {
   };
   CapitalsScope scope;
   for (const bool capitals : {false, true}) {
-    setFirstLetterToUppercase = capitals;
+    SetFirstLetterToUppercase(capitals);
     int number = 0;
     for (const char* text : lines) {
       ++number;
@@ -188,7 +188,7 @@ QByteArray mixedLibrary() {
 TEST(ImportChunks, AnyNumberOfWorkersGivesTheLineByLineImport) {
   const QByteArray bytes = mixedLibrary();
   CapitalsScope scope;
-  setFirstLetterToUppercase = true;
+  SetFirstLetterToUppercase(true);
   const struct {
     QStringList roots;
     int sortMode;

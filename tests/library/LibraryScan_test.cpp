@@ -384,9 +384,9 @@ TEST_F(ScanFixture, ExitDuringARebuildKeepsTheLibraryFileAndAStoppedWalkDelivers
   // The operator's rebuild empties the library first; the exit comes before its walk ends.
   library = RecordingTarget();
   ASSERT_TRUE(scan->FindSongs("All"));
-  CleanUpStarted = true;
+  ApplicationClosing = true;
   EXPECT_FALSE(LibraryCleanUp::CleanUpAtExit(nullptr, scan.get(), library, state));
-  CleanUpStarted = false;
+  ApplicationClosing = false;
   EXPECT_EQ(readFileBytes(LibraryFile::DatabasePath()), complete);
 
   // Whatever the stopped walk had handed over stays out of the next scan.
