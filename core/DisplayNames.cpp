@@ -46,6 +46,10 @@ bool ReadFirstLetterToUppercaseOption() {
   return on;
 }
 
+void SetFirstLetterToUppercase(bool on) { firstLetterToUppercase.store(on, std::memory_order_relaxed); }
+
+bool FirstLetterToUppercase() { return firstLetterToUppercase.load(std::memory_order_relaxed); }
+
 QString FormatDisplayName(const QString& text) {
   return FormatDisplayName(text, FirstLetterToUppercase());
 }
