@@ -25,12 +25,14 @@
 #include "core/ProcessValues.h"
 #include "core/TSong.h"
 #include "library/ImportState.h"
+#include "library/LibraryCategories.h"
 #include "library/LibraryScan.h"
 #include "library/LibraryTarget.h"
 #include "library/MusicRoots.h"
 #include "library/SongFromFile.h"
 #include "library/TFileScannerThread.h"
 #include "library/TagAccess.h"
+#include "tests/library/FakeScanPartners.h"
 #include "tests/support/AudioFixtures.h"
 
 namespace {
@@ -149,8 +151,11 @@ int main(int argc, char** argv) {
   QElapsedTimer t;
   MusicRoots roots;
   roots.AddRow({"Small", small, true});
-  LibraryScanHooks hooks;
-  hooks.createSong = [&](const QString& path, const QString& root, const QString& name) {
+  // The layout the player files songs in; nothing outside the library is reached.
+  FakeScanPartners partners;
+  partners.sortMode = kSortArtistAlbumCovers;
+  const LibraryScan::SongCreator createSong = [&](const QString& path, const QString& root,
+                                                  const QString& name) {
     return CreateSongFromFile(path, root, name, context);
   };
   std::atomic<bool> noStop{false};
@@ -179,7 +184,7 @@ int main(int argc, char** argv) {
       for (size_t i = 0; i < readerCounts.size(); ++i) {
         HashTarget rebuilt;
         ImportState rebuiltState;
-        LibraryScan scan(rebuilt, rebuiltState, roots, hooks);
+        LibraryScan scan(rebuilt, rebuiltState, roots, partners, createSong);
         scan.SetTagReaders(readerCounts[i]);
         cpu = cpuMs();
         t.restart();
@@ -219,8 +224,8 @@ int main(int argc, char** argv) {
   }
   ImportState bigState;
   bigState.libraryComplete = true;
-  LibraryScanHooks bigHooks = hooks;
-  bigHooks.createSong = [&](const QString& path, const QString& root, const QString& name) {
+  const LibraryScan::SongCreator bigCreateSong = [&](const QString& path, const QString& root,
+                                                     const QString& name) {
     SongFileContext c;
     c.rootPaths = {big};
     c.rootNames = {"Big"};
@@ -264,7 +269,7 @@ int main(int argc, char** argv) {
     copy.songs.detach();
     ImportState copyState;
     copyState.libraryComplete = true;
-    LibraryScan scan(copy, copyState, bigRoots, bigHooks);
+    LibraryScan scan(copy, copyState, bigRoots, partners, bigCreateSong);
     cpu = cpuMs();
     t.restart();
     runScan(scan, "Refresh_All");

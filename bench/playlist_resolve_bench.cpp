@@ -56,12 +56,26 @@ int main(int argc, char** argv) {
   out.write(PlaylistLines::Write(lines));
   out.close();
 
+  // The library's songs by file name; no queue, nothing plays.
+  struct LibraryOnly : PlaylistPartners {
+    BrowseTreeTarget& target;
+    const QStringList& paths;
+    const QStringList& names;
+    LibraryOnly(BrowseTreeTarget& t, const QStringList& p, const QStringList& n)
+        : target(t), paths(p), names(n) {}
+    TSongPtr LibrarySong(const QString& path) override { return target.GetSong(path); }
+    TSongPtr SongFromFile(const QString&) override { return nullptr; }
+    QStringList RootPaths() override { return paths; }
+    QStringList RootNames() override { return names; }
+    int SongDuration(const TSongPtr& song) override { return song->GetDuration(); }
+    PlaylistQueue* Queue() override { return nullptr; }
+    void ShowMissingFileInfo(const TSongPtr&) override {}
+    bool SomethingPlaying() override { return false; }
+    void NextSong() override {}
+    void StopRadio(bool) override {}
+  } partners(target, rootPaths, rootNames);
   TPlaylistManagerForm form;
-  PlaylistHooks hooks;
-  hooks.librarySong = [&target](const QString& path) { return target.GetSong(path); };
-  hooks.rootPaths = [&] { return rootPaths; };
-  hooks.rootNames = [&] { return rootNames; };
-  form.SetHooks(hooks);
+  form.SetPartners(partners);
 
   // The index is built once per library, not per playlist: timed apart.
   QElapsedTimer indexTimer;

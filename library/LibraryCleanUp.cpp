@@ -1,6 +1,7 @@
 #include "library/LibraryCleanUp.h"
 
 #include "core/LibraryScanMode.h"
+#include "library/LibraryCleanUpPartners.h"
 #include "library/LibraryExport.h"
 #include "library/LibraryScan.h"
 #include "library/TImportThread.h"
@@ -8,28 +9,28 @@
 
 namespace LibraryCleanUp {
 
-void CleanUpSongs(int rootIndex, bool remove, const LibraryCleanUpHooks& hooks) {
+void CleanUpSongs(int rootIndex, bool remove, LibraryCleanUpPartners& partners) {
   Log::MethodScope scope(QStringLiteral("CleanUpSongs"));
   Log::message(QStringLiteral("CleanUpSongs: index=<%1>, remove=<%2>")
                    .arg(rootIndex)
                    .arg(remove ? QStringLiteral("True") : QStringLiteral("False")));
-  const bool timerRan = hooks.stopSecondTimer ? hooks.stopSecondTimer() : false;
-  if (hooks.stopReaders) hooks.stopReaders();
-  if (hooks.stopCurrentSong) hooks.stopCurrentSong();
-  if (hooks.beginUpdate) hooks.beginUpdate();
-  if (hooks.clearHistoryAndQueue) hooks.clearHistoryAndQueue();
-  if (hooks.freePreview) hooks.freePreview();
-  if (hooks.clearSongList) hooks.clearSongList();
-  if (hooks.clearTree) hooks.clearTree(rootIndex, remove);
-  if (hooks.clearPlayedSongs) hooks.clearPlayedSongs();
+  const bool timerRan = partners.StopSecondTimer();
+  partners.StopReaders();
+  partners.StopCurrentSong();
+  partners.BeginUpdate();
+  partners.ClearHistoryAndQueue();
+  partners.FreePreview();
+  partners.ClearSongList();
+  partners.ClearTree(rootIndex, remove);
+  partners.ClearPlayedSongs();
   Log::message(QStringLiteral("CleanUpSongs: Done"));
-  if (hooks.endUpdate) hooks.endUpdate();
+  partners.EndUpdate();
   // A scan refills the library right after; the playlist waits for it.
   if (LibraryScanMode == 0) {
-    if (hooks.reloadPlaylist) hooks.reloadPlaylist();
-    if (hooks.refreshPlaylistManager) hooks.refreshPlaylistManager();
+    partners.ReloadPlaylist();
+    partners.RefreshPlaylistManager();
   }
-  if (hooks.restoreSecondTimer) hooks.restoreSecondTimer(timerRan);
+  partners.RestoreSecondTimer(timerRan);
 }
 
 bool CleanUpAtExit(TImportThread* importThread, LibraryScan* scan, LibraryTarget& library,

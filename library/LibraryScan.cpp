@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <stdexcept>
 
 #include "core/CompanionFolderCache.h"
 #include "core/FileSizeCaps.h"
@@ -13,6 +14,7 @@
 #include "library/LibraryExport.h"
 #include "library/LibraryFile.h"
 #include "library/LibraryImport.h"
+#include "library/LibraryScanPartners.h"
 #include "library/LibraryTarget.h"
 #include "library/MalformedLineLog.h"
 #include "library/MusicRootPos.h"
@@ -21,12 +23,15 @@
 #include "platform/log/Log.h"
 
 LibraryScan::LibraryScan(LibraryTarget& library, ImportState& importState, const MusicRoots& roots,
-                         LibraryScanHooks hooks, QObject* parent)
+                         LibraryScanPartners& partners, SongCreator createSong, QObject* parent)
     : QObject(parent),
       library_(library),
       importState_(importState),
       roots_(roots),
-      hooks_(std::move(hooks)) {}
+      partners_(partners),
+      createSong_(std::move(createSong)) {
+  if (!createSong_) throw std::invalid_argument("LibraryScan needs a song creator");
+}
 
 LibraryScan::~LibraryScan() { StopAndWait(); }
 
@@ -46,7 +51,7 @@ bool LibraryScan::FindSongs(const QString& mode, int rowIndex) {
     Log::message(QStringLiteral("FindSongs: A scan runs already"));
     return false;
   }
-  if (hooks_.stopReaders) hooks_.stopReaders();
+  partners_.StopReaders();
   // The folders are walked afresh: so are the covers and graphics beside the songs.
   CompanionFolderCache::Forget();
   const QStringList roots = roots_.GetRootPaths(true);
@@ -65,14 +70,13 @@ bool LibraryScan::FindSongs(const QString& mode, int rowIndex) {
   completeBefore_ = importState_.libraryComplete;
   if (!refresh) importState_.libraryComplete = false;
   LibraryScanMode = mode_;
-  if (hooks_.prelude) hooks_.prelude();
+  partners_.ClearSongList();
   library_.BeginUpdate();
   if (all) {
     for (const QString& caption : roots_.RowCaptions()) library_.AddSubLibrary(caption, -1);
   } else if (!refresh) {
     library_.AddSubLibrary(roots_.GetRootName(mode), rowIndex);
   }
-  if (hooks_.scanIntervals) hooks_.scanIntervals(true);
   std::vector<TSongPtr> known;
   if (refresh) {
     known = library_.GetAllSongs();
@@ -87,16 +91,14 @@ bool LibraryScan::FindSongs(const QString& mode, int rowIndex) {
 }
 
 void LibraryScan::start(const QStringList& roots, std::vector<TSongPtr> known) {
-  TFileScannerThread::SongMaker maker;
-  if (hooks_.createSong) {
-    // The roots are copied for the worker: the list may change on the GUI thread meanwhile.
-    const QStringList rootPaths = roots_.GetRootPaths(true);
-    const QStringList rootNames = roots_.GetRootNames(true);
-    maker = [create = hooks_.createSong, rootPaths, rootNames](const QString& root, const QString& path) {
-      const int at = rootPaths.indexOf(root);
-      return create(path, root, at >= 0 ? rootNames.at(at) : MusicRoots::kUnknown);
-    };
-  }
+  // The roots are copied for the worker: the list may change on the GUI thread meanwhile.
+  const QStringList rootPaths = roots_.GetRootPaths(true);
+  const QStringList rootNames = roots_.GetRootNames(true);
+  TFileScannerThread::SongMaker maker = [create = createSong_, rootPaths, rootNames](const QString& root,
+                                                                                     const QString& path) {
+    const int at = rootPaths.indexOf(root);
+    return create(path, root, at >= 0 ? rootNames.at(at) : MusicRoots::kUnknown);
+  };
   thread_ = std::make_unique<TFileScannerThread>(roots, TFileScannerThread::MediaMasks(), std::move(maker),
                                                  std::move(known));
   if (tagReaders_ > 0) thread_->SetTagReaders(tagReaders_);
@@ -134,8 +136,7 @@ void LibraryScan::fileSong(const FoundFile& file) {
   // would walk it once per song.)
   if (mode_ == 2 && library_.GetSong(file.path)) return;
   QString category, subCategory;
-  GetCategories(hooks_.sortMode ? hooks_.sortMode() : kSortArtistAlbumCovers, category, subCategory,
-                *file.song);
+  GetCategories(partners_.SortMode(), category, subCategory, *file.song);
   library_.AddSong(category, subCategory, file.song, false);
   if (Log::detailedEnabled()) Log::detail(QStringLiteral("Song added to library: <%1>").arg(file.path));
 }
@@ -170,21 +171,21 @@ void LibraryScan::applyRefresh(const ScanOutcome& outcome) {
   const qsizetype changes = pendingNew_.size() + gone.size();
   if (changes == 0) return;
   Log::message(QStringLiteral("Found %1 changes while refreshing").arg(changes));
-  if (hooks_.lockQueue) hooks_.lockQueue();
+  partners_.LockQueue();
   for (const FoundFile& file : pendingNew_) {
     fileSong(file);
     Log::detail(QStringLiteral("Song added <%1>").arg(file.path));
   }
   for (const QString& path : gone) {
     const TSongPtr song = library_.GetSong(path);
-    if (!song || (hooks_.isCurrentSong && hooks_.isCurrentSong(song))) continue;
-    if (hooks_.removeFromQueue) hooks_.removeFromQueue(song);
+    if (!song || partners_.IsCurrentSong(song)) continue;
+    partners_.RemoveFromQueue(song);
     QString category, subCategory;
-    GetCategories(hooks_.sortMode ? hooks_.sortMode() : kSortArtistAlbumCovers, category, subCategory, *song);
+    GetCategories(partners_.SortMode(), category, subCategory, *song);
     library_.RemoveSong(category, subCategory, song, true);
     Log::detail(QStringLiteral("Song removed <%1>").arg(path));
   }
-  if (hooks_.unlockQueue) hooks_.unlockQueue();
+  partners_.UnlockQueue();
 }
 
 void LibraryScan::keepUnlistedSongs(const ScanOutcome& outcome) {
@@ -199,7 +200,7 @@ void LibraryScan::keepUnlistedSongs(const ScanOutcome& outcome) {
   LibraryFile::LineReader reader(std::move(file.bytes));
   const QStringList rootPaths = roots_.GetRootPaths(true);
   const QStringList rootNames = roots_.GetRootNames(true);
-  const int sortMode = hooks_.sortMode ? hooks_.sortMode() : kSortArtistAlbumCovers;
+  const int sortMode = partners_.SortMode();
   MalformedLineLog complaints(QStringLiteral("FindSongs"));
   QString line;
   int lineNumber = 0;
@@ -236,11 +237,9 @@ void LibraryScan::scanDone(const ScanOutcome& outcome) {
   if (!unlisted.isEmpty()) {
     Log::message(
         QStringLiteral("FindSongs: Not available, their songs are kept <%1>").arg(unlisted.join(", ")));
-    if (hooks_.hint) {
-      hooks_.hint(Translate(QStringLiteral("Error")),
-                  Translate(QStringLiteral("Some of your music roots are unavailable!")) + QLatin1Char(' ') +
-                      unlisted.join(QStringLiteral(", ")));
-    }
+    partners_.Hint(Translate(QStringLiteral("Error")),
+                   Translate(QStringLiteral("Some of your music roots are unavailable!")) + QLatin1Char(' ') +
+                       unlisted.join(QStringLiteral(", ")));
   }
   if (mode_ == 2) applyRefresh(outcome);
   if (mode_ == 1 && !outcome.stopped && !unlisted.isEmpty()) keepUnlistedSongs(outcome);
@@ -257,12 +256,11 @@ void LibraryScan::scanDone(const ScanOutcome& outcome) {
   // one-root rebuild gives back what the library was before.
   if (mode_ == 1 && !outcome.stopped) importState_.libraryComplete = fullRebuild_ || completeBefore_;
   LibraryExport::ExportLibrary(library_, importState_);
-  if (hooks_.refreshPlaylistManager) hooks_.refreshPlaylistManager();
+  partners_.RefreshPlaylistManager();
   LibraryScanMode = 0;
   mode_ = 0;
-  if (hooks_.afterScan) hooks_.afterScan();
+  partners_.AfterScan();
   if (importState_.Value() == ImportState::kImporting) importState_.SetImportState(ImportState::kImportDone);
-  if (hooks_.scanIntervals) hooks_.scanIntervals(false);
   Log::message(QStringLiteral("Refresh done"));
   emit ScanFinished();
 }

@@ -15,36 +15,20 @@
 #include "library/TFileScannerThread.h"
 
 class ImportState;
+class LibraryScanPartners;
 class LibraryTarget;
 class MusicRoots;
-
-struct LibraryScanHooks {
-  // Makes a song of a found file; called on the scanner thread (tag reading).
-  std::function<TSongPtr(const QString& path, const QString& rootPath, const QString& rootName)> createSong;
-  std::function<int()> sortMode;
-  // Stops what reads the library: the cover thread, the playlist manager's
-  // library thread and the preview stream.
-  std::function<void()> stopReaders;
-  // Empties the song list and parks the cover window.
-  std::function<void()> prelude;
-  // Slow repaints while scanning (true), normal ones after (false).
-  std::function<void(bool scanning)> scanIntervals;
-  std::function<bool(const TSongPtr&)> isCurrentSong;
-  std::function<void(const TSongPtr&)> removeFromQueue;  // called with the queue lock held
-  std::function<void()> lockQueue;
-  std::function<void()> unlockQueue;
-  std::function<void()> refreshPlaylistManager;
-  // The dialog's controls again, the ready flag, "No songs chosen!" and so on.
-  std::function<void()> afterScan;
-  // A balloon for the operator: title, text.
-  std::function<void(const QString&, const QString&)> hint;
-};
 
 class LibraryScan : public QObject {
   Q_OBJECT
  public:
+  // Makes a song of a found file; called on the scanner's tag-reading threads.
+  using SongCreator =
+      std::function<TSongPtr(const QString& path, const QString& rootPath, const QString& rootName)>;
+
+  // createSong must not be empty: a scan without it would file nothing.
   LibraryScan(LibraryTarget& library, ImportState& importState, const MusicRoots& roots,
-              LibraryScanHooks hooks, QObject* parent = nullptr);
+              LibraryScanPartners& partners, SongCreator createSong, QObject* parent = nullptr);
   ~LibraryScan() override;
 
   // "All", "Refresh_All" or a root folder; rowIndex places a one-root rebuild's
@@ -72,7 +56,8 @@ class LibraryScan : public QObject {
   LibraryTarget& library_;
   ImportState& importState_;
   const MusicRoots& roots_;
-  LibraryScanHooks hooks_;
+  LibraryScanPartners& partners_;
+  SongCreator createSong_;
   std::unique_ptr<TFileScannerThread> thread_;
   int mode_ = 0;
   int tagReaders_ = 0;

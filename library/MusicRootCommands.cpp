@@ -1,7 +1,6 @@
 #include "library/MusicRootCommands.h"
 
 #include <QFileInfo>
-#include <utility>
 
 #include "core/ProcessValues.h"
 #include "core/Translator.h"
@@ -9,20 +8,18 @@
 
 const QString MusicRootCommands::kAddTitle = QStringLiteral("Adding music root");
 
-MusicRootCommands::MusicRootCommands(MusicRoots& roots, MusicRootHooks hooks)
-    : roots_(roots), hooks_(std::move(hooks)) {}
+MusicRootCommands::MusicRootCommands(MusicRoots& roots, MusicRootLibrary& library, MusicRootDialog& dialog)
+    : roots_(roots), library_(library), dialog_(dialog) {}
 
-bool MusicRootCommands::scanRunning() const { return hooks_.scanMode && hooks_.scanMode() != 0; }
+bool MusicRootCommands::scanRunning() const { return library_.ScanMode() != 0; }
 
-void MusicRootCommands::warn(const QString& text) const {
-  if (hooks_.warn) hooks_.warn(Translate(kAddTitle), text);
-}
+void MusicRootCommands::warn(const QString& text) const { dialog_.Warn(Translate(kAddTitle), text); }
 
 bool MusicRootCommands::AddRootButtonClick() {
   if (scanRunning()) return false;
   Log::MethodScope scope(QStringLiteral("AddMusicRoot"));
   Log::message(QStringLiteral("AddMusicRoot: version=<%1>").arg(WindowsVersion));
-  const QString chosen = hooks_.pickFolder ? hooks_.pickFolder() : QString();
+  const QString chosen = dialog_.PickFolder();
   if (chosen.isEmpty()) {
     Log::message(QStringLiteral("AddMusicRoot: Cancel chosen 1"));
     return false;
@@ -37,16 +34,16 @@ bool MusicRootCommands::AddRootButtonClick() {
   const QString folder = MusicRoots::NormalizedFolder(chosen);
   Log::message(QStringLiteral("AddMusicRoot: Showing root name form"));
   const QString proposal = QFileInfo(folder).fileName().left(999);
-  const QString name = (hooks_.askName ? hooks_.askName(folder, proposal) : proposal).trimmed();
+  const QString name = dialog_.AskName(folder, proposal).trimmed();
   if (const QString problem = roots_.CheckNewName(name); !problem.isEmpty()) {
     warn(problem);
     return false;
   }
   roots_.AddRow({name, folder, true});
-  if (hooks_.disableControls) hooks_.disableControls();
-  if (hooks_.addSubLibrary) hooks_.addSubLibrary(name);
-  if (hooks_.findSongs) hooks_.findSongs(folder);
-  if (hooks_.closeDialog) hooks_.closeDialog();
+  dialog_.DisableControls();
+  library_.AddSubLibrary(name);
+  library_.FindSongs(folder);
+  dialog_.CloseDialog();
   Log::message(QStringLiteral("AddMusicRoot: Done"));
   return true;
 }
@@ -57,53 +54,53 @@ bool MusicRootCommands::DeleteRootButtonClick(int selectedRow) {
   // The row goes with its folder-to-name entry, so the same folder can be
   // added again under another name in this run.
   roots_.RemoveRow(selectedRow);
-  if (hooks_.setSubLibrary) hooks_.setSubLibrary(0);
-  if (hooks_.cleanUpSongs) hooks_.cleanUpSongs(selectedRow, true);
+  library_.SetSubLibrary(0);
+  library_.CleanUpSongs(selectedRow, true);
   return true;
 }
 
 void MusicRootCommands::RebuildLibraryButtonClick(int selectedRow) {
   if (scanRunning()) return;
   Log::message(QStringLiteral("Rebuild library clicked"));
-  if (hooks_.disableControls) hooks_.disableControls();
+  dialog_.DisableControls();
   Log::message(QStringLiteral("Components disabled"));
-  if (hooks_.closeDialog) hooks_.closeDialog();
+  dialog_.CloseDialog();
   if (roots_.IsLocalRow(selectedRow)) {
     const QString folder = roots_.Row(selectedRow).path;
     Log::message(QStringLiteral("Rebuilding path=<%1>").arg(folder));
-    if (hooks_.setSubLibrary) hooks_.setSubLibrary(0);
-    if (hooks_.cleanUpSongs) hooks_.cleanUpSongs(selectedRow, false);
-    if (hooks_.findSongs) hooks_.findSongs(folder);
+    library_.SetSubLibrary(0);
+    library_.CleanUpSongs(selectedRow, false);
+    library_.FindSongs(folder);
   } else {
     // Row 0 and the streaming row have no folder to walk: rebuild everything.
     Log::message(QStringLiteral("Rebuilding all"));
-    if (hooks_.cleanUpSongs) hooks_.cleanUpSongs(-1, false);
-    if (hooks_.findSongs) hooks_.findSongs(QStringLiteral("All"));
+    library_.CleanUpSongs(-1, false);
+    library_.FindSongs(QStringLiteral("All"));
   }
 }
 
 void MusicRootCommands::RefreshLibraryButtonClick() {
   if (scanRunning()) return;
   Log::message(QStringLiteral("Refresh library clicked"));
-  if (hooks_.disableControls) hooks_.disableControls();
+  dialog_.DisableControls();
   Log::message(QStringLiteral("Components disabled"));
-  if (hooks_.closeDialog) hooks_.closeDialog();
+  dialog_.CloseDialog();
   Log::message(QStringLiteral("Refreshing all"));
-  if (hooks_.findSongs) hooks_.findSongs(QStringLiteral("Refresh_All"));
+  library_.FindSongs(QStringLiteral("Refresh_All"));
 }
 
 void MusicRootCommands::RootsListViewItemChecked(int row, bool checked) {
   if (row < 0 || row >= roots_.Count() || roots_.Row(row).path.isEmpty()) return;
   if (roots_.Row(row).path == MusicRoots::kSpotify) {
-    if (checked && !(hooks_.streamingSwitchOn && hooks_.streamingSwitchOn())) checked = false;
+    if (checked && !dialog_.StreamingSwitchOn()) checked = false;
     roots_.SetChecked(row, checked);
-    if (hooks_.showSubLibrary) hooks_.showSubLibrary(row, checked);
+    library_.ShowSubLibrary(row, checked);
     return;
   }
-  if (hooks_.disableControls) hooks_.disableControls();
+  dialog_.DisableControls();
   Log::message(QStringLiteral("RootsListBoxStateChange(%1)").arg(row));
   if (row != 0 && checked && !QFileInfo(roots_.Row(row).path).isDir()) checked = false;
   roots_.SetChecked(row, checked);
-  if (hooks_.showSubLibrary) hooks_.showSubLibrary(row, checked);
-  if (hooks_.enableControls) hooks_.enableControls();
+  library_.ShowSubLibrary(row, checked);
+  dialog_.EnableControls();
 }

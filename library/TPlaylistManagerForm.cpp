@@ -1,34 +1,47 @@
 #include "library/TPlaylistManagerForm.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QPushButton>
 #include <QRandomGenerator>
 
 #include "core/FileSizeCaps.h"
 #include "core/ProcessValues.h"
-#include "core/ShowMessageDialog.h"
 #include "core/TPropertyStorage.h"
 #include "core/Translator.h"
 #include "library/PlaylistLines.h"
+#include "library/PlaylistQueue.h"
+#include "library/QtPlaylistDialogs.h"
 #include "platform/files/RegularFile.h"
 #include "platform/files/SavedFile.h"
 #include "platform/log/Log.h"
-#include "playback/TMyQueue.h"
 
 namespace {
 
 const QString kManagerSection = QStringLiteral("PlaylistManagerForm");
 const QString kLastPlaylist = QStringLiteral("LastPlaylist");
 
+// The manager before the player attaches: no library, no roots, no queue;
+// a song's play time is what the song knows.
+class DetachedPartners : public PlaylistPartners {
+ public:
+  TSongPtr LibrarySong(const QString&) override { return nullptr; }
+  TSongPtr SongFromFile(const QString&) override { return nullptr; }
+  QStringList RootPaths() override { return {}; }
+  QStringList RootNames() override { return {}; }
+  int SongDuration(const TSongPtr& song) override { return song->GetDuration(); }
+  PlaylistQueue* Queue() override { return nullptr; }
+  void ShowMissingFileInfo(const TSongPtr&) override {}
+  bool SomethingPlaying() override { return false; }
+  void NextSong() override {}
+  void StopRadio(bool) override {}
+};
+
 // Holds the queue lock for a scope; nothing when the queue does not exist yet.
 class QueueLock {
  public:
-  explicit QueueLock(TMyQueue* queue) : queue_(queue) {
+  explicit QueueLock(PlaylistQueue* queue) : queue_(queue) {
     if (queue_) queue_->LockSongs();
   }
   ~QueueLock() {
@@ -38,7 +51,7 @@ class QueueLock {
   QueueLock& operator=(const QueueLock&) = delete;
 
  private:
-  TMyQueue* queue_;
+  PlaylistQueue* queue_;
 };
 
 QByteArray readPlaylistFile(const QString& path) {
@@ -76,7 +89,12 @@ bool writeKeepingBackup(const QString& target, const QString& backup, const QByt
 
 }  // namespace
 
-TPlaylistManagerForm::TPlaylistManagerForm(QWidget* owner) : QWidget(owner) {
+TPlaylistManagerForm::TPlaylistManagerForm(QWidget* owner)
+    : QWidget(owner),
+      detachedPartners_(std::make_unique<DetachedPartners>()),
+      qtDialogs_(std::make_unique<QtPlaylistDialogs>(this)),
+      partners_(detachedPartners_.get()),
+      dialogs_(qtDialogs_.get()) {
   setObjectName(QStringLiteral("PlaylistManagerForm"));
   loadButton = new QPushButton(QStringLiteral("Load"), this);
   loadButton->setObjectName(QStringLiteral("loadButton"));
@@ -90,51 +108,10 @@ TPlaylistManagerForm::TPlaylistManagerForm(QWidget* owner) : QWidget(owner) {
   connect(&playlist_, &PlaylistModel::TotalChanged, this,
           [this] { emit TotalLabelChanged(TotalLabelText()); });
 
-  hooks_.rootPaths = [] { return QStringList(); };
-  hooks_.rootNames = [] { return QStringList(); };
-  hooks_.songDuration = [](const TSongPtr& song) { return song->GetDuration(); };
-  hooks_.choosePlaylistFile = [this](const QString& folder) {
-    if (!MayAskNow(QStringLiteral("Choose a playlist in ") + folder)) return QString();
-    QFileDialog dialog(this, QString(), folder, QStringLiteral("The Qorvane PlayList (*.qvp)"));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(QStringLiteral("qvp"));
-    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
-               ? dialog.selectedFiles().first()
-               : QString();
-  };
-  hooks_.askPlaylistName = [this](const QString& caption, const QString& prompt) {
-    if (!MayAskNow(caption + QStringLiteral(": ") + prompt)) return QString();
-    return QInputDialog::getText(this, caption, prompt);
-  };
-  hooks_.beep = [] { QApplication::beep(); };
-  hooks_.message = [](const QString& text, const QString& caption, int flags) {
-    ShowMessageDialog(text, caption, flags);
-  };
-
   QDir().mkpath(PlaylistsFolder());
 }
 
 TPlaylistManagerForm::~TPlaylistManagerForm() = default;
-
-void TPlaylistManagerForm::SetHooks(const PlaylistHooks& hooks) {
-  auto take = [](auto& mine, const auto& given) {
-    if (given) mine = given;
-  };
-  take(hooks_.librarySong, hooks.librarySong);
-  take(hooks_.songFromFile, hooks.songFromFile);
-  take(hooks_.rootPaths, hooks.rootPaths);
-  take(hooks_.rootNames, hooks.rootNames);
-  take(hooks_.songDuration, hooks.songDuration);
-  take(hooks_.queue, hooks.queue);
-  take(hooks_.showMissingFileInfo, hooks.showMissingFileInfo);
-  take(hooks_.somethingPlaying, hooks.somethingPlaying);
-  take(hooks_.nextSong, hooks.nextSong);
-  take(hooks_.stopRadio, hooks.stopRadio);
-  take(hooks_.choosePlaylistFile, hooks.choosePlaylistFile);
-  take(hooks_.askPlaylistName, hooks.askPlaylistName);
-  take(hooks_.beep, hooks.beep);
-  take(hooks_.message, hooks.message);
-}
 
 QString TPlaylistManagerForm::PlaylistsFolder() { return DATADIR + QStringLiteral("/playlists"); }
 
@@ -152,12 +129,12 @@ QString TPlaylistManagerForm::TotalLabelText() const {
 // --- Writing --------------------------------------------------------------------------------------
 
 void TPlaylistManagerForm::saveNextSong(QStringList& lines, const TSongPtr& song) {
-  lines << PlaylistLines::LineFor(song->GetFileName(), song->GetCategory(), hooks_.rootPaths(),
-                                  hooks_.rootNames());
+  lines << PlaylistLines::LineFor(song->GetFileName(), song->GetCategory(), partners_->RootPaths(),
+                                  partners_->RootNames());
 }
 
 void TPlaylistManagerForm::saveButtonClick(QObject* sender) {
-  TMyQueue* queue = hooks_.queue ? hooks_.queue() : nullptr;
+  PlaylistQueue* queue = partners_->Queue();
   QueueLock lock(queue);
   if (sender)
     savePlaylistView();
@@ -179,13 +156,13 @@ QString TPlaylistManagerForm::CheckPlaylistName(const QString& name) {
 
 void TPlaylistManagerForm::savePlaylistView() {
   if (playlist_.Count() == 0) return;
-  const QString name = hooks_.askPlaylistName(Tr(QStringLiteral("Saving Playlist")),
-                                              Tr(QStringLiteral("Enter the name of the playlist")));
+  const QString name = dialogs_->AskPlaylistName(Tr(QStringLiteral("Saving Playlist")),
+                                                 Tr(QStringLiteral("Enter the name of the playlist")));
   if (name == QStringLiteral("0") || name.trimmed().isEmpty()) return;
   const QString refusal = CheckPlaylistName(name);
   if (!refusal.isEmpty()) {
     Log::error(QStringLiteral("Playlist name refused <") + name + QStringLiteral(">: ") + refusal);
-    hooks_.message(Tr(refusal), Tr(QStringLiteral("Saving Playlist")), 48);
+    dialogs_->Message(Tr(refusal), Tr(QStringLiteral("Saving Playlist")), 48);
     return;
   }
   QStringList lines;
@@ -196,15 +173,15 @@ void TPlaylistManagerForm::savePlaylistView() {
   QString error;
   if (!writeKeepingBackup(target, backup, PlaylistLines::Write(lines), error)) {
     Log::error(QStringLiteral("Unable to save playlist <") + target + QStringLiteral(">: ") + error);
-    hooks_.message(Tr(QStringLiteral("Unable to save the playlist")) + QStringLiteral(" <") + target +
-                       QStringLiteral(">"),
-                   Tr(QStringLiteral("Saving Playlist")), 16);
+    dialogs_->Message(Tr(QStringLiteral("Unable to save the playlist")) + QStringLiteral(" <") + target +
+                          QStringLiteral(">"),
+                      Tr(QStringLiteral("Saving Playlist")), 16);
   }
 }
 
 void TPlaylistManagerForm::saveQueueFile() {
   hide();
-  TMyQueue* queue = hooks_.queue ? hooks_.queue() : nullptr;
+  PlaylistQueue* queue = partners_->Queue();
   const int count = queue ? queue->GetQueueCount() : 0;
   const QString path = QueueFile();
   if (savedQueueKept_) {
@@ -249,14 +226,14 @@ QList<TSongPtr> TPlaylistManagerForm::GetPlaylist(const QString& name, bool inPl
   else
     path = name;
   const QStringList lines = PlaylistLines::Read(readPlaylistFile(path));
-  const QStringList rootPaths = hooks_.rootPaths();
-  const QStringList rootNames = hooks_.rootNames();
+  const QStringList rootPaths = partners_->RootPaths();
+  const QStringList rootNames = partners_->RootNames();
   QList<TSongPtr> songs;
   for (const QString& line : lines) {
     const QString file = PlaylistLines::PathOf(line, rootPaths, rootNames);
     if (file.isEmpty()) continue;
-    TSongPtr song = hooks_.librarySong ? hooks_.librarySong(file) : nullptr;
-    if (!song && hooks_.songFromFile && QFileInfo(file).isFile()) song = hooks_.songFromFile(file);
+    TSongPtr song = partners_->LibrarySong(file);
+    if (!song && QFileInfo(file).isFile()) song = partners_->SongFromFile(file);
     if (song) songs << song;
   }
   return songs;
@@ -312,10 +289,10 @@ void TPlaylistManagerForm::restoreQueue() {
 }
 
 void TPlaylistManagerForm::loadChosenFile(QObject* sender) {
-  const QString path = hooks_.choosePlaylistFile(PlaylistsFolder());
+  const QString path = dialogs_->ChoosePlaylistFile(PlaylistsFolder());
   if (path.isEmpty()) return;
   try {
-    if (hooks_.stopRadio) hooks_.stopRadio(true);
+    partners_->StopRadio(true);
     TPropertyStorage::WriteString(kManagerSection, kLastPlaylist, path);
     Log::message(QStringLiteral("Loading playlist: ") + path);
     const bool toRandom = sender != loadButton && sender != appendButton;
@@ -329,7 +306,7 @@ void TPlaylistManagerForm::loadChosenFile(QObject* sender) {
 }
 
 void TPlaylistManagerForm::showFileError() {
-  hooks_.message(
+  dialogs_->Message(
       QStringLiteral("Can't perform one of the following file operations: Open, Seek, Read, Close."),
       QStringLiteral("File Error"), 16);
 }
@@ -396,10 +373,10 @@ void TPlaylistManagerForm::AddToPlaylist(const TSongPtr& song) {
     return;
   }
   if (playlist_.Contains(song.get())) {
-    hooks_.beep();
+    dialogs_->Beep();
     return;
   }
-  int seconds = hooks_.songDuration(song);
+  int seconds = partners_->SongDuration(song);
   if (seconds == 0) {
     Log::message(QStringLiteral("Unable to get song duration for <") + song->GetFileName() +
                  QStringLiteral(">. Setting it to 4min"));
@@ -412,7 +389,7 @@ void TPlaylistManagerForm::clearPlayList() { playlist_.Clear(); }
 
 void TPlaylistManagerForm::addToQueueButtonClick() {
   if (playlist_.Count() == 0) return;
-  TMyQueue* queue = hooks_.queue ? hooks_.queue() : nullptr;
+  PlaylistQueue* queue = partners_->Queue();
   if (!queue) return;
   {
     QueueLock lock(queue);
@@ -423,7 +400,7 @@ void TPlaylistManagerForm::addToQueueButtonClick() {
         // A playlist is the operator's pick, never the player's own.
         song->SetRandomSong(false);
         if (!song->IsSpotify() && !QFileInfo::exists(song->GetFileName())) {
-          if (hooks_.showMissingFileInfo) hooks_.showMissingFileInfo(song);
+          partners_->ShowMissingFileInfo(song);
           continue;
         }
         Log::message(QStringLiteral("Adding song to queue: ") + song->GetFileName());
@@ -438,7 +415,7 @@ void TPlaylistManagerForm::addToQueueButtonClick() {
 
 void TPlaylistManagerForm::playButtonClick() {
   addToQueueButtonClick();
-  if (hooks_.somethingPlaying && hooks_.somethingPlaying() && hooks_.nextSong) hooks_.nextSong();
+  if (partners_->SomethingPlaying()) partners_->NextSong();
   if (isVisible()) hide();
 }
 

@@ -5,16 +5,17 @@
 // it. Everything here runs on the UI thread.
 
 #include <QList>
+#include <QPushButton>
 #include <QWidget>
 #include <atomic>
+#include <memory>
 #include <stdexcept>
 
 #include "controls/LibraryFillProbe.h"
 #include "core/TSong.h"
-#include "library/PlaylistHooks.h"
+#include "library/PlaylistDialogs.h"
 #include "library/PlaylistModel.h"
-
-#include <QPushButton>
+#include "library/PlaylistPartners.h"
 
 // A playlist file that cannot be read.
 class PlaylistFileError : public std::runtime_error {
@@ -37,8 +38,13 @@ class TPlaylistManagerForm : public QWidget, public LibraryFillProbe {
   void StopAndWaitForPlaylistThread() {}
   void RefreshLibrary() {}
 
-  // Fills the player's parts; the defaults stay for what hooks leaves empty.
-  void SetHooks(const PlaylistHooks& hooks);
+  // The running player; it must outlive its use here. Until given, the
+  // manager knows no library and no queue.
+  void SetPartners(PlaylistPartners& partners) { partners_ = &partners; }
+  // The player is going: back to no library and no queue.
+  void DetachPartners() { partners_ = detachedPartners_.get(); }
+  // Replaces the real dialogs (tests); they must outlive their use here.
+  void SetDialogs(PlaylistDialogs& dialogs) { dialogs_ = &dialogs; }
 
   // --- Playlist files and the saved queue ------------------------------------------------------
   // Appends the playlist line of song to lines.
@@ -103,7 +109,10 @@ class TPlaylistManagerForm : public QWidget, public LibraryFillProbe {
   void showFileError();
   QString Tr(const QString& text) const;
 
-  PlaylistHooks hooks_;
+  std::unique_ptr<PlaylistPartners> detachedPartners_;
+  std::unique_ptr<PlaylistDialogs> qtDialogs_;
+  PlaylistPartners* partners_;
+  PlaylistDialogs* dialogs_;
   PlaylistModel playlist_;
   QList<TSongPtr> randomPlaylist;
   std::atomic<bool> shown_{false};

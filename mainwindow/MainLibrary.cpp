@@ -12,14 +12,14 @@
 #include "library/TImportThread.h"
 #include "platform/log/Log.h"
 
-MainLibrary::MainLibrary(TQuivLibraryControl& browser, MusicRoots& roots)
+MainLibrary::MainLibrary(TQuivLibraryControl& browser, MusicRoots& roots, LibraryScanPartners& scanPartners)
     : browser_(browser), roots_(roots), target_(std::make_unique<BrowseTreeTarget>(browser)) {
   import_ = std::make_unique<LibraryImport>(state_, *target_);
-  LibraryScanHooks hooks;
-  hooks.createSong = [this](const QString& path, const QString& rootPath, const QString& rootName) {
-    return CreateSongFromFile(path, rootPath, rootName, PlayerSongFileContext(roots_));
-  };
-  scan_ = std::make_unique<LibraryScan>(*target_, state_, roots_, std::move(hooks));
+  scan_ = std::make_unique<LibraryScan>(
+      *target_, state_, roots_, scanPartners,
+      [this](const QString& path, const QString& rootPath, const QString& rootName) {
+        return CreateSongFromFile(path, rootPath, rootName, PlayerSongFileContext(roots_));
+      });
 }
 
 MainLibrary::~MainLibrary() {

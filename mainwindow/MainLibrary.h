@@ -13,14 +13,16 @@
 class BrowseTreeTarget;
 class LibraryImport;
 class LibraryScan;
+class LibraryScanPartners;
 class TImportThread;
 class TQuivLibraryControl;
 struct LibraryImportInput;
 
 class MainLibrary {
  public:
-  // roots: the settings dialog's roots list, which outlives the library.
-  MainLibrary(TQuivLibraryControl& browser, MusicRoots& roots);
+  // roots: the settings dialog's roots list, which outlives the library;
+  // scanPartners: what the scans reach outside the library, kept as long.
+  MainLibrary(TQuivLibraryControl& browser, MusicRoots& roots, LibraryScanPartners& scanPartners);
   ~MainLibrary();
   MainLibrary(const MainLibrary&) = delete;
   MainLibrary& operator=(const MainLibrary&) = delete;

@@ -41,7 +41,11 @@
 #include "library/TPlaylistManagerForm.h"
 #include "library/TSongSearchForm.h"
 #include "mainwindow/ImportStateCheck.h"
+#include "mainwindow/MainFormCleanUpPartners.h"
 #include "mainwindow/MainFormConstants.h"
+#include "mainwindow/MainFormPlaylistPartners.h"
+#include "mainwindow/MainFormRootLibrary.h"
+#include "mainwindow/MainFormScanPartners.h"
 #include "mainwindow/MainLibrary.h"
 #include "mainwindow/SecondTick.h"
 #include "mainwindow/TCoverForm.h"
@@ -124,8 +128,12 @@ TMainForm::TMainForm(QWidget* owner)
   // Languages; the first request makes the settings dialog.
   LoadLanguage();
   // The library works on the settings dialog's roots.
-  library_ =
-      std::make_unique<MainLibrary>(*ui_->QuivLibraryControl, GetFactory()->GetSettingsForm()->Roots());
+  scanPartners_ = std::make_unique<MainFormScanPartners>(*this);
+  cleanUpPartners_ = std::make_unique<MainFormCleanUpPartners>(*this);
+  rootLibrary_ = std::make_unique<MainFormRootLibrary>(*this);
+  playlistPartners_ = std::make_unique<MainFormPlaylistPartners>(*this);
+  library_ = std::make_unique<MainLibrary>(*ui_->QuivLibraryControl, GetFactory()->GetSettingsForm()->Roots(),
+                                           *scanPartners_);
   BindSettingsForm();
   WakeTickOnImportStates();
 
@@ -586,27 +594,9 @@ void TMainForm::loadQueue() {
 
 TPlaylistManagerForm* TMainForm::PlaylistManager() {
   TPlaylistManagerForm* form = GetFactory()->GetPlaylistManagerForm();
-  if (playlistHooksSet_) return form;
-  playlistHooksSet_ = true;
-  PlaylistHooks hooks;
-  hooks.librarySong = [this](const QString& path) { return library_->Target().GetSong(path); };
-  hooks.songFromFile = [this](const QString& path) {
-    return CreateSongFromFile(path, QStringLiteral("0"), QStringLiteral("0"),
-                              PlayerSongFileContext(library_->Roots()));
-  };
-  hooks.rootPaths = [this] { return library_->Roots().GetRootPaths(true); };
-  hooks.rootNames = [this] { return library_->Roots().GetRootNames(true); };
-  hooks.queue = [this] { return ui_->Queue; };
-  hooks.showMissingFileInfo = [this](const TSongPtr& song) {
-    ShowQueueHint(Translate(QStringLiteral("Error occured!")),
-                  Translate(QStringLiteral("Song not found! Path:")) + QLatin1Char(' ') + song->GetFileName(),
-                  QStringLiteral("0"), QueueHint::kLastingMs);
-  };
-  hooks.somethingPlaying = [] {
-    TAudioHandler* audio = GetFactory()->GetAudioHandler();
-    return audio && audio->IsSomethingPlaying();
-  };
-  form->SetHooks(hooks);
+  if (playlistPartnersSet_) return form;
+  playlistPartnersSet_ = true;
+  form->SetPartners(*playlistPartners_);
   return form;
 }
 

@@ -37,6 +37,10 @@ class TMainForm;
 class AutoChoice;
 class ImportStateCheck;
 class IniDocument;
+class MainFormCleanUpPartners;
+class MainFormPlaylistPartners;
+class MainFormRootLibrary;
+class MainFormScanPartners;
 class MainLibrary;
 class QAction;
 class QMenu;
@@ -318,7 +322,7 @@ class TMainForm : public QWidget {
   void HandleRadioStations();
   void HandleVisuals();
   void loadQueue();
-  // The playlist manager, its hooks into this window set on first use.
+  // The playlist manager, given this window's player on first use.
   TPlaylistManagerForm* PlaylistManager();
 
   // Steps of the tick; the play loop fills those it owns.
@@ -347,6 +351,9 @@ class TMainForm : public QWidget {
   // Lets the settings dialog's option effects act on this window.
   void ConnectOptionTargets();
   friend class MainFormOptionTargets;
+  // The library's partners in this window.
+  friend class MainFormCleanUpPartners;
+  friend class MainFormScanPartners;
 
   // The settings dialog's hand-overs to this window (TMainFormSettings.cpp).
   void BindSettingsForm();
@@ -364,6 +371,11 @@ class TMainForm : public QWidget {
 
   std::unique_ptr<Ui::TMainForm> ui_;
   std::unique_ptr<Translator> translator_;
+  // Made before the library, which scans through them, and kept as long.
+  std::unique_ptr<MainFormScanPartners> scanPartners_;
+  std::unique_ptr<MainFormCleanUpPartners> cleanUpPartners_;
+  std::unique_ptr<MainFormRootLibrary> rootLibrary_;
+  std::unique_ptr<MainFormPlaylistPartners> playlistPartners_;
   std::unique_ptr<MainLibrary> library_;
   std::unique_ptr<SecondTick> tick_;
   std::unique_ptr<ImportStateCheck> importCheck_;
@@ -396,7 +408,7 @@ class TMainForm : public QWidget {
   bool started_ = false;
   bool sessionEnding_ = false;
   bool cleanedUp_ = false;
-  bool playlistHooksSet_ = false;
+  bool playlistPartnersSet_ = false;
   // Until the saved queue was restored, the empty queue at exit must not delete its file.
   bool queueRestored_ = false;
   // A count file refused or not read at the start is kept at exit, never

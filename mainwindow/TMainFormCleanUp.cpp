@@ -137,6 +137,11 @@ void TMainForm::CleanUp() {
     }
   });
   if (secondaryResChanged) guarded(QStringLiteral("monitor"), [this] { RestoreSecondaryMonitorRes(); });
+  // The factory's dialogs may outlive this window: they let go of its library and player.
+  guarded(QStringLiteral("partners"), [this] {
+    if (playlistPartnersSet_) GetFactory()->GetPlaylistManagerForm()->DetachPartners();
+    GetFactory()->GetSettingsForm()->DetachRootLibrary();
+  });
   Log::message(QStringLiteral("CleanUp done"));
 
   const QString logPath = QDir(DATADIR).filePath(QStringLiteral("log.sil"));

@@ -1,15 +1,13 @@
 // The main window's side of the settings dialog's option list: the skin's
-// buttons as option rows, the option effects' targets and the library rebuild
-// some options ask for.
+// buttons as option rows, the option effects' targets and the library clean-up
+// a rebuild starts with.
 
 #include "controls/TQuivButton.h"
-#include "controls/TQuivLibraryControl.h"
 #include "core/TQuivFactory.h"
 #include "library/LibraryCleanUp.h"
-#include "library/TPlaylistManagerForm.h"
+#include "mainwindow/MainFormCleanUpPartners.h"
 #include "mainwindow/MainFormOptionTargets.h"
 #include "mainwindow/TMainForm.h"
-#include "playback/TMyQueue.h"
 #include "settings/TSettingsForm.h"
 #include "ui_TMainForm.h"
 
@@ -31,35 +29,8 @@ void TMainForm::RemoveIconBarButtons() {
   GetFactory()->GetSettingsForm()->RemoveIconBarButtons(asWidgets(skinButtons));
 }
 
+// The one wiring of the library clean-up, whoever asks for it: the roots page,
+// the option effects and the window itself.
 void TMainForm::CleanUpSongs(int rootIndex, bool remove) {
-  LibraryCleanUpHooks hooks;
-  hooks.stopSecondTimer = [this] {
-    const bool running = secondTimer_->isActive();
-    if (running) DisableSecondTimer();
-    return running;
-  };
-  hooks.restoreSecondTimer = [this](bool running) {
-    if (running) EnableSecondTimer();
-  };
-  hooks.stopReaders = [] { GetFactory()->GetPlaylistManagerForm()->StopAndWaitForPlaylistThread(); };
-  hooks.stopCurrentSong = [this] { StopCurrentSong(); };
-  hooks.clearHistoryAndQueue = [this] {
-    TMyQueue* queue = ui_->Queue;
-    queue->LockSongs();
-    queue->ClearQueue();
-    queue->UnlockSongs();
-  };
-  hooks.clearSongList = [this] { ui_->QuivSongControl->SetSongs(nullptr, -1, false); };
-  hooks.clearTree = [this](int index, bool removeRoot) {
-    TBrowseTree& tree = ui_->QuivLibraryControl->Tree();
-    if (index < 0) {
-      tree.Clear(true);
-    } else if (removeRoot) {
-      tree.RemoveSubLibrary(index, true);
-    } else {
-      tree.ClearSubLibrary(index);
-    }
-  };
-  hooks.endUpdate = [this] { ui_->QuivLibraryControl->update(); };
-  LibraryCleanUp::CleanUpSongs(rootIndex, remove, hooks);
+  LibraryCleanUp::CleanUpSongs(rootIndex, remove, *cleanUpPartners_);
 }

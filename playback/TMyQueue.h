@@ -19,6 +19,7 @@
 
 #include "controls/PlayCountIndex.h"
 #include "controls/TQuivListControl.h"
+#include "library/PlaylistQueue.h"
 #include "playback/PeakScanSources.h"
 #include "playback/QueueHint.h"
 #include "playback/QueueHooks.h"
@@ -28,7 +29,7 @@ class TScanPeakThread;
 template <typename T>
 class TStringListEx;
 
-class TMyQueue : public TQuivListControl {
+class TMyQueue : public TQuivListControl, public PlaylistQueue {
   Q_OBJECT
  public:
   explicit TMyQueue(QWidget* parent = nullptr);
@@ -36,13 +37,13 @@ class TMyQueue : public TQuivListControl {
   ~TMyQueue() override;
 
   // --- Queue lock ------------------------------------------------------------------------------
-  void LockSongs() { queueLock_.lock(); }
-  void UnlockSongs() { queueLock_.unlock(); }
+  void LockSongs() override { queueLock_.lock(); }
+  void UnlockSongs() override { queueLock_.unlock(); }
 
   // --- Operations (callers hold the queue lock) --------------------------------------------------
   // atTopNow: the first song of the list goes to the front at once, without a peak scan. Else
   // every song waits for its scan; each keeps its own creditFree flag until its admission.
-  void AddSongsToQueueDelayed(const QList<TSongPtr>& list, bool atTopNow, bool creditFree);
+  void AddSongsToQueueDelayed(const QList<TSongPtr>& list, bool atTopNow, bool creditFree) override;
   // Admits one song: the credit check, the insert, its skip item and the changed event. Returns
   // false when the song was refused for lack of credit.
   bool AddSongToQueue(const TSongPtr& song, bool atTop, bool creditFree);
@@ -50,14 +51,14 @@ class TMyQueue : public TQuivListControl {
   TSongPtr RemoveSongFromQueue();
   void MoveSongToTop(const TSongPtr& song);
   void RemoveFromQueue(const TSongPtr& song);
-  void ClearQueue();
+  void ClearQueue() override;
   // Rebuilds the displayed snapshot, raises OnQueueChanged and repaints.
   void FireQueueChanged();
   // Queue, then ready, then pending songs, each once.
   QList<TSongPtr> GetAllSongs();
   // The plain sum of the three lists (a song in two of them counts twice).
-  int GetQueueCount();
-  TSongPtr GetQueuedSong(int index);
+  int GetQueueCount() override;
+  TSongPtr GetQueuedSong(int index) override;
   TSongPtr GetQueuedSongFromPath(const QString& path);
   bool IsSongInQueue(const TSongPtr& song);
   // A "Skip queued song" sub-item: removes the song at that index of the snapshot.

@@ -16,6 +16,7 @@
 #include "settings/AudioSettingsKeys.h"
 #include "settings/OptionEffects.h"
 #include "settings/PropertyListRows.h"
+#include "settings/RootsPageDialog.h"
 #include "ui_TSettingsForm.h"
 
 namespace {
@@ -52,7 +53,8 @@ TSettingsForm::TSettingsForm(QWidget* parent, SettingsFormServices services)
   connect(ui_->DeleteRootButton, &QPushButton::clicked, this, &TSettingsForm::DeleteRootButtonClick);
   connect(ui_->RebuildLibraryButton, &QPushButton::clicked, this, &TSettingsForm::RebuildLibraryButtonClick);
   connect(ui_->RefreshLibraryButton, &QPushButton::clicked, this, &TSettingsForm::RefreshLibraryButtonClick);
-  SetRootHooks({});
+  rootsDialog_ = std::make_unique<RootsPageDialog>(*this);
+  DetachRootLibrary();
 
   if (ApplicationClosing) return;
   try {

@@ -19,6 +19,7 @@
 class AudioValues;
 class OptionEffects;
 class OptionTargets;
+class RootsPageDialog;
 class TOptionListModel;
 class TWindowMagnet;
 class QTabWidget;
@@ -60,9 +61,12 @@ class TSettingsForm : public QWidget {
 
   // The hand-overs to the main window; bound once it exists.
   void SetHooks(SettingsFormHooks hooks) { hooks_ = std::move(hooks); }
-  // The root commands' hooks into the library and the scans; the dialog adds
-  // its own (enabling controls, closing itself, the naming dialog).
-  void SetRootHooks(MusicRootHooks hooks);
+  // The library the roots page's commands change (the main window's); it
+  // must outlive its use here. Until given, the commands change the roots
+  // list only, and log what they could not do to a library.
+  void SetRootLibrary(MusicRootLibrary& library);
+  // The library is going: back to changing the roots list only.
+  void DetachRootLibrary();
 
   // Writes every setting of the dialog to the settings store.
   void SaveSettings();
@@ -144,6 +148,8 @@ class TSettingsForm : public QWidget {
   void changeEvent(QEvent* event) override;
 
  private:
+  friend class RootsPageDialog;
+
   void SetupPropertyList();
   void WireOptionEffects();
   // Constructor steps, in their order.
@@ -179,6 +185,8 @@ class TSettingsForm : public QWidget {
   MusicRoots roots_;
   SettingsFormServices services_;
   SettingsFormHooks hooks_;
+  std::unique_ptr<RootsPageDialog> rootsDialog_;
+  std::unique_ptr<MusicRootLibrary> noLibrary_;
   std::unique_ptr<MusicRootCommands> rootCommands_;
   // Set while the roots list is filled, so filling raises no check events.
   bool fillingRoots_ = false;

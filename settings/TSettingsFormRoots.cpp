@@ -1,21 +1,12 @@
 // The settings dialog's "Music roots" page: the roots list shows the roots,
 // and its buttons run the root commands.
 
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QPushButton>
 #include <QTreeWidget>
 
 #include "controls/TBalloonHint.h"
-#include "core/ShowMessageDialog.h"
-#include "core/Translator.h"
+#include "platform/log/Log.h"
 #include "settings/TSettingsForm.h"
 #include "ui_TSettingsForm.h"
-
-namespace {
-// Warnings of the root commands stay this long.
-constexpr int kRootWarningMs = 15000;
-}  // namespace
 
 void TSettingsForm::FillRootsList() {
   fillingRoots_ = true;
@@ -29,33 +20,34 @@ void TSettingsForm::FillRootsList() {
   fillingRoots_ = false;
 }
 
-void TSettingsForm::SetRootHooks(MusicRootHooks hooks) {
-  hooks.pickFolder = [this] {
-    if (!MayAskNow(Translate(QStringLiteral("Add a music root")))) return QString();
-    const QString folder =
-        QFileDialog::getExistingDirectory(this, Translate(QStringLiteral("Add a music root")), rootsPath_);
-    // The next pick starts beside this one.
-    if (!folder.isEmpty()) rootsPath_ = QFileInfo(folder).absolutePath();
-    return folder;
-  };
-  hooks.askName = [this](const QString& folder, const QString& proposal) {
-    return services_.askRootName ? services_.askRootName(folder, proposal) : QString();
-  };
-  hooks.warn = [this](const QString& title, const QString& text) {
-    TBalloonHint* balloon = hooks_.balloon ? hooks_.balloon() : nullptr;
-    if (!balloon) return;
-    balloon->SetDuration(kRootWarningMs);
-    balloon->ShowTextHintBalloon(TBalloonHint::Kind::Error, title, text, 300, 50, 50, ui_->AddRootButton,
-                                 TBalloonHint::Arrow::TopRight);
-  };
-  hooks.disableControls = [this] { DisableControls(); };
-  hooks.enableControls = [this] { EnableControls(); };
-  hooks.closeDialog = [this] {
-    if (isVisible()) close();
-  };
-  if (!hooks.streamingSwitchOn)
-    hooks.streamingSwitchOn = [this] { return ui_->spotifyEnabledSlider->isChecked(); };
-  rootCommands_ = std::make_unique<MusicRootCommands>(roots_, std::move(hooks));
+namespace {
+// The roots page before the main window exists or after it has gone: the
+// roots list changes, the library that is not there is logged as missed.
+class NoLibrary : public MusicRootLibrary {
+ public:
+  int ScanMode() const override { return 0; }
+  void AddSubLibrary(const QString& name) override { missed(QStringLiteral("add sub-library ") + name); }
+  void FindSongs(const QString& folderOrMode) override { missed(QStringLiteral("scan ") + folderOrMode); }
+  void CleanUpSongs(int rootIndex, bool) override {
+    missed(QStringLiteral("clean up root %1").arg(rootIndex));
+  }
+  void SetSubLibrary(int) override {}
+  void ShowSubLibrary(int, bool) override {}
+
+ private:
+  static void missed(const QString& what) {
+    Log::error(QStringLiteral("Music roots: no library to ") + what);
+  }
+};
+}  // namespace
+
+void TSettingsForm::SetRootLibrary(MusicRootLibrary& library) {
+  rootCommands_ = std::make_unique<MusicRootCommands>(roots_, library, *rootsDialog_);
+}
+
+void TSettingsForm::DetachRootLibrary() {
+  if (!noLibrary_) noLibrary_ = std::make_unique<NoLibrary>();
+  SetRootLibrary(*noLibrary_);
 }
 
 void TSettingsForm::RootsListBoxClick() {

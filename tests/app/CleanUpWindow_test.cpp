@@ -13,7 +13,7 @@
 #include "core/TPropertyStorage.h"
 #include "core/TQuivFactory.h"
 #include "library/ImportState.h"
-#include "library/PlaylistHooks.h"
+#include "library/PlaylistPartners.h"
 #include "library/TPlaylistManagerForm.h"
 #include "mainwindow/MainLibrary.h"
 #include "mainwindow/ShortcutTexts.h"
@@ -33,6 +33,20 @@ namespace {
 
 const QByteArray kUsage = "00010#/m/a.mp3\r\n00002#/m/b.mp3\r\n00007#/m/c.mp3\r\n";
 const QByteArray kDurations = "00200#/m/z.mp3\r\n00100#/m/x.mp3\r\n00300#/m/x.mp3\r\n";
+
+// A player whose queue cannot be read: saving the queue throws.
+struct UnreadableQueuePlayer : PlaylistPartners {
+  TSongPtr LibrarySong(const QString&) override { return nullptr; }
+  TSongPtr SongFromFile(const QString&) override { return nullptr; }
+  QStringList RootPaths() override { return {}; }
+  QStringList RootNames() override { return {}; }
+  int SongDuration(const TSongPtr&) override { return 0; }
+  PlaylistQueue* Queue() override { throw std::runtime_error("queue unreadable"); }
+  void ShowMissingFileInfo(const TSongPtr&) override {}
+  bool SomethingPlaying() override { return false; }
+  void NextSong() override {}
+  void StopRadio(bool) override {}
+};
 
 class CleanUpWindow : public MainWindowFixture {
  protected:
@@ -242,9 +256,8 @@ TEST_F(CleanUpWindow, AQueueSaveThatThrowsLosesNothingElse) {
     bringUp(form);
     queueSongs(form, songs);
     form.queue()->SetCredit(5);
-    PlaylistHooks failing;
-    failing.queue = []() -> TMyQueue* { throw std::runtime_error("queue unreadable"); };
-    GetFactory()->GetPlaylistManagerForm()->SetHooks(failing);
+    UnreadableQueuePlayer failing;
+    GetFactory()->GetPlaylistManagerForm()->SetPartners(failing);
     form.close();
   }
   EXPECT_TRUE(log().contains("Error in CleanUp (queue): queue unreadable"));

@@ -25,6 +25,7 @@
 #include "library/MusicRoots.h"
 #include "library/TCoverHandler.h"
 #include "platform/log/Log.h"
+#include "tests/library/FakeScanPartners.h"
 #include "tests/library/LibraryTestTarget.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -39,8 +40,8 @@ void writeRedCover(const QString& path) {
 }
 
 TSongPtr untaggedSongAt(const QString& path) {
-  return std::make_shared<TSong>(QStringLiteral("T"), QStringLiteral("A"), QStringLiteral("B"), path, QString(),
-                                 QString(), QString(), QStringLiteral("Rock"), 0, 0);
+  return std::make_shared<TSong>(QStringLiteral("T"), QStringLiteral("A"), QStringLiteral("B"), path,
+                                 QString(), QString(), QString(), QStringLiteral("Rock"), 0, 0);
 }
 
 bool isRedCover(QRgb pixel) {
@@ -154,7 +155,8 @@ TEST_F(CoverSearch, EntriesNamedLikeACoverThatAreNoRegularFilesArePassedOver) {
     std::function<bool(const QString& path)> make;
     bool isPipe;
   } cases[] = {
-      {"pipe", "Folder.jpg", [](const QString& p) { return ::mkfifo(QFile::encodeName(p), 0644) == 0; }, true},
+      {"pipe", "Folder.jpg", [](const QString& p) { return ::mkfifo(QFile::encodeName(p), 0644) == 0; },
+       true},
       {"pipe, other case", "folder.JPG",
        [](const QString& p) { return ::mkfifo(QFile::encodeName(p), 0644) == 0; }, true},
       {"folder", "Folder.jpg", [](const QString& p) { return QDir().mkdir(p); }, false},
@@ -202,10 +204,9 @@ TEST_F(CoverSearch, AScanShowsACoverDroppedInSinceTheFolderWasListed) {
   MusicRoots roots;
   ImportState state;
   RecordingTarget library;
-  LibraryScanHooks hooks;
-  hooks.createSong = [](const QString& path, const QString&, const QString&) { return untaggedSongAt(path); };
-  hooks.sortMode = [] { return 1; };
-  LibraryScan scan(library, state, roots, hooks);
+  FakeScanPartners partners;
+  LibraryScan scan(library, state, roots, partners,
+                   [](const QString& path, const QString&, const QString&) { return untaggedSongAt(path); });
   const QString album = folder(QStringLiteral("Rock/Album"));
   roots.AddRow({QStringLiteral("Rock"), music_.filePath(QStringLiteral("Rock")), true});
   const QString path = album + QStringLiteral("/a.mp3");

@@ -2,9 +2,8 @@
 // them: a file past its cap is refused with a log line and stays as it is,
 // also through the save that would otherwise follow.
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -43,7 +42,10 @@ Kept keptOf(const QString& path, qint64 startBytes) {
 
 // A playlist manager with one library song and a real queue; dialogs answer
 // what the test decides.
-class PlaylistFileCap : public ::testing::Test, public queuetest::QueueRig {
+class PlaylistFileCap : public ::testing::Test,
+                        public queuetest::QueueRig,
+                        public PlaylistPartners,
+                        public PlaylistDialogs {
  protected:
   void SetUp() override {
     songPath = roots.path() + QStringLiteral("/Music/a.mp3");
@@ -52,16 +54,24 @@ class PlaylistFileCap : public ::testing::Test, public queuetest::QueueRig {
     song = std::make_shared<TSong>(QStringLiteral("a"), QStringLiteral("Artist"), QStringLiteral("Album"),
                                    songPath, QStringLiteral("Rock"), QStringLiteral("2001"),
                                    QStringLiteral("1"), QStringLiteral("Music"), 60, 0);
-    PlaylistHooks hooks;
-    hooks.librarySong = [this](const QString& path) { return path == songPath ? song : nullptr; };
-    hooks.rootPaths = [this] { return QStringList{roots.path() + QStringLiteral("/Music")}; };
-    hooks.rootNames = [] { return QStringList{QStringLiteral("Music")}; };
-    hooks.queue = [this] { return queue.get(); };
-    hooks.somethingPlaying = [] { return false; };
-    hooks.choosePlaylistFile = [this](const QString&) { return chosenFile; };
-    hooks.message = [this](const QString&, const QString&, int) { ++messages; };
-    form.SetHooks(hooks);
+    form.SetPartners(*this);
+    form.SetDialogs(*this);
   }
+
+  TSongPtr LibrarySong(const QString& path) override { return path == songPath ? song : nullptr; }
+  TSongPtr SongFromFile(const QString&) override { return nullptr; }
+  QStringList RootPaths() override { return {roots.path() + QStringLiteral("/Music")}; }
+  QStringList RootNames() override { return {QStringLiteral("Music")}; }
+  int SongDuration(const TSongPtr& s) override { return s->GetDuration(); }
+  PlaylistQueue* Queue() override { return queue.get(); }
+  void ShowMissingFileInfo(const TSongPtr&) override {}
+  bool SomethingPlaying() override { return false; }
+  void NextSong() override {}
+  void StopRadio(bool) override {}
+  QString ChoosePlaylistFile(const QString&) override { return chosenFile; }
+  QString AskPlaylistName(const QString&, const QString&) override { return {}; }
+  void Beep() override {}
+  void Message(const QString&, const QString&, int) override { ++messages; }
 
   ScopedSettings settings;
   QTemporaryDir roots;

@@ -6,29 +6,57 @@
 #include <QMenu>
 
 #include "core/LibraryScanMode.h"
+#include "library/LibraryCleanUpPartners.h"
 #include "library/MoveMenus.h"
 
+namespace {
+// Records every step of the clean-up in the order it is taken.
+struct RecordingCleanUpPartners : LibraryCleanUpPartners {
+  QStringList calls;
+  bool timerRunning = true;
+
+  bool StopSecondTimer() override {
+    calls << "timer off";
+    return timerRunning;
+  }
+  void RestoreSecondTimer(bool wasRunning) override {
+    calls << QString("timer %1").arg(wasRunning ? "on" : "off");
+  }
+  void StopReaders() override { calls << "readers"; }
+  void StopCurrentSong() override { calls << "song"; }
+  void BeginUpdate() override { calls << "begin"; }
+  void EndUpdate() override { calls << "end"; }
+  void ClearHistoryAndQueue() override { calls << "queue"; }
+  void FreePreview() override { calls << "preview"; }
+  void ClearSongList() override { calls << "song list"; }
+  void ClearTree(int index, bool remove) override { calls << QString("clear %1 %2").arg(index).arg(remove); }
+  void ClearPlayedSongs() override { calls << "played"; }
+  void ReloadPlaylist() override { calls << "reload"; }
+  void RefreshPlaylistManager() override { calls << "refresh"; }
+};
+}  // namespace
+
+// Readers stop before anything is emptied, the tree goes inside the update
+// bracket, and the playlist is read again only when no scan refills first;
+// the timer gets back the state it had.
 TEST(LibraryCleanUp, StopsReadersBeforeEmptyingAndReloadsOnlyWithoutScan) {
-  for (int scanMode : {0, 1}) {
-    QStringList calls;
-    LibraryCleanUpHooks h;
-    h.stopSecondTimer = [&] {
-      calls << "timer off";
-      return true;
-    };
-    h.restoreSecondTimer = [&](bool ran) { calls << QString("timer %1").arg(ran ? "on" : "off"); };
-    h.stopReaders = [&] { calls << "readers"; };
-    h.beginUpdate = [&] { calls << "begin"; };
-    h.endUpdate = [&] { calls << "end"; };
-    h.clearTree = [&](int index, bool remove) { calls << QString("clear %1 %2").arg(index).arg(remove); };
-    h.reloadPlaylist = [&] { calls << "reload"; };
-    LibraryScanMode = scanMode;
-    LibraryCleanUp::CleanUpSongs(2, true, h);
+  const struct {
+    int scanMode;
+    bool timerRunning;
+  } cases[] = {{0, true}, {1, true}, {0, false}};
+  for (const auto& c : cases) {
+    RecordingCleanUpPartners partners;
+    partners.timerRunning = c.timerRunning;
+    LibraryScanMode = c.scanMode;
+    LibraryCleanUp::CleanUpSongs(2, true, partners);
     LibraryScanMode = 0;
-    QStringList expected = {"timer off", "readers", "begin", "clear 2 1", "end"};
-    if (scanMode == 0) expected << "reload";
-    expected << "timer on";
-    EXPECT_EQ(calls, expected) << scanMode;
+    QStringList expected = {"timer off", "readers",   "song",      "begin",  "queue",
+                            "preview",   "song list", "clear 2 1", "played", "end"};
+    if (c.scanMode == 0)
+      expected << "reload"
+               << "refresh";
+    expected << (c.timerRunning ? "timer on" : "timer off");
+    EXPECT_EQ(partners.calls, expected) << c.scanMode << c.timerRunning;
   }
 }
 

@@ -20,6 +20,7 @@
 #include "library/SongFromFile.h"
 #include "library/TagAccess.h"
 #include "platform/tags/TagFile.h"
+#include "tests/library/FakeScanPartners.h"
 #include "tests/library/LibraryTestTarget.h"
 #include "tests/library/TagTestFiles.h"
 #include "tests/support/TestEnvironment.h"
@@ -52,11 +53,11 @@ QStringList makeTaggedSongs(const MusicFolder& music) {
 struct Rebuild {
   ImportState state;
   RecordingTarget library;
+  FakeScanPartners partners;
   std::unique_ptr<LibraryScan> scan;
 
-  Rebuild(const MusicRoots& roots, LibraryScanHooks hooks, int readers) {
-    hooks.sortMode = [] { return 1; };
-    scan = std::make_unique<LibraryScan>(library, state, roots, std::move(hooks));
+  Rebuild(const MusicRoots& roots, LibraryScan::SongCreator createSong, int readers) {
+    scan = std::make_unique<LibraryScan>(library, state, roots, partners, std::move(createSong));
     scan->SetTagReaders(readers);
   }
   void run() {
@@ -96,8 +97,7 @@ TEST(LibraryScanThreads, OneTwoAndEightReadersWriteTheSameLibraryFileInTheWalksO
     std::mutex mutex;
     std::condition_variable secondMade;
     bool second = false;
-    LibraryScanHooks hooks;
-    hooks.createSong = [&](const QString& path, const QString& root, const QString& name) {
+    auto createSong = [&](const QString& path, const QString& root, const QString& name) {
       if (readers > 1 && path == walkOrder.at(0)) {
         std::unique_lock<std::mutex> lock(mutex);
         secondMade.wait_for(lock, std::chrono::seconds(5), [&] { return second; });
@@ -111,7 +111,7 @@ TEST(LibraryScanThreads, OneTwoAndEightReadersWriteTheSameLibraryFileInTheWalksO
       return song;
     };
     QFile::remove(LibraryFile::DatabasePath());
-    Rebuild rebuild(roots, hooks, readers);
+    Rebuild rebuild(roots, createSong, readers);
     rebuild.run();
     EXPECT_EQ(rebuild.filedPaths(), walkOrder);
     const QByteArray written = readFileBytes(LibraryFile::DatabasePath());
@@ -131,11 +131,12 @@ TEST(LibraryScanThreads, TagEditsDuringARebuildAreKeptAndEveryFileIsFiled) {
   MusicRoots roots;
   roots.AddRow({"Rock", music.root(), true});
   const SongFileContext context = music.context();
-  LibraryScanHooks hooks;
-  hooks.createSong = [&](const QString& path, const QString& root, const QString& name) {
-    return CreateSongFromFile(path, root, name, context);
-  };
-  Rebuild rebuild(roots, hooks, 4);
+  Rebuild rebuild(
+      roots,
+      [&](const QString& path, const QString& root, const QString& name) {
+        return CreateSongFromFile(path, root, name, context);
+      },
+      4);
 
   // Every fourth song is edited over and over, its rating too, while the
   // readers read the same files.

@@ -29,6 +29,7 @@
 #include "library/SongFromFile.h"
 #include "library/TFileScannerThread.h"
 #include "platform/log/Log.h"
+#include "tests/library/FakeScanPartners.h"
 #include "tests/library/LibraryTestTarget.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -61,16 +62,11 @@ struct ScanFixture : ::testing::Test {
   MusicRoots roots;
   ImportState state;
   RecordingTarget library;
-  QStringList hints;
+  FakeScanPartners partners;
+  QStringList& hints = partners.hints;
   std::unique_ptr<LibraryScan> scan;
 
-  ScanFixture() {
-    LibraryScanHooks hooks;
-    hooks.createSong = &songOf;
-    hooks.sortMode = [] { return 1; };
-    hooks.hint = [this](const QString&, const QString& text) { hints << text; };
-    scan = std::make_unique<LibraryScan>(library, state, roots, hooks);
-  }
+  ScanFixture() { scan = std::make_unique<LibraryScan>(library, state, roots, partners, &songOf); }
   QString root(const QString& name) {
     const QString path = disk.filePath(name);
     QDir().mkpath(path);

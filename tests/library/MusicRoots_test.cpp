@@ -103,8 +103,15 @@ TEST(MusicRoots, ADamagedRowCountReadsAtMostTheCapAndNoRowIsAskedForWhileThePlay
            .arg(cap)
            .arg(100000 - cap),
        {}},
-      {"every row stored, one over the cap", cap + 1, {{-1, "", ""}}, false, {"All", "R1", "R2"}, cap,
-       QStringLiteral("MusicRoots: Count=<%1> - only the first %2 rows are read, 1 skipped").arg(cap + 1).arg(cap),
+      {"every row stored, one over the cap",
+       cap + 1,
+       {{-1, "", ""}},
+       false,
+       {"All", "R1", "R2"},
+       cap,
+       QStringLiteral("MusicRoots: Count=<%1> - only the first %2 rows are read, 1 skipped")
+           .arg(cap + 1)
+           .arg(cap),
        {}},
       {"closing: the rows to name keep their name, nobody is asked",
        3,
@@ -133,8 +140,11 @@ TEST(MusicRoots, ADamagedRowCountReadsAtMostTheCapAndNoRowIsAskedForWhileThePlay
       for (int i = row.index < 0 ? 0 : row.index; i <= (row.index < 0 ? cap : row.index); ++i) {
         const QString n = QString::number(i);
         doc.writeString("MusicRoots", "Name_" + n,
-                        row.index >= 0 ? QString::fromLatin1(row.name) : i == 0 ? "All" : "R" + n);
-        doc.writeString("MusicRoots", "Path_" + n, row.index >= 0 ? QString::fromLatin1(row.path) : "/m/" + n);
+                        row.index >= 0 ? QString::fromLatin1(row.name)
+                        : i == 0       ? "All"
+                                       : "R" + n);
+        doc.writeString("MusicRoots", "Path_" + n,
+                        row.index >= 0 ? QString::fromLatin1(row.path) : "/m/" + n);
       }
     }
     ApplicationClosing = c.closing;
@@ -198,28 +208,37 @@ TEST(MusicRoots, FoldersThatDifferOnlyInLetterCaseAreTwoRoots) {
 }
 
 namespace {
-struct Harness {
+// The library and the dialog of the root commands in one: the dialog answers
+// what the test sets; questions, sub-libraries, scans and clean-ups are recorded.
+struct Harness : MusicRootLibrary, MusicRootDialog {
   QTemporaryDir dir;
   MusicRoots roots;
   QString chosen;
   QString answer;
   QStringList warnings, calls;
-  MusicRootCommands commands{roots, hooks()};
+  int scanMode = 0;
+  bool streamingOn = false;
+  int controlsDisabled = 0;  // disabled minus enabled
+  MusicRootCommands commands{roots, *this, *this};
 
-  MusicRootHooks hooks() {
-    MusicRootHooks h;
-    h.pickFolder = [this] { return chosen; };
-    h.askName = [this](const QString&, const QString& proposal) {
-      calls << "ask:" + proposal;
-      return answer.isNull() ? proposal : answer;
-    };
-    h.warn = [this](const QString&, const QString& text) { warnings << text; };
-    h.scanMode = [] { return 0; };
-    h.addSubLibrary = [this](const QString& name) { calls << "sub:" + name; };
-    h.findSongs = [this](const QString& what) { calls << "scan:" + what; };
-    h.cleanUpSongs = [this](int row, bool remove) { calls << QString("clean:%1:%2").arg(row).arg(remove); };
-    return h;
+  QString PickFolder() override { return chosen; }
+  QString AskName(const QString&, const QString& proposal) override {
+    calls << "ask:" + proposal;
+    return answer.isNull() ? proposal : answer;
   }
+  void Warn(const QString&, const QString& text) override { warnings << text; }
+  bool StreamingSwitchOn() const override { return streamingOn; }
+  void DisableControls() override { ++controlsDisabled; }
+  void EnableControls() override { --controlsDisabled; }
+  void CloseDialog() override {}
+
+  int ScanMode() const override { return scanMode; }
+  void AddSubLibrary(const QString& name) override { calls << "sub:" + name; }
+  void FindSongs(const QString& what) override { calls << "scan:" + what; }
+  void CleanUpSongs(int row, bool remove) override { calls << QString("clean:%1:%2").arg(row).arg(remove); }
+  void SetSubLibrary(int) override {}
+  void ShowSubLibrary(int, bool) override {}
+
   QString mkdir(const QString& rel) {
     QDir(dir.path()).mkpath(rel);
     return dir.filePath(rel);

@@ -19,40 +19,50 @@ using queuetest::titlesOf;
 
 namespace {
 
-struct Message {
+struct ShownMessage {
   QString text;
   QString caption;
 };
 
 // A playlist manager over two library roots "Mus" and "Music" in a temporary folder, a library
 // indexed by file name, and a real play queue. Dialogs answer what the test puts in them.
-class PlaylistManager : public ::testing::Test, public QueueRig {
+class PlaylistManager : public ::testing::Test,
+                        public QueueRig,
+                        public PlaylistPartners,
+                        public PlaylistDialogs {
  protected:
   void SetUp() override {
     rootPaths = {roots.path() + "/Mus", roots.path() + "/Music"};
     rootNames = {"Mus", "Music"};
-    PlaylistHooks hooks;
-    hooks.librarySong = [this](const QString& path) {
-      if (throwOnLookUp && ++lookUps == throwOnLookUp) throw std::runtime_error("library gone");
-      return library.value(path);
-    };
-    hooks.songFromFile = [this](const QString& path) {
-      ++songsFromFiles;
-      return std::make_shared<TSong>(QFileInfo(path).baseName(), "", "", path, "", "", "", "0", 0, 0);
-    };
-    hooks.rootPaths = [this] { return rootPaths; };
-    hooks.rootNames = [this] { return rootNames; };
-    hooks.queue = [this] { return queue.get(); };
-    hooks.showMissingFileInfo = [this](const TSongPtr& song) { missing << song->GetFileName(); };
-    hooks.somethingPlaying = [] { return false; };
-    hooks.choosePlaylistFile = [this](const QString&) { return chosenFile; };
-    hooks.askPlaylistName = [this](const QString&, const QString&) { return playlistName; };
-    hooks.beep = [this] { ++beeps; };
-    hooks.message = [this](const QString& text, const QString& caption, int) {
-      messages << Message{text, caption};
-    };
-    form.SetHooks(hooks);
+    form.SetPartners(*this);
+    form.SetDialogs(*this);
     Log::memory().clear();
+  }
+
+  // The player.
+  TSongPtr LibrarySong(const QString& path) override {
+    if (throwOnLookUp && ++lookUps == throwOnLookUp) throw std::runtime_error("library gone");
+    return library.value(path);
+  }
+  TSongPtr SongFromFile(const QString& path) override {
+    ++songsFromFiles;
+    return std::make_shared<TSong>(QFileInfo(path).baseName(), "", "", path, "", "", "", "0", 0, 0);
+  }
+  QStringList RootPaths() override { return rootPaths; }
+  QStringList RootNames() override { return rootNames; }
+  int SongDuration(const TSongPtr& song) override { return song->GetDuration(); }
+  PlaylistQueue* Queue() override { return queue.get(); }
+  void ShowMissingFileInfo(const TSongPtr& song) override { missing << song->GetFileName(); }
+  bool SomethingPlaying() override { return playing; }
+  void NextSong() override { ++nextSongs; }
+  void StopRadio(bool) override { ++radioStops; }
+
+  // The operator.
+  QString ChoosePlaylistFile(const QString&) override { return chosenFile; }
+  QString AskPlaylistName(const QString&, const QString&) override { return playlistName; }
+  void Beep() override { ++beeps; }
+  void Message(const QString& text, const QString& caption, int) override {
+    messages << ShownMessage{text, caption};
   }
 
   // A library song with an (empty) file of its own below root Music.
@@ -85,8 +95,10 @@ class PlaylistManager : public ::testing::Test, public QueueRig {
   TPlaylistManagerForm form;
   QString chosenFile, playlistName;
   QStringList missing;
-  QList<Message> messages;
+  QList<ShownMessage> messages;
   int beeps = 0, songsFromFiles = 0, lookUps = 0, throwOnLookUp = 0;
+  bool playing = false;
+  int nextSongs = 0, radioStops = 0;
 };
 
 TEST_F(PlaylistManager, SavedPlaylistReadsBackAsTheSameLibrarySongs) {
@@ -95,8 +107,8 @@ TEST_F(PlaylistManager, SavedPlaylistReadsBackAsTheSameLibrarySongs) {
   const QString longPart = (QString(213, QLatin1Char('d')) + "/").repeated(7) + "z.mp3";  // 1,503 characters
   const TSongPtr deep = librarySong(longPart);
   const QByteArray bytes = savePlaylist("Evening", {drive, shorter, deep});
-  EXPECT_EQ(bytes, "Music;;Zefra/Gold/01 Night Drive.mp3\r\nMus;;y.mp3\r\nMusic;;" +
-                       longPart.toUtf8() + "\r\n");
+  EXPECT_EQ(bytes,
+            "Music;;Zefra/Gold/01 Night Drive.mp3\r\nMus;;y.mp3\r\nMusic;;" + longPart.toUtf8() + "\r\n");
   const QList<TSongPtr> songs = form.GetPlaylist("Evening", true);
   ASSERT_EQ(songs.size(), 3);
   EXPECT_EQ(songs[0], drive);
@@ -151,7 +163,8 @@ TEST_F(PlaylistManager, AFailedSaveIsReportedAndKeepsTheFilesItFound) {
   const TSongPtr a = librarySong("a.mp3"), b = librarySong("b.mp3"), c = librarySong("c.mp3");
   savePlaylist("Busy", {a});
   const QByteArray first = savePlaylist("Busy", {b});
-  QDir().mkpath(TPlaylistManagerForm::PlaylistsFolder() + "/Busy.qvp.new/inside");  // the new file cannot be made
+  QDir().mkpath(TPlaylistManagerForm::PlaylistsFolder() +
+                "/Busy.qvp.new/inside");  // the new file cannot be made
   savePlaylist("Busy", {c});
   ASSERT_EQ(messages.size(), 1);
   EXPECT_EQ(readFileBytes(TPlaylistManagerForm::PlaylistsFolder() + "/Busy.qvp"), first);
@@ -302,6 +315,23 @@ TEST_F(PlaylistManager, PlaceInQueueQueuesExistingFilesFreeOfCredit) {
   EXPECT_EQ(titlesOf(queue->Songs()), (QStringList{"a", "c"})) << "the earlier pick was cleared";
   EXPECT_EQ(queue->Credit(), 0);
   EXPECT_FALSE(queue->IsHintVisible()) << "no song was refused for credit";
+}
+
+// "Play it now" ends the song that sounds, so the playlist's first song
+// follows at once; with nothing sounding there is nothing to end.
+TEST_F(PlaylistManager, PlayItNowEndsTheSoundingSongOnly) {
+  for (const bool sounding : {true, false}) {
+    playing = sounding;
+    nextSongs = 0;
+    form.clearPlayList();
+    form.AddToPlaylist(librarySong("a.mp3"));
+    form.playButtonClick();
+    queue->LockSongs();
+    const QList<TSongPtr> queued = queue->GetAllSongs();
+    queue->UnlockSongs();
+    EXPECT_EQ(titlesOf(queued), QStringList{"a"}) << sounding;
+    EXPECT_EQ(nextSongs, sounding ? 1 : 0);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,74 @@
+#include "mainwindow/MainFormCleanUpPartners.h"
+
+#include <QTimer>
+
+#include "controls/TQuivLibraryControl.h"
+#include "controls/TQuivSongControl.h"
+#include "core/TQuivFactory.h"
+#include "library/TPlaylistManagerForm.h"
+#include "mainwindow/MainFormConstants.h"
+#include "mainwindow/TCoverForm.h"
+#include "mainwindow/TMainForm.h"
+#include "playback/SongStart.h"
+#include "playback/TAudioHandler.h"
+#include "playback/TMyQueue.h"
+#include "ui_TMainForm.h"
+
+bool MainFormCleanUpPartners::StopSecondTimer() {
+  const bool running = form_.secondTimer_->isActive();
+  if (running) form_.DisableSecondTimer();
+  return running;
+}
+
+void MainFormCleanUpPartners::RestoreSecondTimer(bool wasRunning) {
+  if (wasRunning) form_.EnableSecondTimer();
+}
+
+void MainFormCleanUpPartners::StopReaders() {
+  form_.ui_->QuivLibraryControl->StopAndWaitForCoverThread();
+  form_.PlaylistManager()->StopAndWaitForPlaylistThread();
+}
+
+void MainFormCleanUpPartners::StopCurrentSong() { form_.StopCurrentSong(); }
+
+void MainFormCleanUpPartners::BeginUpdate() { form_.ui_->QuivLibraryControl->BeginUpdate(); }
+
+void MainFormCleanUpPartners::EndUpdate() { form_.ui_->QuivLibraryControl->EndUpdate(); }
+
+void MainFormCleanUpPartners::ClearHistoryAndQueue() {
+  if (form_.songStart_) form_.songStart_->ClearHistory();
+  TMyQueue* queue = form_.ui_->Queue;
+  queue->LockSongs();
+  queue->ClearQueue();
+  queue->UnlockSongs();
+}
+
+void MainFormCleanUpPartners::FreePreview() {
+  // Freeing a stream that does not run costs nothing, so no switch is asked.
+  if (TAudioHandler* engine = GetFactory()->GetAudioHandler()) engine->FreePreview();
+}
+
+void MainFormCleanUpPartners::ClearSongList() {
+  form_.ui_->QuivSongControl->SetSongs(nullptr, -1, false);
+  QWidget* cover = GetFactory()->GetCoverForm();
+  cover->move(kParkedLeft, cover->y());
+}
+
+void MainFormCleanUpPartners::ClearTree(int rootIndex, bool remove) {
+  TBrowseTree& tree = form_.ui_->QuivLibraryControl->Tree();
+  if (rootIndex < 0) {
+    tree.Clear(true);
+  } else if (remove) {
+    tree.RemoveSubLibrary(rootIndex, true);
+  } else {
+    tree.ClearSubLibrary(rootIndex);
+  }
+}
+
+void MainFormCleanUpPartners::ClearPlayedSongs() {
+  if (form_.songStart_) form_.songStart_->PlayedList().clear();
+}
+
+void MainFormCleanUpPartners::ReloadPlaylist() { form_.PlaylistManager()->ReloadPlaylist(); }
+
+void MainFormCleanUpPartners::RefreshPlaylistManager() { form_.PlaylistManager()->RefreshLibrary(); }

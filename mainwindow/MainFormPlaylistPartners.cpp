@@ -1,0 +1,38 @@
+#include "mainwindow/MainFormPlaylistPartners.h"
+
+#include "core/TQuivFactory.h"
+#include "library/BrowseTreeTarget.h"
+#include "library/SongFromFile.h"
+#include "mainwindow/MainLibrary.h"
+#include "mainwindow/TMainForm.h"
+#include "playback/TAudioHandler.h"
+#include "playback/TMyQueue.h"
+
+TSongPtr MainFormPlaylistPartners::LibrarySong(const QString& path) {
+  return form_.Library().Target().GetSong(path);
+}
+
+TSongPtr MainFormPlaylistPartners::SongFromFile(const QString& path) {
+  // "0" lets the song find its root among the library's.
+  return CreateSongFromFile(path, QStringLiteral("0"), QStringLiteral("0"),
+                            PlayerSongFileContext(form_.Library().Roots()));
+}
+
+QStringList MainFormPlaylistPartners::RootPaths() { return form_.Library().Roots().GetRootPaths(true); }
+
+QStringList MainFormPlaylistPartners::RootNames() { return form_.Library().Roots().GetRootNames(true); }
+
+int MainFormPlaylistPartners::SongDuration(const TSongPtr& song) { return form_.GetSongDuration(song); }
+
+PlaylistQueue* MainFormPlaylistPartners::Queue() { return form_.queue(); }
+
+void MainFormPlaylistPartners::ShowMissingFileInfo(const TSongPtr& song) { form_.ShowMissingFileInfo(song); }
+
+bool MainFormPlaylistPartners::SomethingPlaying() {
+  TAudioHandler* engine = GetFactory()->GetAudioHandler();
+  return engine && engine->IsSomethingPlaying();
+}
+
+void MainFormPlaylistPartners::NextSong() { form_.nextButtonClick(); }
+
+void MainFormPlaylistPartners::StopRadio(bool hidePanel) { form_.StopRadio(hidePanel); }

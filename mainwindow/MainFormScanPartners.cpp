@@ -1,0 +1,52 @@
+#include "mainwindow/MainFormScanPartners.h"
+
+#include "controls/TQuivLibraryControl.h"
+#include "controls/TQuivSongControl.h"
+#include "core/TQuivFactory.h"
+#include "library/LibraryImport.h"
+#include "library/TPlaylistManagerForm.h"
+#include "mainwindow/MainFormConstants.h"
+#include "mainwindow/TCoverForm.h"
+#include "mainwindow/TMainForm.h"
+#include "playback/QueueHint.h"
+#include "playback/SongStart.h"
+#include "playback/TAudioHandler.h"
+#include "playback/TMyQueue.h"
+#include "settings/TSettingsForm.h"
+#include "ui_TMainForm.h"
+
+// The layout the start-up import files songs in: a scan must file them alike.
+int MainFormScanPartners::SortMode() const { return LibraryImportInput{}.sortMode; }
+
+void MainFormScanPartners::StopReaders() {
+  form_.ui_->QuivLibraryControl->StopAndWaitForCoverThread();
+  form_.PlaylistManager()->StopAndWaitForPlaylistThread();
+  if (TAudioHandler* engine = GetFactory()->GetAudioHandler()) engine->FreePreview();
+}
+
+void MainFormScanPartners::ClearSongList() {
+  form_.ui_->QuivSongControl->SetSongs(nullptr, -1, false);
+  QWidget* cover = GetFactory()->GetCoverForm();
+  cover->move(kParkedLeft, cover->y());
+}
+
+bool MainFormScanPartners::IsCurrentSong(const TSongPtr& song) {
+  return form_.songStart_ && form_.songStart_->CurrentSong() == song;
+}
+
+void MainFormScanPartners::LockQueue() { form_.ui_->Queue->LockSongs(); }
+
+void MainFormScanPartners::UnlockQueue() { form_.ui_->Queue->UnlockSongs(); }
+
+void MainFormScanPartners::RemoveFromQueue(const TSongPtr& song) {
+  if (form_.ui_->Queue->IsSongInQueue(song)) form_.ui_->Queue->RemoveFromQueue(song);
+}
+
+void MainFormScanPartners::RefreshPlaylistManager() { form_.PlaylistManager()->RefreshLibrary(); }
+
+// The root commands gave up the dialog's controls while the scan ran.
+void MainFormScanPartners::AfterScan() { GetFactory()->GetSettingsForm()->EnableControls(); }
+
+void MainFormScanPartners::Hint(const QString& title, const QString& text) {
+  form_.ShowQueueHint(title, text, QStringLiteral("0"), QueueHint::kLastingMs);
+}
