@@ -14,6 +14,7 @@
 #include "core/ProcessValues.h"
 #include "core/TQuivFactory.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/skin/CoverWindowPlacement.h"
 #include "platform/log/Log.h"
 #include "playback/TMyQueue.h"
 #include "settings/TSettingsForm.h"
@@ -86,13 +87,13 @@ TEST_F(MainFormLayoutTest, DefaultLayoutScaledToFullHdAndStableOverReloads) {
   QFont font = label->font();
   font.setPointSizeF(10);
   label->setFont(font);
-  form->designRects.Put(label->objectName(), DesignRect{100, 100, 120, 200});
+  form->Skin().Rects().Put(label->objectName(), DesignRect{100, 100, 120, 200});
   for (int load = 1; load <= 3; ++load) {
     SCOPED_TRACE(load);
     loadSkin("");
     for (const Expected& e : expected) EXPECT_EQ(control(e.name)->geometry(), e.geometry) << e.name;
     EXPECT_EQ(form->queue()->InfoOffset, 5);
-    EXPECT_EQ(form->largeCoverBounds, QRect(735, 649, 450, 337));
+    EXPECT_EQ(form->Skin().LargeCoverBounds(), QRect(735, 649, 450, 337));
     EXPECT_EQ(form->findChild<TQuivIconBarControl*>(QStringLiteral("QuivExitIconBar"))->Position(), -37);
     EXPECT_DOUBLE_EQ(label->font().pointSizeF(), 10 * 1.40625);
   }
@@ -150,24 +151,34 @@ TEST_F(MainFormLayoutTest, SetupScreenHoldsTheTimersAndRestoresThemOnEveryExit) 
   form->secondTimer()->start();
   form->spectrumTimer()->stop();
   form->securityTimer()->start();
-  std::vector<bool> during;
-  int calls = 0;
-  bool throwInside = false;
-  form->placeCoverWindows = [&] {
-    ++calls;
-    during = {form->secondTimer()->isActive(), form->spectrumTimer()->isActive(),
-              form->securityTimer()->isActive()};
-    form->SetupScreen();  // nested: returns at once
-    if (throwInside) throw std::runtime_error("cover window");
-  };
+  // The cover windows are placed while the screen is set up: the moment to look at the timers.
+  struct Covers : CoverWindowPlacement {
+    TMainForm* form = nullptr;
+    std::vector<bool> during;
+    int calls = 0;
+    bool throwInside = false;
+    void PlaceCoverWindows(const QRect&, const QRect&) override {
+      TMainForm& form = *this->form;
+      ++calls;
+      during = {form.secondTimer()->isActive(), form.spectrumTimer()->isActive(),
+                form.securityTimer()->isActive()};
+      form.Skin().SetupScreen();  // nested: returns at once
+      if (throwInside) throw std::runtime_error("cover window");
+    }
+  } covers;
+  covers.form = form.get();
+  form->Skin().SetCoverWindowPlacement(covers);
+  std::vector<bool>& during = covers.during;
+  int& calls = covers.calls;
+  bool& throwInside = covers.throwInside;
   for (bool throws : {false, true}) {
     SCOPED_TRACE(throws);
     throwInside = throws;
     calls = 0;
     if (throws) {
-      EXPECT_THROW(form->SetupScreen(), std::runtime_error);
+      EXPECT_THROW(form->Skin().SetupScreen(), std::runtime_error);
     } else {
-      form->SetupScreen();
+      form->Skin().SetupScreen();
     }
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(during, (std::vector<bool>{false, false, false}));
