@@ -126,6 +126,43 @@ TEST_F(MainFormLayoutTest, BarPlacementsFromTheLayout) {
   }
 }
 
+// Small screens get the small icons in both bars; every load decides again.
+TEST_F(MainFormLayoutTest, IconBarsTakeTheIconSizesOfTheClientArea) {
+  struct Case {
+    QSize client;
+    int iconSize;
+    int iconSizeLarge;
+  };
+  const Case cases[] = {
+      {{1024, 768}, 32, 48},
+      {{1920, 1080}, 48, 64},
+      {{1280, 800}, 32, 48},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.client.width());
+    form->resize(c.client);
+    loadSkin("");
+    for (const char* name : {"QuivIconBarControl1", "QuivExitIconBar"}) {
+      auto* bar = form->findChild<TQuivIconBarControl*>(QString::fromLatin1(name));
+      EXPECT_EQ(bar->IconSize(), c.iconSize) << name;
+      EXPECT_EQ(bar->IconSizeLarge(), c.iconSizeLarge) << name;
+    }
+  }
+}
+
+// The radio panel's bar pictures are kept from the skin, not read and dropped.
+TEST_F(MainFormLayoutTest, TheRadioBarPicturesAreKept) {
+  ASSERT_TRUE(writeZip(APPDIR + QStringLiteral("/skins/Radio.zip"),
+                       {{QStringLiteral("positions.ini"), positionsIni(5000)},
+                        {QStringLiteral("RadioTop.jpg"), solidPicture(Qt::white, "JPG", QSize(40, 12))},
+                        {QStringLiteral("RadioBottom.jpg"), solidPicture(Qt::white, "JPG", QSize(40, 9))}}));
+  form->LoadSkin(QStringLiteral("Radio.zip"));
+  EXPECT_EQ(form->Skin().RadioTop().size(), QSize(40, 12));
+  EXPECT_EQ(form->Skin().RadioBottom().size(), QSize(40, 9));
+  loadSkin("");
+  EXPECT_TRUE(form->Skin().RadioTop().isNull());
+}
+
 TEST_F(MainFormLayoutTest, BothStationTreesTakeTheRadioPanelsColour) {
   struct Case {
     const char* layout;
