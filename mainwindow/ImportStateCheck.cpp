@@ -23,7 +23,8 @@ bool ImportStateCheck::run() {
   if (state_.Value() == ImportState::kRefreshAll) {
     Log::message(QStringLiteral("checkImportState: Import state 3 - No library... refresh all"));
     state_.SetImportState(ImportState::kImporting);
-    if (!target_.RadioPanelVisible()) target_.SetInfo(target_.Translate(QStringLiteral("Refreshing library...")));
+    if (!target_.RadioPanelVisible())
+      target_.SetInfo(target_.Translate(QStringLiteral("Refreshing library...")));
     // Without a root to scan nothing would ever finish the import.
     if (!target_.FindSongs(QStringLiteral("All"))) {
       state_.SetImportState(ImportState::kApplicationReady);

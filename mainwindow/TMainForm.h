@@ -3,8 +3,9 @@
 // "windowed". It registers itself with the object factory as it is built,
 // does its start-up work on the first showing, cleans up once when it closes,
 // and carries out a pending restart or settings reset when it is destroyed.
-// The monitor walk, the data files, the tick frame, the import check and the
-// library each live in a class of their own that the window owns.
+// The monitor walk, the data files, the tick frame, the import check, the
+// applied skin and the library each live in a class of their own that the
+// window owns.
 
 #include <QHash>
 #include <QImage>
@@ -26,8 +27,8 @@
 #include "mainwindow/UsageDbFile.h"
 #include "mainwindow/skin/ScreenScale.h"
 #include "mainwindow/skin/SkinArchives.h"
-#include "mainwindow/skin/WindowSkin.h"
 #include "mainwindow/skin/SkinLoader.h"
+#include "mainwindow/skin/WindowSkin.h"
 
 namespace Ui {
 class TMainForm;

@@ -24,10 +24,7 @@ const QString kPositions = QStringLiteral("positions.ini");
 }  // namespace
 
 SkinLoader::SkinLoader(SkinArchives& archives, SkinTarget& target, QString appDir, QString dataDir)
-    : archives_(archives),
-      target_(target),
-      appDir_(std::move(appDir)),
-      dataDir_(std::move(dataDir)) {}
+    : archives_(archives), target_(target), appDir_(std::move(appDir)), dataDir_(std::move(dataDir)) {}
 
 QString SkinLoader::PositionsPath() const { return dataDir_ + QLatin1Char('/') + kPositions; }
 
@@ -128,8 +125,8 @@ bool SkinLoader::Apply(const QString& name) {
   target_.SetBackgroundPicture(background);
   // Both readers give the same member unless a custom graphic replaces it.
   const QString backgroundName = QStringLiteral("BackGround.png");
-  target_.SetBackgroundImage(
-      archives_.HasCustomImage(backgroundName) ? archives_.LoadImage(backgroundName) : background);
+  target_.SetBackgroundImage(archives_.HasCustomImage(backgroundName) ? archives_.LoadImage(backgroundName)
+                                                                      : background);
 
   QImage radioTop;
   QImage radioBottom;

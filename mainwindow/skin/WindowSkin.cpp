@@ -101,7 +101,9 @@ bool WindowSkin::PlaylistFillRunning() {
   return GetFactory()->GetPlaylistManagerForm()->IsPlaylistThreadRunning();
 }
 
-void WindowSkin::StopPlaylistFill() { GetFactory()->GetPlaylistManagerForm()->StopAndWaitForPlaylistThread(); }
+void WindowSkin::StopPlaylistFill() {
+  GetFactory()->GetPlaylistManagerForm()->StopAndWaitForPlaylistThread();
+}
 
 void WindowSkin::RestartPlaylistFill() { GetFactory()->GetPlaylistManagerForm()->RefreshLibrary(); }
 

@@ -70,8 +70,8 @@ std::unique_ptr<QuivDock> WindowSkin::LoadDock(const QString& size) {
                       &dock->DockBottomLeft, &dock->DockBottomCenter, &dock->DockBottomRight};
   for (int i = 0; i < 12; ++i) {
     archives_.LoadImage(QStringLiteral("Dock/") + size + QLatin1Char('/') + QLatin1String(kDockPieces[i]) +
-                  QStringLiteral(".png"),
-              *pieces[i]);
+                            QStringLiteral(".png"),
+                        *pieces[i]);
   }
   return dock;
 }
@@ -102,7 +102,7 @@ void WindowSkin::LoadAndSetupPositions(const IniDocument& ini) {
 
   place(ui_.SpectrumPanel1, layout.spectrum);
   ui_.SpectrumPanel1->SetColors(layout.spectrumStart, layout.spectrumMiddle, layout.spectrumStop,
-                                 layout.spectrumAlpha);
+                                layout.spectrumAlpha);
 
   const QString dockSize = DockSize(form_.size());
   const std::pair<TQuivIconBarControl*, const SkinLayout::Bar*> bars[] = {
@@ -252,4 +252,3 @@ void WindowSkin::PlaceIconBar(TQuivIconBarControl* bar, const DesignRect& record
       break;
   }
 }
-
