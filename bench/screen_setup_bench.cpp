@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
 
   const int runs = 21;
   const double setup = medianMs(runs, [&] {
-    form.SetupScreen();
+    form.Skin().SetupScreen();
     form.libraryControl()->grab();
     form.songControl()->grab();
     form.queue()->grab();
@@ -75,15 +75,15 @@ int main(int argc, char** argv) {
   for (TQuivListControl* list : lists) list->BeginUpdate();
   QElapsedTimer first;
   first.start();
-  form.LoadAndSetupFonts();
+  form.Skin().LoadAndSetupFonts();
   const double fontsFirst = first.nsecsElapsed() / 1e6;
-  const double fonts = medianMs(runs, [&] { form.LoadAndSetupFonts(); });
+  const double fonts = medianMs(runs, [&] { form.Skin().LoadAndSetupFonts(); });
   // The end of the bracket composes the lists once, with the new fonts.
   QElapsedTimer end;
   end.start();
   for (TQuivListControl* list : lists) list->EndUpdate();
   const double endUpdate = end.nsecsElapsed() / 1e6;
-  const double fontsOutside = medianMs(runs, [&] { form.LoadAndSetupFonts(); });
+  const double fontsOutside = medianMs(runs, [&] { form.Skin().LoadAndSetupFonts(); });
   std::printf("%d songs, client 1920 x 1080 (median of %d)\n", int(tree.GetAllSongs().size()), runs);
   std::printf("SetupScreen with the three lists repainted: %.3f ms\n", setup);
   std::printf("LoadAndSetupFonts, lists in update mode:    first call %.3f ms, later calls %.3f ms\n",

@@ -17,6 +17,58 @@
 #include "mainwindow/skin/SkinArchives.h"
 #include "mainwindow/skin/SkinBackground.h"
 #include "mainwindow/skin/SkinLoader.h"
+#include "mainwindow/skin/SkinTarget.h"
+
+namespace {
+
+// The window as the load sees it: the background stretched once per load and
+// every picture the layout, icon bars and lists take from the skin decoded.
+struct BenchWindow : SkinTarget {
+  BenchWindow(SkinArchives& archives, QSize client) : archives(archives), client(client) {}
+
+  bool Windowed() const override { return false; }
+  void RemoveSkinButtons() override {}
+  void HideMovableComponents() override {}
+  void ShowMovableComponents() override {}
+  void SetListsUpdating(bool) override {}
+  bool PlaylistFillRunning() override { return false; }
+  void StopPlaylistFill() override {}
+  void RestartPlaylistFill() override {}
+  bool Confirm(const QString&) override { return true; }
+  QString Translate(const QString& text) override { return text; }
+  void SetBackgroundPicture(const QImage& picture) override { background.SetPicture(picture); }
+  void SetBackgroundImage(const QImage& image) override { pictures += !image.isNull(); }
+  void SetRadioBars(const QImage&, const QImage&) override {}
+  void SetInfoImage() override {}
+  QSize ClientSize() const override { return client; }
+  void SetIconSizes(int, int) override {}
+  void LoadAndSetupPositions(const IniDocument&) override {}
+  void LoadAndSetupFonts() override {}
+  void SetupScreen() override {}
+  void LoadAndSetupLibraryGraphics() override {
+    for (const QString& name : archives.Skin().MemberNames()) {
+      if (name.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) &&
+          name != QStringLiteral("BackGround.png")) {
+        pictures += !archives.LoadImage(name).isNull();
+      }
+    }
+  }
+  void SetDialogBackgrounds(const QImage&, const QImage&, const QImage&) override {}
+  void SetupIconBars() override { finished = true; }
+  void Repaint() override {
+    QImage window(client, QImage::Format_RGB32);
+    QPainter painter(&window);
+    background.Paint(painter, client, Qt::black);
+  }
+
+  SkinArchives& archives;
+  const QSize client;
+  SkinBackground background;
+  bool finished = false;
+  int pictures = 0;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -35,34 +87,13 @@ int main(int argc, char** argv) {
     const std::clock_t cpuStart = std::clock();
     SkinArchives archives(data.path(), [] { return false; });
     archives.OpenIcons(appDir + QStringLiteral("/Icons.zip"));
-    SkinBackground background;
-    bool finished = false;
-    int pictures = 0;
-    SkinLoader::Steps steps;
-    steps.clientSize = [client] { return client; };
-    steps.setBackgroundPicture = [&](const QImage& picture) { background.SetPicture(picture); };
-    steps.setBackgroundImage = [&](const QImage& image) { pictures += !image.isNull(); };
-    // The pieces the layout, icon bars and lists take from the skin.
-    steps.loadAndSetupLibraryGraphics = [&] {
-      for (const QString& name : archives.Skin().MemberNames()) {
-        if (name.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) &&
-            name != QStringLiteral("BackGround.png")) {
-          pictures += !archives.LoadImage(name).isNull();
-        }
-      }
-    };
-    steps.setupIconBars = [&] { finished = true; };
-    steps.repaint = [&] {
-      QImage window(client, QImage::Format_RGB32);
-      QPainter painter(&window);
-      background.Paint(painter, client, Qt::black);
-    };
-    SkinLoader loader(archives, steps, appDir, data.path());
+    BenchWindow window(archives, client);
+    SkinLoader loader(archives, window, appDir, data.path());
     loader.Load(QStringLiteral("The Qorvane.zip"));
     times.push_back(timer.nsecsElapsed() / 1e6);
     cpuTimes.push_back(1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC);
-    if (!finished || pictures < 30) {
-      std::fprintf(stderr, "skin load did not finish (%d pictures); is %s built?\n", pictures,
+    if (!window.finished || window.pictures < 30) {
+      std::fprintf(stderr, "skin load did not finish (%d pictures); is %s built?\n", window.pictures,
                    qPrintable(appDir));
       return 1;
     }

@@ -3,14 +3,8 @@
 #include <exception>
 
 #include "library/ImportState.h"
+#include "mainwindow/ImportStateTarget.h"
 #include "platform/log/Log.h"
-#include "playback/HookCalls.h"
-
-namespace {
-
-using hook::call;
-
-}  // namespace
 
 bool ImportStateCheck::Run() {
   try {
@@ -29,49 +23,43 @@ bool ImportStateCheck::run() {
   if (state_.Value() == ImportState::kRefreshAll) {
     Log::message(QStringLiteral("checkImportState: Import state 3 - No library... refresh all"));
     state_.SetImportState(ImportState::kImporting);
-    if (!(hooks_.radioPanelVisible && hooks_.radioPanelVisible()) && hooks_.setInfo) {
-      const QString text = QStringLiteral("Refreshing library...");
-      hooks_.setInfo(hooks_.translate ? hooks_.translate(text) : text);
-    }
+    if (!target_.RadioPanelVisible())
+      target_.SetInfo(target_.Translate(QStringLiteral("Refreshing library...")));
     // Without a root to scan nothing would ever finish the import.
-    if (!hooks_.findSongs || !hooks_.findSongs(QStringLiteral("All"))) {
+    if (!target_.FindSongs(QStringLiteral("All"))) {
       state_.SetImportState(ImportState::kApplicationReady);
     }
     return false;
   }
 
-  const int choice = hooks_.coverChoice ? hooks_.coverChoice() : 0;
+  const int choice = target_.CoverChoice();
   if (choice != 0) {
-    call(hooks_.clearCoverChoice);
-    if (hooks_.storeChosenCover) hooks_.storeChosenCover(choice == 1);
-    call(hooks_.focusBack);
+    target_.ClearCoverChoice();
+    target_.StoreChosenCover(choice == 1);
+    target_.FocusBack();
   }
 
-  if (state_.Value() == ImportState::kApplicationReady &&
-      !(hooks_.settingsVisible && hooks_.settingsVisible())) {
-    if (hooks_.checkedRootPaths && hooks_.checkedRootPaths().isEmpty()) {
-      Log::message(QStringLiteral("FormShow: No roots defined - Show settings"));
-      if (hooks_.showPage) hooks_.showPage(1);
-      return false;
-    }
+  if (state_.Value() == ImportState::kApplicationReady && !target_.SettingsVisible() &&
+      target_.CheckedRootPaths().isEmpty()) {
+    Log::message(QStringLiteral("FormShow: No roots defined - Show settings"));
+    target_.ShowPage(1);
+    return false;
   }
   return true;
 }
 
 void ImportStateCheck::completeImport() {
   Log::message(QStringLiteral("checkImportState: Import state 1"));
-  call(hooks_.sortLibrary);
+  target_.SortLibrary();
   Log::message(QStringLiteral("checkImportState: Library sorted"));
-  if (hooks_.rootChecks && hooks_.showSubLibrary) {
-    const QList<bool> checks = hooks_.rootChecks();
-    for (int i = 0; i < checks.size(); ++i) hooks_.showSubLibrary(i, checks.at(i));
-  }
+  const QList<bool> checks = target_.RootChecks();
+  for (int i = 0; i < checks.size(); ++i) target_.ShowSubLibrary(i, checks.at(i));
   Log::message(QStringLiteral("checkImportState: Libraries shown"));
-  call(hooks_.setupVisibleComponents);
+  target_.SetupVisibleComponents();
   Log::message(QStringLiteral("checkImportState: Components shown"));
-  call(hooks_.loadQueue);
+  target_.LoadQueue();
   state_.SetImportState(ImportState::kApplicationReady);
-  call(hooks_.showTrayIcon);
+  target_.ShowTrayIcon();
   Log::message(QStringLiteral("checkImportState: App Ready - Import DONE"));
-  call(hooks_.endLibraryUpdate);
+  target_.EndLibraryUpdate();
 }

@@ -43,6 +43,8 @@
 #include "mainwindow/ImportStateCheck.h"
 #include "mainwindow/MainFormCleanUpPartners.h"
 #include "mainwindow/MainFormConstants.h"
+#include "mainwindow/MainFormCoverWindows.h"
+#include "mainwindow/MainFormImportTarget.h"
 #include "mainwindow/MainFormPlaylistPartners.h"
 #include "mainwindow/MainFormRootLibrary.h"
 #include "mainwindow/MainFormScanPartners.h"
@@ -156,13 +158,14 @@ TMainForm::TMainForm(QWidget* owner)
   // built; the import at the first showing files them.
   library_->ParseLibraryAhead(LibraryImportInput{}.sortMode);
 
-  Log::message(QStringLiteral("Main: Store component positions"));
-  designRects.Collect(this);
-
   Log::message(QStringLiteral("Main: Setup images"));
   skinArchives_ = std::make_unique<SkinArchives>(
       DATADIR, [] { return OptionFlags::isPropertyOn(OptionCaption::kUseCustomLibraryGraphics); });
-  skinLoader_ = std::make_unique<SkinLoader>(*skinArchives_, SkinSteps(), APPDIR, DATADIR);
+  coverWindows_ = std::make_unique<MainFormCoverWindows>(*this);
+  skin_ = std::make_unique<WindowSkin>(*this, *ui_, *skinArchives_, *coverWindows_);
+  Log::message(QStringLiteral("Main: Store component positions"));
+  skin_->Rects().Collect(this);
+  skinLoader_ = std::make_unique<SkinLoader>(*skinArchives_, *skin_, APPDIR, DATADIR);
   ChooseSkin();
   LoadIcons();
   ShowIconBarsWhenReady();
@@ -622,25 +625,8 @@ void TMainForm::DisableSecondTimer() {
 
 bool TMainForm::checkImportState() {
   if (!importCheck_) {
-    ImportStateCheck::Hooks hooks;
-    TQuivLibraryControl* browser = ui_->QuivLibraryControl;
-    hooks.sortLibrary = [browser] { browser->Tree().SortLibrary(); };
-    hooks.rootChecks = [this] { return library_->RootChecks(); };
-    hooks.showSubLibrary = [browser](int index, bool show) { browser->Tree().ShowSubLibrary(index, show); };
-    hooks.setupVisibleComponents = [this] { SetupVisibleComponents(); };
-    hooks.loadQueue = [this] { loadQueue(); };
-    hooks.showTrayIcon = [this] {
-      if (trayIcon && !trayIcon->isVisible()) trayIcon->show();
-    };
-    hooks.endLibraryUpdate = [browser] { browser->EndUpdate(); };
-    hooks.radioPanelVisible = [this] { return ui_->radioPanel->isVisible(); };
-    hooks.setInfo = [this](const QString& text) { SetInfo(text); };
-    hooks.translate = [](const QString& text) { return Translate(text); };
-    hooks.findSongs = [this](const QString& mode) { return library_->FindSongs(mode); };
-    hooks.settingsVisible = [] { return GetFactory()->GetSettingsForm()->isVisible(); };
-    hooks.checkedRootPaths = [this] { return library_->Roots().GetRootPaths(false); };
-    hooks.showPage = [](int page) { GetFactory()->GetSettingsForm()->ShowPage(page); };
-    importCheck_ = std::make_unique<ImportStateCheck>(library_->State(), std::move(hooks));
+    importTarget_ = std::make_unique<MainFormImportTarget>(*this);
+    importCheck_ = std::make_unique<ImportStateCheck>(library_->State(), *importTarget_);
   }
   return importCheck_->Run();
 }

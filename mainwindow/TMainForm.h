@@ -3,8 +3,9 @@
 // "windowed". It registers itself with the object factory as it is built,
 // does its start-up work on the first showing, cleans up once when it closes,
 // and carries out a pending restart or settings reset when it is destroyed.
-// The monitor walk, the data files, the tick frame, the import check and the
-// library each live in a class of their own that the window owns.
+// The monitor walk, the data files, the tick frame, the import check, the
+// applied skin and the library each live in a class of their own that the
+// window owns.
 
 #include <QHash>
 #include <QImage>
@@ -24,11 +25,10 @@
 #include "mainwindow/RadioStationsFile.h"
 #include "mainwindow/ShortcutTexts.h"
 #include "mainwindow/UsageDbFile.h"
-#include "mainwindow/skin/DesignRects.h"
 #include "mainwindow/skin/ScreenScale.h"
 #include "mainwindow/skin/SkinArchives.h"
-#include "mainwindow/skin/SkinBackground.h"
 #include "mainwindow/skin/SkinLoader.h"
+#include "mainwindow/skin/WindowSkin.h"
 
 namespace Ui {
 class TMainForm;
@@ -38,6 +38,8 @@ class AutoChoice;
 class ImportStateCheck;
 class IniDocument;
 class MainFormCleanUpPartners;
+class MainFormCoverWindows;
+class MainFormImportTarget;
 class MainFormPlaylistPartners;
 class MainFormRootLibrary;
 class MainFormScanPartners;
@@ -141,7 +143,6 @@ class TMainForm : public QWidget {
   bool Started() const { return started_; }
   int primaryMonitor = 0;
   int secondaryMonitor = -1;
-  DesignRects designRects;
   UsageDbFile::List usageList;     // path -> play count, by count
   UsageDbFile::List durationList;  // path -> seconds, by path
   ShortcutTexts shortcutTexts;
@@ -162,42 +163,18 @@ class TMainForm : public QWidget {
   };
   Hint lastHint;
   QString infoText;  // the status text
-  // Set while the skin is reloaded; the spectrum tick skips meanwhile.
-  bool spectrumBusy = false;
-  // The skin's background member for the custom controls (null when missing).
-  QImage backgroundImage;
-  // The news panel's picture, a resource of the program file.
-  QImage infoImage;
 
   // --- Skin ---------------------------------------------------------------
-  // The skin's design size and the cover windows' places and colours.
-  int skinWidth = 1024;
-  int skinHeight = 768;
-  QRect largeCoverRect{392, 462, 240, 240};
-  QRect smallCoverRect{907, 5, 114, 114};
-  QRect largeCoverBounds;
-  QRect smallCoverBounds;
-  TColor nowPlayingBackground = 0x444444;
-  TFontSpec nowPlayingFont;
-  TColor coverBorderColor = 0;
-  // Heights of the news panel's top and bottom bar pictures.
-  int newsTopHeight = 0;
-  int newsBottomHeight = 0;
-  // Filled by the cover windows; skipped while empty.
-  std::function<void()> placeCoverWindows;
-  // The skin's fonts, or the operator's copy of them, onto the lists.
-  void LoadAndSetupFonts();
-  // Scales every control from its design rectangle to the client area.
-  void SetupScreen();
+  // The applied skin: its geometry, pictures and the screen set-up.
+  WindowSkin& Skin() { return *skin_; }
+  const WindowSkin& Skin() const { return *skin_; }
   // Applies skin archive name from the skins folder.
   void LoadSkin(const QString& name);
   // The picture reader: member name into picture; false leaves it empty.
   bool LoadImage(const QString& name, QImage& picture);
   // The image reader of the custom controls (custom graphics first).
   QImage LoadImage(const QString& name);
-  void SetBackgroundImage(const QImage& picture);
   const QStringList& skinFiles() const { return skinArchives_->SkinFiles(); }
-  const SkinBackground& Background() const { return background_; }
 
   // --- List pieces, icon bars and skin buttons ------------------------------
   // The skin buttons of the current skin, the full-screen-video button last;
@@ -300,22 +277,11 @@ class TMainForm : public QWidget {
   void ShowQueueHint(const QString& title, const QString& text, const QString& image, qint64 ms);
   void SetInfo(const QString& text);
 
-  // Filled by the Parts that own them; called here so the order is fixed.
-  SkinLoader::Steps SkinSteps();
-  void HideMovableComponents();
-  void ShowMovableComponents();
-  void SetListsUpdating(bool on);
-  // The skin's background behind the lists, the spectrum, the bars and the skin buttons.
-  void SetSkinBackgrounds(const QImage& image);
-  // Layout and scaling (TMainFormLayout.cpp).
-  void LoadAndSetupPositions(const IniDocument& layout);
+  // The applied skin acts on the window's controls, timers and skin buttons.
+  friend class WindowSkin;
   // The [Buttons] of the layout made into skin buttons (TMainFormSkinButtons.cpp).
   void LoadSkinButtons(const IniDocument& layout, const ScreenScale& scale);
   void RemoveSkinButtons();
-  void ResizeComponents(QWidget* parent, const ScreenScale& scale);
-  void ResizeComponent(QWidget* widget, const ScreenScale& scale);
-  void PlaceIconBar(class TQuivIconBarControl* bar, const DesignRect& record, const ScreenScale& scale);
-  std::unique_ptr<QuivDock> LoadDock(const QString& size);
   void FormPaint();
   void FormResize();
   void SetSecondaryMonitorRes();
@@ -354,6 +320,8 @@ class TMainForm : public QWidget {
   // The library's partners in this window.
   friend class MainFormCleanUpPartners;
   friend class MainFormScanPartners;
+  // The tick's look at the import acts on the library list, the queue and the tray.
+  friend class MainFormImportTarget;
 
   // The settings dialog's hand-overs to this window (TMainFormSettings.cpp).
   void BindSettingsForm();
@@ -378,6 +346,7 @@ class TMainForm : public QWidget {
   std::unique_ptr<MainFormPlaylistPartners> playlistPartners_;
   std::unique_ptr<MainLibrary> library_;
   std::unique_ptr<SecondTick> tick_;
+  std::unique_ptr<MainFormImportTarget> importTarget_;
   std::unique_ptr<ImportStateCheck> importCheck_;
   std::unique_ptr<SongStart> songStart_;
   std::unique_ptr<PlayLoop> playLoop_;
@@ -388,16 +357,10 @@ class TMainForm : public QWidget {
   std::atomic<bool> mainWindowExists_{false};
   DeviceStartup deviceStartup_;
   std::unique_ptr<SkinArchives> skinArchives_;
+  std::unique_ptr<MainFormCoverWindows> coverWindows_;
+  std::unique_ptr<WindowSkin> skin_;
   std::unique_ptr<SkinLoader> skinLoader_;
-  SkinBackground background_;
-  QList<QWidget*> hiddenPanels_;
-  QList<class TQuivListControl*> updatingLists_;
   bool resizing_ = false;
-  bool screenSetupBusy_ = false;
-  // The station tree's font as the skin's font file gave it.
-  TFontSpec radioFont_{QStringLiteral("Tahoma"), -11, 0, 0};
-  // Label point sizes at design size, so every set-up scales from them.
-  QHash<QString, qreal> designFontSizes_;
   QTimer* secondTimer_ = nullptr;
   QTimer* spectrumTimer_ = nullptr;
   QTimer* securityTimer_ = nullptr;

@@ -66,7 +66,7 @@ void TMainForm::CleanUp() {
     DisableSecondTimer();
     // Held only on this thread, by a skin load below on the stack when it is
     // held now: the load ends after the clean-up, and waiting would not end.
-    if (spectrumBusy) Log::message(QStringLiteral("CleanUp: The running skin load is not waited for"));
+    if (skin_->Reloading()) Log::message(QStringLiteral("CleanUp: The running skin load is not waited for"));
     spectrumTimer_->stop();
     securityTimer_->stop();
     GetFactory()->GetScreenSaverForm()->Queue()->SetAnimate(false);
@@ -78,7 +78,7 @@ void TMainForm::CleanUp() {
     // The click of one of them may be what closes the player: they stay children of the
     // window (which deletes them at the latest) until control is back in the event loop.
     for (TQuivButton* button : std::as_const(skinButtons)) {
-      designRects.Remove(button->objectName());
+      skin_->Rects().Remove(button->objectName());
       button->hide();
       button->deleteLater();
     }

@@ -14,7 +14,8 @@ const QString kFullScreenVideoFunction = QStringLiteral("FullScreenVideoFunction
 }  // namespace
 
 void TMainForm::LoadSkinButtons(const IniDocument& layout, const ScreenScale& scale) {
-  const QList<SkinButtonKeys> keys = SkinButtonKeys::Read(layout, QSize(skinWidth, skinHeight));
+  const QSize design = skin_->DesignSize();
+  const QList<SkinButtonKeys> keys = SkinButtonKeys::Read(layout, design);
   if (keys.isEmpty()) return;
   // Button pictures are scaled with the design: one larger than the design
   // would be larger than the screen, so none is decoded larger.
@@ -23,7 +24,7 @@ void TMainForm::LoadSkinButtons(const IniDocument& layout, const ScreenScale& sc
     const QSize before;
     ~PictureBound() { archives.SetPictureBound(before); }
   } bound{*skinArchives_, skinArchives_->PictureBound()};
-  skinArchives_->SetPictureBound(bound.before.boundedTo(QSize(skinWidth, skinHeight)));
+  skinArchives_->SetPictureBound(bound.before.boundedTo(design));
   // More than one full-screen-video button: the last one is the button, and
   // every one is still deleted at the next load.
   QList<TQuivButton*> fullScreenButtons;
@@ -34,7 +35,7 @@ void TMainForm::LoadSkinButtons(const IniDocument& layout, const ScreenScale& sc
     if (fullScreenVideo) fullScreenVideoButton = button;
     button->hide();
     button->SetScaleFactor(scale.x, scale.y);
-    designRects.Put(button->objectName(), DesignFromBounds(button->geometry()));
+    skin_->Rects().Put(button->objectName(), DesignFromBounds(button->geometry()));
     if (fullScreenVideo) {
       fullScreenButtons << button;
     } else {
@@ -71,7 +72,7 @@ void TMainForm::RemoveSkinButtons() {
   // once control is back in the event loop, since the click of one of them
   // may be what loads the new skin.
   for (TQuivButton* button : std::as_const(skinButtons)) {
-    designRects.Remove(button->objectName());
+    skin_->Rects().Remove(button->objectName());
     button->hide();
     button->setParent(nullptr);
   }

@@ -11,6 +11,7 @@
 #include "mainwindow/skin/SkinArchives.h"
 #include "mainwindow/skin/SkinLayout.h"
 #include "mainwindow/skin/SkinPassword.h"
+#include "mainwindow/skin/SkinTarget.h"
 #include "platform/files/SavedFile.h"
 #include "platform/ini/IniDocument.h"
 #include "platform/log/Log.h"
@@ -20,40 +21,32 @@ namespace {
 const QString kDefaultArchive = QStringLiteral("The Qorvane.zip");
 const QString kPositions = QStringLiteral("positions.ini");
 
-template <typename F, typename... Args>
-void run(const F& step, Args&&... args) {
-  if (step) step(std::forward<Args>(args)...);
-}
-
 }  // namespace
 
-SkinLoader::SkinLoader(SkinArchives& archives, Steps steps, QString appDir, QString dataDir)
-    : archives_(archives),
-      steps_(std::move(steps)),
-      appDir_(std::move(appDir)),
-      dataDir_(std::move(dataDir)) {}
+SkinLoader::SkinLoader(SkinArchives& archives, SkinTarget& target, QString appDir, QString dataDir)
+    : archives_(archives), target_(target), appDir_(std::move(appDir)), dataDir_(std::move(dataDir)) {}
 
 QString SkinLoader::PositionsPath() const { return dataDir_ + QLatin1Char('/') + kPositions; }
 
 void SkinLoader::Load(const QString& name) {
-  const bool windowed = steps_.windowed && steps_.windowed();
+  const bool windowed = target_.Windowed();
   TPropertyStorage::WriteString(QStringLiteral("TMainForm"),
                                 windowed ? QStringLiteral("Windowed Skin") : QStringLiteral("Skin"), name);
-  run(steps_.removeSkinButtons);
-  run(steps_.hideMovableComponents);
-  run(steps_.setListsUpdating, true);
+  target_.RemoveSkinButtons();
+  target_.HideMovableComponents();
+  target_.SetListsUpdating(true);
   panelsHidden_ = true;
   listsUpdating_ = true;
 
   bool playlistFillStopped = false;
   bool finished = false;
   try {
-    if (steps_.playlistFillRunning && steps_.playlistFillRunning()) {
-      run(steps_.stopPlaylistFill);
+    if (target_.PlaylistFillRunning()) {
+      target_.StopPlaylistFill();
       playlistFillStopped = true;
     }
     finished = Apply(name);
-    if (finished && playlistFillStopped) run(steps_.restartPlaylistFill);
+    if (finished && playlistFillStopped) target_.RestartPlaylistFill();
   } catch (const std::exception& error) {
     Log::error(QStringLiteral("LoadSkin: Exception: ") + QString::fromUtf8(error.what()));
   } catch (...) {
@@ -65,8 +58,8 @@ void SkinLoader::Load(const QString& name) {
 }
 
 void SkinLoader::Restore() {
-  if (panelsHidden_) run(steps_.showMovableComponents);
-  if (listsUpdating_) run(steps_.setListsUpdating, false);
+  if (panelsHidden_) target_.ShowMovableComponents();
+  if (listsUpdating_) target_.SetListsUpdating(false);
   panelsHidden_ = false;
   listsUpdating_ = false;
 }
@@ -109,8 +102,7 @@ bool SkinLoader::Apply(const QString& name) {
   }
   if (layout.readInteger(QStringLiteral("General"), QStringLiteral("Version"), 0) < kCurrentVersion) {
     const QString question = QStringLiteral("Skin is obsolete! Do you still want to continue?");
-    const QString text = steps_.translate ? steps_.translate(question) : question;
-    if (!steps_.confirm || !steps_.confirm(text)) {
+    if (!target_.Confirm(target_.Translate(question))) {
       Log::message(QStringLiteral("Not loading obsolete skin"));
       return false;
     }
@@ -130,33 +122,33 @@ bool SkinLoader::Apply(const QString& name) {
   Log::message(QStringLiteral("LoadSkin: Loading images"));
   QImage background;
   archives_.LoadImage(QStringLiteral("BackGround.png"), background);
-  run(steps_.setBackgroundPicture, background);
+  target_.SetBackgroundPicture(background);
   // Both readers give the same member unless a custom graphic replaces it.
   const QString backgroundName = QStringLiteral("BackGround.png");
-  run(steps_.setBackgroundImage,
-      archives_.HasCustomImage(backgroundName) ? archives_.LoadImage(backgroundName) : background);
+  target_.SetBackgroundImage(archives_.HasCustomImage(backgroundName) ? archives_.LoadImage(backgroundName)
+                                                                      : background);
 
   QImage radioTop;
   QImage radioBottom;
   archives_.LoadImage(QStringLiteral("RadioTop.jpg"), radioTop);
   archives_.LoadImage(QStringLiteral("RadioBottom.jpg"), radioBottom);
-  run(steps_.setRadioBars, radioTop, radioBottom);
-  run(steps_.setInfoImage);
+  target_.SetRadioBars(radioTop, radioBottom);
+  target_.SetInfoImage();
 
-  const QSize client = steps_.clientSize ? steps_.clientSize() : QSize();
+  const QSize client = target_.ClientSize();
   const bool large = qint64(client.width()) * client.height() > kLargeIconArea;
-  run(steps_.setIconSizes, large ? 48 : 32, large ? 64 : 48);
+  target_.SetIconSizes(large ? 48 : 32, large ? 64 : 48);
 
   Log::message(QStringLiteral("LoadSkin: Setup positions"));
-  run(steps_.loadAndSetupPositions, layout);
+  target_.LoadAndSetupPositions(layout);
   QFile::remove(PositionsPath());
 
   Log::message(QStringLiteral("LoadSkin: Setup fonts"));
-  run(steps_.loadAndSetupFonts);
-  run(steps_.setupScreen);
+  target_.LoadAndSetupFonts();
+  target_.SetupScreen();
 
   Log::message(QStringLiteral("LoadSkin: Setup library graphics"));
-  run(steps_.loadAndSetupLibraryGraphics);
+  target_.LoadAndSetupLibraryGraphics();
 
   QImage settings;
   QImage ripper;
@@ -164,12 +156,12 @@ bool SkinLoader::Apply(const QString& name) {
   archives_.LoadImage(QStringLiteral("Settings.jpg"), settings);
   archives_.LoadImage(QStringLiteral("Ripper.jpg"), ripper);
   archives_.LoadImage(QStringLiteral("Help.jpg"), help);
-  run(steps_.setDialogBackgrounds, settings, ripper, help);
+  target_.SetDialogBackgrounds(settings, ripper, help);
 
-  run(steps_.setupIconBars);
-  run(steps_.repaint);
-  run(steps_.showMovableComponents);
-  run(steps_.setListsUpdating, false);
+  target_.SetupIconBars();
+  target_.Repaint();
+  target_.ShowMovableComponents();
+  target_.SetListsUpdating(false);
   panelsHidden_ = false;
   listsUpdating_ = false;
   return true;

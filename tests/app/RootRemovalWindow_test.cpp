@@ -134,7 +134,6 @@ TEST_F(RootRemovalWindow, BothPathsLeaveTheSameLibraryListsAndQueue) {
     // The next row starts a running player again, as the fixture's tear-down would.
     DeleteFactory();
     ApplicationClosing = false;
-    CleanUpStarted = false;
   }
   ASSERT_EQ(outcomes.size(), 2);
   EXPECT_EQ(outcomes[0], outcomes[1]);

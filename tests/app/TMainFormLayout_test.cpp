@@ -14,6 +14,7 @@
 #include "core/ProcessValues.h"
 #include "core/TQuivFactory.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/skin/CoverWindowPlacement.h"
 #include "platform/log/Log.h"
 #include "playback/TMyQueue.h"
 #include "settings/TSettingsForm.h"
@@ -85,13 +86,13 @@ TEST_F(MainFormLayoutTest, DefaultLayoutScaledToFullHdAndStableOverReloads) {
   QFont font = label->font();
   font.setPointSizeF(10);
   label->setFont(font);
-  form->designRects.Put(label->objectName(), DesignRect{100, 100, 120, 200});
+  form->Skin().Rects().Put(label->objectName(), DesignRect{100, 100, 120, 200});
   for (int load = 1; load <= 3; ++load) {
     SCOPED_TRACE(load);
     loadSkin("");
     for (const Expected& e : expected) EXPECT_EQ(control(e.name)->geometry(), e.geometry) << e.name;
     EXPECT_EQ(form->queue()->InfoOffset, 5);
-    EXPECT_EQ(form->largeCoverBounds, QRect(735, 649, 450, 337));
+    EXPECT_EQ(form->Skin().LargeCoverBounds(), QRect(735, 649, 450, 337));
     EXPECT_EQ(form->findChild<TQuivIconBarControl*>(QStringLiteral("QuivExitIconBar"))->Position(), -37);
     EXPECT_DOUBLE_EQ(label->font().pointSizeF(), 10 * 1.40625);
   }
@@ -124,6 +125,43 @@ TEST_F(MainFormLayoutTest, BarPlacementsFromTheLayout) {
   }
 }
 
+// Small screens get the small icons in both bars; every load decides again.
+TEST_F(MainFormLayoutTest, IconBarsTakeTheIconSizesOfTheClientArea) {
+  struct Case {
+    QSize client;
+    int iconSize;
+    int iconSizeLarge;
+  };
+  const Case cases[] = {
+      {{1024, 768}, 32, 48},
+      {{1920, 1080}, 48, 64},
+      {{1280, 800}, 32, 48},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.client.width());
+    form->resize(c.client);
+    loadSkin("");
+    for (const char* name : {"QuivIconBarControl1", "QuivExitIconBar"}) {
+      auto* bar = form->findChild<TQuivIconBarControl*>(QString::fromLatin1(name));
+      EXPECT_EQ(bar->IconSize(), c.iconSize) << name;
+      EXPECT_EQ(bar->IconSizeLarge(), c.iconSizeLarge) << name;
+    }
+  }
+}
+
+// The radio panel's bar pictures are kept from the skin, not read and dropped.
+TEST_F(MainFormLayoutTest, TheRadioBarPicturesAreKept) {
+  ASSERT_TRUE(writeZip(APPDIR + QStringLiteral("/skins/Radio.zip"),
+                       {{QStringLiteral("positions.ini"), positionsIni(5000)},
+                        {QStringLiteral("RadioTop.jpg"), solidPicture(Qt::white, "JPG", QSize(40, 12))},
+                        {QStringLiteral("RadioBottom.jpg"), solidPicture(Qt::white, "JPG", QSize(40, 9))}}));
+  form->LoadSkin(QStringLiteral("Radio.zip"));
+  EXPECT_EQ(form->Skin().RadioTop().size(), QSize(40, 12));
+  EXPECT_EQ(form->Skin().RadioBottom().size(), QSize(40, 9));
+  loadSkin("");
+  EXPECT_TRUE(form->Skin().RadioTop().isNull());
+}
+
 TEST_F(MainFormLayoutTest, BothStationTreesTakeTheRadioPanelsColour) {
   struct Case {
     const char* layout;
@@ -149,24 +187,34 @@ TEST_F(MainFormLayoutTest, SetupScreenHoldsTheTimersAndRestoresThemOnEveryExit) 
   form->secondTimer()->start();
   form->spectrumTimer()->stop();
   form->securityTimer()->start();
-  std::vector<bool> during;
-  int calls = 0;
-  bool throwInside = false;
-  form->placeCoverWindows = [&] {
-    ++calls;
-    during = {form->secondTimer()->isActive(), form->spectrumTimer()->isActive(),
-              form->securityTimer()->isActive()};
-    form->SetupScreen();  // nested: returns at once
-    if (throwInside) throw std::runtime_error("cover window");
-  };
+  // The cover windows are placed while the screen is set up: the moment to look at the timers.
+  struct Covers : CoverWindowPlacement {
+    TMainForm* form = nullptr;
+    std::vector<bool> during;
+    int calls = 0;
+    bool throwInside = false;
+    void PlaceCoverWindows(const QRect&, const QRect&) override {
+      TMainForm& form = *this->form;
+      ++calls;
+      during = {form.secondTimer()->isActive(), form.spectrumTimer()->isActive(),
+                form.securityTimer()->isActive()};
+      form.Skin().SetupScreen();  // nested: returns at once
+      if (throwInside) throw std::runtime_error("cover window");
+    }
+  } covers;
+  covers.form = form.get();
+  form->Skin().SetCoverWindowPlacement(covers);
+  std::vector<bool>& during = covers.during;
+  int& calls = covers.calls;
+  bool& throwInside = covers.throwInside;
   for (bool throws : {false, true}) {
     SCOPED_TRACE(throws);
     throwInside = throws;
     calls = 0;
     if (throws) {
-      EXPECT_THROW(form->SetupScreen(), std::runtime_error);
+      EXPECT_THROW(form->Skin().SetupScreen(), std::runtime_error);
     } else {
-      form->SetupScreen();
+      form->Skin().SetupScreen();
     }
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(during, (std::vector<bool>{false, false, false}));

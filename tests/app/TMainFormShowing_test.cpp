@@ -96,11 +96,11 @@ TEST_F(MainFormShowingTest, ControlsSitAtTheirDesignRectanglesOnA1024By768Client
   for (const Expected& e : expected) {
     SCOPED_TRACE(e.name);
     DesignRect rect;
-    ASSERT_TRUE(form.designRects.Find(QString::fromLatin1(e.name), rect));
+    ASSERT_TRUE(form.Skin().Rects().Find(QString::fromLatin1(e.name), rect));
     EXPECT_EQ((std::array{rect.top, rect.left, rect.bottom, rect.right}),
               (std::array{e.rect.top, e.rect.left, e.rect.bottom, e.rect.right}));
   }
-  for (const auto& entry : form.designRects.List()) {
+  for (const auto& entry : form.Skin().Rects().List()) {
     SCOPED_TRACE(entry.text.toStdString());
     const QWidget* control = form.findChild<QWidget*>(entry.text);
     ASSERT_NE(control, nullptr);

@@ -78,7 +78,7 @@ TEST_F(MainFormSkinButtonsTest, TheFullScreenVideoButtonIsLastHiddenAndAllGoAtTh
   // Design (100, 50) scaled by 1920 / 1024 and 1080 / 768, truncated.
   EXPECT_EQ(next->pos(), QPoint(187, 70));
   DesignRect rect;
-  EXPECT_TRUE(form.designRects.Find(QStringLiteral("NextSong"), rect));
+  EXPECT_TRUE(form.Skin().Rects().Find(QStringLiteral("NextSong"), rect));
   EXPECT_EQ(QPoint(rect.left, rect.top), QPoint(100, 50));
   // Its picture shows where it stands.
   const QImage shot = form.grab().toImage();
@@ -90,7 +90,7 @@ TEST_F(MainFormSkinButtonsTest, TheFullScreenVideoButtonIsLastHiddenAndAllGoAtTh
   EXPECT_TRUE(video.isNull());
   EXPECT_TRUE(form.skinButtons.isEmpty());
   EXPECT_EQ(form.fullScreenVideoButton, nullptr);
-  EXPECT_FALSE(form.designRects.Find(QStringLiteral("NextSong"), rect));
+  EXPECT_FALSE(form.Skin().Rects().Find(QStringLiteral("NextSong"), rect));
   EXPECT_EQ(buttonRows(*options), QStringList());
   EXPECT_EQ(options->rowCount(), rowsBefore);
 }
@@ -112,7 +112,7 @@ TEST_F(MainFormSkinButtonsTest, TheCloseDeletesEverySkinButton) {
   EXPECT_TRUE(next.isNull());
   EXPECT_TRUE(video.isNull());
   DesignRect rect;
-  EXPECT_FALSE(form.designRects.Find(QStringLiteral("NextSong"), rect));
+  EXPECT_FALSE(form.Skin().Rects().Find(QStringLiteral("NextSong"), rect));
 }
 
 TEST_F(MainFormSkinButtonsTest, DefaultPictureTranslatedCaptionAndTheButtonCap) {

@@ -50,7 +50,7 @@ TEST_F(MainFormSkinTest, BackgroundIsStretchedToTheClientAndRebuiltOnResize) {
                         {QStringLiteral("BackGround.png"), encodedPicture(checker, "PNG")},
                         {QStringLiteral("Settings.jpg"), solidPicture(Qt::white, "JPG")}}));
   TMainForm form;
-  ASSERT_TRUE(form.Background().HasPicture()) << Log::memory().toText().toStdString();
+  ASSERT_TRUE(form.Skin().Background().HasPicture()) << Log::memory().toText().toStdString();
   // The dialogs take their backgrounds from the same skin.
   EXPECT_TRUE(near(GetFactory()->GetSettingsForm()->BackgroundPicture().pixelColor(0, 0), Qt::white));
   EXPECT_TRUE(GetFactory()->GetRipperForm()->BackgroundPicture().isNull());
@@ -66,9 +66,9 @@ TEST_F(MainFormSkinTest, BackgroundIsStretchedToTheClientAndRebuiltOnResize) {
       EXPECT_TRUE(near(seen, colours[y][x])) << x << "," << y << " " << seen.name().toStdString();
     }
   }
-  EXPECT_EQ(form.Background().Cached().size(), QSize(1280, 720));
+  EXPECT_EQ(form.Skin().Background().Cached().size(), QSize(1280, 720));
 
   form.resize(800, 600);
   form.grab();
-  EXPECT_EQ(form.Background().Cached().size(), QSize(800, 600));
+  EXPECT_EQ(form.Skin().Background().Cached().size(), QSize(800, 600));
 }

@@ -2,41 +2,46 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "library/ImportState.h"
+#include "mainwindow/ImportStateTarget.h"
 #include "platform/log/Log.h"
 
 namespace {
 
 // The main window as the check sees it: records what it was asked to do.
-struct FakeWindow {
+struct FakeWindow : ImportStateTarget {
   QStringList calls;
   QStringList checkedRoots{"/m"};
   bool scanStarts = true;
   int coverChoice = 0;
+  bool coverChoiceThrows = false;
 
-  ImportStateCheck::Hooks hooks() {
-    ImportStateCheck::Hooks h;
-    h.sortLibrary = [this] { calls << "sort"; };
-    h.rootChecks = [] { return QList<bool>{true, false}; };
-    h.showSubLibrary = [this](int i, bool show) { calls << QString("show %1 %2").arg(i).arg(show); };
-    h.setupVisibleComponents = [this] { calls << "components"; };
-    h.loadQueue = [this] { calls << "queue"; };
-    h.showTrayIcon = [this] { calls << "tray"; };
-    h.endLibraryUpdate = [this] { calls << "end update"; };
-    h.radioPanelVisible = [] { return false; };
-    h.setInfo = [this](const QString& text) { calls << "info " + text; };
-    h.findSongs = [this](const QString& mode) {
-      calls << "scan " + mode;
-      return scanStarts;
-    };
-    h.coverChoice = [this] { return coverChoice; };
-    h.clearCoverChoice = [this] { coverChoice = 0; };
-    h.storeChosenCover = [this](bool all) { calls << QString("cover all=%1").arg(all); };
-    h.settingsVisible = [] { return false; };
-    h.checkedRootPaths = [this] { return checkedRoots; };
-    h.showPage = [this](int page) { calls << QString("page %1").arg(page); };
-    return h;
+  void SortLibrary() override { calls << "sort"; }
+  QList<bool> RootChecks() override { return {true, false}; }
+  void ShowSubLibrary(int i, bool show) override { calls << QString("show %1 %2").arg(i).arg(show); }
+  void SetupVisibleComponents() override { calls << "components"; }
+  void LoadQueue() override { calls << "queue"; }
+  void ShowTrayIcon() override { calls << "tray"; }
+  void EndLibraryUpdate() override { calls << "end update"; }
+  bool RadioPanelVisible() override { return false; }
+  void SetInfo(const QString& text) override { calls << "info " + text; }
+  QString Translate(const QString& text) override { return text; }
+  bool FindSongs(const QString& mode) override {
+    calls << "scan " + mode;
+    return scanStarts;
   }
+  int CoverChoice() override {
+    if (coverChoiceThrows) throw std::runtime_error("finder gone");
+    return coverChoice;
+  }
+  void ClearCoverChoice() override { coverChoice = 0; }
+  void StoreChosenCover(bool all) override { calls << QString("cover all=%1").arg(all); }
+  void FocusBack() override { calls << "focus back"; }
+  bool SettingsVisible() override { return false; }
+  QStringList CheckedRootPaths() override { return checkedRoots; }
+  void ShowPage(int page) override { calls << QString("page %1").arg(page); }
 };
 
 QStringList checkLines() {
@@ -116,7 +121,7 @@ TEST(ImportStateCheck, EachStateTakesItsBranch) {
     FakeWindow window;
     window.checkedRoots = c.checkedRoots;
     window.scanStarts = c.scanStarts;
-    ImportStateCheck check(state, window.hooks());
+    ImportStateCheck check(state, window);
     EXPECT_EQ(check.Run(), c.result);
     EXPECT_EQ(state.Value(), c.stateAfter);
     EXPECT_EQ(window.calls, c.calls);
@@ -128,14 +133,13 @@ TEST(ImportStateCheck, AChosenWebCoverIsStoredOnceAndAnExceptionKeepsTheTickGoin
   ImportState state;
   FakeWindow window;
   window.coverChoice = 1;
-  ImportStateCheck::Hooks hooks = window.hooks();
-  ImportStateCheck check(state, hooks);
+  ImportStateCheck check(state, window);
   EXPECT_TRUE(check.Run());
   EXPECT_TRUE(check.Run());
-  EXPECT_EQ(window.calls, QStringList{"cover all=1"});
+  EXPECT_EQ(window.calls, (QStringList{"cover all=1", "focus back"}));
 
-  hooks.coverChoice = []() -> int { throw std::runtime_error("finder gone"); };
+  window.coverChoiceThrows = true;
   Log::memory().clear();
-  EXPECT_TRUE(ImportStateCheck(state, hooks).Run());
+  EXPECT_TRUE(check.Run());
   EXPECT_TRUE(Log::memory().toText().contains("checkImportState: finder gone"));
 }

@@ -13,6 +13,7 @@
 #include "core/TPropertyStorage.h"
 #include "mainwindow/skin/SkinArchives.h"
 #include "mainwindow/skin/SkinPassword.h"
+#include "mainwindow/skin/SkinTarget.h"
 #include "platform/ini/IniDocument.h"
 #include "platform/log/Log.h"
 #include "tests/support/FifoWatchdog.h"
@@ -21,8 +22,58 @@
 
 namespace {
 
-// A program folder with a skins folder and Icons.zip, a data folder, and
-// steps that record what the loader asked of the window.
+// The window as the loader sees it: records what the loader asked of it.
+struct FakeSkinTarget : SkinTarget {
+  explicit FakeSkinTarget(const QString& dataDir) : dataDir(dataDir) {}
+
+  bool Windowed() const override { return false; }
+  void RemoveSkinButtons() override {}
+  void HideMovableComponents() override { panelsShown = false; }
+  void ShowMovableComponents() override { panelsShown = true; }
+  void SetListsUpdating(bool on) override { listsUpdating = on; }
+  bool PlaylistFillRunning() override { return false; }
+  void StopPlaylistFill() override {}
+  void RestartPlaylistFill() override {}
+  bool Confirm(const QString& text) override {
+    questions << text;
+    return answerYes;
+  }
+  QString Translate(const QString& text) override { return text; }
+  void SetBackgroundPicture(const QImage& picture) override { background = picture; }
+  void SetBackgroundImage(const QImage&) override {}
+  void SetRadioBars(const QImage&, const QImage&) override {}
+  void SetInfoImage() override {}
+  QSize ClientSize() const override { return client; }
+  void SetIconSizes(int small, int large) override { iconSizes = {small, large}; }
+  void LoadAndSetupPositions(const IniDocument& layout) override {
+    positionsSeen = QFile::exists(dataDir + QStringLiteral("/positions.ini"));
+    layoutVersion = layout.readInteger(QStringLiteral("General"), QStringLiteral("Version"), -1);
+  }
+  void LoadAndSetupFonts() override {}
+  void SetupScreen() override {}
+  void LoadAndSetupLibraryGraphics() override {}
+  void SetDialogBackgrounds(const QImage& settings, const QImage&, const QImage&) override {
+    settingsPicture = settings;
+  }
+  void SetupIconBars() override { finished = true; }
+  void Repaint() override {}
+
+  QString dataDir;
+  bool answerYes = true;
+  bool panelsShown = true;
+  bool listsUpdating = false;
+  bool finished = false;
+  bool positionsSeen = false;
+  int layoutVersion = -2;
+  QSize client{1024, 768};
+  std::pair<int, int> iconSizes{0, 0};
+  QStringList questions;
+  QImage background;
+  QImage settingsPicture;
+};
+
+// A program folder with a skins folder and Icons.zip, a data folder, and a
+// window that records what the loader asked of it.
 class SkinLoaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -30,54 +81,21 @@ class SkinLoaderTest : public ::testing::Test {
     ASSERT_TRUE(writeZip(iconsPath(), {{QStringLiteral("Icons/64x64/Help.png"), solidPicture(Qt::yellow)}}));
     archives_ = std::make_unique<SkinArchives>(settings_.data.path(), [this] { return customOn_; });
     archives_->OpenIcons(iconsPath());
-    loader_ = std::make_unique<SkinLoader>(*archives_, steps(), app_.path(), settings_.data.path());
+    loader_ = std::make_unique<SkinLoader>(*archives_, window_, app_.path(), settings_.data.path());
   }
 
   QString iconsPath() const { return app_.filePath(QStringLiteral("Icons.zip")); }
   QString skinPath(const QString& name) const { return app_.filePath(QStringLiteral("skins/") + name); }
 
-  SkinLoader::Steps steps() {
-    SkinLoader::Steps s;
-    s.hideMovableComponents = [this] { panelsShown_ = false; };
-    s.showMovableComponents = [this] { panelsShown_ = true; };
-    s.setListsUpdating = [this](bool on) { listsUpdating_ = on; };
-    s.confirm = [this](const QString& text) {
-      questions_ << text;
-      return answerYes_;
-    };
-    s.setBackgroundPicture = [this](const QImage& picture) { background_ = picture; };
-    s.clientSize = [this] { return client_; };
-    s.setIconSizes = [this](int small, int large) { iconSizes_ = {small, large}; };
-    s.loadAndSetupPositions = [this](const IniDocument& layout) {
-      positionsSeen_ = QFile::exists(settings_.data.file(QStringLiteral("positions.ini")));
-      layoutVersion_ = layout.readInteger(QStringLiteral("General"), QStringLiteral("Version"), -1);
-    };
-    s.setDialogBackgrounds = [this](const QImage& settings, const QImage&, const QImage&) {
-      settingsPicture_ = settings;
-    };
-    s.setupIconBars = [this] { finished_ = true; };
-    return s;
-  }
-
   bool logHas(const QString& text) const { return Log::memory().toText().contains(text); }
-  bool restored() const { return panelsShown_ && !listsUpdating_; }
+  bool restored() const { return window_.panelsShown && !window_.listsUpdating; }
 
   ScopedSettings settings_;
   QTemporaryDir app_;
+  FakeSkinTarget window_{settings_.data.path()};
   std::unique_ptr<SkinArchives> archives_;
   std::unique_ptr<SkinLoader> loader_;
   bool customOn_ = false;
-  bool answerYes_ = true;
-  bool panelsShown_ = true;
-  bool listsUpdating_ = false;
-  bool finished_ = false;
-  bool positionsSeen_ = false;
-  int layoutVersion_ = -2;
-  QSize client_{1024, 768};
-  std::pair<int, int> iconSizes_{0, 0};
-  QStringList questions_;
-  QImage background_;
-  QImage settingsPicture_;
 };
 
 TEST_F(SkinLoaderTest, MissingSkinFallsBackToTheShippedOneButKeepsTheAskedName) {
@@ -85,8 +103,8 @@ TEST_F(SkinLoaderTest, MissingSkinFallsBackToTheShippedOneButKeepsTheAskedName) 
                        {{QStringLiteral("positions.ini"), positionsIni(5000)},
                         {QStringLiteral("BackGround.png"), solidPicture(Qt::blue)}}));
   loader_->Load(QStringLiteral("Gone.zip"));
-  EXPECT_TRUE(finished_);
-  EXPECT_EQ(background_.pixelColor(0, 0), QColor(Qt::blue));
+  EXPECT_TRUE(window_.finished);
+  EXPECT_EQ(window_.background.pixelColor(0, 0), QColor(Qt::blue));
   EXPECT_EQ(TPropertyStorage::ReadString(QStringLiteral("TMainForm"), QStringLiteral("Skin"), QString()),
             QStringLiteral("Gone.zip"));
   EXPECT_TRUE(logHas(QStringLiteral("LoadSkin: Reading zip: ") + skinPath(QStringLiteral("Gone.zip"))));
@@ -106,13 +124,13 @@ TEST_P(SkinVersionTest, OldOrUnversionedLayoutsAskFirst) {
   const VersionCase& c = GetParam();
   const QByteArray layout = c.version ? positionsIni(*c.version) : QByteArray("[Colors]\r\nA=1\r\n");
   ASSERT_TRUE(writeZip(skinPath(QStringLiteral("A.zip")), {{QStringLiteral("positions.ini"), layout}}));
-  answerYes_ = c.answerYes;
+  window_.answerYes = c.answerYes;
   loader_->Load(QStringLiteral("A.zip"));
-  EXPECT_EQ(questions_.size(), c.asked ? 1 : 0);
+  EXPECT_EQ(window_.questions.size(), c.asked ? 1 : 0);
   if (c.asked) {
-    EXPECT_EQ(questions_.value(0), QStringLiteral("Skin is obsolete! Do you still want to continue?"));
+    EXPECT_EQ(window_.questions.value(0), QStringLiteral("Skin is obsolete! Do you still want to continue?"));
   }
-  EXPECT_EQ(finished_, c.loaded);
+  EXPECT_EQ(window_.finished, c.loaded);
   EXPECT_EQ(logHas(QStringLiteral("Not loading obsolete skin")), !c.loaded);
   EXPECT_EQ(logHas(QStringLiteral("WARNING: Loading obsolete skin")), c.asked && c.loaded);
   EXPECT_TRUE(restored());
@@ -145,7 +163,7 @@ TEST_P(BrokenSkinTest, RestoresTheWindowAndLogs) {
     writeFileBytes(skinPath(QStringLiteral("B.zip")), c.fileBytes);
   }
   loader_->Load(QStringLiteral("B.zip"));
-  EXPECT_FALSE(finished_);
+  EXPECT_FALSE(window_.finished);
   EXPECT_TRUE(restored());
   EXPECT_TRUE(logHas(QString::fromLatin1(c.logged))) << Log::memory().toText().toStdString();
   EXPECT_FALSE(QFile::exists(settings_.data.file(QStringLiteral("positions.ini"))));
@@ -163,8 +181,8 @@ TEST_F(SkinLoaderTest, LayoutIsReadFromTheDataFolderAndRemovedAfterwards) {
   ASSERT_TRUE(
       writeZip(skinPath(QStringLiteral("A.zip")), {{QStringLiteral("positions.ini"), positionsIni(5001)}}));
   loader_->Load(QStringLiteral("A.zip"));
-  EXPECT_TRUE(positionsSeen_);
-  EXPECT_EQ(layoutVersion_, 5001);
+  EXPECT_TRUE(window_.positionsSeen);
+  EXPECT_EQ(window_.layoutVersion, 5001);
   EXPECT_FALSE(QFile::exists(settings_.data.file(QStringLiteral("positions.ini"))));
 }
 
@@ -176,9 +194,9 @@ TEST_F(SkinLoaderTest, IconSizesFollowTheClientArea) {
     std::pair<int, int> sizes;
   } cases[] = {{{1280, 800}, {32, 48}}, {{1281, 800}, {48, 64}}};
   for (const auto& c : cases) {
-    client_ = c.client;
+    window_.client = c.client;
     loader_->Load(QStringLiteral("A.zip"));
-    EXPECT_EQ(iconSizes_, c.sizes) << c.client.width();
+    EXPECT_EQ(window_.iconSizes, c.sizes) << c.client.width();
   }
 }
 
@@ -188,10 +206,10 @@ TEST_F(SkinLoaderTest, EncryptedMembersAreReadWithTheCompiledInPassword) {
                         {QStringLiteral("BackGround.png"), solidPicture(Qt::green), SkinPassword()},
                         {QStringLiteral("Settings.jpg"), solidPicture(Qt::white, "JPG"), "another one"}}));
   loader_->Load(QStringLiteral("A.zip"));
-  EXPECT_TRUE(finished_);
+  EXPECT_TRUE(window_.finished);
   EXPECT_TRUE(logHas(QStringLiteral("LoadSkin: Zip is encrypted")));
-  EXPECT_EQ(background_.pixelColor(1, 1), QColor(Qt::green));
-  EXPECT_TRUE(settingsPicture_.isNull());
+  EXPECT_EQ(window_.background.pixelColor(1, 1), QColor(Qt::green));
+  EXPECT_TRUE(window_.settingsPicture.isNull());
   EXPECT_TRUE(logHas(QStringLiteral(" LoadImage : ERROR Unable to unzip image < Settings.jpg > ")));
 }
 
@@ -277,11 +295,11 @@ TEST_F(SkinLoaderBadInput, TheLayoutIsReadWithinItsCap) {
     ASSERT_TRUE(writeZip(path, {{QStringLiteral("positions.ini"), layoutOfSize(c.size)}}));
     const QByteArray archive = readFileBytes(path);
     Log::memory().clear();
-    finished_ = false;
-    layoutVersion_ = -2;
+    window_.finished = false;
+    window_.layoutVersion = -2;
     loader_->Load(QStringLiteral("Big.zip"));
-    EXPECT_EQ(finished_, c.loaded);
-    EXPECT_EQ(layoutVersion_, c.loaded ? 5000 : -2);
+    EXPECT_EQ(window_.finished, c.loaded);
+    EXPECT_EQ(window_.layoutVersion, c.loaded ? 5000 : -2);
     EXPECT_TRUE(restored());
     EXPECT_EQ(logHas(QStringLiteral("Zip: refused member <positions.ini> of %1 bytes").arg(c.size)),
               !c.loaded);
@@ -312,13 +330,13 @@ TEST_F(SkinLoaderBadInput, TheLayoutsPlaceInTheDataFolderNeverBlocks) {
       ASSERT_TRUE(QDir().mkpath(placed + QStringLiteral("/inside")));
     }
     Log::memory().clear();
-    finished_ = false;
-    layoutVersion_ = -2;
+    window_.finished = false;
+    window_.layoutVersion = -2;
     FifoWatchdog watchdog(placed, std::chrono::seconds(20));
     loader_->Load(QStringLiteral("A.zip"));
     EXPECT_TRUE(watchdog.Finish()) << "the load waited on the pipe";
-    EXPECT_FALSE(finished_);
-    EXPECT_EQ(layoutVersion_, -2);
+    EXPECT_FALSE(window_.finished);
+    EXPECT_EQ(window_.layoutVersion, -2);
     EXPECT_TRUE(restored());
     EXPECT_TRUE(logHas(QStringLiteral("Unable to save <") + placed + QStringLiteral(">: not a regular file")))
         << Log::memory().toText().toStdString();
@@ -326,7 +344,7 @@ TEST_F(SkinLoaderBadInput, TheLayoutsPlaceInTheDataFolderNeverBlocks) {
     if (c.pipe) {
       EXPECT_FALSE(QFileInfo::exists(placed));
       loader_->Load(QStringLiteral("A.zip"));
-      EXPECT_EQ(layoutVersion_, 5002);
+      EXPECT_EQ(window_.layoutVersion, 5002);
     }
   }
   QDir(placed).removeRecursively();
@@ -348,7 +366,7 @@ TEST_F(SkinLoaderBadInput, PicturesKeepTheDesignSizeOnASmallerScreen) {
                           {QStringLiteral("BackGround.png"), solidPicture(Qt::blue, "PNG", c.picture)}}));
     archives_->SetPictureBound(QSize(320, 200));
     loader_->Load(QStringLiteral("Small.zip"));
-    EXPECT_EQ(background_.size(), c.loaded);
+    EXPECT_EQ(window_.background.size(), c.loaded);
   }
 }
 

@@ -1,0 +1,50 @@
+#include "mainwindow/MainFormImportTarget.h"
+
+#include <QSystemTrayIcon>
+
+#include "controls/TQuivLibraryControl.h"
+#include "core/TQuivFactory.h"
+#include "core/Translator.h"
+#include "mainwindow/MainLibrary.h"
+#include "mainwindow/TMainForm.h"
+#include "settings/TSettingsForm.h"
+#include "ui_TMainForm.h"
+
+void MainFormImportTarget::SortLibrary() { form_.libraryControl()->Tree().SortLibrary(); }
+
+QList<bool> MainFormImportTarget::RootChecks() { return form_.library_->RootChecks(); }
+
+void MainFormImportTarget::ShowSubLibrary(int index, bool show) {
+  form_.libraryControl()->Tree().ShowSubLibrary(index, show);
+}
+
+void MainFormImportTarget::SetupVisibleComponents() { form_.SetupVisibleComponents(); }
+
+void MainFormImportTarget::LoadQueue() { form_.loadQueue(); }
+
+void MainFormImportTarget::ShowTrayIcon() {
+  if (form_.trayIcon && !form_.trayIcon->isVisible()) form_.trayIcon->show();
+}
+
+void MainFormImportTarget::EndLibraryUpdate() { form_.libraryControl()->EndUpdate(); }
+
+bool MainFormImportTarget::RadioPanelVisible() { return form_.ui_->radioPanel->isVisible(); }
+
+void MainFormImportTarget::SetInfo(const QString& text) { form_.SetInfo(text); }
+
+QString MainFormImportTarget::Translate(const QString& text) { return ::Translate(text); }
+
+bool MainFormImportTarget::FindSongs(const QString& mode) { return form_.library_->FindSongs(mode); }
+
+// The web cover finder has not arrived yet: no choice is ever pending, so the
+// members that store one are not reached.
+int MainFormImportTarget::CoverChoice() { return 0; }
+void MainFormImportTarget::ClearCoverChoice() {}
+void MainFormImportTarget::StoreChosenCover(bool) {}
+void MainFormImportTarget::FocusBack() {}
+
+bool MainFormImportTarget::SettingsVisible() { return GetFactory()->GetSettingsForm()->isVisible(); }
+
+QStringList MainFormImportTarget::CheckedRootPaths() { return form_.library_->Roots().GetRootPaths(false); }
+
+void MainFormImportTarget::ShowPage(int page) { GetFactory()->GetSettingsForm()->ShowPage(page); }
