@@ -41,7 +41,9 @@
 #include "library/TPlaylistManagerForm.h"
 #include "library/TSongSearchForm.h"
 #include "mainwindow/ImportStateCheck.h"
+#include "mainwindow/MainFormChoiceLibrary.h"
 #include "mainwindow/MainFormConstants.h"
+#include "mainwindow/MainFormPlayerWindow.h"
 #include "mainwindow/MainLibrary.h"
 #include "mainwindow/SecondTick.h"
 #include "mainwindow/TCoverForm.h"
@@ -49,10 +51,9 @@
 #include "mainwindow/TSpectrumForm.h"
 #include "platform/keys/KeyText.h"
 #include "platform/log/Log.h"
-#include "playback/AutoChoice.h"
-#include "playback/PlayControl.h"
 #include "playback/PlayLoop.h"
-#include "playback/SongAdmission.h"
+#include "playback/Player.h"
+#include "playback/QueueHint.h"
 #include "playback/SongStart.h"
 #include "playback/TAudioHandler.h"
 #include "playback/TKaraokeForm.h"
@@ -70,8 +71,6 @@ constexpr int kSpectrumTimerMs = 60;
 constexpr int kSecurityTimerMs = 2000;
 constexpr int kTrayAnimationMs = 150;
 constexpr int kTrayImageIndex = 4;
-// The import hint stays until the import replaces it.
-constexpr qint64 kImportHintMs = 1000000001;
 constexpr qint64 kRadioHintMs = 1000000000;
 
 QString trueFalse(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
@@ -160,17 +159,18 @@ TMainForm::TMainForm(QWidget* owner)
   ShowIconBarsWhenReady();
   LoadSkin(skinName);
 
+  // The playback owns the play-count and duration lists the data files fill.
+  CreatePlayer();
   ReadDataFiles();
 
   ReadShortcuts();
   ApplyActionShortcuts();
 
   SetupMediaPlayer();
-  SetupSongStart();
-  SetupPlayLoop();
-  SetupSongAdmission();
-  SetupAutoChoice();
-  SetupPlayControl();
+  ConnectPlayLoop();
+  ConnectSongAdmission();
+  ConnectAutoChoice();
+  ConnectPlayControl();
 
   sleepMinutes = 0;
   sleepElapsed = 0;
@@ -225,11 +225,11 @@ void TMainForm::CreateTimers() {
   steps.checkScreenSize = [this] { CheckScreenSize(); };
   steps.updateTrayAnimation = [this] { UpdateTrayAnimation(); };
   steps.checkImportState = [this] { return checkImportState(); };
-  steps.checkVideoState = [this] { return CheckVideoState(); };
-  steps.handleRadioTick = [this] { return HandleRadioTick(); };
+  steps.checkVideoState = [this] { return player_->Loop().CheckVideoState(); };
+  steps.handleRadioTick = [this] { return player_->Loop().HandleRadioTick(); };
   steps.onlyCountdown = [this] { return library_->ImportRunning() || !started_; };
-  steps.countdownTick = [this] { CountdownTick(); };
-  steps.playSteps = [this] { playLoop_->PlaySteps(); };
+  steps.countdownTick = [this] { player_->Loop().CountdownTick(); };
+  steps.playSteps = [this] { player_->Loop().PlaySteps(); };
   tick_ = std::make_unique<SecondTick>(std::move(steps));
 }
 
@@ -244,7 +244,6 @@ void TMainForm::CreateMenus() {
 
 void TMainForm::SetupQueueDisplay() {
   TMyQueue* queue = ui_->Queue;
-  queue->UsageList = &usageList;
   // The paint tick admits the scanned picks into the queue; it stays off until the clean-up.
   queue->SetAnimate(true);
   skipQueuedSongMenu_ = new QMenu(QStringLiteral("Skip queued song"), this);
@@ -323,11 +322,12 @@ void TMainForm::ChooseSkin() {
 }
 
 void TMainForm::ReadDataFiles() {
-  usageReadWhole_ = UsageDbFile::Read(QDir(DATADIR).filePath(QStringLiteral("usage.db")), usageList, true);
-  UsageDbFile::SortByCount(usageList);
-  durationList.SetSorted(true);
-  durationList.SetDuplicates(TDuplicates::dupIgnore);
-  durationReadWhole_ = UsageDbFile::Read(QDir(DATADIR).filePath(QStringLiteral("duration.db")), durationList);
+  UsageDbFile::List& usage = player_->UsageList();
+  usageReadWhole_ = UsageDbFile::Read(QDir(DATADIR).filePath(QStringLiteral("usage.db")), usage, true);
+  UsageDbFile::SortByCount(usage);
+  player_->UsageListRead();
+  durationReadWhole_ =
+      UsageDbFile::Read(QDir(DATADIR).filePath(QStringLiteral("duration.db")), player_->DurationList());
 }
 
 void TMainForm::ReadShortcuts() {
@@ -389,7 +389,6 @@ void TMainForm::SetupSongList() {
   songs->SetAnimate(true);
   songs->SetShowPlayCount(true);
   songs->SetRatings(true);
-  songs->SetUsageList(&usageList);
   // The song list shows what the guest opened in the library browser.
   connect(ui_->QuivLibraryControl, &TQuivListControl::OnSubItemSelected, songs,
           [songs](TQuivListControl*, TQuivListItem* row, int subIndex, bool grouped) {
@@ -545,12 +544,12 @@ void TMainForm::StartLibraryImport(const QStringList& roots) {
   SetInfo(Translate(QStringLiteral("Importing library...")));
   if (missing.isEmpty()) {
     ShowQueueHint(Translate(QStringLiteral("Importing library...")),
-                  Translate(QStringLiteral("Please wait...")), QStringLiteral("0"), kImportHintMs);
+                  Translate(QStringLiteral("Please wait...")), QStringLiteral("0"), QueueHint::kLastingMs);
   } else {
     ShowQueueHint(Translate(QStringLiteral("Error")),
                   Translate(QStringLiteral("Some of your music roots are unavailable!")) +
                       QStringLiteral("\n") + missing,
-                  QStringLiteral("0"), kImportHintMs);
+                  QStringLiteral("0"), QueueHint::kLastingMs);
   }
   TQuivLibraryControl* browser = ui_->QuivLibraryControl;
   browser->Tree().Clear(true);
@@ -603,11 +602,7 @@ TPlaylistManagerForm* TMainForm::PlaylistManager() {
   hooks.rootPaths = [this] { return library_->Roots().GetRootPaths(true); };
   hooks.rootNames = [this] { return library_->Roots().GetRootNames(true); };
   hooks.queue = [this] { return ui_->Queue; };
-  hooks.showMissingFileInfo = [this](const TSongPtr& song) {
-    ShowQueueHint(Translate(QStringLiteral("Error occured!")),
-                  Translate(QStringLiteral("Song not found! Path:")) + QLatin1Char(' ') + song->GetFileName(),
-                  QStringLiteral("0"), QueueHint::kLastingMs);
-  };
+  hooks.showMissingFileInfo = [this](const TSongPtr& song) { player_->Start().ShowMissingFileInfo(song); };
   hooks.somethingPlaying = [] {
     TAudioHandler* audio = GetFactory()->GetAudioHandler();
     return audio && audio->IsSomethingPlaying();

@@ -9,6 +9,7 @@
 #include "library/TPlaylistManagerForm.h"
 #include "mainwindow/MainFormOptionTargets.h"
 #include "mainwindow/TMainForm.h"
+#include "playback/Player.h"
 #include "playback/TMyQueue.h"
 #include "settings/TSettingsForm.h"
 #include "ui_TMainForm.h"
@@ -42,7 +43,7 @@ void TMainForm::CleanUpSongs(int rootIndex, bool remove) {
     if (running) EnableSecondTimer();
   };
   hooks.stopReaders = [] { GetFactory()->GetPlaylistManagerForm()->StopAndWaitForPlaylistThread(); };
-  hooks.stopCurrentSong = [this] { StopCurrentSong(); };
+  hooks.stopCurrentSong = [this] { player_->Loop().StopCurrentSong(); };
   hooks.clearHistoryAndQueue = [this] {
     TMyQueue* queue = ui_->Queue;
     queue->LockSongs();

@@ -19,6 +19,7 @@
 #include "mainwindow/RadioTreeNodes.h"
 #include "mainwindow/THelp1Form.h"
 #include "mainwindow/TMainForm.h"
+#include "playback/Player.h"
 #include "playback/TMyQueue.h"
 #include "settings/TSettingsForm.h"
 #include "ui_TMainForm.h"
@@ -74,7 +75,7 @@ void TMainForm::BindSettingsForm() {
     cleanUp.restoreSecondTimer = [this](bool running) {
       if (running) EnableSecondTimer();
     };
-    cleanUp.stopCurrentSong = [this] { StopCurrentSong(); };
+    cleanUp.stopCurrentSong = [this] { player_->Loop().StopCurrentSong(); };
     cleanUp.beginUpdate = [browser] { browser->BeginUpdate(); };
     cleanUp.endUpdate = [browser] { browser->EndUpdate(); };
     cleanUp.clearHistoryAndQueue = [this] {
