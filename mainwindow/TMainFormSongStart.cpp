@@ -36,6 +36,8 @@ void TMainForm::StopQueue() {
   mainWindowExists_ = false;
   ui_->Queue->SetMasterQueue(false);
   ui_->Queue->UsageList = nullptr;
+  // The factory frees the engine before this window goes.
+  player_->ReleaseEngine();
 }
 
 void TMainForm::SetInfo(const QString& text) {

@@ -40,6 +40,12 @@ Player::Player(PlayerWindow& window, ChoiceLibrary& library, TMyQueue& queue, TA
 
 Player::~Player() {
   queue_.SetHost(IdleQueueHost::Instance());
+  ReleaseEngine();
+}
+
+void Player::ReleaseEngine() {
+  if (!engineHeld_) return;
+  engineHeld_ = false;
   engine_.SetHost(DefaultAudioEngineHost::Instance());
 }
 

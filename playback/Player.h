@@ -57,6 +57,9 @@ class Player : private QueueHost, private AudioEngineHost {
 
   // The main window's player is about to be deleted at exit.
   void ForgetMainPlayer() { start_.ForgetMainPlayer(); }
+  // The engine goes back to its default host now: at exit the engine may be freed before the
+  // player, which then leaves it alone.
+  void ReleaseEngine();
 
  private:
   // The queue's host.
@@ -78,6 +81,7 @@ class Player : private QueueHost, private AudioEngineHost {
   TAudioHandler& engine_;
   AudioValues& values_;
   const PlayerSeams seams_;
+  bool engineHeld_ = true;
   List usageList_;
   List durationList_;
   SongStart start_;
