@@ -16,6 +16,7 @@
 
 #include "platform/audio/AudioLibrary.h"
 #include "platform/audio/NullOutputBackend.h"
+#include "playback/DefaultAudioEngineHost.h"
 #include "playback/TAudioHandler.h"
 
 namespace {
@@ -29,6 +30,19 @@ double processCpuSeconds() {
   return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
          (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
+
+// The settings' switches as the bench sets them, and the song it plays as the current song.
+class BenchEngineHost : public DefaultAudioEngineHost {
+ public:
+  BenchEngineHost(bool effects, TSongPtr song) : effects_(effects), song_(std::move(song)) {}
+  bool IsEqualizerOn() override { return effects_; }
+  bool IsNormalizerOn() override { return effects_; }
+  TSongPtr CurrentSong() override { return song_; }
+
+ private:
+  bool effects_;
+  TSongPtr song_;
+};
 
 // Three tones over the bands, so the equaliser has something to shape.
 QString writeSong(const QTemporaryDir& folder) {
@@ -78,11 +92,9 @@ void playSong(benchmark::State& state, bool effects) {
   auto song = std::make_shared<TSong>("t", "a", "b", path, "", "", "", "c", 0, 0);
   song->GainFactor = 16000;  // measured already: the normaliser attaches without a scan
   {
+    // Declared first: the engine calls its host until it is gone.
+    BenchEngineHost host(effects, song);
     TAudioHandler engine;
-    AudioEngineHost host;
-    host.isEqualizerOn = [effects] { return effects; };
-    host.isNormalizerOn = [effects] { return effects; };
-    host.currentSong = [song] { return song; };
     engine.SetHost(host);
     engine.InitDevices(1, 1);
     NullOutputBackend* output = AudioLibrary::nullOutput(1);

@@ -5,7 +5,7 @@
 //
 // Usage: auto_choice_bench [songs, default 100000] [entries, default 50000]
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/BenchPlayer.h"
 #include "controls/TBrowseTree.h"
 #include "core/OptionCaptions.h"
 #include "core/OptionFlags.h"
@@ -21,6 +22,7 @@
 #include "library/MusicRootPos.h"
 #include "playback/AutoChoice.h"
 #include "playback/PlayCounts.h"
+#include "playback/TAudioHandler.h"
 
 namespace {
 
@@ -29,10 +31,21 @@ void report(const char* what, std::vector<double> ms) {
   std::printf("%-58s median %.4f ms, slowest %.4f ms (%zu)\n", what, ms[ms.size() / 2], ms.back(), ms.size());
 }
 
+// The library answers by path from its browse tree, as the main window's does.
+class TreeLibrary : public FakeChoiceLibrary {
+ public:
+  TreeLibrary(TQuivLibraryControl& browser, TBrowseTree& tree) : FakeChoiceLibrary(browser), tree_(tree) {}
+  TSongPtr LibrarySong(const QString& path) override { return tree_.GetSong(path); }
+
+ private:
+  TBrowseTree& tree_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  QApplication app(argc, argv);
+  qputenv("QORVANE_AUDIO", "null");
   const int songCount = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100000;
   const int entries = argc > 2 ? std::clamp(std::atoi(argv[2]), 1, songCount) : 50000;
   QTemporaryDir data;
@@ -59,39 +72,31 @@ int main(int argc, char** argv) {
                                 QStringLiteral("2001"), QStringLiteral("1"), QStringLiteral("Music"), 200, 3);
     tree.AddSong(song->GetArtist(), song->GetAlbum(), song);
   }
+  TAudioHandler engine;
+  engine.InitDevices(1, 1);
+  TQuivLibraryControl browser;
+  TreeLibrary library(browser, tree);
+  library.roots = {{root, true}};
+  BenchPlayer bench(engine, library);
+  QElapsedTimer sincePump;
+  qint64 longestGapNs = 0;
+  bench.window.onProcessEvents = [&] {
+    longestGapNs = std::max(longestGapNs, sincePump.nsecsElapsed());
+    QCoreApplication::processEvents();
+    sincePump.restart();
+  };
+  AutoChoice& choice = bench.player.Chooser();
+  QList<TSongPtr>& played = bench.player.Start().PlayedList();
   // Every entry above 1 (ascending), so the candidates are the 70 % cap; their files exist.
-  TStringListEx<QString> usage;
+  TStringListEx<QString>& usage = bench.player.UsageList();
   for (int i = 0; i < entries; ++i) usage.AddObject(paths.at(i), PlayCounts::Format(2 + i));
+  bench.player.UsageListRead();
   for (int i = 0; i < entries; ++i) {
     const QString path = paths.at(i);
     QDir().mkpath(path.section(QLatin1Char('/'), 0, -2));
     QFile(path).open(QIODevice::WriteOnly);
   }
 
-  PlayState state;
-  QList<TSongPtr> played;
-  QList<TSongPtr> queue;
-  QList<AutoChoice::Root> roots{{root, true}};
-  QElapsedTimer sincePump;
-  qint64 longestGapNs = 0;
-  AutoChoice::Hooks hooks;
-  hooks.queueCount = [&] { return int(queue.size()); };
-  hooks.isSongInQueue = [&](const TSongPtr& song) { return queue.contains(song); };
-  hooks.addSongsToQueueDelayed = [&](const QList<TSongPtr>& list, bool, bool) { queue += list; };
-  hooks.roots = [&] { return roots; };
-  hooks.rootHoldsPath = [](const QString& folder, const QString& path) {
-    return RootHoldsPath(folder, path);
-  };
-  hooks.selectedSubLibrary = [] { return 0; };
-  hooks.librarySong = [&](const QString& path) { return tree.GetSong(path); };
-  hooks.fileExists = [](const QString& path) { return QFile::exists(path); };
-  hooks.songDuration = [](const TSongPtr& song) { return song->GetDuration(); };
-  hooks.processEvents = [&] {
-    longestGapNs = std::max(longestGapNs, sincePump.nsecsElapsed());
-    QCoreApplication::processEvents();
-    sincePump.restart();
-  };
-  AutoChoice choice(state, usage, played, hooks);
   std::printf("songs %d, play-count entries %d, candidates %d\n", songCount, entries,
               choice.MostPlayedCandidates());
 
@@ -105,7 +110,7 @@ int main(int argc, char** argv) {
   }
   std::vector<double> first;
   for (int run = 0; run < 2000; ++run) {
-    queue.clear();
+    bench.clearQueue();
     played.clear();
     QElapsedTimer timer;
     timer.start();
@@ -117,7 +122,7 @@ int main(int argc, char** argv) {
 
   // Worst case: 10,000 candidates (the last entries above 1), none in a checked root.
   for (int i = 0; i < entries; ++i) usage.SetObject(i, PlayCounts::Format(i >= entries - 10000 ? 5 : 1));
-  roots = {{QStringLiteral("/elsewhere"), true}, {root, false}};
+  library.roots = {{QStringLiteral("/elsewhere"), true}, {root, false}};
   std::printf("worst case candidates %d\n", choice.MostPlayedCandidates());
   std::vector<double> worst;
   std::vector<double> gaps;

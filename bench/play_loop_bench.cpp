@@ -8,7 +8,7 @@
 //
 // Usage: play_loop_bench [entries, default 100000]
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -16,10 +16,12 @@
 #include <ctime>
 #include <vector>
 
+#include "bench/BenchPlayer.h"
+#include "core/OptionCaptions.h"
+#include "core/OptionFlags.h"
+#include "core/TOptionListModel.h"
 #include "platform/audio/AudioLibrary.h"
 #include "playback/PlayCounts.h"
-#include "playback/PlayLoop.h"
-#include "playback/SongStart.h"
 #include "playback/TAudioHandler.h"
 #include "tests/support/AudioFixtures.h"
 
@@ -45,7 +47,7 @@ TSongPtr makeSong(const QString& path, const QString& category) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  QApplication app(argc, argv);
   const int entries = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100000;
   qputenv("QORVANE_AUDIO", "null");
   AudioLibrary::setNullDeviceVirtualClock(true);
@@ -54,12 +56,22 @@ int main(int argc, char** argv) {
   QFile file(mp3);
   if (file.open(QIODevice::WriteOnly)) file.write(fixtures::makeMp3(240));
   file.close();
+  // A 4 s cross-fade and 4 s overlap.
+  TOptionListModel options(QStringList{OptionCaption::kFadeBetweenSongs});
+  options.TranslateRows([](const QString& text) { return text; });
+  OptionFlags::setProperty(OptionCaption::kFadeBetweenSongs, true, true);
   {
     TAudioHandler engine;
     engine.InitDevices(1, 1);
-    TStringListEx<QString> usage;
-    TStringListEx<QString> durations;
-    durations.SetSorted(true);
+    TQuivLibraryControl browser;
+    FakeChoiceLibrary library(browser);
+    BenchPlayer bench(engine, library);
+    bench.values.SetPosition(AudioValues::FadeTime, 4);
+    bench.values.SetPosition(AudioValues::Overlap, -4);
+    // Streamed songs: the service takes them, no file is opened.
+    bench.window.streamed = {true, false};
+    Player& player = bench.player;
+    TStringListEx<QString>& usage = player.UsageList();
     usage.Reserve(entries + 1000);
     std::vector<std::pair<QString, QString>> rows;
     for (int i = 0; i < entries; ++i)
@@ -67,27 +79,11 @@ int main(int argc, char** argv) {
                         QStringLiteral("/music/A%1/Song %2.mp3").arg(i % 997).arg(i));
     std::sort(rows.begin(), rows.end());
     for (const auto& [count, path] : rows) usage.AddObject(path, count);
-
-    SongStart::Hooks startHooks;
-    startHooks.playStreamed = [](const TSongPtr&) { return SongStart::Hooks::Streamed{true, false}; };
     const double loadBefore = threadCpuMs();
-    SongStart start(usage, durations, &engine, nullptr, nullptr, startHooks);
+    player.UsageListRead();
     const double loadMs = threadCpuMs() - loadBefore;
-    QList<TSongPtr> queue;
-    PlayLoop::Hooks hooks;
-    hooks.currentSong = [&start] { return start.CurrentSong(); };
-    hooks.songLock = &start.SongLock();
-    hooks.setRemainingTime = [&start](int seconds) { start.SetRemainingTime(seconds); };
-    hooks.timeLeft = [&engine] { return engine.GetTimeLeft(); };
-    hooks.positionBytes = [&engine] { return qint64(engine.GetPositionBytes()); };
-    hooks.isPaused = [&engine] { return engine.IsPaused(); };
-    hooks.fadeValue = [] { return 4000; };
-    hooks.overlapValue = [] { return 4; };
-    hooks.queueCount = [&queue] { return int(queue.size()); };
-    hooks.queuedSong = [&queue](int index) { return index < queue.size() ? queue.at(index) : TSongPtr(); };
-    hooks.takeFront = [&queue] { return queue.takeFirst(); };
-    hooks.handleNormalSong = [&start](const TSongPtr& song) { start.handleNormalSong(song); };
-    PlayLoop loop(start.State(), hooks);
+    SongStart& start = player.Start();
+    PlayLoop& loop = player.Loop();
 
     // Countdown ticks while a 4-minute MP3 plays.
     const TEqualizerValues flat = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 100, 100};
@@ -100,8 +96,10 @@ int main(int argc, char** argv) {
     start.StoreCurrentSong(makeSong(mp3, QStringLiteral("Pop")));
     start.State().songPlaying = true;
     start.State().remainingSeconds = 200;
+    QList<TSongPtr> fifty;
     for (int i = 0; i < 50; ++i)
-      queue << makeSong(QStringLiteral("spotify:track:%1").arg(i), QStringLiteral("Spotify"));
+      fifty << makeSong(QStringLiteral("spotify:track:%1").arg(i), QStringLiteral("Spotify"));
+    bench.admit(fifty);
     std::vector<double> countdown;
     for (int i = 0; i < 5000; ++i) {
       const double before = threadCpuMs();
@@ -114,14 +112,14 @@ int main(int argc, char** argv) {
     // Ticks that start the next song, the queue kept at 50; the first start of a run is reported
     // apart, as it is the one a lazily built structure would slow down.
     start.State().remainingSeconds = 0;
-    queue << makeSong(QStringLiteral("spotify:track:first"), QStringLiteral("Spotify"));
+    bench.admit({makeSong(QStringLiteral("spotify:track:first"), QStringLiteral("Spotify"))});
     const double firstBefore = threadCpuMs();
     loop.PlaySteps();
     report("first tick that starts a song", {threadCpuMs() - firstBefore});
     std::vector<double> starts;
     for (int i = 0; i < 2000; ++i) {
       start.State().remainingSeconds = 0;
-      queue << makeSong(QStringLiteral("spotify:track:%1").arg(50 + i), QStringLiteral("Spotify"));
+      bench.admit({makeSong(QStringLiteral("spotify:track:%1").arg(50 + i), QStringLiteral("Spotify"))});
       const double before = threadCpuMs();
       loop.PlaySteps();
       starts.push_back(threadCpuMs() - before);

@@ -11,10 +11,22 @@
 #include <vector>
 
 #include "library/TCoverHandler.h"
+#include "playback/IdleQueueHost.h"
 #include "playback/TMyQueue.h"
 #include "tests/controls/ListSkinFixture.h"
 
 namespace {
+
+// The first song plays with 95 seconds left, so the now-playing row is painted.
+class NowPlayingHost : public IdleQueueHost {
+ public:
+  explicit NowPlayingHost(TSongPtr current) : current_(std::move(current)) {}
+  TSongPtr CurrentSong() override { return current_; }
+  int SecondsLeft() override { return 95; }
+
+ private:
+  TSongPtr current_;
+};
 
 constexpr int kWidth = 480;
 constexpr int kHeight = 1000;
@@ -52,6 +64,8 @@ int main(int argc, char** argv) {
 
   QWidget window;
   window.resize(kWidth, kHeight);
+  // Declared before the queue, which asks it until it is gone.
+  NowPlayingHost host(songs.first());
   TMyQueue queue(&window);
   queue.PaintTimer().stop();
   queue.setGeometry(0, 0, kWidth, kHeight);
@@ -61,11 +75,7 @@ int main(int argc, char** argv) {
   skin::apply(queue);
   queue.SetPictureFavorite(skin::solid(24, 24, Qt::yellow));
   queue.SetBackgroundImage(skin::solid(1920, 1080, skin::kBackground));
-  QueueHooks hooks;
-  const TSongPtr current = songs.first();
-  hooks.currentSong = [current] { return current; };
-  hooks.secondsLeft = [] { return 95; };
-  queue.SetHooks(hooks);
+  queue.SetHost(host);
   window.show();
   QApplication::processEvents();
   queue.PaintWindow();

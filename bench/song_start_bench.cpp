@@ -9,7 +9,7 @@
 //
 // Usage: song_start_bench [entries, default 100000]
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -21,6 +21,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/BenchPlayer.h"
 #include "platform/audio/AudioLibrary.h"
 #include "playback/PlayCounts.h"
 #include "playback/SongStart.h"
@@ -65,17 +66,19 @@ void fill(TStringListEx<QString>& usage, int entries, bool allDistinct) {
   for (const auto& [count, path] : rows) usage.AddObject(path, count);
 }
 
-void run(int entries, bool allDistinct) {
-  TStringListEx<QString> usage;
-  TStringListEx<QString> durations;
-  durations.SetSorted(true);
+void run(TAudioHandler& engine, int entries, bool allDistinct) {
+  TQuivLibraryControl browser;
+  FakeChoiceLibrary library(browser);
+  BenchPlayer bench(engine, library);
+  // Streamed songs: the service takes them, no file is opened.
+  bench.window.streamed = {true, false};
+  TStringListEx<QString>& usage = bench.player.UsageList();
   fill(usage, entries, allDistinct);
-  SongStart::Hooks hooks;
-  hooks.playStreamed = [](const TSongPtr&) { return SongStart::Hooks::Streamed{true, false}; };
   // The index is built when the play counts are handed over, before any start.
   QElapsedTimer timer;
   timer.start();
-  SongStart start(usage, durations, nullptr, nullptr, nullptr, hooks);
+  bench.player.UsageListRead();
+  SongStart& start = bench.player.Start();
   std::printf("%s: index of %d entries built in %.2f ms\n",
               allDistinct ? "1413 distinct counts (a million plays)" : "realistic counts", entries,
               timer.nsecsElapsed() / 1e6);
@@ -98,19 +101,23 @@ void run(int entries, bool allDistinct) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  QApplication app(argc, argv);
   const int entries = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100000;
-  run(entries, false);
-  run(entries, true);
+  qputenv("QORVANE_AUDIO", "null");
+  AudioLibrary::setNullDeviceVirtualClock(true);
+  {
+    TAudioHandler engine;
+    engine.InitDevices(1, 1);
+    run(engine, entries, false);
+    run(engine, entries, true);
+  }
 
   // The engine's file open, for comparison.
-  qputenv("QORVANE_AUDIO", "null");
   QTemporaryDir folder;
   const QString path = folder.filePath(QStringLiteral("song.mp3"));
   QFile file(path);
   if (file.open(QIODevice::WriteOnly)) file.write(fixtures::makeMp3(200));
   file.close();
-  AudioLibrary::setNullDeviceVirtualClock(true);
   {
     TAudioHandler engine;
     engine.InitDevices(1, 1);

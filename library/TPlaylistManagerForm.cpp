@@ -11,11 +11,11 @@
 #include "core/TPropertyStorage.h"
 #include "core/Translator.h"
 #include "library/PlaylistLines.h"
-#include "library/PlaylistQueue.h"
 #include "library/QtPlaylistDialogs.h"
 #include "platform/files/RegularFile.h"
 #include "platform/files/SavedFile.h"
 #include "platform/log/Log.h"
+#include "playback/PlaylistQueue.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "mainwindow/MainFormConstants.h"
 #include "mainwindow/TCoverForm.h"
 #include "mainwindow/TMainForm.h"
+#include "playback/Player.h"
 #include "playback/SongStart.h"
 #include "playback/TAudioHandler.h"
 #include "playback/TMyQueue.h"
@@ -29,14 +30,16 @@ void MainFormCleanUpPartners::StopReaders() {
   form_.PlaylistManager()->StopAndWaitForPlaylistThread();
 }
 
-void MainFormCleanUpPartners::StopCurrentSong() { form_.StopCurrentSong(); }
+void MainFormCleanUpPartners::StopCurrentSong() {
+  if (form_.player_) form_.player_->Loop().StopCurrentSong();
+}
 
 void MainFormCleanUpPartners::BeginUpdate() { form_.ui_->QuivLibraryControl->BeginUpdate(); }
 
 void MainFormCleanUpPartners::EndUpdate() { form_.ui_->QuivLibraryControl->EndUpdate(); }
 
 void MainFormCleanUpPartners::ClearHistoryAndQueue() {
-  if (form_.songStart_) form_.songStart_->ClearHistory();
+  if (form_.player_) form_.player_->Start().ClearHistory();
   TMyQueue* queue = form_.ui_->Queue;
   queue->LockSongs();
   queue->ClearQueue();
@@ -66,7 +69,7 @@ void MainFormCleanUpPartners::ClearTree(int rootIndex, bool remove) {
 }
 
 void MainFormCleanUpPartners::ClearPlayedSongs() {
-  if (form_.songStart_) form_.songStart_->PlayedList().clear();
+  if (form_.player_) form_.player_->Start().PlayedList().clear();
 }
 
 void MainFormCleanUpPartners::ReloadPlaylist() { form_.PlaylistManager()->ReloadPlaylist(); }

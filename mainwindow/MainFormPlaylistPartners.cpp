@@ -3,8 +3,10 @@
 #include "core/TQuivFactory.h"
 #include "library/BrowseTreeTarget.h"
 #include "library/SongFromFile.h"
+#include "mainwindow/MainFormPlayerWindow.h"
 #include "mainwindow/MainLibrary.h"
 #include "mainwindow/TMainForm.h"
+#include "playback/Player.h"
 #include "playback/TAudioHandler.h"
 #include "playback/TMyQueue.h"
 
@@ -22,17 +24,19 @@ QStringList MainFormPlaylistPartners::RootPaths() { return form_.Library().Roots
 
 QStringList MainFormPlaylistPartners::RootNames() { return form_.Library().Roots().GetRootNames(true); }
 
-int MainFormPlaylistPartners::SongDuration(const TSongPtr& song) { return form_.GetSongDuration(song); }
+int MainFormPlaylistPartners::SongDuration(const TSongPtr& song) { return form_.Player().Start().GetSongDuration(song); }
 
 PlaylistQueue* MainFormPlaylistPartners::Queue() { return form_.queue(); }
 
-void MainFormPlaylistPartners::ShowMissingFileInfo(const TSongPtr& song) { form_.ShowMissingFileInfo(song); }
+void MainFormPlaylistPartners::ShowMissingFileInfo(const TSongPtr& song) {
+  form_.Player().Start().ShowMissingFileInfo(song);
+}
 
 bool MainFormPlaylistPartners::SomethingPlaying() {
   TAudioHandler* engine = GetFactory()->GetAudioHandler();
   return engine && engine->IsSomethingPlaying();
 }
 
-void MainFormPlaylistPartners::NextSong() { form_.nextButtonClick(); }
+void MainFormPlaylistPartners::NextSong() { form_.Player().Loop().nextButtonClick(); }
 
-void MainFormPlaylistPartners::StopRadio(bool hidePanel) { form_.StopRadio(hidePanel); }
+void MainFormPlaylistPartners::StopRadio(bool hidePanel) { form_.playerWindow_->StopRadio(hidePanel); }

@@ -8,6 +8,7 @@
 #include "mainwindow/MainFormConstants.h"
 #include "mainwindow/TCoverForm.h"
 #include "mainwindow/TMainForm.h"
+#include "playback/Player.h"
 #include "playback/QueueHint.h"
 #include "playback/SongStart.h"
 #include "playback/TAudioHandler.h"
@@ -31,7 +32,7 @@ void MainFormScanPartners::ClearSongList() {
 }
 
 bool MainFormScanPartners::IsCurrentSong(const TSongPtr& song) {
-  return form_.songStart_ && form_.songStart_->CurrentSong() == song;
+  return form_.player_ && form_.player_->Start().CurrentSong() == song;
 }
 
 void MainFormScanPartners::LockQueue() { form_.ui_->Queue->LockSongs(); }

@@ -2,21 +2,13 @@
 
 #include <exception>
 
+#include "mainwindow/TickSteps.h"
 #include "platform/log/Log.h"
-#include "playback/HookCalls.h"
-
-namespace {
-
-using hook::call;
-
-bool ask(const std::function<bool()>& step) { return !step || step(); }
-
-}  // namespace
 
 void SecondTick::Run() {
   if (busy_ || stopped_) return;
   busy_ = true;
-  if (steps_.setTimerEnabled) steps_.setTimerEnabled(false);
+  steps_.SetTimerEnabled(false);
   try {
     runSteps();
   } catch (const std::exception& e) {
@@ -24,28 +16,29 @@ void SecondTick::Run() {
   } catch (...) {
     Log::error(QStringLiteral("Exception caught in secondTimerTimer. "));
   }
-  if (steps_.setTimerEnabled && !stopped_) steps_.setTimerEnabled(true);
+  if (!stopped_) steps_.SetTimerEnabled(true);
   busy_ = false;
 }
 
 void SecondTick::Stop() {
   stopped_ = true;
-  if (steps_.setTimerEnabled) steps_.setTimerEnabled(false);
+  steps_.SetTimerEnabled(false);
 }
 
 void SecondTick::runSteps() {
   // Each step may open a box, and the player may have closed by the time it returns.
-  const auto goOn = [this](const std::function<bool()>& step) { return !stopped_ && ask(step); };
-  for (const std::function<void()>* step :
-       {&steps_.checkLibraryFocus, &steps_.checkScreenSize, &steps_.updateTrayAnimation}) {
-    if (stopped_) return;
-    call(*step);
-  }
-  if (!goOn(steps_.checkImportState) || !goOn(steps_.checkVideoState) || !goOn(steps_.handleRadioTick)) return;
+  steps_.CheckLibraryFocus();
   if (stopped_) return;
-  if (steps_.onlyCountdown && steps_.onlyCountdown()) {
-    call(steps_.countdownTick);
+  steps_.CheckScreenSize();
+  if (stopped_) return;
+  steps_.UpdateTrayAnimation();
+  if (stopped_) return;
+  if (!steps_.CheckImportState() || stopped_) return;
+  if (!steps_.CheckVideoState() || stopped_) return;
+  if (!steps_.HandleRadioTick() || stopped_) return;
+  if (steps_.OnlyCountdown()) {
+    steps_.CountdownTick();
     return;
   }
-  call(steps_.playSteps);
+  steps_.PlaySteps();
 }

@@ -41,13 +41,16 @@
 #include "library/TPlaylistManagerForm.h"
 #include "library/TSongSearchForm.h"
 #include "mainwindow/ImportStateCheck.h"
+#include "mainwindow/MainFormChoiceLibrary.h"
 #include "mainwindow/MainFormCleanUpPartners.h"
 #include "mainwindow/MainFormConstants.h"
 #include "mainwindow/MainFormCoverWindows.h"
 #include "mainwindow/MainFormImportTarget.h"
+#include "mainwindow/MainFormPlayerWindow.h"
 #include "mainwindow/MainFormPlaylistPartners.h"
 #include "mainwindow/MainFormRootLibrary.h"
 #include "mainwindow/MainFormScanPartners.h"
+#include "mainwindow/MainFormTickSteps.h"
 #include "mainwindow/MainLibrary.h"
 #include "mainwindow/SecondTick.h"
 #include "mainwindow/TCoverForm.h"
@@ -55,10 +58,9 @@
 #include "mainwindow/TSpectrumForm.h"
 #include "platform/keys/KeyText.h"
 #include "platform/log/Log.h"
-#include "playback/AutoChoice.h"
-#include "playback/PlayControl.h"
 #include "playback/PlayLoop.h"
-#include "playback/SongAdmission.h"
+#include "playback/Player.h"
+#include "playback/QueueHint.h"
 #include "playback/SongStart.h"
 #include "playback/TAudioHandler.h"
 #include "playback/TKaraokeForm.h"
@@ -76,8 +78,6 @@ constexpr int kSpectrumTimerMs = 60;
 constexpr int kSecurityTimerMs = 2000;
 constexpr int kTrayAnimationMs = 150;
 constexpr int kTrayImageIndex = 4;
-// The import hint stays until the import replaces it.
-constexpr qint64 kImportHintMs = 1000000001;
 constexpr qint64 kRadioHintMs = 1000000000;
 
 QString trueFalse(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
@@ -171,17 +171,18 @@ TMainForm::TMainForm(QWidget* owner)
   ShowIconBarsWhenReady();
   LoadSkin(skinName);
 
+  // The playback owns the play-count and duration lists the data files fill.
+  CreatePlayer();
   ReadDataFiles();
 
   ReadShortcuts();
   ApplyActionShortcuts();
 
   SetupMediaPlayer();
-  SetupSongStart();
-  SetupPlayLoop();
-  SetupSongAdmission();
-  SetupAutoChoice();
-  SetupPlayControl();
+  ConnectPlayLoop();
+  ConnectSongAdmission();
+  ConnectAutoChoice();
+  ConnectPlayControl();
 
   // QRandomGenerator::global() is seeded by the system.
   mainWindowExists_ = true;
@@ -220,24 +221,8 @@ void TMainForm::CreateTimers() {
   securityTimer_ = makeTimer("securityTimer", kSecurityTimerMs);
   connect(secondTimer_, &QTimer::timeout, this, &TMainForm::secondTimerTimer);
 
-  SecondTick::Steps steps;
-  steps.setTimerEnabled = [this](bool on) {
-    if (on) {
-      secondTimer_->start();
-    } else {
-      secondTimer_->stop();
-    }
-  };
-  steps.checkLibraryFocus = [this] { CheckLibraryFocus(); };
-  steps.checkScreenSize = [this] { CheckScreenSize(); };
-  steps.updateTrayAnimation = [this] { UpdateTrayAnimation(); };
-  steps.checkImportState = [this] { return checkImportState(); };
-  steps.checkVideoState = [this] { return CheckVideoState(); };
-  steps.handleRadioTick = [this] { return HandleRadioTick(); };
-  steps.onlyCountdown = [this] { return library_->ImportRunning() || !started_; };
-  steps.countdownTick = [this] { CountdownTick(); };
-  steps.playSteps = [this] { playLoop_->PlaySteps(); };
-  tick_ = std::make_unique<SecondTick>(std::move(steps));
+  tickSteps_ = std::make_unique<MainFormTickSteps>(*this);
+  tick_ = std::make_unique<SecondTick>(*tickSteps_);
 }
 
 void TMainForm::CreateMenus() {
@@ -251,7 +236,6 @@ void TMainForm::CreateMenus() {
 
 void TMainForm::SetupQueueDisplay() {
   TMyQueue* queue = ui_->Queue;
-  queue->UsageList = &usageList;
   // The paint tick admits the scanned picks into the queue; it stays off until the clean-up.
   queue->SetAnimate(true);
   skipQueuedSongMenu_ = new QMenu(QStringLiteral("Skip queued song"), this);
@@ -329,11 +313,12 @@ void TMainForm::ChooseSkin() {
 }
 
 void TMainForm::ReadDataFiles() {
-  usageReadWhole_ = UsageDbFile::Read(QDir(DATADIR).filePath(QStringLiteral("usage.db")), usageList, true);
-  UsageDbFile::SortByCount(usageList);
-  durationList.SetSorted(true);
-  durationList.SetDuplicates(TDuplicates::dupIgnore);
-  durationReadWhole_ = UsageDbFile::Read(QDir(DATADIR).filePath(QStringLiteral("duration.db")), durationList);
+  UsageDbFile::List& usage = player_->UsageList();
+  usageReadWhole_ = UsageDbFile::Read(QDir(DATADIR).filePath(QStringLiteral("usage.db")), usage, true);
+  UsageDbFile::SortByCount(usage);
+  player_->UsageListRead();
+  durationReadWhole_ =
+      UsageDbFile::Read(QDir(DATADIR).filePath(QStringLiteral("duration.db")), player_->DurationList());
 }
 
 void TMainForm::ReadShortcuts() {
@@ -392,7 +377,6 @@ void TMainForm::SetupSongList() {
   songs->SetAnimate(true);
   songs->SetShowPlayCount(true);
   songs->SetRatings(true);
-  songs->SetUsageList(&usageList);
   // The song list shows what the guest opened in the library browser.
   connect(ui_->QuivLibraryControl, &TQuivListControl::OnSubItemSelected, songs,
           [songs](TQuivListControl*, TQuivListItem* row, int subIndex, bool grouped) {
@@ -547,12 +531,12 @@ void TMainForm::StartLibraryImport(const QStringList& roots) {
   SetInfo(Translate(QStringLiteral("Importing library...")));
   if (missing.isEmpty()) {
     ShowQueueHint(Translate(QStringLiteral("Importing library...")),
-                  Translate(QStringLiteral("Please wait...")), QStringLiteral("0"), kImportHintMs);
+                  Translate(QStringLiteral("Please wait...")), QStringLiteral("0"), QueueHint::kLastingMs);
   } else {
     ShowQueueHint(Translate(QStringLiteral("Error")),
                   Translate(QStringLiteral("Some of your music roots are unavailable!")) +
                       QStringLiteral("\n") + missing,
-                  QStringLiteral("0"), kImportHintMs);
+                  QStringLiteral("0"), QueueHint::kLastingMs);
   }
   TQuivLibraryControl* browser = ui_->QuivLibraryControl;
   browser->Tree().Clear(true);

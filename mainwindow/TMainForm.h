@@ -34,7 +34,6 @@ namespace Ui {
 class TMainForm;
 }
 
-class AutoChoice;
 class ImportStateCheck;
 class IniDocument;
 class MainFormCleanUpPartners;
@@ -43,15 +42,15 @@ class MainFormImportTarget;
 class MainFormPlaylistPartners;
 class MainFormRootLibrary;
 class MainFormScanPartners;
+class MainFormTickSteps;
 class MainLibrary;
 class QAction;
 class QMenu;
 class QSystemTrayIcon;
+class MainFormChoiceLibrary;
+class MainFormPlayerWindow;
+class Player;
 class SecondTick;
-class PlayLoop;
-class SongAdmission;
-class PlayControl;
-class SongStart;
 class TBalloonHint;
 class TMyQueue;
 class TPlaylistManagerForm;
@@ -89,52 +88,18 @@ class TMainForm : public QWidget {
   // Waits, running events, until a running tick has finished, then stops the timer.
   void DisableSecondTimer();
   bool checkImportState();
-  // Play commands the loop itself uses (TMainFormPlayLoop.cpp).
+  // The playback: the song start, the play loop, the admission, the automatic choice, the play
+  // control and the play-count and duration lists (TMainFormSongStart.cpp).
+  ::Player& Player();
+  // The icon bars' play commands (the bars name window members; TMainFormPlayControl.cpp).
   void nextButtonClick();
-  void StopCurrentSong();
   void pauseButtonClick();
-  void DoPause();
-  PlayLoop& Loop();
-  // The player's own song choice (TMainFormAutoChoice.cpp).
-  void handleRandomSong();
-  bool FindRandomSong();
-  bool SelectRandomSong(const TSongPtr& song);
+  void clearButtonClick();
+  void volUpBtnClick();
+  void volDownBtnClick();
   void RandomSelect10ActionExecute();
   // The library menu's "Random play": the song list's songs into the queue in random order.
   void Randomplay1Click();
-  // Hands a song the player chose to the queue, flagged as the player's.
-  void PickSongForPlayer(const TSongPtr& song, bool chosenByPlayer);
-  AutoChoice& Chooser();
-
-  // --- Song admission (TMainFormSongAdmission.cpp) --------------------------
-  // The song list's pick, and the automatic choice's songs (Sender null).
-  void QuivSongControlItemSelected(QObject* Sender, TSongPtr song, bool byMouse);
-  bool IsAllowedToAddSong(const TSongPtr& song);
-  int GetSongDuration(const TSongPtr& song);
-  void ShowMissingFileInfo(const TSongPtr& song);
-  // Stops the station; with hidePanel leaves radio mode. Radio is not played yet.
-  void StopRadio(bool hidePanel);
-  SongAdmission& Admission();
-  // Play control commands (TMainFormPlayControl.cpp).
-  void clearButtonClick();
-  void stopButtonClick();
-  void SetPlaybackVolume(double volume);
-  int GetPlaybackVolume();
-  void songPositionSliderMouseDown();
-  void songPositionSliderMouseUp();
-  void IncrementSongPositionClick();
-  void DecrementSongPositionClick();
-  void volUpBtnClick();
-  void volDownBtnClick();
-  bool QueueGesture(int gestureId);
-  void WMPOpenStateChange(int newState);
-  void WMPPlayStateChange(int newState);
-  void StartSongPreview(const TSongPtr& song);
-  void StopSongPreview();
-  // Queue commands the gestures reach.
-  void playPreviousSongClick();
-  void PlayNowClick();
-  PlayControl& Control();
   // The main queue changed: the remote clients and the screensaver get the new list.
   void QueueQueueChanged(TMyQueue* sender, const QList<TSongPtr>& songs);
 
@@ -143,8 +108,6 @@ class TMainForm : public QWidget {
   bool Started() const { return started_; }
   int primaryMonitor = 0;
   int secondaryMonitor = -1;
-  UsageDbFile::List usageList;     // path -> play count, by count
-  UsageDbFile::List durationList;  // path -> seconds, by path
   ShortcutTexts shortcutTexts;
   // Caption of the station node played last; empty when none was played.
   QString playingRadio;
@@ -235,8 +198,6 @@ class TMainForm : public QWidget {
   TQuivLibraryControl* libraryControl() const;
   TQuivSongControl* songControl() const;
   TMyQueue* queue() const;
-  // The song start with the current song, the play state, the history and the play counts.
-  SongStart& Playing();
   // Replaces how the first showing opens the audio devices (tests refuse them).
   void SetDeviceStartup(DeviceStartup startup) { deviceStartup_ = std::move(startup); }
   // The balloon control every window uses: one balloon at a time.
@@ -291,28 +252,23 @@ class TMainForm : public QWidget {
   // The playlist manager, given this window's player on first use.
   TPlaylistManagerForm* PlaylistManager();
 
-  // Steps of the tick; the play loop fills those it owns.
+  // Steps of the tick besides the play loop's.
   void CheckLibraryFocus();
   void CheckScreenSize();
   void UpdateTrayAnimation();
-  bool CheckVideoState();
-  bool HandleRadioTick();
-  void CountdownTick();
-  void HandleOverlapCountdown();
-  void selectNextSongToPlay();
 
-  // Song start and the queue's seams (TMainFormSongStart.cpp).
-  void SetupSongStart();
-  void SetupPlayLoop();
-  void SetupSongAdmission();
-  void SetupAutoChoice();
-  void SetupPlayControl();
+  // The playback and the doors that reach it (TMainFormSongStart.cpp and the files it names).
+  void CreatePlayer();
+  void ConnectPlayLoop();
+  void ConnectSongAdmission();
+  void ConnectAutoChoice();
+  void ConnectPlayControl();
   // Pushes the queue to the remote-control clients; there are none until the remote server exists.
   void BroadcastQueue(const QList<TSongPtr>& songs);
   void StartQueue();
   void StopQueue();
-  void ShowKaraokeWindow(const TSongPtr& song);
-  bool PlayVideoOnSecondMonitor(const QString& path, int volume, bool showControls);
+  friend class MainFormPlayerWindow;
+  friend class MainFormChoiceLibrary;
 
   // Lets the settings dialog's option effects act on this window.
   void ConnectOptionTargets();
@@ -320,6 +276,9 @@ class TMainForm : public QWidget {
   // The library's partners in this window.
   friend class MainFormCleanUpPartners;
   friend class MainFormScanPartners;
+  friend class MainFormPlaylistPartners;
+  // The one-second tick's steps.
+  friend class MainFormTickSteps;
   // The tick's look at the import acts on the library list, the queue and the tray.
   friend class MainFormImportTarget;
 
@@ -345,14 +304,13 @@ class TMainForm : public QWidget {
   std::unique_ptr<MainFormRootLibrary> rootLibrary_;
   std::unique_ptr<MainFormPlaylistPartners> playlistPartners_;
   std::unique_ptr<MainLibrary> library_;
+  std::unique_ptr<MainFormTickSteps> tickSteps_;
   std::unique_ptr<SecondTick> tick_;
   std::unique_ptr<MainFormImportTarget> importTarget_;
   std::unique_ptr<ImportStateCheck> importCheck_;
-  std::unique_ptr<SongStart> songStart_;
-  std::unique_ptr<PlayLoop> playLoop_;
-  std::unique_ptr<SongAdmission> admission_;
-  std::unique_ptr<AutoChoice> autoChoice_;
-  std::unique_ptr<PlayControl> playControl_;
+  std::unique_ptr<MainFormPlayerWindow> playerWindow_;
+  std::unique_ptr<MainFormChoiceLibrary> choiceLibrary_;
+  std::unique_ptr<::Player> player_;
   // Read by the peak scanner thread: the window is built and not yet cleaned up.
   std::atomic<bool> mainWindowExists_{false};
   DeviceStartup deviceStartup_;

@@ -29,7 +29,7 @@
 #include "platform/log/Log.h"
 #include "platform/video/MediaPlayerControl.h"
 #include "platform/video/MediaPlayerControls.h"
-#include "playback/SongStart.h"
+#include "playback/Player.h"
 #include "playback/TAudioHandler.h"
 #include "playback/TMyQueue.h"
 #include "settings/TSettingsForm.h"
@@ -95,9 +95,9 @@ void TMainForm::CleanUp() {
   guarded(QStringLiteral("queue"), [this] { SaveQueueAtExit(); });
   guarded(QStringLiteral("history"), [this] {
     // Shared songs: emptying the lists frees only what nothing else holds.
-    if (!songStart_) return;
-    songStart_->ClearHistory();
-    songStart_->PlayedList().clear();
+    if (!player_) return;
+    player_->Start().ClearHistory();
+    player_->Start().PlayedList().clear();
   });
   guarded(QStringLiteral("video"), [this] { StopVideoAtExit(); });
   guarded(QStringLiteral("tray"), [this] {
@@ -183,7 +183,7 @@ void TMainForm::StopVideoAtExit() {
       ui_->VideoPanel->hide();
     }
     ui_->WMP = nullptr;
-    songStart_->ForgetMainPlayer();
+    player_->ForgetMainPlayer();
     delete player;
   } catch (const std::exception& e) {
     Log::error(QStringLiteral("Error destroying WMP: ") + QString::fromUtf8(e.what()));
@@ -206,16 +206,17 @@ void TMainForm::SaveStateAtExit() {
   ui_->Queue->UsageList = nullptr;
   // A failed or refused write is logged by the writer, and the old file stays.
   guarded(QStringLiteral("usage.db"), [this] {
-    if (!UsageDbFile::WriteUnlessRefused(QDir(DATADIR).filePath(QStringLiteral("usage.db")), usageList,
+    if (!UsageDbFile::WriteUnlessRefused(QDir(DATADIR).filePath(QStringLiteral("usage.db")), player_->UsageList(),
                                          usageReadWhole_))
       throw std::runtime_error("usage.db not written");
   });
   guarded(QStringLiteral("duration.db"), [this] {
-    if (!UsageDbFile::WriteUnlessRefused(QDir(DATADIR).filePath(QStringLiteral("duration.db")), durationList,
+    if (!UsageDbFile::WriteUnlessRefused(QDir(DATADIR).filePath(QStringLiteral("duration.db")),
+                                         player_->DurationList(),
                                          durationReadWhole_))
       throw std::runtime_error("duration.db not written");
   });
-  Log::message(QStringLiteral("Clearing duration cache. Count=%1").arg(durationList.Count()));
+  Log::message(QStringLiteral("Clearing duration cache. Count=%1").arg(player_->DurationList().Count()));
   Log::message(QStringLiteral("Clearing duration cache done"));
   guarded(QStringLiteral("shortcuts"), [this] { shortcutTexts.Write(); });
   guarded(QStringLiteral("favourites"), [this] { SaveRadioStations(); });

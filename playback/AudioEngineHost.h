@@ -1,31 +1,29 @@
 #pragma once
 // What the audio engine asks of the rest of the player: the settings dialog's switches, the
-// current song, the peak scanner, the queue's hint bubble, translation, the streaming thread and
-// the visualisation. The main window fills it in when it is built; until then, and in tests, the
-// defaults keep the engine self-contained (switches on, no current song, hints only logged).
+// current song, the queue's hint bubble, translation, the streaming thread and the visualisation.
+// The player implements it; until one is set, and in tests, DefaultAudioEngineHost keeps the
+// engine self-contained. Called from the UI thread, the peak scanner and the sync thread.
 
 #include <QString>
-#include <functional>
 
 #include "core/TSong.h"
 #include "platform/audio/AudioTypes.h"
-#include "playback/TEqualizerValues.h"
 
-struct AudioEngineHost {
+class AudioEngineHost {
+ public:
+  virtual ~AudioEngineHost() = default;
+
   // The settings dialog's equaliser and normaliser switches.
-  std::function<bool()> isEqualizerOn;
-  std::function<bool()> isNormalizerOn;
+  virtual bool IsEqualizerOn() = 0;
+  virtual bool IsNormalizerOn() = 0;
   // The current song, read under the song lock; null when nothing plays. The shared pointer keeps
   // the record alive while the engine looks at it.
-  std::function<TSongPtr()> currentSong;
-  // Measures a song's peak at once, on the calling thread (sets its GainFactor).
-  std::function<void(const TSongPtr& song, const TEqualizerValues& values)> scanPeak;
-  // The queue's hint bubble: title and text, no picture, for the engine's 10000 ms.
-  std::function<void(const QString& title, const QString& text)> showHint;
-  // The main window's translation of a fixed text.
-  std::function<QString(const QString& text)> translate;
+  virtual TSongPtr CurrentSong() = 0;
+  // The queue's hint bubble: title and text, no picture, for the engine's kHintMs.
+  virtual void ShowHint(const QString& title, const QString& text) = 0;
+  virtual QString Translate(const QString& text) = 0;
   // Asks the streaming thread to stop playing its song.
-  std::function<void()> stopStreamedPlayback;
+  virtual void StopStreamedPlayback() = 0;
   // Points the visualisation plug-in at a channel.
-  std::function<void(AudioHandle channel)> setVisualisationChannel;
+  virtual void SetVisualisationChannel(AudioHandle channel) = 0;
 };

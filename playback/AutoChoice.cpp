@@ -7,22 +7,19 @@
 
 #include "core/OptionCaptions.h"
 #include "core/OptionFlags.h"
+#include "core/Translator.h"
 #include "platform/log/Log.h"
-#include "playback/HookCalls.h"
+#include "playback/PlayerWindow.h"
+#include "playback/QueueHint.h"
+#include "playback/SongAdmission.h"
+#include "playback/SongStart.h"
+#include "playback/TMyQueue.h"
 
 namespace {
-
-using hook::ask;
-using hook::call;
 
 bool on(const QString& option) { return OptionFlags::isPropertyOn(option); }
 
 void switchOff(const QString& option) { OptionFlags::setProperty(option, false); }
-
-qint64 steadyMs() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 // The play count of a usage entry; text that is no number counts as 0, as the list's sort has it.
 int countOf(const QString& text) {
@@ -35,19 +32,29 @@ int countOf(const QString& text) {
 
 // The queue lock for one scope; the lock is recursive, so commands nested by pumped events may
 // take it again on the same thread.
-class HookedQueueLock {
+class ChoiceQueueLock {
  public:
-  explicit HookedQueueLock(const AutoChoice::Hooks& hooks) : hooks_(hooks) { call(hooks_.lockQueue); }
-  ~HookedQueueLock() { call(hooks_.unlockQueue); }
-  HookedQueueLock(const HookedQueueLock&) = delete;
-  HookedQueueLock& operator=(const HookedQueueLock&) = delete;
+  explicit ChoiceQueueLock(TMyQueue& queue) : queue_(queue) { queue_.LockSongs(); }
+  ~ChoiceQueueLock() { queue_.UnlockSongs(); }
+  ChoiceQueueLock(const ChoiceQueueLock&) = delete;
+  ChoiceQueueLock& operator=(const ChoiceQueueLock&) = delete;
 
  private:
-  const AutoChoice::Hooks& hooks_;
+  TMyQueue& queue_;
 };
 
-AutoChoice::AutoChoice(PlayState& state, TStringListEx<QString>& usage, QList<TSongPtr>& played, Hooks hooks)
-    : state_(state), usage_(usage), played_(played), hooks_(std::move(hooks)) {
+AutoChoice::AutoChoice(TStringListEx<QString>& usage, SongStart& start, TMyQueue& queue,
+                       SongAdmission& admission, ChoiceLibrary& library, PlayerWindow& window,
+                       const PlayerSeams& seams)
+    : usage_(usage),
+      start_(start),
+      state_(start.State()),
+      played_(start.PlayedList()),
+      queue_(queue),
+      admission_(admission),
+      library_(library),
+      window_(window),
+      seams_(seams) {
   Seed();
 }
 
@@ -58,11 +65,16 @@ void AutoChoice::Seed() {
 
 int AutoChoice::draw(int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(random_); }
 
-QString AutoChoice::tr(const QString& text) const { return hooks_.translate ? hooks_.translate(text) : text; }
-
 void AutoChoice::queueChosen(const TSongPtr& song) {
   song->SetRandomSong(true);
-  if (hooks_.addSongsToQueueDelayed) hooks_.addSongsToQueueDelayed({song}, false, false);
+  queue_.AddSongsToQueueDelayed({song}, false, false);
+}
+
+void AutoChoice::queueIfPresent(const TSongPtr& song) {
+  if (seams_.fileExists(song->GetFileName()))
+    queue_.AddSongsToQueueDelayed({song}, false, false);
+  else
+    start_.ShowMissingFileInfo(song);
 }
 
 // --- The empty queue ------------------------------------------------------------------------------
@@ -70,14 +82,14 @@ void AutoChoice::queueChosen(const TSongPtr& song) {
 void AutoChoice::handleRandomSong() {
   Log::MethodScope scope(QStringLiteral("handleRandomSong"));
   Seed();
-  const bool radioShown = ask(hooks_.radioPanelVisible, false);
+  const bool radioShown = window_.RadioPanelVisible();
   if (!radioShown && on(OptionCaption::kRandomPlayIfQueueIsEmpty) && !state_.idleHintPending) {
     Log::message(QStringLiteral("handleRandomSong: Play next song - Random"));
     if (!FindRandomSong() && on(OptionCaption::kRandomBetweenAlbums)) {
       Log::message(QStringLiteral("handleRandomSong: Choose random album."));
       try {
-        std::optional<QList<TSongPtr>> album;
-        if (hooks_.randomAlbum) album = hooks_.randomAlbum(on(OptionCaption::kOnlySelectFromChosenCategory));
+        const std::optional<QList<TSongPtr>> album =
+            library_.RandomAlbum(on(OptionCaption::kOnlySelectFromChosenCategory));
         if (!album) {
           switchOff(OptionCaption::kRandomPlayIfQueueIsEmpty);
           Log::message(QStringLiteral("handleRandomSong: Nothing to choose from. Disabling random album"));
@@ -86,7 +98,7 @@ void AutoChoice::handleRandomSong() {
         for (const TSongPtr& song : std::as_const(*album)) {
           if (!song) continue;
           song->SetRandomSong(true);
-          if (hooks_.pick) hooks_.pick(song, true);
+          admission_.PickForPlayer(song, true);
         }
       } catch (const std::exception& error) {
         Log::error(QStringLiteral("handleRandomSong: Unable to choose random album! ") +
@@ -98,38 +110,38 @@ void AutoChoice::handleRandomSong() {
   if (!radioShown && state_.idleHintPending) showIdleHint();
   if (radioShown && !state_.songPlaying) {
     state_.currentDuration = 0;
-    if (hooks_.setRemainingTime) hooks_.setRemainingTime(0);
+    start_.SetRemainingTime(0);
   }
 }
 
 void AutoChoice::chooseFromPlaylist() {
   Log::message(QStringLiteral("handleRandomSong: Choose from playlist."));
-  const TSongPtr song = ask(hooks_.randomPlaylistSong, TSongPtr());
+  const TSongPtr song = library_.RandomPlaylistSong();
   if (!song) {
     Log::message(QStringLiteral("No songs in the playlist - disabling CHOOSE_FROM_PLAYLIST_PROPERTY"));
     switchOff(OptionCaption::kChooseFromPlaylistIfQueueIsEmpty);
     return;
   }
   song->SetRandomSong(true);
-  if (hooks_.pick) hooks_.pick(song, true);
+  admission_.PickForPlayer(song, true);
 }
 
 void AutoChoice::showIdleHint() {
   state_.idleHintPending = false;
-  const QString title = tr(QStringLiteral("No songs chosen!"));
-  if (hooks_.setInfo) hooks_.setInfo(title);
-  if (hooks_.showHint)
-    hooks_.showHint(title, tr(QStringLiteral("Please choose a song...")), QStringLiteral("0"), kIdleHintMs);
-  if (hooks_.setRemainingTime) hooks_.setRemainingTime(0);
-  call(hooks_.parkCoverWindow);
-  call(hooks_.resetCurrentSong);
+  const QString title = Translate(QStringLiteral("No songs chosen!"));
+  window_.SetInfo(title);
+  window_.ShowQueueHint(title, Translate(QStringLiteral("Please choose a song...")), QStringLiteral("0"),
+                        QueueHint::kLastingMs);
+  start_.SetRemainingTime(0);
+  window_.ParkCoverWindow();
+  start_.ResetCurrentSong();
 }
 
 // --- One random song ------------------------------------------------------------------------------
 
 bool AutoChoice::FindRandomSong() {
   Log::MethodScope scope(QStringLiteral("FindRandomSong"));
-  HookedQueueLock lock(hooks_);
+  ChoiceQueueLock lock(queue_);
   const bool mostPlayed = on(OptionCaption::kRandomBetweenMostPlayed) &&
                           !on(OptionCaption::kRandomBetweenAlbums) &&
                           !on(OptionCaption::kRandomBetweenVideosOnly);
@@ -159,14 +171,14 @@ bool AutoChoice::qualifies(const QString& path, const QList<Root>& roots, bool o
     const Root& root = roots.at(i);
     if (!root.checked) continue;
     if (onlyChosen && shown != 0 && shown != i + 1) continue;
-    if (hooks_.rootHoldsPath && hooks_.rootHoldsPath(root.path, path)) return true;
+    if (library_.RootHoldsPath(root.path, path)) return true;
   }
   return false;
 }
 
 bool AutoChoice::findMostPlayed() {
   Log::message(QStringLiteral("FindRandomSong: Most played."));
-  const QList<Root> roots = ask(hooks_.roots, QList<Root>());
+  const QList<Root> roots = library_.Roots();
   bool anyChecked = false;
   for (const Root& root : roots) anyChecked = anyChecked || root.checked;
   if (!anyChecked) {
@@ -174,7 +186,7 @@ bool AutoChoice::findMostPlayed() {
     return false;
   }
   const bool onlyChosen = on(OptionCaption::kOnlySelectFromChosenCategory);
-  const int shown = ask(hooks_.selectedSubLibrary, 0);
+  const int shown = library_.SelectedSubLibrary();
 
   const int entries = usage_.Count();
   const int candidates = MostPlayedCandidates();
@@ -190,11 +202,11 @@ bool AutoChoice::findMostPlayed() {
     played.insert(song.get());
   };
 
-  qint64 lastPump = ask(hooks_.nowMs, steadyMs());
+  qint64 lastPump = seams_.nowMs();
   while (tried.size() + outside.size() + played_.size() < candidates) {
-    const qint64 now = hooks_.nowMs ? hooks_.nowMs() : steadyMs();
+    const qint64 now = seams_.nowMs();
     if (now - lastPump >= kPumpIntervalMs) {
-      call(hooks_.processEvents);
+      window_.ProcessEvents();
       lastPump = now;
     }
     const int k = candidates == 0 ? 1 : draw(candidates) + 1;
@@ -208,19 +220,19 @@ bool AutoChoice::findMostPlayed() {
       tried.insert(path);
       continue;
     }
-    if (!ask(hooks_.fileExists, false, path)) {
+    if (!seams_.fileExists(path)) {
       // The entries above move down into its place and those beyond the end count as rejected
       // by their draw, so the gone path itself is not counted again.
       usage_.Delete(index);
       continue;
     }
-    const TSongPtr song = ask(hooks_.librarySong, TSongPtr(), path);
+    const TSongPtr song = library_.LibrarySong(path);
     if (!song) {
       tried.insert(path);
       continue;
     }
     // A queued song counts as played, once: counted twice it would end the search early.
-    if (!played.contains(song.get()) && ask(hooks_.isSongInQueue, false, song)) playedAdd(song);
+    if (!played.contains(song.get()) && queue_.IsSongInQueue(song)) playedAdd(song);
     if (played.contains(song.get())) continue;
     if (SelectRandomSong(song)) {
       Log::message(QStringLiteral("FindRandomSong: Song <") + path +
@@ -244,11 +256,10 @@ bool AutoChoice::findAnyRandom() {
   Log::message(QStringLiteral("FindRandomSong: Choose random song"));
   const bool inShown = on(OptionCaption::kOnlySelectFromChosenCategory);
   const bool videos = on(OptionCaption::kRandomBetweenVideosOnly);
-  const auto& source = videos ? hooks_.randomMovie : hooks_.randomSong;
-  const int tries = ask(hooks_.totalSongCount, 0);
-  for (int i = 0; i < tries && source; ++i) {
-    const TSongPtr song = source(inShown);
-    if (!song || ask(hooks_.isSongInQueue, false, song)) continue;
+  const int tries = library_.TotalSongCount();
+  for (int i = 0; i < tries; ++i) {
+    const TSongPtr song = videos ? library_.RandomMovie(inShown) : library_.RandomSong(inShown);
+    if (!song || queue_.IsSongInQueue(song)) continue;
     queueChosen(song);
     return true;
   }
@@ -261,22 +272,18 @@ bool AutoChoice::SelectRandomSong(const TSongPtr& song) {
   if (!song) return false;
   int queued = 0;
   {
-    HookedQueueLock lock(hooks_);
-    queued = ask(hooks_.queueCount, 0);
+    ChoiceQueueLock lock(queue_);
+    queued = queue_.GetQueueCount();
   }
   Log::message(QStringLiteral("Selecting random song <") + song->GetTitle() +
-               QStringLiteral(">, MaxQueueSize=<") + QString::number(ask(hooks_.maxQueueSize, 0)) +
+               QStringLiteral(">, MaxQueueSize=<") + QString::number(window_.QueueSize()) +
                QStringLiteral(">, QueueCount=<") + QString::number(queued) + QStringLiteral(">"));
-  if (ask(hooks_.songDuration, 0, song) == 0) {
+  if (start_.GetSongDuration(song) == 0) {
     Log::message(QStringLiteral("Unable to calculate duration of song ") + song->GetFileName());
     return false;
   }
   song->SetRandomSong(true);
-  if (ask(hooks_.fileExists, false, song->GetFileName())) {
-    if (hooks_.addSongsToQueueDelayed) hooks_.addSongsToQueueDelayed({song}, false, false);
-  } else if (hooks_.showMissingFileInfo) {
-    hooks_.showMissingFileInfo(song);
-  }
+  queueIfPresent(song);
   return true;
 }
 
@@ -296,8 +303,8 @@ void AutoChoice::RandomSelect10ActionExecute() {
 void AutoChoice::Randomplay1Click(QList<TSongPtr> songs) {
   Log::MethodScope scope(QStringLiteral("Randomplay1Click"));
   if (songs.isEmpty()) return;
-  HookedQueueLock lock(hooks_);
-  const TSongPtr current = ask(hooks_.currentSong, TSongPtr());
+  ChoiceQueueLock lock(queue_);
+  const TSongPtr current = start_.CurrentSong();
   while (!songs.isEmpty()) {
     // Taking the drawn song out by moving the last one into its place keeps every order
     // equally likely without shifting the rest of a long list.
@@ -305,13 +312,9 @@ void AutoChoice::Randomplay1Click(QList<TSongPtr> songs) {
     const TSongPtr song = songs.at(index);
     songs[index] = songs.last();
     songs.removeLast();
-    if (!song || ask(hooks_.isSongInQueue, false, song) || song == current) continue;
-    if (ask(hooks_.songDuration, 0, song) == 0) continue;
+    if (!song || queue_.IsSongInQueue(song) || song == current) continue;
+    if (start_.GetSongDuration(song) == 0) continue;
     song->SetRandomSong(true);
-    if (ask(hooks_.fileExists, false, song->GetFileName())) {
-      if (hooks_.addSongsToQueueDelayed) hooks_.addSongsToQueueDelayed({song}, false, false);
-    } else if (hooks_.showMissingFileInfo) {
-      hooks_.showMissingFileInfo(song);
-    }
+    queueIfPresent(song);
   }
 }

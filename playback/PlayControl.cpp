@@ -9,8 +9,12 @@
 #include "core/TPropertyStorage.h"
 #include "platform/log/Log.h"
 #include "platform/video/MediaPlayerControl.h"
-#include "playback/HookCalls.h"
+#include "playback/AudioValues.h"
 #include "playback/PlayLoop.h"
+#include "playback/PlayerWindow.h"
+#include "playback/SongStart.h"
+#include "playback/TAudioHandler.h"
+#include "playback/TMyQueue.h"
 
 namespace {
 
@@ -22,52 +26,49 @@ constexpr int kMaximumVolume = 100;
 // A paused song, a karaoke song or no song at all is cut rather than faded.
 constexpr int kCutMs = 1;
 
-using hook::ask;
-using hook::call;
-
-std::unique_lock<std::recursive_mutex> lockSong(const PlayLoop::Hooks& hooks) {
-  if (!hooks.songLock) return {};
-  return std::unique_lock<std::recursive_mutex>(*hooks.songLock);
-}
-
 bool isStreamed(const TSongPtr& song) { return song && song->IsSpotify(); }
 
 }  // namespace
 
-PlayControl::PlayControl(PlayState& state, PlayLoop& loop, Hooks hooks)
-    : state_(state), loop_(loop), hooks_(std::move(hooks)) {}
+PlayControl::PlayControl(SongStart& start, PlayLoop& loop, TMyQueue& queue, TAudioHandler& engine,
+                         AudioValues& values, PlayerWindow& window)
+    : start_(start),
+      state_(start.State()),
+      loop_(loop),
+      queue_(queue),
+      engine_(engine),
+      values_(values),
+      window_(window) {}
 
 void PlayControl::clearButtonClick() {
-  const PlayLoop::Hooks& seams = loop_.GetHooks();
-  if (!ask(seams.checkShortcutPassword, true)) return;
-  call(seams.lockQueue);
-  call(hooks_.clearQueue);
-  call(seams.unlockQueue);
+  if (!window_.CheckShortcutPassword()) return;
+  queue_.LockSongs();
+  queue_.ClearQueue();
+  queue_.UnlockSongs();
 }
 
 void PlayControl::stopButtonClick() {
-  const PlayLoop::Hooks& seams = loop_.GetHooks();
-  if (!ask(seams.checkShortcutPassword, true)) return;
+  if (!window_.CheckShortcutPassword()) return;
   // A tick or a command holding the loop must not see the playlist change under it.
-  if (!ask(hooks_.secondTimerEnabled, false)) return;
-  auto songLock = lockSong(seams);
+  if (!window_.SecondTimerEnabled()) return;
+  std::unique_lock songLock(start_.SongLock());
   Log::message(QStringLiteral("Reset playlist"));
-  const bool video = ask(seams.isPlayingVideo, false);
-  const TSongPtr current = ask(seams.currentSong, TSongPtr());
+  const bool video = start_.IsPlayingVideo();
+  const TSongPtr current = start_.CurrentSong();
   const bool cut = !current || (!current->IsSpotify() && current->HasCdg());
-  call(seams.lockQueue);
-  call(hooks_.clearQueue);
-  call(seams.unlockQueue);
-  call(seams.parkKaraoke);
+  queue_.LockSongs();
+  queue_.ClearQueue();
+  queue_.UnlockSongs();
+  window_.ParkKaraoke();
   if (video) {
-    call(seams.stopVideo);
+    loop_.StopVideo();
     state_.remainingSeconds = 0;
     state_.currentDuration = 0;
     state_.songPlaying = false;
     return;
   }
   int fadeMs;
-  if (ask(seams.isPaused, false)) {
+  if (engine_.IsPaused()) {
     // Resumed directly: the command passed its password check already, and a refused second
     // prompt would leave the output paused under the next song.
     loop_.DoPause();
@@ -75,17 +76,14 @@ void PlayControl::stopButtonClick() {
   } else if (cut) {
     fadeMs = kCutMs;
   } else {
-    fadeMs = ask(seams.fadeValue, 0);
+    fadeMs = values_.GetFadeValue();
   }
-  if (seams.fadeOutSong) seams.fadeOutSong(fadeMs);
+  engine_.FadeOutSong(fadeMs);
   state_.songPlaying = false;
   state_.remainingSeconds = 0;
   state_.currentDuration = 0;
-  const auto tr = [&seams](const QString& text) { return seams.translate ? seams.translate(text) : text; };
-  if (seams.setInfo) seams.setInfo(tr(QStringLiteral("No songs chosen!")));
-  if (seams.showLastingHint)
-    seams.showLastingHint(QStringLiteral("No songs chosen!"), tr(QStringLiteral("Please choose a song...")));
-  if (seams.setRemainingTime) seams.setRemainingTime(0);
+  loop_.ShowNothingChosen();
+  start_.SetRemainingTime(0);
 }
 
 // --- Volume -----------------------------------------------------------------------------------
@@ -93,31 +91,35 @@ void PlayControl::stopButtonClick() {
 void PlayControl::SetPlaybackVolume(double volume) {
   Log::MethodScope scope(QStringLiteral("SetPlaybackVolume"));
   const int v = static_cast<int>(std::trunc(volume));
-  if (hooks_.setStreamVolume) hooks_.setStreamVolume(v);
-  if (hooks_.setPlayerVolume) hooks_.setPlayerVolume(v);
+  engine_.SetEQParam(EqualizerIndex::kStreamVolume, v);
+  if (MediaPlayerControl* player = start_.MainPlayer()) player->settings().setVolume(v);
+  window_.SetSecondMonitorVolume(v);
 }
 
 void PlayControl::PlaybackSliderChanged(int position) {
-  const PlayLoop::Hooks& seams = loop_.GetHooks();
-  auto songLock = lockSong(seams);
-  const TSongPtr current = ask(seams.currentSong, TSongPtr());
+  std::unique_lock songLock(start_.SongLock());
+  const TSongPtr current = start_.CurrentSong();
   // A song the player chose plays at the random-playback volume, which this slider leaves alone.
-  if (!current || !current->IsRandomSong() || ask(seams.radioPanelVisible, false))
+  if (!current || !current->IsRandomSong() || window_.RadioPanelVisible())
     SetPlaybackVolume(position);
 }
 
 void PlayControl::stepVolume(bool up) {
   const int step =
       TPropertyStorage::ReadInteger(kMainSection, QStringLiteral("Volume step"), kDefaultVolumeStep);
-  const int position = ask(hooks_.playbackSliderPosition, 0);
+  const int position = values_.Position(AudioValues::Playback);
   int next;
   if (up)
     next = kMaximumVolume - step > position ? position + step : kMaximumVolume;
   else
     next = step < position ? position - step : 0;
-  if (hooks_.movePlaybackSlider) hooks_.movePlaybackSlider(next);
+  movePlaybackSlider(next);
   TPropertyStorage::WriteInteger(kSettingsSection, QStringLiteral("SliderVol_Position"),
-                                 ask(hooks_.playbackSliderPosition, next));
+                                 values_.Position(AudioValues::Playback));
+}
+
+void PlayControl::movePlaybackSlider(int position) {
+  if (values_.SetPosition(AudioValues::Playback, position)) PlaybackSliderChanged(position);
 }
 
 void PlayControl::volUpBtnClick() { stepVolume(true); }
@@ -126,12 +128,12 @@ void PlayControl::volDownBtnClick() { stepVolume(false); }
 // --- Seeking ----------------------------------------------------------------------------------
 
 bool PlayControl::seekable() {
-  return state_.songPlaying && !isStreamed(ask(loop_.GetHooks().currentSong, TSongPtr()));
+  return state_.songPlaying && !isStreamed(start_.CurrentSong());
 }
 
 qint64 PlayControl::bytesPerSecond() {
-  const TSongPtr song = ask(loop_.GetHooks().currentSong, TSongPtr());
-  const qint64 length = ask(hooks_.lengthBytes, qint64(-1));
+  const TSongPtr song = start_.CurrentSong();
+  const qint64 length = engine_.GetLengthBytes();
   // A song whose duration was not found gives no rate to seek by.
   if (!song || song->GetDuration() <= 0 || length <= 0) return 0;
   return length / song->GetDuration();
@@ -140,15 +142,15 @@ qint64 PlayControl::bytesPerSecond() {
 void PlayControl::songPositionSliderMouseDown() { loop_.positionSliderHeld = true; }
 
 void PlayControl::songPositionSliderMouseUp() {
-  if (ask(loop_.GetHooks().isPaused, false)) loop_.pauseButtonClick();
+  if (engine_.IsPaused()) loop_.pauseButtonClick();
   if (seekable()) {
     Log::message(QStringLiteral("Song position CHANGE"));
-    const qint64 position = ask(hooks_.sliderPosition, qint64(0));
-    const qint64 length = ask(hooks_.lengthBytes, qint64(-1));
+    const qint64 position = window_.SliderPosition();
+    const qint64 length = engine_.GetLengthBytes();
     if (length <= 0) {
       Log::error(QStringLiteral("Song position: the song's length is unknown"));
     } else if (position < length) {
-      if (hooks_.setPositionBytes) hooks_.setPositionBytes(position);
+      engine_.SetPositionBytes(position);
     } else {
       loop_.nextButtonClick();
     }
@@ -159,18 +161,17 @@ void PlayControl::songPositionSliderMouseUp() {
 
 void PlayControl::IncrementSongPositionClick() {
   if (!seekable()) return;
-  const PlayLoop::Hooks& seams = loop_.GetHooks();
-  auto songLock = lockSong(seams);
+  std::unique_lock songLock(start_.SongLock());
   Log::message(QStringLiteral("Inc Song position"));
   const qint64 rate = bytesPerSecond();
   if (rate <= 0) return;
   const int step = TPropertyStorage::ReadInteger(kMainSection, QStringLiteral("IncrementSongPositionBy"),
                                                  kDefaultSeekSeconds);
-  const qint64 position = ask(hooks_.sliderPosition, qint64(0)) + rate * step;
-  if (position < ask(hooks_.lengthBytes, qint64(-1))) {
-    if (hooks_.setPositionBytes) hooks_.setPositionBytes(position);
+  const qint64 position = window_.SliderPosition() + rate * step;
+  if (position < engine_.GetLengthBytes()) {
+    engine_.SetPositionBytes(position);
     // A second press before the next tick goes on from here.
-    if (seams.setSliderPosition) seams.setSliderPosition(position);
+    window_.SetSliderPosition(position);
   } else {
     loop_.nextButtonClick();
   }
@@ -178,17 +179,16 @@ void PlayControl::IncrementSongPositionClick() {
 
 void PlayControl::DecrementSongPositionClick() {
   if (!seekable()) return;
-  const PlayLoop::Hooks& seams = loop_.GetHooks();
-  auto songLock = lockSong(seams);
+  std::unique_lock songLock(start_.SongLock());
   Log::message(QStringLiteral("Dec Song position"));
   const qint64 rate = bytesPerSecond();
   if (rate <= 0) return;
   const int step = TPropertyStorage::ReadInteger(kMainSection, QStringLiteral("DecrementSongPositionBy"),
                                                  kDefaultSeekSeconds);
-  qint64 position = ask(hooks_.sliderPosition, qint64(0)) - rate * step;
+  qint64 position = window_.SliderPosition() - rate * step;
   if (position < 0) position = 0;
-  if (hooks_.setPositionBytes) hooks_.setPositionBytes(position);
-  if (seams.setSliderPosition) seams.setSliderPosition(position);
+  engine_.SetPositionBytes(position);
+  window_.SetSliderPosition(position);
 }
 
 // --- Gestures and the video player -------------------------------------------------------------
@@ -202,10 +202,10 @@ bool PlayControl::QueueGesture(int gestureId) {
       loop_.pauseButtonClick();
       return true;
     case StrokeGesture::kChevronLeft:
-      call(hooks_.playPreviousSongClick);
+      window_.PlayPreviousSong();
       return true;
     case StrokeGesture::kChevronRight:
-      call(hooks_.PlayNowClick);
+      window_.PlayNow();
       return true;
     case StrokeGesture::kReset:
       clearButtonClick();
@@ -217,12 +217,13 @@ bool PlayControl::QueueGesture(int gestureId) {
 }
 
 void PlayControl::WMPOpenStateChange(int newState) {
-  if (newState != MediaPlayerControl::kMediaOpen || !hooks_.mainPlayer) return;
-  hooks_.mainPlayer->setFullScreen(OptionFlags::isPropertyOn(OptionCaption::kStartVideosInFullScreen));
+  MediaPlayerControl* player = start_.MainPlayer();
+  if (newState != MediaPlayerControl::kMediaOpen || !player) return;
+  player->setFullScreen(OptionFlags::isPropertyOn(OptionCaption::kStartVideosInFullScreen));
 }
 
 void PlayControl::WMPPlayStateChange(int newState) {
-  MediaPlayerControl* player = hooks_.mainPlayer;
+  MediaPlayerControl* player = start_.MainPlayer();
   // Pausing a full-screen video only leaves full screen; the video plays on.
   if (!player || newState != MediaPlayerControl::kPaused || !player->fullScreen()) return;
   player->setFullScreen(false);
@@ -233,9 +234,9 @@ void PlayControl::WMPPlayStateChange(int newState) {
 
 void PlayControl::StartSongPreview(const TSongPtr& song) {
   if (!song) return;
-  const TEqualizerValues values = ask(hooks_.equalizerValues, TEqualizerValues{}, false);
-  call(hooks_.freePreview);
-  if (hooks_.previewSong) hooks_.previewSong(song->GetFileName(), values);
+  const TEqualizerValues values = values_.GetEqualizerValues(false);
+  engine_.FreePreview();
+  engine_.PreviewSong(song->GetFileName(), values);
 }
 
-void PlayControl::StopSongPreview() { call(hooks_.freePreview); }
+void PlayControl::StopSongPreview() { engine_.FreePreview(); }

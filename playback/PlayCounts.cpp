@@ -13,6 +13,11 @@ PlayCounts::PlayCounts(List& list) : list_(list) {
   rebuildIndex();
 }
 
+void PlayCounts::ListRead() {
+  keepRoom();
+  rebuildIndex();
+}
+
 void PlayCounts::keepRoom() {
   if (list_.Count() < capacity_) return;
   capacity_ = list_.Count() + headroom(list_.Count());

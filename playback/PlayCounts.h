@@ -18,6 +18,8 @@ class PlayCounts {
   // index and room for new entries are made here, where the list has just been read, so no song
   // start pays for them inside the play loop's tick.
   explicit PlayCounts(List& list);
+  // The list was read again from its file: the index and the room follow it.
+  void ListRead();
 
   // One more play of path; returns the stored count text. An entry whose count cannot be read
   // starts again at "00001" (logged).

@@ -2,22 +2,75 @@
 
 #include <cmath>
 
+#include "core/LibraryScanMode.h"
+#include "core/OptionCaptions.h"
+#include "core/OptionFlags.h"
+#include "core/ProcessValues.h"
+#include "core/Translator.h"
 #include "platform/log/Log.h"
-#include "playback/HookCalls.h"
+#include "platform/video/MediaPlayerControl.h"
+#include "playback/AudioValues.h"
+#include "playback/AutoChoice.h"
+#include "playback/PlayerWindow.h"
+#include "playback/QueueHint.h"
+#include "playback/SongStart.h"
+#include "playback/TAudioHandler.h"
+#include "playback/TMyQueue.h"
 
 namespace {
 
-using hook::ask;
-using hook::call;
+bool stoppedState(int state) {
+  return state == MediaPlayerControl::kUndefined || state == MediaPlayerControl::kStopped ||
+         state == MediaPlayerControl::kReady;
+}
+
+// Holds the queue lock for a scope.
+class QueueLock {
+ public:
+  explicit QueueLock(TMyQueue& queue) : queue_(queue) { queue_.LockSongs(); }
+  ~QueueLock() { queue_.UnlockSongs(); }
+  QueueLock(const QueueLock&) = delete;
+  QueueLock& operator=(const QueueLock&) = delete;
+
+ private:
+  TMyQueue& queue_;
+};
 
 }  // namespace
 
-PlayLoop::PlayLoop(PlayState& state, Hooks hooks) : state_(state), hooks_(std::move(hooks)) {}
+PlayLoop::PlayLoop(SongStart& start, TMyQueue& queue, TAudioHandler& engine, const AudioValues& values,
+                   AutoChoice& chooser, PlayerWindow& window, const PlayerSeams& seams)
+    : start_(start),
+      state_(start.State()),
+      queue_(queue),
+      engine_(engine),
+      values_(values),
+      chooser_(chooser),
+      window_(window),
+      seams_(seams) {}
 
-QString PlayLoop::tr(const QString& text) const { return hooks_.translate ? hooks_.translate(text) : text; }
+bool PlayLoop::chooseWhenQueueEmpty() {
+  return OptionFlags::isPropertyOn(OptionCaption::kRandomPlayIfQueueIsEmpty) ||
+         OptionFlags::isPropertyOn(OptionCaption::kChooseFromPlaylistIfQueueIsEmpty);
+}
 
-void PlayLoop::setRemaining(int seconds) {
-  if (hooks_.setRemainingTime) hooks_.setRemainingTime(seconds);
+bool PlayLoop::VideoPlayersStopped() {
+  // The second monitor's player counts as stopped until that window plays videos itself.
+  MediaPlayerControl* player = start_.MainPlayer();
+  return !player || stoppedState(player->playState());
+}
+
+void PlayLoop::StopVideo() {
+  MediaPlayerControl* player = start_.MainPlayer();
+  if (player && !stoppedState(player->playState())) player->controls().stop();
+  window_.HideVideoPanel();
+}
+
+void PlayLoop::ShowNothingChosen() {
+  window_.SetInfo(Translate(QStringLiteral("No songs chosen!")));
+  window_.ShowQueueHint(Translate(QStringLiteral("No songs chosen!")),
+                        Translate(QStringLiteral("Please choose a song...")), QStringLiteral("0"),
+                        QueueHint::kLastingMs);
 }
 
 void PlayLoop::disarm() {
@@ -26,58 +79,54 @@ void PlayLoop::disarm() {
 }
 
 bool PlayLoop::CheckVideoState() {
-  if (!ask(hooks_.isPlayingVideo, false)) return true;
-  if (ask(hooks_.videoPlayersStopped, true)) {
+  if (!start_.IsPlayingVideo()) return true;
+  if (VideoPlayersStopped()) {
     Log::message(QStringLiteral("Video Stopped"));
     state_.idleHintPending = true;
-    call(hooks_.closeVideo);
-    call(hooks_.resetCurrentSong);
+    window_.HideVideoPanel();
+    if (MediaPlayerControl* player = start_.MainPlayer()) player->controls().stop();
+    start_.ResetCurrentSong();
     state_.remainingSeconds = 0;
     disarm();
     return false;
   }
-  state_.remainingSeconds = static_cast<int>(std::trunc(ask(hooks_.videoPositionSeconds, 0.0)));
-  setRemaining(state_.currentDuration - state_.remainingSeconds);
+  MediaPlayerControl* player = start_.MainPlayer();
+  state_.remainingSeconds = static_cast<int>(std::trunc(player ? player->controls().currentPosition() : 0.0));
+  start_.SetRemainingTime(state_.currentDuration - state_.remainingSeconds);
   return false;
 }
 
 bool PlayLoop::HandleRadioTick() {
-  if (ask(hooks_.importReady, true) && ask(hooks_.isRadioPlaying, false)) {
+  if (window_.ImportReady() && window_.IsRadioPlaying()) {
     state_.currentDuration += 1;
-    setRemaining(0);
+    start_.SetRemainingTime(0);
     return false;
   }
-  return !ask(hooks_.radioPanelVisible, false);
+  return !window_.RadioPanelVisible();
 }
 
 void PlayLoop::CountdownTick() {
   if (state_.songPlaying) {
-    const TSongPtr song = ask(hooks_.currentSong, TSongPtr());
+    const TSongPtr song = start_.CurrentSong();
     const bool streamed = song && song->IsSpotify();
     if (streamed)
       state_.remainingSeconds -= 1;
     else
-      state_.remainingSeconds = ask(hooks_.timeLeft, 0);
-    if (!positionSliderHeld && !streamed && hooks_.setSliderPosition)
-      hooks_.setSliderPosition(ask(hooks_.positionBytes, qint64(0)));
+      state_.remainingSeconds = engine_.GetTimeLeft();
+    if (!positionSliderHeld && !streamed) window_.SetSliderPosition(qint64(engine_.GetPositionBytes()));
   }
   if (state_.remainingSeconds < 0) state_.remainingSeconds = 0;
-  setRemaining(state_.remainingSeconds);
+  start_.SetRemainingTime(state_.remainingSeconds);
 }
 
 void PlayLoop::HandleOverlapCountdown() {
-  std::unique_lock<std::recursive_mutex> songLock;
-  if (hooks_.songLock) songLock = std::unique_lock<std::recursive_mutex>(*hooks_.songLock);
-  call(hooks_.lockQueue);
-  struct Unlock {
-    const std::function<void()>& f;
-    ~Unlock() { call(f); }
-  } unlock{hooks_.unlockQueue};
+  std::unique_lock songLock(start_.SongLock());
+  QueueLock queueLock(queue_);
 
-  const int overlap = ask(hooks_.overlapValue, 0);
-  int fadeMs = ask(hooks_.fadeValue, 0);
+  const int overlap = values_.GetOverlapValue();
+  int fadeMs = values_.GetFadeValue();
   int fade = fadeMs / 1000;
-  const TSongPtr current = ask(hooks_.currentSong, TSongPtr());
+  const TSongPtr current = start_.CurrentSong();
   int& remaining = state_.remainingSeconds;
 
   if (!current && !state_.songPlaying && remaining > 0) {
@@ -99,11 +148,11 @@ void PlayLoop::HandleOverlapCountdown() {
   if (overlapDue) overlapArmed_ = false;
 
   bool nextIsRandom;
-  const TSongPtr next = hooks_.queuedSong ? hooks_.queuedSong(0) : TSongPtr();
+  const TSongPtr next = queue_.GetQueuedSong(0);
   if (next)
     nextIsRandom = next->IsRandomSong();
   else
-    nextIsRandom = ask(hooks_.chooseWhenQueueEmpty, false);
+    nextIsRandom = chooseWhenQueueEmpty();
   if (nextIsRandom != state_.currentIsRandom) {
     Log::message(QStringLiteral("No fade or overlap - nextSongType != prevSongType"));
     return;
@@ -114,13 +163,13 @@ void PlayLoop::HandleOverlapCountdown() {
     fadeMs = overlap * 1000;
   }
   if (fadeDue) {
-    if (ask(hooks_.isPaused, false)) {
+    if (engine_.IsPaused()) {
       Log::message(QStringLiteral("Stopping paused song"));
       // Straight to the resume: a prompt here would leave the output paused under the next song.
       DoPause();
-      if (hooks_.fadeOutSong) hooks_.fadeOutSong(1);
-    } else if (hooks_.fadeOutSong) {
-      hooks_.fadeOutSong(fadeMs);
+      engine_.FadeOutSong(1);
+    } else {
+      engine_.FadeOutSong(fadeMs);
     }
   }
   if (overlapDue) {
@@ -129,7 +178,7 @@ void PlayLoop::HandleOverlapCountdown() {
   } else if (gapDue) {
     Log::message(QStringLiteral("Adding overlapTime gap before next song startes"));
     remaining = -overlap;
-    call(hooks_.resetCurrentSong);
+    start_.ResetCurrentSong();
     state_.songPlaying = false;
   }
 }
@@ -139,13 +188,16 @@ bool PlayLoop::PlayRightAway() {
   if (!song) return false;
   state_.playRightAwaySong.reset();
   song->SetRandomSong(false);
-  if (!song->IsSpotify() && !(hooks_.fileExists && hooks_.fileExists(song->GetFileName()))) {
+  if (!song->IsSpotify() && !seams_.fileExists(song->GetFileName())) {
     Log::message(QStringLiteral("Not playing song right away - File missing"));
-    if (hooks_.showMissingFileInfo) hooks_.showMissingFileInfo(song);
+    start_.ShowMissingFileInfo(song);
     return true;
   }
   Log::message(QStringLiteral("Playing song right away"));
-  if (hooks_.queueAtFrontCreditFree) hooks_.queueAtFrontCreditFree(song);
+  {
+    QueueLock queueLock(queue_);
+    queue_.AddSongsToQueueDelayed({song}, true, true);
+  }
   StopCurrentSong();
   return true;
 }
@@ -161,29 +213,26 @@ void PlayLoop::PlaySteps() {
 
 void PlayLoop::selectNextSongToPlay() {
   Log::MethodScope scope(QStringLiteral("selectNextSongToPlay"));
-  call(hooks_.parkKaraoke);
+  window_.ParkKaraoke();
   state_.songPlaying = false;
-  if (hooks_.setSliderPosition) hooks_.setSliderPosition(0);
-  if (ask(hooks_.libraryScanMode, 0) != 0) return;
-  call(hooks_.lockQueue);
-  struct Unlock {
-    const std::function<void()>& f;
-    ~Unlock() { call(f); }
-  } unlock{hooks_.unlockQueue};
+  window_.SetSliderPosition(0);
+  if (LibraryScanMode.load() != 0) return;
+  QueueLock queueLock(queue_);
   disarm();
-  if (ask(hooks_.queueCount, 0) > 0) {
-    const TSongPtr song = ask(hooks_.takeFront, TSongPtr());
-    if (song && hooks_.handleNormalSong) hooks_.handleNormalSong(song);
+  if (queue_.GetQueueCount() > 0) {
+    // A pick still waiting for its scan counts: nothing starts, and nothing is chosen instead.
+    const TSongPtr song = queue_.RemoveSongFromQueue();
+    if (song) start_.handleNormalSong(song);
   } else {
-    call(hooks_.handleRandomSong);
+    chooser_.handleRandomSong();
   }
-  call(hooks_.updateFullScreenVideoButton);
+  window_.UpdateFullScreenVideoButton();
 }
 
 void PlayLoop::nextButtonClick() {
-  if (!ask(hooks_.applicationClosing, false)) {
-    if (!ask(hooks_.checkShortcutPassword, true)) return;
-    if (!state_.songPlaying && !ask(hooks_.isPaused, false)) return;
+  if (!ApplicationClosing.load()) {
+    if (!window_.CheckShortcutPassword()) return;
+    if (!state_.songPlaying && !engine_.IsPaused()) return;
   }
   StopCurrentSong();
 }
@@ -191,21 +240,20 @@ void PlayLoop::nextButtonClick() {
 void PlayLoop::StopCurrentSong() {
   Log::MethodScope scope(QStringLiteral("StopCurrentSong"));
   Log::message(QStringLiteral("StopCurrentSong"));
-  std::unique_lock<std::recursive_mutex> songLock;
-  if (hooks_.songLock) songLock = std::unique_lock<std::recursive_mutex>(*hooks_.songLock);
-  const bool paused = ask(hooks_.isPaused, false);
+  std::unique_lock songLock(start_.SongLock());
+  const bool paused = engine_.IsPaused();
   if (!state_.songPlaying && !paused) return;
-  const bool closing = ask(hooks_.applicationClosing, false);
-  if (!closing) call(hooks_.parkKaraoke);
+  const bool closing = ApplicationClosing.load();
+  if (!closing) window_.ParkKaraoke();
   disarm();
-  if (ask(hooks_.isPlayingVideo, false)) {
-    call(hooks_.stopVideo);
+  if (start_.IsPlayingVideo()) {
+    StopVideo();
     state_.remainingSeconds = 0;
     state_.currentDuration = 0;
     state_.songPlaying = false;
     return;
   }
-  const TSongPtr current = ask(hooks_.currentSong, TSongPtr());
+  const TSongPtr current = start_.CurrentSong();
   int fadeMs;
   if (paused) {
     // Resumed directly: the end of a song never asks for the password.
@@ -216,41 +264,43 @@ void PlayLoop::StopCurrentSong() {
   } else if (closing) {
     fadeMs = 1000;
   } else {
-    fadeMs = ask(hooks_.fadeValue, 0);
+    fadeMs = values_.GetFadeValue();
   }
-  if (hooks_.fadeOutSong) hooks_.fadeOutSong(fadeMs);
+  engine_.FadeOutSong(fadeMs);
   state_.remainingSeconds = 0;
   state_.currentDuration = 0;
-  if (hooks_.setInfo) hooks_.setInfo(tr(QStringLiteral("No songs chosen!")));
-  if (hooks_.showLastingHint)
-    hooks_.showLastingHint(QStringLiteral("No songs chosen!"), tr(QStringLiteral("Please choose a song...")));
-  setRemaining(0);
-  if (!closing) call(hooks_.parkCoverWindow);
+  ShowNothingChosen();
+  start_.SetRemainingTime(0);
+  if (!closing) window_.ParkCoverWindow();
 }
 
 void PlayLoop::pauseButtonClick() {
-  if (ask(hooks_.checkShortcutPassword, true)) DoPause();
+  if (window_.CheckShortcutPassword()) DoPause();
 }
 
 void PlayLoop::DoPause() {
   Log::MethodScope scope(QStringLiteral("DoPause"));
-  const bool radio = ask(hooks_.isRadioPlaying, false);
+  const bool radio = window_.IsRadioPlaying();
   if (state_.remainingSeconds <= 0 && !radio) return;
-  auto caption = [this](const QString& text) {
-    if (hooks_.setPauseCaption) hooks_.setPauseCaption(tr(text));
-  };
-  if (ask(hooks_.isPlayingVideo, false)) {
-    const bool resume = ask(hooks_.videoPaused, false);
-    if (hooks_.playOrPauseVideo) hooks_.playOrPauseVideo(resume);
+  auto caption = [this](const QString& text) { window_.SetPauseCaption(Translate(text)); };
+  if (start_.IsPlayingVideo()) {
+    MediaPlayerControl* player = start_.MainPlayer();
+    const bool resume = player && player->playState() == MediaPlayerControl::kPaused;
+    if (player) {
+      if (resume)
+        player->controls().play();
+      else
+        player->controls().pause();
+    }
     caption(resume ? QStringLiteral("Pause") : QStringLiteral("Resume"));
     return;
   }
   if (state_.songPlaying) {
-    state_.songPlaying = !ask(hooks_.pauseAudio, false);
+    state_.songPlaying = !engine_.PauseAudio();
     caption(radio ? QStringLiteral("Muted") : QStringLiteral("Resume"));
     return;
   }
-  state_.songPlaying = ask(hooks_.resumeAudio, false);
+  state_.songPlaying = engine_.ResumeAudio();
   caption(radio ? QStringLiteral("Mute") : QStringLiteral("Pause"));
-  if (!state_.songPlaying && hooks_.errorMsg) hooks_.errorMsg(QStringLiteral("Cannot start digital output"));
+  if (!state_.songPlaying) start_.ErrorMsg(QStringLiteral("Cannot start digital output"));
 }

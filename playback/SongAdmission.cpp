@@ -5,7 +5,11 @@
 #include "core/OptionCaptions.h"
 #include "core/OptionFlags.h"
 #include "core/TPropertyStorage.h"
+#include "core/Translator.h"
 #include "platform/log/Log.h"
+#include "playback/PlayLoop.h"
+#include "playback/PlayerWindow.h"
+#include "playback/SongStart.h"
 #include "playback/TMyQueue.h"
 
 namespace {
@@ -26,14 +30,18 @@ class QueueSongsLock {
 
 }  // namespace
 
-SongAdmission::SongAdmission(TMyQueue& queue, Hooks hooks) : queue_(queue), hooks_(std::move(hooks)) {}
-
-QString SongAdmission::tr(const QString& text) const {
-  return hooks_.translate ? hooks_.translate(text) : text;
-}
+SongAdmission::SongAdmission(TMyQueue& queue, SongStart& start, PlayLoop& loop, PlayerWindow& window,
+                             const PlayerSeams& seams)
+    : queue_(queue), start_(start), loop_(loop), window_(window), seams_(seams) {}
 
 void SongAdmission::hint(const QString& title, const QString& text, int ms) const {
-  if (hooks_.showHint) hooks_.showHint(tr(title), tr(text), kNoPicture, ms);
+  window_.ShowQueueHint(Translate(title), Translate(text), kNoPicture, ms);
+}
+
+void SongAdmission::PickForPlayer(const TSongPtr& song, bool chosenByPlayer) {
+  if (!song) return;
+  song->SetRandomSong(chosenByPlayer);
+  QuivSongControlItemSelected(nullptr, song, false);
 }
 
 void SongAdmission::QuivSongControlItemSelected(QObject* /*sender*/, const TSongPtr& song, bool /*byMouse*/) {
@@ -56,36 +64,35 @@ void SongAdmission::QuivSongControlItemSelected(QObject* /*sender*/, const TSong
 }
 
 void SongAdmission::pick(const TSongPtr& song) {
-  if (hooks_.stopRadio) hooks_.stopRadio();
+  window_.StopRadio(true);
   if (!IsAllowedToAddSong(song)) {
     Log::message(QStringLiteral("Not allowed to add song to queue!"));
     return;
   }
   const QString path = song->GetFileName();
   // A song of unknown length is still queued; the queue shows it as 0:00.
-  if ((hooks_.songDuration ? hooks_.songDuration(song) : 0) == 0)
+  if (start_.GetSongDuration(song) == 0)
     Log::message(QStringLiteral("Unable to calculate length of file ") + path);
   // The admission takes the credit later; what decides the skip is the credit the guest had.
   const int creditBefore = queue_.Credit();
-  if (song->IsSpotify() || (hooks_.fileExists && hooks_.fileExists(path))) {
+  if (song->IsSpotify() || seams_.fileExists(path)) {
     queue_.AddSongsToQueueDelayed({song}, false, false);
     skipPlayersSong(creditBefore);
-  } else if (hooks_.showMissingFileInfo) {
-    hooks_.showMissingFileInfo(song);
+  } else {
+    start_.ShowMissingFileInfo(song);
   }
 }
 
 void SongAdmission::skipPlayersSong(int creditBefore) {
   if (!OptionFlags::isPropertyOn(OptionCaption::kEnableCreditMode) || creditBefore <= 0) return;
-  std::unique_lock<std::recursive_mutex> songLock;
-  if (hooks_.songLock) songLock = std::unique_lock<std::recursive_mutex>(*hooks_.songLock);
-  const TSongPtr current = hooks_.currentSong ? hooks_.currentSong() : TSongPtr();
+  std::unique_lock songLock(start_.SongLock());
+  const TSongPtr current = start_.CurrentSong();
   if (!current || !current->IsRandomSong()) return;
   // Straight to the stop: the next command's password check would put the operator's prompt
   // before a paying guest, and a cancelled prompt would leave the song sounding with no current
   // song. With no current song the stop cuts within 1 ms.
-  if (hooks_.resetCurrentSong) hooks_.resetCurrentSong();
-  if (hooks_.stopCurrentSong) hooks_.stopCurrentSong();
+  start_.ResetCurrentSong();
+  loop_.StopCurrentSong();
 }
 
 bool SongAdmission::IsAllowedToAddSong(const TSongPtr& song) {
@@ -98,7 +105,7 @@ bool SongAdmission::IsAllowedToAddSong(const TSongPtr& song) {
   const bool showInfo = OptionFlags::isPropertyOn(OptionCaption::kShowQueueInformationWhenSelectingSongs);
   const bool duplicates = OptionFlags::isPropertyOn(OptionCaption::kAllowDuplicatesInQueue);
 
-  const int queueSize = hooks_.queueSize ? hooks_.queueSize() : 0;
+  const int queueSize = window_.QueueSize();
   if (guestPick && queueSize != 0 && queueSize <= queue_.GetQueueCount()) {
     // Shown whatever the information option says: the guest must know why nothing happened.
     hint(QStringLiteral("Queue full!"),
@@ -114,9 +121,8 @@ bool SongAdmission::IsAllowedToAddSong(const TSongPtr& song) {
     return false;
   }
   if (!duplicates) {
-    std::unique_lock<std::recursive_mutex> songLock;
-    if (hooks_.songLock) songLock = std::unique_lock<std::recursive_mutex>(*hooks_.songLock);
-    if (hooks_.currentSong && hooks_.currentSong() == song) {
+    std::unique_lock songLock(start_.SongLock());
+    if (start_.CurrentSong() == song) {
       if (showInfo) {
         hint(QStringLiteral("Song already playing!"),
              QStringLiteral("Please try again when it has finished."), ms);
@@ -127,8 +133,8 @@ bool SongAdmission::IsAllowedToAddSong(const TSongPtr& song) {
   }
   if (guestPick && showInfo) {
     // The bubble shows the song's length: measured (and cached) first.
-    if (hooks_.songDuration) hooks_.songDuration(song);
-    queue_.ShowHint(tr(QStringLiteral("Added as number")) + QLatin1Char(' ') +
+    start_.GetSongDuration(song);
+    queue_.ShowHint(Translate(QStringLiteral("Added as number")) + QLatin1Char(' ') +
                         QString::number(queue_.GetQueueCount() + 1),
                     song, true, ms);
   }

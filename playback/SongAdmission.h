@@ -5,16 +5,18 @@
 // an admitted song to the queue's peak-scan pipeline. In credit mode a paid pick cuts short a song
 // the player chose itself, so the guest does not wait for music nobody paid for.
 //
-// Works on the main queue; the current song, the play loop's stop, the radio and the windows are
-// hooks, so tests drive it without the main window. UI thread only.
+// Works on the main queue, the song start and the play loop's stop; the screen it reaches through
+// PlayerWindow, so tests drive it without the main window. UI thread only.
 
 #include <QString>
-#include <functional>
-#include <mutex>
 
 #include "core/TSong.h"
+#include "playback/PlayerSeams.h"
 
+class PlayLoop;
+class PlayerWindow;
 class QObject;
+class SongStart;
 class TMyQueue;
 
 class SongAdmission {
@@ -22,30 +24,9 @@ class SongAdmission {
   // [Queue] "Show queue information timeout" when the settings do not say.
   static constexpr int kDefaultHintMs = 10000;
 
-  // What the admission asks of the rest of the player. Empty hooks are skipped.
-  struct Hooks {
-    // The current song, read under songLock; null when nothing plays.
-    std::function<TSongPtr()> currentSong;
-    std::recursive_mutex* songLock = nullptr;
-    // No current song, and the remote clients are told.
-    std::function<void()> resetCurrentSong;
-    // Ends the sounding song at once; the next tick takes the queue's front.
-    std::function<void()> stopCurrentSong;
-    // Stops a playing radio station and leaves radio mode.
-    std::function<void()> stopRadio;
-    // The queue-size setting; 0 means no limit.
-    std::function<int()> queueSize;
-    // Seconds of the song (cached), 0 when they cannot be found.
-    std::function<int(const TSongPtr& song)> songDuration;
-    std::function<void(const TSongPtr& song)> showMissingFileInfo;
-    std::function<bool(const QString& path)> fileExists;
-    // The queue's general hint bubble: title, text, picture ("0" none), time in ms.
-    std::function<void(const QString& title, const QString& text, const QString& image, int ms)> showHint;
-    std::function<QString(const QString& text)> translate;
-  };
-
-  // queue: the main queue (not owned), which outlives this object.
-  SongAdmission(TMyQueue& queue, Hooks hooks);
+  // Not owned; all outlive this (the loop may be built after it).
+  SongAdmission(TMyQueue& queue, SongStart& start, PlayLoop& loop, PlayerWindow& window,
+                const PlayerSeams& seams);
 
   // A pick from the song list or the automatic choice. byMouse is not used. A pick that arrives
   // while one is handled (events pumped inside it) does nothing.
@@ -53,15 +34,20 @@ class SongAdmission {
   // The four checks in order; the refusals show their hints, an admitted guest pick its number.
   bool IsAllowedToAddSong(const TSongPtr& song);
   bool PickInProgress() const { return pickInProgress_; }
+  // The player's own picks go through the same admission as a guest's; the flag lets them past
+  // the queue-size limit and the credit count.
+  void PickForPlayer(const TSongPtr& song, bool chosenByPlayer);
 
  private:
   void pick(const TSongPtr& song);
   // Cuts the player's own song short when a paid pick follows it.
   void skipPlayersSong(int creditBefore);
-  QString tr(const QString& text) const;
   void hint(const QString& title, const QString& text, int ms) const;
 
   TMyQueue& queue_;
-  Hooks hooks_;
+  SongStart& start_;
+  PlayLoop& loop_;
+  PlayerWindow& window_;
+  const PlayerSeams& seams_;
   bool pickInProgress_ = false;
 };

@@ -5,7 +5,7 @@
 #include "platform/log/Log.h"
 #include "playback/PlayCounts.h"
 
-SongDurations::SongDurations(List& list, Hooks hooks) : list_(list), hooks_(std::move(hooks)) {}
+SongDurations::SongDurations(List& list, SongLengthSource& lengths) : list_(list), lengths_(lengths) {}
 
 int SongDurations::GetSongDuration(const TSongPtr& song) {
   Log::MethodScope scope(QStringLiteral("GetSongDuration"));
@@ -17,18 +17,18 @@ int SongDurations::GetSongDuration(const TSongPtr& song) {
   if (cached >= 0) {
     seconds = list_.Objects(cached).toInt();
   } else if (song->IsVideo()) {
-    seconds = hooks_.videoLength ? hooks_.videoLength(path) : 0;
+    seconds = lengths_.VideoLength(path);
     if (seconds == 0) {
       Log::error(QStringLiteral("ERROR - Unable to retreive video length for <") + path +
                  QStringLiteral(">. Ignoring clip!"));
     }
   } else {
     try {
-      seconds = hooks_.songLength ? hooks_.songLength(path) : 0;
+      seconds = lengths_.SongLength(path);
     } catch (const std::exception& error) {
       const QString what = QString::fromUtf8(error.what());
       Log::error(QStringLiteral("Error getting song length ") + what);
-      if (hooks_.errorMsg) hooks_.errorMsg(QStringLiteral("Error getting song length : ") + what);
+      lengths_.LengthError(QStringLiteral("Error getting song length : ") + what);
       return 0;
     }
   }

@@ -4,12 +4,15 @@
 
 #include "core/OptionCaptions.h"
 #include "core/OptionFlags.h"
+#include "core/Translator.h"
+#include "core/VideoLength.h"
 #include "platform/log/Log.h"
 #include "platform/video/MediaPlayerControl.h"
+#include "platform/video/VideoPlayer.h"
 #include "playback/AudioValues.h"
+#include "playback/PlayerWindow.h"
+#include "playback/QueueHint.h"
 #include "playback/TAudioHandler.h"
-
-int SecondsLeft = 0;
 
 namespace {
 
@@ -20,21 +23,19 @@ bool onAndEnabled(const QString& key) {
 }  // namespace
 
 SongStart::SongStart(TStringListEx<QString>& usage, TStringListEx<QString>& durations, TAudioHandler* engine,
-                     const AudioValues* values, MediaPlayerControl* mainPlayer, Hooks hooks)
+                     const AudioValues* values, MediaPlayerControl* mainPlayer, PlayerWindow& window)
     : counts_(usage),
-      durations_(durations, SongDurations::Hooks{hooks.videoLength,
-                                                 [engine](const QString& path) {
-                                                   return engine ? engine->GetSongLength(path) : 0;
-                                                 },
-                                                 [this](const QString& message) { ErrorMsg(message); }}),
+      durations_(durations, *this),
       engine_(engine),
       values_(values),
       mainPlayer_(mainPlayer),
-      hooks_(std::move(hooks)) {}
+      window_(window) {}
 
-QString SongStart::translate(const QString& text) const {
-  return hooks_.translate ? hooks_.translate(text) : text;
-}
+int SongStart::VideoLength(const QString& path) { return GetVideoLength(path); }
+
+int SongStart::SongLength(const QString& path) { return engine_ ? engine_->GetSongLength(path) : 0; }
+
+void SongStart::LengthError(const QString& message) { ErrorMsg(message); }
 
 void SongStart::setCurrentSong(const TSongPtr& song) {
   std::lock_guard lock(songLock_);
@@ -44,7 +45,7 @@ void SongStart::setCurrentSong(const TSongPtr& song) {
 void SongStart::ResetCurrentSong() {
   Log::MethodScope scope(QStringLiteral("ResetCurrentSong"));
   setCurrentSong(nullptr);
-  if (hooks_.broadcastNowPlaying) hooks_.broadcastNowPlaying();
+  window_.BroadcastNowPlaying();
 }
 
 void SongStart::StoreCurrentSong(const TSongPtr& song) { setCurrentSong(song); }
@@ -59,14 +60,12 @@ bool SongStart::IsPlayingVideo() {
   return currentSong_ && currentSong_->IsVideo();
 }
 
-void SongStart::SetRemainingTime(int seconds) { SecondsLeft = seconds; }
-
 void SongStart::ErrorMsg(const QString& message) {
   Log::MethodScope scope(QStringLiteral("ErrorMsg"));
   const QString errorText = engine_ ? engine_->GetErrorText() : QString();
   const QString text = message + QStringLiteral(" (Error code: ") + errorText + QStringLiteral(")");
   Log::error(text);
-  if (hooks_.showMessage) hooks_.showMessage(text, QStringLiteral("Error"), 16);
+  window_.ShowMessage(text, QStringLiteral("Error"), 16);
 }
 
 int SongStart::GetPlaybackVolume() {
@@ -82,16 +81,17 @@ void SongStart::handleNormalSong(const TSongPtr& song) {
   if (!song) return;
   std::unique_lock lock(songLock_);
 
-  if (hooks_.stopRadio) hooks_.stopRadio();
+  // A song that starts ends the radio station.
+  if (engine_) engine_->StopRadio();
   state_.idleHintPending = true;
 
   setCurrentSong(song);
-  if (hooks_.broadcastNowPlaying) hooks_.broadcastNowPlaying();
+  window_.BroadcastNowPlaying();
 
   playedList_.append(song);
   state_.currentIsRandom = song->IsRandomSong();
 
-  if (hooks_.setInfo) hooks_.setInfo(song->GetArtist() + QStringLiteral(" - ") + song->GetTitle());
+  window_.SetInfo(song->GetArtist() + QStringLiteral(" - ") + song->GetTitle());
 
   state_.remainingSeconds = GetSongDuration(song);
   const int volume = GetPlaybackVolume();
@@ -116,8 +116,7 @@ void SongStart::handleNormalSong(const TSongPtr& song) {
   if (started) recordStart(song);
 
   SetRemainingTime(state_.remainingSeconds);
-  if (OptionFlags::isPropertyOn(OptionCaption::kShowCoverImages) && hooks_.displayCover)
-    hooks_.displayCover(song, 1);
+  if (OptionFlags::isPropertyOn(OptionCaption::kShowCoverImages)) window_.DisplayCover(song, 1);
 }
 
 bool SongStart::startVideo(const TSongPtr& song, int volume) {
@@ -125,17 +124,18 @@ bool SongStart::startVideo(const TSongPtr& song, int volume) {
   const bool showControls = OptionFlags::isPropertyOn(OptionCaption::kShowVideoControls);
   bool taken = false;
   try {
-    if (onAndEnabled(OptionCaption::kShowFullScreenVideoOnSecondaryMonitor) &&
-        hooks_.playVideoOnSecondMonitor) {
-      taken = hooks_.playVideoOnSecondMonitor(path, volume, showControls);
+    if (onAndEnabled(OptionCaption::kShowFullScreenVideoOnSecondaryMonitor)) {
+      taken = window_.PlayVideoOnSecondMonitor(path, volume, showControls);
     } else if (mainPlayer_) {
       mainPlayer_->setFullScreen(false);
       mainPlayer_->settings().setVolume(volume);
-      if (hooks_.prepareMainPlayer) hooks_.prepareMainPlayer();
+      // The video's sound goes to the device the songs play on.
+      if (auto* video = dynamic_cast<VideoPlayer*>(mainPlayer_); video && engine_)
+        video->setAudioDevice(engine_->GetPlaybackDevice());
       mainPlayer_->setURL(path);
       mainPlayer_->setUiMode(showControls ? QStringLiteral("full") : QStringLiteral("none"));
       mainPlayer_->setEnableContextMenu(showControls);
-      if (hooks_.showVideoPanel) hooks_.showVideoPanel();
+      window_.ShowVideoPanel();
       taken = mainPlayer_->openState() == MediaPlayerControl::kMediaOpen;
     }
     Log::message(QStringLiteral("Playing video <") + path + QStringLiteral("> duration <") +
@@ -146,14 +146,14 @@ bool SongStart::startVideo(const TSongPtr& song, int volume) {
   } catch (const std::exception& error) {
     const QString what = QString::fromUtf8(error.what());
     Log::error(QStringLiteral("Secondary video ") + what);
-    if (hooks_.showMessage) hooks_.showMessage(what, QStringLiteral("Error"), 16);
+    window_.ShowMessage(what, QStringLiteral("Error"), 16);
   }
   return taken;
 }
 
 bool SongStart::startAudio(const TSongPtr& song) {
-  if (hooks_.setPauseCaption) hooks_.setPauseCaption(translate(QStringLiteral("Pause")));
-  if (hooks_.secondMonitorToSpectrum) hooks_.secondMonitorToSpectrum();
+  window_.SetPauseCaption(Translate(QStringLiteral("Pause")));
+  window_.SecondMonitorToSpectrum();
   const int fadeMs = values_ ? values_->GetFadeValue() : 0;
   const int overlap = values_ ? values_->GetOverlapValue() : 0;
   bool started = false;
@@ -162,30 +162,23 @@ bool SongStart::startAudio(const TSongPtr& song) {
     TEqualizerValues values{};
     if (values_) values = values_->GetEqualizerValues(song->IsRandomSong());
     if (karaoke) {
-      const int length = hooks_.playKaraoke ? hooks_.playKaraoke(song, values, fadeMs) : -1;
-      if (!hooks_.playKaraoke)
-        Log::error(QStringLiteral("Karaoke window missing: <") + song->GetFileName() + ">");
+      window_.ShowKaraokeWindow(song);
+      const int length = engine_ ? engine_->PlayKaraokeSong(song->GetFileName(), values, fadeMs) : -1;
       started = length >= 0;
       state_.remainingSeconds = length - overlap;
     } else if (song->IsSpotify()) {
-      Hooks::Streamed result;
-      if (hooks_.playStreamed) {
-        result = hooks_.playStreamed(song);
-      } else {
-        Log::error(QStringLiteral("No streaming service for <") + song->GetFileName() + ">");
-      }
+      const PlayerWindow::StreamedStart result = window_.PlayStreamed(song);
       started = result.taken;
       state_.remainingSeconds = song->GetDuration();
-      if (result.newToPlaylist && hooks_.insertSong) hooks_.insertSong(song);
+      if (result.newToPlaylist) window_.InsertSong(song);
     } else {
       const int length = engine_ ? engine_->PlaySong(song->GetFileName(), values, fadeMs) : -1;
       started = length >= 0;
       state_.remainingSeconds = length - overlap;
     }
-    if (hooks_.setSliderPosition) hooks_.setSliderPosition(0);
+    window_.SetSliderPosition(0);
     if (state_.remainingSeconds < 0) return false;
-    if (!song->IsSpotify() && engine_ && hooks_.setSliderMaximum)
-      hooks_.setSliderMaximum(std::max<int64_t>(0, engine_->GetLengthBytes()));
+    if (!song->IsSpotify() && engine_) window_.SetSliderMaximum(std::max<int64_t>(0, engine_->GetLengthBytes()));
   } catch (const std::exception& error) {
     ErrorMsg(QStringLiteral("Error initializing song : ") + QString::fromUtf8(error.what()));
     state_.remainingSeconds = 0;
@@ -206,14 +199,14 @@ void SongStart::recordStart(const TSongPtr& song) {
   }
   Log::message(QStringLiteral("secondTimerTimer: Play next song - Not random"));
   counts_.AddPlay(song->GetFileName());
-  if (hooks_.refreshSongList) hooks_.refreshSongList();
+  window_.RefreshSongList();
 }
 
 void SongStart::ShowMissingFileInfo(const TSongPtr& song) {
   Log::MethodScope scope(QStringLiteral("ShowMissingFileInfo"));
-  if (!song || !hooks_.showHint) return;
-  hooks_.showHint(
-      translate(QStringLiteral("Error occured!")),
-      translate(QStringLiteral("Song not found! Path:")) + QStringLiteral(" ") + song->GetFileName(),
-      QStringLiteral("0"), kLastingHintMs);
+  if (!song) return;
+  window_.ShowQueueHint(
+      Translate(QStringLiteral("Error occured!")),
+      Translate(QStringLiteral("Song not found! Path:")) + QStringLiteral(" ") + song->GetFileName(),
+      QStringLiteral("0"), QueueHint::kLastingMs);
 }

@@ -10,7 +10,7 @@
 
 #include <QList>
 #include <QString>
-#include <functional>
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -19,64 +19,22 @@
 #include "playback/PlayCounts.h"
 #include "playback/PlayState.h"
 #include "playback/SongDurations.h"
+#include "playback/SongLengthSource.h"
 #include "playback/TEqualizerValues.h"
 
 class AudioValues;
 class MediaPlayerControl;
+class PlayerWindow;
 class TAudioHandler;
 
-// The seconds left of the current song as last published; 0 when nothing plays.
-extern int SecondsLeft;
-
-class SongStart {
+class SongStart : private SongLengthSource {
  public:
   static constexpr int kHistorySize = 20;
 
-  // What the start asks of the windows and of parts built elsewhere. Empty hooks are skipped.
-  struct Hooks {
-    std::function<void(const QString& text)> setInfo;
-    std::function<QString(const QString& text)> translate;
-    // Pushes the now-playing song to every remote client.
-    std::function<void()> broadcastNowPlaying;
-    // Forgets the chosen radio station and stops its stream.
-    std::function<void()> stopRadio;
-    // The song list repaints its play counts.
-    std::function<void()> refreshSongList;
-    // Called before the main window's player is given a URL (points its sound at the device).
-    std::function<void()> prepareMainPlayer;
-    // Shows the main window's video panel.
-    std::function<void()> showVideoPanel;
-    // Starts a video on the second-monitor window; false when that player did not take it.
-    std::function<bool(const QString& path, int volume, bool showControls)> playVideoOnSecondMonitor;
-    // An audio song starts: the second-monitor window hides its player and shows its spectrum.
-    std::function<void()> secondMonitorToSpectrum;
-    // The pause command's caption.
-    std::function<void(const QString& caption)> setPauseCaption;
-    // The song-position slider: position and maximum in bytes.
-    std::function<void(qint64 position)> setSliderPosition;
-    std::function<void(qint64 maximum)> setSliderMaximum;
-    // Opens the song's graphics in the karaoke window and plays it; its length in seconds, or -1.
-    std::function<int(const TSongPtr& song, const TEqualizerValues& values, int fadeMs)> playKaraoke;
-    // Plays a streamed song; taken: the stream started; newToPlaylist: add it to the browser.
-    struct Streamed {
-      bool taken = false;
-      bool newToPlaylist = false;
-    };
-    std::function<Streamed(const TSongPtr& song)> playStreamed;
-    std::function<void(const TSongPtr& song)> insertSong;
-    // The now-playing cover window shows the song.
-    std::function<void(const TSongPtr& song, int mode)> displayCover;
-    // The message box: text, caption, flags.
-    std::function<void(const QString& text, const QString& caption, int flags)> showMessage;
-    // The queue's hint bubble: title, text, picture ("0" none), time in ms.
-    std::function<void(const QString& title, const QString& text, const QString& image, qint64 ms)> showHint;
-    // The length of a video file in seconds (0 unknown).
-    std::function<int(const QString& path)> videoLength;
-  };
-
-  // usage and durations are the window's lists (not owned); engine, values and mainPlayer too.
+  // usage and durations are the player's lists; engine, values, mainPlayer and window are not
+  // owned and outlive this (the main player until ForgetMainPlayer).
   SongStart(TStringListEx<QString>& usage, TStringListEx<QString>& durations, TAudioHandler* engine,
-            const AudioValues* values, MediaPlayerControl* mainPlayer, Hooks hooks);
+            const AudioValues* values, MediaPlayerControl* mainPlayer, PlayerWindow& window);
 
   // Starts song as the current song. Callers hold the queue lock.
   void handleNormalSong(const TSongPtr& song);
@@ -89,7 +47,12 @@ class SongStart {
   std::recursive_mutex& SongLock() { return songLock_; }
   // The current song is a video.
   bool IsPlayingVideo();
-  void SetRemainingTime(int seconds);
+  // Publishes the seconds left of the current song (the queue's now-playing row shows them).
+  void SetRemainingTime(int seconds) { secondsLeft_ = seconds; }
+  // The seconds left as last published; 0 when nothing plays.
+  int SecondsLeft() const { return secondsLeft_; }
+  // The main window's player; null once it is forgotten.
+  MediaPlayerControl* MainPlayer() const { return mainPlayer_; }
   // The main window's player is about to be deleted at exit: videos no longer start there.
   void ForgetMainPlayer() { mainPlayer_ = nullptr; }
   // Logs and shows message with the engine's last error text.
@@ -97,10 +60,8 @@ class SongStart {
   // The stream volume for the current song's kind.
   int GetPlaybackVolume();
   int GetSongDuration(const TSongPtr& song) { return durations_.GetSongDuration(song); }
-  // The lasting hint that a song's file is gone.
+  // The lasting hint that a song's file is gone: the one text for every part that finds it so.
   void ShowMissingFileInfo(const TSongPtr& song);
-  // A hint of this length stays until another replaces it or a song starts.
-  static constexpr qint64 kLastingHintMs = 1000000001;
 
   PlayState& State() { return state_; }
   // Songs that started, duplicates included; the automatic choice reads, adds to and empties it.
@@ -115,10 +76,14 @@ class SongStart {
   bool startVideo(const TSongPtr& song, int volume);
   bool startAudio(const TSongPtr& song);
   void recordStart(const TSongPtr& song);
-  QString translate(const QString& text) const;
+
+  int VideoLength(const QString& path) override;
+  int SongLength(const QString& path) override;
+  void LengthError(const QString& message) override;
 
   std::recursive_mutex songLock_;
   TSongPtr currentSong_;
+  std::atomic<int> secondsLeft_{0};
   PlayState state_;
   QList<TSongPtr> playedList_;
   QList<TSongPtr> historyList_;
@@ -127,5 +92,5 @@ class SongStart {
   TAudioHandler* engine_;
   const AudioValues* values_;
   MediaPlayerControl* mainPlayer_;
-  Hooks hooks_;
+  PlayerWindow& window_;
 };

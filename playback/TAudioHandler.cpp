@@ -49,7 +49,7 @@ TAudioHandler::TAudioHandler(uint32_t layerVersion) {
 
 TAudioHandler::~TAudioHandler() {
   Log::message(QStringLiteral("Destroying audioHandler"));
-  if (host_.setVisualisationChannel) host_.setVisualisationChannel(0);
+  host_->SetVisualisationChannel(0);
   {
     std::lock_guard<std::recursive_mutex> lock(EngineMutex);
     if (PlaybackDevice > 0) {
@@ -79,24 +79,24 @@ TAudioHandler::~TAudioHandler() {
   Log::message(QStringLiteral("audioHandler destroyed"));
 }
 
-void TAudioHandler::SetHost(AudioEngineHost host) {
+void TAudioHandler::SetHost(AudioEngineHost& host) {
   std::lock_guard<std::recursive_mutex> lock(EngineMutex);
-  host_ = std::move(host);
+  host_ = &host;
 }
 
 // --- Collaborators -------------------------------------------------------------------------------
 
-bool TAudioHandler::equalizerOn() const { return !host_.isEqualizerOn || host_.isEqualizerOn(); }
-bool TAudioHandler::normalizerOn() const { return !host_.isNormalizerOn || host_.isNormalizerOn(); }
-TSongPtr TAudioHandler::currentSong() const { return host_.currentSong ? host_.currentSong() : TSongPtr(); }
+bool TAudioHandler::equalizerOn() const { return host_->IsEqualizerOn(); }
+bool TAudioHandler::normalizerOn() const { return host_->IsNormalizerOn(); }
+TSongPtr TAudioHandler::currentSong() const { return host_->CurrentSong(); }
 QString TAudioHandler::translate(const QString& text) const {
-  return host_.translate ? host_.translate(text) : text;
+  return host_->Translate(text);
 }
 
 void TAudioHandler::showHint(const QString& fixedText, const QString& detail) {
   const QString text = translate(fixedText) + detail;
   Log::message(QStringLiteral("AudioHandler: hint \"%1\"").arg(text));
-  if (host_.showHint) host_.showHint(translate(QStringLiteral("Error")), text);
+  host_->ShowHint(translate(QStringLiteral("Error")), text);
 }
 
 // --- Devices -------------------------------------------------------------------------------------
@@ -365,7 +365,7 @@ int TAudioHandler::PlaySong(const QString& fileName, const TEqualizerValues& val
   Log::message(QStringLiteral("PlaySong: Song length in sec %1").arg(LengthSeconds));
   const int seconds = LengthSeconds;
   lock.unlock();
-  if (host_.setVisualisationChannel) host_.setVisualisationChannel(channel);
+  host_->SetVisualisationChannel(channel);
   return seconds;
 }
 
@@ -444,7 +444,7 @@ void TAudioHandler::StopAll() {
     NormalizerDSP = 0;
   }
   // Outside the lock: the streaming thread may be waiting for the engine itself.
-  if (streamed && host_.stopStreamedPlayback) host_.stopStreamedPlayback();
+  if (streamed) host_->StopStreamedPlayback();
 }
 
 bool TAudioHandler::PauseAudio() {

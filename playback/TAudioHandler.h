@@ -21,7 +21,7 @@
 
 #include "core/TSong.h"
 #include "platform/audio/AudioTypes.h"
-#include "playback/AudioEngineHost.h"
+#include "playback/DefaultAudioEngineHost.h"
 #include "playback/TEqualizerValues.h"
 
 class TAudioHandler : public QObject {
@@ -41,7 +41,8 @@ class TAudioHandler : public QObject {
   // Stops everything, restores the output volume found at construction and frees the devices.
   ~TAudioHandler() override;
 
-  void SetHost(AudioEngineHost host);
+  // The player this engine plays for; not owned. The host is set back to the default before it goes.
+  void SetHost(AudioEngineHost& host);
 
   // --- Devices (numbers from 1) ---------------------------------------------------------------
   // Opens the playback and preview devices, falling back to device 1; throws std::runtime_error
@@ -147,7 +148,7 @@ class TAudioHandler : public QObject {
   bool isDecodeChannel(AudioHandle channel) const;
   void onSlideEnd(AudioHandle channel, uint32_t attribute);
 
-  AudioEngineHost host_;
+  AudioEngineHost* host_ = &DefaultAudioEngineHost::Instance();
   mutable std::recursive_mutex EngineMutex;
   std::recursive_mutex PeakScanMutex;
 

@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include "platform/log/Log.h"
+#include "playback/IdleQueueHost.h"
 #include "playback/TScanPeakThread.h"
 
 namespace {
@@ -19,7 +20,7 @@ QString skipCaption(const TSong& song) { return song.GetArtist() + QStringLitera
 
 }  // namespace
 
-TMyQueue::TMyQueue(QWidget* parent) : TQuivListControl(parent) {
+TMyQueue::TMyQueue(QWidget* parent) : TQuivListControl(parent), host_(&IdleQueueHost::Instance()) {
   SetShowCovers(true);
   SetShowSubItems(false);
   SetFreeSongsOnExit(false);
@@ -171,15 +172,14 @@ void TMyQueue::ClearQueue() {
   pendingSongs_.clear();
   readySongs_.clear();
   std::unique_lock<std::recursive_mutex> songLock;
-  if (hooks_.songLock != nullptr) songLock = std::unique_lock<std::recursive_mutex>(*hooks_.songLock);
+  if (std::recursive_mutex* lock = host_->SongLock()) songLock = std::unique_lock<std::recursive_mutex>(*lock);
   for (qsizetype i = songs_.size() - 1; i >= 0; --i) {
     const TSongPtr& song = songs_[i];
     dropCovers(song);
     if (!isRootless(*song)) continue;
     if (lastTakenSong_ == song) lastTakenSong_.reset();
     // The queue held the only claim on a rootless song: nothing shows it as playing any more.
-    if (hooks_.currentSong && hooks_.forgetCurrentSong && hooks_.currentSong() == song)
-      hooks_.forgetCurrentSong();
+    if (host_->CurrentSong() == song) host_->ForgetCurrentSong();
   }
   if (lastTakenSong_) {
     dropCovers(lastTakenSong_);
@@ -374,7 +374,7 @@ void TMyQueue::clearSkipItems() {
 }
 
 void TMyQueue::dropCovers(const TSongPtr& song) {
-  if (hooks_.dropCovers && song) hooks_.dropCovers(song);
+  if (song) host_->DropCovers(song);
 }
 
 // ---------------------------------------------------------------------------

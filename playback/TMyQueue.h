@@ -19,10 +19,10 @@
 
 #include "controls/PlayCountIndex.h"
 #include "controls/TQuivListControl.h"
-#include "library/PlaylistQueue.h"
+#include "playback/PlaylistQueue.h"
 #include "playback/PeakScanSources.h"
 #include "playback/QueueHint.h"
-#include "playback/QueueHooks.h"
+#include "playback/QueueHost.h"
 
 class QAction;
 class TScanPeakThread;
@@ -113,7 +113,8 @@ class TMyQueue : public TQuivListControl, public PlaylistQueue {
   const QImage& PictureKaraoke() const { return pictureKaraoke_; }
   const QImage& PictureFavorite() const { return pictureFavorite_; }
 
-  void SetHooks(QueueHooks hooks) { hooks_ = std::move(hooks); }
+  // The player this queue plays into; not owned, and it outlives the queue or is replaced first.
+  void SetHost(QueueHost& host) { host_ = &host; }
   // Sources of the peak scanner; safe to set while it runs.
   void SetPeakScanSources(PeakScanSources sources);
   PeakScanSources GetPeakScanSources();
@@ -238,7 +239,7 @@ class TMyQueue : public TQuivListControl, public PlaylistQueue {
   QPointer<QMenu> skipMenu_;  // the window's; may go first at shutdown
   QList<QAction*> skipItems_;
 
-  QueueHooks hooks_;
+  QueueHost* host_;
   PeakScanSources scanSources_;
   std::unique_ptr<TScanPeakThread> scanThread_;
 

@@ -158,12 +158,12 @@ void TMyQueue::buildNowPlayingHeader() {
 
 void TMyQueue::DrawNowPlaying(QPainter& graphics) {
   std::unique_lock<std::recursive_mutex> songLock;
-  if (hooks_.songLock != nullptr) songLock = std::unique_lock<std::recursive_mutex>(*hooks_.songLock);
+  if (std::recursive_mutex* lock = host_->SongLock()) songLock = std::unique_lock<std::recursive_mutex>(*lock);
   if (nowPlayingHeader_.isNull() && CachedBitmap(TCachedBitmap::NormalRow) != nullptr)
     buildNowPlayingHeader();
   if (!nowPlayingHeader_.isNull())
     graphics.drawImage(QPoint(GetNormalItemLeftWidth(), GetTopItemHeight()), nowPlayingHeader_);
-  const TSongPtr current = hooks_.currentSong ? hooks_.currentSong() : nullptr;
+  const TSongPtr current = host_->CurrentSong();
   DrawItem(graphics, current, GetNormalItemLeftWidth(), GetTopItemHeight(), GetItemCoverHeight(), false, true,
            0);
 }
@@ -256,7 +256,7 @@ void TMyQueue::DrawItem(QPainter& graphics, const TSongPtr& song, int x, int y, 
   options.ratings = showRatings_;
   options.playCount = showPlayCount_ && UsageList != nullptr;
   options.index = index;
-  if (nowPlaying && hooks_.secondsLeft) options.secondsLeft = hooks_.secondsLeft();
+  if (nowPlaying) options.secondsLeft = host_->SecondsLeft();
   const QueueRowText::Texts texts =
       QueueRowText::Of(*song, options, options.playCount ? playCountText(*song) : QString());
   const auto shadowText = [&](const QString& text, int tx, int ty, int tw, int th, TListFont face,

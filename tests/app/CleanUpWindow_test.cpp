@@ -22,6 +22,7 @@
 #include "mainwindow/TScreenSaverForm.h"
 #include "platform/log/Log.h"
 #include "platform/video/MediaPlayerControl.h"
+#include "playback/Player.h"
 #include "playback/SongStart.h"
 #include "playback/TMyQueue.h"
 #include "tests/app/MainWindowFixture.h"
@@ -314,7 +315,7 @@ TEST_F(CleanUpWindow, AVideoPlayingAtCloseIsStoppedBeforeItsPlayerIsDeleted) {
                    [&](int state) { order << QStringLiteral("state %1").arg(state); });
   QObject::connect(player, &QObject::destroyed, [&] { order << QStringLiteral("deleted"); });
   form.queue()->LockSongs();
-  form.Playing().handleNormalSong(handMadeSong(clip));
+  form.Player().Start().handleNormalSong(handMadeSong(clip));
   form.queue()->UnlockSongs();
   ASSERT_EQ(player->playState(), MediaPlayerControl::kPlaying);
   QWidget* cover = GetFactory()->GetCoverForm();

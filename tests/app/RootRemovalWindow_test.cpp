@@ -18,6 +18,7 @@
 #include "library/ImportState.h"
 #include "mainwindow/MainLibrary.h"
 #include "mainwindow/TMainForm.h"
+#include "playback/Player.h"
 #include "playback/SongStart.h"
 #include "playback/TMyQueue.h"
 #include "settings/TSettingsForm.h"
@@ -80,7 +81,7 @@ class RootRemovalWindow : public MainWindowFixture {
     form.queue()->LockSongs();
     o.queuedSongs = form.queue()->GetQueueCount();
     form.queue()->UnlockSongs();
-    o.playedSongs = int(form.Playing().PlayedList().size());
+    o.playedSongs = int(form.Player().Start().PlayedList().size());
     o.totalSongs = tree.GetTotalSongCount();
     o.timerRunning = form.secondTimer()->isActive();
     return o;
@@ -112,7 +113,7 @@ TEST_F(RootRemovalWindow, BothPathsLeaveTheSameLibraryListsAndQueue) {
       form.queue()->LockSongs();
       for (const QString& song : songs) form.queue()->AddSongToQueue(tree.GetSong(song), false, true);
       form.queue()->UnlockSongs();
-      for (const QString& song : songs) form.Playing().PlayedList() << tree.GetSong(song);
+      for (const QString& song : songs) form.Player().Start().PlayedList() << tree.GetSong(song);
       form.EnableSecondTimer();
 
       if (path == Path::SettingsDialog) {

@@ -17,6 +17,7 @@
 #include "mainwindow/MainLibrary.h"
 #include "mainwindow/TMainForm.h"
 #include "platform/log/Log.h"
+#include "playback/Player.h"
 #include "playback/SongStart.h"
 #include "playback/TMyQueue.h"
 #include "tests/app/MainWindowFixture.h"
@@ -110,7 +111,7 @@ TEST_F(SongAdmissionWindow, TwoGuestPicksAreSavedAtExitRestoredInOrderAndTheFirs
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
           form.secondTimerTimer();
-          const TSongPtr current = form.Playing().CurrentSong();
+          const TSongPtr current = form.Player().Start().CurrentSong();
           return current && current->GetFileName() == picked.at(0);
         },
         kWaitMs))

@@ -5,12 +5,13 @@
 #include <QStringList>
 #include <stdexcept>
 
+#include "mainwindow/TickSteps.h"
 #include "platform/log/Log.h"
 
 namespace {
 
 // Records the steps a tick ran and the timer switches around them.
-struct TickRecorder {
+struct TickRecorder : TickSteps {
   QStringList calls;
   bool importOk = true;
   bool onlyCountdown = false;
@@ -24,35 +25,31 @@ struct TickRecorder {
     if (step == closeIn) tick->Stop();
   }
 
-  SecondTick::Steps steps() {
-    SecondTick::Steps s;
-    s.setTimerEnabled = [this](bool on) { calls << (on ? "timer on" : "timer off"); };
-    s.checkLibraryFocus = [this] {
-      calls << "focus";
-      tick->Run();  // a tick entered from inside a tick returns at once
-    };
-    s.checkScreenSize = [this] { record("screen"); };
-    s.updateTrayAnimation = [this] {
-      calls << "tray";
-      if (throwInTray) throw std::runtime_error("tray gone");
-    };
-    s.checkImportState = [this] {
-      record("import");
-      return importOk;
-    };
-    s.checkVideoState = [this] {
-      calls << "video";
-      return true;
-    };
-    s.handleRadioTick = [this] {
-      record("radio");
-      return true;
-    };
-    s.onlyCountdown = [this] { return onlyCountdown; };
-    s.countdownTick = [this] { calls << "countdown"; };
-    s.playSteps = [this] { calls << "play"; };
-    return s;
+  void SetTimerEnabled(bool on) override { calls << (on ? "timer on" : "timer off"); }
+  void CheckLibraryFocus() override {
+    calls << "focus";
+    tick->Run();  // a tick entered from inside a tick returns at once
   }
+  void CheckScreenSize() override { record("screen"); }
+  void UpdateTrayAnimation() override {
+    calls << "tray";
+    if (throwInTray) throw std::runtime_error("tray gone");
+  }
+  bool CheckImportState() override {
+    record("import");
+    return importOk;
+  }
+  bool CheckVideoState() override {
+    calls << "video";
+    return true;
+  }
+  bool HandleRadioTick() override {
+    record("radio");
+    return true;
+  }
+  bool OnlyCountdown() override { return onlyCountdown; }
+  void CountdownTick() override { calls << "countdown"; }
+  void PlaySteps() override { calls << "play"; }
 };
 
 }  // namespace
@@ -80,7 +77,7 @@ TEST(SecondTick, RunsItsStepsWithTheTimerOffAndAlwaysTurnsItBackOn) {
     recorder.importOk = c.importOk;
     recorder.onlyCountdown = c.onlyCountdown;
     recorder.throwInTray = c.throwInTray;
-    SecondTick tick(recorder.steps());
+    SecondTick tick(recorder);
     recorder.tick = &tick;
     tick.Run();
     EXPECT_EQ(recorder.calls, c.expected);
@@ -104,7 +101,7 @@ TEST(SecondTick, AStopFromInsideAStepEndsTheTickThereAndKeepsTheTimerOffForGood)
     SCOPED_TRACE(c.closeIn);
     TickRecorder recorder;
     recorder.closeIn = QString::fromLatin1(c.closeIn);
-    SecondTick tick(recorder.steps());
+    SecondTick tick(recorder);
     recorder.tick = &tick;
     tick.Run();
     EXPECT_EQ(recorder.calls, c.expected);

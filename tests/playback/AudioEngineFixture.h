@@ -19,6 +19,7 @@
 #include "platform/audio/AudioLibrary.h"
 #include "platform/audio/NullOutputBackend.h"
 #include "playback/TAudioHandler.h"
+#include "tests/playback/ScriptedHosts.h"
 #include "tests/support/TestEnvironment.h"
 
 class AudioEngineTest : public ::testing::Test {
@@ -40,6 +41,8 @@ class AudioEngineTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    // A host a test made goes before the engine, which still calls its host as it closes.
+    if (engine) engine->SetHost(DefaultAudioEngineHost::Instance());
     engine.reset();
     AudioLibrary::shutdown();
   }

@@ -1,5 +1,6 @@
 // The player's own song choice on an empty queue, driven with generated songs, play-count lists,
-// a real library browser for the random picks, the option list and a fake queue and pick handler.
+// a real library browser for the random picks, the option list, and the product's playback wiring
+// around a fake window and library: the picks of albums and the playlist go through the admission.
 
 #include "playback/AutoChoice.h"
 
@@ -18,15 +19,17 @@
 #include "library/MusicRootPos.h"
 #include "platform/log/Log.h"
 #include "playback/PlayCounts.h"
+#include "tests/playback/PlayerFixture.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
 
 using namespace OptionCaption;
 
-class AutoChoiceTest : public ::testing::Test {
+class AutoChoiceTest : public PlayerTest {
  protected:
   void SetUp() override {
+    PlayerTest::SetUp();
     options = std::make_unique<TOptionListModel>(QStringList{
         kRandomPlayIfQueueIsEmpty, kRandomBetweenMostPlayed, kRandomBetweenAlbums, kRandomBetweenVideosOnly,
         kOnlySelectFromChosenCategory, kChooseFromPlaylistIfQueueIsEmpty});
@@ -35,54 +38,36 @@ class AutoChoiceTest : public ::testing::Test {
          {kRandomPlayIfQueueIsEmpty, kRandomBetweenMostPlayed, kRandomBetweenAlbums, kRandomBetweenVideosOnly,
           kOnlySelectFromChosenCategory, kChooseFromPlaylistIfQueueIsEmpty})
       set(option, false);
-    window.resize(400, 600);
-    browser->resize(400, 600);
     browser->grab();
     browser->Tree().AddSubLibrary(QStringLiteral("All"), -1);
-    state.idleHintPending = false;
     Log::memory().clear();
-
-    AutoChoice::Hooks hooks;
-    hooks.queueCount = [this] { return static_cast<int>(queue.size()); };
-    hooks.isSongInQueue = [this](const TSongPtr& song) { return queue.contains(song); };
-    hooks.addSongsToQueueDelayed = [this](const QList<TSongPtr>& list, bool atTop, bool creditFree) {
-      EXPECT_FALSE(atTop);
-      EXPECT_FALSE(creditFree);
-      queue += list;
-    };
-    hooks.pick = [this](const TSongPtr& song, bool chosenByPlayer) {
-      EXPECT_TRUE(song->IsRandomSong());
-      picks.append({song, chosenByPlayer});
-    };
-    hooks.roots = [this] { return roots; };
-    hooks.rootHoldsPath = [](const QString& root, const QString& path) { return RootHoldsPath(root, path); };
-    hooks.selectedSubLibrary = [this] { return shownSubLibrary; };
-    hooks.librarySong = [this](const QString& path) { return byPath.value(path); };
-    hooks.randomAlbum = [this](bool inShown) -> std::optional<QList<TSongPtr>> {
-      if (noAlbum) return std::nullopt;
-      TQuivListSubItem* album = browser->RandomSelectSubCategory(inShown);
-      if (!album) return std::nullopt;
-      return album->Songs;
-    };
-    hooks.randomSong = [this](bool inShown) { return browser->RandomSelectSong(inShown); };
-    hooks.randomMovie = [this](bool inShown) { return browser->RandomSelectMovie(inShown); };
-    hooks.totalSongCount = [this] { return browser->Tree().GetTotalSongCount(); };
-    hooks.randomPlaylistSong = [this] { return playlist.isEmpty() ? TSongPtr() : playlist.takeFirst(); };
-    hooks.fileExists = [this](const QString& path) { return existing.contains(path); };
-    hooks.songDuration = [](const TSongPtr& song) { return song->GetDuration(); };
-    hooks.showMissingFileInfo = [this](const TSongPtr& song) { missing << song; };
-    hooks.radioPanelVisible = [this] { return radioShown; };
-    hooks.currentSong = [this] { return current; };
-    hooks.resetCurrentSong = [this] { current.reset(); };
-    hooks.setRemainingTime = [this](int seconds) { remaining = seconds; };
-    hooks.setInfo = [this](const QString& text) { info = text; };
-    hooks.showHint = [this](const QString& title, const QString& text, const QString& image, qint64 ms) {
-      hints << QStringList{title, text, image, QString::number(ms)};
-    };
-    hooks.processEvents = [this] { pumps << clock; };
-    hooks.nowMs = [this] { return clock += clockStep; };
-    choice = std::make_unique<AutoChoice>(state, usage, played, hooks);
+    seams.fileExists = [this](const QString& path) { return existing.contains(path); };
+    seams.nowMs = [this] { return clock += clockStep; };
+    screen.onProcessEvents = [this] { pumps << clock; };
+    makePlayer();
+    state().idleHintPending = false;
   }
+
+  PlayState& state() { return start->State(); }
+  TStringListEx<QString>& usage() { return playback->UsageList(); }
+  QList<TSongPtr>& played() { return start->PlayedList(); }
+  // Every song in the queue, pending and ready ones included.
+  QList<TSongPtr> queued() {
+    queue->LockSongs();
+    const QList<TSongPtr> all = queue->GetAllSongs();
+    queue->UnlockSongs();
+    return all;
+  }
+  // The files the missing-file hint named.
+  QStringList missingPaths() const {
+    const QString prefix = marked(QStringLiteral("Song not found! Path:")) + QLatin1Char(' ');
+    QStringList paths;
+    for (const FakePlayerWindow::Hint& hint : screen.hints)
+      if (hint.text.startsWith(prefix)) paths << hint.text.mid(prefix.size());
+    return paths;
+  }
+  // The songs handed to the admission: each pick leaves the radio first.
+  int picks() const { return screen.radioStops; }
 
   static void set(const QString& option, bool on) { OptionFlags::setProperty(option, on, true); }
   static bool isOn(const QString& option) { return OptionFlags::isPropertyOn(option); }
@@ -93,7 +78,7 @@ class AutoChoiceTest : public ::testing::Test {
     auto song = std::make_shared<TSong>(title, QStringLiteral("Artist ") + title.left(1),
                                         QStringLiteral("Album"), path, QStringLiteral("Rock"),
                                         QStringLiteral("2001"), QStringLiteral("1"), root, duration, 3);
-    byPath.insert(path, song);
+    library.byPath.insert(path, song);
     existing.insert(path);
     if (browser->Tree().GetLibraries().IndexOf(root) < 0) {
       const int index = browser->Tree().AddSubLibrary(root, -1);
@@ -104,11 +89,11 @@ class AutoChoiceTest : public ::testing::Test {
   }
 
   // Play-count entries are appended; tests add them in ascending order of count.
-  void addUsage(const QString& path, int count) { usage.AddObject(path, PlayCounts::Format(count)); }
+  void addUsage(const QString& path, int count) { usage().AddObject(path, PlayCounts::Format(count)); }
 
   // A library of `entries` songs under /music, the last `aboveOne` of them played more than once.
   void fillUsage(int entries, int aboveOne) {
-    roots = {{QStringLiteral("/music"), true}};
+    library.roots = {{QStringLiteral("/music"), true}};
     for (int i = 0; i < entries; ++i) {
       const QString path = QStringLiteral("/music/%1.mp3").arg(i, 4, 10, QLatin1Char('0'));
       addSong(path);
@@ -121,18 +106,19 @@ class AutoChoiceTest : public ::testing::Test {
     QList<QString> chosen;
     for (int calls = 0; chosen.size() < choices && calls < 4 * choices; ++calls) {
       if (choice->FindRandomSong()) {
-        EXPECT_EQ(queue.size(), 1);
-        EXPECT_TRUE(queue.first()->IsRandomSong());
-        chosen << queue.first()->GetFileName();
-        queue.clear();
+        const QList<TSongPtr> songs = queued();
+        EXPECT_EQ(songs.size(), 1);
+        EXPECT_TRUE(songs.first()->IsRandomSong());
+        chosen << songs.first()->GetFileName();
+        clearQueue();
       }
     }
     return chosen;
   }
 
-  QSet<QString> lastEntries(int count) const {
+  QSet<QString> lastEntries(int count) {
     QSet<QString> paths;
-    for (int i = usage.Count() - count; i < usage.Count(); ++i) paths.insert(usage.Strings(i));
+    for (int i = usage().Count() - count; i < usage().Count(); ++i) paths.insert(usage().Strings(i));
     return paths;
   }
 
@@ -144,35 +130,11 @@ class AutoChoiceTest : public ::testing::Test {
     return result;
   }
 
-  ScopedDataDir data;
   std::unique_ptr<TOptionListModel> options;
-  QWidget window;
-  TQuivLibraryControl* browser = new TQuivLibraryControl(&window);
-  PlayState state;
-  TStringListEx<QString> usage;
-  QList<TSongPtr> played;
-  QList<AutoChoice::Root> roots;
-  int shownSubLibrary = 0;
-  QHash<QString, TSongPtr> byPath;
   QSet<QString> existing;
-  QList<TSongPtr> queue;
-  struct Pick {
-    TSongPtr song;
-    bool chosenByPlayer;
-  };
-  QList<Pick> picks;
-  QList<TSongPtr> playlist;
-  QList<TSongPtr> missing;
-  bool noAlbum = false;
-  bool radioShown = false;
-  TSongPtr current;
-  int remaining = -1;
-  QString info;
-  QList<QStringList> hints;
   qint64 clock = 0;
   qint64 clockStep = 0;
   QList<qint64> pumps;
-  std::unique_ptr<AutoChoice> choice;
 };
 
 // --- Most played ----------------------------------------------------------------------------------
@@ -223,19 +185,19 @@ TEST_P(MostPlayedRunsOut, EmptiesThePlayedListOrSwitchesRandomPlayOff) {
   set(kRandomPlayIfQueueIsEmpty, true);
   set(kRandomBetweenMostPlayed, true);
   fillUsage(10, c.aboveOne);
-  if (c.playedBefore) played << addSong(QStringLiteral("/music/elsewhere.mp3"));
+  if (c.playedBefore) played() << addSong(QStringLiteral("/music/elsewhere.mp3"));
   if (c.everyCandidatePlayed) {
-    for (const QString& path : lastEntries(c.aboveOne)) played << byPath.value(path);
+    for (const QString& path : lastEntries(c.aboveOne)) played() << library.byPath.value(path);
   }
 
   EXPECT_FALSE(choice->FindRandomSong());
-  EXPECT_TRUE(queue.isEmpty());
-  EXPECT_TRUE(played.isEmpty());
+  EXPECT_TRUE(queued().isEmpty());
+  EXPECT_TRUE(played().isEmpty());
   EXPECT_EQ(isOn(kRandomPlayIfQueueIsEmpty), c.optionAfter);
   if (c.everyCandidatePlayed) {
     // A new cycle: the same candidates may be chosen again.
     ASSERT_TRUE(choice->FindRandomSong());
-    EXPECT_TRUE(lastEntries(c.aboveOne).contains(queue.first()->GetFileName()));
+    EXPECT_TRUE(lastEntries(c.aboveOne).contains(queued().first()->GetFileName()));
   }
 }
 
@@ -254,29 +216,29 @@ TEST_F(AutoChoiceTest, MissingFilesLoseTheirCountsWhileTheCandidateCountStaysFix
   // Every candidate's file is gone but the least played one: the list shrinks under the search,
   // so later draws point beyond its end.
   const QSet<QString> before = lastEntries(candidates);
-  const QString kept = usage.Strings(usage.Count() - candidates);
+  const QString kept = usage().Strings(usage().Count() - candidates);
   for (const QString& path : before)
     if (path != kept) existing.remove(path);
 
   QSet<QString> listed;
-  for (int i = 0; i < usage.Count(); ++i) listed.insert(usage.Strings(i));
+  for (int i = 0; i < usage().Count(); ++i) listed.insert(usage().Strings(i));
   ASSERT_TRUE(choice->FindRandomSong());
-  EXPECT_EQ(queue.first()->GetFileName(), kept);
+  EXPECT_EQ(queued().first()->GetFileName(), kept);
   // Only entries of missing files went, and some did.
   QSet<QString> left;
-  for (int i = 0; i < usage.Count(); ++i) left.insert(usage.Strings(i));
+  for (int i = 0; i < usage().Count(); ++i) left.insert(usage().Strings(i));
   EXPECT_TRUE(left.contains(kept));
   for (const QString& path : listed - left) EXPECT_FALSE(existing.contains(path)) << path.toStdString();
 
   // With no file left at all the search still ends, and nothing it could play remains counted.
   existing.clear();
-  queue.clear();
-  played.clear();
-  const int entriesBefore = usage.Count();
+  clearQueue();
+  played().clear();
+  const int entriesBefore = usage().Count();
   const int window = choice->MostPlayedCandidates();
   EXPECT_FALSE(choice->FindRandomSong());
   // Every place of the candidates was drawn until none held an entry.
-  EXPECT_EQ(usage.Count(), entriesBefore - window);
+  EXPECT_EQ(usage().Count(), entriesBefore - window);
   EXPECT_FALSE(isOn(kRandomPlayIfQueueIsEmpty));
 }
 
@@ -284,7 +246,7 @@ TEST_F(AutoChoiceTest, TheSearchRunsWindowEventsEvery50MsNotOnEveryDraw) {
   set(kRandomPlayIfQueueIsEmpty, true);
   set(kRandomBetweenMostPlayed, true);
   fillUsage(300, 300);
-  roots = {{QStringLiteral("/elsewhere"), true}};  // no candidate qualifies
+  library.roots = {{QStringLiteral("/elsewhere"), true}};  // no candidate qualifies
   clockStep = 5;
   EXPECT_FALSE(choice->FindRandomSong());
   const qint64 reads = clock / clockStep;
@@ -314,8 +276,8 @@ TEST_P(MostPlayedRoots, OnlyCheckedAndShownRootsHoldCandidates) {
   set(kRandomPlayIfQueueIsEmpty, true);
   set(kRandomBetweenMostPlayed, true);
   set(kOnlySelectFromChosenCategory, c.onlyChosen);
-  shownSubLibrary = c.shown;
-  roots = {{QStringLiteral("/music"), true}, {QStringLiteral("/music2"), c.secondChecked}};
+  library.shownSubLibrary = c.shown;
+  library.roots = {{QStringLiteral("/music"), true}, {QStringLiteral("/music2"), c.secondChecked}};
   // "/data/music2" lies in no root, though "/music2" occurs in its text.
   const QStringList folders{QStringLiteral("/music"), QStringLiteral("/music2"),
                             QStringLiteral("/data/music2")};
@@ -343,7 +305,7 @@ TEST_F(AutoChoiceTest, NoCheckedRootSwitchesRandomPlayOff) {
   set(kRandomPlayIfQueueIsEmpty, true);
   set(kRandomBetweenMostPlayed, true);
   fillUsage(10, 10);
-  roots = {{QStringLiteral("/music"), false}};
+  library.roots = {{QStringLiteral("/music"), false}};
   EXPECT_FALSE(choice->FindRandomSong());
   EXPECT_FALSE(isOn(kRandomPlayIfQueueIsEmpty));
 }
@@ -351,7 +313,7 @@ TEST_F(AutoChoiceTest, NoCheckedRootSwitchesRandomPlayOff) {
 TEST_F(AutoChoiceTest, SongsWithoutLengthOrFileAreNotQueued) {
   set(kRandomPlayIfQueueIsEmpty, true);
   set(kRandomBetweenMostPlayed, true);
-  roots = {{QStringLiteral("/music"), true}};
+  library.roots = {{QStringLiteral("/music"), true}};
   const TSongPtr silent = addSong(QStringLiteral("/music/silent.mp3"), QStringLiteral("Music"), 0);
   addUsage(silent->GetFileName(), 5);
   EXPECT_FALSE(choice->SelectRandomSong(silent));
@@ -359,12 +321,12 @@ TEST_F(AutoChoiceTest, SongsWithoutLengthOrFileAreNotQueued) {
 
   const TSongPtr gone = addSong(QStringLiteral("/music/gone.mp3"));
   existing.remove(gone->GetFileName());
-  queue << addSong(QStringLiteral("/music/queued.mp3"));
+  admit({addSong(QStringLiteral("/music/queued.mp3"))});
   EXPECT_TRUE(choice->SelectRandomSong(gone));
-  EXPECT_EQ(missing, QList<TSongPtr>{gone});
+  EXPECT_EQ(missingPaths(), QStringList{gone->GetFileName()});
   EXPECT_TRUE(
       log().contains(QStringLiteral("Selecting random song <gone.mp3>, MaxQueueSize=<0>, QueueCount=<1>")));
-  EXPECT_EQ(queue.size(), 1);
+  EXPECT_EQ(queued().size(), 1);
 }
 
 // --- Random mode, albums and the playlist -------------------------------------------------------
@@ -377,9 +339,9 @@ TEST_F(AutoChoiceTest, VideosOnlyChoosesOnlyVideos) {
   for (int i = 0; i < 3; ++i) addSong(QStringLiteral("/music/clip%1.mp4").arg(i));
   for (int round = 0; round < 30; ++round) {
     ASSERT_TRUE(choice->FindRandomSong());
-    EXPECT_TRUE(queue.last()->IsVideo()) << queue.last()->GetFileName().toStdString();
-    EXPECT_TRUE(queue.last()->IsRandomSong());
-    if (queue.size() == 3) queue.clear();
+    EXPECT_TRUE(queued().last()->IsVideo()) << queued().last()->GetFileName().toStdString();
+    EXPECT_TRUE(queued().last()->IsRandomSong());
+    if (queued().size() == 3) clearQueue();
   }
 }
 
@@ -389,16 +351,16 @@ TEST_F(AutoChoiceTest, AlbumModeHandsEverySongOfOneAlbumToThePickHandler) {
   set(kRandomBetweenMostPlayed, true);  // the album mode wins
   fillUsage(10, 10);
   choice->handleRandomSong();
-  EXPECT_TRUE(queue.isEmpty());
-  ASSERT_EQ(picks.size(), 10);  // the one album of the fixture
-  for (const Pick& pick : picks) EXPECT_TRUE(pick.chosenByPlayer);
+  ASSERT_EQ(picks(), 10);  // the one album of the fixture, each song through the admission
+  ASSERT_EQ(queued().size(), 10);
+  for (const TSongPtr& song : queued()) EXPECT_TRUE(song->IsRandomSong());
   EXPECT_TRUE(log().contains(QStringLiteral("handleRandomSong: Choose random album.")));
   EXPECT_TRUE(isOn(kRandomPlayIfQueueIsEmpty));
 
-  picks.clear();
-  noAlbum = true;
+  clearQueue();
+  library.noAlbum = true;
   choice->handleRandomSong();
-  EXPECT_TRUE(picks.isEmpty());
+  EXPECT_EQ(picks(), 10) << "no album, no pick";
   EXPECT_FALSE(isOn(kRandomPlayIfQueueIsEmpty));
   EXPECT_TRUE(
       log().contains(QStringLiteral("handleRandomSong: Nothing to choose from. Disabling random album")));
@@ -409,17 +371,17 @@ TEST_F(AutoChoiceTest, OneEmptyTickQueuesARandomSongAndAPlaylistSong) {
   set(kChooseFromPlaylistIfQueueIsEmpty, true);
   for (int i = 0; i < 10; ++i) addSong(QStringLiteral("/music/%1.mp3").arg(i));
   const TSongPtr listed = addSong(QStringLiteral("/music/listed.mp3"));
-  playlist << listed;
+  library.playlist << listed;
   choice->handleRandomSong();
-  ASSERT_EQ(queue.size(), 1);
-  EXPECT_TRUE(queue.first()->IsRandomSong());
-  ASSERT_EQ(picks.size(), 1);
-  EXPECT_EQ(picks.first().song, listed);
-  EXPECT_TRUE(picks.first().chosenByPlayer);
+  // The random song is queued directly; the playlist's song goes through the admission.
+  ASSERT_EQ(queued().size(), 2);
+  for (const TSongPtr& song : queued()) EXPECT_TRUE(song->IsRandomSong());
+  ASSERT_EQ(picks(), 1);
+  EXPECT_EQ(queued().last(), listed);
   EXPECT_TRUE(log().contains(QStringLiteral("handleRandomSong: Choose from playlist.")));
 
   // The playlist is empty now: the option goes off.
-  queue.clear();
+  clearQueue();
   choice->handleRandomSong();
   EXPECT_FALSE(isOn(kChooseFromPlaylistIfQueueIsEmpty));
   EXPECT_TRUE(isOn(kRandomPlayIfQueueIsEmpty));
@@ -431,41 +393,42 @@ TEST_F(AutoChoiceTest, TheIdleHintShowsOncePerSilence) {
   set(kRandomPlayIfQueueIsEmpty, true);
   addSong(QStringLiteral("/music/a.mp3"));
   addSong(QStringLiteral("/music/b.mp3"));
-  current = byPath.value(QStringLiteral("/music/a.mp3"));
-  state.idleHintPending = true;  // a song has just ended
+  start->StoreCurrentSong(library.byPath.value(QStringLiteral("/music/a.mp3")));
+  state().idleHintPending = true;  // a song has just ended
 
   choice->handleRandomSong();
-  const QList<QStringList> expected{{QStringLiteral("No songs chosen!"),
-                                     QStringLiteral("Please choose a song..."), QStringLiteral("0"),
-                                     QStringLiteral("1000000001")}};
-  EXPECT_EQ(hints, expected);
-  EXPECT_EQ(info, QStringLiteral("No songs chosen!"));
-  EXPECT_EQ(remaining, 0);
-  EXPECT_EQ(current, nullptr);
-  EXPECT_TRUE(queue.isEmpty());
+  ASSERT_EQ(screen.hints.size(), 1);
+  EXPECT_EQ(screen.hints.first().title, marked(QStringLiteral("No songs chosen!")));
+  EXPECT_EQ(screen.hints.first().text, marked(QStringLiteral("Please choose a song...")));
+  EXPECT_EQ(screen.hints.first().image, QStringLiteral("0"));
+  EXPECT_EQ(screen.hints.first().ms, 1000000001);
+  EXPECT_EQ(screen.info, marked(QStringLiteral("No songs chosen!")));
+  EXPECT_EQ(start->SecondsLeft(), 0);
+  EXPECT_EQ(start->CurrentSong(), nullptr);
+  EXPECT_TRUE(queued().isEmpty());
 
   choice->handleRandomSong();
-  EXPECT_EQ(queue.size(), 1);
-  queue.clear();
+  EXPECT_EQ(queued().size(), 1);
+  clearQueue();
   choice->handleRandomSong();
-  EXPECT_EQ(hints.size(), 1);
+  EXPECT_EQ(screen.hints.size(), 1);
 
-  state.idleHintPending = true;  // a song started
-  queue.clear();
+  state().idleHintPending = true;  // a song started
+  clearQueue();
   choice->handleRandomSong();
-  EXPECT_EQ(hints.size(), 2);
+  EXPECT_EQ(screen.hints.size(), 2);
 
   // With the radio panel shown nothing is chosen and no hint comes; the duration is forgotten.
-  radioShown = true;
-  state.idleHintPending = true;
-  state.currentDuration = 30;
-  remaining = -1;
-  queue.clear();
+  screen.radioShown = true;
+  state().idleHintPending = true;
+  state().currentDuration = 30;
+  start->SetRemainingTime(-1);
+  clearQueue();
   choice->handleRandomSong();
-  EXPECT_TRUE(queue.isEmpty());
-  EXPECT_EQ(hints.size(), 2);
-  EXPECT_EQ(state.currentDuration, 0);
-  EXPECT_EQ(remaining, 0);
+  EXPECT_TRUE(queued().isEmpty());
+  EXPECT_EQ(screen.hints.size(), 2);
+  EXPECT_EQ(state().currentDuration, 0);
+  EXPECT_EQ(start->SecondsLeft(), 0);
 }
 
 // --- Commands -------------------------------------------------------------------------------------
@@ -474,53 +437,55 @@ TEST_F(AutoChoiceTest, RandomSelect10QueuesSingleSongsAndLeavesTheAlbumOptionOn)
   set(kRandomBetweenAlbums, true);
   for (int i = 0; i < 30; ++i) addSong(QStringLiteral("/music/%1.mp3").arg(i));
   choice->RandomSelect10ActionExecute();
-  EXPECT_EQ(queue.size(), 10);
-  EXPECT_EQ(paths(queue).size(), 10);
-  for (const TSongPtr& song : queue) EXPECT_TRUE(song->IsRandomSong());
-  EXPECT_TRUE(picks.isEmpty());
+  EXPECT_EQ(queued().size(), 10);
+  EXPECT_EQ(paths(queued()).size(), 10);
+  for (const TSongPtr& song : queued()) EXPECT_TRUE(song->IsRandomSong());
+  EXPECT_EQ(picks(), 0);
   EXPECT_TRUE(isOn(kRandomBetweenAlbums));
 
   // Fewer most-played candidates than ten (4 played more than once, capped at 3): as many as there are.
-  queue.clear();
+  clearQueue();
   set(kRandomPlayIfQueueIsEmpty, true);
   set(kRandomBetweenMostPlayed, true);
-  roots = {{QStringLiteral("/music"), true}};
+  library.roots = {{QStringLiteral("/music"), true}};
   for (int i = 0; i < 4; ++i) addUsage(QStringLiteral("/music/%1.mp3").arg(i), 3);
   choice->RandomSelect10ActionExecute();
-  EXPECT_EQ(queue.size(), 3);
+  EXPECT_EQ(queued().size(), 3);
   EXPECT_TRUE(isOn(kRandomBetweenAlbums));
 }
 
 TEST_F(AutoChoiceTest, RandomPlayQueuesTheCategoryInRandomOrderSkippingWhatCannotPlay) {
   QList<TSongPtr> playable;
   for (int i = 0; i < 4; ++i) playable << addSong(QStringLiteral("/music/ok%1.mp3").arg(i));
-  const TSongPtr queued = addSong(QStringLiteral("/music/queued.mp3"));
+  const TSongPtr alreadyQueued = addSong(QStringLiteral("/music/queued.mp3"));
   const TSongPtr playing = addSong(QStringLiteral("/music/playing.mp3"));
   const TSongPtr silent = addSong(QStringLiteral("/music/silent.mp3"), QStringLiteral("Music"), 0);
   const TSongPtr gone = addSong(QStringLiteral("/music/gone.mp3"));
   existing.remove(gone->GetFileName());
-  current = playing;
-  const QList<TSongPtr> shown = QList<TSongPtr>{queued, playing, silent, gone} + playable;
+  start->StoreCurrentSong(playing);
+  const QList<TSongPtr> shown = QList<TSongPtr>{alreadyQueued, playing, silent, gone} + playable;
 
   QSet<QString> firsts;
   for (int round = 0; round < 100; ++round) {
-    queue = {queued};
-    missing.clear();
+    clearQueue();
+    admit({alreadyQueued});
+    screen.hints.clear();
     choice->Randomplay1Click(shown);
-    ASSERT_EQ(queue.size(), 5);
-    EXPECT_EQ(paths(queue.mid(1)), paths(playable));
-    EXPECT_EQ(missing, QList<TSongPtr>{gone});
-    firsts.insert(queue.at(1)->GetFileName());
+    const QList<TSongPtr> songs = queued();
+    ASSERT_EQ(songs.size(), 5);
+    EXPECT_EQ(paths(songs.mid(1)), paths(playable));
+    EXPECT_EQ(missingPaths(), QStringList{gone->GetFileName()});
+    firsts.insert(songs.at(1)->GetFileName());
   }
   EXPECT_EQ(firsts.size(), 4);
   for (const TSongPtr& song : playable) EXPECT_TRUE(song->IsRandomSong());
-  EXPECT_FALSE(queued->IsRandomSong());
+  EXPECT_FALSE(alreadyQueued->IsRandomSong());
   EXPECT_FALSE(silent->IsRandomSong());
   EXPECT_FALSE(playing->IsRandomSong());
 
-  queue.clear();
+  clearQueue();
   choice->Randomplay1Click({});
-  EXPECT_TRUE(queue.isEmpty());
+  EXPECT_TRUE(queued().isEmpty());
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ TEST_P(PlayControlVolumeStep, MovesThePlaybackSliderAndStoresIt) {
       c.expected);
   // No song plays: the slider's handler applies the volume to the players as well.
   EXPECT_EQ(player.volume(), c.expected == c.from ? 100 : c.expected);
-  EXPECT_EQ(prompts, 0) << "the volume keys ask for no password";
+  EXPECT_EQ(screen.prompts, 0) << "the volume keys ask for no password";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PlayControlVolumeStep,
@@ -118,9 +118,9 @@ TEST_P(PlayControlSeek, LandsWhereExpected) {
   // The library's duration (0: its lookup failed).
   playing->SetDuration(c.duration);
   TSongPtr next = song(QStringLiteral("B"), 5.0, false);
-  queue << next;
+  admit({next});
   seekTo(c.engineAt);
-  slider = static_cast<qint64>(c.sliderAt * kBytesPerSecond);
+  screen.slider = static_cast<qint64>(c.sliderAt * kBytesPerSecond);
   if (c.paused) {
     loop->DoPause();
     ASSERT_TRUE(engine->IsPaused());
@@ -189,23 +189,23 @@ TEST_P(PlayControlReset, EmptiesTheQueueAndEndsTheSong) {
     values.SetPosition(AudioValues::Overlap, 0);
   }
   play(song(QStringLiteral("A"), 20.0));
-  queue << song(QStringLiteral("B"), 5.0, false) << song(QStringLiteral("C"), 5.0, false);
+  admit({song(QStringLiteral("B"), 5.0, false), song(QStringLiteral("C"), 5.0, false)});
   if (c.paused) {
     loop->DoPause();
     ASSERT_TRUE(engine->IsPaused());
   }
   // The command's own prompt is answered; any further one would be refused.
-  passwordsGranted = 1;
+  screen.passwordsGranted = 1;
   control->stopButtonClick();
 
-  EXPECT_EQ(prompts, 1);
-  EXPECT_TRUE(queue.isEmpty());
+  EXPECT_EQ(screen.prompts, 1);
+  EXPECT_TRUE(queue->Songs().isEmpty());
   EXPECT_FALSE(engine->IsPaused()) << "a paused song is resumed to be cut, never left paused";
   EXPECT_FALSE(start->State().songPlaying);
   EXPECT_EQ(start->State().remainingSeconds, 0);
-  EXPECT_EQ(SecondsLeft, 0);
-  EXPECT_EQ(hints, QStringList{QStringLiteral("No songs chosen!")});
-  EXPECT_EQ(info, QStringLiteral("No songs chosen!"));
+  EXPECT_EQ(start->SecondsLeft(), 0);
+  EXPECT_EQ(hintTitles(), QStringList{marked(QStringLiteral("No songs chosen!"))});
+  EXPECT_EQ(screen.info, marked(QStringLiteral("No songs chosen!")));
 
   advance(c.fadeSeconds * 1000 + 10);
   const std::vector<double> levels = envelope(output->takeCapture(), 0);
@@ -218,7 +218,8 @@ TEST_P(PlayControlReset, EmptiesTheQueueAndEndsTheSong) {
 
   // The next tick finds nothing queued and hands over to the automatic choice.
   loop->PlaySteps();
-  EXPECT_EQ(randomAsked, 1);
+  EXPECT_EQ(screen.hintsTitled(marked(QStringLiteral("No songs chosen!"))), 2)
+      << "the automatic choice's idle hint follows the stop's";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PlayControlReset,
@@ -230,16 +231,16 @@ INSTANTIATE_TEST_SUITE_P(Table, PlayControlReset,
 
 TEST_F(PlayControlTest, ClearQueueLetsTheSongPlayOn) {
   play(song(QStringLiteral("A"), 20.0));
-  queue << song(QStringLiteral("B"), 5.0, false);
+  admit({song(QStringLiteral("B"), 5.0, false)});
   const int remaining = start->State().remainingSeconds;
   control->clearButtonClick();
-  EXPECT_TRUE(queue.isEmpty());
-  EXPECT_EQ(prompts, 1);
+  EXPECT_TRUE(queue->Songs().isEmpty());
+  EXPECT_EQ(screen.prompts, 1);
   const auto [left, right] = listen(500);
   EXPECT_NEAR(left, kAmplitude, 0.01);
   EXPECT_TRUE(start->State().songPlaying);
   EXPECT_EQ(start->State().remainingSeconds, remaining);
-  EXPECT_TRUE(hints.isEmpty());
+  EXPECT_TRUE(screen.hints.isEmpty());
 }
 
 // Commands whose conditions do not hold leave the song playing and the queue as it was.
@@ -260,14 +261,17 @@ class PlayControlNothing : public PlayControlTest, public ::testing::WithParamIn
 TEST_P(PlayControlNothing, SongAndQueueStay) {
   const NothingCase& c = GetParam();
   play(song(QStringLiteral("A"), 20.0));
-  queue << song(QStringLiteral("B"), 5.0, false);
-  Conditions conditions{start->State(), secondTimerOn, passwordsGranted};
+  admit({song(QStringLiteral("B"), 5.0, false)});
+  Conditions conditions{start->State(), screen.secondTimerOn, screen.passwordsGranted};
   c.arrange(conditions);
+  // What the start showed is not the command's doing.
+  screen.pauseCaption.clear();
+  screen.hints.clear();
   c.command(*control, *loop);
-  EXPECT_EQ(queue.size(), 1);
+  EXPECT_EQ(queue->Songs().size(), 1);
   EXPECT_FALSE(engine->IsPaused());
-  EXPECT_TRUE(pauseCaption.isEmpty());
-  EXPECT_TRUE(hints.isEmpty());
+  EXPECT_TRUE(screen.pauseCaption.isEmpty());
+  EXPECT_TRUE(screen.hints.isEmpty());
   const auto [left, right] = listen(500);
   EXPECT_NEAR(left, kAmplitude, 0.01);
   EXPECT_TRUE(start->State().songPlaying);
@@ -337,6 +341,8 @@ class PlayControlPreview : public PlayControlTest {
     preview = AudioLibrary::nullOutput(2);
     ASSERT_NE(preview, nullptr);
     preview->setCapture(true);
+    // The stream volume is part of the equaliser's work: with the switch off the engine plays plain.
+    values.SetEqualizerOn(true);
   }
   void TearDown() override {
     PlayControlTest::TearDown();
@@ -398,14 +404,14 @@ TEST_P(PlayControlGesture, StrokeRunsItsCommand) {
   const GestureCase& c = GetParam();
   play(song(QStringLiteral("A"), 20.0));
   TSongPtr next = song(QStringLiteral("B"), 5.0, false);
-  queue << next;
+  admit({next});
   Log::memory().clear();
   const bool handled = control->QueueGesture(StrokeGesture::Recognize(c.points));
   EXPECT_EQ(handled, c.effect != Effect::Unhandled);
-  EXPECT_EQ(previousAsked, c.effect == Effect::PreviousSong ? 1 : 0);
-  EXPECT_EQ(playNowAsked, c.effect == Effect::PlayNow ? 1 : 0);
+  EXPECT_EQ(screen.previousAsked, c.effect == Effect::PreviousSong ? 1 : 0);
+  EXPECT_EQ(screen.playNowAsked, c.effect == Effect::PlayNow ? 1 : 0);
   EXPECT_EQ(engine->IsPaused(), c.effect == Effect::Paused);
-  EXPECT_EQ(queue.isEmpty(), c.effect == Effect::QueueCleared);
+  EXPECT_EQ(queue->Songs().isEmpty(), c.effect == Effect::QueueCleared);
   EXPECT_EQ(Log::memory().toText().contains(QStringLiteral("Unhandled gesture: GestureID=27")),
             c.effect == Effect::Unhandled);
   loop->PlaySteps();

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 
+#include "core/LibraryScanMode.h"
 #include "core/OptionCaptions.h"
 #include "core/OptionFlags.h"
 #include "core/TOptionListModel.h"
@@ -18,52 +19,20 @@
 #include "playback/AudioValues.h"
 #include "playback/SongStart.h"
 #include "tests/platform/video/support/VideoFixtures.h"
-#include "tests/playback/AudioEngineFixture.h"
-#include "tests/playback/PlayLoopWiring.h"
-#include "tests/support/ScriptedMediaPlayer.h"
+#include "tests/playback/PlayControlFixture.h"
 
 namespace {
 
 constexpr double kAmplitude = 0.5;
 
-class PlayLoopTest : public AudioEngineTest {
+class PlayLoopTest : public PlayerTest {
  protected:
   void SetUp() override {
-    AudioEngineTest::SetUp();
+    PlayerTest::SetUp();
     options = std::make_unique<TOptionListModel>(QStringList{OptionCaption::kFadeBetweenSongs});
     options->TranslateRows([](const QString& text) { return text; });
-    durations.SetSorted(true);
-    makeLoop();
-  }
-
-  // The song start and the loop, with videos on videoPlayer.
-  void makeLoop() {
-    loop.reset();
-    start =
-        std::make_unique<SongStart>(usage, durations, engine.get(), &values, videoPlayer, SongStart::Hooks{});
-    PlayLoop::Hooks hooks;
-    WireLoopToSongStart(hooks, *start, *engine, values);
-    hooks.chooseWhenQueueEmpty = [] { return false; };
-    hooks.queueCount = [this] { return static_cast<int>(queue.size() + pending); };
-    hooks.queuedSong = [this](int index) { return index < queue.size() ? queue.at(index) : TSongPtr(); };
-    hooks.takeFront = [this] { return queue.isEmpty() ? TSongPtr() : queue.takeFirst(); };
-    hooks.queueAtFrontCreditFree = [this](const TSongPtr& song) { queue.prepend(song); };
-    hooks.handleRandomSong = [this] { ++randomAsked; };
-    hooks.libraryScanMode = [this] { return scanMode; };
-    hooks.fileExists = [](const QString& path) { return QFile::exists(path); };
-    hooks.showMissingFileInfo = [this](const TSongPtr& song) { start->ShowMissingFileInfo(song); };
-    hooks.isPlayingVideo = [this] { return start->IsPlayingVideo(); };
-    hooks.videoPlayersStopped = [this] {
-      const int state = videoPlayer->playState();
-      return state == MediaPlayerControl::kUndefined || state == MediaPlayerControl::kStopped ||
-             state == MediaPlayerControl::kReady;
-    };
-    hooks.videoPositionSeconds = [this] { return videoPlayer->controls().currentPosition(); };
-    hooks.checkShortcutPassword = [this] {
-      ++prompts;
-      return false;
-    };
-    loop = std::make_unique<PlayLoop>(start->State(), hooks);
+    // The loop itself never asks for the password: any prompt is refused and counted.
+    screen.passwordsGranted = 0;
   }
 
   void setFade(bool on, int fadeSeconds, int overlapSeconds) {
@@ -80,19 +49,11 @@ class PlayLoopTest : public AudioEngineTest {
     return LoopTestSong(name, writeSong(name + QStringLiteral(".wav"), 20.0, left, right), 20, random);
   }
 
+  // The times the automatic choice was asked for a song: with nothing to choose it shows its idle
+  // hint once per silence.
+  int randomAsked() const { return screen.hintsTitled(marked(QStringLiteral("No songs chosen!"))); }
+
   std::unique_ptr<TOptionListModel> options;
-  AudioValues values;
-  ScriptedMediaPlayer player;
-  MediaPlayerControl* videoPlayer = &player;
-  TStringListEx<QString> usage;
-  TStringListEx<QString> durations;
-  std::unique_ptr<SongStart> start;
-  std::unique_ptr<PlayLoop> loop;
-  QList<TSongPtr> queue;
-  int pending = 0;
-  int scanMode = 0;
-  int randomAsked = 0;
-  int prompts = 0;
 };
 
 // A ramp of one channel: where its line through the 10 % and 90 % crossings starts and how long
@@ -156,8 +117,7 @@ TEST_P(PlayLoopCrossFade, HeardInTheOutput) {
   const CrossFadeCase& c = GetParam();
   setFade(c.fadeOn, c.fadeSeconds, c.overlapSeconds);
   Log::memory().clear();
-  queue << song(QStringLiteral("A"), kAmplitude, 0.0)
-        << song(QStringLiteral("B"), 0.0, kAmplitude, c.bChosenByPlayer);
+  admit({song(QStringLiteral("A"), kAmplitude, 0.0), song(QStringLiteral("B"), 0.0, kAmplitude, c.bChosenByPlayer)});
   // Sound already handed to the output cannot change: a tick's effect is heard from the end of
   // what was rendered when it ran.
   std::vector<float> heard;
@@ -226,7 +186,7 @@ TEST_P(PlayLoopCrossFade, HeardInTheOutput) {
   if (*c.logLine) {
     EXPECT_TRUE(Log::memory().toText().contains(QString::fromUtf8(c.logLine))) << c.logLine;
   }
-  EXPECT_EQ(prompts, c.pauseAt16500 ? 1 : 0) << "the loop itself never asks for the password";
+  EXPECT_EQ(screen.prompts, c.pauseAt16500 ? 1 : 0) << "the loop itself never asks for the password";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -250,7 +210,7 @@ TEST_F(PlayLoopTest, PlayRightAwayQueuesAnExistingSongAndRefusesAMissingOne) {
   setFade(true, 4, 4);
   Log::memory().clear();
   TSongPtr a = song(QStringLiteral("A"), kAmplitude, 0.0);
-  queue << a;
+  admit({a});
   loop->PlaySteps();
   ASSERT_EQ(start->CurrentSong(), a);
   advance(1000);
@@ -262,7 +222,7 @@ TEST_F(PlayLoopTest, PlayRightAwayQueuesAnExistingSongAndRefusesAMissingOne) {
   start->State().playRightAwaySong = missing;
   loop->PlaySteps();
   EXPECT_TRUE(Log::memory().toText().contains(QStringLiteral("Not playing song right away - File missing")));
-  EXPECT_TRUE(queue.isEmpty());
+  EXPECT_TRUE(queue->Songs().isEmpty());
   EXPECT_FALSE(start->State().playRightAwaySong);
   EXPECT_EQ(start->CurrentSong(), a) << "A plays on";
 
@@ -271,8 +231,8 @@ TEST_F(PlayLoopTest, PlayRightAwayQueuesAnExistingSongAndRefusesAMissingOne) {
   advance(1000);
   loop->PlaySteps();
   EXPECT_FALSE(now->IsRandomSong()) << "played at once counts as a guest's song";
-  ASSERT_EQ(queue.size(), 1);
-  EXPECT_EQ(queue.first(), now);
+  ASSERT_EQ(queue->Songs().size(), 1);
+  EXPECT_EQ(queue->Songs().first(), now);
   EXPECT_EQ(start->State().remainingSeconds, 0);
   advance(1000);
   loop->PlaySteps();
@@ -294,20 +254,23 @@ struct HeldBackCase {
 class PlayLoopHeldBack : public PlayLoopTest, public ::testing::WithParamInterface<HeldBackCase> {};
 
 TEST_P(PlayLoopHeldBack, NothingStartsAndTheAutomaticChoiceIsNotAsked) {
-  pending = GetParam().pending;
-  scanMode = GetParam().scanMode;
-  if (scanMode) queue << song(QStringLiteral("A"), kAmplitude, 0.0);
+  const int pending = GetParam().pending;
+  const int scanMode = GetParam().scanMode;
+  // A pick waits for its scan while no scanner runs.
+  for (int i = 0; i < pending; ++i) pick({song(QStringLiteral("P%1").arg(i), kAmplitude, 0.0)});
+  LibraryScanMode.store(scanMode);
+  if (scanMode) admit({song(QStringLiteral("A"), kAmplitude, 0.0)});
   for (int i = 0; i < 3; ++i) {
     loop->PlaySteps();
     advance(1000);
   }
   EXPECT_FALSE(start->CurrentSong());
-  EXPECT_EQ(randomAsked, 0);
-  EXPECT_EQ(queue.size(), scanMode ? 1 : 0);
-  pending = 0;
-  scanMode = 0;
+  EXPECT_EQ(randomAsked(), 0);
+  EXPECT_EQ(queue->Songs().size(), scanMode ? 1 : 0);
+  if (pending) clearQueue();
+  LibraryScanMode.store(0);
   loop->PlaySteps();
-  EXPECT_EQ(randomAsked + (start->CurrentSong() ? 1 : 0), 1) << "starts once released";
+  EXPECT_EQ(randomAsked() + (start->CurrentSong() ? 1 : 0), 1) << "starts once released";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlayLoopHeldBack,
@@ -327,7 +290,7 @@ TEST_F(PlayLoopTest, VideoCountsItsPositionAndItsEndStartsTheNextSong) {
                                            QString(), QStringLiteral("Pop"), 3, 3);
   ASSERT_TRUE(video->IsVideo());
   TSongPtr next = song(QStringLiteral("B"), 0.0, kAmplitude);
-  queue << video << next;
+  admit({video, next});
   // The window's tick: the play steps run only while no video plays.
   auto tick = [this] {
     if (loop->CheckVideoState()) loop->PlaySteps();
@@ -362,14 +325,14 @@ TEST_F(PlayLoopTest, AGeneratedVideoCountsItsPositionAndItsEndStartsTheNextSong)
   VideoPlayer real;
   real.setUiMode(QStringLiteral("none"));
   videoPlayer = &real;
-  makeLoop();
+  makePlayer();
   setFade(true, 4, 4);
   Log::memory().clear();
   TSongPtr video = std::make_shared<TSong>(QStringLiteral("Clip"), QStringLiteral("Artist"), QString(), path,
                                            QString(), QString(), QString(), QStringLiteral("Pop"), 3, 3);
   ASSERT_TRUE(video->IsVideo());
   TSongPtr next = song(QStringLiteral("B"), 0.0, kAmplitude);
-  queue << video << next;
+  admit({video, next});
   auto tick = [this] {
     if (loop->CheckVideoState()) loop->PlaySteps();
   };
@@ -390,8 +353,7 @@ TEST_F(PlayLoopTest, AGeneratedVideoCountsItsPositionAndItsEndStartsTheNextSong)
   EXPECT_EQ(start->State().remainingSeconds, 0);
   tick();
   EXPECT_EQ(start->CurrentSong(), next);
-  loop.reset();
-  start.reset();
+  playback.reset();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "core/TSong.h"
 #include "playback/TMyQueue.h"
+#include "tests/playback/ScriptedHosts.h"
 
 namespace queuetest {
 

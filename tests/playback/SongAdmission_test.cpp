@@ -21,54 +21,27 @@
 #include "playback/AudioValues.h"
 #include "playback/PlayLoop.h"
 #include "playback/SongStart.h"
-#include "tests/playback/AudioEngineFixture.h"
-#include "tests/playback/PlayLoopWiring.h"
-#include "tests/playback/QueueFixture.h"
-#include "tests/support/ScriptedMediaPlayer.h"
+#include "tests/playback/PlayControlFixture.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
-
-using queuetest::QueueRig;
 
 const QStringList kOptions{OptionCaption::kShowQueueInformationWhenSelectingSongs,
                            OptionCaption::kAllowDuplicatesInQueue, OptionCaption::kEnableCreditMode,
                            OptionCaption::kFadeBetweenSongs};
 
-// Every shown text is marked, so an untranslated one shows.
-QString mark(const QString& text) { return QStringLiteral("<") + text + QStringLiteral(">"); }
+// Every shown text is marked by the fixture's translator, so an untranslated one shows.
+QString mark(const QString& text) { return QStringLiteral("<<") + text + QStringLiteral(">>"); }
 
-class SongAdmissionTest : public ::testing::Test, public QueueRig {
+class SongAdmissionTest : public PlayerTest {
  protected:
   void SetUp() override {
+    PlayerTest::SetUp();
     options = std::make_unique<TOptionListModel>(kOptions);
     options->TranslateRows([](const QString& text) { return text; });
-    durations.SetSorted(true);
-    SongStart::Hooks startHooks;
-    startHooks.translate = mark;
-    startHooks.showHint = [this](const QString& title, const QString& text, const QString& image, qint64 ms) {
-      queue->ShowHint(title, text, image, int(ms));
-    };
-    start = std::make_unique<SongStart>(usage, durations, nullptr, nullptr, nullptr, startHooks);
-    SongAdmission::Hooks hooks;
-    hooks.currentSong = [this] { return start->CurrentSong(); };
-    hooks.songLock = &start->SongLock();
-    hooks.resetCurrentSong = [this] { start->ResetCurrentSong(); };
-    hooks.stopCurrentSong = [this] { ++stops; };
-    hooks.stopRadio = [this] {
-      ++radioStops;
+    screen.duringStopRadio = [this] {
       if (duringPick) duringPick();
     };
-    hooks.queueSize = [this] { return queueSize; };
-    hooks.songDuration = [this](const TSongPtr& song) { return start->GetSongDuration(song); };
-    hooks.showMissingFileInfo = [this](const TSongPtr& song) { start->ShowMissingFileInfo(song); };
-    hooks.fileExists = [](const QString& path) { return QFileInfo(path).isFile(); };
-    // As the main window does: the general bubble goes to the queue.
-    hooks.showHint = [this](const QString& title, const QString& text, const QString& image, int ms) {
-      queue->ShowHint(title, text, image, ms);
-    };
-    hooks.translate = mark;
-    admission = std::make_unique<SongAdmission>(*queue, hooks);
   }
 
   // A song with a file of its own (the file exists unless told).
@@ -79,25 +52,14 @@ class SongAdmissionTest : public ::testing::Test, public QueueRig {
     return s;
   }
 
-  void admit(const QList<TSongPtr>& songs) {
-    queue->LockSongs();
-    for (const TSongPtr& s : songs) queue->AddSongToQueue(s, false, true);
-    queue->UnlockSongs();
-  }
-
   bool isPending(const TSongPtr& s) { return queue->PendingSongs().contains(s); }
 
-  ScopedSettings settings;
+  // The sounding song was stopped: the play loop's stop parks the karaoke window.
+  int stops() const { return screen.karaokeParks; }
+
   QTemporaryDir music;
   std::unique_ptr<TOptionListModel> options;
-  TStringListEx<QString> usage;
-  TStringListEx<QString> durations;
-  std::unique_ptr<SongStart> start;
-  std::unique_ptr<SongAdmission> admission;
   std::function<void()> duringPick;
-  int queueSize = 0;
-  int stops = 0;
-  int radioStops = 0;
 };
 
 enum class Pick { New, Queued, Playing, Streamed, Missing };
@@ -127,7 +89,7 @@ class SongAdmissionTable : public SongAdmissionTest, public ::testing::WithParam
 
 TEST_P(SongAdmissionTable, ChecksInOrderWithTheirHints) {
   const AdmissionCase& c = GetParam();
-  queueSize = c.queueSize;
+  screen.queueSize = c.queueSize;
   if (c.timeoutSetting)
     TPropertyStorage::WriteInteger(QStringLiteral("Queue"), QStringLiteral("Show queue information timeout"),
                                    c.timeoutSetting);
@@ -167,8 +129,8 @@ TEST_P(SongAdmissionTable, ChecksInOrderWithTheirHints) {
 
   EXPECT_EQ(isPending(chosen), c.admitted);
   EXPECT_EQ(queue->GetQueueCount(), countBefore + (c.admitted ? 1 : 0));
-  EXPECT_EQ(radioStops, 1) << "a pick leaves the radio";
-  EXPECT_EQ(stops, 0);
+  EXPECT_EQ(screen.radioStops, 1) << "a pick leaves the radio";
+  EXPECT_EQ(stops(), 0);
   EXPECT_FALSE(admission->PickInProgress());
   const bool refused = !c.admitted && c.pick != Pick::Missing;
   EXPECT_EQ(Log::memory().toText().contains(QStringLiteral("Not allowed to add song to queue!")), refused);
@@ -240,7 +202,7 @@ TEST_F(SongAdmissionTest, APickArrivingWhileOneIsHandledDoesNothing) {
   admission->QuivSongControlItemSelected(nullptr, first, true);
   EXPECT_TRUE(inProgressInside);
   EXPECT_EQ(queue->PendingSongs(), QList<TSongPtr>{first});
-  EXPECT_EQ(radioStops, 1) << "the nested pick did not even leave the radio";
+  EXPECT_EQ(screen.radioStops, 1) << "the nested pick did not even leave the radio";
 
   duringPick = nullptr;
   admission->QuivSongControlItemSelected(nullptr, nested, true);
@@ -262,7 +224,7 @@ TEST_F(SongAdmissionTest, AFailingPickIsLoggedAndTheNextOneIsTaken) {
 
 TEST_F(SongAdmissionTest, ANullSongDoesNothing) {
   admission->QuivSongControlItemSelected(nullptr, nullptr, true);
-  EXPECT_EQ(radioStops, 0);
+  EXPECT_EQ(screen.radioStops, 0);
   EXPECT_FALSE(admission->IsAllowedToAddSong(nullptr));
 }
 
@@ -278,12 +240,10 @@ struct CreditCase {
 
 void PrintTo(const CreditCase& c, std::ostream* out) { *out << c.name; }
 
-class SongAdmissionCredit : public AudioEngineTest,
-                            public QueueRig,
-                            public ::testing::WithParamInterface<CreditCase> {
+class SongAdmissionCredit : public PlayerTest, public ::testing::WithParamInterface<CreditCase> {
  protected:
   void SetUp() override {
-    AudioEngineTest::SetUp();
+    PlayerTest::SetUp();
     options = std::make_unique<TOptionListModel>(kOptions);
     options->TranslateRows([](const QString& text) { return text; });
     OptionFlags::setProperty(OptionCaption::kEnableCreditMode, true, true);
@@ -296,30 +256,8 @@ class SongAdmissionCredit : public AudioEngineTest,
     values.SetPosition(AudioValues::RandomPlayback, AudioValues::Maximum(AudioValues::RandomPlayback));
     values.SetEqualizerOn(false);
     values.SetNormalizerOn(false);
-    durations.SetSorted(true);
-    start = std::make_unique<SongStart>(usage, durations, engine.get(), &values, &player, SongStart::Hooks{});
-
-    PlayLoop::Hooks hooks;
-    WireLoopToSongStart(hooks, *start, *engine, values);
-    hooks.lockQueue = [this] { queue->LockSongs(); };
-    hooks.unlockQueue = [this] { queue->UnlockSongs(); };
-    hooks.queueCount = [this] { return queue->GetQueueCount(); };
-    hooks.queuedSong = [this](int index) { return queue->GetQueuedSong(index); };
-    hooks.takeFront = [this] { return queue->RemoveSongFromQueue(); };
-    hooks.checkShortcutPassword = [this] {
-      ++prompts;
-      return false;
-    };
-    loop = std::make_unique<PlayLoop>(start->State(), hooks);
-
-    SongAdmission::Hooks admissionHooks;
-    admissionHooks.currentSong = [this] { return start->CurrentSong(); };
-    admissionHooks.songLock = &start->SongLock();
-    admissionHooks.resetCurrentSong = [this] { start->ResetCurrentSong(); };
-    admissionHooks.stopCurrentSong = [this] { loop->StopCurrentSong(); };
-    admissionHooks.songDuration = [this](const TSongPtr& song) { return start->GetSongDuration(song); };
-    admissionHooks.fileExists = [](const QString& path) { return QFileInfo(path).isFile(); };
-    admission = std::make_unique<SongAdmission>(*queue, admissionHooks);
+    // Any password prompt is refused and counted.
+    screen.passwordsGranted = 0;
     queue->CreditMode = true;
   }
 
@@ -336,14 +274,6 @@ class SongAdmissionCredit : public AudioEngineTest,
   int heardMs() const { return static_cast<int>(heard.size() / 2 * 1000 / kRate); }
 
   std::unique_ptr<TOptionListModel> options;
-  AudioValues values;
-  ScriptedMediaPlayer player;
-  TStringListEx<QString> usage;
-  TStringListEx<QString> durations;
-  std::unique_ptr<SongStart> start;
-  std::unique_ptr<PlayLoop> loop;
-  std::unique_ptr<SongAdmission> admission;
-  int prompts = 0;
 };
 
 TEST_P(SongAdmissionCredit, APaidPickCutsThePlayersSong) {
@@ -366,7 +296,7 @@ TEST_P(SongAdmissionCredit, APaidPickCutsThePlayersSong) {
   const int pickMs = heardMs();
 
   admission->QuivSongControlItemSelected(nullptr, guests, true);
-  EXPECT_EQ(prompts, 0) << "no password prompt stands before a paying guest";
+  EXPECT_EQ(screen.prompts, 0) << "no password prompt stands before a paying guest";
   EXPECT_EQ(start->CurrentSong() == nullptr, c.cut);
   advance(1000);
   keep();

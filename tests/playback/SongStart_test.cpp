@@ -14,42 +14,28 @@
 #include "core/TOptionListModel.h"
 #include "platform/log/Log.h"
 #include "playback/AudioValues.h"
-#include "tests/playback/AudioEngineFixture.h"
-#include "tests/playback/QueueFixture.h"
+#include "tests/playback/PlayerFixture.h"
 #include "tests/support/AudioFixtures.h"
-#include "tests/support/ScriptedMediaPlayer.h"
 
 namespace {
 
-class SongStartTest : public AudioEngineTest {
+class SongStartTest : public PlayerTest {
  protected:
   void SetUp() override {
-    AudioEngineTest::SetUp();
+    PlayerTest::SetUp();
     options = std::make_unique<TOptionListModel>(
         QStringList{OptionCaption::kFadeBetweenSongs, OptionCaption::kShowFullScreenVideoOnSecondaryMonitor,
                     OptionCaption::kShowVideoControls, OptionCaption::kShowCoverImages});
     options->TranslateRows([](const QString& text) { return text; });
     OptionFlags::setProperty(OptionCaption::kFadeBetweenSongs, true, true);
-    durations.SetSorted(true);
-    AudioEngineHost host;
-    host.showHint = [this](const QString& title, const QString& text) { hints << title + ": " + text; };
-    engine->SetHost(host);
-    SongStart::Hooks hooks;
-    hooks.broadcastNowPlaying = [this] { ++broadcasts; };
-    hooks.setInfo = [this](const QString& text) { info = text; };
-    hooks.showMessage = [this](const QString& text, const QString&, int) { messages << text; };
-    hooks.showHint = [this](const QString& title, const QString& text, const QString&, qint64) {
-      hints << title + ": " + text;
-    };
-    hooks.showVideoPanel = [this] { videoPanelShown = true; };
-    hooks.playVideoOnSecondMonitor = [this](const QString&, int, bool) { return secondMonitorUsed = true; };
-    hooks.playStreamed = [](const TSongPtr&) { return SongStart::Hooks::Streamed{true, false}; };
-    hooks.playKaraoke = [this](const TSongPtr& song, const TEqualizerValues& eq, int fadeMs) {
-      karaokeStarted = song->GetCdgFile();
-      return engine->PlayKaraokeSong(song->GetFileName(), eq, fadeMs);
-    };
-    start = std::make_unique<SongStart>(usage, durations, engine.get(), &values, &player, hooks);
-    SecondsLeft = -12345;
+    start->SetRemainingTime(-12345);
+  }
+
+  // The bubbles shown so far, as "title: text".
+  QStringList hints() const {
+    QStringList shown;
+    for (const FakePlayerWindow::Hint& hint : screen.hints) shown << hint.title + ": " + hint.text;
+    return shown;
   }
 
   void setOverlap(int seconds) { values.SetPosition(AudioValues::Overlap, -seconds); }
@@ -68,22 +54,10 @@ class SongStartTest : public AudioEngineTest {
 
   QString countOf(const TSongPtr& song) {
     const int index = start->Counts().IndexOf(song->GetFileName());
-    return index < 0 ? QString() : usage.Objects(index);
+    return index < 0 ? QString() : playback->UsageList().Objects(index);
   }
 
   std::unique_ptr<TOptionListModel> options;
-  AudioValues values;
-  ScriptedMediaPlayer player;
-  TStringListEx<QString> usage;
-  TStringListEx<QString> durations;
-  std::unique_ptr<SongStart> start;
-  QStringList hints;
-  QStringList messages;
-  QString info;
-  int broadcasts = 0;
-  bool videoPanelShown = false;
-  bool secondMonitorUsed = false;
-  QString karaokeStarted;
 };
 
 struct PlaysCase {
@@ -109,7 +83,7 @@ TEST_P(SongStartPlays, CountsHistoryAndPlayedList) {
   EXPECT_EQ(start->PlayedList().size(), c.plays);
   EXPECT_EQ(start->CurrentSong(), song);
   EXPECT_EQ(start->State().currentIsRandom, c.random);
-  EXPECT_EQ(info, QStringLiteral("Artist - Song"));
+  EXPECT_EQ(screen.info, QStringLiteral("Artist - Song"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SongStartPlays,
@@ -164,10 +138,10 @@ TEST_P(SongStartCountdown, FollowsLengthAndOverlap) {
   }
   if (c.kind == Kind::Karaoke) writeFileBytes(song->GetCdgFile(), QByteArray(24 * 10, '\0'));
   start->handleNormalSong(song);
-  EXPECT_EQ(karaokeStarted, c.kind == Kind::Karaoke ? song->GetCdgFile() : QString());
+  EXPECT_EQ(screen.karaokeShown, c.kind == Kind::Karaoke ? song->GetCdgFile() : QString());
   EXPECT_EQ(start->State().remainingSeconds, c.expected);
   EXPECT_EQ(start->State().currentDuration, c.expected);
-  EXPECT_EQ(SecondsLeft, c.expected);
+  EXPECT_EQ(start->SecondsLeft(), c.expected);
   EXPECT_TRUE(start->State().songPlaying);
   EXPECT_EQ(countOf(song), QStringLiteral("00001"));
 }
@@ -187,16 +161,18 @@ TEST_F(SongStartTest, UnplayableFileStartsNothingAndCountsNothing) {
       std::make_shared<TSong>("Broken", "Artist", "Album", path, "Rock", "2001", "1", "Pop", 200, 3);
   start->handleNormalSong(song);
   EXPECT_EQ(start->State().remainingSeconds, 0);
-  EXPECT_EQ(SecondsLeft, -12345) << "nothing published";
+  EXPECT_EQ(start->SecondsLeft(), -12345) << "nothing published";
   EXPECT_EQ(countOf(song), QString());
   EXPECT_TRUE(start->HistoryList().isEmpty());
-  EXPECT_TRUE(hints.contains(QStringLiteral("Error: Can't play the file <") + path + ">!"))
-      << hints.join('\n').toStdString();
+  EXPECT_TRUE(hints().contains(marked(QStringLiteral("Error")) + ": " + marked(QStringLiteral("Can't play the file")) +
+                               " <" + path + ">!"))
+      << hints().join('\n').toStdString();
 }
 
 TEST_F(SongStartTest, CountStopsAtFiveDigits) {
   setOverlap(0);
   TSongPtr song = audioSong(QStringLiteral("Favourite"), 1);
+  TStringListEx<QString>& usage = playback->UsageList();
   usage.AddObject(QStringLiteral("/other/a.mp3"), QStringLiteral("00003"));
   usage.AddObject(song->GetFileName(), QStringLiteral("99999"));
   start->handleNormalSong(song);
@@ -212,8 +188,8 @@ TEST_F(SongStartTest, VideoWithSecondMonitorOptionDisabledPlaysOnMainPlayer) {
       std::make_shared<TSong>("Clip", "Artist", "Album", path, "Rock", "2001", "1", "Pop", 42, 3);
   Log::memory().clear();
   start->handleNormalSong(video);
-  EXPECT_FALSE(secondMonitorUsed);
-  EXPECT_TRUE(videoPanelShown);
+  EXPECT_FALSE(screen.secondMonitorUsed);
+  EXPECT_TRUE(screen.videoPanelShown);
   EXPECT_EQ(player.URL(), path);
   EXPECT_TRUE(player.calls.contains(QStringLiteral("URL=") + path));
   EXPECT_TRUE(Log::memory().toText().contains(QStringLiteral("Playing video <%1> duration <42>").arg(path)));
@@ -235,7 +211,7 @@ TEST_F(SongStartTest, DurationIsMeasuredOnceThenCached) {
   TSongPtr second = audioSong(QStringLiteral("Other"), 1);
   second->SetFileName(first->GetFileName());
   EXPECT_EQ(start->GetSongDuration(second), 7);
-  EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+  EXPECT_TRUE(screen.messages.isEmpty()) << screen.messages.join('\n').toStdString();
 }
 
 TEST_F(SongStartTest, DurationOfATextFileShowsTheErrorBox) {
@@ -243,25 +219,34 @@ TEST_F(SongStartTest, DurationOfATextFileShowsTheErrorBox) {
   writeFileBytes(path, "just text");
   TSongPtr song = std::make_shared<TSong>("Notes", "Artist", "Album", path, "Rock", "2001", "1", "Pop", 0, 3);
   EXPECT_EQ(start->GetSongDuration(song), 0);
+  const QStringList& messages = screen.messages;
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(
       messages.at(0).startsWith(QStringLiteral("Error getting song length : Unable to get length of song <") +
                                 path + QStringLiteral(">! (Error code: ")))
       << messages.at(0).toStdString();
-  EXPECT_EQ(durations.Count(), 0);
+  EXPECT_EQ(playback->DurationList().Count(), 0);
   EXPECT_EQ(song->GetDuration(), 0);
 }
+
+// Every audio file lasts 120000 seconds, and each measuring is counted.
+class EndlessLengths : public SongLengthSource {
+ public:
+  int VideoLength(const QString&) override { return 0; }
+  int SongLength(const QString&) override {
+    ++opens;
+    return 120000;
+  }
+  void LengthError(const QString&) override {}
+  int opens = 0;
+};
 
 TEST(SongDurations, LongLengthIsCachedAtFiveDigitsAndOpensOnce) {
   TStringListEx<QString> cache;
   cache.SetSorted(true);
-  int opens = 0;
-  SongDurations durations(cache, {{},
-                                  [&opens](const QString&) {
-                                    ++opens;
-                                    return 120000;
-                                  },
-                                  {}});
+  EndlessLengths lengths;
+  int& opens = lengths.opens;
+  SongDurations durations(cache, lengths);
   auto song = queuetest::makeSong(QStringLiteral("Endless"), 0);
   auto twin = queuetest::makeSong(QStringLiteral("Endless"), 0);
   EXPECT_EQ(durations.GetSongDuration(song), 120000);
@@ -274,7 +259,9 @@ TEST(SongDurations, LongLengthIsCachedAtFiveDigitsAndOpensOnce) {
 TEST_F(SongStartTest, MissingFileHintStays) {
   TSongPtr song = queuetest::makeSong(QStringLiteral("Gone"));
   start->ShowMissingFileInfo(song);
-  EXPECT_EQ(hints, QStringList{QStringLiteral("Error occured!: Song not found! Path: /music/Gone.mp3")});
+  EXPECT_EQ(hints(), QStringList{marked(QStringLiteral("Error occured!")) + ": " +
+                                 marked(QStringLiteral("Song not found! Path:")) + " /music/Gone.mp3"});
+  EXPECT_EQ(screen.hints.last().ms, QueueHint::kLastingMs) << "it stays until another replaces it";
 }
 
 // A song outside every root, played, left in the history, cleared from the queue and replayed

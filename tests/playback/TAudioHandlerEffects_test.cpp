@@ -106,11 +106,11 @@ TEST_F(Effects, NormaliserBringsAQuietSongToTheTarget) {
     bool scanned;
   };
   const NormaliserCase cases[] = {{true, 0.85, true}, {false, 0.1, false}};
+  ScriptedEngineHost host;
   for (const NormaliserCase& c : cases) {
     SCOPED_TRACE(c.normalizerOn);
     const QString path = writeSong(c.normalizerOn ? "on.wav" : "off.wav", 3.0, 0.1, 0.1);
     auto song = std::make_shared<TSong>("t", "a", "b", path, "", "", "", "c", 0, 0);
-    AudioEngineHost host;
     host.currentSong = [song] { return song; };
     host.isNormalizerOn = [&c] { return c.normalizerOn; };
     engine->SetHost(host);
@@ -127,7 +127,7 @@ TEST_F(Effects, NormaliserBringsAQuietSongToTheTarget) {
 TEST_F(Effects, NormaliserIsNeverAttachedTwice) {
   const QString path = writeSong("quiet.wav", 5.0, 0.1, 0.1);
   auto song = std::make_shared<TSong>("t", "a", "b", path, "", "", "", "c", 0, 0);
-  AudioEngineHost host;
+  ScriptedEngineHost host;
   host.currentSong = [song] { return song; };
   engine->SetHost(host);
   engine->PlaySong(path, kFlat, 0);
@@ -144,7 +144,7 @@ TEST_F(Effects, NormaliserIsNeverAttachedTwice) {
 TEST_F(Effects, EqualiserSwitchedOffPlaysPlainAtTheLastVolume) {
   engine->SetEQParam(11, 50);
   bool equalizerOn = false;
-  AudioEngineHost host;
+  ScriptedEngineHost host;
   host.isEqualizerOn = [&equalizerOn] { return equalizerOn; };
   engine->SetHost(host);
   TEqualizerValues boosted = kFlat;

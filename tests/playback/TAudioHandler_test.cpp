@@ -142,7 +142,7 @@ TEST_F(MainChannel, PauseHoldsThePositionAndResumeGoesOn) {
 
 TEST_F(MainChannel, FileThatCannotBeOpenedShowsTheErrorHint) {
   QString title, text;
-  AudioEngineHost host;
+  ScriptedEngineHost host;
   host.translate = [](const QString& fixed) { return "[" + fixed + "]"; };
   host.showHint = [&](const QString& hintTitle, const QString& hintText) {
     title = hintTitle;

@@ -59,9 +59,11 @@ class QueueCanvas : public QueueRig {
     queue->SetPicture(TSkinPiece::Down, solid(8, 8, kBand));
     queue->SetBackgroundColor(255, kListBrush.red(), kListBrush.green(), kListBrush.blue());
     queue->SetBackgroundImage(solid(2000, 2000, kPicture));
-    QueueHooks hooks;
-    hooks.currentSong = [this] { return current; };
-    queue->SetHooks(hooks);
+    host.currentSong = [this] { return current; };
+    queue->SetHost(host);
+  }
+  ~QueueCanvas() override {
+    if (queue) queue->SetHost(IdleQueueHost::Instance());
   }
 
   // The first window paint; then whatever it left for the event loop.
@@ -90,6 +92,7 @@ class QueueCanvas : public QueueRig {
 
   ScopedDataDir data;
   TSongPtr current = makeSong(QStringLiteral("playing"));
+  ScriptedQueueHost host;
 };
 
 class QueuePainting : public ::testing::Test, public QueueCanvas {};

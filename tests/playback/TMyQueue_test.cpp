@@ -283,7 +283,7 @@ TEST_F(Queue, ClearQueueReleasesRootlessSongsWithoutFreeingHeldOnes) {
   TSongPtr current = makeSong("playing", 100, QStringLiteral("0"), QStringLiteral("/elsewhere"));
   int forgotten = 0;
   int dropped = 0;
-  QueueHooks hooks;
+  ScriptedQueueHost hooks;
   hooks.songLock = &songLock;
   hooks.currentSong = [&] { return current; };
   hooks.forgetCurrentSong = [&] {
@@ -291,7 +291,7 @@ TEST_F(Queue, ClearQueueReleasesRootlessSongsWithoutFreeingHeldOnes) {
     current.reset();
   };
   hooks.dropCovers = [&](const TSongPtr&) { ++dropped; };
-  queue->SetHooks(hooks);
+  queue->SetHost(hooks);
 
   std::weak_ptr<TSong> onlyQueued;
   TSongPtr history;  // the history still holds this one
@@ -320,6 +320,7 @@ TEST_F(Queue, ClearQueueReleasesRootlessSongsWithoutFreeingHeldOnes) {
   EXPECT_TRUE(onlyQueued.expired()) << "nothing else held it: it is freed, not leaked";
   EXPECT_EQ(history->GetTitle(), QStringLiteral("kept"));
   EXPECT_TRUE(skipMenu.actions().isEmpty());
+  queue->SetHost(IdleQueueHost::Instance());
 }
 
 }  // namespace

@@ -26,7 +26,6 @@ class Scanner : public AudioEngineTest, public QueueRig {
  protected:
   void SetUp() override {
     AudioEngineTest::SetUp();
-    AudioEngineHost host;
     host.isNormalizerOn = [this] { return values.IsNormalizerOn(); };
     host.isEqualizerOn = [this] { return values.IsEqualizerOn(); };
     engine->SetHost(host);
@@ -35,6 +34,7 @@ class Scanner : public AudioEngineTest, public QueueRig {
 
   void TearDown() override {
     queue.reset();  // joins the scanner before the engine goes
+    engine->SetHost(DefaultAudioEngineHost::Instance());
     ApplicationClosing.store(false);
     AudioEngineTest::TearDown();
   }
@@ -60,6 +60,7 @@ class Scanner : public AudioEngineTest, public QueueRig {
   }
 
   AudioValues values;
+  ScriptedEngineHost host;
   std::atomic<bool> mainWindowExists{true};
 };
 

@@ -1,0 +1,40 @@
+#pragma once
+// The product's playback assembly for the benchmarks: the real Player around the tests' stand-ins
+// for the window and the library, a master queue that is never shown, and the sound values. The
+// engine is the caller's (the "No sound" device).
+
+#include <QWidget>
+
+#include "playback/AudioValues.h"
+#include "playback/Player.h"
+#include "playback/TMyQueue.h"
+#include "tests/playback/FakeChoiceLibrary.h"
+#include "tests/playback/FakePlayerWindow.h"
+
+class BenchPlayer {
+ public:
+  BenchPlayer(TAudioHandler& engine, ChoiceLibrary& library, PlayerSeams seams = {})
+      : queue(&host), player(window, library, queue, engine, values, nullptr, std::move(seams)) {
+    // The queue's paint tick would run between the timed calls: the benchmarks step nothing visible.
+    queue.PaintTimer().stop();
+  }
+
+  // Puts songs straight into the queue, as the paint tick does once their peaks are known.
+  void admit(const QList<TSongPtr>& songs) {
+    queue.LockSongs();
+    for (const TSongPtr& song : songs) queue.AddSongToQueue(song, false, true);
+    queue.UnlockSongs();
+  }
+
+  void clearQueue() {
+    queue.LockSongs();
+    queue.ClearQueue();
+    queue.UnlockSongs();
+  }
+
+  FakePlayerWindow window;
+  AudioValues values;
+  QWidget host;
+  TMyQueue queue;
+  Player player;
+};

@@ -1,0 +1,198 @@
+#include "mainwindow/MainFormPlayerWindow.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSlider>
+#include <QTimer>
+#include <algorithm>
+#include <climits>
+
+#include "controls/TQuivSongControl.h"
+#include "core/OptionCaptions.h"
+#include "core/OptionFlags.h"
+#include "core/ShowMessageDialog.h"
+#include "core/TQuivFactory.h"
+#include "mainwindow/MainFormConstants.h"
+#include "mainwindow/MainLibrary.h"
+#include "mainwindow/TCoverForm.h"
+#include "mainwindow/TCoverPlayingForm.h"
+#include "mainwindow/TMainForm.h"
+#include "mainwindow/TSpectrumForm.h"
+#include "platform/log/Log.h"
+#include "platform/video/MediaPlayerControl.h"
+#include "platform/video/VideoPlayer.h"
+#include "playback/TAudioHandler.h"
+#include "playback/TKaraokeForm.h"
+#include "settings/TSettingsForm.h"
+#include "ui_TMainForm.h"
+
+namespace {
+
+bool onAndEnabled(const QString& key) {
+  return OptionFlags::isPropertyOn(key) && OptionFlags::isPropertyEnabled(key);
+}
+
+void park(QWidget* window) { window->move(kParkedLeft, window->y()); }
+
+int sliderValue(qint64 bytes) { return int(std::clamp<qint64>(bytes, INT_MIN, INT_MAX)); }
+
+}  // namespace
+
+// --- Texts ----------------------------------------------------------------------------------------
+
+void MainFormPlayerWindow::SetInfo(const QString& text) { form_.SetInfo(text); }
+
+void MainFormPlayerWindow::ShowQueueHint(const QString& title, const QString& text, const QString& image,
+                                         qint64 ms) {
+  form_.ShowQueueHint(title, text, image, ms);
+}
+
+void MainFormPlayerWindow::ShowMessage(const QString& text, const QString& caption, int flags) {
+  ShowMessageDialog(text, caption, flags);
+}
+
+void MainFormPlayerWindow::SetPauseCaption(const QString& caption) { form_.ui_->PauseAction->setText(caption); }
+
+// --- The song-position slider -----------------------------------------------------------------------
+
+qint64 MainFormPlayerWindow::SliderPosition() { return form_.ui_->songPositionSlider->value(); }
+
+void MainFormPlayerWindow::SetSliderPosition(qint64 position) {
+  form_.ui_->songPositionSlider->setValue(sliderValue(position));
+}
+
+void MainFormPlayerWindow::SetSliderMaximum(qint64 maximum) {
+  form_.ui_->songPositionSlider->setMaximum(sliderValue(maximum));
+}
+
+// --- Video ------------------------------------------------------------------------------------------
+
+void MainFormPlayerWindow::ShowVideoPanel() { form_.ui_->VideoPanel->show(); }
+
+void MainFormPlayerWindow::HideVideoPanel() { form_.ui_->VideoPanel->hide(); }
+
+// Filled when the skin's full-screen video button gets its states.
+void MainFormPlayerWindow::UpdateFullScreenVideoButton() {}
+
+// A video on the second monitor: its window shows the player instead of the spectrum, and the
+// cover windows that would sit on that monitor make room.
+bool MainFormPlayerWindow::PlayVideoOnSecondMonitor(const QString& path, int volume, bool showControls) {
+  TSpectrumForm* form = GetFactory()->GetSpectrumForm();
+  if (form->isHidden()) {
+    form->show();
+    form_.CheckLibraryFocus();
+  }
+  form->ShowSpectrumPanel(false);
+  if (onAndEnabled(OptionCaption::kShowCoverImagesOnSecondaryMonitor)) park(GetFactory()->GetCoverForm());
+  // The playing cover's saved place arrives with the cover windows; until then it is parked.
+  park(GetFactory()->GetCoverPlayingForm());
+
+  MediaPlayerControl* player = form->Player();
+  if (!player) {
+    Log::error(QStringLiteral("Secondary video: the second-monitor window has no player for <") + path +
+               QStringLiteral(">"));
+    return false;
+  }
+  player->settings().setVolume(volume);
+  if (auto* video = dynamic_cast<VideoPlayer*>(player))
+    video->setAudioDevice(GetFactory()->GetAudioHandler()->GetPlaybackDevice());
+  player->setURL(path);
+  if (player->isHidden()) {
+    player->show();
+    player->setStretchToFit(true);
+  }
+  player->setUiMode(showControls ? QStringLiteral("full") : QStringLiteral("none"));
+  player->setEnableContextMenu(showControls);
+  return player->openState() == MediaPlayerControl::kMediaOpen;
+}
+
+void MainFormPlayerWindow::SecondMonitorToSpectrum() {
+  TSpectrumForm* form = GetFactory()->GetSpectrumForm();
+  if (MediaPlayerControl* player = form->Player()) player->hide();
+  form->ShowSpectrumPanel(true);
+}
+
+void MainFormPlayerWindow::SetSecondMonitorVolume(int volume) {
+  if (MediaPlayerControl* second = GetFactory()->GetSpectrumForm()->Player())
+    second->settings().setVolume(volume);
+}
+
+// --- Karaoke, covers and lists --------------------------------------------------------------------
+
+// The karaoke window covers the main window's monitor, or the second one when the option says so.
+void MainFormPlayerWindow::ShowKaraokeWindow(const TSongPtr& song) {
+  TKaraokeForm* karaoke = GetFactory()->GetKaraokeForm();
+  if (!karaoke->OpenCdgFile(song->GetCdgFile()))
+    Log::error(QStringLiteral("Karaoke: unable to open <") + song->GetCdgFile() + QStringLiteral(">"));
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  QScreen* monitor = form_.screen();
+  const int second = form_.secondaryMonitor;
+  if (onAndEnabled(OptionCaption::kShowKaraokeWindowOnSecondaryMonitor) && second >= 0 &&
+      second < screens.size())
+    monitor = screens.at(second);
+  if (!monitor) return;
+  const QRect area = monitor->geometry();
+  karaoke->InitCdgScreen(area.width(), area.height() - 20);
+  karaoke->setGeometry(area);
+  if (karaoke->isHidden()) karaoke->show();
+}
+
+void MainFormPlayerWindow::ParkKaraoke() {
+  TKaraokeForm* karaoke = GetFactory()->GetKaraokeForm();
+  if (karaoke->x() != kParkedLeft) park(karaoke);
+}
+
+void MainFormPlayerWindow::ParkCoverWindow() { park(GetFactory()->GetCoverPlayingForm()); }
+
+// Filled when the now-playing cover window shows songs.
+void MainFormPlayerWindow::DisplayCover(const TSongPtr& /*song*/, int /*mode*/) {}
+
+void MainFormPlayerWindow::RefreshSongList() { form_.ui_->QuivSongControl->Repaint(); }
+
+// The cover cache keeps the queue's covers with the rest until the library is emptied; filled when
+// the cover windows manage the cache's sizes.
+void MainFormPlayerWindow::DropQueueCovers(const TSongPtr& /*song*/) {}
+
+// --- The window's state ------------------------------------------------------------------------------
+
+bool MainFormPlayerWindow::RadioPanelVisible() { return form_.ui_->radioPanel->isVisible(); }
+
+bool MainFormPlayerWindow::ImportReady() { return form_.library_->State().Value() == 2; }
+
+// Filled when the access passwords arrive; until then every command is allowed.
+bool MainFormPlayerWindow::CheckShortcutPassword() { return true; }
+
+bool MainFormPlayerWindow::SecondTimerEnabled() { return form_.secondTimer_->isActive(); }
+
+void MainFormPlayerWindow::ProcessEvents() { QCoreApplication::processEvents(); }
+
+int MainFormPlayerWindow::QueueSize() { return GetFactory()->GetSettingsForm()->QueueSize(); }
+
+// --- Parts that arrive later --------------------------------------------------------------------------
+
+// Filled when the remote control server arrives.
+void MainFormPlayerWindow::BroadcastNowPlaying() {}
+
+// Filled when internet radio arrives.
+void MainFormPlayerWindow::StopRadio(bool /*hidePanel*/) {}
+
+// Filled when internet radio arrives.
+bool MainFormPlayerWindow::IsRadioPlaying() { return false; }
+
+// Filled when the streaming service arrives; until then a streamed song does not start.
+PlayerWindow::StreamedStart MainFormPlayerWindow::PlayStreamed(const TSongPtr& song) {
+  Log::error(QStringLiteral("No streaming service for <") + song->GetFileName() + ">");
+  return {};
+}
+
+// Filled when the streaming service arrives.
+void MainFormPlayerWindow::InsertSong(const TSongPtr& /*song*/) {}
+
+// Filled when the credit keys' queue commands arrive.
+void MainFormPlayerWindow::PlayPreviousSong() {
+  Log::message(QStringLiteral("playPreviousSongClick: not available"));
+}
+
+// Filled when the credit keys' queue commands arrive.
+void MainFormPlayerWindow::PlayNow() { Log::message(QStringLiteral("PlayNowClick: not available")); }

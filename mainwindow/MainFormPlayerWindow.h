@@ -1,0 +1,54 @@
+#pragma once
+// The main window as the playback sees it: its info text, the queue's bubble, the song-position
+// slider, the pause caption, the video panel, the karaoke, cover and second-monitor windows and
+// the window's state. Owned by the window, made before the playback that uses it.
+
+#include "playback/PlayerWindow.h"
+
+class TMainForm;
+
+class MainFormPlayerWindow : public PlayerWindow {
+ public:
+  explicit MainFormPlayerWindow(TMainForm& form) : form_(form) {}
+
+  void SetInfo(const QString& text) override;
+  void ShowQueueHint(const QString& title, const QString& text, const QString& image, qint64 ms) override;
+  void ShowMessage(const QString& text, const QString& caption, int flags) override;
+  void SetPauseCaption(const QString& caption) override;
+
+  qint64 SliderPosition() override;
+  void SetSliderPosition(qint64 position) override;
+  void SetSliderMaximum(qint64 maximum) override;
+
+  void ShowVideoPanel() override;
+  void HideVideoPanel() override;
+  void UpdateFullScreenVideoButton() override;
+  bool PlayVideoOnSecondMonitor(const QString& path, int volume, bool showControls) override;
+  void SecondMonitorToSpectrum() override;
+  void SetSecondMonitorVolume(int volume) override;
+
+  void ShowKaraokeWindow(const TSongPtr& song) override;
+  void ParkKaraoke() override;
+  void ParkCoverWindow() override;
+  void DisplayCover(const TSongPtr& song, int mode) override;
+  void RefreshSongList() override;
+  void DropQueueCovers(const TSongPtr& song) override;
+
+  bool RadioPanelVisible() override;
+  bool ImportReady() override;
+  bool CheckShortcutPassword() override;
+  bool SecondTimerEnabled() override;
+  void ProcessEvents() override;
+  int QueueSize() override;
+
+  void BroadcastNowPlaying() override;
+  void StopRadio(bool hidePanel) override;
+  bool IsRadioPlaying() override;
+  StreamedStart PlayStreamed(const TSongPtr& song) override;
+  void InsertSong(const TSongPtr& song) override;
+  void PlayPreviousSong() override;
+  void PlayNow() override;
+
+ private:
+  TMainForm& form_;
+};

@@ -1,0 +1,70 @@
+#include "playback/Player.h"
+
+#include "core/Translator.h"
+#include "playback/AudioValues.h"
+#include "playback/DefaultAudioEngineHost.h"
+#include "playback/IdleQueueHost.h"
+#include "playback/PlayerWindow.h"
+#include "playback/TAudioHandler.h"
+#include "playback/TMyQueue.h"
+
+namespace {
+
+// An empty seam is answered by the real one, so no part ever finds it unset.
+PlayerSeams completed(PlayerSeams seams) {
+  const PlayerSeams real;
+  if (!seams.fileExists) seams.fileExists = real.fileExists;
+  if (!seams.nowMs) seams.nowMs = real.nowMs;
+  return seams;
+}
+
+}  // namespace
+
+Player::Player(PlayerWindow& window, ChoiceLibrary& library, TMyQueue& queue, TAudioHandler& engine,
+               AudioValues& values, MediaPlayerControl* mainPlayer, PlayerSeams seams)
+    : window_(window),
+      queue_(queue),
+      engine_(engine),
+      values_(values),
+      seams_(completed(std::move(seams))),
+      start_(usageList_, durationList_, &engine, &values, mainPlayer, window),
+      loop_(start_, queue, engine, values, chooser_, window, seams_),
+      admission_(queue, start_, loop_, window, seams_),
+      chooser_(usageList_, start_, queue, admission_, library, window, seams_),
+      control_(start_, loop_, queue, engine, values, window) {
+  durationList_.SetSorted(true);
+  durationList_.SetDuplicates(TDuplicates::dupIgnore);
+  queue_.SetHost(*this);
+  engine_.SetHost(*this);
+}
+
+Player::~Player() {
+  queue_.SetHost(IdleQueueHost::Instance());
+  ReleaseEngine();
+}
+
+void Player::ReleaseEngine() {
+  if (!engineHeld_) return;
+  engineHeld_ = false;
+  engine_.SetHost(DefaultAudioEngineHost::Instance());
+}
+
+void Player::UsageListRead() { start_.Counts().ListRead(); }
+
+void Player::DropCovers(const TSongPtr& song) { window_.DropQueueCovers(song); }
+
+bool Player::IsEqualizerOn() { return values_.IsEqualizerOn(); }
+
+bool Player::IsNormalizerOn() { return values_.IsNormalizerOn(); }
+
+void Player::ShowHint(const QString& title, const QString& text) {
+  window_.ShowQueueHint(title, text, QStringLiteral("0"), TAudioHandler::kHintMs);
+}
+
+QString Player::Translate(const QString& text) { return ::Translate(text); }
+
+// Filled when the streaming service arrives.
+void Player::StopStreamedPlayback() {}
+
+// Filled when the visualisations arrive.
+void Player::SetVisualisationChannel(AudioHandle /*channel*/) {}

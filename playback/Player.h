@@ -1,0 +1,94 @@
+#pragma once
+// The playback assembled: the song start (with the play state, the history, the played list, the
+// play counts and the durations), the play loop, the song admission, the automatic choice and the
+// play control, wired to each other here and nowhere else. It holds the main queue, the audio
+// engine, the settings' sound values and the main video player it is given, owns the play-count
+// and duration lists, and serves the queue and the engine as their host. The window reaches it
+// through its parts; it reaches the window through PlayerWindow and the library through
+// ChoiceLibrary, so tests build the very same wiring around fakes.
+
+#include <QString>
+
+#include "core/TSong.h"
+#include "core/TStringListEx.h"
+#include "playback/AudioEngineHost.h"
+#include "playback/AutoChoice.h"
+#include "playback/PlayControl.h"
+#include "playback/PlayLoop.h"
+#include "playback/PlayerSeams.h"
+#include "playback/QueueHost.h"
+#include "playback/SongAdmission.h"
+#include "playback/SongStart.h"
+
+class AudioValues;
+class ChoiceLibrary;
+class MediaPlayerControl;
+class PlayerWindow;
+class TAudioHandler;
+class TMyQueue;
+
+class Player : private QueueHost, private AudioEngineHost {
+ public:
+  using List = TStringListEx<QString>;
+
+  // Nothing given is owned; all outlive the player except mainPlayer (see ForgetMainPlayer). The
+  // player becomes the host of the queue and the engine until it is destroyed.
+  Player(PlayerWindow& window, ChoiceLibrary& library, TMyQueue& queue, TAudioHandler& engine,
+         AudioValues& values, MediaPlayerControl* mainPlayer, PlayerSeams seams = {});
+  ~Player() override;
+  Player(const Player&) = delete;
+  Player& operator=(const Player&) = delete;
+
+  SongStart& Start() { return start_; }
+  PlayLoop& Loop() { return loop_; }
+  SongAdmission& Admission() { return admission_; }
+  AutoChoice& Chooser() { return chooser_; }
+  PlayControl& Control() { return control_; }
+  TMyQueue& Queue() { return queue_; }
+  AudioValues& Values() { return values_; }
+  TAudioHandler& Engine() { return engine_; }
+
+  // Song path -> five-digit play count, ascending by count.
+  List& UsageList() { return usageList_; }
+  // Song path -> five-digit seconds, sorted by path, duplicates ignored.
+  List& DurationList() { return durationList_; }
+  // The play-count file was read into UsageList: its index and room are made now, outside a tick.
+  void UsageListRead();
+
+  // The main window's player is about to be deleted at exit.
+  void ForgetMainPlayer() { start_.ForgetMainPlayer(); }
+  // The engine goes back to its default host now: at exit the engine may be freed before the
+  // player, which then leaves it alone.
+  void ReleaseEngine();
+
+ private:
+  // The queue's host.
+  std::recursive_mutex* SongLock() override { return &start_.SongLock(); }
+  TSongPtr CurrentSong() override { return start_.CurrentSong(); }
+  void ForgetCurrentSong() override { start_.ResetCurrentSong(); }
+  int SecondsLeft() override { return start_.SecondsLeft(); }
+  void DropCovers(const TSongPtr& song) override;
+  // The engine's host.
+  bool IsEqualizerOn() override;
+  bool IsNormalizerOn() override;
+  void ShowHint(const QString& title, const QString& text) override;
+  QString Translate(const QString& text) override;
+  void StopStreamedPlayback() override;
+  void SetVisualisationChannel(AudioHandle channel) override;
+
+  PlayerWindow& window_;
+  TMyQueue& queue_;
+  TAudioHandler& engine_;
+  AudioValues& values_;
+  const PlayerSeams seams_;
+  bool engineHeld_ = true;
+  List usageList_;
+  List durationList_;
+  SongStart start_;
+  // The loop, the admission and the choice reach each other both ways: each is handed the others
+  // by reference here, and none calls another while being built.
+  PlayLoop loop_;
+  SongAdmission admission_;
+  AutoChoice chooser_;
+  PlayControl control_;
+};

@@ -1,0 +1,83 @@
+#pragma once
+// Everything the playback asks of the screen: the info text and the queue's hint bubble, the
+// song-position slider, the pause caption, the video panel, the karaoke and cover windows, the
+// second monitor, the song list, the radio panel and the window's timer. The main window
+// implements it through an adapter; tests give the playback a fake, so a missing member stops the
+// build instead of leaving a step silently undone.
+
+#include <QString>
+
+#include "core/TSong.h"
+
+class PlayerWindow {
+ public:
+  // What the streaming service made of a streamed song.
+  struct StreamedStart {
+    bool taken = false;          // the stream started
+    bool newToPlaylist = false;  // the browser should list it
+  };
+
+  virtual ~PlayerWindow() = default;
+
+  // --- Texts ---------------------------------------------------------------------------------
+  virtual void SetInfo(const QString& text) = 0;
+  // The queue's general bubble: title, text, picture ("0" none), time in ms.
+  virtual void ShowQueueHint(const QString& title, const QString& text, const QString& image, qint64 ms) = 0;
+  // The message box: text, caption, flags.
+  virtual void ShowMessage(const QString& text, const QString& caption, int flags) = 0;
+  virtual void SetPauseCaption(const QString& caption) = 0;
+
+  // --- The song-position slider, in bytes ---------------------------------------------------------
+  virtual qint64 SliderPosition() = 0;
+  virtual void SetSliderPosition(qint64 position) = 0;
+  virtual void SetSliderMaximum(qint64 maximum) = 0;
+
+  // --- Video ---------------------------------------------------------------------------------------
+  virtual void ShowVideoPanel() = 0;
+  virtual void HideVideoPanel() = 0;
+  virtual void UpdateFullScreenVideoButton() = 0;
+  // Starts a video on the second-monitor window; false when that player did not take it.
+  virtual bool PlayVideoOnSecondMonitor(const QString& path, int volume, bool showControls) = 0;
+  // An audio song starts: the second-monitor window hides its player and shows its spectrum.
+  virtual void SecondMonitorToSpectrum() = 0;
+  // The second-monitor player's volume (the main player's is set by the playback itself).
+  virtual void SetSecondMonitorVolume(int volume) = 0;
+
+  // --- Karaoke, covers and lists -------------------------------------------------------------------
+  // Opens the song's graphics in the karaoke window and shows it on its monitor.
+  virtual void ShowKaraokeWindow(const TSongPtr& song) = 0;
+  virtual void ParkKaraoke() = 0;
+  virtual void ParkCoverWindow() = 0;
+  // The now-playing cover window shows the song.
+  virtual void DisplayCover(const TSongPtr& song, int mode) = 0;
+  // The song list repaints its play counts.
+  virtual void RefreshSongList() = 0;
+  // Drops the song's covers the queue had cached.
+  virtual void DropQueueCovers(const TSongPtr& song) = 0;
+
+  // --- The window's state --------------------------------------------------------------------------
+  virtual bool RadioPanelVisible() = 0;
+  // The library import has finished and the player is ready.
+  virtual bool ImportReady() = 0;
+  // The shortcut-password check of the guest-facing commands.
+  virtual bool CheckShortcutPassword() = 0;
+  // Whether the one-second tick runs.
+  virtual bool SecondTimerEnabled() = 0;
+  // Runs the window's pending events (a long search keeps the window answering).
+  virtual void ProcessEvents() = 0;
+  // The settings' "Number of songs in queue"; 0 means no limit.
+  virtual int QueueSize() = 0;
+
+  // --- Parts that arrive later ----------------------------------------------------------------------
+  // Pushes the now-playing song to every remote client.
+  virtual void BroadcastNowPlaying() = 0;
+  // Stops the station; with hidePanel leaves radio mode.
+  virtual void StopRadio(bool hidePanel) = 0;
+  virtual bool IsRadioPlaying() = 0;
+  virtual StreamedStart PlayStreamed(const TSongPtr& song) = 0;
+  // The library browser lists a streamed song it did not know.
+  virtual void InsertSong(const TSongPtr& song) = 0;
+  // The queue commands the gestures reach.
+  virtual void PlayPreviousSong() = 0;
+  virtual void PlayNow() = 0;
+};

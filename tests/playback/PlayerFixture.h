@@ -1,0 +1,95 @@
+#pragma once
+// The product's playback wiring under test: the real Player (song start, play loop, admission,
+// automatic choice, play control) built around a fake window that records what it is asked, a fake
+// library, a master queue with its paint timer stopped, the "No sound" engine with its virtual
+// clock, the settings' sound values and a scripted video player. A translator marks every text it
+// translates as "<<text>>", so a text shown untranslated stands out.
+
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "core/LibraryScanMode.h"
+#include "core/Translator.h"
+#include "playback/AudioValues.h"
+#include "playback/Player.h"
+#include "playback/QueueHint.h"
+#include "tests/playback/AudioEngineFixture.h"
+#include "tests/playback/FakeChoiceLibrary.h"
+#include "tests/playback/FakePlayerWindow.h"
+#include "tests/playback/QueueFixture.h"
+#include "tests/support/ScriptedMediaPlayer.h"
+
+class PlayerTest : public AudioEngineTest, public queuetest::QueueRig {
+ protected:
+  void SetUp() override {
+    AudioEngineTest::SetUp();
+    translator = std::make_unique<Translator>();
+    translator->SetLanguages({QStringLiteral("English"), QStringLiteral("Marked")}, 1);
+    translator->Open(folder.filePath(QStringLiteral("marked.ini")));
+    screen.queue = queue.get();
+    browser->resize(400, 600);
+    makePlayer();
+  }
+
+  void TearDown() override {
+    playback.reset();
+    queue.reset();
+    translator.reset();
+    LibraryScanMode.store(0);
+    AudioEngineTest::TearDown();
+  }
+
+  // (Re)builds the player around videoPlayer with the seams as they stand.
+  void makePlayer() {
+    playback.reset();
+    playback = std::make_unique<Player>(screen, library, *queue, *engine, values, videoPlayer, seams);
+    start = &playback->Start();
+    loop = &playback->Loop();
+    control = &playback->Control();
+    choice = &playback->Chooser();
+    admission = &playback->Admission();
+  }
+
+  // As the translator shows a text it does not know.
+  static QString marked(const QString& text) { return QStringLiteral("<<") + text + QStringLiteral(">>"); }
+
+  // Admits songs to the queue at once, as the paint tick does after their scan.
+  void admit(const QList<TSongPtr>& songs) {
+    queue->LockSongs();
+    for (const TSongPtr& song : songs) queue->AddSongToQueue(song, false, true);
+    queue->UnlockSongs();
+  }
+
+  void clearQueue() {
+    queue->LockSongs();
+    queue->ClearQueue();
+    queue->UnlockSongs();
+  }
+
+  // The titles of the bubbles shown so far.
+  QStringList hintTitles() const {
+    QStringList titles;
+    for (const FakePlayerWindow::Hint& hint : screen.hints) titles << hint.title;
+    return titles;
+  }
+
+  std::unique_ptr<Translator> translator;
+  FakePlayerWindow screen;
+  QWidget browserParent;
+  TQuivLibraryControl* browser = new TQuivLibraryControl(&browserParent);
+  FakeChoiceLibrary library{*browser};
+  AudioValues values;
+  ScriptedMediaPlayer player;
+  MediaPlayerControl* videoPlayer = &player;
+  PlayerSeams seams;
+  std::unique_ptr<Player> playback;
+  // The parts of playback, as the tests drive them.
+  SongStart* start = nullptr;
+  PlayLoop* loop = nullptr;
+  PlayControl* control = nullptr;
+  AutoChoice* choice = nullptr;
+  SongAdmission* admission = nullptr;
+};
