@@ -1,10 +1,11 @@
-// The play loop's tick with 100,000 play-count entries and 50 queued songs: a tick that only
-// counts down (the engine plays a 4-minute MP3 on the "No sound" device) and a tick that starts
-// the next song. Started songs are streamed, so no file is opened in the timed tick; the engine's
-// open and prescan of a 4-minute MP3 are timed apart. The library's songs are not read by the
-// tick, so their number does not enter these figures. The play-count index is built when the
-// play counts are handed over after reading, outside any tick, and is timed apart. Reports the
-// median and slowest (CPU time).
+// The play loop's tick, as the player assembles it, with 100,000 play-count entries and 50 songs
+// in the real queue: a tick that only counts down (the engine plays a 4-minute MP3 on the "No
+// sound" device) and a tick that starts the next song, with the queue's share of it apart.
+// Started songs are streamed, so no file is opened in the timed tick; the engine's open and
+// prescan of a 4-minute MP3 are timed apart. The library's songs are not read by the tick, so
+// their number does not enter these figures. The play-count index is built when the play counts
+// are handed over after reading, outside any tick, and is timed apart. Reports the median and
+// slowest (CPU time).
 //
 // Usage: play_loop_bench [entries, default 100000]
 
@@ -125,6 +126,18 @@ int main(int argc, char** argv) {
       starts.push_back(threadCpuMs() - before);
     }
     report("tick that starts a song (besides the engine)", starts);
+    // The real queue's share of such a tick: taking its front song off a queue of 50, with the
+    // queue-changed event and the skip menu it keeps.
+    std::vector<double> removals;
+    for (int i = 0; i < 2000; ++i) {
+      bench.admit({makeSong(QStringLiteral("spotify:track:r%1").arg(i), QStringLiteral("Spotify"))});
+      bench.queue.LockSongs();
+      const double before = threadCpuMs();
+      bench.queue.RemoveSongFromQueue();
+      removals.push_back(threadCpuMs() - before);
+      bench.queue.UnlockSongs();
+    }
+    report("  of which the queue takes its front song", removals);
     report("engine open and prescan of a 4-minute MP3 (apart)", opens);
     report("play-count index built at load (apart)", {loadMs});
   }
