@@ -12,6 +12,7 @@
 #include "core/ProcessValues.h"
 #include "core/TSong.h"
 #include "library/BrowseTreeTarget.h"
+#include "library/DetachedPlaylistPartners.h"
 #include "library/PlaylistLines.h"
 #include "library/TPlaylistManagerForm.h"
 
@@ -57,22 +58,15 @@ int main(int argc, char** argv) {
   out.close();
 
   // The library's songs by file name; no queue, nothing plays.
-  struct LibraryOnly : PlaylistPartners {
+  struct LibraryOnly : DetachedPlaylistPartners {
     BrowseTreeTarget& target;
     const QStringList& paths;
     const QStringList& names;
     LibraryOnly(BrowseTreeTarget& t, const QStringList& p, const QStringList& n)
         : target(t), paths(p), names(n) {}
     TSongPtr LibrarySong(const QString& path) override { return target.GetSong(path); }
-    TSongPtr SongFromFile(const QString&) override { return nullptr; }
     QStringList RootPaths() override { return paths; }
     QStringList RootNames() override { return names; }
-    int SongDuration(const TSongPtr& song) override { return song->GetDuration(); }
-    PlaylistQueue* Queue() override { return nullptr; }
-    void ShowMissingFileInfo(const TSongPtr&) override {}
-    bool SomethingPlaying() override { return false; }
-    void NextSong() override {}
-    void StopRadio(bool) override {}
   } partners(target, rootPaths, rootNames);
   TPlaylistManagerForm form;
   form.SetPartners(partners);

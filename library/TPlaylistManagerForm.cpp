@@ -10,49 +10,18 @@
 #include "core/ProcessValues.h"
 #include "core/TPropertyStorage.h"
 #include "core/Translator.h"
+#include "library/DetachedPlaylistPartners.h"
 #include "library/PlaylistLines.h"
 #include "library/QtPlaylistDialogs.h"
 #include "platform/files/RegularFile.h"
 #include "platform/files/SavedFile.h"
 #include "platform/log/Log.h"
-#include "playback/PlaylistQueue.h"
+#include "playback/QueueSongsLock.h"
 
 namespace {
 
 const QString kManagerSection = QStringLiteral("PlaylistManagerForm");
 const QString kLastPlaylist = QStringLiteral("LastPlaylist");
-
-// The manager before the player attaches: no library, no roots, no queue;
-// a song's play time is what the song knows.
-class DetachedPartners : public PlaylistPartners {
- public:
-  TSongPtr LibrarySong(const QString&) override { return nullptr; }
-  TSongPtr SongFromFile(const QString&) override { return nullptr; }
-  QStringList RootPaths() override { return {}; }
-  QStringList RootNames() override { return {}; }
-  int SongDuration(const TSongPtr& song) override { return song->GetDuration(); }
-  PlaylistQueue* Queue() override { return nullptr; }
-  void ShowMissingFileInfo(const TSongPtr&) override {}
-  bool SomethingPlaying() override { return false; }
-  void NextSong() override {}
-  void StopRadio(bool) override {}
-};
-
-// Holds the queue lock for a scope; nothing when the queue does not exist yet.
-class QueueLock {
- public:
-  explicit QueueLock(PlaylistQueue* queue) : queue_(queue) {
-    if (queue_) queue_->LockSongs();
-  }
-  ~QueueLock() {
-    if (queue_) queue_->UnlockSongs();
-  }
-  QueueLock(const QueueLock&) = delete;
-  QueueLock& operator=(const QueueLock&) = delete;
-
- private:
-  PlaylistQueue* queue_;
-};
 
 QByteArray readPlaylistFile(const QString& path) {
   const RegularFile::Result file = RegularFile::Read(path, FileSizeCaps::kPlaylist);
@@ -91,7 +60,7 @@ bool writeKeepingBackup(const QString& target, const QString& backup, const QByt
 
 TPlaylistManagerForm::TPlaylistManagerForm(QWidget* owner)
     : QWidget(owner),
-      detachedPartners_(std::make_unique<DetachedPartners>()),
+      detachedPartners_(std::make_unique<DetachedPlaylistPartners>()),
       qtDialogs_(std::make_unique<QtPlaylistDialogs>(this)),
       partners_(detachedPartners_.get()),
       dialogs_(qtDialogs_.get()) {
@@ -135,7 +104,7 @@ void TPlaylistManagerForm::saveNextSong(QStringList& lines, const TSongPtr& song
 
 void TPlaylistManagerForm::saveButtonClick(QObject* sender) {
   PlaylistQueue* queue = partners_->Queue();
-  QueueLock lock(queue);
+  QueueSongsLock lock(queue);
   if (sender)
     savePlaylistView();
   else
@@ -392,7 +361,7 @@ void TPlaylistManagerForm::addToQueueButtonClick() {
   PlaylistQueue* queue = partners_->Queue();
   if (!queue) return;
   {
-    QueueLock lock(queue);
+    QueueSongsLock lock(queue);
     try {
       queue->ClearQueue();
       for (int row = 0; row < playlist_.Count(); ++row) {

@@ -11,6 +11,7 @@
 #include "platform/log/Log.h"
 #include "playback/PlayerWindow.h"
 #include "playback/QueueHint.h"
+#include "playback/QueueSongsLock.h"
 #include "playback/SongAdmission.h"
 #include "playback/SongStart.h"
 #include "playback/TMyQueue.h"
@@ -29,19 +30,6 @@ int countOf(const QString& text) {
 }
 
 }  // namespace
-
-// The queue lock for one scope; the lock is recursive, so commands nested by pumped events may
-// take it again on the same thread.
-class ChoiceQueueLock {
- public:
-  explicit ChoiceQueueLock(TMyQueue& queue) : queue_(queue) { queue_.LockSongs(); }
-  ~ChoiceQueueLock() { queue_.UnlockSongs(); }
-  ChoiceQueueLock(const ChoiceQueueLock&) = delete;
-  ChoiceQueueLock& operator=(const ChoiceQueueLock&) = delete;
-
- private:
-  TMyQueue& queue_;
-};
 
 AutoChoice::AutoChoice(TStringListEx<QString>& usage, SongStart& start, TMyQueue& queue,
                        SongAdmission& admission, ChoiceLibrary& library, PlayerWindow& window,
@@ -141,7 +129,7 @@ void AutoChoice::showIdleHint() {
 
 bool AutoChoice::FindRandomSong() {
   Log::MethodScope scope(QStringLiteral("FindRandomSong"));
-  ChoiceQueueLock lock(queue_);
+  QueueSongsLock lock(queue_);
   const bool mostPlayed = on(OptionCaption::kRandomBetweenMostPlayed) &&
                           !on(OptionCaption::kRandomBetweenAlbums) &&
                           !on(OptionCaption::kRandomBetweenVideosOnly);
@@ -272,7 +260,7 @@ bool AutoChoice::SelectRandomSong(const TSongPtr& song) {
   if (!song) return false;
   int queued = 0;
   {
-    ChoiceQueueLock lock(queue_);
+    QueueSongsLock lock(queue_);
     queued = queue_.GetQueueCount();
   }
   Log::message(QStringLiteral("Selecting random song <") + song->GetTitle() +
@@ -303,7 +291,7 @@ void AutoChoice::RandomSelect10ActionExecute() {
 void AutoChoice::Randomplay1Click(QList<TSongPtr> songs) {
   Log::MethodScope scope(QStringLiteral("Randomplay1Click"));
   if (songs.isEmpty()) return;
-  ChoiceQueueLock lock(queue_);
+  QueueSongsLock lock(queue_);
   const TSongPtr current = start_.CurrentSong();
   while (!songs.isEmpty()) {
     // Taking the drawn song out by moving the last one into its place keeps every order

@@ -13,6 +13,7 @@
 #include "playback/AutoChoice.h"
 #include "playback/PlayerWindow.h"
 #include "playback/QueueHint.h"
+#include "playback/QueueSongsLock.h"
 #include "playback/SongStart.h"
 #include "playback/TAudioHandler.h"
 #include "playback/TMyQueue.h"
@@ -23,18 +24,6 @@ bool stoppedState(int state) {
   return state == MediaPlayerControl::kUndefined || state == MediaPlayerControl::kStopped ||
          state == MediaPlayerControl::kReady;
 }
-
-// Holds the queue lock for a scope.
-class QueueLock {
- public:
-  explicit QueueLock(TMyQueue& queue) : queue_(queue) { queue_.LockSongs(); }
-  ~QueueLock() { queue_.UnlockSongs(); }
-  QueueLock(const QueueLock&) = delete;
-  QueueLock& operator=(const QueueLock&) = delete;
-
- private:
-  TMyQueue& queue_;
-};
 
 }  // namespace
 
@@ -121,7 +110,7 @@ void PlayLoop::CountdownTick() {
 
 void PlayLoop::HandleOverlapCountdown() {
   std::unique_lock songLock(start_.SongLock());
-  QueueLock queueLock(queue_);
+  QueueSongsLock queueLock(queue_);
 
   const int overlap = values_.GetOverlapValue();
   int fadeMs = values_.GetFadeValue();
@@ -195,7 +184,7 @@ bool PlayLoop::PlayRightAway() {
   }
   Log::message(QStringLiteral("Playing song right away"));
   {
-    QueueLock queueLock(queue_);
+    QueueSongsLock queueLock(queue_);
     queue_.AddSongsToQueueDelayed({song}, true, true);
   }
   StopCurrentSong();
@@ -217,7 +206,7 @@ void PlayLoop::selectNextSongToPlay() {
   state_.songPlaying = false;
   window_.SetSliderPosition(0);
   if (LibraryScanMode.load() != 0) return;
-  QueueLock queueLock(queue_);
+  QueueSongsLock queueLock(queue_);
   disarm();
   if (queue_.GetQueueCount() > 0) {
     // A pick still waiting for its scan counts: nothing starts, and nothing is chosen instead.

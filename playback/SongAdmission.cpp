@@ -9,24 +9,13 @@
 #include "platform/log/Log.h"
 #include "playback/PlayLoop.h"
 #include "playback/PlayerWindow.h"
+#include "playback/QueueSongsLock.h"
 #include "playback/SongStart.h"
 #include "playback/TMyQueue.h"
 
 namespace {
 
 const QString kNoPicture = QStringLiteral("0");
-
-// Holds the queue lock for a scope.
-class QueueSongsLock {
- public:
-  explicit QueueSongsLock(TMyQueue& queue) : queue_(queue) { queue_.LockSongs(); }
-  ~QueueSongsLock() { queue_.UnlockSongs(); }
-  QueueSongsLock(const QueueSongsLock&) = delete;
-  QueueSongsLock& operator=(const QueueSongsLock&) = delete;
-
- private:
-  TMyQueue& queue_;
-};
 
 }  // namespace
 
