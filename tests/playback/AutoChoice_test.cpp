@@ -370,7 +370,14 @@ TEST_F(AutoChoiceTest, OneEmptyTickQueuesARandomSongAndAPlaylistSong) {
   set(kRandomPlayIfQueueIsEmpty, true);
   set(kChooseFromPlaylistIfQueueIsEmpty, true);
   for (int i = 0; i < 10; ++i) addSong(QStringLiteral("/music/%1.mp3").arg(i));
-  const TSongPtr listed = addSong(QStringLiteral("/music/listed.mp3"));
+  // The playlist's song is none of the browser's, so the random draw cannot queue it first and
+  // leave the admission a song already queued.
+  const QString listedPath = QStringLiteral("/playlists/listed.mp3");
+  const auto listed = std::make_shared<TSong>(QStringLiteral("listed"), QStringLiteral("Artist l"),
+                                              QStringLiteral("Album"), listedPath, QStringLiteral("Rock"),
+                                              QStringLiteral("2001"), QStringLiteral("1"),
+                                              QStringLiteral("Music"), 100, 3);
+  existing.insert(listedPath);
   library.playlist << listed;
   choice->handleRandomSong();
   // The random song is queued directly; the playlist's song goes through the admission.
