@@ -13,6 +13,7 @@
 #include "core/OptionFlags.h"
 #include "core/ShowMessageDialog.h"
 #include "core/TQuivFactory.h"
+#include "core/Translator.h"
 #include "mainwindow/MainFormConstants.h"
 #include "mainwindow/MainLibrary.h"
 #include "mainwindow/TCoverForm.h"
@@ -22,6 +23,7 @@
 #include "platform/log/Log.h"
 #include "platform/video/MediaPlayerControl.h"
 #include "platform/video/VideoPlayer.h"
+#include "playback/Player.h"
 #include "playback/TAudioHandler.h"
 #include "playback/TKaraokeForm.h"
 #include "settings/TSettingsForm.h"
@@ -174,8 +176,23 @@ int MainFormPlayerWindow::QueueSize() { return GetFactory()->GetSettingsForm()->
 // Filled when the remote control server arrives.
 void MainFormPlayerWindow::BroadcastNowPlaying() {}
 
-// Filled when internet radio arrives.
-void MainFormPlayerWindow::StopRadio(bool /*hidePanel*/) {}
+// Leaves the station the radio panel offers; with hidePanel radio mode too, so the next empty
+// queue shows the idle hint before anything is chosen. The station's stream and connection thread
+// arrive with radio mode; the engine's stop already frees whatever stream it holds.
+void MainFormPlayerWindow::StopRadio(bool hidePanel) {
+  Log::MethodScope scope(QStringLiteral("StopRadio"));
+  if (!form_.ui_->radioPanel->isVisible()) return;
+  form_.ShowNoStationChosen();
+  PlayState& state = form_.player_->Start().State();
+  state.songPlaying = false;
+  if (hidePanel) {
+    form_.ui_->radioPanel->hide();
+    form_.ui_->PauseAction->setText(Translate(QStringLiteral("Pause")));
+    state.currentDuration = 0;
+    state.idleHintPending = true;
+  }
+  form_.player_->Engine().StopRadio();
+}
 
 // Filled when internet radio arrives.
 bool MainFormPlayerWindow::IsRadioPlaying() { return false; }

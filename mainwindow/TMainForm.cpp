@@ -78,7 +78,6 @@ constexpr int kSpectrumTimerMs = 60;
 constexpr int kSecurityTimerMs = 2000;
 constexpr int kTrayAnimationMs = 150;
 constexpr int kTrayImageIndex = 4;
-constexpr qint64 kRadioHintMs = 1000000000;
 
 QString trueFalse(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
 
@@ -449,10 +448,7 @@ void TMainForm::FormShow() {
 
   if (ui_->radioPanel->isVisible()) {
     ui_->PauseAction->setText(Translate(QStringLiteral("Mute")));
-    SetInfo(Translate(QStringLiteral("No radio station chosen!")));
-    ShowQueueHint(Translate(QStringLiteral("No radio station chosen!")),
-                  Translate(QStringLiteral("Please choose a radio station")), QStringLiteral("0"),
-                  kRadioHintMs);
+    ShowNoStationChosen();
   }
 
   ParkSecondaryWindows();
@@ -558,6 +554,14 @@ void TMainForm::CreateTrayIcon() {
   trayIcon->setProperty("imageIndex", kTrayImageIndex);
   trayIcon->setProperty("animationMs", kTrayAnimationMs);
   // Shown once the program is ready (the import check).
+}
+
+// Radio mode without a station: the status text and the full-size bubble say so until replaced.
+void TMainForm::ShowNoStationChosen() {
+  const QString title = Translate(QStringLiteral("No radio station chosen!"));
+  SetInfo(title);
+  ShowQueueHint(title, Translate(QStringLiteral("Please choose a radio station")), QStringLiteral("0"),
+                QueueHint::kFullSizeMs);
 }
 
 void TMainForm::ShowQueueHint(const QString& title, const QString& text, const QString& image, qint64 ms) {

@@ -237,6 +237,7 @@ class TMainForm : public QWidget {
   void CreateTrayIcon();
   void ShowQueueHint(const QString& title, const QString& text, const QString& image, qint64 ms);
   void SetInfo(const QString& text);
+  void ShowNoStationChosen();
 
   // The applied skin acts on the window's controls, timers and skin buttons.
   friend class WindowSkin;

@@ -19,8 +19,6 @@
 namespace {
 
 const QString kDefaultAZCharacters = QStringLiteral("#ABCDEFGHIJKLMNOPQRSTUVWXYZ");
-// Full size, and kept until replaced.
-constexpr qint64 kStickyHintMs = 1000000000;
 
 bool on(const QString& option) { return OptionFlags::isPropertyOn(option); }
 
@@ -49,10 +47,7 @@ void TMainForm::SetupVisibleComponents() {
   const QString station =
       TPropertyStorage::ReadString(kMainFormSection, QStringLiteral("PlayingRadio"), QString());
   if (station.isEmpty()) {
-    SetInfo(Translate(QStringLiteral("No radio station chosen!")));
-    ShowQueueHint(Translate(QStringLiteral("No radio station chosen!")),
-                  Translate(QStringLiteral("Please choose a radio station")), QStringLiteral("0"),
-                  kStickyHintMs);
+    ShowNoStationChosen();
     return;
   }
   for (QTreeWidgetItemIterator node(ui_->radioTreeView); *node; ++node) {

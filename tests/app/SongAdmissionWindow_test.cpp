@@ -20,69 +20,13 @@
 #include "playback/Player.h"
 #include "playback/SongStart.h"
 #include "playback/TMyQueue.h"
-#include "tests/app/MainWindowFixture.h"
+#include "tests/app/LibraryWindowFixture.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
 
-constexpr int kWaitMs = 10000;
-
-class SongAdmissionWindow : public MainWindowFixture {
- protected:
-  // A music root with one album of silent MP3s, and the library file that lists them.
-  void writeLibrary(const QStringList& titles) {
-    QDir().mkpath(music.filePath(QStringLiteral("Zefra")));
-    QByteArray library;
-    for (const QString& title : titles) {
-      const QString path = music.filePath(QStringLiteral("Zefra/") + title + QStringLiteral(".mp3"));
-      writeFileBytes(path, fixtures::makeMp3(5));
-      paths << path;
-      library += (title + QStringLiteral("}|{Zefra}|{Gold}|{") + path +
-                  QStringLiteral("}|{Dance}|{2004}|{1}|{0}|{5}|{-1\r\n"))
-                     .toUtf8();
-    }
-    TPropertyStorage::WriteString("MusicRoots", "Count", "2");
-    TPropertyStorage::WriteString("MusicRoots", "Name_0", "All");
-    TPropertyStorage::WriteString("MusicRoots", "Name_1", "Music");
-    TPropertyStorage::WriteString("MusicRoots", "Path_1", music.path());
-    writeFileBytes(settings.data.file("Library.db"), library);
-  }
-
-  // Shows the window and runs the tick that ends the import; later ticks are stepped by hand.
-  static void startUp(TMainForm& form) {
-    form.FormShow();
-    // Held off at once, so the end of the import does not wake a tick of its own.
-    form.DisableSecondTimer();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form.Library().ImportThread() == nullptr; }, kWaitMs));
-    form.secondTimerTimer();
-    // The tick enables its timer again as it ends.
-    form.DisableSecondTimer();
-    ASSERT_EQ(form.Library().State().Value(), ImportState::kApplicationReady);
-  }
-
-  // The guest opens the song's album in the library browser and chooses the song in the list.
-  static void pickThroughTheLists(TMainForm& form, const QString& path) {
-    const TSongPtr song = form.libraryControl()->Tree().GetSong(path);
-    ASSERT_TRUE(song);
-    form.libraryControl()->Tree().SelectSong(song);
-    TQuivSongControl* list = form.songControl();
-    list->MarkSong(song);
-    ASSERT_EQ(list->GetSelectedSong(), song) << "the song list shows the album";
-    list->SelectSong();
-  }
-
-  static QStringList queuedPaths(TMainForm& form) {
-    QStringList result;
-    form.queue()->LockSongs();
-    for (const TSongPtr& song : form.queue()->GetAllSongs()) result << song->GetFileName();
-    form.queue()->UnlockSongs();
-    return result;
-  }
-
-  QTemporaryDir music;
-  QStringList paths;
-};
+using SongAdmissionWindow = LibraryWindowFixture;
 
 TEST_F(SongAdmissionWindow, TwoGuestPicksAreSavedAtExitRestoredInOrderAndTheFirstPlays) {
   writeLibrary({QStringLiteral("Alive"), QStringLiteral("Bright")});
