@@ -109,8 +109,9 @@ class TAudioHandler : public QObject {
   void RemoveFX();
   // The equaliser of the active channel (zeros when it has none).
   EffectSet EffectHandles();
-  // Largest absolute 16-bit sample of the equalised song, measured once into its GainFactor;
-  // -1 when the file cannot be decoded.
+  // Largest absolute 16-bit sample of the song as it will sound, measured once into its
+  // GainFactor: equalised and reverberated while the equaliser switch is on, plain while it is
+  // off. -1 when the file cannot be decoded.
   int ScanPeak(const TSongPtr& song, const TEqualizerValues& values);
   float GetNormalizerTarget() const { return NormalizerTarget; }
   // Serialises peak scans between the scanner thread and a scan started by SetupFX.
@@ -143,6 +144,8 @@ class TAudioHandler : public QObject {
   // their free notification has been delivered.
   void forgetDeadChannels();
   void releaseChannel(AudioHandle& channel);
+  // SetupEQ with the settings dialog's switch asked by the caller before it took EngineMutex.
+  void setupEqualizer(const TEqualizerValues& values, AudioHandle channel, bool equalizer);
   // equalizer: the settings dialog's switch, asked by the caller before it took EngineMutex.
   void applyValue(AudioHandle channel, int index, int value, bool equalizer);
   bool isDecodeChannel(AudioHandle channel) const;

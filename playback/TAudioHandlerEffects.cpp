@@ -78,7 +78,10 @@ void TAudioHandler::SetupFX(const TEqualizerValues& values, AudioHandle channel)
 void TAudioHandler::SetupEQ(const TEqualizerValues& values, AudioHandle channel) {
   // Asked before the lock: the switch belongs to the settings dialog, and the scanner thread
   // comes here too.
-  const bool equalizer = equalizerOn();
+  setupEqualizer(values, channel, equalizerOn());
+}
+
+void TAudioHandler::setupEqualizer(const TEqualizerValues& values, AudioHandle channel, bool equalizer) {
   std::lock_guard<std::recursive_mutex> lock(EngineMutex);
   if (channel == 0) return;
   const bool known = channelEffects_.count(channel) != 0;
@@ -182,7 +185,10 @@ int TAudioHandler::ScanPeak(const TSongPtr& song, const TEqualizerValues& values
     Log::error(QStringLiteral("Unable to create channel"));
     return -1;
   }
-  SetupEQ(values, channel);
+  // The peak is that of what the listener will hear. With the equaliser off a song plays plain;
+  // bands and reverb set up regardless would keep their defaults, and the reverb's default is its
+  // full mix. The switch is read once, so turning it meanwhile cannot leave effects without values.
+  if (equalizerOn()) setupEqualizer(values, channel, true);
   const bool onUiThread = QCoreApplication::instance() != nullptr &&
                           QThread::currentThread() == QCoreApplication::instance()->thread();
   std::vector<int16_t> block(kScanBlockBytes / 2);

@@ -4,8 +4,13 @@
 #include <QRegularExpression>
 #include <functional>
 
+#include "controls/TBrowseTree.h"
 #include "core/ProcessValues.h"
+#include "library/BrowseTreeTarget.h"
+#include "library/ImportState.h"
+#include "library/LibraryCleanUp.h"
 #include "library/LibraryFile.h"
+#include "library/LibraryImport.h"
 #include "platform/log/Log.h"
 #include "playback/AudioValues.h"
 #include "tests/playback/AudioEngineFixture.h"
@@ -59,6 +64,24 @@ class Scanner : public AudioEngineTest, public QueueRig {
     return songOf(writeSamples(name, samples));
   }
 
+  // The loudest sample of a song as the engine plays it on the "No sound" device with the bands and
+  // reverb of the settings, normaliser off and volumes full: what the listener hears, measured
+  // apart from the scan.
+  int heardPeak(const QString& path, double seconds) {
+    TEqualizerValues played = values.GetEqualizerValues(false);
+    played[EqualizerIndex::kStreamVolume] = 100;
+    played[EqualizerIndex::kMasterVolume] = 100;
+    const bool normalizer = values.IsNormalizerOn();
+    values.SetNormalizerOn(false);
+    output->takeCapture();
+    engine->PlaySong(path, played, 0);
+    advance(seconds * 1000 + 200);
+    const double peak = peakOf(output->takeCapture());
+    engine->StopAll();
+    values.SetNormalizerOn(normalizer);
+    return static_cast<int>(std::lround(peak * 32768));
+  }
+
   AudioValues values;
   ScriptedEngineHost host;
   std::atomic<bool> mainWindowExists{true};
@@ -97,6 +120,93 @@ TEST_F(Scanner, TheScanUsesTheEqualiserOfTheSettings) {
   pick({song});
   ASSERT_TRUE(waitForScanner());
   EXPECT_NEAR(song->GainFactor.load(), 0.2 * 32767 * 3.162, 300) << "+10 dB, the stream volume not applied";
+}
+
+// The peak is that of the song as it will sound: plain while the equaliser is off, whatever its
+// bands and reverb say; with the bands and reverb as set while it is on.
+TEST_F(Scanner, ThePeakIsThatOfTheSongAsItSounds) {
+  struct Case {
+    bool equalizer;
+    const char* preset;
+    int reverb;
+  };
+  const Case cases[] = {
+      {false, "Center", 0}, {false, "Center", 10}, {false, "Rock", 0}, {false, "Rock", 10},
+      {true, "Center", 0},  {true, "Center", 10},  {true, "Rock", 0},  {true, "Rock", 10},
+  };
+  // Low enough for the bass bands of "Rock" to lift it well above the plain level.
+  constexpr double kSeconds = 0.5;
+  const QString path = writeSong("tone.wav", kSeconds, 0.1, 0.1, -1.0, 80.0);
+  const int plainPeak = static_cast<int>(std::lround(0.1 * 32767));
+  startScanner();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QStringLiteral("equaliser %1, %2, reverb %3")
+                     .arg(c.equalizer ? "on" : "off", c.preset)
+                     .arg(c.reverb)
+                     .toStdString());
+    ASSERT_TRUE(values.ApplyEqualizerPreset(QLatin1String(c.preset)));
+    values.SetPosition(AudioValues::Reverb, c.reverb);
+    values.SetEqualizerOn(true);
+    const int heard = heardPeak(path, kSeconds);
+    if (std::string_view(c.preset) != "Center" || c.reverb != 0) {
+      EXPECT_GT(std::abs(heard - plainPeak), plainPeak * 0.03) << "the processing must show in the peak";
+    }
+    values.SetEqualizerOn(c.equalizer);
+    const TSongPtr song = songOf(path);
+    pick({song});
+    ASSERT_TRUE(waitForScanner());
+    const int expected = c.equalizer ? heard : plainPeak;
+    EXPECT_NEAR(song->GainFactor.load(), expected, expected * 0.01)
+        << "heard " << heard << ", plain " << plainPeak;
+  }
+}
+
+// A measured peak outlives the program: the exit writes it to the library file through the
+// library's own writer, and the import of the next start gives it back to the song.
+TEST_F(Scanner, AMeasuredPeakSurvivesAnExitAndAStart) {
+  std::vector<qint16> samples(2 * 4410, 0);
+  samples[300] = 23456;
+  const QString path = writeSamples("kept.wav", samples);
+  // The library file of an earlier run, the song in it not measured yet.
+  writeFileBytes(LibraryFile::DatabasePath(), (QStringLiteral("Kept}|{Artist}|{Album}|{") + path +
+                                               QStringLiteral("}|{Pop}|{2001}|{1}|{0}|{1}|{-1\r\n"))
+                                                  .toUtf8());
+  LibraryImportInput input;
+  input.rootPaths = {folder.path()};
+  input.rootNames = {QStringLiteral("Mine")};
+  input.rowCaptions = {QStringLiteral("All"), QStringLiteral("Mine")};
+  auto start = [&input, &path](TBrowseTree& tree, ImportState& state) {
+    BrowseTreeTarget target(tree);
+    LibraryImport(state, target).ImportLibrary(input);
+    return target.GetSong(path);
+  };
+
+  TBrowseTree tree;
+  ImportState state;
+  const TSongPtr song = start(tree, state);
+  ASSERT_TRUE(song);
+  ASSERT_EQ(song->GainFactor.load(), -1);
+  startScanner();
+  pick({song});
+  ASSERT_TRUE(waitForScanner());
+  ASSERT_EQ(song->GainFactor.load(), 23456);
+
+  queue.reset();  // the scanner ends before the exit
+  ApplicationClosing.store(true);
+  BrowseTreeTarget target(tree);
+  ASSERT_TRUE(LibraryCleanUp::CleanUpAtExit(nullptr, nullptr, target, state));
+  ApplicationClosing.store(false);
+  const QList<QByteArray> lines = readFileBytes(LibraryFile::DatabasePath()).split('\n');
+  ASSERT_FALSE(lines.isEmpty());
+  EXPECT_EQ(QString::fromUtf8(lines.front()).trimmed().split(kFieldSeparator).value(9),
+            QStringLiteral("23456"));
+
+  TBrowseTree nextTree;
+  ImportState nextState;
+  const TSongPtr reread = start(nextTree, nextState);
+  ASSERT_TRUE(reread);
+  EXPECT_NE(reread.get(), song.get());
+  EXPECT_EQ(reread->GainFactor.load(), 23456);
 }
 
 // A measured peak is kept with the song in the library file and read back at the next start.
