@@ -137,11 +137,11 @@ TEST_F(SavedQueueWindow, AFailedSaveAtTheExitKeepsTheOldFileAndLogsIt) {
       form.CleanUp();
       SavedFile::FailAfterBytesForTest(-1);
     }
-    EXPECT_EQ(readFileBytes(queueFile), queueLine(songs[0]));
+    EXPECT_EQ(readFileBytes(queueFile).toStdString(), queueLine(songs[0]).toStdString());
     EXPECT_TRUE(Log::memory().toText().contains(QStringLiteral("Unable to save <%1>").arg(queueFile)))
         << Log::memory().toText().toStdString();
-    EXPECT_EQ(QDir(settings.data.path()).entryList({QStringLiteral("*.qvp*")}, QDir::Files),
-              QStringList{QStringLiteral("queue.qvp")})
+    const QStringList left = QDir(settings.data.path()).entryList({QStringLiteral("*.qvp*")}, QDir::Files);
+    EXPECT_EQ(left.join(QLatin1Char(' ')).toStdString(), "queue.qvp")
         << "no temporary or restored copy is left behind";
     QFile::remove(queueFile);
     DeleteFactory();

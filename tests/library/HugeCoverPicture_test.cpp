@@ -103,26 +103,21 @@ TEST_F(HugeCoverPicture, ACoverLookupGetsAPictureWithinTheCapOrNone) {
   }
 }
 
-// The refusal is what keeps a look-up quick: a PNG just over the cap is one
-// the image reader would decode whole (near a second), a huge one it would
-// read scaled. The quickest of a few fresh look-ups is timed, so a busy
-// machine does not decide the result.
+// The refusal is what keeps a look-up quick: an embedded PNG just over the
+// cap is one the image reader would decode whole (near a second), a huge one
+// it would read scaled. (A folder cover is read as a JPEG, which refuses PNG
+// bytes before decoding anything, so it is not timed here.) The quickest of a
+// few fresh look-ups is timed, so a busy machine does not decide the result.
 TEST_F(HugeCoverPicture, ARefusedCoverIsDoneWithWithinTheDecodeLimit) {
   const struct {
     const char* name;
     int side;
-    bool embedded;  // else the folder's cover file
-  } cases[] = {{"huge embedded", 16000, true},
-               {"huge folder cover", 16000, false},
-               {"embedded just over the cap", kMaxCoverSide + 904, true},
-               {"folder cover just over the cap", kMaxCoverSide + 904, false}};
+  } cases[] = {{"huge", 16000}, {"just over the cap", kMaxCoverSide + 904}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const QByteArray picture = fixtures::makeSolidPng(c.side);
-    const QString album = QString::fromUtf8(c.name);
-    const QString path =
-        song(album + QStringLiteral("/a.mp3"), c.embedded ? fixtures::makeId3PictureTag(picture, "image/png") : "");
-    if (!c.embedded) music_.bytes(album + QStringLiteral("/folder.jpg"), picture);
+    const QString path = song(QString::fromUtf8(c.name) + QStringLiteral("/a.mp3"),
+                              fixtures::makeId3PictureTag(picture, "image/png"));
     qint64 quickestMs = std::numeric_limits<qint64>::max();
     for (int round = 0; round < kTimedRounds; ++round) {
       // Nothing remembered from the round before: each look-up reads and refuses the picture.
@@ -132,11 +127,14 @@ TEST_F(HugeCoverPicture, ARefusedCoverIsDoneWithWithinTheDecodeLimit) {
       const TSongPtr s = songAt(path);
       QElapsedTimer clock;
       clock.start();
+      // The two ways the lists ask: the picture as it is, and drawn at a row's size.
       covers.Lock();
       const QImage bitmap = covers.GetCoverAsBitmap(s);
+      const QImage rendered = covers.GetCover(s, 64);
       covers.Unlock();
       quickestMs = std::min(quickestMs, clock.elapsed());
       EXPECT_TRUE(bitmap.isNull() || bitmap.width() <= kMaxCoverSide);
+      EXPECT_EQ(rendered.size(), QSize(64, 64));
       EXPECT_FALSE(s->CoverCached) << "a PNG over the cap is refused";
     }
     EXPECT_LT(quickestMs, kRefusalLimitMs);
