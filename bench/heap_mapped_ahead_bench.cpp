@@ -33,8 +33,6 @@ struct Faults {
   long mapping = 0;     // while the thread said what it would allocate
 };
 
-// Every block is kept to the end of the run: a thread may take over the heap of
-// the one before, and free memory left there would stand in for the steps.
 void allocate(std::vector<void*>& blocks, std::size_t bytes, long& faults) {
   const long before = threadPageFaults();
   for (std::size_t i = 0; i < bytes / kBlock; ++i) {
@@ -72,16 +70,17 @@ Faults preparedAhead(bool withHelper, std::vector<void*>& blocks) {
   return faults;
 }
 
+// Every block of every run is kept to the end of the program: memory freed by
+// one run would stand in for the fresh pages the next one is to measure.
+std::vector<void*> keptBlocks;
+
 template <typename Run>
 void report(const char* name, Run run) {
   for (const bool withHelper : {false, true}) {
     for (int round = 0; round < kRounds; ++round) {
-      std::vector<void*> blocks;
-      blocks.reserve(2 * kBatches * kBatch / kBlock);
-      const Faults faults = run(withHelper, blocks);
+      const Faults faults = run(withHelper, keptBlocks);
       std::printf("%-16s %-14s round %d: %5ld faults allocating, %5ld mapping\n", name,
                   withHelper ? "with helper" : "without helper", round, faults.allocating, faults.mapping);
-      for (void* block : blocks) std::free(block);
     }
   }
 }
@@ -89,8 +88,10 @@ void report(const char* name, Run run) {
 }  // namespace
 
 int main() {
+  keptBlocks.reserve(2 * kRounds * (kBatches * kBatch + kStep / 2) / kBlock);
   std::printf("helper pays on this machine: %s\n", HeapMappedAhead::HelperPays() ? "yes" : "no");
   report("10 MiB in steps", inSteps);
   report("1 MiB prepared", preparedAhead);
+  for (void* block : keptBlocks) std::free(block);
   return 0;
 }

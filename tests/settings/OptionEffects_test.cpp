@@ -7,8 +7,8 @@
 #include <QLabel>
 #include <QSlider>
 
-#include "core/OptionCaptions.h"
 #include "core/DisplayNames.h"
+#include "core/OptionCaptions.h"
 #include "core/ProcessValues.h"
 #include "core/TOptionListModel.h"
 #include "core/TPropertyStorage.h"

@@ -49,8 +49,8 @@ ProcessGlobalsGuard::ProcessGlobalsGuard() {
   watched_.push_back({"FirstLetterToUppercase()", [] { return text(FirstLetterToUppercase()); },
                       [firstLetter] { SetFirstLetterToUppercase(firstLetter); }, text(firstLetter)});
   // The settings dialog's option list: a test's model must go with the test.
-  watched_.push_back({"TOptionListModel::Current()", [] { return text(TOptionListModel::Current()); },
-                      [] {}, text(TOptionListModel::Current())});
+  watched_.push_back({"TOptionListModel::Current()", [] { return text(TOptionListModel::Current()); }, [] {},
+                      text(TOptionListModel::Current())});
   for (const char* variable : {"QORVANE_DATA_DIR", "QORVANE_APP_DIR"}) {
     const QByteArray initial = qgetenv(variable);
     const bool set = qEnvironmentVariableIsSet(variable);
