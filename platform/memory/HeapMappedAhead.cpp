@@ -100,6 +100,7 @@ void HeapMappedAhead::MapInMore(std::size_t bytes) {
   Pieces following = withHelper_ ? Take(step_) : Pieces{};
   ahead_ += ready.bytes + now.bytes;
   mapped_ += ready.mapped + now.mapped;
+  mappedOnHelper_ += ready.mapped;
   if (following.blocks.empty() && !now.blocks.empty()) {
     // Nothing above holds the heap's end: the highest piece does.
     const auto highest = std::max_element(now.blocks.begin(), now.blocks.end());

@@ -50,6 +50,9 @@ class HeapMappedAhead {
   // The bytes handed to the thread mapped in so far; 0 where the system does
   // not offer it.
   std::size_t MappedBytes() const { return mapped_; }
+  // Of those, the bytes the helper thread made ready: what the allocating
+  // thread was spared, whatever the machine's load does to page-fault counts.
+  std::size_t MappedOnHelperBytes() const { return mappedOnHelper_; }
 
   // The allocations a step is made of: below the size from which the
   // allocator maps a block of its own, so they come from (and go back to) the
@@ -76,6 +79,7 @@ class HeapMappedAhead {
   bool withHelper_;
   std::size_t ahead_ = 0;  // bytes mapped in and not yet spoken for
   std::size_t mapped_ = 0;
+  std::size_t mappedOnHelper_ = 0;
 
   std::thread helper_;
   std::mutex mutex_;

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "app/TQorvaneApplication.h"
+#include "tests/support/ProcessGlobalsGuard.h"
 
 namespace {
 
@@ -27,5 +28,6 @@ int main(int argc, char** argv) {
   qputenv("QORVANE_AUDIO", "null");
   TQorvaneApplication application(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
+  ProcessGlobalsGuard::Install();
   return RUN_ALL_TESTS();
 }

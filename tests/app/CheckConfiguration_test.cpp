@@ -9,6 +9,7 @@
 #include "core/ProcessValues.h"
 #include "platform/log/Log.h"
 #include "tests/app/PlayerFolders.h"
+#include "tests/support/TestEnvironment.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ class ConfigurationTest : public ::testing::Test {
     FirstRun = false;
     Log::memory().clear();
   }
+  ScopedProcessValues processValues;
   PlayerFolders folders;
 };
 

@@ -29,6 +29,8 @@ class MainWindowFixture : public ::testing::Test {
     FirstRun = false;
   }
 
+  // First in, last out: the values go back once the window and its folders have gone.
+  ScopedProcessValues processValues;
   ScopedSettings settings;
   PlayerFolders folders;
 };

@@ -18,9 +18,23 @@ QString PlayerFolders::dataDir() const { return root_.filePath(QStringLiteral("h
 QString PlayerFolders::app(const QString& name) const { return QDir(appDir()).filePath(name); }
 QString PlayerFolders::data(const QString& name) const { return QDir(dataDir()).filePath(name); }
 
+PlayerFolders::~PlayerFolders() {
+  for (const auto& [name, previous] : replaced_) {
+    if (previous.set)
+      qputenv(name.constData(), previous.value);
+    else
+      qunsetenv(name.constData());
+  }
+}
+
 void PlayerFolders::exportToEnvironment() const {
-  qputenv("QORVANE_APP_DIR", appDir().toUtf8());
-  qputenv("QORVANE_DATA_DIR", dataDir().toUtf8());
+  const std::pair<QByteArray, QString> variables[] = {{"QORVANE_APP_DIR", appDir()},
+                                                      {"QORVANE_DATA_DIR", dataDir()}};
+  for (const auto& [name, path] : variables) {
+    if (!replaced_.count(name))
+      replaced_[name] = {qgetenv(name.constData()), qEnvironmentVariableIsSet(name.constData())};
+    qputenv(name.constData(), path.toUtf8());
+  }
 }
 
 void writeText(const QString& path, const QByteArray& text) {

@@ -11,6 +11,10 @@
 class PlayerFolders {
  public:
   PlayerFolders();
+  // Puts back the variables exportToEnvironment changed.
+  ~PlayerFolders();
+  PlayerFolders(const PlayerFolders&) = delete;
+  PlayerFolders& operator=(const PlayerFolders&) = delete;
 
   QString appDir() const;
   QString dataDir() const;
@@ -18,11 +22,16 @@ class PlayerFolders {
   QString data(const QString& name) const;
   QString root() const { return root_.path(); }
 
-  // Points QORVANE_APP_DIR and QORVANE_DATA_DIR at these folders.
+  // Points QORVANE_APP_DIR and QORVANE_DATA_DIR at these folders until this object goes.
   void exportToEnvironment() const;
 
  private:
+  struct Variable {
+    QByteArray value;
+    bool set = false;
+  };
   QTemporaryDir root_;
+  mutable std::map<QByteArray, Variable> replaced_;  // by exportToEnvironment: what it found
 };
 
 // The byte-order mark the player's settings file starts with.

@@ -13,8 +13,10 @@
 #include "core/TPropertyStorage.h"
 #include "core/TQuivFactory.h"
 #include "library/ImportState.h"
+#include "library/TPlaylistManagerForm.h"
 #include "mainwindow/MainLibrary.h"
 #include "mainwindow/TMainForm.h"
+#include "platform/files/SavedFile.h"
 #include "platform/log/Log.h"
 #include "playback/TMyQueue.h"
 #include "tests/app/MainWindowFixture.h"
@@ -23,7 +25,36 @@
 
 namespace {
 
-class SavedQueueWindow : public MainWindowFixture {};
+class SavedQueueWindow : public MainWindowFixture {
+ protected:
+  void TearDown() override {
+    SavedFile::FailAfterBytesForTest(-1);
+    MainWindowFixture::TearDown();
+  }
+
+  // A library of one root under music holding the named songs; their paths.
+  QStringList writeLibrary(const QTemporaryDir& music, const QStringList& names) {
+    QDir().mkpath(music.filePath("Zefra"));
+    QByteArray library;
+    QStringList songs;
+    for (const QString& name : names) {
+      const QString song = music.filePath(QStringLiteral("Zefra/") + name);
+      writeFileBytes(song, "");
+      songs << song;
+      library += ("Alive}|{Zefra}|{Gold}|{" + song + "}|{Dance}|{2004}|{1}|{0}|{180}|{-1\r\n").toUtf8();
+    }
+    TPropertyStorage::WriteString("MusicRoots", "Count", "2");
+    TPropertyStorage::WriteString("MusicRoots", "Name_0", "All");
+    TPropertyStorage::WriteString("MusicRoots", "Name_1", "Music");
+    TPropertyStorage::WriteString("MusicRoots", "Path_1", music.path());
+    writeFileBytes(settings.data.file("Library.db"), library);
+    return songs;
+  }
+
+  static QByteArray queueLine(const QString& song) {
+    return (song + "\r\nZefra\r\nAlive\r\n03:00\r\nGold\r\n").toUtf8();
+  }
+};
 
 TEST_F(SavedQueueWindow, TheImportTickRestoresTheQueueAndCleanUpSavesIt) {
   QTemporaryDir music;
@@ -65,6 +96,56 @@ TEST_F(SavedQueueWindow, AnExitBeforeTheRestoreKeepsTheSavedQueue) {
     form.CleanUp();
   }
   EXPECT_EQ(readFileBytes(queueFile), "/music/a.mp3\r\n");
+}
+
+// A full disk at the exit: the queue file saved before (at the last exit, or
+// during this run) stays whole, and the log says which file was not saved.
+TEST_F(SavedQueueWindow, AFailedSaveAtTheExitKeepsTheOldFileAndLogsIt) {
+  const struct {
+    const char* name;
+    bool savedDuringTheRun;  // else the file is the one restored at the start
+    qint64 failAfterBytes;
+  } cases[] = {{"restored, nothing written", false, 0},
+               {"restored, half written", false, 20},
+               {"saved in the run, nothing written", true, 0},
+               {"saved in the run, half written", true, 20}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ApplicationClosing = false;
+    SavedFile::FailAfterBytesForTest(-1);
+    Log::memory().clear();
+    QTemporaryDir music;
+    const QStringList songs = writeLibrary(music, {QStringLiteral("a.mp3"), QStringLiteral("b.mp3")});
+    const QString queueFile = settings.data.file("queue.qvp");
+    writeFileBytes(queueFile, queueLine(songs[0]));
+    {
+      TMainForm form;
+      form.FormShow();
+      ASSERT_TRUE(QTest::qWaitFor(
+          [&] { return form.Library().State().Value() == ImportState::kApplicationReady; }, 5000));
+      form.queue()->LockSongs();
+      ASSERT_EQ(form.queue()->GetQueueCount(), 1);
+      form.queue()->UnlockSongs();
+      if (c.savedDuringTheRun) {
+        GetFactory()->GetPlaylistManagerForm()->saveQueue();
+        ASSERT_EQ(readFileBytes(queueFile), queueLine(songs[0]));
+      }
+      form.queue()->LockSongs();
+      form.queue()->AddSongToQueue(form.libraryControl()->Tree().GetSong(songs[1]), false, true);
+      form.queue()->UnlockSongs();
+      SavedFile::FailAfterBytesForTest(c.failAfterBytes);
+      form.CleanUp();
+      SavedFile::FailAfterBytesForTest(-1);
+    }
+    EXPECT_EQ(readFileBytes(queueFile).toStdString(), queueLine(songs[0]).toStdString());
+    EXPECT_TRUE(Log::memory().toText().contains(QStringLiteral("Unable to save <%1>").arg(queueFile)))
+        << Log::memory().toText().toStdString();
+    const QStringList left = QDir(settings.data.path()).entryList({QStringLiteral("*.qvp*")}, QDir::Files);
+    EXPECT_EQ(left.join(QLatin1Char(' ')).toStdString(), "queue.qvp")
+        << "no temporary or restored copy is left behind";
+    QFile::remove(queueFile);
+    DeleteFactory();
+  }
 }
 
 }  // namespace

@@ -46,6 +46,7 @@ class MainFormFontsTest : public ::testing::TestWithParam<FontCase> {
   }
   void TearDown() override { DeleteFactory(); }
 
+  ScopedProcessValues processValues;
   ScopedSettings settings;
   PlayerFolders folders;
 };

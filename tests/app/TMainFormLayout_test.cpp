@@ -66,6 +66,7 @@ class MainFormLayoutTest : public ::testing::Test {
   }
   QWidget* control(const char* name) const { return form->findChild<QWidget*>(QString::fromLatin1(name)); }
 
+  ScopedProcessValues processValues;
   ScopedSettings settings;
   PlayerFolders folders;
   std::unique_ptr<TMainForm> form;

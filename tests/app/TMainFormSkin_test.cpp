@@ -28,6 +28,7 @@ class MainFormSkinTest : public ::testing::Test {
     DeleteFactory();
   }
 
+  ScopedProcessValues processValues;
   ScopedSettings settings;
   PlayerFolders folders;
 };

@@ -78,6 +78,7 @@ class FactoryTest : public ::testing::Test {
     ApplicationClosing = false;
     Log::memory().clear();
   }
+  ScopedProcessValues processValues;
   ScopedSettings settings;
 };
 

@@ -20,10 +20,11 @@
 #include "core/TQuivFactory.h"
 #include "library/TRootNameForm.h"
 #include "mainwindow/TMainForm.h"
-#include "settings/TSettingsForm.h"
 #include "platform/log/Log.h"
+#include "settings/TSettingsForm.h"
 #include "tests/app/MessageBoxAnswerer.h"
 #include "tests/app/PlayerFolders.h"
+#include "tests/support/TestEnvironment.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ class WinMainTest : public ::testing::Test {
   }
   static TQorvaneApplication& application() { return *static_cast<TQorvaneApplication*>(qApp); }
 
+  ScopedProcessValues processValues;
   PlayerFolders folders;
 };
 

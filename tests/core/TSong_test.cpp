@@ -121,6 +121,7 @@ TEST(TSong, TheFileNameReadsWholeWhileAnotherThreadEditsTags) {
 // gives its slab back when it goes.
 TEST(TSong, ASongWithItsTextsInASlabReadsAndChangesAsAnyOther) {
   if (!HugePageSlabs::Enabled()) GTEST_SKIP() << "slabs are off where the memory is checked";
+  const ScopedRestore firstLetter([before = FirstLetterToUppercase()] { SetFirstLetterToUppercase(before); });
   SetFirstLetterToUppercase(true);
   const TSong::Utf8Texts texts{"the title", "\xc3\x85rtist", "Album", "/m/\xc3\xa4/song.mp3", "Pop", "85", "3"};
   const TSong onHeap(texts, QStringLiteral("Music"), 180, 2, true);

@@ -1,11 +1,15 @@
 // A picture that declares 16,000 x 16,000 pixels in a few kilobytes, embedded
 // in a song or lying beside it as its folder cover: reading the song for the
 // library scan leaves it undecoded, and a cover look-up gets a picture within
-// the pixel cap or none, never the whole of it.
+// the pixel cap or none, never the whole of it, and within the time a cover
+// may take.
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <algorithm>
+#include <limits>
 
 #include "core/CappedImage.h"
 #include "core/CompanionFolderCache.h"
@@ -19,6 +23,10 @@ namespace {
 
 constexpr qint64 kMiB = 1024 * 1024;
 constexpr qint64 kAllowedGrowth = 50 * kMiB;
+// A refused cover costs the lists no more than this; decoding a picture over
+// the cap (or reading it scaled) takes near a second.
+constexpr qint64 kRefusalLimitMs = 200;
+constexpr int kTimedRounds = 3;
 
 class HugeCoverPicture : public ::testing::Test {
  protected:
@@ -92,5 +100,43 @@ TEST_F(HugeCoverPicture, ACoverLookupGetsAPictureWithinTheCapOrNone) {
     EXPECT_EQ(rendered.size(), QSize(64, 64));
     EXPECT_FALSE(s->CoverCached) << "a PNG over the cap is refused";
     if (growth >= 0) EXPECT_LT(growth, kAllowedGrowth) << "grew by " << growth / kMiB << " MiB";
+  }
+}
+
+// The refusal is what keeps a look-up quick: an embedded PNG just over the
+// cap is one the image reader would decode whole (near a second), a huge one
+// it would read scaled. (A folder cover is read as a JPEG, which refuses PNG
+// bytes before decoding anything, so it is not timed here.) The quickest of a
+// few fresh look-ups is timed, so a busy machine does not decide the result.
+TEST_F(HugeCoverPicture, ARefusedCoverIsDoneWithWithinTheDecodeLimit) {
+  const struct {
+    const char* name;
+    int side;
+  } cases[] = {{"huge", 16000}, {"just over the cap", kMaxCoverSide + 904}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QByteArray picture = fixtures::makeSolidPng(c.side);
+    const QString path = song(QString::fromUtf8(c.name) + QStringLiteral("/a.mp3"),
+                              fixtures::makeId3PictureTag(picture, "image/png"));
+    qint64 quickestMs = std::numeric_limits<qint64>::max();
+    for (int round = 0; round < kTimedRounds; ++round) {
+      // Nothing remembered from the round before: each look-up reads and refuses the picture.
+      CompanionFolderCache::ResetForTest();
+      TCoverHandler covers;
+      covers.SetEmbeddedCoversShown([] { return true; });
+      const TSongPtr s = songAt(path);
+      QElapsedTimer clock;
+      clock.start();
+      // The two ways the lists ask: the picture as it is, and drawn at a row's size.
+      covers.Lock();
+      const QImage bitmap = covers.GetCoverAsBitmap(s);
+      const QImage rendered = covers.GetCover(s, 64);
+      covers.Unlock();
+      quickestMs = std::min(quickestMs, clock.elapsed());
+      EXPECT_TRUE(bitmap.isNull() || bitmap.width() <= kMaxCoverSide);
+      EXPECT_EQ(rendered.size(), QSize(64, 64));
+      EXPECT_FALSE(s->CoverCached) << "a PNG over the cap is refused";
+    }
+    EXPECT_LT(quickestMs, kRefusalLimitMs);
   }
 }

@@ -207,11 +207,15 @@ TEST_P(PlayControlReset, EmptiesTheQueueAndEndsTheSong) {
   EXPECT_EQ(hintTitles(), QStringList{marked(QStringLiteral("No songs chosen!"))});
   EXPECT_EQ(screen.info, marked(QStringLiteral("No songs chosen!")));
 
-  advance(c.fadeSeconds * 1000 + 10);
+  // Well past the cut, so the quiet after it is heard and not just assumed.
+  advance(c.fadeSeconds * 1000 + 50);
   const std::vector<double> levels = envelope(output->takeCapture(), 0);
   const int cutMs = c.paused || !c.fadeSeconds ? 1 : c.fadeSeconds * 1000;
-  // Sound already handed to the output plays on for up to one 10 ms block.
-  for (size_t ms = cutMs + 10; ms < levels.size(); ++ms) ASSERT_LT(levels[ms], 1e-4) << "at " << ms << " ms";
+  // Sound already handed to the output plays on for up to one 10 ms block; a
+  // paused song has handed none, so it is cut at once, never faded on resuming.
+  const int quietFromMs = c.paused ? cutMs : cutMs + 10;
+  ASSERT_GT(levels.size(), size_t(quietFromMs));
+  for (size_t ms = quietFromMs; ms < levels.size(); ++ms) ASSERT_LT(levels[ms], 1e-4) << "at " << ms << " ms";
   if (c.fadeSeconds && !c.paused) {
     EXPECT_NEAR(levels[cutMs / 2], kAmplitude / 2, 0.05) << "half way down";
   }

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QSlider>
 
+#include "core/DisplayNames.h"
 #include "core/OptionCaptions.h"
 #include "core/ProcessValues.h"
 #include "core/TOptionListModel.h"
@@ -225,6 +226,8 @@ TEST(OptionEffects, LibraryRebuildAndRestartWaitForTheFirstShowing) {
       {kShowEmbeddedCoverImages, true, true, {"CloseMainWindow"}, "/qv/TheQorvane restart windowed", false},
       {kShowEmbeddedCoverImages, true, false, {"CloseMainWindow"}, "/qv/TheQorvane restart", false},
   };
+  const ScopedValue<QString> appDir(APPDIR);
+  const ScopedRestore firstLetter([before = FirstLetterToUppercase()] { SetFirstLetterToUppercase(before); });
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key.toStdString() + (c.started ? " started" : " starting"));
     APPDIR = QStringLiteral("/qv");

@@ -1,12 +1,42 @@
 #pragma once
 // Test fixtures: a temporary data folder and settings store per test, so no
-// test touches the real data folder.
+// test touches the real data folder. A settings store opened on a fresh folder
+// marks a first run; the folder's end puts the mark back as it found it.
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
+#include <utility>
 
 class TPropertyStorage;
+
+// Puts back what a test changed when its scope ends, however the test ends.
+class ScopedRestore {
+ public:
+  explicit ScopedRestore(std::function<void()> restore) : restore_(std::move(restore)) {}
+  ~ScopedRestore() { restore_(); }
+  ScopedRestore(const ScopedRestore&) = delete;
+  ScopedRestore& operator=(const ScopedRestore&) = delete;
+
+ private:
+  std::function<void()> restore_;
+};
+
+// A process value a test sets, given back its value at the end of the scope.
+template <typename T>
+class ScopedValue {
+ public:
+  explicit ScopedValue(T& value) : value_(value), before_(value) {}
+  ~ScopedValue() { value_ = before_; }
+  ScopedValue(const ScopedValue&) = delete;
+  ScopedValue& operator=(const ScopedValue&) = delete;
+
+ private:
+  T& value_;
+  T before_;
+};
 
 class ScopedDataDir {
  public:
@@ -18,6 +48,25 @@ class ScopedDataDir {
  private:
   QTemporaryDir dir_;
   QString previousDataDir_;
+  QByteArray previousDataDirVariable_;
+  bool dataDirVariableWasSet_;
+  bool previousFirstRun_;
+};
+
+// Every process value of core/ProcessValues.h and the scan mode as they were
+// when this was made, put back when it goes: a window test may start, close and
+// restart the player, each of which changes some of them.
+class ScopedProcessValues {
+ public:
+  ScopedProcessValues();
+  ~ScopedProcessValues();
+  ScopedProcessValues(const ScopedProcessValues&) = delete;
+  ScopedProcessValues& operator=(const ScopedProcessValues&) = delete;
+
+ private:
+  QString commandLineArgs_, appDir_, dataDir_, programVersion_, restartCmd_;
+  int windowsVersion_, programVersionNumber_, libraryScanMode_;
+  bool firstRun_, applicationClosing_;
 };
 
 // A data folder plus a settings store on "TheQorvane.ini" inside it.
