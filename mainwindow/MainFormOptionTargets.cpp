@@ -23,8 +23,6 @@
 #include "settings/TSettingsForm.h"
 #include "ui_TMainForm.h"
 
-namespace {}  // namespace
-
 MainFormOptionTargets::MainFormOptionTargets(TMainForm& form, TSettingsForm* dialog)
     : QObject(&form), form_(form), dialog_(dialog) {
   if (dialog_) dialog_->SetOptionTargets(this);
