@@ -63,25 +63,6 @@ class CleanUpWindow : public MainWindowFixture {
   }
   QString log() const { return Log::memory().toText(); }
 
-  // Two songs, a.mp3 and b.mp3, in a library of one root under `music`; their paths.
-  QStringList writeTwoSongLibrary(const QTemporaryDir& music) {
-    QDir().mkpath(music.filePath("Zefra"));
-    QByteArray library;
-    QStringList songs;
-    for (const char* name : {"a.mp3", "b.mp3"}) {
-      const QString song = music.filePath(QStringLiteral("Zefra/") + name);
-      writeFileBytes(song, "");
-      songs << song;
-      library += ("Alive}|{Zefra}|{Gold}|{" + song + "}|{Dance}|{2004}|{1}|{0}|{180}|{-1\r\n").toUtf8();
-    }
-    TPropertyStorage::WriteString("MusicRoots", "Count", "2");
-    TPropertyStorage::WriteString("MusicRoots", "Name_0", "All");
-    TPropertyStorage::WriteString("MusicRoots", "Name_1", "Music");
-    TPropertyStorage::WriteString("MusicRoots", "Path_1", music.path());
-    writeFileBytes(settings.data.file("Library.db"), library);
-    return songs;
-  }
-
   // Shown, imported and past the tick that restores the saved queue.
   static void bringUp(TMainForm& form) {
     form.FormShow();
@@ -228,7 +209,7 @@ TEST_F(CleanUpWindow, TheQueueAtCloseDecidesTheSavedQueueFile) {
     SCOPED_TRACE(c.queued);
     ApplicationClosing = false;
     QTemporaryDir music;
-    const QStringList songs = writeTwoSongLibrary(music);
+    const QStringList songs = writeOneRootLibrary(music, {QStringLiteral("a.mp3"), QStringLiteral("b.mp3")});
     const QString queueFile = settings.data.file("queue.qvp");
     {
       TMainForm form;
@@ -251,7 +232,7 @@ TEST_F(CleanUpWindow, TheQueueAtCloseDecidesTheSavedQueueFile) {
 
 TEST_F(CleanUpWindow, AQueueSaveThatThrowsLosesNothingElse) {
   QTemporaryDir music;
-  const QStringList songs = writeTwoSongLibrary(music);
+  const QStringList songs = writeOneRootLibrary(music, {QStringLiteral("a.mp3"), QStringLiteral("b.mp3")});
   {
     TMainForm form;
     bringUp(form);

@@ -32,25 +32,6 @@ class SavedQueueWindow : public MainWindowFixture {
     MainWindowFixture::TearDown();
   }
 
-  // A library of one root under music holding the named songs; their paths.
-  QStringList writeLibrary(const QTemporaryDir& music, const QStringList& names) {
-    QDir().mkpath(music.filePath("Zefra"));
-    QByteArray library;
-    QStringList songs;
-    for (const QString& name : names) {
-      const QString song = music.filePath(QStringLiteral("Zefra/") + name);
-      writeFileBytes(song, "");
-      songs << song;
-      library += ("Alive}|{Zefra}|{Gold}|{" + song + "}|{Dance}|{2004}|{1}|{0}|{180}|{-1\r\n").toUtf8();
-    }
-    TPropertyStorage::WriteString("MusicRoots", "Count", "2");
-    TPropertyStorage::WriteString("MusicRoots", "Name_0", "All");
-    TPropertyStorage::WriteString("MusicRoots", "Name_1", "Music");
-    TPropertyStorage::WriteString("MusicRoots", "Path_1", music.path());
-    writeFileBytes(settings.data.file("Library.db"), library);
-    return songs;
-  }
-
   static QByteArray queueLine(const QString& song) {
     return (song + "\r\nZefra\r\nAlive\r\n03:00\r\nGold\r\n").toUtf8();
   }
@@ -115,7 +96,7 @@ TEST_F(SavedQueueWindow, AFailedSaveAtTheExitKeepsTheOldFileAndLogsIt) {
     SavedFile::FailAfterBytesForTest(-1);
     Log::memory().clear();
     QTemporaryDir music;
-    const QStringList songs = writeLibrary(music, {QStringLiteral("a.mp3"), QStringLiteral("b.mp3")});
+    const QStringList songs = writeOneRootLibrary(music, {QStringLiteral("a.mp3"), QStringLiteral("b.mp3")});
     const QString queueFile = settings.data.file("queue.qvp");
     writeFileBytes(queueFile, queueLine(songs[0]));
     {
