@@ -1,5 +1,7 @@
 #include "tests/support/ProcessGlobalsGuard.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QtGlobal>
 
 #include "core/CompanionFolderCache.h"
@@ -79,6 +81,11 @@ void ProcessGlobalsGuard::OnTestStart(const ::testing::TestInfo&) {
 }
 
 void ProcessGlobalsGuard::OnTestEnd(const ::testing::TestInfo&) {
+  // Closing the main window queues the application's quit, so that a close before the message
+  // loop runs still ends it. A test closes its window outside any loop: the queued quit would
+  // end the next test's loop, and close its window, before anything happened there.
+  if (QCoreApplication* application = QCoreApplication::instance())
+    QCoreApplication::removePostedEvents(application, QEvent::MetaCall);
   for (const Watched& value : watched_) {
     const QString now = value.current();
     if (now == value.baseline) continue;
