@@ -13,8 +13,9 @@
 
 class BenchPlayer {
  public:
-  BenchPlayer(TAudioHandler& engine, ChoiceLibrary& library, PlayerSeams seams = {})
-      : queue(&host), player(window, library, queue, engine, values, nullptr, std::move(seams)) {
+  BenchPlayer(TAudioHandler& engine, ChoiceLibrary& library,
+              const PlayerSeams& seams = SystemPlayerSeams::Instance())
+      : queue(&host), player(window, library, queue, engine, values, nullptr, seams) {
     // The queue's paint tick would run between the timed calls: the benchmarks step nothing visible.
     queue.PaintTimer().stop();
   }

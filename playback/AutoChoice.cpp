@@ -59,7 +59,7 @@ void AutoChoice::queueChosen(const TSongPtr& song) {
 }
 
 void AutoChoice::queueIfPresent(const TSongPtr& song) {
-  if (seams_.fileExists(song->GetFileName()))
+  if (seams_.FileExists(song->GetFileName()))
     queue_.AddSongsToQueueDelayed({song}, false, false);
   else
     start_.ShowMissingFileInfo(song);
@@ -190,9 +190,9 @@ bool AutoChoice::findMostPlayed() {
     played.insert(song.get());
   };
 
-  qint64 lastPump = seams_.nowMs();
+  qint64 lastPump = seams_.NowMs();
   while (tried.size() + outside.size() + played_.size() < candidates) {
-    const qint64 now = seams_.nowMs();
+    const qint64 now = seams_.NowMs();
     if (now - lastPump >= kPumpIntervalMs) {
       window_.ProcessEvents();
       lastPump = now;
@@ -208,7 +208,7 @@ bool AutoChoice::findMostPlayed() {
       tried.insert(path);
       continue;
     }
-    if (!seams_.fileExists(path)) {
+    if (!seams_.FileExists(path)) {
       // The entries above move down into its place and those beyond the end count as rejected
       // by their draw, so the gone path itself is not counted again.
       usage_.Delete(index);

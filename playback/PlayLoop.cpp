@@ -177,7 +177,7 @@ bool PlayLoop::PlayRightAway() {
   if (!song) return false;
   state_.playRightAwaySong.reset();
   song->SetRandomSong(false);
-  if (!song->IsSpotify() && !seams_.fileExists(song->GetFileName())) {
+  if (!song->IsSpotify() && !seams_.FileExists(song->GetFileName())) {
     Log::message(QStringLiteral("Not playing song right away - File missing"));
     start_.ShowMissingFileInfo(song);
     return true;

@@ -8,25 +8,13 @@
 #include "playback/TAudioHandler.h"
 #include "playback/TMyQueue.h"
 
-namespace {
-
-// An empty seam is answered by the real one, so no part ever finds it unset.
-PlayerSeams completed(PlayerSeams seams) {
-  const PlayerSeams real;
-  if (!seams.fileExists) seams.fileExists = real.fileExists;
-  if (!seams.nowMs) seams.nowMs = real.nowMs;
-  return seams;
-}
-
-}  // namespace
-
 Player::Player(PlayerWindow& window, ChoiceLibrary& library, TMyQueue& queue, TAudioHandler& engine,
-               AudioValues& values, MediaPlayerControl* mainPlayer, PlayerSeams seams)
+               AudioValues& values, MediaPlayerControl* mainPlayer, const PlayerSeams& seams)
     : window_(window),
       queue_(queue),
       engine_(engine),
       values_(values),
-      seams_(completed(std::move(seams))),
+      seams_(seams),
       start_(usageList_, durationList_, &engine, &values, mainPlayer, window),
       loop_(start_, queue, engine, values, chooser_, window, seams_),
       admission_(queue, start_, loop_, window, seams_),

@@ -16,6 +16,7 @@
 #include "playback/PlayControl.h"
 #include "playback/PlayLoop.h"
 #include "playback/PlayerSeams.h"
+#include "playback/SystemPlayerSeams.h"
 #include "playback/QueueHost.h"
 #include "playback/SongAdmission.h"
 #include "playback/SongStart.h"
@@ -34,7 +35,8 @@ class Player : private QueueHost, private AudioEngineHost {
   // Nothing given is owned; all outlive the player except mainPlayer (see ForgetMainPlayer). The
   // player becomes the host of the queue and the engine until it is destroyed.
   Player(PlayerWindow& window, ChoiceLibrary& library, TMyQueue& queue, TAudioHandler& engine,
-         AudioValues& values, MediaPlayerControl* mainPlayer, PlayerSeams seams = {});
+         AudioValues& values, MediaPlayerControl* mainPlayer,
+         const PlayerSeams& seams = SystemPlayerSeams::Instance());
   ~Player() override;
   Player(const Player&) = delete;
   Player& operator=(const Player&) = delete;
@@ -80,7 +82,7 @@ class Player : private QueueHost, private AudioEngineHost {
   TMyQueue& queue_;
   TAudioHandler& engine_;
   AudioValues& values_;
-  const PlayerSeams seams_;
+  const PlayerSeams& seams_;
   bool engineHeld_ = true;
   List usageList_;
   List durationList_;

@@ -64,7 +64,7 @@ void SongAdmission::pick(const TSongPtr& song) {
     Log::message(QStringLiteral("Unable to calculate length of file ") + path);
   // The admission takes the credit later; what decides the skip is the credit the guest had.
   const int creditBefore = queue_.Credit();
-  if (song->IsSpotify() || seams_.fileExists(path)) {
+  if (song->IsSpotify() || seams_.FileExists(path)) {
     queue_.AddSongsToQueueDelayed({song}, false, false);
     skipPlayersSong(creditBefore);
   } else {

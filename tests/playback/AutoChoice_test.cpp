@@ -41,8 +41,7 @@ class AutoChoiceTest : public PlayerTest {
     browser->grab();
     browser->Tree().AddSubLibrary(QStringLiteral("All"), -1);
     Log::memory().clear();
-    seams.fileExists = [this](const QString& path) { return existing.contains(path); };
-    seams.nowMs = [this] { return clock += clockStep; };
+    seams = &scripted;
     screen.onProcessEvents = [this] { pumps << clock; };
     makePlayer();
     state().idleHintPending = false;
@@ -130,10 +129,20 @@ class AutoChoiceTest : public PlayerTest {
     return result;
   }
 
+  // The files the test says exist, and a clock that moves clockStep ms at every reading.
+  struct ScriptedSeams : PlayerSeams {
+    QSet<QString> existing;
+    mutable qint64 clock = 0;
+    qint64 clockStep = 0;
+    bool FileExists(const QString& path) const override { return existing.contains(path); }
+    qint64 NowMs() const override { return clock += clockStep; }
+  };
+
   std::unique_ptr<TOptionListModel> options;
-  QSet<QString> existing;
-  qint64 clock = 0;
-  qint64 clockStep = 0;
+  ScriptedSeams scripted;
+  QSet<QString>& existing = scripted.existing;
+  qint64& clock = scripted.clock;
+  qint64& clockStep = scripted.clockStep;
   QList<qint64> pumps;
 };
 

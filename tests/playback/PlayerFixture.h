@@ -45,7 +45,7 @@ class PlayerTest : public AudioEngineTest, public queuetest::QueueRig {
   // (Re)builds the player around videoPlayer with the seams as they stand.
   void makePlayer() {
     playback.reset();
-    playback = std::make_unique<Player>(screen, library, *queue, *engine, values, videoPlayer, seams);
+    playback = std::make_unique<Player>(screen, library, *queue, *engine, values, videoPlayer, *seams);
     start = &playback->Start();
     loop = &playback->Loop();
     control = &playback->Control();
@@ -84,7 +84,8 @@ class PlayerTest : public AudioEngineTest, public queuetest::QueueRig {
   AudioValues values;
   ScriptedMediaPlayer player;
   MediaPlayerControl* videoPlayer = &player;
-  PlayerSeams seams;
+  // The file check and the clock the player is built with.
+  const PlayerSeams* seams = &SystemPlayerSeams::Instance();
   std::unique_ptr<Player> playback;
   // The parts of playback, as the tests drive them.
   SongStart* start = nullptr;
