@@ -112,6 +112,9 @@ TMainForm::TMainForm(QWidget* owner)
   ui_->setupUi(this);
   ui_->radioPanel->hide();
   ui_->InfoPanel->hide();
+  // The video area shows only while a video plays in this window; until then the
+  // titles, the covers and the bars beneath it stay in sight.
+  ui_->VideoPanel->hide();
   CreateTimers();
   CreateMenus();
   Log::MethodScope scope(QStringLiteral("Constructor"));
@@ -329,7 +332,8 @@ void TMainForm::ReadShortcuts() {
                                                             {"CreditToggleModeShortCut", "F11"},
                                                             {"CreditResetShortCut", "F12"}};
   for (const auto& [key, defaultText] : creditKeys)
-    TPropertyStorage::ReadString(kCreditModeSection, QString::fromLatin1(key), QString::fromLatin1(defaultText));
+    TPropertyStorage::ReadString(kCreditModeSection, QString::fromLatin1(key),
+                                 QString::fromLatin1(defaultText));
   TPropertyStorage::ReadInteger(kCreditModeSection, QStringLiteral("Credit1Credit"), 1);
   TPropertyStorage::ReadInteger(kCreditModeSection, QStringLiteral("Credit2Credit"), 2);
   TPropertyStorage::ReadInteger(kCreditModeSection, QStringLiteral("Credit3Credit"), 3);

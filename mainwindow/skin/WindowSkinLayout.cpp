@@ -131,6 +131,9 @@ void WindowSkin::LoadAndSetupPositions(const IniDocument& ini) {
   ui_.InfoPanel->setGeometry(NewsPanelGeometry(monitor, newsTopHeight_, newsBottomHeight_));
 
   place(ui_.VideoPanel, layout.videoPanel);
+  // The player fills whatever area the skin gives its panel, so a smaller panel crops no picture.
+  designRects_.Put(ui_.WMP->objectName(),
+                   DesignRect{0, 0, layout.videoPanel.height(), layout.videoPanel.width()});
   place(ui_.songPositionSlider, layout.songPositionSlider);
   place(ui_.QuivSongControl, layout.songsPanel);
   place(ui_.QuivLibraryControl, layout.libraryPanel);

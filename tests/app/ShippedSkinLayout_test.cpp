@@ -1,0 +1,91 @@
+// The shipped skins as a guest meets them: after the first showing, at the screen sizes venues
+// use, in a window and full screen, every visible control lies on the screen and under no other,
+// the video area waits hidden, and the queue has room for its rows.
+
+#include <gtest/gtest.h>
+
+#include <QMap>
+
+#include "mainwindow/TMainForm.h"
+#include "mainwindow/skin/WindowSkin.h"
+#include "playback/TMyQueue.h"
+#include "tests/app/ShippedSkinWindowFixture.h"
+
+namespace {
+
+class ShippedSkinLayout : public ShippedSkinWindowFixture {
+ protected:
+  // Controls the window lays over one another on purpose. The video area covers the cover and
+  // the spectrum while a video plays; no pair overlaps while none does.
+  static bool overlapAllowed(const QString&, const QString&) { return false; }
+
+  // What a guest sees: the window's visible children and the cover shown inside the window.
+  static QMap<QString, QRect> visibleAreas(TMainForm& form) {
+    QMap<QString, QRect> areas;
+    for (QWidget* child : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (child->isVisibleTo(&form) && !child->isWindow())
+        areas.insert(child->objectName(), child->geometry());
+    }
+    areas.insert(QStringLiteral("large cover"), form.Skin().LargeCoverBounds());
+    return areas;
+  }
+
+  static void expectGuestCanUseTheScreen(TMainForm& form) {
+    EXPECT_FALSE(form.findChild<QWidget*>(QStringLiteral("VideoPanel"))->isVisibleTo(&form));
+    const QMap<QString, QRect> areas = visibleAreas(form);
+    for (const char* needed : {"QuivLibraryControl", "Queue", "QuivSongControl", "QuivIconBarControl1",
+                               "QuivExitIconBar", "songPositionSlider"}) {
+      EXPECT_TRUE(areas.contains(QString::fromLatin1(needed))) << needed << " is shown";
+    }
+    for (auto a = areas.begin(); a != areas.end(); ++a) {
+      EXPECT_TRUE(form.rect().contains(a.value()))
+          << qPrintable(a.key()) << " at " << a.value().x() << "," << a.value().y() << " "
+          << a.value().width() << "x" << a.value().height() << " leaves the screen";
+      for (auto b = std::next(a); b != areas.end(); ++b) {
+        if (overlapAllowed(a.key(), b.key())) continue;
+        EXPECT_FALSE(a.value().intersects(b.value()))
+            << qPrintable(a.key()) << " and " << qPrintable(b.key());
+      }
+    }
+    TMyQueue* queue = form.queue();
+    const QRect rows = queue->ListArea();
+    // The now-playing row and the queued rows under it, rows with covers as the venue shows them.
+    EXPECT_GE(1 + rows.height() / queue->CalculateItemHeight(), 4)
+        << rows.height() << " px of rows " << queue->CalculateItemHeight() << " high";
+    EXPECT_GE(rows.height() / queue->GetItemNoCoverHeight(), 5) << "queued rows in the compact view";
+    const QRect bubble = queue->StandardBubble();
+    EXPECT_TRUE(rows.contains(bubble)) << "the hint bubble lies over the rows";
+    EXPECT_GE(bubble.height(), 3 * queue->CalculateItemHeight()) << "the bubble has room for its lines";
+  }
+};
+
+TEST_F(ShippedSkinLayout, EveryScreenSizeAndModeLeavesEveryControlReachable) {
+  const QSize sizes[] = {{1024, 768}, {1280, 800}, {1366, 768}, {1920, 1080}};
+  writeLibrary(
+      {QStringLiteral("Alive"), QStringLiteral("Bright"), QStringLiteral("Calm"), QStringLiteral("Dawn")});
+  for (const QString& skin : ShippedSkins()) {
+    for (const bool windowed : {true, false}) {
+      SCOPED_TRACE(
+          qPrintable(skin + (windowed ? QStringLiteral(" windowed") : QStringLiteral(" full screen"))));
+      chooseSkin(skin);
+      CommandLineArgs = windowed ? QStringLiteral("windowed") : QString();
+      ApplicationClosing = false;
+      {
+        TMainForm form;
+        showAndStart(form);
+        ASSERT_EQ(form.IsWindowed(), windowed);
+        for (int i = 0; i < 3; ++i) pickThroughTheLists(form, paths.at(i));
+        for (const QSize& size : sizes) {
+          SCOPED_TRACE(qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
+          form.resize(size);
+          ASSERT_EQ(form.size(), size);
+          expectGuestCanUseTheScreen(form);
+        }
+        form.CleanUp();
+      }
+      DeleteFactory();
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+#pragma once
+// The real main window dressed in the skins and icons the build ships (build/bin), with the
+// options a venue turns on: both icon bars with every entry, covers, queue information and the
+// forward/rewind slider.
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/OptionCaptions.h"
+#include "core/TPropertyStorage.h"
+#include "tests/app/LibraryWindowFixture.h"
+
+class ShippedSkinWindowFixture : public LibraryWindowFixture {
+ protected:
+  void SetUp() override {
+    LibraryWindowFixture::SetUp();
+    const QString built = QFileInfo(QStringLiteral(QORVANE_BINARY)).absolutePath();
+    QDir().mkpath(folders.app(QStringLiteral("skins")));
+    for (const QString& name : ShippedSkins()) copyBuilt(built, QStringLiteral("skins/") + name);
+    copyBuilt(built, QStringLiteral("Icons.zip"));
+    using namespace OptionCaption;
+    for (const QString& option : {kShowIconBar,
+                                  kShowSettingsIcon,
+                                  kShowPlayNextSongIcon,
+                                  kShowPauseIcon,
+                                  kShowRandomSelect10SongsIcons,
+                                  kShowSearchIcon,
+                                  kShowClearPlaylistIcon,
+                                  kShowPlaylistManagerIcon,
+                                  kShowRadioIcon,
+                                  kShowCdRipperIcon,
+                                  kShowChangeVisualizationIcon,
+                                  kShowChangeVolumeIcon,
+                                  kShowVolumeUpDownIcons,
+                                  kShowExitIconBar,
+                                  kShowHelpIcon,
+                                  kShowMinimizeIcon,
+                                  kShowExitIcon,
+                                  kShowSleepTimerIcon,
+                                  kShowShutdownWindowsIcon,
+                                  kShowCoverImages,
+                                  kShowCoversInQueue,
+                                  kShowQueueInformationWhenSelectingSongs,
+                                  kShowForwardRewindSlider}) {
+      TPropertyStorage::WriteBool(QStringLiteral("PropertyList"), option + QStringLiteral("_On"), true);
+    }
+  }
+
+  // The window shown as the program shows it (in a window or full screen), the import ended.
+  static void showAndStart(TMainForm& form) {
+    form.ShowMainWindow();
+    startUp(form);
+  }
+
+  static QStringList ShippedSkins() {
+    return {QStringLiteral("The Qorvane.zip"), QStringLiteral("Retro.zip")};
+  }
+
+  // The skin the next window loads, in both window modes.
+  static void chooseSkin(const QString& name) {
+    TPropertyStorage::WriteString(QStringLiteral("TMainForm"), QStringLiteral("Skin"), name);
+    TPropertyStorage::WriteString(QStringLiteral("TMainForm"), QStringLiteral("Windowed Skin"), name);
+  }
+
+ private:
+  void copyBuilt(const QString& built, const QString& name) {
+    const QString target = folders.app(name);
+    QFile::remove(target);
+    ASSERT_TRUE(QFile::copy(built + QLatin1Char('/') + name, target)) << qPrintable(name);
+  }
+};
