@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the two pictures the cover cache ships in the program folder:
-the no-cover picture (a record) and the streaming logo (a green disc with
-three sound arcs). Plain Python, no imaging library needed.
+the no-cover picture (a record) and the streaming picture (a note sending
+out arcs on a slate disc). Plain Python, no imaging library needed.
 
 Usage: scripts/make_cover_pictures.py [out-folder]   (default: pictures/)
 """
@@ -70,20 +70,51 @@ def record(size=300):
 
 
 def streaming_logo(size=120):
+    """A slate disc with a light eighth note sending out two arcs: "this song
+    comes over the network", in neutral colours and a shape of our own."""
     c = size / 2.0
     r = size / 2.0 - 1
+    ink = (236, 240, 245, 1.0)
+    head_x, head_y = size * 0.40, size * 0.66      # the note head's centre
+    head_rx, head_ry = size * 0.105, size * 0.075  # its half axes before the tilt
+    tilt = math.radians(-22)
+    stem_x = head_x + head_rx * 0.86               # the stem rises from the head's right side
+    stem_top, stem_half = size * 0.24, size * 0.028
+    arc_x, arc_y = size * 0.58, size * 0.30        # the arcs spread from the flag's tip
+
+    def in_note(x, y):
+        dx, dy = x - head_x, y - head_y
+        u = dx * math.cos(tilt) + dy * math.sin(tilt)
+        v = -dx * math.sin(tilt) + dy * math.cos(tilt)
+        if (u / head_rx) ** 2 + (v / head_ry) ** 2 <= 1.0:
+            return True
+        if abs(x - stem_x) <= stem_half and stem_top <= y <= head_y:
+            return True
+        # The flag: a band curving down and right from the top of the stem.
+        if stem_x <= x <= stem_x + size * 0.13:
+            t = (x - stem_x) / (size * 0.13)
+            upper = stem_top + size * 0.10 * t * t + size * 0.02 * t
+            return upper <= y <= upper + size * 0.075 * (1 - 0.55 * t)
+        return False
+
+    def in_arcs(x, y):
+        d = math.hypot(x - arc_x, y - arc_y)
+        angle = math.degrees(math.atan2(y - arc_y, x - arc_x))
+        if not -80 <= angle <= 15:
+            return False
+        return any(abs(d - radius) <= size * 0.026 for radius in (size * 0.13, size * 0.22))
+
     def shade(x, y):
         d = math.hypot(x - c, y - c)
         if d > r:
             return (0, 0, 0, 0)
-        # Three arcs of one circle far below, thinner and shorter towards the bottom.
-        for k, (cy, width, half) in enumerate(((0.40, 0.085, 0.58), (0.58, 0.070, 0.48), (0.74, 0.058, 0.38))):
-            ax, ay = c, size * (cy + 1.10)
-            radius = size * 1.10
-            dd = abs(math.hypot(x - ax, y - ay) - radius)
-            if dd < size * width / 2 and abs(x - c) < size * half / 2 * 1.0:
-                return (18, 18, 18, 1.0)
-        return (30, 185, 84, 1.0)
+        if d > r - size * 0.025:
+            return (150, 162, 178, 1.0)  # a thin light rim
+        if in_note(x, y) or in_arcs(x, y):
+            return ink
+        # Slate, a little lighter towards the top.
+        k = 1 - y / size
+        return (52 + int(22 * k), 62 + int(24 * k), 78 + int(26 * k), 1.0)
     return supersampled(shade)
 
 

@@ -1,8 +1,9 @@
-// Packs a shipped skin or the icon archive. The artwork is drawn here from
-// gradients and shapes, so the repository holds no pictures.
+// Packs a shipped skin or the icon archive. The skins' artwork is drawn here
+// from gradients and shapes, so the repository holds no pictures; the icon
+// bars' pictures come from an installed icon theme (IconArt).
 //
 //   SkinMaker skin <out.zip> <folder with positions.ini> <hue 0-359>
-//   SkinMaker icons <out.zip>
+//   SkinMaker icons <out.zip> [<icon theme folder>]
 //   SkinMaker info <out.png>
 
 #include <QBuffer>
@@ -18,6 +19,7 @@
 #include <cstdio>
 
 #include "platform/zip/ZipWriter.h"
+#include "skins/IconArt.h"
 
 namespace {
 
@@ -159,9 +161,6 @@ const char* const kDockPieces[] = {"DockLeftTop",    "DockLeftCenter",   "DockLe
                                    "DockRightTop",   "DockRightCenter",  "DockRightBottom",
                                    "DockTopLeft",    "DockTopCenter",    "DockTopRight",
                                    "DockBottomLeft", "DockBottomCenter", "DockBottomRight"};
-const char* const kIcons[] = {"Settings",   "Next",  "Pause",     "Random",        "Search", "ClearPlaylist",
-                              "Playlist",   "Radio", "CD-Ripper", "Visualization", "Volume", "VolumeUp",
-                              "VolumeDown", "Help",  "Minimize",  "Exit",          "Sleep",  "Shutdown"};
 
 bool add(ZipWriter& zip, const QString& name, const QByteArray& bytes) {
   if (zip.Add(name, bytes)) return true;
@@ -244,21 +243,6 @@ QImage newsPicture() {
   return image;
 }
 
-bool makeIcons(const QString& out) {
-  ZipWriter zip;
-  if (!zip.Create(out)) return false;
-  bool ok = true;
-  int glyph = 0;
-  for (const char* icon : kIcons) {
-    ok = ok && add(zip, QStringLiteral("Icons/64x64/%1.png").arg(QLatin1String(icon)),
-                   encode(badge(64, 200 + 17 * glyph, glyph), "PNG"));
-    ++glyph;
-  }
-  ok = ok && add(zip, QStringLiteral("Icons/32x32/LibrarySearch.png"), encode(badge(32, 210, 2), "PNG"));
-  ok = ok && add(zip, QStringLiteral("Icons/32x32/LibrarySearchOver.png"), encode(badge(32, 40, 2), "PNG"));
-  return ok && zip.Finish();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -272,11 +256,16 @@ int main(int argc, char** argv) {
   } else if (args.size() == 3 && args[1] == QStringLiteral("info")) {
     QDir().mkpath(QFileInfo(args[2]).absolutePath());
     ok = newsPicture().save(args[2], "PNG");
-  } else if (args.size() == 3 && args[1] == QStringLiteral("icons")) {
+  } else if ((args.size() == 3 || args.size() == 4) && args[1] == QStringLiteral("icons")) {
     QDir().mkpath(QFileInfo(args[2]).absolutePath());
-    ok = makeIcons(args[2]);
+    const IconArt art(args.value(3, QString::fromLatin1(IconArt::kDefaultTheme)));
+    QString why;
+    ok = art.WriteArchive(args[2], &why);
+    if (!ok) std::fprintf(stderr, "SkinMaker: %s\n", qPrintable(why));
   } else {
-    std::fprintf(stderr, "usage: SkinMaker skin <out.zip> <folder> <hue> | icons <out.zip>\n");
+    std::fprintf(stderr,
+                 "usage: SkinMaker skin <out.zip> <folder> <hue> | icons <out.zip> [<theme folder>] | "
+                 "info <out.png>\n");
     return 2;
   }
   if (!ok) std::fprintf(stderr, "SkinMaker: writing %s failed\n", qPrintable(args.value(2)));
