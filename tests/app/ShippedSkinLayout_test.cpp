@@ -15,9 +15,28 @@ namespace {
 
 class ShippedSkinLayout : public ShippedSkinWindowFixture {
  protected:
-  // Controls the window lays over one another on purpose. The video area covers the cover and
-  // the spectrum while a video plays; no pair overlaps while none does.
-  static bool overlapAllowed(const QString&, const QString&) { return false; }
+  // Controls the window lays over one another on purpose: the video area covers the cover and
+  // the spectrum while a video plays. No other pair overlaps.
+  static bool overlapAllowed(const QString& a, const QString& b) {
+    const auto pair = [&](const char* x, const char* y) {
+      return (a == QLatin1String(x) && b == QLatin1String(y)) ||
+             (a == QLatin1String(y) && b == QLatin1String(x));
+    };
+    return pair("VideoPanel", "SpectrumPanel1") || pair("VideoPanel", "large cover");
+  }
+
+  static void expectNoOverlapsOffScreen(TMainForm& form, const QMap<QString, QRect>& areas) {
+    for (auto a = areas.begin(); a != areas.end(); ++a) {
+      EXPECT_TRUE(form.rect().contains(a.value()))
+          << qPrintable(a.key()) << " at " << a.value().x() << "," << a.value().y() << " "
+          << a.value().width() << "x" << a.value().height() << " leaves the screen";
+      for (auto b = std::next(a); b != areas.end(); ++b) {
+        if (overlapAllowed(a.key(), b.key())) continue;
+        EXPECT_FALSE(a.value().intersects(b.value()))
+            << qPrintable(a.key()) << " and " << qPrintable(b.key());
+      }
+    }
+  }
 
   // What a guest sees: the window's visible children and the cover shown inside the window.
   static QMap<QString, QRect> visibleAreas(TMainForm& form) {
@@ -37,16 +56,7 @@ class ShippedSkinLayout : public ShippedSkinWindowFixture {
                                "QuivExitIconBar", "songPositionSlider"}) {
       EXPECT_TRUE(areas.contains(QString::fromLatin1(needed))) << needed << " is shown";
     }
-    for (auto a = areas.begin(); a != areas.end(); ++a) {
-      EXPECT_TRUE(form.rect().contains(a.value()))
-          << qPrintable(a.key()) << " at " << a.value().x() << "," << a.value().y() << " "
-          << a.value().width() << "x" << a.value().height() << " leaves the screen";
-      for (auto b = std::next(a); b != areas.end(); ++b) {
-        if (overlapAllowed(a.key(), b.key())) continue;
-        EXPECT_FALSE(a.value().intersects(b.value()))
-            << qPrintable(a.key()) << " and " << qPrintable(b.key());
-      }
-    }
+    expectNoOverlapsOffScreen(form, areas);
     TMyQueue* queue = form.queue();
     const QRect rows = queue->ListArea();
     // The now-playing row and the queued rows under it, rows with covers as the venue shows them.
@@ -56,6 +66,15 @@ class ShippedSkinLayout : public ShippedSkinWindowFixture {
     const QRect bubble = queue->StandardBubble();
     EXPECT_TRUE(rows.contains(bubble)) << "the hint bubble lies over the rows";
     EXPECT_GE(bubble.height(), 3 * queue->CalculateItemHeight()) << "the bubble has room for its lines";
+  }
+
+  // While a video plays its area covers no list and no bar, and the picture fills the area.
+  static void expectVideoBesideTheLists(TMainForm& form) {
+    auto* panel = form.findChild<QWidget*>(QStringLiteral("VideoPanel"));
+    panel->show();
+    expectNoOverlapsOffScreen(form, visibleAreas(form));
+    EXPECT_EQ(form.findChild<QWidget*>(QStringLiteral("WMP"))->geometry(), panel->rect());
+    panel->hide();
   }
 };
 
@@ -80,6 +99,7 @@ TEST_F(ShippedSkinLayout, EveryScreenSizeAndModeLeavesEveryControlReachable) {
           form.resize(size);
           ASSERT_EQ(form.size(), size);
           expectGuestCanUseTheScreen(form);
+          expectVideoBesideTheLists(form);
         }
         form.CleanUp();
       }
