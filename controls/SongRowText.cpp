@@ -19,7 +19,7 @@ QString SongRowText::Detail(const TSong& song, const Options& options, PlayCount
   QString text;
   if (options.showRatings) {
     text = QStringLiteral("Duration: ") + Duration(song.GetDuration()) + QStringLiteral("   Year: ") +
-           song.GetYear();
+           song.GetShownYear();
   }
   if (options.showPlayCount && counts != nullptr && counts->GetList() != nullptr) {
     if (options.showRatings) text += QStringLiteral("   ");

@@ -6,7 +6,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRandomGenerator>
+#include <exception>
 
+#include "controls/CoverCache.h"
+#include "controls/CoverCacheLock.h"
 #include "controls/TCoverThread.h"
 #include "controls/TLibrary.h"
 #include "controls/TQuivListItem.h"
@@ -107,6 +110,34 @@ void TQuivLibraryControl::StopAndWaitForCoverThread() {
     if (coverThread_ == thread) coverThread_.reset();
   }
   Log::message(QStringLiteral("Cover thread stopped"));
+}
+
+bool TQuivLibraryControl::CategoryHasCover(const TQuivListItem& row) {
+  const TLibrary* library = Tree().GetCurrentLibrary();
+  if (CoverHandler == nullptr || library == nullptr) return false;
+  const int size = GetCoverSize();
+  try {
+    CoverCacheLock lock(*CoverHandler);
+    // Without sub-items a category has a row for each of its sub-categories
+    // (an artist's albums), each named after the category.
+    for (int r = 0; r < library->Items.Count(); ++r) {
+      const TQuivListItem* other = library->Items.Objects(r);
+      if (other == nullptr || other->Name != row.Name) continue;
+      for (int i = 0; i < other->SubItems.Count(); ++i) {
+        const TQuivListSubItem* sub = other->SubItems.Objects(i);
+        if (sub == nullptr) continue;
+        for (const TSongPtr& song : sub->Songs) {
+          if (!song) continue;
+          // Asking renders and caches the cover, and marks a song that has one.
+          if (!song->CoverCached) CoverHandler->GetCover(song, size);
+          if (song->CoverCached) return true;
+        }
+      }
+    }
+  } catch (const std::exception& error) {
+    Log::error(QStringLiteral("Error finding first cover: ") + QString::fromUtf8(error.what()));
+  }
+  return false;
 }
 
 bool TQuivLibraryControl::IsCoverThreadRunning() const {
@@ -311,7 +342,7 @@ void TQuivLibraryControl::SetPictureSearchOver(const QImage& picture) {
 
 void TQuivLibraryControl::ListChanged() {
   RefreshAZBarVisibles();
-  coverlessLogged_.clear();
+  coverlessChecked_.clear();
 }
 
 int TQuivLibraryControl::CalculateItemHeight() {

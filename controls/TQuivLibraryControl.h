@@ -148,6 +148,9 @@ class TQuivLibraryControl : public TQuivListControl {
   void switchTo(int target);
   void MakeAZBarResources();
   void DrawRowCover(QPainter& graphics, const TQuivListItem& row, int y);
+  // Whether any song of the row's category (every row of the shown
+  // sub-library named as it is) has a cover picture.
+  bool CategoryHasCover(const TQuivListItem& row);
   TLibrary* randomSource(bool fromCurrent);
   int random(int bound) const;
 
@@ -171,6 +174,6 @@ class TQuivLibraryControl : public TQuivListControl {
   QBrush azBrush_;
   QBrush azHotBrush_;
   QBrush azDimBrush_;
-  // Rows already logged as having no cover since the list last changed.
-  QSet<QString> coverlessLogged_;
+  // Rows whose lack of a cover was looked into (and logged) since the list last changed.
+  QSet<QString> coverlessChecked_;
 };

@@ -242,9 +242,12 @@ void TQuivLibraryControl::DrawRowCover(QPainter& graphics, const TQuivListItem& 
     Log::error(QStringLiteral("Error finding first cover: ") + QString::fromUtf8(error.what()));
   }
   // Once per row until the list changes: a paint runs twenty times a second.
-  if (!found && !coverlessLogged_.contains(row.Name)) {
-    coverlessLogged_.insert(row.Name);
-    Log::message(QStringLiteral("WARNING: No covers found for category <%1>").arg(row.Name));
+  // The row shows its first sub-item's cover, but its category lacks covers
+  // only when none of its songs has one.
+  if (!found && !coverlessChecked_.contains(row.Name)) {
+    coverlessChecked_.insert(row.Name);
+    if (!CategoryHasCover(row))
+      Log::message(QStringLiteral("WARNING: No covers found for category <%1>").arg(row.Name));
   }
 }
 

@@ -228,6 +228,11 @@ void TSong::SetYear(const QString& year) {
   SetText(kYear, year.size() >= 4 ? year : QString(4 - year.size(), u'0') + year);
 }
 
+QString TSong::GetShownYear() const {
+  const QString year = GetYear();
+  return year == QLatin1String("0000") ? QStringLiteral("-") : year;
+}
+
 std::atomic<quint64> TSong::fileNameChanges_{0};
 
 void TSong::SetFileName(const QString& fileName) {

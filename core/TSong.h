@@ -45,6 +45,8 @@ class TSong {
   QString GetAlbum() const { return Text(kAlbum); }
   QString GetGenre() const { return Text(kGenre); }
   QString GetYear() const { return Text(kYear); }
+  // The year as the lists show it: "-" for none (stored as "0000").
+  QString GetShownYear() const;
   QString GetTrack() const { return Text(kTrack); }
   QString GetFileName() const { return Text(kFileName); }
   // Compare and hash the file name as stored, without making its text. The

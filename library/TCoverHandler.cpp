@@ -80,6 +80,9 @@ QImage TCoverHandler::GetCover(const TSongPtr& song, int size) {
       const auto entry = cache.constFind(*known);
       if (entry != cache.cend()) {
         touch(*entry);
+        // Another song object of the same file may have rendered it (a
+        // refiled library, a playlist's copy): this one has a cover too.
+        if (*known != NoCoverPath() && *known != StreamingLogoPath()) song->CoverCached = true;
         return (*entry)->image;
       }
     }

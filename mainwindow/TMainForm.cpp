@@ -119,6 +119,7 @@ TMainForm::TMainForm(QWidget* owner)
   CreateMenus();
   Log::MethodScope scope(QStringLiteral("Constructor"));
   GetFactory()->SetMainForm(this, this);
+  SetupLibraryBrowser();
   SetupSongList();
   SetupQueueDisplay();
 
@@ -238,8 +239,6 @@ void TMainForm::CreateMenus() {
 
 void TMainForm::SetupQueueDisplay() {
   TMyQueue* queue = ui_->Queue;
-  // The paint tick admits the scanned picks into the queue; it stays off until the clean-up.
-  queue->SetAnimate(true);
   skipQueuedSongMenu_ = new QMenu(QStringLiteral("Skip queued song"), this);
   skipQueuedSongMenu_->setObjectName(QStringLiteral("SkipQueuedSong"));
   queue->SetSkipMenu(skipQueuedSongMenu_);
@@ -371,6 +370,12 @@ void TMainForm::ApplyActionShortcuts() {
   ui_->QuivSongControl->ShortCutSelect = browser->ShortCutSelect;
 }
 
+void TMainForm::SetupLibraryBrowser() {
+  // The browser's paint tick spends a flick's speed and closes the letter
+  // bar's second level; it only runs while animated.
+  ui_->QuivLibraryControl->SetAnimate(true);
+}
+
 void TMainForm::SetupSongList() {
   TQuivSongControl* songs = ui_->QuivSongControl;
   songs->SetGrouped(true);
@@ -378,6 +383,7 @@ void TMainForm::SetupSongList() {
   songs->SetAllText(QStringLiteral("Songs"));
   songs->SetPaintInterval(50);
   songs->SetAnimate(true);
+  // The options decide at the first showing (SetupSongListOptions).
   songs->SetShowPlayCount(true);
   songs->SetRatings(true);
   // The song list shows what the guest opened in the library browser.
@@ -435,6 +441,7 @@ void TMainForm::FormShow() {
   SetListTexts();
 
   SetupSecondMonitorOptions();
+  SetupSongListOptions();
   const bool secondMonitorDisplay =
       optionOnAndEnabled(OptionCaption::kShowFullScreenVideoOnSecondaryMonitor) ||
       optionOnAndEnabled(OptionCaption::kShowFullScreenVisualisationOnSecondaryMonitor);

@@ -150,6 +150,8 @@ class TMainForm : public QWidget {
   void LoadAndSetupLibraryGraphics();
   // The display options onto the lists, the A-Z bar and the radio panel.
   void SetupVisibleComponents();
+  // The song list's detail lines and track numbers as the options say, at the first showing.
+  void SetupSongListOptions();
   // Both icon bars built from Icons.zip, once.
   void LoadIcons();
   void AddIconImage(std::vector<QuivIcon>& list, const QString& caption, std::function<void()> handler,
@@ -222,6 +224,7 @@ class TMainForm : public QWidget {
   void SetupMediaPlayer();
   void CreateTimers();
   void SetListTexts();
+  void SetupLibraryBrowser();
   void SetupSongList();
   // The queue's skip menu and play counts.
   void SetupQueueDisplay();

@@ -71,6 +71,9 @@ void TMainForm::CleanUp() {
     securityTimer_->stop();
     GetFactory()->GetScreenSaverForm()->Queue()->SetAnimate(false);
     ui_->Queue->SetAnimate(false);
+    // Nothing is left to fling once closing, and the browser's tick would
+    // otherwise go on painting the library while the steps below empty it.
+    ui_->QuivLibraryControl->SetAnimate(false);
   });
   // While closing, next skips the password and fades the song out over a second.
   guarded(QStringLiteral("song"), [this] { nextButtonClick(); });

@@ -24,6 +24,15 @@ bool on(const QString& option) { return OptionFlags::isPropertyOn(option); }
 
 }  // namespace
 
+void TMainForm::SetupSongListOptions() {
+  // The window resource shows both detail lines; a venue that switched them
+  // off must not see them until an option is touched again.
+  TQuivSongControl* songs = ui_->QuivSongControl;
+  songs->SetShowPlayCount(on(OptionCaption::kShowSongPopularity));
+  songs->SetShowTrackNumbers(on(OptionCaption::kShowAndSortByTrackNumbers));
+  songs->SetRatings(on(OptionCaption::kShowSongDetails));
+}
+
 void TMainForm::SetupVisibleComponents() {
   TQuivLibraryControl* browser = ui_->QuivLibraryControl;
   ui_->songPositionSlider->setVisible(on(OptionCaption::kShowForwardRewindSlider));

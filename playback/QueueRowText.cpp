@@ -57,17 +57,12 @@ QString QueueRowText::Labels(bool ratings, bool playCount) {
 
 QString QueueRowText::Values(const TSong& song, bool ratings, bool playCountShown, const QString& playCount) {
   QString values;
-  if (ratings) values = song.GetGenre() + QLatin1Char('\n') + Year(song);
+  if (ratings) values = song.GetGenre() + QLatin1Char('\n') + song.GetShownYear();
   if (playCountShown) {
     if (ratings) values += QLatin1Char('\n');
     values += playCount;
   }
   return values;
-}
-
-QString QueueRowText::Year(const TSong& song) {
-  const QString year = song.GetYear();
-  return year == QLatin1String("0000") ? QStringLiteral("-") : year;
 }
 
 QString QueueRowText::PlayCount(bool found, const QString& stored) {

@@ -43,8 +43,6 @@ class QueueRowText {
   // Left of the values' column in a row: valueX, or labelX past the widest label where
   // the screen's scale makes the labels wider than that column leaves them.
   static int ValueColumn(const QString& labels, const QFontMetrics& metrics, int labelX, int valueX);
-  // The shown year: "0000" (no year) as "-".
-  static QString Year(const TSong& song);
   // The count as stored for the song's path: "-" when absent (found false) or not a number.
   static QString PlayCount(bool found, const QString& stored);
 };

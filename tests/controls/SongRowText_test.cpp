@@ -53,6 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  "Duration: 03:05   Year: 1998   Play count: 12   Genre: Pop"},
                       DetailCase{"RatingsOnlyMinutesNotFolded", true, false, true, 3725, "2001", "Rock",
                                  "/m/pop.mp3", "Duration: 62:05   Year: 2001   Genre: Rock"},
+                      DetailCase{"NoYearIsADashAsInTheQueue", true, false, true, 185, "", "Rock",
+                                 "/m/pop.mp3", "Duration: 03:05   Year: -   Genre: Rock"},
                       DetailCase{"PlayCountOfAnUnlistedFile", false, true, true, 10, "2001", "Rock",
                                  "/m/new.mp3", "Play count: 0"},
                       DetailCase{"PathsCompareWithCase", false, true, true, 10, "2001", "Rock", "/m/POP.mp3",

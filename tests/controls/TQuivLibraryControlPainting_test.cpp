@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointingDevice>
 #include <QTemporaryDir>
 
+#include "controls/CoverCacheLock.h"
 #include "controls/TLibrary.h"
 #include "controls/TQuivLibraryControl.h"
 #include "controls/TQuivListItem.h"
@@ -258,6 +261,57 @@ TEST_F(LibraryPainting, ARowShowsTheCoverOfItsFirstCachedSongElseItsLastAndWarns
   shot();
   EXPECT_EQ(Log::memory().toText().count(QStringLiteral("No covers found for category <Bare>")), 2)
       << "a new listing warns again";
+}
+
+// With the real cover cache and a row for each album of an artist (no
+// sub-items): a category lacks covers only when none of its songs has one,
+// whichever of its albums a row shows and whichever object of a file
+// rendered the cover first.
+TEST_F(LibraryPainting, NoCoversIsLoggedOnlyForACategoryWithoutAnyCover) {
+  QTemporaryDir music;
+  const auto songFile = [&](const QString& relative, bool withThumbnail) {
+    const QString path = music.filePath(relative);
+    QDir().mkpath(QFileInfo(path).path());
+    writeFileBytes(path, "x");
+    if (withThumbnail) {
+      QImage thumbnail(8, 8, QImage::Format_RGB32);
+      thumbnail.fill(Qt::red);
+      EXPECT_TRUE(thumbnail.save(path.chopped(4) + QStringLiteral("_thumb.jpg"), "JPG"));
+    }
+    return makeSong(path, QStringLiteral("Rock"));
+  };
+  TCoverHandler realCovers;
+  control->CoverHandler = &realCovers;
+  control->ItemWithCoverHeight = 100;
+  control->SetShowCovers(true);
+  control->SetShowSubItems(false);
+  setUp(500, 600);
+  TBrowseTree& tree = control->Tree();
+  tree.AddSubLibrary(QStringLiteral("All"), -1);
+  tree.AddSong(QStringLiteral("Mixed"), QStringLiteral("A bare album"), songFile("Mixed/Bare/1.mp3", false));
+  tree.AddSong(QStringLiteral("Mixed"), QStringLiteral("B covered album"),
+               songFile("Mixed/Cover/1.mp3", true));
+  tree.AddSong(QStringLiteral("Plain"), QStringLiteral("Album"), songFile("Plain/Album/1.mp3", false));
+  const TSongPtr seen = songFile("Seen/Album/1.mp3", true);
+  tree.AddSong(QStringLiteral("Seen"), QStringLiteral("Album"), seen);
+  {
+    // A playlist's own object of the same file had its cover drawn first.
+    CoverCacheLock lock(realCovers);
+    realCovers.GetCover(makeSong(seen->GetFileName(), QStringLiteral("Rock")), control->GetCoverSize());
+  }
+  tree.SortLibrary();
+  tree.SetSubLibrary(tree.GetLibraries().IndexOf(QStringLiteral("Rock")));
+  control->ListChanged();
+  const TLibrary& rock = *tree.GetCurrentLibrary();
+  ASSERT_EQ(rowKeys(&rock),
+            (QStringList{"MixedA bare album", "MixedB covered album", "PlainAlbum", "SeenAlbum"}));
+
+  Log::memory().clear();
+  control->grab();  // the first paint
+  for (int paint = 0; paint < 2; ++paint) control->Paint();
+  const QString log = Log::memory().toText();
+  EXPECT_EQ(log.count(QStringLiteral("No covers found for category")), 1) << log.toStdString();
+  EXPECT_TRUE(log.contains(QStringLiteral("WARNING: No covers found for category <Plain>")));
 }
 
 TEST_F(LibraryPainting, EachLetterIsDrawnBrightOrDimInsideItsCell) {

@@ -50,16 +50,19 @@ TEST(TSong, ConstructorStoresFieldsInDisplayFormAndStartsUnmeasured) {
   EXPECT_FALSE(song.CoverCached);
 }
 
-TEST(TSong, YearIsLeftFilledToFourCharacters) {
+TEST(TSong, YearIsLeftFilledToFourCharactersAndNoYearShowsAsADash) {
   const struct {
     const char* given;
     const char* stored;
-  } cases[] = {{"", "0000"},     {"7", "0007"},      {"85", "0085"}, {"999", "0999"},
-               {"1999", "1999"}, {"12345", "12345"}, {"ab", "00ab"}};
+    const char* shown;
+  } cases[] = {{"", "0000", "-"},           {"0", "0000", "-"},          {"7", "0007", "0007"},
+               {"85", "0085", "0085"},      {"999", "0999", "0999"},     {"1999", "1999", "1999"},
+               {"12345", "12345", "12345"}, {"00000", "00000", "00000"}, {"ab", "00ab", "00ab"}};
   auto song = songAt(QStringLiteral("/m/a.mp3"));
   for (const auto& c : cases) {
     song->SetYear(QString::fromUtf8(c.given));
     EXPECT_EQ(song->GetYear(), QString::fromUtf8(c.stored)) << c.given;
+    EXPECT_EQ(song->GetShownYear(), QString::fromUtf8(c.shown)) << c.given;
   }
 }
 

@@ -127,6 +127,39 @@ TEST_F(CoverHandlerTest, ASongWithoutCoverSharesTheNoCoverPictureAndIsNotSearche
   EXPECT_EQ(Log::watchValue(QStringLiteral("Cached covers(96)")), QStringLiteral("1"));
 }
 
+// A refiled library or a playlist holds its own object of a file whose cover
+// another object rendered first: it is marked as having a cover all the same.
+TEST_F(CoverHandlerTest, AnotherSongObjectOfARenderedFileIsMarkedByWhatTheCacheHolds) {
+  const struct {
+    const char* name;
+    const char* file;
+    bool thumbnail;
+    bool embedded;
+  } cases[] = {
+      {"thumbnail", "G/H/t.mp3", true, false},
+      {"embedded", "G/I/e.mp3", false, true},
+      {"none", "G/J/n.mp3", false, false},
+  };
+  embeddedShown = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString file = QString::fromLatin1(c.file);
+    const QString path = c.embedded ? music.song(file, 1) : songFile(file);
+    if (c.thumbnail) picture(file.chopped(4) + QStringLiteral("_thumb.jpg"), qRgb(255, 0, 0));
+    if (c.embedded) {
+      TagFile tags(path);
+      ASSERT_TRUE(tags.setFrontCover(encoded(solid(qRgb(255, 255, 0), 50, 50), "JPG")));
+      ASSERT_TRUE(tags.save());
+    }
+    const TSongPtr first = song(path);
+    const QImage rendered = cover(first, 96);
+    const TSongPtr second = song(path);
+    EXPECT_EQ(cover(second, 96).cacheKey(), rendered.cacheKey()) << "from the cache";
+    EXPECT_EQ(first->CoverCached, c.thumbnail || c.embedded);
+    EXPECT_EQ(second->CoverCached, c.thumbnail || c.embedded);
+  }
+}
+
 TEST_F(CoverHandlerTest, StreamedSongsShowTheLogoOrTheirCoverStampedWithIt) {
   struct Case {
     const char* name;
