@@ -13,6 +13,7 @@
 #include "controls/TQuivLibraryControl.h"
 #include "controls/TQuivListItem.h"
 #include "controls/TQuivListSubItem.h"
+#include "controls/TextFit.h"
 #include "core/DrawingHelpers.h"
 #include "core/LibraryScanMode.h"
 #include "core/ProcessValues.h"
@@ -44,8 +45,9 @@ void TQuivLibraryControl::Paint() {
         DrawCategories(graphics);
         TBrowseTree& tree = Tree();
         bool moreBelow = false;
-        if (!tree.GetLibraries().IsEmpty() && tree.GetCurrentLibrary() && tree.GetCurrentLibrary()->Items.Count() > 0 &&
-            CachedBitmap(TCachedBitmap::Frame) != nullptr && tree.GetSelectedSubLibrary() != -1) {
+        if (!tree.GetLibraries().IsEmpty() && tree.GetCurrentLibrary() &&
+            tree.GetCurrentLibrary()->Items.Count() > 0 && CachedBitmap(TCachedBitmap::Frame) != nullptr &&
+            tree.GetSelectedSubLibrary() != -1) {
           moreBelow = DrawLibraryItems(graphics);
         } else {
           const int th = GetTopItemHeight();
@@ -101,10 +103,14 @@ void TQuivLibraryControl::DrawCategories(QPainter& graphics) {
     DrawShadowText(graphics, text, x, top, width, bh, font, brush, shadow, shadowBrush,
                    align | Qt::AlignVCenter);
   };
-  const int leftWidth = int(QFontMetricsF(font).horizontalAdvance(left)) + 1;
+  // The neighbours' names show as far as the band's end pieces let them, cut there with "…".
+  const int rightWidth = std::min(q, w - brw - 3 * q - 4);
+  const QString leftShown = TextFit::Elide(left, q - blw - 4 - ShadowOffset, font, graphics.device(), shadow);
+  const int leftWidth =
+      int(QFontMetricsF(font, graphics.device()).horizontalAdvance(leftShown)) + 1 + ShadowOffset;
   draw(left, QRect(blw + 4, top, q, bh), q - leftWidth, leftWidth, Qt::AlignRight);
   draw(centre, QRect(q, top, 2 * q, bh), q, 2 * q, Qt::AlignHCenter);
-  draw(right, QRect(3 * q, top, w - brw - 3 * q - 4, bh), 3 * q, q, Qt::AlignLeft);
+  draw(right, QRect(3 * q, top, w - brw - 3 * q - 4, bh), 3 * q, rightWidth, Qt::AlignLeft);
   graphics.setClipping(false);
 
   // Darkest at both ends, clear in the middle where the shown name stands.
@@ -156,7 +162,9 @@ bool TQuivLibraryControl::DrawLibraryItems(QPainter& graphics) {
       expanded >= 0 && expanded < rows ? expanded + library->Items.Objects(expanded)->SubItems.Count() : -1;
 
   const int x0 = nlw + 4 + (covers ? coverSize : 0);
-  const int textWidth = w - nlw - nrw - (x0 - nlw);
+  // Names end where the letter bar's column begins, when that column is wider than the row's end.
+  const int textRight = azBar_.CellCount() > 0 ? std::min(w - nrw, LetterBarLayout().x) : w - nrw;
+  const int textWidth = textRight - x0;
   for (int n = 0; n <= v + 1 && !ApplicationClosing; ++n) {
     const int index = first + n;
     const int y = th + offset + n * rh;
@@ -263,9 +271,7 @@ void TQuivLibraryControl::DrawSongCountBadge(QPainter& graphics) {
   const QRect box(width() - GetBottomItemRightWidth() - 5 - (tw + 10), height() - GetBottomItemHeight() - th,
                   tw + 10, th);
   DrawRoundRect(graphics, QBrush(QColor(0, 0, 0, 200)), 1, box, qRgba(0, 0, 0, 250), 4);
-  graphics.setFont(font);
-  graphics.setPen(QPen(FontBrush(TListFont::CountFont), 0));
-  graphics.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, text);
+  DrawTextLines(graphics, text, box, font, FontBrush(TListFont::CountFont), Qt::AlignCenter);
 }
 
 void TQuivLibraryControl::DrawScanProgress(QPainter& graphics) {
@@ -274,12 +280,12 @@ void TQuivLibraryControl::DrawScanProgress(QPainter& graphics) {
   const int x = GetTopItemLeftWidth() + 10;
   const int lineWidth = width() - GetTopItemLeftWidth() - GetTopItemRightWidth() - 20;
   const int y = height() * 6 / 10;
-  graphics.setFont(azDrawFont_);
-  graphics.setPen(QPen(azBrush_, 0));
   const QString lines[] = {tree.UpdateArtist, tree.UpdateAlbum, tree.UpdateTitle,
                            QString::number(tree.UpdateCount)};
   for (int i = 0; i < 4; ++i) {
-    graphics.drawText(QRect(x, y + i * kScanLineHeight, lineWidth, kScanLineHeight),
-                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, lines[i]);
+    // A name that scanned in with a line break stays on its line.
+    const QString line = QString(lines[i]).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    DrawTextLines(graphics, line, QRect(x, y + i * kScanLineHeight, lineWidth, kScanLineHeight), azDrawFont_,
+                  azBrush_, Qt::AlignLeft | Qt::AlignVCenter);
   }
 }

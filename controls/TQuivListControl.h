@@ -15,6 +15,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPoint>
+#include <QRectF>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -33,6 +34,7 @@
 class CoverCache;
 class QPainter;
 class QTouchEvent;
+class TextDrawingProbe;
 
 // The skin pieces a list control is drawn from.
 enum class TSkinPiece {
@@ -278,10 +280,17 @@ class TQuivListControl : public QWidget, public TBrowseTreeView {
   // Builds what is missing, then lays the background and the frame.
   void DrawBackGround(QPainter& graphics);
   // The text once at +ShadowOffset with the shadow font (when there is one),
-  // then with the font; flags are Qt alignment flags, always on one line.
+  // then with the font; flags are Qt alignment flags, always on one line. A text
+  // wider than the box is cut at its end with "…" (see TextFit).
   void DrawShadowText(QPainter& graphics, const QString& text, int x, int y, int width, int height,
                       const QFont& font, const QBrush& brush, const QFont* shadowFont,
                       const QBrush& shadowBrush, int flags);
+  // Text without a shadow, one line per line of text, each cut with "…" to the
+  // box's width.
+  void DrawTextLines(QPainter& graphics, const QString& text, const QRectF& box, const QFont& font,
+                     const QBrush& brush, int flags);
+  // Told of every text the two above draw; none by default.
+  void SetTextProbe(TextDrawingProbe* probe) { textProbe_ = probe; }
   // The page arrows in the right end-piece column: up when scrolled by at
   // least one row, down when moreBelow.
   void DrawPageUpDown(QPainter& graphics, bool moreBelow);
@@ -427,6 +436,7 @@ class TQuivListControl : public QWidget, public TBrowseTreeView {
   std::array<int, kCachedBitmapCount> compositions_{};
   QImage picture_;
   bool inPaintEvent_ = false;
+  TextDrawingProbe* textProbe_ = nullptr;
 
   TFontSpec fonts_[kListFontCount];
   QFont drawingFonts_[kListFontCount];

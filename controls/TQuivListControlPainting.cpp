@@ -11,6 +11,8 @@
 #include "controls/CoverCacheLock.h"
 #include "controls/TLibrary.h"
 #include "controls/TQuivListControl.h"
+#include "controls/TextDrawingProbe.h"
+#include "controls/TextFit.h"
 #include "platform/log/Log.h"
 
 namespace {
@@ -78,14 +80,32 @@ void TQuivListControl::DrawShadowText(QPainter& graphics, const QString& text, i
                                       int height, const QFont& font, const QBrush& brush,
                                       const QFont* shadowFont, const QBrush& shadowBrush, int flags) {
   flags |= Qt::TextSingleLine;
+  // One cut for both, so the shadow lies under the same letters; the shadow, drawn further right,
+  // must end inside the box too.
+  const int room = width - (shadowFont != nullptr ? ShadowOffset : 0);
+  const QString shown = TextFit::Elide(text, room, font, graphics.device(), shadowFont);
+  const auto draw = [&](const QRectF& box, const QFont& face) {
+    graphics.drawText(box, flags, shown);
+    if (textProbe_ != nullptr) textProbe_->TextDrawn(text, shown, box, face, graphics.device());
+  };
   if (shadowFont != nullptr) {
     graphics.setFont(*shadowFont);
     graphics.setPen(QPen(shadowBrush, 0));
-    graphics.drawText(QRectF(x + ShadowOffset, y + ShadowOffset, width, height), flags, text);
+    draw(QRectF(x + ShadowOffset, y + ShadowOffset, width, height), *shadowFont);
   }
   graphics.setFont(font);
   graphics.setPen(QPen(brush, 0));
-  graphics.drawText(QRectF(x, y, width, height), flags, text);
+  draw(QRectF(x, y, width, height), font);
+}
+
+void TQuivListControl::DrawTextLines(QPainter& graphics, const QString& text, const QRectF& box,
+                                     const QFont& font, const QBrush& brush, int flags) {
+  const QString shown = TextFit::Elide(text, box.width(), font, graphics.device());
+  graphics.setFont(font);
+  graphics.setPen(QPen(brush, 0));
+  if (!shown.contains(QLatin1Char('\n'))) flags |= Qt::TextSingleLine;
+  graphics.drawText(box, flags, shown);
+  if (textProbe_ != nullptr) textProbe_->TextDrawn(text, shown, box, font, graphics.device());
 }
 
 void TQuivListControl::DrawPageUpDown(QPainter& graphics, bool moreBelow) {

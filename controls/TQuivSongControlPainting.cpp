@@ -10,6 +10,7 @@
 #include "controls/TLibrary.h"
 #include "controls/TQuivListItem.h"
 #include "controls/TQuivSongControl.h"
+#include "controls/TextFit.h"
 #include "core/DrawingHelpers.h"
 #include "platform/log/Log.h"
 
@@ -127,26 +128,44 @@ void TQuivSongControl::DrawRow(QPainter& graphics, int r, int y, int h, int flag
   } else if (!karaoke_.isNull() && song->HasCdg()) {
     kind = &karaoke_;
   }
-  if (kind != nullptr)
-    graphics.drawImage(QPoint(w - kind->width() - right, y + (h - kind->height()) / 2), *kind);
+  // What stands at the row's right: the texts are cut short of it on the lines it shares.
+  QList<QRectF> rightParts;
+  if (kind != nullptr) {
+    const QPoint at(w - kind->width() - right, y + (h - kind->height()) / 2);
+    graphics.drawImage(at, *kind);
+    rightParts << QRectF(at, kind->size());
+  }
+  const bool stars = showRatings_ && !favorite_.isNull() && song->GetRating() > 0;
+  const QSize star(ScaleX(24), ScaleY(24));
+  const int starStep = ScaleX(20);
+  if (stars) {
+    const int rating = song->GetRating();
+    rightParts << QRectF(w - right - starStep * rating - 5, y + h - star.height() - 2,
+                         starStep * (rating - 1) + star.width(), star.height());
+  }
 
   const SongRowText::Options options{showRatings_, showPlayCount_, showTrackNumbers_, Grouped(),
                                      SourceVarious};
-  DrawShadowText(graphics, SongRowText::Title(row->Name, *song, options), l + 4, y, w - l - right - 4, th,
-                 DrawingFont(TListFont::Font), FontBrush(TListFont::Font),
+  const QFont& font = DrawingFont(TListFont::Font);
+  const QRectF titleBox(l + 4, y, w - l - right - 4, th);
+  const QRectF title =
+      TextFit::LeaveRoom(titleBox, TextFit::LineBand(titleBox, font, graphics.device(), flags), rightParts);
+  DrawShadowText(graphics, SongRowText::Title(row->Name, *song, options), int(title.x()), int(title.y()),
+                 int(title.width()), int(title.height()), font, FontBrush(TListFont::Font),
                  &DrawingFont(TListFont::ShadowFont), FontBrush(TListFont::ShadowFont), flags);
 
   if (details) {
-    graphics.setFont(SmallArialFont());
-    graphics.setPen(QPen(FontBrush(TListFont::SubFont), 0));
-    graphics.drawText(QRectF(l + 9, y + th, w - l - right - 4, h - th), flags | Qt::TextSingleLine,
-                      SongRowText::Detail(*song, options, &PlayCounts()));
+    // The detail line ends with the row's body, not past it.
+    const QRectF detailBox(l + 9, y + th, w - l - right - 9, h - th);
+    const QRectF detail = TextFit::LeaveRoom(
+        detailBox, TextFit::LineBand(detailBox, SmallArialFont(), graphics.device(), flags), rightParts);
+    DrawTextLines(graphics, SongRowText::Detail(*song, options, &PlayCounts()), detail, SmallArialFont(),
+                  FontBrush(TListFont::SubFont), flags);
   }
 
-  if (showRatings_ && !favorite_.isNull()) {
-    const QSize star(ScaleX(24), ScaleY(24));
+  if (stars) {
     for (int k = 0; k < song->GetRating(); ++k) {
-      graphics.drawImage(QRect(QPoint(w - right - ScaleX(20) * (k + 1) - 5, y + h - star.height() - 2), star),
+      graphics.drawImage(QRect(QPoint(w - right - starStep * (k + 1) - 5, y + h - star.height() - 2), star),
                          favorite_);
     }
   }

@@ -13,6 +13,7 @@
 
 #include "controls/CoverCache.h"
 #include "controls/CoverCacheLock.h"
+#include "controls/TextFit.h"
 #include "core/CappedImage.h"
 #include "core/DrawingHelpers.h"
 #include "core/LibraryScanMode.h"
@@ -149,8 +150,9 @@ void TMyQueue::buildNowPlayingHeader() {
   QFont font(QStringLiteral("Arial"));
   font.setBold(true);
   font.setPixelSize(std::max(1, ScaleY(14)));
-  DrawOutlinedText(graphics, NowPlayingTitle, FontBrush(TListFont::CategoryShadowFont), ScaleY(5), kGlow,
-                   font, Qt::AlignLeft | Qt::AlignTop, QRectF(0, 2, w, coverH));
+  DrawOutlinedText(graphics, TextFit::Elide(NowPlayingTitle, w, font, &header),
+                   FontBrush(TListFont::CategoryShadowFont), ScaleY(5), kGlow, font,
+                   Qt::AlignLeft | Qt::AlignTop, QRectF(0, 2, w, coverH));
   graphics.end();
   nowPlayingHeader_ = header;
   headerRows_ = CompositionCount(TCachedBitmap::NormalRow);
@@ -158,7 +160,8 @@ void TMyQueue::buildNowPlayingHeader() {
 
 void TMyQueue::DrawNowPlaying(QPainter& graphics) {
   std::unique_lock<std::recursive_mutex> songLock;
-  if (std::recursive_mutex* lock = host_->SongLock()) songLock = std::unique_lock<std::recursive_mutex>(*lock);
+  if (std::recursive_mutex* lock = host_->SongLock())
+    songLock = std::unique_lock<std::recursive_mutex>(*lock);
   if (nowPlayingHeader_.isNull() && CachedBitmap(TCachedBitmap::NormalRow) != nullptr)
     buildNowPlayingHeader();
   if (!nowPlayingHeader_.isNull())
@@ -242,13 +245,19 @@ void TMyQueue::DrawItem(QPainter& graphics, const TSongPtr& song, int x, int y, 
   int tH = (compact || showRatings_) ? height / 2 : height;
   const int bw = w - nl - nr - xOff;
 
+  // What stands at the row's right (kind icon, stars, time): the texts are cut short of it on
+  // the lines they share.
+  QList<QRectF> rightParts;
   const QImage* icon = nullptr;
   if (song->IsVideo())
     icon = &pictureVideo_;
   else if (song->HasCdg())
     icon = &pictureKaraoke_;
-  if (icon != nullptr && !icon->isNull())
-    graphics.drawImage(QPoint(w - nr - icon->width(), y + (height - icon->height()) / 2), *icon);
+  if (icon != nullptr && !icon->isNull()) {
+    const QPoint at(w - nr - icon->width(), y + (height - icon->height()) / 2);
+    graphics.drawImage(at, *icon);
+    rightParts << QRectF(at, icon->size());
+  }
 
   QueueRowText::Options options;
   options.compact = compact;
@@ -259,10 +268,14 @@ void TMyQueue::DrawItem(QPainter& graphics, const TSongPtr& song, int x, int y, 
   if (nowPlaying) options.secondsLeft = host_->SecondsLeft();
   const QueueRowText::Texts texts =
       QueueRowText::Of(*song, options, options.playCount ? playCountText(*song) : QString());
+  const QPaintDevice* device = graphics.device();
   const auto shadowText = [&](const QString& text, int tx, int ty, int tw, int th, TListFont face,
                               TListFont shadow, int flags) {
-    DrawShadowText(graphics, text, tx, ty, tw, th, DrawingFont(face), FontBrush(face), &DrawingFont(shadow),
-                   FontBrush(shadow), flags);
+    const QRectF box(tx, ty, tw, th);
+    const QRectF fit =
+        TextFit::LeaveRoom(box, TextFit::LineBand(box, DrawingFont(face), device, flags), rightParts);
+    DrawShadowText(graphics, text, int(fit.x()), int(fit.y()), int(fit.width()), int(fit.height()),
+                   DrawingFont(face), FontBrush(face), &DrawingFont(shadow), FontBrush(shadow), flags);
   };
 
   if (compact) {
@@ -272,6 +285,20 @@ void TMyQueue::DrawItem(QPainter& graphics, const TSongPtr& song, int x, int y, 
                Qt::AlignHCenter | Qt::AlignTop);
     return;
   }
+
+  const int detailTH = showRatings_ ? tH : height / 2;
+  const QSize star(ScaleX(24), ScaleY(24));
+  const int starY = y + detailTH + yOff + (detailTH + yOff - 24) / 2 - 3;
+  const bool stars = showRatings_ && !pictureFavorite_.isNull() && song->GetRating() > 0;
+  if (stars) {
+    const int rating = song->GetRating();
+    rightParts << QRectF(w - nr - ScaleX(20) * rating - 5, starY, ScaleX(20) * (rating - 1) + star.width(),
+                         star.height());
+  }
+  const QRectF timeBox(x, y, w - nl - nr, height + yOff);
+  const int timeFlags = Qt::AlignRight | ((nowPlaying || !covers) ? Qt::AlignTop : Qt::AlignBottom);
+  if (showRatings_)
+    rightParts << TextFit::RightAligned(texts.time, timeBox, LargeArialFont(), device, timeFlags);
 
   const int horizontal = (AlignLeft() && ShowCovers()) ? Qt::AlignLeft : Qt::AlignHCenter;
   const int vertical = nowPlaying ? Qt::AlignBottom : covers ? Qt::AlignVCenter : Qt::AlignTop;
@@ -286,29 +313,27 @@ void TMyQueue::DrawItem(QPainter& graphics, const TSongPtr& song, int x, int y, 
     shadowText(song->GetArtist(), x + xOff, y, bw, tH, TListFont::SubFont, TListFont::SubShadowFont,
                horizontal | Qt::AlignBottom);
   }
-  if (!showRatings_) tH = height / 2;
+  tH = detailTH;
   const int detailVertical = (showRatings_ && covers && !nowPlaying) ? Qt::AlignVCenter : Qt::AlignBottom;
-  graphics.setFont(SmallArialFont());
-  graphics.setPen(QPen(FontBrush(TListFont::SubFont), 0));
-  graphics.drawText(QRectF(x + xOff + kLabelX, y + tH, bw, tH + yOff), Qt::AlignLeft | detailVertical,
-                    texts.labels);
-  const int valueX = QueueRowText::ValueColumn(texts.labels, QFontMetrics(graphics.font()), kLabelX, kValueX);
-  graphics.drawText(QRectF(x + xOff + valueX, y + tH, bw, tH + yOff), Qt::AlignLeft | detailVertical,
-                    texts.values);
+  const QFont& small = SmallArialFont();
+  const int lines = int(texts.labels.count(QLatin1Char('\n'))) + 1;
+  // Labels and values end with the row's body, short of what stands at its right.
+  const auto detailBox = [&](int left) {
+    const QRectF box(x + xOff + left, y + tH, bw - left, tH + yOff);
+    return TextFit::LeaveRoom(box, TextFit::LineBand(box, small, device, detailVertical, lines), rightParts);
+  };
+  DrawTextLines(graphics, texts.labels, detailBox(kLabelX), small, FontBrush(TListFont::SubFont),
+                Qt::AlignLeft | detailVertical);
+  const int valueX = QueueRowText::ValueColumn(texts.labels, QFontMetrics(small, device), kLabelX, kValueX);
+  DrawTextLines(graphics, texts.values, detailBox(valueX), small, FontBrush(TListFont::SubFont),
+                Qt::AlignLeft | detailVertical);
 
-  if (showRatings_ && !pictureFavorite_.isNull()) {
-    const QSize star(ScaleX(24), ScaleY(24));
-    const int starY = y + tH + yOff + (tH + yOff - 24) / 2 - 3;
+  if (stars) {
     for (int k = 0; k < song->GetRating(); ++k) {
       graphics.drawImage(QRect(QPoint(w - nr - ScaleX(20) * (k + 1) - 5, starY), star), pictureFavorite_);
     }
   }
-  if (showRatings_) {
-    graphics.setFont(LargeArialFont());
-    graphics.setPen(QPen(WhiteBrush(), 0));
-    const int timeVertical = (nowPlaying || !covers) ? Qt::AlignTop : Qt::AlignBottom;
-    graphics.drawText(QRectF(x, y, w - nl - nr, height + yOff), Qt::AlignRight | timeVertical, texts.time);
-  }
+  if (showRatings_) DrawTextLines(graphics, texts.time, timeBox, LargeArialFont(), WhiteBrush(), timeFlags);
 }
 
 void TMyQueue::DrawOnCanvas(QPainter& graphics) {
@@ -316,11 +341,10 @@ void TMyQueue::DrawOnCanvas(QPainter& graphics) {
   const int h = height();
   const int bottom = GetBottomItemHeight();
   const int bl = GetBottomItemLeftWidth();
-  graphics.setFont(DrawingFont(TListFont::CountFont));
-  graphics.setPen(QPen(FontBrush(TListFont::CountFont), 0));
-  graphics.drawText(QRectF(bl + 10, h - bottom, w - bl - GetBottomItemRightWidth() - 20, bottom),
-                    Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
-                    QueueRowText::Total(totalSeconds_));
+  DrawTextLines(graphics, QueueRowText::Total(totalSeconds_),
+                QRectF(bl + 10, h - bottom, w - bl - GetBottomItemRightWidth() - 20, bottom),
+                DrawingFont(TListFont::CountFont), FontBrush(TListFont::CountFont),
+                Qt::AlignRight | Qt::AlignVCenter);
   if (!CreditMode) return;
   const QString text = CreditTitleText + QLatin1Char(' ') + QString::number(credit_);
   const QFont& font = DrawingFont(TListFont::CategoryFont);
