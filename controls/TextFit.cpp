@@ -35,6 +35,26 @@ QString TextFit::Elide(const QString& text, qreal width, const QFont& font, cons
   return lines.join(QLatin1Char('\n'));
 }
 
+QStringList TextFit::WrapWords(const QString& text, qreal width, const QFont& font,
+                               const QPaintDevice* device) {
+  const QFontMetricsF metrics = metricsOf(font, device);
+  QStringList lines;
+  for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+    QString line;
+    for (const QString& word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+      const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+      if (line.isEmpty() || metrics.horizontalAdvance(longer) <= width) {
+        line = longer;
+      } else {
+        lines << line;
+        line = word;
+      }
+    }
+    lines << line;
+  }
+  return lines;
+}
+
 QRectF TextFit::LineBand(const QRectF& box, const QFont& font, const QPaintDevice* device, int flags,
                          int lines) {
   const QFontMetricsF metrics = metricsOf(font, device);

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 class QPaintDevice;
 
@@ -17,6 +18,10 @@ class TextFit {
   // text out. A second font (a shadow drawn under the text) must fit as well.
   static QString Elide(const QString& text, qreal width, const QFont& font, const QPaintDevice* device,
                        const QFont* alsoFont = nullptr);
+  // text broken into lines at blanks so that each fits width (its own line breaks kept); a word
+  // wider than width stands alone on its line, to be cut by Elide.
+  static QStringList WrapWords(const QString& text, qreal width, const QFont& font,
+                               const QPaintDevice* device);
   // The band that a block of that many lines in font takes inside box under the vertical
   // alignment of flags (top when flags align neither to the bottom nor the centre).
   static QRectF LineBand(const QRectF& box, const QFont& font, const QPaintDevice* device, int flags,

@@ -412,9 +412,18 @@ void TMyQueue::CreateHint(const QString& title, const QString& text, const QStri
       graphics.drawImage(QRect((width - s) / 2, o + (height - o - s) / 2, s, s), picture);
     }
   } else {
-    DrawShadowText(graphics, text, 0, 0, width, height, DrawingFont(TListFont::CategoryFont),
-                   FontBrush(TListFont::CategoryFont), &DrawingFont(TListFont::CategoryShadowFont),
-                   FontBrush(TListFont::CategoryShadowFont), Qt::AlignCenter);
+    // A message longer than the bubble is wide goes on as many lines as it needs, the block
+    // centred as one line would be.
+    const QFont& font = DrawingFont(TListFont::CategoryFont);
+    const int room = width - 2 * m;
+    const QStringList lines = TextFit::WrapWords(text, room - ShadowOffset, font, &bitmap);
+    const int lineH = QFontMetrics(font, &bitmap).height();
+    const int top = (height - lineH * int(lines.size())) / 2;
+    for (int i = 0; i < lines.size(); ++i) {
+      DrawShadowText(graphics, lines.at(i), m, top + i * lineH, room, lineH, font,
+                     FontBrush(TListFont::CategoryFont), &DrawingFont(TListFont::CategoryShadowFont),
+                     FontBrush(TListFont::CategoryShadowFont), Qt::AlignCenter);
+    }
   }
   graphics.end();
   keepHint(bitmap);

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <algorithm>
 
+#include "controls/TextDrawingProbe.h"
 #include "core/LibraryScanMode.h"
 #include "library/TCoverHandler.h"
 #include "playback/QueueRowText.h"
@@ -232,6 +233,54 @@ TEST_F(QueuePainting, MissingHintPictureLeavesTheBubble) {
   EXPECT_TRUE(queue->IsHintVisible());
   EXPECT_FALSE(queue->HintBitmap().isNull());
   EXPECT_TRUE(dark(shot().pixelColor(200, 400)));
+}
+
+// The lines a bubble's message was drawn on, and whether each fitted its box.
+class BubbleLines : public TextDrawingProbe {
+ public:
+  explicit BubbleLines(QString message) : message_(std::move(message)) {}
+  void TextDrawn(const QString& given, const QString& drawn, const QRectF& box, const QFont& font,
+                 const QPaintDevice* device) override {
+    // The shadow, then the text: one line. The rows painted with the bubble are not its lines.
+    if (seen.contains(given) || !message_.contains(given)) return;
+    seen << given;
+    drawnLines << drawn;
+    fitted = fitted && QFontMetricsF(font, device).horizontalAdvance(drawn) <= box.width();
+  }
+  QStringList seen, drawnLines;
+  bool fitted = true;
+
+ private:
+  QString message_;
+};
+
+TEST_F(QueuePainting, AMessageWiderThanTheBubbleGoesOnMoreLinesAndAWordWiderThanItIsCut) {
+  struct Case {
+    const char* text;
+    int lines;  // 0: one word, cut
+  };
+  const Case cases[] = {
+      {"Song already in the queue...", 1},
+      {"Please try again when this song has finished, then pick it once more", 3},
+      {"Supercalifragilisticexpialidociousandthensomemoreletters", 0},
+  };
+  firstPaint();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    BubbleLines lines{QString::fromLatin1(c.text)};
+    queue->SetTextProbe(&lines);
+    queue->ShowHint(QStringLiteral("Queue information!"), QString::fromLatin1(c.text), QStringLiteral("0"),
+                    10000);
+    queue->SetTextProbe(nullptr);
+    EXPECT_TRUE(lines.fitted);
+    if (c.lines == 0) {
+      ASSERT_EQ(lines.drawnLines.size(), 1);
+      EXPECT_TRUE(lines.drawnLines.first().endsWith(QChar(0x2026)));
+    } else {
+      EXPECT_EQ(lines.drawnLines.size(), c.lines);
+      EXPECT_EQ(lines.drawnLines.join(QLatin1Char(' ')).toStdString(), c.text) << "no word lost or cut";
+    }
+  }
 }
 
 TEST_F(QueuePainting, SongBubbleCoverSize) {
