@@ -112,7 +112,7 @@ void TQuivLibraryControl::StopAndWaitForCoverThread() {
   Log::message(QStringLiteral("Cover thread stopped"));
 }
 
-bool TQuivLibraryControl::CategoryHasCover(const TQuivListItem& row) {
+bool TQuivLibraryControl::CategoryHasCover(const TQuivListItem& row, const TQuivListSubItem* asked) {
   const TLibrary* library = Tree().GetCurrentLibrary();
   if (CoverHandler == nullptr || library == nullptr) return false;
   const int size = GetCoverSize();
@@ -125,7 +125,8 @@ bool TQuivLibraryControl::CategoryHasCover(const TQuivListItem& row) {
       if (other == nullptr || other->Name != row.Name) continue;
       for (int i = 0; i < other->SubItems.Count(); ++i) {
         const TQuivListSubItem* sub = other->SubItems.Objects(i);
-        if (sub == nullptr) continue;
+        // The painting has just asked every song of the row's own sub-item.
+        if (sub == nullptr || sub == asked) continue;
         for (const TSongPtr& song : sub->Songs) {
           if (!song) continue;
           // Asking renders and caches the cover, and marks a song that has one.

@@ -149,8 +149,9 @@ class TQuivLibraryControl : public TQuivListControl {
   void MakeAZBarResources();
   void DrawRowCover(QPainter& graphics, const TQuivListItem& row, int y);
   // Whether any song of the row's category (every row of the shown
-  // sub-library named as it is) has a cover picture.
-  bool CategoryHasCover(const TQuivListItem& row);
+  // sub-library named as it is) has a cover picture; the songs of asked are
+  // known to have none.
+  bool CategoryHasCover(const TQuivListItem& row, const TQuivListSubItem* asked);
   TLibrary* randomSource(bool fromCurrent);
   int random(int bound) const;
 

@@ -254,7 +254,7 @@ void TQuivLibraryControl::DrawRowCover(QPainter& graphics, const TQuivListItem& 
   // only when none of its songs has one.
   if (!found && !coverlessChecked_.contains(row.Name)) {
     coverlessChecked_.insert(row.Name);
-    if (!CategoryHasCover(row))
+    if (!CategoryHasCover(row, sub))
       Log::message(QStringLiteral("WARNING: No covers found for category <%1>").arg(row.Name));
   }
 }

@@ -22,6 +22,11 @@ QString TextFit::Elide(const QString& text, qreal width, const QFont& font, cons
   const QFontMetricsF metrics = metricsOf(font, device);
   std::optional<QFontMetricsF> alsoMetrics;
   if (alsoFont != nullptr) alsoMetrics.emplace(metricsOf(*alsoFont, device));
+  // Most texts fit as they are: a list paints twenty times a second, so those cost no copy.
+  if (!text.contains(QLatin1Char('\n')) && metrics.horizontalAdvance(text) <= width &&
+      (!alsoMetrics || alsoMetrics->horizontalAdvance(text) <= width)) {
+    return text;
+  }
   QStringList lines = text.split(QLatin1Char('\n'));
   for (QString& line : lines) {
     QString cut = metrics.elidedText(line, Qt::ElideRight, width);

@@ -21,7 +21,10 @@ namespace {
 // A stopped player is up when it takes longer than this to exit.
 constexpr int kLibraryFaultExitMs = 2000;
 constexpr int kUntaggedSongs = 5000;
-constexpr qint64 kLibraryFaultPeakBytes = 300 * FileSizeCaps::kMiB;
+// Far below what reading a pipe without end would take. The plain build peaks near 100 MB here;
+// the sanitizer run, whose quarantine keeps freed memory, near 320 MB with the shipped skins'
+// full-height lists and queue.
+constexpr qint64 kLibraryFaultPeakBytes = 340 * FileSizeCaps::kMiB;
 
 int countOf(const QByteArray& text, const QByteArray& part) {
   int count = 0;
