@@ -36,7 +36,8 @@ TEST_F(QueueFeedbackWindow, AnAcceptedPickAndARefusedDuplicateEachShowTheirBubbl
   writeLibrary({QStringLiteral("Alive"), QStringLiteral("Bright"), QStringLiteral("Calm")});
   TPropertyStorage::WriteInteger(QStringLiteral("Queue"), QStringLiteral("Show queue information timeout"),
                                  kHintMs);
-  chooseSkin(QStringLiteral("The Qorvane.zip"));
+  // The skin whose lists are tinted blue, so the bubble's near-black tells from the list behind it.
+  chooseSkin(QStringLiteral("Retro.zip"));
   TMainForm form;
   showAndStart(form);
   TMyQueue* queue = form.queue();

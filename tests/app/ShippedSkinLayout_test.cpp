@@ -89,10 +89,13 @@ TEST_F(ShippedSkinLayout, EveryScreenSizeAndModeLeavesEveryControlReachable) {
       chooseSkin(skin);
       CommandLineArgs = windowed ? QStringLiteral("windowed") : QString();
       ApplicationClosing = false;
+      Log::memory().clear();
       {
         TMainForm form;
         showAndStart(form);
         ASSERT_EQ(form.IsWindowed(), windowed);
+        ASSERT_TRUE(Log::memory().toText().contains(QStringLiteral("Main: Loading Skin <") + skin +
+                                                    QLatin1Char('>')));
         for (int i = 0; i < 3; ++i) pickThroughTheLists(form, paths.at(i));
         for (const QSize& size : sizes) {
           SCOPED_TRACE(qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));

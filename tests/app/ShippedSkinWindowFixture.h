@@ -57,10 +57,12 @@ class ShippedSkinWindowFixture : public LibraryWindowFixture {
     return {QStringLiteral("The Qorvane.zip"), QStringLiteral("Retro.zip")};
   }
 
-  // The skin the next window loads, in both window modes.
+  // The skin the next window loads, in both window modes. A settings file that never stored a
+  // news version gets the default skin whatever it names, so one is stored.
   static void chooseSkin(const QString& name) {
     TPropertyStorage::WriteString(QStringLiteral("TMainForm"), QStringLiteral("Skin"), name);
     TPropertyStorage::WriteString(QStringLiteral("TMainForm"), QStringLiteral("Windowed Skin"), name);
+    TPropertyStorage::WriteInteger(QStringLiteral("TMainForm"), QStringLiteral("InfoVersion"), 1);
   }
 
  private:
