@@ -34,10 +34,7 @@ TEST_F(AutoChoiceWindow, AnEmptyQueueShowsTheIdleHintThenTakesAChosenSong) {
     writeFileBytes(song, "");
     library += (name + "}|{Zefra}|{Gold}|{" + song + "}|{Dance}|{2004}|{1}|{0}|{180}|{-1\r\n").toUtf8();
   }
-  TPropertyStorage::WriteString("MusicRoots", "Count", "2");
-  TPropertyStorage::WriteString("MusicRoots", "Name_0", "All");
-  TPropertyStorage::WriteString("MusicRoots", "Name_1", "Music");
-  TPropertyStorage::WriteString("MusicRoots", "Path_1", music.path());
+  writeMusicRoots({{QStringLiteral("Music"), music.path()}});
   writeFileBytes(settings.data.file("Library.db"), library);
 
   TMainForm form;

@@ -257,10 +257,7 @@ TEST_F(CleanUpWindow, ClosingDuringTheImportWaitsForItAndKeepsTheLibraryFiles) {
   for (int i = 0; i < 100000; ++i)
     library += "Alive}|{Zefra}|{Gold}|{" + music.path().toUtf8() + "/s" + QByteArray::number(i) +
                ".mp3}|{Dance}|{2004}|{1}|{0}|{180}|{-1\r\n";
-  TPropertyStorage::WriteString("MusicRoots", "Count", "2");
-  TPropertyStorage::WriteString("MusicRoots", "Name_0", "All");
-  TPropertyStorage::WriteString("MusicRoots", "Name_1", "Music");
-  TPropertyStorage::WriteString("MusicRoots", "Path_1", music.path());
+  writeMusicRoots({{QStringLiteral("Music"), music.path()}});
   writeFileBytes(settings.data.file("Library.db"), library);
   writeFileBytes(settings.data.file("Library.backup"), "old backup");
   {

@@ -27,10 +27,7 @@ class ImportWake : public MainWindowFixture {
  protected:
   // One root over an empty folder; with a library line the import has a song to file.
   void prepare(bool withLibrary) {
-    TPropertyStorage::WriteString("MusicRoots", "Count", "2");
-    TPropertyStorage::WriteString("MusicRoots", "Name_0", "All");
-    TPropertyStorage::WriteString("MusicRoots", "Name_1", "Music");
-    TPropertyStorage::WriteString("MusicRoots", "Path_1", music.path());
+    writeMusicRoots({{QStringLiteral("Music"), music.path()}});
     if (!withLibrary) return;
     const QString song = music.filePath("Zefra/b.mp3");
     writeFileBytes(settings.data.file("Library.db"),

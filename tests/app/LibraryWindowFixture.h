@@ -36,10 +36,7 @@ class LibraryWindowFixture : public MainWindowFixture {
                   QStringLiteral("}|{Dance}|{2004}|{1}|{0}|{5}|{-1\r\n"))
                      .toUtf8();
     }
-    TPropertyStorage::WriteString("MusicRoots", "Count", "2");
-    TPropertyStorage::WriteString("MusicRoots", "Name_0", "All");
-    TPropertyStorage::WriteString("MusicRoots", "Name_1", "Music");
-    TPropertyStorage::WriteString("MusicRoots", "Path_1", music.path());
+    writeMusicRoots({{QStringLiteral("Music"), music.path()}});
     writeFileBytes(settings.data.file("Library.db"), library);
   }
 

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <utility>
+#include <vector>
 
 #include "core/ProcessValues.h"
 #include "core/TPropertyStorage.h"
@@ -34,6 +36,17 @@ class MainWindowFixture : public ::testing::Test {
     FirstRun = false;
   }
 
+  // The settings' music roots: "All", then each named root with its folder.
+  static void writeMusicRoots(const std::vector<std::pair<QString, QString>>& roots) {
+    TPropertyStorage::WriteString("MusicRoots", "Count", QString::number(roots.size() + 1));
+    TPropertyStorage::WriteString("MusicRoots", "Name_0", "All");
+    for (size_t i = 0; i < roots.size(); ++i) {
+      const QString n = QString::number(i + 1);
+      TPropertyStorage::WriteString("MusicRoots", QStringLiteral("Name_") + n, roots[i].first);
+      TPropertyStorage::WriteString("MusicRoots", QStringLiteral("Path_") + n, roots[i].second);
+    }
+  }
+
   // A library of one root under music listing empty files of the given names; their paths.
   QStringList writeOneRootLibrary(const QTemporaryDir& music, const QStringList& names) {
     QDir().mkpath(music.filePath("Zefra"));
@@ -45,10 +58,7 @@ class MainWindowFixture : public ::testing::Test {
       songs << song;
       library += ("Alive}|{Zefra}|{Gold}|{" + song + "}|{Dance}|{2004}|{1}|{0}|{180}|{-1\r\n").toUtf8();
     }
-    TPropertyStorage::WriteString("MusicRoots", "Count", "2");
-    TPropertyStorage::WriteString("MusicRoots", "Name_0", "All");
-    TPropertyStorage::WriteString("MusicRoots", "Name_1", "Music");
-    TPropertyStorage::WriteString("MusicRoots", "Path_1", music.path());
+    writeMusicRoots({{QStringLiteral("Music"), music.path()}});
     writeFileBytes(settings.data.file("Library.db"), library);
     return songs;
   }

@@ -59,12 +59,7 @@ class RootRemovalWindow : public MainWindowFixture {
       songs << song;
       library += ("Alive}|{Zefra}|{Gold}|{" + song + "}|{Dance}|{2004}|{1}|{0}|{180}|{-1\r\n").toUtf8();
     }
-    TPropertyStorage::WriteString("MusicRoots", "Count", "3");
-    TPropertyStorage::WriteString("MusicRoots", "Name_0", "All");
-    TPropertyStorage::WriteString("MusicRoots", "Name_1", "Music");
-    TPropertyStorage::WriteString("MusicRoots", "Path_1", music.path());
-    TPropertyStorage::WriteString("MusicRoots", "Name_2", "Jazz");
-    TPropertyStorage::WriteString("MusicRoots", "Path_2", jazz.path());
+    writeMusicRoots({{QStringLiteral("Music"), music.path()}, {QStringLiteral("Jazz"), jazz.path()}});
     writeFileBytes(settings.data.file("Library.db"), library);
     return songs;
   }

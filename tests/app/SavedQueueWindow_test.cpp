@@ -42,10 +42,7 @@ TEST_F(SavedQueueWindow, TheImportTickRestoresTheQueueAndCleanUpSavesIt) {
   const QString song = music.filePath("Zefra/b.mp3");
   QDir().mkpath(music.filePath("Zefra"));
   writeFileBytes(song, "");
-  TPropertyStorage::WriteString("MusicRoots", "Count", "2");
-  TPropertyStorage::WriteString("MusicRoots", "Name_0", "All");
-  TPropertyStorage::WriteString("MusicRoots", "Name_1", "Music");
-  TPropertyStorage::WriteString("MusicRoots", "Path_1", music.path());
+  writeMusicRoots({{QStringLiteral("Music"), music.path()}});
   writeFileBytes(settings.data.file("Library.db"),
                  ("Alive}|{Zefra}|{Gold}|{" + song + "}|{Dance}|{2004}|{1}|{0}|{180}|{-1\r\n").toUtf8());
   const QString queueFile = settings.data.file("queue.qvp");

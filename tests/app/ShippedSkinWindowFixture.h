@@ -9,6 +9,7 @@
 
 #include "core/OptionCaptions.h"
 #include "core/TPropertyStorage.h"
+#include "settings/PropertyListRows.h"
 #include "tests/app/LibraryWindowFixture.h"
 
 class ShippedSkinWindowFixture : public LibraryWindowFixture {
@@ -20,31 +21,14 @@ class ShippedSkinWindowFixture : public LibraryWindowFixture {
     for (const QString& name : ShippedSkins()) copyBuilt(built, QStringLiteral("skins/") + name);
     copyBuilt(built, QStringLiteral("Icons.zip"));
     using namespace OptionCaption;
-    for (const QString& option : {kShowIconBar,
-                                  kShowSettingsIcon,
-                                  kShowPlayNextSongIcon,
-                                  kShowPauseIcon,
-                                  kShowRandomSelect10SongsIcons,
-                                  kShowSearchIcon,
-                                  kShowClearPlaylistIcon,
-                                  kShowPlaylistManagerIcon,
-                                  kShowRadioIcon,
-                                  kShowCdRipperIcon,
-                                  kShowChangeVisualizationIcon,
-                                  kShowChangeVolumeIcon,
-                                  kShowVolumeUpDownIcons,
-                                  kShowExitIconBar,
-                                  kShowHelpIcon,
-                                  kShowMinimizeIcon,
-                                  kShowExitIcon,
-                                  kShowSleepTimerIcon,
-                                  kShowShutdownWindowsIcon,
-                                  kShowCoverImages,
-                                  kShowCoversInQueue,
-                                  kShowQueueInformationWhenSelectingSongs,
-                                  kShowForwardRewindSlider}) {
+    // Both bars with every entry: the option rows from the command bar's heading to the buttons'.
+    const QStringList rows = PropertyListRows();
+    QStringList options = rows.mid(rows.indexOf(kHeaderIconBarSettings) + 1,
+                                   rows.indexOf(kHeaderButtons) - rows.indexOf(kHeaderIconBarSettings) - 1);
+    options << kShowCoverImages << kShowCoversInQueue << kShowQueueInformationWhenSelectingSongs
+            << kShowForwardRewindSlider;
+    for (const QString& option : options)
       TPropertyStorage::WriteBool(QStringLiteral("PropertyList"), option + QStringLiteral("_On"), true);
-    }
   }
 
   // The window shown as the program shows it (in a window or full screen), the import ended.

@@ -36,13 +36,10 @@ class MainFormShowingTest : public MainWindowFixture {
     TPropertyStorage::WriteString(QString::fromLatin1(section), QString::fromLatin1(key), value);
   }
   void setRoots(const QStringList& paths) {
-    set("MusicRoots", "Count", QString::number(paths.size() + 1));
-    set("MusicRoots", "Name_0", "All");
-    for (int i = 0; i < paths.size(); ++i) {
-      const QByteArray n = QByteArray::number(i + 1);
-      set("MusicRoots", "Name_" + n, QStringLiteral("Root%1").arg(i + 1));
-      set("MusicRoots", "Path_" + n, paths.at(i));
-    }
+    std::vector<std::pair<QString, QString>> roots;
+    for (int i = 0; i < paths.size(); ++i)
+      roots.emplace_back(QStringLiteral("Root%1").arg(i + 1), paths.at(i));
+    writeMusicRoots(roots);
   }
   QString log() const { return Log::memory().toText(); }
 };
