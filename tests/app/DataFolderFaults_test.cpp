@@ -214,7 +214,8 @@ TEST(DataFolderFaults, NoFileOfTheDataFolderThatIsNoFileHangsOrIsReplaced) {
       EXPECT_GT(peak, 0);
       EXPECT_LT(peak, kPeakMemoryBytes);
       ASSERT_TRUE(player.stop(kDataFaultExitMs)) << "no exit within " << kDataFaultExitMs << " ms";
-      EXPECT_TRUE(player.exitedCleanly());
+      // What the player said before an unclean exit (a sanitizer's report, say) tells why.
+      EXPECT_TRUE(player.exitedCleanly()) << player.standardError().right(3000).toStdString();
       EXPECT_TRUE(obstacle.stillThere(QFileInfo(path)));
     }
   }
