@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+class QEventLoop;
 class TMyQueue;
 
 class TScreenSaverForm : public QWidget {
@@ -16,6 +17,16 @@ class TScreenSaverForm : public QWidget {
   // A copy of the main queue, handed over on every change of it.
   TMyQueue* Queue() const { return queue_; }
 
+  // Shows the window full screen and application-modal and returns once it is
+  // hidden; a press of a mouse button, a key or a touch on it closes it, so a
+  // kiosk is never trapped behind it. Returns at once while already showing.
+  void ShowModal();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
  private:
-  TMyQueue* queue_;  // child widget
+  TMyQueue* queue_;              // child widget
+  QEventLoop* modal_ = nullptr;  // the loop of a running ShowModal
 };
