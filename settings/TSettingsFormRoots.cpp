@@ -5,6 +5,7 @@
 
 #include "controls/TBalloonHint.h"
 #include "platform/log/Log.h"
+#include "settings/RootsPageDialog.h"
 #include "settings/TSettingsForm.h"
 #include "ui_TSettingsForm.h"
 
