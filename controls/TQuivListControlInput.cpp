@@ -491,7 +491,11 @@ void TQuivListControl::MoveDown(bool byKey) { tree_.MoveDown(byKey); }
 
 void TQuivListControl::KeyDown(int& key, Qt::KeyboardModifiers shift) {
   TLibrary* library = tree_.GetCurrentLibrary();
-  if (Updating || library == nullptr || key == 0) return;
+  if (Updating || library == nullptr || key == 0) {
+    // Nothing here to use the key on; the window's keys still work.
+    if (key != 0) emit OnKeyDown(this, key, shift);
+    return;
+  }
   // The browser, volume and media-track keys belong to the owner.
   if (KeyText::IsPassThroughKey(key)) {
     emit OnKeyDown(this, key, shift);

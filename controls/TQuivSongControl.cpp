@@ -3,7 +3,6 @@
 #include <QCollator>
 #include <QCollatorSortKey>
 #include <QKeyEvent>
-#include <QKeySequence>
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <algorithm>
@@ -16,6 +15,7 @@
 #include "controls/TQuivListSubItem.h"
 #include "core/LibraryScanMode.h"
 #include "core/ProcessValues.h"
+#include "platform/keys/KeyText.h"
 #include "platform/log/Log.h"
 
 namespace {
@@ -450,9 +450,10 @@ void TQuivSongControl::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void TQuivSongControl::keyPressEvent(QKeyEvent* event) {
-  if (Tree().GetCurrentLibrary() == nullptr || Updating || event->key() == 0) return;
-  QString text = QKeySequence(event->keyCombination()).toString(QKeySequence::PortableText);
-  if (text == QLatin1StringView("Return")) text = QStringLiteral("Enter");
-  if (KeyDown(text)) return;
+  // The settings' own key texts: keypad Enter is Enter like Return.
+  const QString text = KeyText::ShortCutText(
+      event->key(), event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+  if (Tree().GetCurrentLibrary() != nullptr && !Updating && KeyDown(text)) return;
+  // An empty or updating list still hands its keys on to the window.
   TQuivListControl::keyPressEvent(event);
 }

@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "controls/SongPreview.h"
 #include "controls/TLibrary.h"
@@ -162,6 +165,50 @@ TEST_F(SongList, TheSelectKeyChoosesTheSelectedSongAsTheGuestsPick) {
   control.SetSongs(nullptr, 0, false);
   QTest::keyClick(&control, Qt::Key_Return);
   EXPECT_EQ(chosen.count(), 1) << "an empty list drops keys";
+}
+
+TEST_F(SongList, KeypadEnterChoosesTheSelectedSongOnceAndKeepsItFromTheWindow) {
+  const TSongPtr song = makeTitledSong("One", "/m/1.mp3");
+  list({song});
+  QSignalSpy chosen(&control, &TQuivSongControl::OnItemSelected);
+  int handedOn = 0;
+  QObject::connect(&control, &TQuivListControl::OnKeyDown,
+                   [&](TQuivListControl*, int&, Qt::KeyboardModifiers) { ++handedOn; });
+  QTest::keyClick(&control, Qt::Key_Enter, Qt::KeypadModifier);
+  ASSERT_EQ(chosen.count(), 1);
+  EXPECT_EQ(chosen.at(0).at(1).value<TSongPtr>(), song);
+  EXPECT_EQ(handedOn, 0) << "the window would choose it a second time";
+}
+
+TEST_F(SongList, AnEmptyOrUpdatingListStillHandsItsKeysToTheWindow) {
+  for (bool updating : {false, true}) {
+    SCOPED_TRACE(updating ? "updating" : "empty");
+    if (updating) {
+      list({makeTitledSong("One", "/m/1.mp3")});
+      control.BeginUpdate();
+    } else {
+      control.SetSongs(nullptr, 0, false);
+    }
+    QSignalSpy chosen(&control, &TQuivSongControl::OnItemSelected);
+    std::vector<std::pair<int, Qt::KeyboardModifiers>> seen;
+    const QMetaObject::Connection handedOn = QObject::connect(
+        &control, &TQuivListControl::OnKeyDown,
+        [&](TQuivListControl*, int& key, Qt::KeyboardModifiers modifiers) { seen.emplace_back(key, modifiers); });
+    const std::pair<int, Qt::KeyboardModifiers> keys[] = {{Qt::Key_N, Qt::ControlModifier},
+                                                           {Qt::Key_Return, Qt::NoModifier}};
+    for (const auto& [key, modifiers] : keys) {
+      QKeyEvent event(QEvent::KeyPress, key, modifiers);
+      QCoreApplication::sendEvent(&control, &event);
+      EXPECT_FALSE(event.isAccepted()) << "and on to the window's own key event";
+    }
+    QObject::disconnect(handedOn);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].first, int(Qt::Key_N));
+    EXPECT_EQ(seen[0].second, Qt::ControlModifier);
+    EXPECT_EQ(seen[1].first, int(Qt::Key_Return));
+    EXPECT_EQ(chosen.count(), 0);
+    if (updating) control.EndUpdate();
+  }
 }
 
 TEST_F(SongList, TheSelectCommandQueuesWhereverThePointerIsAndNeedsASelection) {
