@@ -14,6 +14,8 @@ extern int ProgramVersionNumber;  // 5204 for "5.2.0.4"
 extern bool FirstRun;             // no "FirstTimeEver" section or an old configuration
 extern QString restartCmd;        // "", a restart command line, or "ResetSettings"
 extern std::atomic<bool> ApplicationClosing;
+// The news panel shows once per news version: raised when the news change.
+inline constexpr int NewsVersion = 1;
 
 inline const QString kVariousArtists = QStringLiteral("Various Artists");
 inline const QString kFieldSeparator = QStringLiteral("}|{");

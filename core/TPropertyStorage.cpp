@@ -90,7 +90,7 @@ bool TPropertyStorage::Close() {
   return false;
 }
 
-bool TPropertyStorage::Save() const { return save(nullptr); }
+bool TPropertyStorage::Save(QString* reason) const { return save(reason); }
 
 // The file may hold account passwords, so only its owner may read it.
 bool TPropertyStorage::save(QString* reason) const {

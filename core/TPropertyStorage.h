@@ -43,8 +43,9 @@ class TPropertyStorage {
   static void RestoreFormPosition(QWidget* form, bool positionOnly);
   static void RestoreFormPosition(QWidget* form, bool positionOnly, QSize mainFormSize);
 
-  // Writes the document to the settings file now; false when that failed.
-  bool Save() const;
+  // Writes the document to the settings file now, through a temporary file;
+  // false (with the reason when asked) when that failed.
+  bool Save(QString* reason = nullptr) const;
   // The last write, at exit: the class-level operations stop using this store
   // and the destructor writes no more. A failure is logged and said on
   // standard error; returns false then.

@@ -1,5 +1,6 @@
 #include "library/ImportState.h"
 
+#include "library/ImportStateObserver.h"
 #include "platform/log/Log.h"
 
 QString ImportState::Name(int value) {
@@ -25,11 +26,8 @@ int ImportState::GetImportState() const {
 void ImportState::SetImportState(int value) {
   const int old = value_.exchange(value);
   Log::message(QStringLiteral("ImportState changed from <%1> to <%2>").arg(Name(old), Name(value)));
-  if (onChanged) onChanged(old, value);
-  if (value == kApplicationReady) {
-    Log::message(QStringLiteral("Application Ready"));
-    if (onApplicationReady) onApplicationReady();
-  }
+  if (value == kApplicationReady) Log::message(QStringLiteral("Application Ready"));
+  if (ImportStateObserver* observer = observer_.load()) observer->ImportStateChanged(old, value);
 }
 
 void ImportState::TickImportCheck(const std::function<bool()>& startFullScan,

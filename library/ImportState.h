@@ -7,6 +7,8 @@
 #include <atomic>
 #include <functional>
 
+class ImportStateObserver;
+
 class ImportState {
  public:
   enum : int { kImporting = 0, kImportDone = 1, kApplicationReady = 2, kRefreshAll = 3 };
@@ -15,20 +17,16 @@ class ImportState {
 
   int GetImportState() const;  // logged, for the settings dialog and the remote control
   int Value() const { return value_.load(); }
-  // Logs the change and stores it; state 2 then runs onApplicationReady.
+  // Logs the change and stores it, then tells the observer.
   void SetImportState(int value);
+  // Null for none; the observer outlives the state's use.
+  void SetObserver(ImportStateObserver* observer) { observer_ = observer; }
 
   // The one-second tick's import check: state 3 starts the first full scan
   // (startFullScan returns false when there is no root to scan, which makes
   // the player ready at once); state 1 completes start-up and makes it ready.
   void TickImportCheck(const std::function<bool()>& startFullScan,
                        const std::function<void()>& completeStartup);
-
-  // The ready steps of the main window (remote server, streaming login, ...).
-  std::function<void()> onApplicationReady;
-  // Every change, for whoever follows the state; called on the thread that
-  // changed it (the import thread or the GUI thread).
-  std::function<void(int from, int to)> onChanged;
 
   // True while an import runs; the one-second tick then starts no song.
   std::atomic<bool> importRunning{false};
@@ -43,4 +41,5 @@ class ImportState {
 
  private:
   std::atomic<int> value_{kImporting};
+  std::atomic<ImportStateObserver*> observer_{nullptr};
 };

@@ -46,18 +46,26 @@
 #include "mainwindow/MainFormConstants.h"
 #include "mainwindow/MainFormCoverWindows.h"
 #include "mainwindow/MainFormImportTarget.h"
+#include "mainwindow/MainFormKeyCommands.h"
 #include "mainwindow/MainFormPlayerWindow.h"
 #include "mainwindow/MainFormPlaylistPartners.h"
+#include "mainwindow/MainFormReadiness.h"
 #include "mainwindow/MainFormRootLibrary.h"
 #include "mainwindow/MainFormScanPartners.h"
+#include "mainwindow/MainFormSecurityTargets.h"
 #include "mainwindow/MainFormTickSteps.h"
 #include "mainwindow/MainLibrary.h"
 #include "mainwindow/SecondTick.h"
 #include "mainwindow/TCoverForm.h"
 #include "mainwindow/TCoverPlayingForm.h"
 #include "mainwindow/TSpectrumForm.h"
+#include "mainwindow/idle/SecurityTick.h"
+#include "mainwindow/input/FocusMemory.h"
+#include "mainwindow/input/MainKeyHandler.h"
+#include "mainwindow/ready/ReadySteps.h"
 #include "platform/keys/KeyText.h"
 #include "platform/log/Log.h"
+#include "platform/pointer/PointerConfinement.h"
 #include "playback/PlayLoop.h"
 #include "playback/Player.h"
 #include "playback/QueueHint.h"
@@ -65,6 +73,7 @@
 #include "playback/TAudioHandler.h"
 #include "playback/TKaraokeForm.h"
 #include "playback/TMyQueue.h"
+#include "settings/OptionEffects.h"
 #include "settings/TSettingsForm.h"
 #include "ui_TMainForm.h"
 
@@ -171,7 +180,6 @@ TMainForm::TMainForm(QWidget* owner)
   skinLoader_ = std::make_unique<SkinLoader>(*skinArchives_, *skin_, APPDIR, DATADIR);
   ChooseSkin();
   LoadIcons();
-  ShowIconBarsWhenReady();
   LoadSkin(skinName);
 
   // The playback owns the play-count and duration lists the data files fill.
@@ -180,6 +188,7 @@ TMainForm::TMainForm(QWidget* owner)
 
   ReadShortcuts();
   ApplyActionShortcuts();
+  ConnectInput();
 
   SetupMediaPlayer();
   ConnectPlayLoop();
@@ -307,7 +316,7 @@ void TMainForm::ChooseSkin() {
   const QString stored = TPropertyStorage::ReadString(
       kMainFormSection, windowed_ ? QStringLiteral("Windowed Skin") : QStringLiteral("Skin"), kDefaultSkin);
   skinName = QFileInfo(stored).fileName();
-  const int infoVersion = TPropertyStorage::ReadInteger(kMainFormSection, QStringLiteral("InfoVersion"), -1);
+  const int infoVersion = ReadySteps::StoredNewsVersion();
   // A first start or a settings file from before the skin choice gets the default skin.
   if (FirstRun || infoVersion == -1) skinName = kDefaultSkin;
   Log::message(QStringLiteral("Main: Loading Skin <%1>").arg(skinName));
@@ -387,9 +396,9 @@ void TMainForm::SetupSongList() {
   songs->SetShowPlayCount(true);
   songs->SetRatings(true);
   // The song list shows what the guest opened in the library browser.
-  connect(ui_->QuivLibraryControl, &TQuivListControl::OnSubItemSelected, songs,
-          [songs](TQuivListControl*, TQuivListItem* row, int subIndex, bool grouped) {
-            songs->SetSongs(row, subIndex, grouped);
+  connect(ui_->QuivLibraryControl, &TQuivListControl::OnSubItemSelected, this,
+          [this](TQuivListControl*, TQuivListItem* row, int subIndex, bool grouped) {
+            QuivLibraryControlSubItemSelected(row, subIndex, grouped);
           });
 }
 
@@ -516,11 +525,9 @@ void TMainForm::SetupSecondMonitorOptions() {
   for (const QString& option : secondMonitorOptions()) {
     OptionFlags::setProperty(option, OptionFlags::isPropertyOn(option), several);
   }
-  if (optionOnAndEnabled(OptionCaption::kLockMouseCursorInsideTheApplication)) {
-    // X11 offers no cursor confinement to a window without a grab, which would
-    // take the pointer from every other program: logged, not done.
-    Log::message(QStringLiteral("FormShow: Cursor lock is not available on this platform"));
-  }
+  // The settings dialog's one confinement, which its option's switch releases.
+  if (optionOnAndEnabled(OptionCaption::kLockMouseCursorInsideTheApplication))
+    GetFactory()->GetSettingsForm()->Effects().Pointer().Confine(frameGeometry());
 }
 
 void TMainForm::ParkSecondaryWindows() {
@@ -602,9 +609,6 @@ TPlaylistManagerForm* TMainForm::PlaylistManager() {
   return form;
 }
 
-// Filled by the input handlers and the two-second tick.
-void TMainForm::CheckLibraryFocus() {}
-void TMainForm::CheckScreenSize() {}
 // Filled by the command set, menus, tray and power.
 void TMainForm::UpdateTrayAnimation() {}
 
@@ -673,7 +677,10 @@ void TMainForm::FormDestroy() {
   destroyed_ = true;
   Log::message(QStringLiteral("FormDestroy: Args=") + CommandLineArgs + QStringLiteral(", restartCmd=") +
                restartCmd);
+  DisconnectInput();
   CleanUp();
+  // The import and the scans have ended: nothing changes the state any more.
+  library_->State().SetObserver(nullptr);
   RestartIfAsked();
 }
 

@@ -25,6 +25,7 @@
 #include "mainwindow/RadioStationsFile.h"
 #include "mainwindow/ShortcutTexts.h"
 #include "mainwindow/UsageDbFile.h"
+#include "mainwindow/input/IdleState.h"
 #include "mainwindow/skin/ScreenScale.h"
 #include "mainwindow/skin/SkinArchives.h"
 #include "mainwindow/skin/SkinLoader.h"
@@ -34,7 +35,14 @@ namespace Ui {
 class TMainForm;
 }
 
+class FocusMemory;
 class ImportStateCheck;
+class MainFormKeyCommands;
+class MainFormReadiness;
+class MainFormSecurityTargets;
+class MainKeyHandler;
+class SecurityTick;
+class TQuivListItem;
 class IniDocument;
 class MainFormCleanUpPartners;
 class MainFormCoverWindows;
@@ -160,8 +168,6 @@ class TMainForm : public QWidget {
   QImage LoadIconImage(const QString& name);
   // Which icon-bar entries the options show, then both bars sized.
   void SetupIconBars();
-  // The bars appear by their options once the player is ready.
-  void ShowIconBarsWhenReady();
   TQuivIconBarControl* commandBar() const;
   TQuivIconBarControl* exitBar() const;
   TQuivButton* CreateSkinButton(const QString& function, int top, int left, const QString& image,
@@ -188,10 +194,35 @@ class TMainForm : public QWidget {
   void exitButtonClick();
   void sleepBtnClick();
   void shutdownBtnClick();
+  void SelectAllClick();
+  void DeSelectAllClick();
+  void ModifyQueueClick();
+  void MonitorOff();
+  // Connects to the station of the radio tree's current node.
+  void radioTreeViewDblClick();
+  void InfoCloseBtnClick();
+  // The tray menu's exit: the window closes the way it always does.
+  void ExitActionClick();
   void ImgBtnClick(QObject* sender);
   void ImgBtnDBLClick(QObject* sender);
   // Connects to the station of a node of the radio tree.
   void PlayRadioNode(QTreeWidgetItem* node);
+
+  // --- Input and the two-second tick (TMainFormInput.cpp) -------------------
+  // The key handler of the window, the lists and the station tree.
+  MainKeyHandler& KeyHandler() { return *keyHandler_; }
+  IdleState& Idle() { return idle_; }
+  SecurityTick& IdleTick() { return *securityTick_; }
+  void BackgroundPanelMouseMove(int x, int y);
+  // The enlarged visualisation back in its skin rectangle; false (logged) without one.
+  bool UndoZoom();
+  void QuivLibraryControlSubItemSelected(TQuivListItem* row, int subIndex, bool grouped);
+  void ActiveControlChanged();
+  QWidget* LastActiveControl() const;
+  void securityTimerTimer();
+  // Steps of the tick besides the play loop's.
+  void CheckLibraryFocus();
+  void CheckScreenSize();
 
   QTimer* secondTimer() const { return secondTimer_; }
   QTimer* spectrumTimer() const { return spectrumTimer_; }
@@ -210,6 +241,8 @@ class TMainForm : public QWidget {
   void closeEvent(QCloseEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // Construction and first showing.
@@ -256,10 +289,11 @@ class TMainForm : public QWidget {
   // The playlist manager, given this window's player on first use.
   TPlaylistManagerForm* PlaylistManager();
 
-  // Steps of the tick besides the play loop's.
-  void CheckLibraryFocus();
-  void CheckScreenSize();
   void UpdateTrayAnimation();
+  void ConnectInput();
+  void DisconnectInput();
+  void radioTreeViewKeyPress(int& key);
+  void radioTreeViewKeyUp(int& key, Qt::KeyboardModifiers shift);
 
   // The playback and the doors that reach it (TMainFormSongStart.cpp and the files it names).
   void CreatePlayer();
@@ -285,6 +319,10 @@ class TMainForm : public QWidget {
   friend class MainFormTickSteps;
   // The tick's look at the import acts on the library list, the queue and the tray.
   friend class MainFormImportTarget;
+  // The ready steps, the key handler's commands and the idle tick's targets.
+  friend class MainFormReadiness;
+  friend class MainFormKeyCommands;
+  friend class MainFormSecurityTargets;
 
   // The settings dialog's hand-overs to this window (TMainFormSettings.cpp).
   void BindSettingsForm();
@@ -315,6 +353,13 @@ class TMainForm : public QWidget {
   std::unique_ptr<MainFormPlayerWindow> playerWindow_;
   std::unique_ptr<MainFormChoiceLibrary> choiceLibrary_;
   std::unique_ptr<::Player> player_;
+  std::unique_ptr<MainFormReadiness> readiness_;
+  IdleState idle_;
+  std::unique_ptr<FocusMemory> focusMemory_;
+  std::unique_ptr<MainFormKeyCommands> keyCommands_;
+  std::unique_ptr<MainKeyHandler> keyHandler_;
+  std::unique_ptr<MainFormSecurityTargets> securityTargets_;
+  std::unique_ptr<SecurityTick> securityTick_;
   // Read by the peak scanner thread: the window is built and not yet cleaned up.
   std::atomic<bool> mainWindowExists_{false};
   DeviceStartup deviceStartup_;

@@ -2,10 +2,12 @@
 // pieces of work; until then each only logs its name. The comment beside each
 // names the piece of work that fills it.
 
+#include <QTreeWidget>
 #include <QTreeWidgetItem>
 
 #include "mainwindow/TMainForm.h"
 #include "platform/log/Log.h"
+#include "ui_TMainForm.h"
 
 namespace {
 void notYet(const char* command) { Log::MethodScope scope(QString::fromLatin1(command)); }
@@ -46,4 +48,16 @@ void TMainForm::ImgBtnDBLClick(QObject* sender) {
 void TMainForm::PlayRadioNode(QTreeWidgetItem* node) {
   Log::MethodScope scope(QStringLiteral("PlayRadioNode"));
   if (node) Log::message(QStringLiteral("PlayRadioNode: ") + node->text(0));
+}
+
+// Filled by the credit keys and queue commands.
+void TMainForm::SelectAllClick() { notYet("SelectAllClick"); }
+void TMainForm::DeSelectAllClick() { notYet("DeSelectAllClick"); }
+// Filled by the command set, menus, tray and power.
+void TMainForm::ModifyQueueClick() { notYet("ModifyQueueClick"); }
+void TMainForm::MonitorOff() { notYet("MonitorOff"); }
+// Filled by radio mode and its connection thread.
+void TMainForm::radioTreeViewDblClick() {
+  notYet("radioTreeViewDblClick");
+  PlayRadioNode(ui_->radioTreeView->currentItem());
 }

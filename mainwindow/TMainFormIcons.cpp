@@ -117,22 +117,6 @@ void TMainForm::AddIconImage(std::vector<QuivIcon>& list, const QString& caption
   list.push_back(std::move(icon));
 }
 
-void TMainForm::ShowIconBarsWhenReady() {
-  ImportState& state = library_->State();
-  std::function<void()> before = std::move(state.onApplicationReady);
-  state.onApplicationReady = [this, before] {
-    if (before) before();
-    // The state may change on a worker thread; the bars live on the GUI thread.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-          ui_->QuivIconBarControl1->setVisible(OptionFlags::isPropertyOn(OptionCaption::kShowIconBar));
-          ui_->QuivExitIconBar->setVisible(OptionFlags::isPropertyOn(OptionCaption::kShowExitIconBar));
-        },
-        QThread::currentThread() == thread() ? Qt::DirectConnection : Qt::QueuedConnection);
-  };
-}
-
 QImage TMainForm::LoadIconImage(const QString& name) { return skinArchives_->LoadIconImage(name); }
 
 void TMainForm::SetupIconBars() {

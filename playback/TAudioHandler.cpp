@@ -558,3 +558,8 @@ int TAudioHandler::PlayKaraokeSong(const QString& fileName, const TEqualizerValu
 }
 
 void TAudioHandler::StopRadio() {}
+
+void TAudioHandler::ResizeSpectrum(int width, int height) {
+  Q_UNUSED(width);
+  Q_UNUSED(height);
+}

@@ -91,6 +91,8 @@ class TAudioHandler : public QObject {
   int PlayKaraokeSong(const QString& fileName, const TEqualizerValues& values, int fadeMs);
   // Stops the radio stream; nothing to stop until radio streams exist.
   void StopRadio();
+  // Fits the visualisation to its panel's new size; nothing to fit until visualisations exist.
+  void ResizeSpectrum(int width, int height);
 
   // --- Preview on the preview device ------------------------------------------------------------
   void PreviewSong(const QString& path, const TEqualizerValues& values);

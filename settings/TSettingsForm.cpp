@@ -120,6 +120,8 @@ void TSettingsForm::StandardSettings() {}
 
 void TSettingsForm::visualComboBoxChange() {}
 
+bool TSettingsForm::PreviewOn() const { return ui_->previewSlider->isChecked(); }
+
 void TSettingsForm::checkForUpdates() {}
 
 QTabWidget* TSettingsForm::pageControl() const { return ui_->PageControl1; }

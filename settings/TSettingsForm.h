@@ -78,6 +78,8 @@ class TSettingsForm : public QWidget {
   bool StandardSettingsWanted() const { return false; }
   void StandardSettings();
   void visualComboBoxChange();
+  // The audio page's song-preview switch.
+  bool PreviewOn() const;
   void checkForUpdates();
   // Shows the dialog modally on one page (1: the music roots), or on every page with -1.
   void ShowPage(int page);

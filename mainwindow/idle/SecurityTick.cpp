@@ -113,10 +113,11 @@ void SecurityTick::sleepStep(std::unique_lock<std::recursive_mutex>& lock) {
     targets_.Shutdown();
     lock.lock();
   }
-  // The timer may have been switched off while the prompt was open.
+  // The timer may have been switched off while the prompt was open. A timer
+  // run out and refused counts no further down than 0.
   if (sleepMinutes_ > 0 && sleepElapsed_ % 60 == 0) {
     targets_.ShowOverlayMessage(Translate(QStringLiteral("Computer closes in")) + QLatin1Char(' ') +
-                                QString::number(sleepMinutes_ - sleepElapsed_ / 60) + QLatin1Char(' ') +
-                                Translate(QStringLiteral("minutes")));
+                                QString::number(std::max(0, sleepMinutes_ - sleepElapsed_ / 60)) +
+                                QLatin1Char(' ') + Translate(QStringLiteral("minutes")));
   }
 }

@@ -6,8 +6,6 @@ namespace {
 constexpr int kDefaultWidth = 1024;
 constexpr int kDefaultHeight = 768;
 constexpr qint64 kLargeDockArea = 1024000;
-constexpr int kNewsWidth = 800;
-constexpr int kNewsBody = 576;
 }  // namespace
 
 ScreenScale ScreenScale::For(QSize client, int skinWidth, int skinHeight) {

@@ -36,6 +36,10 @@ DesignRect ClampToDesign(DesignRect rect, int skinWidth, int skinHeight);
 // The room left below the queue's rows for its info line, held in 0..20.
 int QueueInfoOffset(int height, bool windowed);
 
+// The news panel's width and the height of its picture between the bars.
+inline constexpr int kNewsWidth = 800;
+inline constexpr int kNewsBody = 576;
+
 // The news panel on the primary monitor: centred when it fits, else covering it.
 QRect NewsPanelGeometry(const QRect& monitor, int topPictureHeight, int bottomPictureHeight);
 

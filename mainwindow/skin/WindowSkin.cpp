@@ -118,11 +118,17 @@ void WindowSkin::SetBackgroundImage(const QImage& image) { backgroundImage_ = im
 void WindowSkin::SetRadioBars(const QImage& top, const QImage& bottom) {
   radioTop_ = top;
   radioBottom_ = bottom;
+  // The news panel wears the radio panel's bars, each as high as its picture.
+  ui_.ImageInfoTop->SetPicture(top);
+  ui_.ImageInfoBottom->SetPicture(bottom);
+  newsTopHeight_ = top.height();
+  newsBottomHeight_ = bottom.height();
 }
 
 void WindowSkin::SetInfoImage() {
   infoImage_ = QImage(QStringLiteral(":/InfoImage"));
   if (infoImage_.isNull()) Log::error(QStringLiteral("LoadSkin: the program holds no news picture"));
+  ui_.ImageInfoPanel->SetPicture(infoImage_);
 }
 
 QSize WindowSkin::ClientSize() const { return form_.size(); }

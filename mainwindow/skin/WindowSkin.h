@@ -98,6 +98,7 @@ class WindowSkin : public SkinTarget {
   std::unique_ptr<QuivDock> LoadDock(const QString& size);
   void ResizeComponents(QWidget* parent, const ScreenScale& scale);
   void ResizeComponent(QWidget* widget, const ScreenScale& scale);
+  void PlaceNewsPanelContents();
   void PlaceIconBar(TQuivIconBarControl* bar, const DesignRect& record, const ScreenScale& scale);
   QList<TQuivIconBarControl*> IconBars() const;
 

@@ -129,6 +129,7 @@ void WindowSkin::LoadAndSetupPositions(const IniDocument& ini) {
   QScreen* screen = QGuiApplication::screens().value(form_.primaryMonitor, QGuiApplication::primaryScreen());
   const QRect monitor = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
   ui_.InfoPanel->setGeometry(NewsPanelGeometry(monitor, newsTopHeight_, newsBottomHeight_));
+  PlaceNewsPanelContents();
 
   place(ui_.VideoPanel, layout.videoPanel);
   // The player fills whatever area the skin gives its panel, so a smaller panel crops no picture.
@@ -144,6 +145,21 @@ void WindowSkin::LoadAndSetupPositions(const IniDocument& ini) {
 
   QFile::remove(DATADIR + QStringLiteral("/positions.ini"));
   Log::message(QStringLiteral("LoadAndSetupPositions Done"));
+}
+
+// The bars and the news picture stacked in an 800-wide column, centred in the
+// panel (which covers a monitor too small for it); the close button at the
+// picture's top right corner.
+void WindowSkin::PlaceNewsPanelContents() {
+  const QSize panel = ui_.InfoPanel->size();
+  const int left = std::max(0, (panel.width() - kNewsWidth) / 2);
+  const int top = std::max(0, (panel.height() - newsTopHeight_ - kNewsBody - newsBottomHeight_) / 2);
+  ui_.ImageInfoTop->setGeometry(left, top, kNewsWidth, newsTopHeight_);
+  ui_.ImageInfoPanel->setGeometry(left, top + newsTopHeight_, kNewsWidth, kNewsBody);
+  ui_.ImageInfoBottom->setGeometry(left, top + newsTopHeight_ + kNewsBody, kNewsWidth, newsBottomHeight_);
+  const int button = ui_.InfoCloseBtn->width();
+  ui_.InfoCloseBtn->move(left + kNewsWidth - button - 8, top + newsTopHeight_ + 8);
+  ui_.InfoCloseBtn->raise();
 }
 
 void WindowSkin::SetupScreen() {

@@ -9,13 +9,19 @@
 namespace {
 
 // One 1920 x 1080 monitor without window frames, so window sizes and
-// positions in the tests are those of a real full-HD screen.
+// positions in the tests are those of a real full-HD screen. With
+// QORVANE_TEST_SCREENS=2 a 1280 x 1024 monitor stands to its right.
 QByteArray offscreenPlatform(const QTemporaryDir& dir) {
   const QString path = dir.filePath(QStringLiteral("screens.json"));
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return "offscreen";
-  file.write(R"({"windowFrameMargins": false, "screens": [{"name": "Screen1", "x": 0, "y": 0,
-      "width": 1920, "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+  const QByteArray primary = R"({"name": "Screen1", "x": 0, "y": 0, "width": 1920, "height": 1080,
+      "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1})";
+  const QByteArray secondary = R"(, {"name": "Screen2", "x": 1920, "y": 0, "width": 1280, "height": 1024,
+      "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1})";
+  const bool two = qgetenv("QORVANE_TEST_SCREENS") == "2";
+  file.write(R"({"windowFrameMargins": false, "screens": [)" + primary + (two ? secondary : QByteArray()) +
+             "]}");
   return "offscreen:configfile=" + path.toUtf8();
 }
 

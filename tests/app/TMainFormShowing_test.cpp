@@ -168,7 +168,7 @@ TEST_F(MainFormShowingTest, TheFirstShowingSeedsTheKeysAndStartsTheTimersLast) {
                            "EnableDebug=false",
                            "DetailedDebug=false",
                            "Skin=Retro.zip",
-                           "InfoVersion=-1",
+                           "InfoVersion=1",
                            "FullTop=0",
                            "FullLeft=0",
                            "Credit1ShortCut=F1",

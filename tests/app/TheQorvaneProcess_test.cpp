@@ -136,19 +136,24 @@ TEST(TheQorvaneProcess, BringsTheConfigurationUpToDateByTheForceRules) {
 
 TEST(TheQorvaneProcess, ASecondStartEndsAtOnceUnlessItIsARestart) {
   PlayerFolders folders;
-  // Already in the player's encoding, so only the exit path writes it.
+  // Already in the player's encoding, so the start does not convert it.
   const QByteArray settingsBefore = "\xEF\xBB\xBF[TMainForm]\r\nShowSplash=0\r\n";
   writeText(folders.data(QStringLiteral("TheQorvane.ini")), settingsBefore);
   PlayerProcess first(folders, {});
   ASSERT_TRUE(first.start());
   ASSERT_TRUE(first.waitUntilUp());
+  // The first player writes its file once itself, when it is ready.
+  const QString settingsPath = folders.data(QStringLiteral("TheQorvane.ini"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return readText(settingsPath).contains("[FirstTimeEver]"); },
+                              PlayerProcess::kTimeoutMs));
+  const QByteArray settingsWhileRunning = readText(settingsPath);
 
   PlayerProcess second(folders, {});
   ASSERT_TRUE(second.start());
   ASSERT_TRUE(second.waitForExit());
   EXPECT_TRUE(second.exitedCleanly());
   EXPECT_TRUE(first.running());
-  EXPECT_EQ(readText(folders.data(QStringLiteral("TheQorvane.ini"))), settingsBefore);
+  EXPECT_EQ(readText(settingsPath), settingsWhileRunning);
 
   // A restart is started while the closing player may still run; it takes over.
   PlayerProcess restarted(folders, {QStringLiteral("restart")});

@@ -9,6 +9,7 @@
 
 #include "core/ProcessValues.h"
 #include "library/ImportState.h"
+#include "library/ImportStateObserver.h"
 #include "library/LibraryCleanUp.h"
 #include "library/LibraryFile.h"
 #include "library/TImportThread.h"
@@ -17,7 +18,7 @@
 #include "tests/support/TestEnvironment.h"
 
 namespace {
-struct ImportFixture : ::testing::Test {
+struct ImportFixture : ::testing::Test, ImportStateObserver {
   ScopedDataDir data;
   ImportState state;
   RecordingTarget target;
@@ -25,12 +26,14 @@ struct ImportFixture : ::testing::Test {
   std::vector<std::pair<int, int>> changes;
   LibraryImportInput input;
 
+  // Called on whichever thread changes the state: the import's or the test's.
+  void ImportStateChanged(int from, int to) override {
+    std::lock_guard<std::mutex> lock(changesMutex);
+    changes.emplace_back(from, to);
+  }
+
   ImportFixture() {
-    // Called on whichever thread changes the state: the import's or the test's.
-    state.onChanged = [this](int from, int to) {
-      std::lock_guard<std::mutex> lock(changesMutex);
-      changes.emplace_back(from, to);
-    };
+    state.SetObserver(this);
     input.rootPaths = {"/m/rock", "/m/pop"};
     input.rootNames = {"Rock", "Pop"};
     input.rowCaptions = {"All", "Rock", "Pop", "Spotify"};

@@ -229,6 +229,10 @@ TEST_F(SecurityTickTest, TheSleepTimerCountsDownEveryMinuteAndThenKeepsAskingToS
   rig.recorder.calls.clear();
   rig.runTicks(2);
   EXPECT_EQ(rig.recorder.calls, QStringList({"shutdown", "shutdown"}));
+  // A minute later the overlay still says 0, never a negative count.
+  rig.recorder.calls.clear();
+  rig.runTicks(28);
+  EXPECT_EQ(rig.recorder.calls.last(), QStringLiteral("overlay Computer closes in 0 minutes"));
 
   // A new setting counts from the start; 0 switches the timer off.
   rig.tick.SetSleepMinutes(5);

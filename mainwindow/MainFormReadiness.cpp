@@ -1,0 +1,53 @@
+#include "mainwindow/MainFormReadiness.h"
+
+#include <QMetaObject>
+#include <QThread>
+
+#include "controls/TQuivLibraryControl.h"
+#include "core/OptionCaptions.h"
+#include "core/OptionFlags.h"
+#include "core/ProcessValues.h"
+#include "library/ImportState.h"
+#include "mainwindow/TMainForm.h"
+#include "mainwindow/input/FocusMemory.h"
+#include "platform/audio/FfmpegLibraries.h"
+#include "ui_TMainForm.h"
+
+void MainFormReadiness::ImportStateChanged(int, int to) {
+  if (to == ImportState::kApplicationReady) {
+    // The decoders' libraries are opened now, off the start and before a
+    // guest's first song needs them.
+    FfmpegLibraries::PreloadInBackground();
+    // The state may change on a worker thread; the window lives on the GUI
+    // thread. A window gone by then drops the call.
+    TMainForm* form = &form_;
+    auto ready = [this] { steps_.Run(); };
+    if (QThread::currentThread() == form->thread()) {
+      ready();
+    } else {
+      QMetaObject::invokeMethod(form, ready, Qt::QueuedConnection);
+    }
+    return;
+  }
+  // The tick notices the end of the import as soon as it happens: the state
+  // machine and the order of its steps stay the tick's, only the wait for
+  // the next second goes.
+  if (to == ImportState::kImportDone || to == ImportState::kRefreshAll)
+    QMetaObject::invokeMethod(&form_, &TMainForm::TickForImportState, Qt::QueuedConnection);
+}
+
+void MainFormReadiness::FocusBack() { form_.focusMemory_->FocusBack(); }
+
+// Takes effect when the import check ends the browser's batch update: the
+// song list then shows that row.
+void MainFormReadiness::SelectFirstLibraryRow() { form_.ui_->QuivLibraryControl->Tree().SetSelection(0, 0); }
+
+void MainFormReadiness::ShowIconBars() {
+  form_.ui_->QuivIconBarControl1->setVisible(OptionFlags::isPropertyOn(OptionCaption::kShowIconBar));
+  form_.ui_->QuivExitIconBar->setVisible(OptionFlags::isPropertyOn(OptionCaption::kShowExitIconBar));
+}
+
+void MainFormReadiness::ShowNewsPanel() {
+  form_.ui_->InfoPanel->show();
+  form_.ui_->InfoPanel->raise();
+}

@@ -1,0 +1,97 @@
+#include "mainwindow/MainFormSecurityTargets.h"
+
+#include <QCursor>
+#include <QTimer>
+
+#include "core/OptionCaptions.h"
+#include "core/OptionFlags.h"
+#include "core/TQuivFactory.h"
+#include "mainwindow/MainFormConstants.h"
+#include "mainwindow/TCoverForm.h"
+#include "mainwindow/TMainForm.h"
+#include "mainwindow/TScreenSaverForm.h"
+#include "mainwindow/input/FocusMemory.h"
+#include "platform/log/Log.h"
+#include "playback/Player.h"
+#include "playback/SongStart.h"
+#include "playback/TAudioHandler.h"
+#include "playback/TMyQueue.h"
+#include "playback/TSpectrumPanel.h"
+#include "settings/TSettingsForm.h"
+#include "ui_TMainForm.h"
+
+bool MainFormSecurityTargets::WindowVisible() const { return form_.isVisible(); }
+
+bool MainFormSecurityTargets::ScreensaverOptionOn() const {
+  return OptionFlags::isPropertyOn(OptionCaption::kEnableScreensaver);
+}
+
+bool MainFormSecurityTargets::ZoomOptionOn() const {
+  return OptionFlags::isPropertyOn(OptionCaption::kZoomVisualisationWhenNotTouched);
+}
+
+bool MainFormSecurityTargets::CoverHidingOptionOn() const {
+  return OptionFlags::isPropertyOn(OptionCaption::kHideMainCoverWhenNotTouched);
+}
+
+bool MainFormSecurityTargets::ScreenSaverVisible() const {
+  return GetFactory()->GetScreenSaverForm()->isVisible();
+}
+
+void MainFormSecurityTargets::ShowScreenSaver() { GetFactory()->GetScreenSaverForm()->ShowModal(); }
+
+void MainFormSecurityTargets::FocusBack() { form_.focusMemory_->FocusBack(); }
+
+bool MainFormSecurityTargets::SongPlaying() const { return form_.player_->Start().State().songPlaying; }
+
+bool MainFormSecurityTargets::PlayingVideo() const { return form_.player_->Start().IsPlayingVideo(); }
+
+QSize MainFormSecurityTargets::ClientSize() const { return form_.size(); }
+
+bool MainFormSecurityTargets::SpectrumTimerEnabled() const { return form_.spectrumTimer_->isActive(); }
+
+void MainFormSecurityTargets::SetSpectrumTimerEnabled(bool enabled) {
+  if (enabled) {
+    form_.spectrumTimer_->start();
+  } else {
+    form_.spectrumTimer_->stop();
+  }
+}
+
+// The spectrum draws on this thread, inside its timer: it is never busy while the tick runs.
+void MainFormSecurityTargets::WaitWhileSpectrumBusy() {}
+
+// The built-in spectrum is the only visualisation until plug-ins exist.
+bool MainFormSecurityTargets::ClassicVisualisation() const { return true; }
+
+void MainFormSecurityTargets::SetSpectrumPanelRect(const QRect& rect) {
+  form_.ui_->SpectrumPanel1->setGeometry(rect);
+}
+
+void MainFormSecurityTargets::ResizeSpectrum(int width, int height) {
+  GetFactory()->GetAudioHandler()->ResizeSpectrum(width, height);
+}
+
+void MainFormSecurityTargets::StopVisualisationPlugin() {}
+
+void MainFormSecurityTargets::ApplyVisualisationChoice() {
+  GetFactory()->GetSettingsForm()->visualComboBoxChange();
+}
+
+void MainFormSecurityTargets::MoveCursor(const QPoint& screenPosition) { QCursor::setPos(screenPosition); }
+
+void MainFormSecurityTargets::SetQueueAnimate(bool on) { form_.ui_->Queue->SetAnimate(on); }
+
+void MainFormSecurityTargets::ParkCoverWindow() {
+  QWidget* cover = GetFactory()->GetCoverForm();
+  cover->move(kParkedLeft, cover->y());
+}
+
+void MainFormSecurityTargets::Shutdown() { form_.shutdownBtnClick(); }
+
+// The overlay window arrives with the cover and help windows; until then the
+// message goes to the log and the status text.
+void MainFormSecurityTargets::ShowOverlayMessage(const QString& text) {
+  Log::message(QStringLiteral("Overlay: ") + text);
+  form_.SetInfo(text);
+}

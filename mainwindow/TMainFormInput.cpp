@@ -1,0 +1,204 @@
+// The window's input: keys from the window, the lists and the station tree
+// go to the one key handler; pointer moves keep the idle counters honest;
+// the focus is remembered; the two-second tick watches for a player left alone.
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QTreeWidget>
+
+#include "controls/TQuivLibraryControl.h"
+#include "controls/TQuivSongControl.h"
+#include "core/OptionCaptions.h"
+#include "core/OptionFlags.h"
+#include "core/ProcessValues.h"
+#include "core/TQuivFactory.h"
+#include "mainwindow/MainFormKeyCommands.h"
+#include "mainwindow/MainFormSecurityTargets.h"
+#include "mainwindow/TMainForm.h"
+#include "mainwindow/idle/SecurityTick.h"
+#include "mainwindow/input/FocusMemory.h"
+#include "mainwindow/input/MainKeyHandler.h"
+#include "platform/log/Log.h"
+#include "playback/Player.h"
+#include "playback/SongStart.h"
+#include "playback/TAudioHandler.h"
+#include "playback/TMyQueue.h"
+#include "playback/TSpectrumPanel.h"
+#include "settings/TSettingsForm.h"
+#include "ui_TMainForm.h"
+
+namespace {
+constexpr Qt::KeyboardModifiers kShortcutModifiers =
+    Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+}  // namespace
+
+void TMainForm::ConnectInput() {
+  focusMemory_ = std::make_unique<FocusMemory>(*this);
+  keyCommands_ = std::make_unique<MainFormKeyCommands>(*this);
+  keyHandler_ = std::make_unique<MainKeyHandler>(*keyCommands_, idle_, shortcutTexts);
+  securityTargets_ = std::make_unique<MainFormSecurityTargets>(*this);
+  securityTick_ = std::make_unique<SecurityTick>(*securityTargets_, idle_, player_->Start().SongLock());
+  connect(securityTimer_, &QTimer::timeout, this, &TMainForm::securityTimerTimer);
+
+  // The lists raise their key event after their own handling.
+  connect(ui_->QuivLibraryControl, &TQuivListControl::OnKeyDown, this,
+          [this](TQuivListControl*, int& key, Qt::KeyboardModifiers shift) {
+            keyHandler_->MyKeyDown(KeyCommands::Source::Browser, key, shift & kShortcutModifiers);
+          });
+  connect(ui_->QuivSongControl, &TQuivListControl::OnKeyDown, this,
+          [this](TQuivListControl*, int& key, Qt::KeyboardModifiers shift) {
+            keyHandler_->MyKeyDown(KeyCommands::Source::SongList, key, shift & kShortcutModifiers);
+          });
+  ui_->radioTreeView->installEventFilter(this);
+  // Pointer moves over the window and its lists, with no button held too.
+  QWidget* pointerAreas[] = {this, ui_->Queue, ui_->QuivLibraryControl, ui_->QuivSongControl,
+                             ui_->radioTreeView->viewport()};
+  for (QWidget* area : pointerAreas) {
+    area->setMouseTracking(true);
+    area->installEventFilter(this);
+  }
+  connect(qApp, &QApplication::focusChanged, this, &TMainForm::ActiveControlChanged);
+  connect(ui_->InfoCloseBtn, &QPushButton::clicked, this, &TMainForm::InfoCloseBtnClick);
+  connect(ui_->ExitAction, &QAction::triggered, this, &TMainForm::ExitActionClick);
+}
+
+void TMainForm::DisconnectInput() {
+  disconnect(qApp, &QApplication::focusChanged, this, &TMainForm::ActiveControlChanged);
+}
+
+// The window's own keys: those of the window itself and of the controls
+// without a key handler of their own (the queue, the bars). The lists and the
+// station tree have had their go at a key by the time it reaches the window.
+void TMainForm::keyPressEvent(QKeyEvent* event) {
+  QWidget* focus = QApplication::focusWidget();
+  const bool handled = focus == ui_->QuivLibraryControl || focus == ui_->QuivSongControl ||
+                       focus == ui_->radioTreeView || ui_->radioTreeView->isAncestorOf(focus);
+  if (handled || !keyHandler_) {
+    event->ignore();
+    return;
+  }
+  int key = event->key();
+  keyHandler_->MyKeyDown(KeyCommands::Source::Window, key, event->modifiers() & kShortcutModifiers);
+  event->setAccepted(key == 0);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (!keyHandler_) return QWidget::eventFilter(watched, event);
+  if (watched == ui_->radioTreeView) {
+    if (event->type() == QEvent::KeyPress) {
+      auto* keyEvent = static_cast<QKeyEvent*>(event);
+      int key = keyEvent->key();
+      keyHandler_->MyKeyDown(KeyCommands::Source::RadioTree, key, keyEvent->modifiers() & kShortcutModifiers);
+      if (key != 0) radioTreeViewKeyPress(key);
+      // A used-up key never reaches the tree: no beep, no expansion.
+      return key == 0;
+    }
+    if (event->type() == QEvent::KeyRelease) {
+      auto* keyEvent = static_cast<QKeyEvent*>(event);
+      int key = keyEvent->key();
+      radioTreeViewKeyUp(key, keyEvent->modifiers() & kShortcutModifiers);
+      return key == 0;
+    }
+  }
+  if (event->type() == QEvent::MouseMove) {
+    const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+    BackgroundPanelMouseMove(at.x(), at.y());
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TMainForm::radioTreeViewKeyPress(int& key) { keyHandler_->RadioTreeKeyPress(key); }
+
+void TMainForm::radioTreeViewKeyUp(int& key, Qt::KeyboardModifiers shift) {
+  keyHandler_->RadioTreeKeyUp(key, shift);
+}
+
+void TMainForm::BackgroundPanelMouseMove(int x, int y) {
+  IdleState& idle = idle_;
+  idle.screensaverTicks = 0;
+  if (x != idle.lastPointer.x() || y != idle.lastPointer.y()) idle.coverTicks = 0;
+  // Any vertical move counts, a horizontal one only with the zoom option on.
+  const bool zoomOption = OptionFlags::isPropertyOn(OptionCaption::kZoomVisualisationWhenNotTouched);
+  if ((zoomOption && x != idle.lastPointer.x()) || y != idle.lastPointer.y()) {
+    idle.zoomTicks = 0;
+    try {
+      if (idle.zoomed && !UndoZoom()) return;
+    } catch (const std::exception& error) {
+      Log::error(QStringLiteral("BackgroundPanelMouseMove: ") + QString::fromUtf8(error.what()));
+      return;
+    }
+  }
+  idle.lastPointer = QPoint(x, y);
+}
+
+// The enlarged visualisation back in its skin rectangle, scaled to the window.
+bool TMainForm::UndoZoom() {
+  TSpectrumPanel* panel = ui_->SpectrumPanel1;
+  DesignRect design;
+  if (!skin_->Rects().Find(panel->objectName(), design)) {
+    Log::error(QStringLiteral("Unable to find bounce of SpectrumPanel1=<%1>").arg(panel->objectName()));
+    return false;
+  }
+  const QSize designSize = skin_->DesignSize();
+  const double x = designSize.width() > 0 ? double(width()) / designSize.width() : 1.0;
+  const double y = designSize.height() > 0 ? double(height()) / designSize.height() : 1.0;
+  panel->setGeometry(int(design.left * x), int(design.top * y), int((design.right - design.left) * x),
+                     int((design.bottom - design.top) * y));
+  GetFactory()->GetAudioHandler()->ResizeSpectrum(panel->width(), panel->height());
+  idle_.zoomed = false;
+  ui_->Queue->SetAnimate(true);
+  return true;
+}
+
+void TMainForm::ActiveControlChanged() { focusMemory_->ActiveControlChanged(); }
+
+QWidget* TMainForm::LastActiveControl() const {
+  return focusMemory_ ? focusMemory_->LastActiveControl() : nullptr;
+}
+
+// The song list shows the row the guest opened; a song being pre-listened stops
+// unless the operator keeps previews running.
+void TMainForm::QuivLibraryControlSubItemSelected(TQuivListItem* row, int subIndex, bool grouped) {
+  if (!ApplicationClosing && !GetFactory()->GetSettingsForm()->PreviewOn())
+    GetFactory()->GetAudioHandler()->FreePreview();
+  ui_->QuivSongControl->SetSongs(row, subIndex, grouped);
+}
+
+void TMainForm::InfoCloseBtnClick() { ui_->InfoPanel->hide(); }
+
+void TMainForm::ExitActionClick() { close(); }
+
+void TMainForm::securityTimerTimer() { securityTick_->Run(); }
+
+// --- Steps of the one-second tick -------------------------------------------
+
+void TMainForm::CheckLibraryFocus() {
+  TQuivLibraryControl* browser = ui_->QuivLibraryControl;
+  if (ui_->radioPanel->isVisible() || !isVisible() || !browser->isVisible() ||
+      QApplication::activeWindow() != this)
+    return;
+  QWidget* active = focusWidget();
+  if (active == browser || active == ui_->QuivSongControl) return;
+  browser->setFocus(Qt::OtherFocusReason);
+  if (browser->hasFocus()) {
+    Log::message(QStringLiteral("Changed focus to Library"));
+  } else {
+    Log::error(QStringLiteral("Error setting focus to library control"));
+  }
+}
+
+// A full-screen window follows its monitor when the resolution changed under it.
+void TMainForm::CheckScreenSize() {
+  if (windowed_) return;
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  if (primaryMonitor < 0 || primaryMonitor >= screens.size()) return;
+  const QSize monitor = screens.at(primaryMonitor)->geometry().size();
+  if (size() == monitor) return;
+  resize(monitor.width(), height());
+  resize(width(), monitor.height());
+  Log::message(
+      QStringLiteral("secondTimerTimer: ScreenSize change detected %1, %2").arg(width()).arg(height()));
+}

@@ -1,0 +1,16 @@
+#pragma once
+// What the ready steps act on in the main window. The main window implements
+// it; tests use a recorder.
+
+class ReadyStepTargets {
+ public:
+  virtual ~ReadyStepTargets() = default;
+
+  // The last focused control gets the focus back when the window shows.
+  virtual void FocusBack() = 0;
+  // Selects and chooses the first row of the browser's shown sub-library.
+  virtual void SelectFirstLibraryRow() = 0;
+  // Both icon bars shown or hidden by their options.
+  virtual void ShowIconBars() = 0;
+  virtual void ShowNewsPanel() = 0;
+};
