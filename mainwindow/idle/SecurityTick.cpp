@@ -28,6 +28,8 @@ void SecurityTick::SetSleepMinutes(int minutes) {
   sleepElapsed_ = 0;
 }
 
+void SecurityTick::SetSleepMinutesKeepingElapsed(int minutes) { sleepMinutes_ = std::max(0, minutes); }
+
 void SecurityTick::Run() {
   std::unique_lock<std::recursive_mutex> lock(songLock_);
   screensaverStep(lock);

@@ -23,9 +23,13 @@ class SecurityTick {
   // The sleep timer: the computer closes after this many minutes; 0 (or less)
   // switches it off. Every setting starts counting from 0 again.
   void SetSleepMinutes(int minutes);
+  // The same, but the seconds counted so far stay counted (the sleep button adds time).
+  void SetSleepMinutesKeepingElapsed(int minutes);
   int SleepMinutes() const { return sleepMinutes_; }
   // Seconds counted since the sleep timer was set.
   int SleepElapsed() const { return sleepElapsed_; }
+  // The timer is on and its time has passed.
+  bool SleepRunOut() const { return sleepMinutes_ > 0 && sleepElapsed_ >= sleepMinutes_ * 60; }
 
  private:
   void screensaverStep(std::unique_lock<std::recursive_mutex>& lock);

@@ -314,3 +314,22 @@ TEST_F(SecurityTickTest, TheSongLockIsFreeOnlyWhileAModalWindowIsOpen) {
     EXPECT_TRUE(rig.songLockFree());
   }
 }
+
+TEST_F(SecurityTickTest, AddingMinutesKeepsTheCountedSecondsAndMovesTheEnd) {
+  Rig rig;
+  EXPECT_FALSE(rig.tick.SleepRunOut());  // off never runs out
+  rig.tick.SetSleepMinutes(1);
+  rig.runTicks(29);
+  EXPECT_FALSE(rig.tick.SleepRunOut());
+  rig.runTicks(1);
+  EXPECT_TRUE(rig.tick.SleepRunOut());
+  rig.tick.SetSleepMinutesKeepingElapsed(2);
+  EXPECT_EQ(rig.tick.SleepMinutes(), 2);
+  EXPECT_EQ(rig.tick.SleepElapsed(), 60);
+  EXPECT_FALSE(rig.tick.SleepRunOut());
+  // The next minute runs it out again: one shutdown, not a fresh two minutes.
+  rig.recorder.calls.clear();
+  rig.runTicks(30);
+  EXPECT_EQ(rig.recorder.calls.count("shutdown"), 1);
+  EXPECT_TRUE(rig.tick.SleepRunOut());
+}
