@@ -5,6 +5,7 @@
 //   SkinMaker skin <out.zip> <folder with positions.ini> <hue 0-359>
 //   SkinMaker icons <out.zip> [<icon theme folder>]
 //   SkinMaker info <out.png>
+//   SkinMaker tray <out folder>
 
 #include <QBuffer>
 #include <QDir>
@@ -243,6 +244,50 @@ QImage newsPicture() {
   return image;
 }
 
+// The tray icon's animation: a record turning a step a frame, its label's
+// mark and the sheen going round with it. Frame 4 is the still picture.
+constexpr int kTrayFrames = 8;
+constexpr int kTrayEdge = 32;
+
+QImage trayFrame(int frame) {
+  QImage image(QSize(kTrayEdge, kTrayEdge), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const double c = kTrayEdge / 2.0;
+  painter.translate(c, c);
+  painter.rotate(360.0 * frame / kTrayFrames);
+  painter.setPen(QPen(tone(210, 40, 230), 1.2));
+  painter.setBrush(tone(220, 60, 35));
+  painter.drawEllipse(QPointF(0, 0), c - 1, c - 1);
+  // Grooves.
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(tone(220, 30, 90), 0.8));
+  for (double r : {12.0, 9.5}) painter.drawEllipse(QPointF(0, 0), r, r);
+  // The sheen: one bright wedge, so no two frames look alike.
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(255, 255, 255, 110));
+  painter.drawPie(QRectF(-c + 2, -c + 2, kTrayEdge - 4, kTrayEdge - 4), 60 * 16, 35 * 16);
+  // The label and its mark.
+  painter.setBrush(tone(30, 220, 250));
+  painter.drawEllipse(QPointF(0, 0), 6.5, 6.5);
+  painter.setBrush(tone(0, 200, 150));
+  painter.drawEllipse(QPointF(0, -4), 1.8, 1.8);
+  painter.setBrush(QColor(20, 20, 20));
+  painter.drawEllipse(QPointF(0, 0), 1.3, 1.3);
+  return image;
+}
+
+bool makeTrayFrames(const QString& folder) {
+  if (!QDir().mkpath(folder)) return false;
+  for (int frame = 0; frame < kTrayFrames; ++frame) {
+    if (!trayFrame(frame).save(QDir(folder).filePath(QStringLiteral("Tray%1.png").arg(frame)), "PNG")) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -256,6 +301,8 @@ int main(int argc, char** argv) {
   } else if (args.size() == 3 && args[1] == QStringLiteral("info")) {
     QDir().mkpath(QFileInfo(args[2]).absolutePath());
     ok = newsPicture().save(args[2], "PNG");
+  } else if (args.size() == 3 && args[1] == QStringLiteral("tray")) {
+    ok = makeTrayFrames(args[2]);
   } else if ((args.size() == 3 || args.size() == 4) && args[1] == QStringLiteral("icons")) {
     QDir().mkpath(QFileInfo(args[2]).absolutePath());
     const IconArt art(args.value(3, QString::fromLatin1(IconArt::kDefaultTheme)));
@@ -265,7 +312,7 @@ int main(int argc, char** argv) {
   } else {
     std::fprintf(stderr,
                  "usage: SkinMaker skin <out.zip> <folder> <hue> | icons <out.zip> [<theme folder>] | "
-                 "info <out.png>\n");
+                 "info <out.png> | tray <out folder>\n");
     return 2;
   }
   if (!ok) std::fprintf(stderr, "SkinMaker: writing %s failed\n", qPrintable(args.value(2)));
