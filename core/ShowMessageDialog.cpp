@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kFlagYesNo = 4;
 constexpr int kFlagError = 16;
+constexpr int kFlagQuestion = 32;
 constexpr int kFlagWarning = 48;
 constexpr int kFlagInformation = 64;
 constexpr int kResultOk = 1;
@@ -52,6 +53,8 @@ QMessageBox::Icon iconFor(int flags) {
   switch (flags & 0xF0) {
     case kFlagError:
       return QMessageBox::Critical;
+    case kFlagQuestion:
+      return QMessageBox::Question;
     case kFlagWarning:
       return QMessageBox::Warning;
     case kFlagInformation:

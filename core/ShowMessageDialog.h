@@ -3,8 +3,8 @@
 #include <QString>
 
 // The one way the player asks or tells the user something in a modal box.
-// Flags: 16 error, 48 warning, 64 information (OK only), 4 Yes/No without an
-// icon. Returns the pressed button: 1 OK, 6 Yes, 7 No; 0 when no box could be
+// Flags: 16 error, 32 confirmation, 48 warning, 64 information (OK only),
+// 4 Yes/No; an icon flag and Yes/No may be added. Returns the pressed button: 1 OK, 6 Yes, 7 No; 0 when no box could be
 // shown. While the box is open the player's stay-on-top windows are lowered so
 // the box is never hidden behind them; they are put back afterwards.
 // The message also goes to standard error. While the player closes

@@ -49,6 +49,11 @@
 #include "mainwindow/MainFormKeyCommands.h"
 #include "mainwindow/MainFormPlayerWindow.h"
 #include "mainwindow/MainFormPlaylistPartners.h"
+#include "mainwindow/MainFormPowerTargets.h"
+#include "mainwindow/MainFormSkinButtonCommands.h"
+#include "mainwindow/MainFormTrayIcon.h"
+#include "mainwindow/TrayAnimation.h"
+#include "mainwindow/input/SkinButtonDispatch.h"
 #include "mainwindow/MainFormReadiness.h"
 #include "mainwindow/MainFormRootLibrary.h"
 #include "mainwindow/MainFormScanPartners.h"
@@ -62,6 +67,9 @@
 #include "mainwindow/idle/SecurityTick.h"
 #include "mainwindow/input/FocusMemory.h"
 #include "mainwindow/input/MainKeyHandler.h"
+#include "mainwindow/power/ShutdownCommand.h"
+#include "mainwindow/power/SleepCommand.h"
+#include "platform/power/PowerBackend.h"
 #include "mainwindow/ready/ReadySteps.h"
 #include "platform/keys/KeyText.h"
 #include "platform/log/Log.h"
@@ -240,7 +248,9 @@ void TMainForm::CreateTimers() {
 void TMainForm::CreateMenus() {
   trayMenu_ = new QMenu(this);
   trayMenu_->setObjectName(QStringLiteral("TrayMenu"));
-  trayMenu_->addActions({ui_->SettingsAction, ui_->HelpAction, ui_->ExitAction});
+  trayMenu_->addActions({ui_->MenuItem4, ui_->RandomSelect10Action, ui_->ClearAction, ui_->ClearStopAction,
+                         ui_->NextAction, ui_->PauseAction, ui_->playlistManagerAction, ui_->SettingsAction,
+                         ui_->HelpAction, ui_->ExitAction});
   libraryMenu_ = new QMenu(this);
   libraryMenu_->setObjectName(QStringLiteral("LibraryMenu"));
   libraryMenu_->addActions({ui_->SelectAll, ui_->DeSelectAll});
@@ -566,7 +576,7 @@ void TMainForm::CreateTrayIcon() {
     Log::error(QStringLiteral("Unable to create trayIcon"));
     return;
   }
-  trayIcon = new QSystemTrayIcon(this);
+  trayIcon = new QSystemTrayIcon(TrayAnimation::StillPicture(), this);
   trayIcon->setToolTip(QStringLiteral("The Qorvane"));
   trayIcon->setContextMenu(trayMenu_);
   trayIcon->setProperty("imageIndex", kTrayImageIndex);
@@ -609,8 +619,6 @@ TPlaylistManagerForm* TMainForm::PlaylistManager() {
   return form;
 }
 
-// Filled by the command set, menus, tray and power.
-void TMainForm::UpdateTrayAnimation() {}
 
 // --- The one-second tick -----------------------------------------------------
 
@@ -667,9 +675,10 @@ void TMainForm::CloseForSessionEnd() {
 
 void TMainForm::BringToFront() {
   Log::message(QStringLiteral("Application: Another instance asked to show the window"));
-  if (isMinimized()) ShowMainWindow();
+  ShowMainForm();
   raise();
   activateWindow();
+  TrayIconRestore();
 }
 
 void TMainForm::FormDestroy() {

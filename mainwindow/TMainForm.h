@@ -38,7 +38,15 @@ class TMainForm;
 class FocusMemory;
 class ImportStateCheck;
 class MainFormKeyCommands;
+class MainFormPowerTargets;
+class MainFormSkinButtonCommands;
+class MainFormTrayIcon;
+class SkinButtonDispatch;
+class TrayAnimation;
 class MainFormReadiness;
+class PowerBackend;
+class ShutdownCommand;
+class SleepCommand;
 class MainFormSecurityTargets;
 class MainKeyHandler;
 class SecurityTick;
@@ -194,9 +202,24 @@ class TMainForm : public QWidget {
   void exitButtonClick();
   void sleepBtnClick();
   void shutdownBtnClick();
+  // Without asking the exit password (the remote clients).
+  void DoShutdown();
+  void DoSleep();
   void SelectAllClick();
   void DeSelectAllClick();
-  void ModifyQueueClick();
+  // A double-click on the queue passes the queue as sender.
+  void ModifyQueueClick(QObject* sender = nullptr);
+  void ScreenSaverActionExecute();
+  // Shows the song search window whatever runs (the browser's search button).
+  void QuivLibraryControlSearchClick();
+  // Every visible window of the program hidden (positions kept) or brought back.
+  void HideMainForm();
+  void ShowMainForm();
+  // The ways back after HideMainForm: the system's restore and the tray menu's "&Show".
+  void TrayIconRestore();
+  void MenuItem4Click();
+  // The last focused control gets the focus back when the window shows.
+  void FocusBack();
   void MonitorOff();
   // Connects to the station of the radio tree's current node.
   void radioTreeViewDblClick();
@@ -242,6 +265,7 @@ class TMainForm : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -291,6 +315,8 @@ class TMainForm : public QWidget {
 
   void UpdateTrayAnimation();
   void ConnectInput();
+  void ConnectCommandDoors();
+  void CreatePowerCommands();
   void DisconnectInput();
   void radioTreeViewKeyPress(int& key);
   void radioTreeViewKeyUp(int& key, Qt::KeyboardModifiers shift);
@@ -319,10 +345,13 @@ class TMainForm : public QWidget {
   friend class MainFormTickSteps;
   // The tick's look at the import acts on the library list, the queue and the tray.
   friend class MainFormImportTarget;
-  // The ready steps, the key handler's commands and the idle tick's targets.
+  // The ready steps, the key handler's commands, the idle tick's and the power commands' targets.
   friend class MainFormReadiness;
   friend class MainFormKeyCommands;
   friend class MainFormSecurityTargets;
+  friend class MainFormPowerTargets;
+  friend class MainFormSkinButtonCommands;
+  friend class MainFormTrayIcon;
 
   // The settings dialog's hand-overs to this window (TMainFormSettings.cpp).
   void BindSettingsForm();
@@ -336,6 +365,10 @@ class TMainForm : public QWidget {
   void RestoreSecondaryMonitorRes();
   void SaveWindowPlacement();
   bool checkExitPassword();
+  bool checkSettingsPassword();
+  // No library scan runs: the window commands that rebuild or leave it wait for it.
+  static bool NoScanRuns();
+  void ShowRipper();
   void RestartIfAsked();
 
   std::unique_ptr<Ui::TMainForm> ui_;
@@ -360,6 +393,14 @@ class TMainForm : public QWidget {
   std::unique_ptr<MainKeyHandler> keyHandler_;
   std::unique_ptr<MainFormSecurityTargets> securityTargets_;
   std::unique_ptr<SecurityTick> securityTick_;
+  std::unique_ptr<MainFormSkinButtonCommands> skinButtonCommands_;
+  std::unique_ptr<SkinButtonDispatch> skinButtonDispatch_;
+  std::unique_ptr<MainFormTrayIcon> trayTarget_;
+  std::unique_ptr<TrayAnimation> trayAnimation_;
+  std::unique_ptr<PowerBackend> powerBackend_;
+  std::unique_ptr<MainFormPowerTargets> powerTargets_;
+  std::unique_ptr<ShutdownCommand> shutdownCommand_;
+  std::unique_ptr<SleepCommand> sleepCommand_;
   // Read by the peak scanner thread: the window is built and not yet cleaned up.
   std::atomic<bool> mainWindowExists_{false};
   DeviceStartup deviceStartup_;

@@ -27,6 +27,7 @@
 #include "mainwindow/TScreenSaverForm.h"
 #include "mainwindow/UsageDbFile.h"
 #include "platform/log/Log.h"
+#include "platform/power/PowerBackend.h"
 #include "platform/video/MediaPlayerControl.h"
 #include "platform/video/MediaPlayerControls.h"
 #include "playback/Player.h"
@@ -69,6 +70,8 @@ void TMainForm::CleanUp() {
     if (skin_->Reloading()) Log::message(QStringLiteral("CleanUp: The running skin load is not waited for"));
     spectrumTimer_->stop();
     securityTimer_->stop();
+    // A shutdown still counting down is the player's own: closing cancels it.
+    if (powerBackend_) powerBackend_->Cancel();
     GetFactory()->GetScreenSaverForm()->Queue()->SetAnimate(false);
     ui_->Queue->SetAnimate(false);
     // Nothing is left to fling once closing, and the browser's tick would

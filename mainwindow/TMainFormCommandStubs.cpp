@@ -13,36 +13,12 @@ namespace {
 void notYet(const char* command) { Log::MethodScope scope(QString::fromLatin1(command)); }
 }  // namespace
 
-// Filled by the command set, menus, tray and power.
-void TMainForm::settingsButtonClick() { notYet("settingsButtonClick"); }
-// Filled by the song search window and touch keyboard.
-void TMainForm::menuSearchButtonClick() { notYet("menuSearchButtonClick"); }
-// Filled by the playlist manager window.
-void TMainForm::PlaylistButton1Click() { notYet("PlaylistButton1Click"); }
 // Filled by radio mode and its connection thread.
 void TMainForm::radioButtonClick() { notYet("radioButtonClick"); }
-// Filled by CD ripping and the ripper window.
-void TMainForm::ripCDButtonClick() { notYet("ripCDButtonClick"); }
 // Filled by the spectrum panel and the visualisations.
 void TMainForm::VisualizationButton1Click() { notYet("VisualizationButton1Click"); }
 // Filled by the volume dialog and the mixer lines.
 void TMainForm::volumeButton1Click() { notYet("volumeButton1Click"); }
-// Filled by the help windows (with the cover windows and the screensaver).
-void TMainForm::helpButtonClick() { notYet("helpButtonClick"); }
-// These four are filled by the command set, menus, tray and power.
-void TMainForm::MinimizeClick() { notYet("MinimizeClick"); }
-void TMainForm::exitButtonClick() { notYet("exitButtonClick"); }
-void TMainForm::sleepBtnClick() { notYet("sleepBtnClick"); }
-void TMainForm::shutdownBtnClick() { notYet("shutdownBtnClick"); }
-// The skin buttons' functions: filled by the command set, menus, tray and power.
-void TMainForm::ImgBtnClick(QObject* sender) {
-  Q_UNUSED(sender);
-  notYet("ImgBtnClick");
-}
-void TMainForm::ImgBtnDBLClick(QObject* sender) {
-  Q_UNUSED(sender);
-  notYet("ImgBtnDBLClick");
-}
 
 // Filled by radio mode and its connection thread.
 void TMainForm::PlayRadioNode(QTreeWidgetItem* node) {
@@ -53,9 +29,8 @@ void TMainForm::PlayRadioNode(QTreeWidgetItem* node) {
 // Filled by the credit keys and queue commands.
 void TMainForm::SelectAllClick() { notYet("SelectAllClick"); }
 void TMainForm::DeSelectAllClick() { notYet("DeSelectAllClick"); }
-// Filled by the command set, menus, tray and power.
-void TMainForm::ModifyQueueClick() { notYet("ModifyQueueClick"); }
-void TMainForm::MonitorOff() { notYet("MonitorOff"); }
+// Filled by CD ripping and the ripper window.
+void TMainForm::ShowRipper() { notYet("ShowRipper"); }
 // Filled by radio mode and its connection thread.
 void TMainForm::radioTreeViewDblClick() {
   notYet("radioTreeViewDblClick");

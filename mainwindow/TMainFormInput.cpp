@@ -2,6 +2,7 @@
 // go to the one key handler; pointer moves keep the idle counters honest;
 // the focus is remembered; the two-second tick watches for a player left alone.
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -17,6 +18,10 @@
 #include "core/TQuivFactory.h"
 #include "mainwindow/MainFormKeyCommands.h"
 #include "mainwindow/MainFormSecurityTargets.h"
+#include "mainwindow/MainFormSkinButtonCommands.h"
+#include "mainwindow/MainFormTrayIcon.h"
+#include "mainwindow/TrayAnimation.h"
+#include "mainwindow/input/SkinButtonDispatch.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/idle/SecurityTick.h"
 #include "mainwindow/input/FocusMemory.h"
@@ -42,6 +47,11 @@ void TMainForm::ConnectInput() {
   securityTargets_ = std::make_unique<MainFormSecurityTargets>(*this);
   securityTick_ = std::make_unique<SecurityTick>(*securityTargets_, idle_, player_->Start().SongLock());
   connect(securityTimer_, &QTimer::timeout, this, &TMainForm::securityTimerTimer);
+  CreatePowerCommands();
+  skinButtonCommands_ = std::make_unique<MainFormSkinButtonCommands>(*this);
+  skinButtonDispatch_ = std::make_unique<SkinButtonDispatch>(*skinButtonCommands_);
+  trayTarget_ = std::make_unique<MainFormTrayIcon>(*this);
+  trayAnimation_ = std::make_unique<TrayAnimation>(*trayTarget_);
 
   // The lists raise their key event after their own handling.
   connect(ui_->QuivLibraryControl, &TQuivListControl::OnKeyDown, this,
@@ -62,7 +72,29 @@ void TMainForm::ConnectInput() {
   }
   connect(qApp, &QApplication::focusChanged, this, &TMainForm::ActiveControlChanged);
   connect(ui_->InfoCloseBtn, &QPushButton::clicked, this, &TMainForm::InfoCloseBtnClick);
-  connect(ui_->ExitAction, &QAction::triggered, this, &TMainForm::ExitActionClick);
+  ConnectCommandDoors();
+}
+
+// The actions of the menus and the tray run the window's commands; their keys
+// are the key handler's alone (the actions only show them).
+void TMainForm::ConnectCommandDoors() {
+  const std::pair<QAction*, void (TMainForm::*)()> doors[] = {
+      {ui_->ExitAction, &TMainForm::ExitActionClick},
+      {ui_->SettingsAction, &TMainForm::settingsButtonClick},
+      {ui_->HelpAction, &TMainForm::helpButtonClick},
+      {ui_->SearchAction, &TMainForm::menuSearchButtonClick},
+      {ui_->RadioAction, &TMainForm::radioButtonClick},
+      {ui_->playlistManagerAction, &TMainForm::PlaylistButton1Click},
+      {ui_->MinimizeAction, &TMainForm::MinimizeClick},
+      {ui_->RipperAction, &TMainForm::ripCDButtonClick},
+      {ui_->ScreenSaverAction, &TMainForm::ScreenSaverActionExecute},
+      {ui_->MenuItem4, &TMainForm::MenuItem4Click},
+  };
+  for (const auto& [action, command] : doors) connect(action, &QAction::triggered, this, command);
+  connect(ui_->ModifyQueueAction, &QAction::triggered, this, [this] { ModifyQueueClick(); });
+  connect(ui_->Queue, &TMyQueue::OnDblClick, this, [this](TMyQueue* queue) { ModifyQueueClick(queue); });
+  connect(ui_->QuivLibraryControl, &TQuivLibraryControl::OnSearchClick, this,
+          &TMainForm::QuivLibraryControlSearchClick);
 }
 
 void TMainForm::DisconnectInput() {
@@ -172,6 +204,19 @@ void TMainForm::InfoCloseBtnClick() { ui_->InfoPanel->hide(); }
 void TMainForm::ExitActionClick() { close(); }
 
 void TMainForm::securityTimerTimer() { securityTick_->Run(); }
+
+// A skin button carries the name of its function; its double-click runs the same.
+void TMainForm::ImgBtnClick(QObject* sender) {
+  if (sender) skinButtonDispatch_->Click(sender->objectName());
+}
+
+void TMainForm::ImgBtnDBLClick(QObject* sender) { ImgBtnClick(sender); }
+
+// The tray icon turns while something plays.
+void TMainForm::UpdateTrayAnimation() {
+  const bool playing = GetFactory()->GetAudioHandler()->IsSomethingPlaying() || player_->Start().IsPlayingVideo();
+  trayAnimation_->Update(playing);
+}
 
 // --- Steps of the one-second tick -------------------------------------------
 

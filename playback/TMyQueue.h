@@ -174,11 +174,13 @@ class TMyQueue : public TQuivListControl, public PlaylistQueue {
   // Presses and releases on the queue; the main window decides what they mean.
   void OnMouseDown(TMyQueue* sender, Qt::MouseButton button, QPoint position);
   void OnMouseUp(TMyQueue* sender, Qt::MouseButton button, QPoint position);
+  void OnDblClick(TMyQueue* sender);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
 

@@ -493,6 +493,12 @@ void TMyQueue::mouseReleaseEvent(QMouseEvent* event) {
   if (acceptsMouse()) emit OnMouseUp(this, event->button(), event->position().toPoint());
 }
 
+void TMyQueue::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (!acceptsMouse()) return;
+  emit OnMouseDown(this, event->button(), event->position().toPoint());
+  if (event->button() == Qt::LeftButton) emit OnDblClick(this);
+}
+
 void TMyQueue::mouseMoveEvent(QMouseEvent* event) {
   if (acceptsMouse()) TQuivListControl::mouseMoveEvent(event);
 }

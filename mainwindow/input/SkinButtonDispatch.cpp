@@ -7,43 +7,43 @@
 
 namespace {
 
-using Command = SkinButtonCommands::Command;
-using List = SkinButtonCommands::List;
+using ButtonCommand = SkinButtonCommands::Command;
+using ButtonList = SkinButtonCommands::List;
 
 struct CommandRow {
   const char* name;
-  Command command;
+  ButtonCommand command;
 };
 
 // The functions that run a plain command. The radio button's name is spelt
 // as the skins spell it; another spelling is no function.
 constexpr CommandRow kCommandRows[] = {
-    {"SettingsFunction", Command::Settings},
-    {"NextSongFunction", Command::NextSong},
-    {"PauseFunction", Command::Pause},
-    {"RandomSelect10Function", Command::RandomSelect10},
-    {"SearchFunction", Command::Search},
-    {"ClearPlaylistFunction", Command::ClearPlaylist},
-    {"ResetPlaylistFunction", Command::ResetPlaylist},
-    {"ShowPlaylistFunction", Command::ShowPlaylist},
-    {"RadioQuivboxToggleFunction", Command::RadioToggle},
-    {"CDRipperFunction", Command::CDRipper},
-    {"ChangeVisualizationFunction", Command::ChangeVisualization},
-    {"ChangeVolumeFunction", Command::ChangeVolume},
-    {"VolumeUpFunction", Command::VolumeUp},
-    {"VolumeDownFunction", Command::VolumeDown},
-    {"HelpFunction", Command::Help},
-    {"MinimizeFunction", Command::Minimize},
-    {"ExitFunction", Command::Exit},
-    {"PreviousSongFunction", Command::PreviousSong},
-    {"SleepFunction", Command::Sleep},
-    {"ShutdownFunction", Command::Shutdown},
-    {"PlayNowFunction", Command::PlayNow},
-    {"SelectAllFunction", Command::SelectAll},
-    {"DeSelectAllFunction", Command::DeSelectAll},
-    {"IncrementSongPositionFunction", Command::IncrementSongPosition},
-    {"DecrementSongPositionFunction", Command::DecrementSongPosition},
-    {"MonitorOffFunction", Command::MonitorOff},
+    {"SettingsFunction", ButtonCommand::Settings},
+    {"NextSongFunction", ButtonCommand::NextSong},
+    {"PauseFunction", ButtonCommand::Pause},
+    {"RandomSelect10Function", ButtonCommand::RandomSelect10},
+    {"SearchFunction", ButtonCommand::Search},
+    {"ClearPlaylistFunction", ButtonCommand::ClearPlaylist},
+    {"ResetPlaylistFunction", ButtonCommand::ResetPlaylist},
+    {"ShowPlaylistFunction", ButtonCommand::ShowPlaylist},
+    {"RadioQuivboxToggleFunction", ButtonCommand::RadioToggle},
+    {"CDRipperFunction", ButtonCommand::CDRipper},
+    {"ChangeVisualizationFunction", ButtonCommand::ChangeVisualization},
+    {"ChangeVolumeFunction", ButtonCommand::ChangeVolume},
+    {"VolumeUpFunction", ButtonCommand::VolumeUp},
+    {"VolumeDownFunction", ButtonCommand::VolumeDown},
+    {"HelpFunction", ButtonCommand::Help},
+    {"MinimizeFunction", ButtonCommand::Minimize},
+    {"ExitFunction", ButtonCommand::Exit},
+    {"PreviousSongFunction", ButtonCommand::PreviousSong},
+    {"SleepFunction", ButtonCommand::Sleep},
+    {"ShutdownFunction", ButtonCommand::Shutdown},
+    {"PlayNowFunction", ButtonCommand::PlayNow},
+    {"SelectAllFunction", ButtonCommand::SelectAll},
+    {"DeSelectAllFunction", ButtonCommand::DeSelectAll},
+    {"IncrementSongPositionFunction", ButtonCommand::IncrementSongPosition},
+    {"DecrementSongPositionFunction", ButtonCommand::DecrementSongPosition},
+    {"MonitorOffFunction", ButtonCommand::MonitorOff},
 };
 
 const QString kMoveUpFunction = QStringLiteral("MoveUpFunction");
@@ -84,7 +84,7 @@ void SkinButtonDispatch::Run(const QString& functionName) {
 
 void SkinButtonDispatch::MoveFocusedList(bool up) {
   // Only a focused list moves; the browser is asked first.
-  for (List list : {List::Browser, List::SongList}) {
+  for (ButtonList list : {ButtonList::Browser, ButtonList::SongList}) {
     if (commands_.HasFocus(list)) {
       commands_.MoveSelection(list, up);
       return;

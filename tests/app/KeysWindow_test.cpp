@@ -57,6 +57,9 @@ class KeysWindowTest : public ShippedSkinWindowFixture {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
   }
   static void press(QWidget* focus, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    // A command may have opened a window of its own (help, search).
+    focus->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(focus->window()));
     focus->setFocus();
     ASSERT_TRUE(focus->hasFocus()) << qPrintable(focus->objectName());
     QTest::keyClick(focus, key, modifiers);
@@ -78,8 +81,7 @@ TEST_F(KeysWindowTest, EachCommandKeyRunsItsCommandOnceFromEveryPlaceTheFocusCan
       {Qt::Key_F1, Qt::NoModifier, "helpButtonClick"},
       {Qt::Key_H, Qt::ControlModifier, "helpButtonClick"},
       {Qt::Key_P, Qt::ControlModifier, "DoPause"},
-      {Qt::Key_Back, Qt::NoModifier, "exitButtonClick"},
-      {Qt::Key_X, Qt::ControlModifier, "exitButtonClick"},
+      {Qt::Key_F, Qt::ControlModifier, "menuSearchButtonClick"},
   };
   writeLibrary({QStringLiteral("Alive")});
   TMainForm form;
@@ -94,6 +96,27 @@ TEST_F(KeysWindowTest, EachCommandKeyRunsItsCommandOnceFromEveryPlaceTheFocusCan
     }
   }
   form.CleanUp();
+}
+
+TEST_F(KeysWindowTest, TheExitKeysCloseTheWindowFromTheLists) {
+  struct Case {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  };
+  writeLibrary({QStringLiteral("Alive")});
+  for (const Case& c : {Case{Qt::Key_X, Qt::ControlModifier}, Case{Qt::Key_Back, Qt::NoModifier}}) {
+    ApplicationClosing = false;
+    {
+      TMainForm form;
+      ready(form);
+      Log::memory().clear();
+      press(form.songControl(), c.key, c.modifiers);
+      EXPECT_EQ(runs(QStringLiteral("exitButtonClick")), 1);
+      EXPECT_TRUE(Log::memory().toText().contains(QStringLiteral("Closing application - exit button")));
+      EXPECT_FALSE(form.isVisible());
+    }
+    DeleteFactory();
+  }
 }
 
 TEST_F(KeysWindowTest, EnterInTheSongListQueuesThePickOnceKeypadEnterToo) {

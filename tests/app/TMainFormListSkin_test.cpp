@@ -3,14 +3,17 @@
 // bars and the skin buttons.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPointer>
 #include <QSlider>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "controls/TQuivButton.h"
 #include "controls/TQuivIconBarControl.h"
 #include "core/OptionCaptions.h"
 #include "core/OptionFlags.h"
+#include "core/ShowMessageDialog.h"
 #include "core/TPropertyStorage.h"
 #include "mainwindow/TMainForm.h"
 #include "settings/TSettingsForm.h"
@@ -251,6 +254,12 @@ TEST_F(MainFormListSkinTest, ClickingAnEntryRunsItsRowsHandler) {
   writeIcons();
   writeSkin();
   TMainForm form;
+  // Some commands tell the operator something in a box (the ripper without music roots).
+  QTimer answerer;
+  QObject::connect(&answerer, &QTimer::timeout, [] {
+    if (QApplication::activeModalWidget()) AnswerOpenDialogs();
+  });
+  answerer.start(20);
   for (int i = 0; i < kCommandEntries + kExitEntries; ++i) {
     SCOPED_TRACE(handlers[i]);
     TQuivIconBarControl* bar = i < kCommandEntries ? form.commandBar() : form.exitBar();

@@ -1,0 +1,9 @@
+#include "mainwindow/MainFormTrayIcon.h"
+
+#include <QSystemTrayIcon>
+
+#include "mainwindow/TMainForm.h"
+
+bool MainFormTrayIcon::Exists() const { return form_.trayIcon != nullptr; }
+
+void MainFormTrayIcon::SetFrame(const QIcon& frame) { form_.trayIcon->setIcon(frame); }

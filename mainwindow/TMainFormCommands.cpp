@@ -1,0 +1,188 @@
+// The window-level commands the icon bars, skin buttons, menus, actions and
+// keys reach: settings, search, help, exit, minimise and the way back, the
+// CD ripper, the playlist manager and the screensaver. Each checks its own
+// lock and the library scan; a refused command does nothing, silently.
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QWindowStateChangeEvent>
+
+#include "core/LibraryScanMode.h"
+#include "core/OptionCaptions.h"
+#include "core/OptionFlags.h"
+#include "core/ProcessValues.h"
+#include "core/ShowMessageDialog.h"
+#include "core/TPropertyStorage.h"
+#include "core/TQuivFactory.h"
+#include "core/Translator.h"
+#include "library/ImportState.h"
+#include "library/TPlaylistManagerForm.h"
+#include "library/TSongSearchForm.h"
+#include "mainwindow/MainFormConstants.h"
+#include "mainwindow/MainFormPlayerWindow.h"
+#include "mainwindow/MainLibrary.h"
+#include "mainwindow/THelp1Form.h"
+#include "mainwindow/TMainForm.h"
+#include "mainwindow/TScreenSaverForm.h"
+#include "mainwindow/input/FocusMemory.h"
+#include "platform/log/Log.h"
+#include "playback/TMyQueue.h"
+#include "settings/TSettingsForm.h"
+#include "ui_TMainForm.h"
+
+namespace {
+// Marks a window HideMainForm hid, so ShowMainForm brings back exactly those.
+const char* const kHiddenTag = "qorvaneHiddenByMinimise";
+}  // namespace
+
+bool TMainForm::NoScanRuns() { return LibraryScanMode == 0; }
+
+// Filled by the user modes and access passwords, which guard the settings.
+bool TMainForm::checkSettingsPassword() { return true; }
+
+void TMainForm::FocusBack() { focusMemory_->FocusBack(); }
+
+void TMainForm::settingsButtonClick() {
+  Log::MethodScope scope(QStringLiteral("settingsButtonClick"));
+  if (!checkSettingsPassword() || !NoScanRuns()) return;
+  TSettingsForm* settings = GetFactory()->GetSettingsForm();
+  if (!settings->isVisible()) {
+    ShowMainForm();
+    settings->ShowPage(-1);
+  }
+  FocusBack();
+}
+
+void TMainForm::menuSearchButtonClick() {
+  Log::MethodScope scope(QStringLiteral("menuSearchButtonClick"));
+  if (NoScanRuns()) GetFactory()->GetSongSearchForm()->show();
+}
+
+void TMainForm::QuivLibraryControlSearchClick() { GetFactory()->GetSongSearchForm()->show(); }
+
+void TMainForm::helpButtonClick() {
+  Log::MethodScope scope(QStringLiteral("helpButtonClick"));
+  if (!playerWindow_->CheckShortcutPassword()) return;
+  THelp1Form* help = GetFactory()->GetHelpForm();
+  if (help->isVisible()) return;
+  ShowMainForm();
+  help->show();
+}
+
+void TMainForm::exitButtonClick() {
+  Log::MethodScope scope(QStringLiteral("exitButtonClick"));
+  if (!NoScanRuns()) return;
+  Log::message(QStringLiteral("Closing application - exit button"));
+  // The close asks the exit password.
+  close();
+}
+
+void TMainForm::MinimizeClick() {
+  Log::MethodScope scope(QStringLiteral("MinimizeClick"));
+  if (playerWindow_->CheckShortcutPassword() && NoScanRuns()) HideMainForm();
+}
+
+void TMainForm::HideMainForm() {
+  Log::MethodScope scope(QStringLiteral("HideMainForm"));
+  // Without a notification area nothing could bring a hidden player back: the
+  // window manager's minimise stands in, and its restore runs ShowMainForm.
+  if (!trayIcon || !trayIcon->isVisible()) {
+    showMinimized();
+    return;
+  }
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    const bool visible = window->isVisible() && !window->isMinimized() && window->x() != kParkedLeft;
+    window->setProperty(kHiddenTag, visible);
+    if (!visible) continue;
+    TPropertyStorage::SaveFormPosition(window);
+    window->hide();
+  }
+}
+
+void TMainForm::ShowMainForm() {
+  bool anyHidden = false;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (!window->property(kHiddenTag).toBool()) continue;
+    anyHidden = true;
+    window->setProperty(kHiddenTag, false);
+    if (window == this) {
+      ShowMainWindow();
+      continue;
+    }
+    window->show();
+    TPropertyStorage::RestoreFormPosition(window, false);
+  }
+  if (!anyHidden && isMinimized()) ShowMainWindow();
+  FocusBack();
+}
+
+void TMainForm::TrayIconRestore() {
+  if (ApplicationClosing || cleanedUp_) return;
+  ShowMainForm();
+}
+
+void TMainForm::MenuItem4Click() { ShowMainForm(); }
+
+// While the tray icon shows, the system's minimise hides the whole program and
+// its restore brings it back.
+void TMainForm::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange || !trayIcon || !trayIcon->isVisible()) return;
+  const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+  if (isMinimized() && !(change->oldState() & Qt::WindowMinimized)) {
+    QTimer::singleShot(0, this, &TMainForm::HideMainForm);
+  } else if (!isMinimized() && (change->oldState() & Qt::WindowMinimized)) {
+    QTimer::singleShot(0, this, &TMainForm::TrayIconRestore);
+  }
+}
+
+void TMainForm::ripCDButtonClick() {
+  Log::MethodScope scope(QStringLiteral("ripCDButtonClick"));
+  if (!playerWindow_->CheckShortcutPassword() || !NoScanRuns()) return;
+  if (library_->Roots().GetRootPaths(true).isEmpty()) {
+    ShowMessageDialog(Translate(QStringLiteral("At least one music root must be added.")),
+                      Translate(QStringLiteral("Unable to start CD ripper!")), 16);
+    GetFactory()->GetSettingsForm()->ShowPage(1);
+    FocusBack();
+    return;
+  }
+  ui_->Queue->SetAnimate(false);
+  ShowRipper();
+  FocusBack();
+  ui_->Queue->SetAnimate(true);
+}
+
+void TMainForm::PlaylistButton1Click() {
+  Log::MethodScope scope(QStringLiteral("PlaylistButton1Click"));
+  if (!playerWindow_->CheckShortcutPassword() || !NoScanRuns()) return;
+  TPlaylistManagerForm* manager = PlaylistManager();
+  if (library_->State().Value() != ImportState::kApplicationReady || manager->isVisible()) return;
+  ShowMainForm();
+  manager->queueMode = false;
+  manager->setWindowModality(Qt::ApplicationModal);
+  manager->show();
+  FocusBack();
+}
+
+void TMainForm::ModifyQueueClick(QObject* sender) {
+  Log::MethodScope scope(QStringLiteral("ModifyQueueClick"));
+  if (sender == ui_->Queue && !OptionFlags::isPropertyOn(OptionCaption::kOpenPlaylistManagerOnDoubleClick))
+    return;
+  if (!playerWindow_->CheckShortcutPassword() || library_->State().Value() != ImportState::kApplicationReady)
+    return;
+  TPlaylistManagerForm* manager = PlaylistManager();
+  manager->queueMode = true;
+  manager->setWindowModality(Qt::ApplicationModal);
+  manager->show();
+  FocusBack();
+}
+
+void TMainForm::ScreenSaverActionExecute() {
+  TScreenSaverForm* screensaver = GetFactory()->GetScreenSaverForm();
+  if (screensaver->isVisible()) return;
+  screensaver->ShowModal();
+  FocusBack();
+}
