@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "controls/TQuivButton.h"
 #include "controls/TQuivSongControl.h"
 #include "core/OptionCaptions.h"
 #include "core/OptionFlags.h"
@@ -24,6 +25,7 @@
 #include "platform/video/MediaPlayerControl.h"
 #include "platform/video/VideoPlayer.h"
 #include "playback/Player.h"
+#include "playback/SongStart.h"
 #include "playback/TAudioHandler.h"
 #include "playback/TKaraokeForm.h"
 #include "settings/TSettingsForm.h"
@@ -74,8 +76,14 @@ void MainFormPlayerWindow::ShowVideoPanel() { form_.ui_->VideoPanel->show(); }
 
 void MainFormPlayerWindow::HideVideoPanel() { form_.ui_->VideoPanel->hide(); }
 
-// Filled when the skin's full-screen video button gets its states.
-void MainFormPlayerWindow::UpdateFullScreenVideoButton() {}
+// The skin's full-screen button shows exactly while a video plays in this
+// window (a video on the second monitor is full screen already).
+void MainFormPlayerWindow::UpdateFullScreenVideoButton() {
+  TQuivButton* button = form_.fullScreenVideoButton;
+  if (!button) return;
+  button->setVisible(form_.player_->Start().IsPlayingVideo() &&
+                     !OptionFlags::isPropertyOn(OptionCaption::kShowFullScreenVideoOnSecondaryMonitor));
+}
 
 // A video on the second monitor: its window shows the player instead of the spectrum, and the
 // cover windows that would sit on that monitor make room.
