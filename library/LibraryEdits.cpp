@@ -141,8 +141,7 @@ bool LibraryEdits::MoveSingleSong(const TSongPtr& song, const QStringList& rootF
 int LibraryEdits::MoveSongsToOtherRoot(const std::vector<TSongPtr>& songs, const QStringList& rootFolders,
                                        const QStringList& rootNames, int targetIndex) {
   if (songs.empty() || targetIndex < 0 || targetIndex >= rootFolders.size()) return 0;
-  if (!partners_.Confirm(Translate(QStringLiteral("Do you really want to move the songs?"))))
-    return 0;
+  if (!partners_.Confirm(Translate(QStringLiteral("Do you really want to move the songs?")))) return 0;
   int moved = 0;
   {
     UpdateBracket bracket(library_);
