@@ -8,6 +8,7 @@
 #include "core/Translator.h"
 #include "library/FileMove.h"
 #include "library/LibraryCategories.h"
+#include "library/LibraryEditPartners.h"
 #include "library/LibraryTarget.h"
 #include "library/MusicRootPos.h"
 #include "platform/log/Log.h"
@@ -28,11 +29,11 @@ class UpdateBracket {
 };
 }  // namespace
 
-LibraryEdits::LibraryEdits(LibraryTarget& library, LibraryEditHooks hooks)
-    : library_(library), hooks_(std::move(hooks)) {}
+LibraryEdits::LibraryEdits(LibraryTarget& library, LibraryEditPartners& partners)
+    : library_(library), partners_(partners) {}
 
 void LibraryEdits::categoriesOf(const TSong& song, QString& category, QString& subCategory) const {
-  GetCategories(hooks_.sortMode ? hooks_.sortMode() : kSortArtistAlbumCovers, category, subCategory, song);
+  GetCategories(partners_.SortMode(), category, subCategory, song);
 }
 
 void LibraryEdits::InsertSong(const TSongPtr& song) {
@@ -44,13 +45,13 @@ void LibraryEdits::InsertSong(const TSongPtr& song) {
 }
 
 bool LibraryEdits::RemoveSong(const TSongPtr& song) {
-  if (!song || (hooks_.isCurrentSong && hooks_.isCurrentSong(song))) return false;
+  if (!song || partners_.IsCurrentSong(song)) return false;
   // A song the library does not hold stays where it is, in the queue too.
   if (!library_.HoldsSong(song)) {
     Log::error(QStringLiteral("RemoveSong: Song=<%1> is not in the library").arg(song->GetFileName()));
     return false;
   }
-  if (hooks_.removeFromQueue) hooks_.removeFromQueue(song);
+  partners_.RemoveFromQueue(song);
   QString category, subCategory;
   categoriesOf(*song, category, subCategory);
   UpdateBracket bracket(library_);
@@ -59,7 +60,7 @@ bool LibraryEdits::RemoveSong(const TSongPtr& song) {
 
 void LibraryEdits::MoveSong(const QString& oldCategory, const QString& oldSubCategory, const TSongPtr& song) {
   // Without tags songs are filed by names from their paths, which a tag edit does not change.
-  if (!song || !(hooks_.useTags && hooks_.useTags())) return;
+  if (!song || !partners_.UseTags()) return;
   // Only a song taken out is filed again: never a second filing.
   if (!library_.RemoveSong(oldCategory, oldSubCategory, song, false)) return;
   QString category, subCategory;
@@ -140,8 +141,7 @@ bool LibraryEdits::MoveSingleSong(const TSongPtr& song, const QStringList& rootF
 int LibraryEdits::MoveSongsToOtherRoot(const std::vector<TSongPtr>& songs, const QStringList& rootFolders,
                                        const QStringList& rootNames, int targetIndex) {
   if (songs.empty() || targetIndex < 0 || targetIndex >= rootFolders.size()) return 0;
-  if (!hooks_.confirm || !hooks_.confirm(Translate(QStringLiteral("Do you really want to move the songs?"))))
-    return 0;
+  if (!partners_.Confirm(Translate(QStringLiteral("Do you really want to move the songs?")))) return 0;
   int moved = 0;
   {
     UpdateBracket bracket(library_);
@@ -153,7 +153,7 @@ int LibraryEdits::MoveSongsToOtherRoot(const std::vector<TSongPtr>& songs, const
     }
     library_.SortLibrary();
   }
-  if (hooks_.exportLibrary) hooks_.exportLibrary();
+  partners_.ExportLibrary();
   return moved;
 }
 
@@ -166,6 +166,6 @@ bool LibraryEdits::MoveSingleSongToOtherRoot(const TSongPtr& song, const QString
     moved = MoveSingleSong(song, rootFolders, rootNames.at(targetIndex), rootFolders.at(targetIndex), true);
     library_.SortLibrary();
   }
-  if (hooks_.exportLibrary) hooks_.exportLibrary();
+  partners_.ExportLibrary();
   return moved;
 }

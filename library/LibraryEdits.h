@@ -6,25 +6,17 @@
 
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <vector>
 
 #include "core/TSong.h"
 
+class LibraryEditPartners;
 class LibraryTarget;
-
-struct LibraryEditHooks {
-  std::function<int()> sortMode;                         // LibrarySortMode
-  std::function<bool()> useTags;                         // "____Use ID3 tags if available"
-  std::function<bool(const TSongPtr&)> isCurrentSong;    // the song that plays
-  std::function<void(const TSongPtr&)> removeFromQueue;  // under the queue lock
-  std::function<bool(const QString& question)> confirm;  // Yes/No box; true for Yes
-  std::function<void()> exportLibrary;                   // ExportLibrary(true)
-};
 
 class LibraryEdits {
  public:
-  LibraryEdits(LibraryTarget& library, LibraryEditHooks hooks);
+  // Both are kept by reference and must outlive the edits.
+  LibraryEdits(LibraryTarget& library, LibraryEditPartners& partners);
 
   void InsertSong(const TSongPtr& song);
   // Never removes the song that plays; false, with nothing changed (logged),
@@ -52,5 +44,5 @@ class LibraryEdits {
   void categoriesOf(const TSong& song, QString& category, QString& subCategory) const;
 
   LibraryTarget& library_;
-  LibraryEditHooks hooks_;
+  LibraryEditPartners& partners_;
 };

@@ -6,13 +6,15 @@
 #include "controls/TQuivLibraryControl.h"
 #include "library/BrowseTreeTarget.h"
 #include "library/LibraryCleanUp.h"
+#include "library/LibraryEdits.h"
 #include "library/LibraryImport.h"
 #include "library/LibraryScan.h"
 #include "library/SongFromFile.h"
 #include "library/TImportThread.h"
 #include "platform/log/Log.h"
 
-MainLibrary::MainLibrary(TQuivLibraryControl& browser, MusicRoots& roots, LibraryScanPartners& scanPartners)
+MainLibrary::MainLibrary(TQuivLibraryControl& browser, MusicRoots& roots, LibraryScanPartners& scanPartners,
+                         LibraryEditPartners& editPartners)
     : browser_(browser), roots_(roots), target_(std::make_unique<BrowseTreeTarget>(browser)) {
   import_ = std::make_unique<LibraryImport>(state_, *target_);
   scan_ = std::make_unique<LibraryScan>(
@@ -20,6 +22,7 @@ MainLibrary::MainLibrary(TQuivLibraryControl& browser, MusicRoots& roots, Librar
       [this](const QString& path, const QString& rootPath, const QString& rootName) {
         return CreateSongFromFile(path, rootPath, rootName, PlayerSongFileContext(roots_));
       });
+  edits_ = std::make_unique<LibraryEdits>(*target_, editPartners);
 }
 
 MainLibrary::~MainLibrary() {

@@ -11,6 +11,8 @@
 #include "library/MusicRoots.h"
 
 class BrowseTreeTarget;
+class LibraryEditPartners;
+class LibraryEdits;
 class LibraryImport;
 class LibraryScan;
 class LibraryScanPartners;
@@ -21,8 +23,10 @@ struct LibraryImportInput;
 class MainLibrary {
  public:
   // roots: the settings dialog's roots list, which outlives the library;
-  // scanPartners: what the scans reach outside the library, kept as long.
-  MainLibrary(TQuivLibraryControl& browser, MusicRoots& roots, LibraryScanPartners& scanPartners);
+  // scanPartners and editPartners: what the scans and the edits reach
+  // outside the library, kept as long.
+  MainLibrary(TQuivLibraryControl& browser, MusicRoots& roots, LibraryScanPartners& scanPartners,
+              LibraryEditPartners& editPartners);
   ~MainLibrary();
   MainLibrary(const MainLibrary&) = delete;
   MainLibrary& operator=(const MainLibrary&) = delete;
@@ -30,6 +34,8 @@ class MainLibrary {
   ImportState& State() { return state_; }
   MusicRoots& Roots() { return roots_; }
   BrowseTreeTarget& Target() { return *target_; }
+  // Filing, removing and moving songs in the browser's tree once it is loaded.
+  LibraryEdits& Edits() { return *edits_; }
 
   // Reads the roots from the settings store again, keeping the streaming row.
   void LoadRoots();
@@ -64,5 +70,6 @@ class MainLibrary {
   std::unique_ptr<BrowseTreeTarget> target_;
   std::unique_ptr<LibraryImport> import_;
   std::unique_ptr<LibraryScan> scan_;
+  std::unique_ptr<LibraryEdits> edits_;
   std::unique_ptr<TImportThread> importThread_;
 };

@@ -45,6 +45,7 @@
 #include "mainwindow/MainFormCleanUpPartners.h"
 #include "mainwindow/MainFormConstants.h"
 #include "mainwindow/MainFormCoverWindows.h"
+#include "mainwindow/MainFormEditPartners.h"
 #include "mainwindow/MainFormImportTarget.h"
 #include "mainwindow/MainFormKeyCommands.h"
 #include "mainwindow/MainFormPlayerWindow.h"
@@ -151,11 +152,12 @@ TMainForm::TMainForm(QWidget* owner)
   LoadLanguage();
   // The library works on the settings dialog's roots.
   scanPartners_ = std::make_unique<MainFormScanPartners>(*this);
+  editPartners_ = std::make_unique<MainFormEditPartners>(*this);
   cleanUpPartners_ = std::make_unique<MainFormCleanUpPartners>(*this);
   rootLibrary_ = std::make_unique<MainFormRootLibrary>(*this);
   playlistPartners_ = std::make_unique<MainFormPlaylistPartners>(*this);
   library_ = std::make_unique<MainLibrary>(*ui_->QuivLibraryControl, GetFactory()->GetSettingsForm()->Roots(),
-                                           *scanPartners_);
+                                           *scanPartners_, *editPartners_);
   BindSettingsForm();
   WakeTickOnImportStates();
 

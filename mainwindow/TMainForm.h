@@ -54,6 +54,7 @@ class TQuivListItem;
 class IniDocument;
 class MainFormCleanUpPartners;
 class MainFormCoverWindows;
+class MainFormEditPartners;
 class MainFormImportTarget;
 class MainFormPlaylistPartners;
 class MainFormRootLibrary;
@@ -340,6 +341,7 @@ class TMainForm : public QWidget {
   // The library's partners in this window.
   friend class MainFormCleanUpPartners;
   friend class MainFormScanPartners;
+  friend class MainFormEditPartners;
   friend class MainFormPlaylistPartners;
   // The one-second tick's steps.
   friend class MainFormTickSteps;
@@ -375,6 +377,7 @@ class TMainForm : public QWidget {
   std::unique_ptr<Translator> translator_;
   // Made before the library, which scans through them, and kept as long.
   std::unique_ptr<MainFormScanPartners> scanPartners_;
+  std::unique_ptr<MainFormEditPartners> editPartners_;
   std::unique_ptr<MainFormCleanUpPartners> cleanUpPartners_;
   std::unique_ptr<MainFormRootLibrary> rootLibrary_;
   std::unique_ptr<MainFormPlaylistPartners> playlistPartners_;

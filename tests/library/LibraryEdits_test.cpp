@@ -12,6 +12,7 @@
 #include "controls/TBrowseTree.h"
 #include "library/BrowseTreeTarget.h"
 #include "library/FileMove.h"
+#include "library/LibraryEditPartners.h"
 #include "platform/log/Log.h"
 #include "tests/controls/BrowseTreeFixture.h"
 #include "tests/library/LibraryTestTarget.h"
@@ -29,23 +30,32 @@ QString makeFile(const QString& path, const QByteArray& bytes) {
   return path;
 }
 
+// Answers with its settings and records every call the edits make.
+class RecordingEditPartners : public LibraryEditPartners {
+ public:
+  int sortMode = 1;
+  bool useTags = false;
+  TSongPtr playing;
+  bool answer = true;
+  std::vector<QString> questions;
+  QStringList dequeued;  // file names
+  int exports = 0;
+
+  int SortMode() const override { return sortMode; }
+  bool UseTags() const override { return useTags; }
+  bool IsCurrentSong(const TSongPtr& song) override { return song == playing; }
+  void RemoveFromQueue(const TSongPtr& song) override { dequeued << song->GetFileName(); }
+  bool Confirm(const QString& question) override {
+    questions.push_back(question);
+    return answer;
+  }
+  void ExportLibrary() override { ++exports; }
+};
+
 struct MoveFixture {
   RecordingTarget library;
-  std::vector<QString> questions;
-  bool answer = true;
-  int exports = 0;
-  LibraryEdits edits{library, hooks()};
-
-  LibraryEditHooks hooks() {
-    LibraryEditHooks h;
-    h.sortMode = [] { return 1; };
-    h.confirm = [this](const QString& q) {
-      questions.push_back(q);
-      return answer;
-    };
-    h.exportLibrary = [this] { ++exports; };
-    return h;
-  }
+  RecordingEditPartners partners;
+  LibraryEdits edits{library, partners};
   TSongPtr fileSong(const QString& path, const QString& root) {
     auto song = std::make_shared<TSong>("a", "Band", "Live", path, "Rock", "2001", "1", root, 10, 3);
     library.AddSong("Band", "Live", song, false);
@@ -101,7 +111,7 @@ TEST(LibraryEdits, MoveTakesKaraokeAndCopiesCoverAcrossFileSystems) {
     EXPECT_EQ(f.library.filed[0].subLibrary, "New");
     EXPECT_EQ(f.library.GetSong(target + ".mp3"), s);
     EXPECT_EQ(f.library.updateDepth, 0);
-    EXPECT_EQ(f.exports, 1);
+    EXPECT_EQ(f.partners.exports, 1);
   }
 }
 
@@ -140,42 +150,36 @@ TEST(LibraryEdits, MovingAListAsksOnceAndNoChangesNothing) {
   MoveFixture f;
   std::vector<TSongPtr> album = {f.fileSong(makeFile(oldRoot + "/x/1.mp3", "1"), "Old"),
                                  f.fileSong(makeFile(oldRoot + "/x/2.mp3", "2"), "Old")};
-  f.answer = false;
+  f.partners.answer = false;
   EXPECT_EQ(f.edits.MoveSongsToOtherRoot(album, {oldRoot, newRoot}, {"Old", "New"}, 1), 0);
-  EXPECT_EQ(f.exports, 0);
-  f.answer = true;
+  EXPECT_EQ(f.partners.exports, 0);
+  f.partners.answer = true;
   EXPECT_EQ(f.edits.MoveSongsToOtherRoot(album, {oldRoot, newRoot}, {"Old", "New"}, 1), 2);
-  EXPECT_EQ(f.questions.size(), 2u);
-  EXPECT_EQ(f.exports, 1);
+  EXPECT_EQ(f.partners.questions.size(), 2u);
+  EXPECT_EQ(f.partners.exports, 1);
   EXPECT_TRUE(QFile::exists(newRoot + "/x/2.mp3"));
 }
 
 TEST(LibraryEdits, RemoveSparesThePlayingSongAndRefilingFollowsTheTagOption) {
   RecordingTarget library;
-  TSongPtr playing;
-  bool useTags = false;
-  QStringList dequeued;
-  LibraryEditHooks h;
-  h.sortMode = [] { return 8; };
-  h.isCurrentSong = [&](const TSongPtr& s) { return s == playing; };
-  h.removeFromQueue = [&](const TSongPtr& s) { dequeued << s->GetTitle(); };
-  h.useTags = [&] { return useTags; };
-  LibraryEdits edits(library, h);
+  RecordingEditPartners partners;
+  partners.sortMode = 8;
+  LibraryEdits edits(library, partners);
   auto a = std::make_shared<TSong>("A", "Zefra", "Gold", "/m/a.mp3", "", "", "", "Rock", 0, 0);
   auto b = std::make_shared<TSong>("B", "Zefra", "Gold", "/m/b.mp3", "", "", "", "Rock", 0, 0);
   edits.InsertSong(a);
   edits.InsertSong(b);
   EXPECT_EQ(library.filed[0].category, "Gold");
-  playing = a;
+  partners.playing = a;
   EXPECT_FALSE(edits.RemoveSong(a));
   EXPECT_TRUE(edits.RemoveSong(b));
-  EXPECT_EQ(dequeued, QStringList{"B"});
+  EXPECT_EQ(partners.dequeued, QStringList{"/m/b.mp3"});
   EXPECT_EQ(library.filed.size(), 1u);
 
   a->SetAlbum("Silver");
   edits.MoveSong("Gold", "Zefra", a);
   EXPECT_EQ(library.filed[0].category, "Gold");
-  useTags = true;
+  partners.useTags = true;
   edits.MoveSong("Gold", "Zefra", a);
   EXPECT_EQ(library.removed.last(), "Gold/Zefra");
   EXPECT_EQ(library.filed[0].category, "Silver");
@@ -183,9 +187,8 @@ TEST(LibraryEdits, RemoveSparesThePlayingSongAndRefilingFollowsTheTagOption) {
 
 TEST(LibraryEdits, StreamedSongsGetTheirOwnSubLibrarySortedOnce) {
   RecordingTarget library;
-  LibraryEditHooks h;
-  h.sortMode = [] { return 1; };
-  LibraryEdits edits(library, h);
+  RecordingEditPartners partners;
+  LibraryEdits edits(library, partners);
   edits.AddSpotifyLibrary(
       {std::make_shared<TSong>("A", "Zefra", "Gold", "spotify:track:1", "", "", "", "Spotify", 0, 0), nullptr,
        std::make_shared<TSong>("B", "Quartz", "Blue", "spotify:track:2", "", "", "", "Spotify", 0, 0)});
@@ -227,10 +230,9 @@ TEST(LibraryEdits, EditsAndMovesFileASongExactlyOnce) {
     const QString oldRoot = base.filePath("Old"), newRoot = base.filePath("New");
     TBrowseTree tree;
     BrowseTreeTarget target(tree);
-    LibraryEditHooks h;
-    h.sortMode = [] { return 1; };
-    h.useTags = [&] { return c.useTags; };
-    LibraryEdits edits(target, h);
+    RecordingEditPartners partners;
+    partners.useTags = c.useTags;
+    LibraryEdits edits(target, partners);
     const auto song = std::make_shared<TSong>("a", "Band", "Live", makeFile(oldRoot + "/x/a.mp3", "a"), "",
                                               "", "", "Old", 0, 0);
     const auto other = std::make_shared<TSong>("b", "Band", "Live", makeFile(oldRoot + "/x/b.mp3", "b"), "",
@@ -257,11 +259,8 @@ TEST(LibraryEdits, EditsAndMovesFileASongExactlyOnce) {
 TEST(LibraryEdits, RemovingASongTheLibraryDoesNotHoldChangesNothing) {
   TBrowseTree tree;
   BrowseTreeTarget target(tree);
-  QStringList dequeued;
-  LibraryEditHooks h;
-  h.sortMode = [] { return 1; };
-  h.removeFromQueue = [&](const TSongPtr& s) { dequeued << s->GetFileName(); };
-  LibraryEdits edits(target, h);
+  RecordingEditPartners partners;
+  LibraryEdits edits(target, partners);
   const auto held = std::make_shared<TSong>("a", "Band", "Live", "/m/a.mp3", "", "", "", "Rock", 0, 0);
   // Same file name and texts, but another record: not the library's song.
   const auto stranger = std::make_shared<TSong>("a", "Band", "Live", "/m/a.mp3", "", "", "", "Rock", 0, 0);
@@ -269,11 +268,11 @@ TEST(LibraryEdits, RemovingASongTheLibraryDoesNotHoldChangesNothing) {
   Log::memory().clear();
   EXPECT_FALSE(edits.RemoveSong(stranger));
   EXPECT_TRUE(Log::memory().toText().contains("RemoveSong: Song=</m/a.mp3> is not in the library"));
-  EXPECT_TRUE(dequeued.isEmpty()) << "the queue keeps it too";
+  EXPECT_TRUE(partners.dequeued.isEmpty()) << "the queue keeps it too";
   EXPECT_EQ(tree.GetAllSongs(), QList<TSongPtr>{held});
   EXPECT_EQ(tree.GetTotalSongCount(), 1);
   ExpectTreeConsistent(tree);
   EXPECT_TRUE(edits.RemoveSong(held));
-  EXPECT_EQ(dequeued, QStringList{"/m/a.mp3"});
+  EXPECT_EQ(partners.dequeued, QStringList{"/m/a.mp3"});
   EXPECT_TRUE(tree.GetAllSongs().isEmpty());
 }

@@ -1,0 +1,51 @@
+#include "mainwindow/MainFormEditPartners.h"
+
+#include "core/OptionCaptions.h"
+#include "core/OptionFlags.h"
+#include "core/ShowMessageDialog.h"
+#include "library/BrowseTreeTarget.h"
+#include "library/LibraryExport.h"
+#include "library/LibraryImport.h"
+#include "library/TPlaylistManagerForm.h"
+#include "mainwindow/MainLibrary.h"
+#include "mainwindow/TMainForm.h"
+#include "playback/Player.h"
+#include "playback/SongStart.h"
+#include "playback/TMyQueue.h"
+
+namespace {
+// The answer codes of the Yes/No box.
+constexpr int kYesNoQuestion = 4 | 32;
+constexpr int kAnswerYes = 6;
+}  // namespace
+
+// The layout the start-up import and the scans file songs in: edits file them alike.
+int MainFormEditPartners::SortMode() const { return LibraryImportInput{}.sortMode; }
+
+bool MainFormEditPartners::UseTags() const {
+  return OptionFlags::isPropertyOn(OptionCaption::kUseId3TagsIfAvailable);
+}
+
+// Before the playback exists nothing plays.
+bool MainFormEditPartners::IsCurrentSong(const TSongPtr& song) {
+  return form_.player_ && form_.player_->Start().CurrentSong() == song;
+}
+
+void MainFormEditPartners::RemoveFromQueue(const TSongPtr& song) {
+  TMyQueue* queue = form_.queue();
+  queue->LockSongs();
+  if (queue->IsSongInQueue(song)) queue->RemoveFromQueue(song);
+  queue->UnlockSongs();
+}
+
+bool MainFormEditPartners::Confirm(const QString& question) {
+  return ShowMessageDialog(question, QString(), kYesNoQuestion) == kAnswerYes;
+}
+
+// Written as a scan writes it, complete as the import state says; the playlist
+// manager then reads the library again.
+void MainFormEditPartners::ExportLibrary() {
+  MainLibrary& library = form_.Library();
+  LibraryExport::ExportLibrary(library.Target(), library.State());
+  form_.PlaylistManager()->RefreshLibrary();
+}
