@@ -435,6 +435,8 @@ void TQuivSongControl::mouseMoveEvent(QMouseEvent* event) {
 void TQuivSongControl::mouseReleaseEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
   MouseUp(event->button(), at.x(), at.y());
+  // The window opens its right-click menu on it.
+  emit OnMouseUp(this, event->button(), event->modifiers(), at.x(), at.y());
   // A click is a press and a release on the control; the release that ends a
   // double click is none.
   const bool clicked = pressAt_.x() >= 0 && rect().contains(at);

@@ -160,6 +160,11 @@ int LibraryEdits::MoveSongsToOtherRoot(const std::vector<TSongPtr>& songs, const
 bool LibraryEdits::MoveSingleSongToOtherRoot(const TSongPtr& song, const QStringList& rootFolders,
                                              const QStringList& rootNames, int targetIndex) {
   if (!song || targetIndex < 0 || targetIndex >= rootFolders.size()) return false;
+  // The engine reads the playing file by its path until the song ends.
+  if (partners_.IsCurrentSong(song)) {
+    Log::message(QStringLiteral("MoveSingleSongToOtherRoot: <%1> plays - not moved").arg(song->GetFileName()));
+    return false;
+  }
   bool moved = false;
   {
     UpdateBracket bracket(library_);

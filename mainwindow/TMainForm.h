@@ -266,6 +266,7 @@ class TMainForm : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -317,6 +318,12 @@ class TMainForm : public QWidget {
   void UpdateTrayAnimation();
   void ConnectInput();
   void ConnectCommandDoors();
+  // The lists' right-click menu (TMainFormMenus.cpp).
+  void CreateMainMenu();
+  void MyMouseUp(QWidget* sender, Qt::MouseButton button, int x, int y);
+  void MoveSingleSongToOtherRootClick(int position);
+  // Plays the song at that place of the history again.
+  void PreviousSongActionExecute(int position);
   void CreatePowerCommands();
   void DisconnectInput();
   void radioTreeViewKeyPress(int& key);
@@ -418,6 +425,9 @@ class TMainForm : public QWidget {
   QMenu* trayMenu_ = nullptr;
   QMenu* libraryMenu_ = nullptr;
   QMenu* skipQueuedSongMenu_ = nullptr;
+  QMenu* mainMenu_ = nullptr;
+  QMenu* previousSongMenu_ = nullptr;
+  QMenu* moveToRootMenu_ = nullptr;
   bool windowed_ = false;
   bool started_ = false;
   bool sessionEnding_ = false;

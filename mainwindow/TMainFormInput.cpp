@@ -73,6 +73,7 @@ void TMainForm::ConnectInput() {
   connect(qApp, &QApplication::focusChanged, this, &TMainForm::ActiveControlChanged);
   connect(ui_->InfoCloseBtn, &QPushButton::clicked, this, &TMainForm::InfoCloseBtnClick);
   ConnectCommandDoors();
+  CreateMainMenu();
 }
 
 // The actions of the menus and the tray run the window's commands; their keys

@@ -144,6 +144,19 @@ TEST(LibraryEdits, FailedMovesLeaveSongAndFilesInPlace) {
   EXPECT_EQ(f.library.filed.size(), 3u);
 }
 
+TEST(LibraryEdits, ThePlayingSongStaysInItsRoot) {
+  QTemporaryDir base;
+  const QString oldRoot = base.filePath("Old"), newRoot = base.filePath("New");
+  MoveFixture f;
+  const QString path = makeFile(oldRoot + "/A/playing.mp3", "audio");
+  const TSongPtr s = f.fileSong(path, "Old");
+  f.partners.playing = s;
+  EXPECT_FALSE(f.edits.MoveSingleSongToOtherRoot(s, {oldRoot, newRoot}, {"Old", "New"}, 1));
+  EXPECT_TRUE(QFile::exists(path));
+  EXPECT_EQ(s->GetFileName(), path);
+  EXPECT_EQ(f.partners.exports, 0);
+}
+
 TEST(LibraryEdits, MovingAListAsksOnceAndNoChangesNothing) {
   QTemporaryDir base;
   const QString oldRoot = base.filePath("Old"), newRoot = base.filePath("New");
