@@ -3,7 +3,6 @@
 #include "core/ShowMessageDialog.h"
 #include "core/Translator.h"
 #include "mainwindow/TMainForm.h"
-#include "platform/log/Log.h"
 
 namespace {
 // Yes and No with the confirmation icon.
@@ -22,9 +21,4 @@ void MainFormPowerTargets::ShowHint(const QString& title, const QString& text, c
 
 QString MainFormPowerTargets::Translate(const QString& text) { return ::Translate(text); }
 
-// The overlay window arrives with the cover and help windows; until then the
-// message goes to the log and the status text.
-void MainFormPowerTargets::ShowOverlayMessage(const QString& text) {
-  Log::message(QStringLiteral("Overlay: ") + text);
-  form_.SetInfo(text);
-}
+void MainFormPowerTargets::ShowOverlayMessage(const QString& text) { form_.ShowOverlayMessage(text); }

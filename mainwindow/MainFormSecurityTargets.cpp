@@ -11,7 +11,6 @@
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/TScreenSaverForm.h"
 #include "mainwindow/input/FocusMemory.h"
-#include "platform/log/Log.h"
 #include "playback/Player.h"
 #include "playback/SongStart.h"
 #include "playback/TAudioHandler.h"
@@ -89,9 +88,4 @@ void MainFormSecurityTargets::ParkCoverWindow() {
 
 void MainFormSecurityTargets::Shutdown() { form_.shutdownBtnClick(); }
 
-// The overlay window arrives with the cover and help windows; until then the
-// message goes to the log and the status text.
-void MainFormSecurityTargets::ShowOverlayMessage(const QString& text) {
-  Log::message(QStringLiteral("Overlay: ") + text);
-  form_.SetInfo(text);
-}
+void MainFormSecurityTargets::ShowOverlayMessage(const QString& text) { form_.ShowOverlayMessage(text); }

@@ -299,6 +299,8 @@ class TMainForm : public QWidget {
   void CreateTrayIcon();
   void ShowQueueHint(const QString& title, const QString& text, const QString& image, qint64 ms);
   void SetInfo(const QString& text);
+  // The overlay message without a closing time of its own.
+  void ShowOverlayMessage(const QString& text);
   void ShowNoStationChosen();
 
   // The applied skin acts on the window's controls, timers and skin buttons.

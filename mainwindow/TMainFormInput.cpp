@@ -26,6 +26,7 @@
 #include "mainwindow/idle/SecurityTick.h"
 #include "mainwindow/input/FocusMemory.h"
 #include "mainwindow/input/MainKeyHandler.h"
+#include "mainwindow/skin/ScreenScale.h"
 #include "platform/log/Log.h"
 #include "playback/Player.h"
 #include "playback/SongStart.h"
@@ -176,10 +177,7 @@ bool TMainForm::UndoZoom() {
     return false;
   }
   const QSize designSize = skin_->DesignSize();
-  const double x = designSize.width() > 0 ? double(width()) / designSize.width() : 1.0;
-  const double y = designSize.height() > 0 ? double(height()) / designSize.height() : 1.0;
-  panel->setGeometry(int(design.left * x), int(design.top * y), int((design.right - design.left) * x),
-                     int((design.bottom - design.top) * y));
+  panel->setGeometry(ScreenScale::For(size(), designSize.width(), designSize.height()).Scale(design));
   GetFactory()->GetAudioHandler()->ResizeSpectrum(panel->width(), panel->height());
   idle_.zoomed = false;
   ui_->Queue->SetAnimate(true);
