@@ -8,8 +8,6 @@
 #include "mainwindow/MainFormPlayerWindow.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/input/FocusMemory.h"
-#include "playback/PlayControl.h"
-#include "playback/Player.h"
 #include "ui_TMainForm.h"
 
 bool MainFormKeyCommands::LibraryBusy() const { return LibraryScanMode != 0; }
@@ -47,66 +45,4 @@ void MainFormKeyCommands::SelectAll() { form_.SelectAllClick(); }
 
 void MainFormKeyCommands::DeSelectAll() { form_.DeSelectAllClick(); }
 
-void MainFormKeyCommands::Run(Command command, Source) {
-  TMainForm& f = form_;
-  PlayControl& control = f.player_->Control();
-  switch (command) {
-    case Command::PlayNext:
-      f.nextButtonClick();
-      break;
-    case Command::ModifyQueue:
-      f.ModifyQueueClick();
-      break;
-    case Command::ClearPlaylist:
-      f.clearButtonClick();
-      break;
-    case Command::ResetPlaylist:
-      control.stopButtonClick();
-      break;
-    case Command::FindSong:
-      f.menuSearchButtonClick();
-      break;
-    case Command::Pause:
-      f.pauseButtonClick();
-      break;
-    case Command::Settings:
-      f.settingsButtonClick();
-      break;
-    case Command::Exit:
-      f.exitButtonClick();
-      break;
-    case Command::RadioToggle:
-      f.radioButtonClick();
-      break;
-    case Command::PlayPreviousSong:
-      f.playerWindow_->PlayPreviousSong();
-      break;
-    case Command::IncrementSongPosition:
-      control.IncrementSongPositionClick();
-      break;
-    case Command::DecrementSongPosition:
-      control.DecrementSongPositionClick();
-      break;
-    case Command::PlayNow:
-      f.playerWindow_->PlayNow();
-      break;
-    case Command::Help:
-      f.helpButtonClick();
-      break;
-    case Command::VolumeUp:
-      f.volUpBtnClick();
-      break;
-    case Command::VolumeDown:
-      f.volDownBtnClick();
-      break;
-    case Command::MonitorOff:
-      f.MonitorOff();
-      break;
-    case Command::Shutdown:
-      f.shutdownBtnClick();
-      break;
-    case Command::SleepTimer:
-      f.sleepBtnClick();
-      break;
-  }
-}
+void MainFormKeyCommands::Run(Command command, Source) { form_.RunWindowCommand(command); }

@@ -26,6 +26,7 @@
 #include "mainwindow/ShortcutTexts.h"
 #include "mainwindow/UsageDbFile.h"
 #include "mainwindow/input/IdleState.h"
+#include "mainwindow/input/WindowCommand.h"
 #include "mainwindow/skin/ScreenScale.h"
 #include "mainwindow/skin/SkinArchives.h"
 #include "mainwindow/skin/SkinLoader.h"
@@ -221,6 +222,8 @@ class TMainForm : public QWidget {
   void MenuItem4Click();
   // The last focused control gets the focus back when the window shows.
   void FocusBack();
+  // The one dispatch of the commands keys, skin buttons and menus share.
+  void RunWindowCommand(WindowCommand command);
   void MonitorOff();
   // Connects to the station of the radio tree's current node.
   void radioTreeViewDblClick();

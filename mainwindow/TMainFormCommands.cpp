@@ -29,6 +29,8 @@
 #include "mainwindow/TScreenSaverForm.h"
 #include "mainwindow/input/FocusMemory.h"
 #include "platform/log/Log.h"
+#include "playback/PlayControl.h"
+#include "playback/Player.h"
 #include "playback/TMyQueue.h"
 #include "settings/TSettingsForm.h"
 #include "ui_TMainForm.h"
@@ -44,6 +46,39 @@ bool TMainForm::NoScanRuns() { return LibraryScanMode == 0; }
 bool TMainForm::checkSettingsPassword() { return true; }
 
 void TMainForm::FocusBack() { focusMemory_->FocusBack(); }
+
+void TMainForm::RunWindowCommand(WindowCommand command) {
+  PlayControl& control = player_->Control();
+  switch (command) {
+    case WindowCommand::PlayNext: nextButtonClick(); break;
+    case WindowCommand::ModifyQueue: ModifyQueueClick(); break;
+    case WindowCommand::ClearPlaylist: clearButtonClick(); break;
+    case WindowCommand::ResetPlaylist: control.stopButtonClick(); break;
+    case WindowCommand::FindSong: menuSearchButtonClick(); break;
+    case WindowCommand::Pause: pauseButtonClick(); break;
+    case WindowCommand::Settings: settingsButtonClick(); break;
+    case WindowCommand::Exit: exitButtonClick(); break;
+    case WindowCommand::RadioToggle: radioButtonClick(); break;
+    case WindowCommand::PlayPreviousSong: playerWindow_->PlayPreviousSong(); break;
+    case WindowCommand::IncrementSongPosition: control.IncrementSongPositionClick(); break;
+    case WindowCommand::DecrementSongPosition: control.DecrementSongPositionClick(); break;
+    case WindowCommand::PlayNow: playerWindow_->PlayNow(); break;
+    case WindowCommand::Help: helpButtonClick(); break;
+    case WindowCommand::VolumeUp: volUpBtnClick(); break;
+    case WindowCommand::VolumeDown: volDownBtnClick(); break;
+    case WindowCommand::MonitorOff: MonitorOff(); break;
+    case WindowCommand::Shutdown: shutdownBtnClick(); break;
+    case WindowCommand::SleepTimer: sleepBtnClick(); break;
+    case WindowCommand::RandomSelect10: RandomSelect10ActionExecute(); break;
+    case WindowCommand::ShowPlaylist: PlaylistButton1Click(); break;
+    case WindowCommand::CDRipper: ripCDButtonClick(); break;
+    case WindowCommand::ChangeVisualization: VisualizationButton1Click(); break;
+    case WindowCommand::ChangeVolume: volumeButton1Click(); break;
+    case WindowCommand::Minimize: MinimizeClick(); break;
+    case WindowCommand::SelectAll: SelectAllClick(); break;
+    case WindowCommand::DeSelectAll: DeSelectAllClick(); break;
+  }
+}
 
 void TMainForm::settingsButtonClick() {
   Log::MethodScope scope(QStringLiteral("settingsButtonClick"));

@@ -5,32 +5,14 @@
 #include <QString>
 #include <Qt>
 
+#include "mainwindow/input/WindowCommand.h"
+
 class KeyCommands {
  public:
   // Where a key press was raised.
   enum class Source { Window, Browser, SongList, RadioTree };
-  // The commands a [ShortCuts] text runs, in the key handler's order.
-  enum class Command {
-    PlayNext,
-    ModifyQueue,
-    ClearPlaylist,
-    ResetPlaylist,
-    FindSong,
-    Pause,
-    Settings,
-    Exit,
-    RadioToggle,
-    PlayPreviousSong,
-    IncrementSongPosition,
-    DecrementSongPosition,
-    PlayNow,
-    Help,
-    VolumeUp,
-    VolumeDown,
-    MonitorOff,
-    Shutdown,
-    SleepTimer,
-  };
+  // The commands a [ShortCuts] text runs.
+  using Command = WindowCommand;
 
   virtual ~KeyCommands() = default;
 

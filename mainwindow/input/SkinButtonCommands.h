@@ -3,37 +3,12 @@
 // selections and the video player. The main window implements it; tests use
 // a recorder.
 
+#include "mainwindow/input/WindowCommand.h"
+
 class SkinButtonCommands {
  public:
   // The commands a button runs without asking anything first.
-  enum class Command {
-    Settings,
-    NextSong,
-    Pause,
-    RandomSelect10,
-    Search,
-    ClearPlaylist,
-    ResetPlaylist,
-    ShowPlaylist,
-    RadioToggle,
-    CDRipper,
-    ChangeVisualization,
-    ChangeVolume,
-    VolumeUp,
-    VolumeDown,
-    Help,
-    Minimize,
-    Exit,
-    PreviousSong,
-    Sleep,
-    Shutdown,
-    PlayNow,
-    SelectAll,
-    DeSelectAll,
-    IncrementSongPosition,
-    DecrementSongPosition,
-    MonitorOff,
-  };
+  using Command = WindowCommand;
   // The lists whose selection the arrow buttons move.
   enum class List { Browser, SongList };
 

@@ -19,10 +19,10 @@ struct CommandRow {
 // as the skins spell it; another spelling is no function.
 constexpr CommandRow kCommandRows[] = {
     {"SettingsFunction", ButtonCommand::Settings},
-    {"NextSongFunction", ButtonCommand::NextSong},
+    {"NextSongFunction", ButtonCommand::PlayNext},
     {"PauseFunction", ButtonCommand::Pause},
     {"RandomSelect10Function", ButtonCommand::RandomSelect10},
-    {"SearchFunction", ButtonCommand::Search},
+    {"SearchFunction", ButtonCommand::FindSong},
     {"ClearPlaylistFunction", ButtonCommand::ClearPlaylist},
     {"ResetPlaylistFunction", ButtonCommand::ResetPlaylist},
     {"ShowPlaylistFunction", ButtonCommand::ShowPlaylist},
@@ -35,8 +35,8 @@ constexpr CommandRow kCommandRows[] = {
     {"HelpFunction", ButtonCommand::Help},
     {"MinimizeFunction", ButtonCommand::Minimize},
     {"ExitFunction", ButtonCommand::Exit},
-    {"PreviousSongFunction", ButtonCommand::PreviousSong},
-    {"SleepFunction", ButtonCommand::Sleep},
+    {"PreviousSongFunction", ButtonCommand::PlayPreviousSong},
+    {"SleepFunction", ButtonCommand::SleepTimer},
     {"ShutdownFunction", ButtonCommand::Shutdown},
     {"PlayNowFunction", ButtonCommand::PlayNow},
     {"SelectAllFunction", ButtonCommand::SelectAll},

@@ -106,10 +106,10 @@ TEST_F(SkinButtonDispatchTest, EveryFunctionNameRunsItsCommandOnce) {
     Command command;
   } cases[] = {
       {"SettingsFunction", Command::Settings},
-      {"NextSongFunction", Command::NextSong},
+      {"NextSongFunction", Command::PlayNext},
       {"PauseFunction", Command::Pause},
       {"RandomSelect10Function", Command::RandomSelect10},
-      {"SearchFunction", Command::Search},
+      {"SearchFunction", Command::FindSong},
       {"ClearPlaylistFunction", Command::ClearPlaylist},
       {"ResetPlaylistFunction", Command::ResetPlaylist},
       {"ShowPlaylistFunction", Command::ShowPlaylist},
@@ -122,8 +122,8 @@ TEST_F(SkinButtonDispatchTest, EveryFunctionNameRunsItsCommandOnce) {
       {"HelpFunction", Command::Help},
       {"MinimizeFunction", Command::Minimize},
       {"ExitFunction", Command::Exit},
-      {"PreviousSongFunction", Command::PreviousSong},
-      {"SleepFunction", Command::Sleep},
+      {"PreviousSongFunction", Command::PlayPreviousSong},
+      {"SleepFunction", Command::SleepTimer},
       {"ShutdownFunction", Command::Shutdown},
       {"PlayNowFunction", Command::PlayNow},
       {"SelectAllFunction", Command::SelectAll},
