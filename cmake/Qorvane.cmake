@@ -31,8 +31,13 @@ function(qv_test name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} qv_testsupport GTest::gtest GTest::gmock)
-  # The tests' own code costs more to optimise than it ever runs; the code under test keeps -O2.
-  target_compile_options(${name} PRIVATE -O1)
+  # The tests' own code costs more to optimise than it ever runs; the code under test keeps its
+  # level. Under the sanitizers, whose checks double the cost of optimising, it is not optimised.
+  if(QORVANE_SANITIZE)
+    target_compile_options(${name} PRIVATE -O0)
+  else()
+    target_compile_options(${name} PRIVATE -O1)
+  endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${name}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QORVANE_AUDIO=null"

@@ -12,6 +12,10 @@
 // button (OK, Yes) is the answer.
 int ShowMessageDialog(const QString& text, const QString& caption, int flags);
 
+// Yes and No with the confirmation icon, and the answer of its Yes button.
+constexpr int kMessageYesNoQuestion = 4 | 32;
+constexpr int kMessageAnswerYes = 6;
+
 // Every modal dialog other than the message box asks here before it waits
 // for an answer. While the player closes none waits: false, logged, and the
 // caller takes the dialog's cancel answer. Otherwise the question also goes

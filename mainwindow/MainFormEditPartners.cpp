@@ -13,11 +13,6 @@
 #include "playback/SongStart.h"
 #include "playback/TMyQueue.h"
 
-namespace {
-// The answer codes of the Yes/No box.
-constexpr int kYesNoQuestion = 4 | 32;
-constexpr int kAnswerYes = 6;
-}  // namespace
 
 // The layout the start-up import and the scans file songs in: edits file them alike.
 int MainFormEditPartners::SortMode() const { return LibraryImportInput{}.sortMode; }
@@ -39,7 +34,7 @@ void MainFormEditPartners::RemoveFromQueue(const TSongPtr& song) {
 }
 
 bool MainFormEditPartners::Confirm(const QString& question) {
-  return ShowMessageDialog(question, QString(), kYesNoQuestion) == kAnswerYes;
+  return ShowMessageDialog(question, QString(), kMessageYesNoQuestion) == kMessageAnswerYes;
 }
 
 // Written as a scan writes it, complete as the import state says; the playlist

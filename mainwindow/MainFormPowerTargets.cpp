@@ -4,15 +4,10 @@
 #include "core/Translator.h"
 #include "mainwindow/TMainForm.h"
 
-namespace {
-// Yes and No with the confirmation icon.
-constexpr int kYesNoQuestion = 4 | 32;
-}  // namespace
-
 bool MainFormPowerTargets::ExitAllowed() { return form_.checkExitPassword(); }
 
 int MainFormPowerTargets::Ask(const QString& text) {
-  return ShowMessageDialog(text, QString(), kYesNoQuestion);
+  return ShowMessageDialog(text, QString(), kMessageYesNoQuestion);
 }
 
 void MainFormPowerTargets::ShowHint(const QString& title, const QString& text, const QString& image, int ms) {

@@ -43,6 +43,6 @@ TEST_F(CursorLockWindowTest, TheLockConfinesThePointerToTheWindowOnlyWhereASecon
   form.ShowMainWindow();
   const bool secondMonitor = QGuiApplication::screens().size() > 1;
   ASSERT_EQ(asked.size(), secondMonitor ? 1 : 0);
-  if (secondMonitor) EXPECT_EQ(asked.first(), form.frameGeometry());
+  if (secondMonitor) { EXPECT_EQ(asked.first(), form.frameGeometry()); }
   form.CleanUp();
 }

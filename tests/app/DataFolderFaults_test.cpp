@@ -238,7 +238,7 @@ TEST(DataFolderFaults, PlayCountsNotReadWholeOrWithCrLineEndsLoseNoEntry) {
     DataFolder data(folders);
     const QString usage = data.path(QStringLiteral("usage.db"));
     writeText(usage, c.counts);
-    if (c.sparseSize > 0) ASSERT_EQ(::truncate(QFile::encodeName(usage).constData(), c.sparseSize), 0);
+    if (c.sparseSize > 0) { ASSERT_EQ(::truncate(QFile::encodeName(usage).constData(), c.sparseSize), 0); }
     PlayerProcess player(folders, {});
     ASSERT_TRUE(player.start());
     ASSERT_TRUE(QTest::qWaitFor([&] { return data.queueTakenIn(); }, PlayerProcess::kTimeoutMs));

@@ -55,7 +55,7 @@ TEST_F(PointerIdleWindowTest, AVerticalMoveUndoesTheZoomAHorizontalOneOnlyWithTh
     EXPECT_EQ(idle.coverTicks, 0) << "the pointer moved";
     EXPECT_EQ(idle.zoomed, !c.undone);
     EXPECT_EQ(idle.zoomTicks, c.undone ? 0 : 7);
-    if (c.undone) EXPECT_EQ(spectrum->geometry(), skinPlace);
+    if (c.undone) { EXPECT_EQ(spectrum->geometry(), skinPlace); }
     EXPECT_EQ(idle.lastPointer, c.to);
   }
   form.CleanUp();

@@ -161,8 +161,9 @@ TEST(TheQorvaneStopBehindABox, SigtermAtEachEarlyMomentOfTheLauncherEndsItCleanl
       std::this_thread::sleep_for(std::chrono::microseconds(momentUs));
       ASSERT_TRUE(player.stop(kBoxExitMs));
       EXPECT_TRUE(player.exitedCleanly());
-      if (QFileInfo::exists(folders.data(QStringLiteral("log.sil"))))
+      if (QFileInfo::exists(folders.data(QStringLiteral("log.sil")))) {
         EXPECT_TRUE(logText(folders).contains(QStringLiteral("CleanUp done")));
+      }
     }
   }
 }

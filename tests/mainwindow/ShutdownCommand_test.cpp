@@ -131,8 +131,8 @@ TEST_F(ShutdownCommandTest, TheButtonConfirmsReadsTheCountdownAndPowersOff) {
     EXPECT_EQ(rig.power.Calls(), c.power);
     const std::optional<QString> after = settings.store().Document().value(section(), countdownKey());
     EXPECT_EQ(after.has_value(), c.storedAfter != nullptr);
-    if (c.storedAfter && after) EXPECT_EQ(*after, QString::fromLatin1(c.storedAfter));
-    if (c.logged) EXPECT_TRUE(Log::memory().toText().contains(QString::fromLatin1(c.logged)));
+    if (c.storedAfter && after) { EXPECT_EQ(*after, QString::fromLatin1(c.storedAfter)); }
+    if (c.logged) { EXPECT_TRUE(Log::memory().toText().contains(QString::fromLatin1(c.logged))); }
   }
 }
 
