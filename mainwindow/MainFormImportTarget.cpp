@@ -1,6 +1,5 @@
 #include "mainwindow/MainFormImportTarget.h"
 
-#include <QSystemTrayIcon>
 
 #include "controls/TQuivLibraryControl.h"
 #include "core/TQuivFactory.h"
@@ -23,7 +22,7 @@ void MainFormImportTarget::SetupVisibleComponents() { form_.SetupVisibleComponen
 void MainFormImportTarget::LoadQueue() { form_.loadQueue(); }
 
 void MainFormImportTarget::ShowTrayIcon() {
-  if (form_.trayIcon && !form_.trayIcon->isVisible()) form_.trayIcon->show();
+  if (form_.trayIcon && !form_.trayIcon->IsVisible()) form_.trayIcon->SetVisible(true);
 }
 
 void MainFormImportTarget::EndLibraryUpdate() { form_.libraryControl()->EndUpdate(); }

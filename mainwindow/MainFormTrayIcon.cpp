@@ -1,9 +1,8 @@
 #include "mainwindow/MainFormTrayIcon.h"
 
-#include <QSystemTrayIcon>
 
 #include "mainwindow/TMainForm.h"
 
 bool MainFormTrayIcon::Exists() const { return form_.trayIcon != nullptr; }
 
-void MainFormTrayIcon::SetFrame(const QIcon& frame) { form_.trayIcon->setIcon(frame); }
+void MainFormTrayIcon::SetFrame(const QIcon& frame) { form_.trayIcon->SetIcon(frame); }

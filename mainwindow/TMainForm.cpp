@@ -15,7 +15,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QScreen>
-#include <QSystemTrayIcon>
+#include "platform/tray/MakeTrayIcon.h"
 #include <algorithm>
 #include <climits>
 #include <exception>
@@ -94,8 +94,6 @@ constexpr double kWindowedShare = 0.9;
 constexpr int kSecondTimerMs = 1000;
 constexpr int kSpectrumTimerMs = 60;
 constexpr int kSecurityTimerMs = 2000;
-constexpr int kTrayAnimationMs = 150;
-constexpr int kTrayImageIndex = 4;
 
 QString trueFalse(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
 
@@ -574,15 +572,13 @@ void TMainForm::StartLibraryImport(const QStringList& roots) {
 
 void TMainForm::CreateTrayIcon() {
   Log::message(QStringLiteral("FormShow: Creating tray icon"));
-  if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+  trayIcon = MakeTrayIcon(TrayAnimation::StillPicture());
+  if (!trayIcon) {
     Log::error(QStringLiteral("Unable to create trayIcon"));
     return;
   }
-  trayIcon = new QSystemTrayIcon(TrayAnimation::StillPicture(), this);
-  trayIcon->setToolTip(QStringLiteral("The Qorvane"));
-  trayIcon->setContextMenu(trayMenu_);
-  trayIcon->setProperty("imageIndex", kTrayImageIndex);
-  trayIcon->setProperty("animationMs", kTrayAnimationMs);
+  trayIcon->SetToolTip(QStringLiteral("The Qorvane"));
+  trayIcon->SetContextMenu(trayMenu_);
   // Shown once the program is ready (the import check).
 }
 

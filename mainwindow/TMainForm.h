@@ -31,6 +31,7 @@
 #include "mainwindow/skin/SkinArchives.h"
 #include "mainwindow/skin/SkinLoader.h"
 #include "mainwindow/skin/WindowSkin.h"
+#include "platform/tray/TrayIcon.h"
 
 namespace Ui {
 class TMainForm;
@@ -64,7 +65,6 @@ class MainFormTickSteps;
 class MainLibrary;
 class QAction;
 class QMenu;
-class QSystemTrayIcon;
 class MainFormChoiceLibrary;
 class MainFormPlayerWindow;
 class Player;
@@ -134,7 +134,7 @@ class TMainForm : public QWidget {
   bool RadioStationsChanged = false;
   QString skinName;
   // Null where the platform has no notification area.
-  QSystemTrayIcon* trayIcon = nullptr;
+  std::unique_ptr<TrayIcon> trayIcon;
   // The queue's hint bubble as last asked for: title, text, image, time in ms.
   struct Hint {
     QString title;

@@ -2,7 +2,6 @@
 // state on its own, so one failed save does not lose the others.
 
 #include <QDir>
-#include <QSystemTrayIcon>
 #include <QTimer>
 #include <exception>
 #include <functional>
@@ -107,8 +106,7 @@ void TMainForm::CleanUp() {
   });
   guarded(QStringLiteral("video"), [this] { StopVideoAtExit(); });
   guarded(QStringLiteral("tray"), [this] {
-    delete trayIcon;
-    trayIcon = nullptr;
+    trayIcon.reset();
   });
   bool secondaryResChanged = false;
   guarded(QStringLiteral("workers"), [this, &secondaryResChanged] {

@@ -6,7 +6,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
-#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWindowStateChangeEvent>
 
@@ -124,12 +123,14 @@ void TMainForm::HideMainForm() {
   Log::MethodScope scope(QStringLiteral("HideMainForm"));
   // Without a notification area nothing could bring a hidden player back: the
   // window manager's minimise stands in, and its restore runs ShowMainForm.
-  if (!trayIcon || !trayIcon->isVisible()) {
+  if (!trayIcon || !trayIcon->IsVisible()) {
     showMinimized();
     return;
   }
   for (QWidget* window : QApplication::topLevelWidgets()) {
-    const bool visible = window->isVisible() && !window->isMinimized() && window->x() != kParkedLeft;
+    // The player itself may be on its way down through the system's minimise.
+    const bool visible = window->isVisible() && (window == this || !window->isMinimized()) &&
+                         window->x() != kParkedLeft;
     window->setProperty(kHiddenTag, visible);
     if (!visible) continue;
     TPropertyStorage::SaveFormPosition(window);
@@ -165,7 +166,7 @@ void TMainForm::MenuItem4Click() { ShowMainForm(); }
 // its restore brings it back.
 void TMainForm::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (event->type() != QEvent::WindowStateChange || !trayIcon || !trayIcon->isVisible()) return;
+  if (event->type() != QEvent::WindowStateChange || !trayIcon || !trayIcon->IsVisible()) return;
   const auto* change = static_cast<QWindowStateChangeEvent*>(event);
   if (isMinimized() && !(change->oldState() & Qt::WindowMinimized)) {
     QTimer::singleShot(0, this, &TMainForm::HideMainForm);

@@ -3,7 +3,6 @@
 // playlist manager windows and the tray icon.
 
 #include <QFileDialog>
-#include <QSystemTrayIcon>
 #include <QTreeWidget>
 
 #include "controls/TBalloonHint.h"
@@ -46,7 +45,7 @@ void TMainForm::BindSettingsForm() {
     manager->show();
   };
   hooks.setTrayIconVisible = [this](bool visible) {
-    if (trayIcon) trayIcon->setVisible(visible);
+    if (trayIcon) trayIcon->SetVisible(visible);
   };
   settings->SetHooks(std::move(hooks));
 

@@ -5,14 +5,24 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include "controls/TQuivButton.h"
+#include "core/OptionCaptions.h"
+#include "core/OptionFlags.h"
 #include "core/TOptionListModel.h"
 #include "core/TPropertyStorage.h"
 #include "core/TQuivFactory.h"
 #include "mainwindow/TMainForm.h"
+#include "playback/PlayLoop.h"
+#include "playback/Player.h"
+#include "playback/SongStart.h"
+#include "playback/TMyQueue.h"
 #include "settings/TSettingsForm.h"
 #include "tests/app/MainWindowFixture.h"
+#include "tests/platform/video/support/VideoFixtures.h"
+#include "tests/support/AudioFixtures.h"
 #include "tests/support/SkinFixtures.h"
 
 namespace {
@@ -138,6 +148,51 @@ TEST_F(MainFormSkinButtonsTest, DefaultPictureTranslatedCaptionAndTheButtonCap) 
   form.LoadSkin(QStringLiteral("Many.zip"));
   EXPECT_EQ(form.skinButtons.size(), 100);
   EXPECT_EQ(Log::memory().toText().count(QStringLiteral("ButtonCount 5000 is more than 100")), 1);
+}
+
+// After each take from the queue the full-screen button shows exactly while a video plays in the
+// main window; with the full-screen video on the second monitor it stays hidden.
+TEST_F(MainFormSkinButtonsTest, TheFullScreenVideoButtonShowsWhileAVideoPlaysInTheWindow) {
+  writeSkin("Two.zip",
+            "ButtonCount=2\r\nButton1Function=NextSong\r\nButton2Function=FullScreenVideoFunction\r\n");
+  QTemporaryDir media;
+  const QString clip = VideoFixtures::write(media.path(), QStringLiteral("clip.mkv"), {});
+  ASSERT_FALSE(clip.isEmpty());
+  const QString song = media.filePath(QStringLiteral("song.mp3"));
+  writeFileBytes(song, fixtures::makeMp3(5));
+  const struct {
+    const char* what;
+    QString path;
+    bool onSecondMonitor;
+    bool shown;
+  } cases[] = {
+      {"a video in the window", clip, false, true},
+      {"an audio song", song, false, false},
+      {"a video meant for the second monitor", clip, true, false},
+  };
+  TPropertyStorage::WriteString(QStringLiteral("TMainForm"), QStringLiteral("Skin"), QStringLiteral("Two.zip"));
+  TMainForm form;
+  form.FormShow();
+  form.DisableSecondTimer();
+  ASSERT_NE(form.fullScreenVideoButton, nullptr);
+  // One window takes the cases in turn, as a guest's picks come.
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    OptionFlags::setProperty(OptionCaption::kShowFullScreenVideoOnSecondaryMonitor, c.onSecondMonitor, false);
+    const TSongPtr pick = std::make_shared<TSong>(QStringLiteral("Pick"), QStringLiteral("Artist"), QString(),
+                                                  c.path, QString(), QString(), QString(), QStringLiteral("Pop"), 2, 3);
+    form.queue()->LockSongs();
+    form.queue()->AddSongToQueue(pick, false, true);
+    form.queue()->UnlockSongs();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          form.Player().Loop().selectNextSongToPlay();
+          return form.Player().Start().CurrentSong() == pick;
+        },
+        5000));
+    EXPECT_EQ(form.fullScreenVideoButton->isVisibleTo(&form), c.shown);
+  }
+  form.CleanUp();
 }
 
 }  // namespace
