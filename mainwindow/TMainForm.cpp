@@ -680,8 +680,9 @@ void TMainForm::CloseForSessionEnd() {
 
 void TMainForm::BringToFront() {
   Log::message(QStringLiteral("Application: Another instance asked to show the window"));
-  ShowMainForm();
+  // The player to the front first; the windows that were open over it come back over it.
   raise();
+  ShowMainForm();
   activateWindow();
   TrayIconRestore();
 }

@@ -128,6 +128,8 @@ void TMainForm::HideMainForm() {
     return;
   }
   for (QWidget* window : QApplication::topLevelWidgets()) {
+    // The icon that brings the player back stays.
+    if (IsTrayIconWindow(window)) continue;
     // The player itself may be on its way down through the system's minimise.
     const bool visible = window->isVisible() && (window == this || !window->isMinimized()) &&
                          window->x() != kParkedLeft;
@@ -139,16 +141,18 @@ void TMainForm::HideMainForm() {
 }
 
 void TMainForm::ShowMainForm() {
-  bool anyHidden = false;
+  // The player first, so the windows that were open over it come back over it.
+  bool anyHidden = property(kHiddenTag).toBool();
+  if (anyHidden) {
+    setProperty(kHiddenTag, false);
+    ShowMainWindow();
+  }
   for (QWidget* window : QApplication::topLevelWidgets()) {
-    if (!window->property(kHiddenTag).toBool()) continue;
+    if (window == this || !window->property(kHiddenTag).toBool()) continue;
     anyHidden = true;
     window->setProperty(kHiddenTag, false);
-    if (window == this) {
-      ShowMainWindow();
-      continue;
-    }
     window->show();
+    window->raise();
     TPropertyStorage::RestoreFormPosition(window, false);
   }
   if (!anyHidden && isMinimized()) ShowMainWindow();

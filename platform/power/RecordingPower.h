@@ -1,8 +1,8 @@
 #pragma once
 // A power backend that switches nothing off: it records every request as a
 // text ("poweroff countdown=30 force=1", "monitor off", "cancel") and logs it,
-// so tests and a check of the real binary (QORVANE_POWER=record) see what the
-// player asked for. It can be told to refuse, as a system would.
+// with the program the system backend would run, so tests and a check of the
+// real binary (QORVANE_POWER=record) see what the player asked for. It can be told to refuse, as a system would.
 
 #include <QStringList>
 
@@ -20,7 +20,7 @@ class RecordingPower : public PowerBackend {
   void SetRefusing(bool refusing) { refusing_ = refusing; }
 
  private:
-  bool record(const QString& call, bool refusable);
+  bool record(const QString& call, const QStringList& systemCommand, bool refusable);
 
   QStringList calls_;
   bool refusing_ = false;

@@ -41,11 +41,19 @@ void SystemPower::Cancel() {
   Log::message(QStringLiteral("Power: the shutdown countdown was cancelled"));
 }
 
-bool SystemPower::powerOffNow(bool force) {
+QStringList SystemPower::PowerOffCommand(bool force) {
   // Without force systemctl refuses while another program inhibits the shutdown.
-  return run(QStringLiteral("systemctl"),
-             {QStringLiteral("poweroff"),
-              force ? QStringLiteral("--check-inhibitors=no") : QStringLiteral("--check-inhibitors=yes")});
+  return {QStringLiteral("systemctl"), QStringLiteral("poweroff"),
+          force ? QStringLiteral("--check-inhibitors=no") : QStringLiteral("--check-inhibitors=yes")};
+}
+
+QStringList SystemPower::MonitorOffCommand() {
+  return {QStringLiteral("xset"), QStringLiteral("dpms"), QStringLiteral("force"), QStringLiteral("off")};
+}
+
+bool SystemPower::powerOffNow(bool force) {
+  const QStringList command = PowerOffCommand(force);
+  return run(command.first(), command.mid(1));
 }
 
 bool SystemPower::MonitorOff() {
@@ -56,8 +64,8 @@ bool SystemPower::MonitorOff() {
         QStringLiteral("Power: the monitor cannot be switched off on the <%1> display").arg(platform));
     return false;
   }
-  return run(QStringLiteral("xset"),
-             {QStringLiteral("dpms"), QStringLiteral("force"), QStringLiteral("off")});
+  const QStringList command = MonitorOffCommand();
+  return run(command.first(), command.mid(1));
 }
 
 bool SystemPower::run(const QString& program, const QStringList& arguments) {

@@ -22,6 +22,10 @@ class SystemPower : public PowerBackend {
   void Cancel() override;
   bool CountdownPending() const { return countdown_.isActive(); }
 
+  // The outside programs with their arguments, program first.
+  static QStringList PowerOffCommand(bool force);
+  static QStringList MonitorOffCommand();
+
  protected:
   // Runs one outside program with its arguments (never through a shell);
   // false, logged with the exit code and error output, when it failed.

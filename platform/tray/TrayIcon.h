@@ -19,3 +19,9 @@ class TrayIcon {
   // The menu stays its owner's; the icon only shows it.
   virtual void SetContextMenu(QMenu* menu) = 0;
 };
+
+class QWidget;
+
+// True for a top-level window that belongs to the notification area's icon
+// (on X11 Qt draws the icon in a window of its own), not to the program.
+bool IsTrayIconWindow(const QWidget* window);

@@ -148,11 +148,17 @@ TEST_F(TrayWindowTest, TheSystemsMinimiseHidesThePlayerAndItsRestoreComesBackThr
   TMainForm form;
   form.ShowMainWindow();
   startUp(form);
+  form.helpButtonClick();
+  QWidget* help = GetFactory()->GetHelpForm();
+  ASSERT_TRUE(help->isVisible());
   form.showMinimized();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, kWaitMs)) << "hidden to the tray";
-  form.BringToFront();
+  EXPECT_FALSE(help->isVisible());
+  form.BringToFront();  // a second start
   EXPECT_TRUE(form.isVisible());
   EXPECT_FALSE(form.isMinimized());
+  EXPECT_TRUE(help->isVisible());
+  help->hide();
   form.CleanUp();
 }
 

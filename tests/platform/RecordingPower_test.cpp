@@ -29,7 +29,11 @@ TEST_F(RecordingPowerTest, RecordsAndLogsEveryRequestAndRefusesWhenTold) {
                                           "monitor off", "cancel"}));
     // A check of the real binary reads the requests from the log.
     const QString log = Log::memory().toText();
-    EXPECT_TRUE(log.contains(QStringLiteral("Power: recorded poweroff countdown=30 force=1")));
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("Power: recorded poweroff countdown=30 force=1 <systemctl poweroff --check-inhibitors=no>")));
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("Power: recorded poweroff countdown=0 force=0 <systemctl poweroff --check-inhibitors=yes>")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Power: recorded monitor off <xset dpms force off>")));
     EXPECT_EQ(log.contains(QStringLiteral("(refused)")), refusing);
   }
 }

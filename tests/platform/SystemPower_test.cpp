@@ -132,6 +132,8 @@ TEST_F(SystemPowerTest, AFailingProgramIsLoggedWithItsExitCodeAndErrorOutput) {
     Log::memory().clear();
     ProgramRecorder power;
     EXPECT_EQ(power.runForReal(c.program, c.arguments), c.ok);
-    if (!c.ok) EXPECT_TRUE(logged(c.logText)) << Log::memory().toText().toStdString();
+    if (!c.ok) {
+      EXPECT_TRUE(logged(c.logText)) << Log::memory().toText().toStdString();
+    }
   }
 }
