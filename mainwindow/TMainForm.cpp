@@ -680,9 +680,11 @@ void TMainForm::CloseForSessionEnd() {
 
 void TMainForm::BringToFront() {
   Log::message(QStringLiteral("Application: Another instance asked to show the window"));
-  // The player to the front first; the windows that were open over it come back over it.
-  raise();
+  // A hidden player comes back with the windows that were open over it, over
+  // it; one left open behind other programs comes to the front.
+  const bool wasHidden = !isVisible() || isMinimized();
   ShowMainForm();
+  if (!wasHidden) raise();
   activateWindow();
   TrayIconRestore();
 }
