@@ -1,11 +1,17 @@
 #include "controls/TImagePanel.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 
 TImagePanel::TImagePanel(QWidget* parent) : QWidget(parent) {}
 
 TImagePanel::~TImagePanel() = default;
+
+void TImagePanel::mouseReleaseEvent(QMouseEvent* event) {
+  QWidget::mouseReleaseEvent(event);
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit OnClick();
+}
 
 void TImagePanel::SetPicture(const QImage& value) {
   picture_ = value;

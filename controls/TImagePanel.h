@@ -27,8 +27,13 @@ class TImagePanel : public QWidget {
   // How often the scaled copy was made since construction.
   int ScaledCopyBuilds() const { return builds_; }
 
+ signals:
+  // A left click that was released over the panel.
+  void OnClick();
+
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   void DropScaledCopy();

@@ -9,6 +9,7 @@
 #include "mainwindow/MainFormConstants.h"
 #include "mainwindow/TCoverForm.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/WindowParking.h"
 #include "playback/Player.h"
 #include "playback/SongStart.h"
 #include "playback/TAudioHandler.h"
@@ -53,8 +54,7 @@ void MainFormCleanUpPartners::FreePreview() {
 
 void MainFormCleanUpPartners::ClearSongList() {
   form_.ui_->QuivSongControl->SetSongs(nullptr, -1, false);
-  QWidget* cover = GetFactory()->GetCoverForm();
-  cover->move(kParkedLeft, cover->y());
+  WindowParking::Park(GetFactory()->GetCoverForm());
 }
 
 void MainFormCleanUpPartners::ClearTree(int rootIndex, bool remove) {

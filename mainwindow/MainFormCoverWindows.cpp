@@ -7,14 +7,20 @@
 #include "mainwindow/TCoverForm.h"
 #include "mainwindow/TCoverPlayingForm.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/WindowParking.h"
 
 void MainFormCoverWindows::PlaceCoverWindows(const QRect& largeCover, const QRect& smallCover) {
   // The first showing makes and parks both windows; before it there is nothing
   // to place, and asking the factory would make them early.
   if (!form_.Started()) return;
-  const std::pair<QWidget*, QRect> windows[] = {{GetFactory()->GetCoverForm(), largeCover},
-                                                {GetFactory()->GetCoverPlayingForm(), smallCover}};
+  TCoverForm* browse = GetFactory()->GetCoverForm();
+  TCoverPlayingForm* nowPlaying = GetFactory()->GetCoverPlayingForm();
+  const WindowSkin& skin = form_.Skin();
+  browse->SetBorderColor(skin.CoverBorderColor());
+  nowPlaying->SetBorderColor(skin.CoverBorderColor());
+  nowPlaying->SetCaptionLook(skin.NowPlayingBackground(), skin.NowPlayingFont());
+  const std::pair<QWidget*, QRect> windows[] = {{browse, largeCover}, {nowPlaying, smallCover}};
   for (const auto& [window, bounds] : windows) {
-    if (window->x() != kParkedLeft) window->resize(bounds.size());
+    if (!WindowParking::IsParked(window)) window->resize(bounds.size());
   }
 }

@@ -18,6 +18,7 @@
 #include "mainwindow/TCoverPlayingForm.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/TSpectrumForm.h"
+#include "mainwindow/WindowParking.h"
 #include "platform/log/Log.h"
 #include "playback/TMyQueue.h"
 #include "settings/TSettingsForm.h"
@@ -163,12 +164,11 @@ QRect MainFormOptionTargets::SecondaryMonitorRect() const {
 }
 
 void MainFormOptionTargets::PlaceCoverPlayingWindow(const QRect& bounds) {
-  GetFactory()->GetCoverPlayingForm()->setGeometry(bounds);
+  WindowParking::Place(GetFactory()->GetCoverPlayingForm(), bounds);
 }
 
 void MainFormOptionTargets::ParkCoverPlayingWindow() {
-  QWidget* window = GetFactory()->GetCoverPlayingForm();
-  window->move(kParkedLeft, window->y());
+  WindowParking::Park(GetFactory()->GetCoverPlayingForm());
 }
 
 void MainFormOptionTargets::DisableSecondTimer() { form_.DisableSecondTimer(); }

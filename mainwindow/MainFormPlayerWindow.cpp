@@ -21,6 +21,7 @@
 #include "mainwindow/TCoverPlayingForm.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/TSpectrumForm.h"
+#include "mainwindow/WindowParking.h"
 #include "platform/log/Log.h"
 #include "platform/video/MediaPlayerControl.h"
 #include "platform/video/VideoPlayer.h"
@@ -36,8 +37,6 @@ namespace {
 bool onAndEnabled(const QString& key) {
   return OptionFlags::isPropertyOn(key) && OptionFlags::isPropertyEnabled(key);
 }
-
-void park(QWidget* window) { window->move(kParkedLeft, window->y()); }
 
 int sliderValue(qint64 bytes) { return int(std::clamp<qint64>(bytes, INT_MIN, INT_MAX)); }
 
@@ -94,9 +93,9 @@ bool MainFormPlayerWindow::PlayVideoOnSecondMonitor(const QString& path, int vol
     form_.CheckLibraryFocus();
   }
   form->ShowSpectrumPanel(false);
-  if (onAndEnabled(OptionCaption::kShowCoverImagesOnSecondaryMonitor)) park(GetFactory()->GetCoverForm());
+  if (onAndEnabled(OptionCaption::kShowCoverImagesOnSecondaryMonitor)) WindowParking::Park(GetFactory()->GetCoverForm());
   // The playing cover's saved place arrives with the cover windows; until then it is parked.
-  park(GetFactory()->GetCoverPlayingForm());
+  WindowParking::Park(GetFactory()->GetCoverPlayingForm());
 
   MediaPlayerControl* player = form->Player();
   if (!player) {
@@ -150,13 +149,12 @@ void MainFormPlayerWindow::ShowKaraokeWindow(const TSongPtr& song) {
 
 void MainFormPlayerWindow::ParkKaraoke() {
   TKaraokeForm* karaoke = GetFactory()->GetKaraokeForm();
-  if (karaoke->x() != kParkedLeft) park(karaoke);
+  if (!WindowParking::IsParked(karaoke)) WindowParking::Park(karaoke);
 }
 
-void MainFormPlayerWindow::ParkCoverWindow() { park(GetFactory()->GetCoverPlayingForm()); }
+void MainFormPlayerWindow::ParkCoverWindow() { WindowParking::Park(GetFactory()->GetCoverPlayingForm()); }
 
-// Filled when the now-playing cover window shows songs.
-void MainFormPlayerWindow::DisplayCover(const TSongPtr& /*song*/, int /*mode*/) {}
+void MainFormPlayerWindow::DisplayCover(const TSongPtr& song, int mode) { form_.DisplayCover(song, mode); }
 
 void MainFormPlayerWindow::RefreshSongList() { form_.ui_->QuivSongControl->Repaint(); }
 

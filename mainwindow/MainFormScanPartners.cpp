@@ -8,6 +8,7 @@
 #include "mainwindow/MainFormConstants.h"
 #include "mainwindow/TCoverForm.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/WindowParking.h"
 #include "playback/Player.h"
 #include "playback/QueueHint.h"
 #include "playback/SongStart.h"
@@ -27,8 +28,7 @@ void MainFormScanPartners::StopReaders() {
 
 void MainFormScanPartners::ClearSongList() {
   form_.ui_->QuivSongControl->SetSongs(nullptr, -1, false);
-  QWidget* cover = GetFactory()->GetCoverForm();
-  cover->move(kParkedLeft, cover->y());
+  WindowParking::Park(GetFactory()->GetCoverForm());
 }
 
 bool MainFormScanPartners::IsCurrentSong(const TSongPtr& song) {

@@ -11,6 +11,7 @@
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/TScreenSaverForm.h"
 #include "mainwindow/input/FocusMemory.h"
+#include "mainwindow/WindowParking.h"
 #include "playback/Player.h"
 #include "playback/SongStart.h"
 #include "playback/TAudioHandler.h"
@@ -82,8 +83,7 @@ void MainFormSecurityTargets::MoveCursor(const QPoint& screenPosition) { QCursor
 void MainFormSecurityTargets::SetQueueAnimate(bool on) { form_.ui_->Queue->SetAnimate(on); }
 
 void MainFormSecurityTargets::ParkCoverWindow() {
-  QWidget* cover = GetFactory()->GetCoverForm();
-  cover->move(kParkedLeft, cover->y());
+  WindowParking::Park(GetFactory()->GetCoverForm());
 }
 
 void MainFormSecurityTargets::Shutdown() { form_.shutdownBtnClick(); }

@@ -44,7 +44,9 @@
 #include "mainwindow/MainFormChoiceLibrary.h"
 #include "mainwindow/MainFormCleanUpPartners.h"
 #include "mainwindow/MainFormConstants.h"
+#include "mainwindow/MainFormCoverDisplay.h"
 #include "mainwindow/MainFormCoverWindows.h"
+#include "mainwindow/covers/CoverDisplay.h"
 #include "mainwindow/MainFormEditPartners.h"
 #include "mainwindow/MainFormImportTarget.h"
 #include "mainwindow/MainFormKeyCommands.h"
@@ -72,6 +74,7 @@
 #include "mainwindow/power/SleepCommand.h"
 #include "platform/power/PowerBackend.h"
 #include "mainwindow/ready/ReadySteps.h"
+#include "mainwindow/WindowParking.h"
 #include "platform/keys/KeyText.h"
 #include "platform/log/Log.h"
 #include "platform/pointer/PointerConfinement.h"
@@ -113,8 +116,6 @@ const QStringList& secondMonitorOptions() {
 bool optionOnAndEnabled(const QString& key) {
   return OptionFlags::isPropertyOn(key) && OptionFlags::isPropertyEnabled(key);
 }
-
-void park(QWidget* window) { window->move(kParkedLeft, window->y()); }
 
 }  // namespace
 
@@ -182,6 +183,8 @@ TMainForm::TMainForm(QWidget* owner)
   skinArchives_ = std::make_unique<SkinArchives>(
       DATADIR, [] { return OptionFlags::isPropertyOn(OptionCaption::kUseCustomLibraryGraphics); });
   coverWindows_ = std::make_unique<MainFormCoverWindows>(*this);
+  coverTargets_ = std::make_unique<MainFormCoverDisplay>(*this);
+  coverDisplay_ = std::make_unique<CoverDisplay>(*coverTargets_);
   skin_ = std::make_unique<WindowSkin>(*this, *ui_, *skinArchives_, *coverWindows_);
   Log::message(QStringLiteral("Main: Store component positions"));
   skin_->Rects().Collect(this);
@@ -545,7 +548,7 @@ void TMainForm::ParkSecondaryWindows() {
   QWidget* windows[] = {factory->GetKaraokeForm(), factory->GetCoverForm(), factory->GetCoverPlayingForm()};
   for (QWidget* window : windows) {
     window->show();
-    park(window);
+    WindowParking::Park(window);
   }
 }
 
@@ -564,7 +567,7 @@ void TMainForm::StartLibraryImport(const QStringList& roots) {
   }
   TQuivLibraryControl* browser = ui_->QuivLibraryControl;
   browser->Tree().Clear(true);
-  park(GetFactory()->GetCoverForm());
+  WindowParking::Park(GetFactory()->GetCoverForm());
   browser->BeginUpdate();
   Log::message(QStringLiteral("Creating import thread"));
   library_->StartImport(LibraryImportInput{}.sortMode);

@@ -56,6 +56,8 @@ class TQuivListItem;
 class IniDocument;
 class MainFormCleanUpPartners;
 class MainFormCoverWindows;
+class MainFormCoverDisplay;
+class CoverDisplay;
 class MainFormEditPartners;
 class MainFormImportTarget;
 class MainFormPlaylistPartners;
@@ -99,6 +101,11 @@ class TMainForm : public QWidget {
   void CloseForSessionEnd();
   // Brings the window to the front (asked by a second start of the player).
   void BringToFront();
+  // Shows the song's cover in the browse cover window (which 0) or the
+  // now-playing one (which 1), and places or parks that window.
+  void DisplayCover(const TSongPtr& song, int which);
+  // The song list's choice changed: its cover goes to the browse window.
+  void QuivSongControlItemChanged();
 
   // --- The one-second tick ------------------------------------------------
   void secondTimerTimer();
@@ -366,6 +373,7 @@ class TMainForm : public QWidget {
   friend class MainFormPowerTargets;
   friend class MainFormSkinButtonCommands;
   friend class MainFormTrayIcon;
+  friend class MainFormCoverDisplay;
 
   // The settings dialog's hand-overs to this window (TMainFormSettings.cpp).
   void BindSettingsForm();
@@ -421,6 +429,8 @@ class TMainForm : public QWidget {
   DeviceStartup deviceStartup_;
   std::unique_ptr<SkinArchives> skinArchives_;
   std::unique_ptr<MainFormCoverWindows> coverWindows_;
+  std::unique_ptr<MainFormCoverDisplay> coverTargets_;
+  std::unique_ptr<CoverDisplay> coverDisplay_;
   std::unique_ptr<WindowSkin> skin_;
   std::unique_ptr<SkinLoader> skinLoader_;
   bool resizing_ = false;

@@ -25,6 +25,7 @@
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/TScreenSaverForm.h"
 #include "mainwindow/UsageDbFile.h"
+#include "mainwindow/WindowParking.h"
 #include "platform/log/Log.h"
 #include "platform/power/PowerBackend.h"
 #include "platform/video/MediaPlayerControl.h"
@@ -132,8 +133,7 @@ void TMainForm::CleanUp() {
     StopQueue();
     // The songs belong to the library: the list only lets go of them.
     ui_->QuivSongControl->SetSongs(nullptr, 0, false);
-    QWidget* cover = GetFactory()->GetCoverForm();
-    cover->move(kParkedLeft, cover->y());
+    WindowParking::Park(GetFactory()->GetCoverForm());
   });
   guarded(QStringLiteral("settings"), [] {
     if (FirstRun) {

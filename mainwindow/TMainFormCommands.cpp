@@ -27,6 +27,7 @@
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/TScreenSaverForm.h"
 #include "mainwindow/input/FocusMemory.h"
+#include "mainwindow/WindowParking.h"
 #include "platform/log/Log.h"
 #include "playback/PlayControl.h"
 #include "playback/Player.h"
@@ -132,7 +133,7 @@ void TMainForm::HideMainForm() {
     if (IsTrayIconWindow(window)) continue;
     // The player itself may be on its way down through the system's minimise.
     const bool visible = window->isVisible() && (window == this || !window->isMinimized()) &&
-                         window->x() != kParkedLeft;
+                         !WindowParking::IsParked(window);
     window->setProperty(kHiddenTag, visible);
     if (!visible) continue;
     TPropertyStorage::SaveFormPosition(window);

@@ -2,6 +2,8 @@
 
 #include "controls/TQuivSongControl.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/covers/CoverDisplay.h"
+#include "platform/log/Log.h"
 #include "playback/Player.h"
 #include "playback/SongAdmission.h"
 #include "ui_TMainForm.h"
@@ -11,4 +13,17 @@ void TMainForm::ConnectSongAdmission() {
           [this](TQuivSongControl* sender, const TSongPtr& song, bool byMouse) {
             player_->Admission().QuivSongControlItemSelected(sender, song, byMouse);
           });
+  // New songs in the list, or another row chosen in it: the chosen song's cover shows.
+  connect(ui_->QuivSongControl, &TQuivSongControl::OnItemChanged, this, &TMainForm::QuivSongControlItemChanged);
+  connect(ui_->QuivSongControl, &TQuivListControl::OnSubItemSelected, this, &TMainForm::QuivSongControlItemChanged);
+}
+
+void TMainForm::QuivSongControlItemChanged() {
+  Log::MethodScope scope(QStringLiteral("QuivSongControlItemChanged"));
+  const TSongPtr song = ui_->QuivSongControl->GetSelectedSong();
+  if (song) DisplayCover(song, 0);
+}
+
+void TMainForm::DisplayCover(const TSongPtr& song, int which) {
+  coverDisplay_->DisplayCover(song, which == 1 ? CoverWindowKind::NowPlaying : CoverWindowKind::Browse);
 }
