@@ -601,13 +601,6 @@ void TMainForm::ShowQueueHint(const QString& title, const QString& text, const Q
 
 // --- Filled by later pieces of work ------------------------------------------
 
-// Filled by the overlay window (with the cover and help windows); until then
-// the message goes to the log and the status text.
-void TMainForm::ShowOverlayMessage(const QString& text) {
-  Log::message(QStringLiteral("Overlay: ") + text);
-  SetInfo(text);
-}
-
 // Filled by the cover windows and the second monitor.
 void TMainForm::SetSecondaryMonitorRes() {}
 // Filled by the radio stations: station lists, station tree and favourites.

@@ -309,8 +309,9 @@ class TMainForm : public QWidget {
   void CreateTrayIcon();
   void ShowQueueHint(const QString& title, const QString& text, const QString& image, qint64 ms);
   void SetInfo(const QString& text);
-  // The overlay message without a closing time of its own.
-  void ShowOverlayMessage(const QString& text);
+  // The overlay message window (TMainFormOverlay.cpp); seconds 0 leaves it up
+  // until a click or a pointer move.
+  void ShowOverlayMessage(const QString& text, int seconds = 0);
   void ShowNoStationChosen();
 
   // The applied skin acts on the window's controls, timers and skin buttons.

@@ -48,7 +48,6 @@ constexpr CommandRow kCommandRows[] = {
 
 const QString kMoveUpFunction = QStringLiteral("MoveUpFunction");
 const QString kMoveDownFunction = QStringLiteral("MoveDownFunction");
-const QString kFullScreenVideoFunction = QStringLiteral("FullScreenVideoFunction");
 
 }  // namespace
 

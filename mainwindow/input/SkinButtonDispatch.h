@@ -10,6 +10,10 @@
 
 class SkinButtonDispatch {
  public:
+  // The function of the button that switches the video to full screen, which
+  // the window also looks for when it makes the skin's buttons.
+  static inline const QString kFullScreenVideoFunction = QStringLiteral("FullScreenVideoFunction");
+
   // commands outlives the dispatcher.
   explicit SkinButtonDispatch(SkinButtonCommands& commands);
 
