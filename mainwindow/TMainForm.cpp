@@ -49,6 +49,7 @@
 #include "mainwindow/covers/CoverDisplay.h"
 #include "mainwindow/MainFormEditPartners.h"
 #include "mainwindow/MainFormImportTarget.h"
+#include "mainwindow/MainFormHelpPartner.h"
 #include "mainwindow/MainFormKeyCommands.h"
 #include "mainwindow/MainFormPlayerWindow.h"
 #include "mainwindow/MainFormPlaylistPartners.h"

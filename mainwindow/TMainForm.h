@@ -43,6 +43,7 @@ class MainFormKeyCommands;
 class MainFormPowerTargets;
 class MainFormSkinButtonCommands;
 class MainFormTrayIcon;
+class MainFormHelpPartner;
 class SkinButtonDispatch;
 class TrayAnimation;
 class MainFormReadiness;
@@ -421,6 +422,7 @@ class TMainForm : public QWidget {
   std::unique_ptr<SkinButtonDispatch> skinButtonDispatch_;
   std::unique_ptr<MainFormTrayIcon> trayTarget_;
   std::unique_ptr<TrayAnimation> trayAnimation_;
+  std::unique_ptr<MainFormHelpPartner> helpPartner_;
   std::unique_ptr<PowerBackend> powerBackend_;
   std::unique_ptr<MainFormPowerTargets> powerTargets_;
   std::unique_ptr<ShutdownCommand> shutdownCommand_;

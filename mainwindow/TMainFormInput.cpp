@@ -17,6 +17,7 @@
 #include "core/ProcessValues.h"
 #include "core/TQuivFactory.h"
 #include "mainwindow/MainFormKeyCommands.h"
+#include "mainwindow/MainFormHelpPartner.h"
 #include "mainwindow/MainFormSecurityTargets.h"
 #include "mainwindow/MainFormSkinButtonCommands.h"
 #include "mainwindow/MainFormTrayIcon.h"
@@ -53,6 +54,7 @@ void TMainForm::ConnectInput() {
   skinButtonDispatch_ = std::make_unique<SkinButtonDispatch>(*skinButtonCommands_);
   trayTarget_ = std::make_unique<MainFormTrayIcon>(*this);
   trayAnimation_ = std::make_unique<TrayAnimation>(*trayTarget_);
+  helpPartner_ = std::make_unique<MainFormHelpPartner>(*this, *GetFactory()->GetHelpForm());
 
   // The lists raise their key event after their own handling.
   connect(ui_->QuivLibraryControl, &TQuivListControl::OnKeyDown, this,
