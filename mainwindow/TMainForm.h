@@ -43,6 +43,7 @@ class MainFormKeyCommands;
 class MainFormPowerTargets;
 class MainFormSkinButtonCommands;
 class MainFormTrayIcon;
+class MainFormScreenSaverPartner;
 class SkinButtonDispatch;
 class TrayAnimation;
 class MainFormReadiness;
@@ -366,6 +367,7 @@ class TMainForm : public QWidget {
   friend class MainFormPowerTargets;
   friend class MainFormSkinButtonCommands;
   friend class MainFormTrayIcon;
+  friend class MainFormScreenSaverPartner;
 
   // The settings dialog's hand-overs to this window (TMainFormSettings.cpp).
   void BindSettingsForm();
@@ -411,6 +413,7 @@ class TMainForm : public QWidget {
   std::unique_ptr<MainFormSkinButtonCommands> skinButtonCommands_;
   std::unique_ptr<SkinButtonDispatch> skinButtonDispatch_;
   std::unique_ptr<MainFormTrayIcon> trayTarget_;
+  std::unique_ptr<MainFormScreenSaverPartner> screenSaverPartner_;
   std::unique_ptr<TrayAnimation> trayAnimation_;
   std::unique_ptr<PowerBackend> powerBackend_;
   std::unique_ptr<MainFormPowerTargets> powerTargets_;
