@@ -55,6 +55,7 @@
 #include "mainwindow/MainFormPlaylistPartners.h"
 #include "mainwindow/MainFormPowerTargets.h"
 #include "mainwindow/MainFormSkinButtonCommands.h"
+#include "mainwindow/MainFormScreenSaverPartner.h"
 #include "mainwindow/MainFormTrayIcon.h"
 #include "mainwindow/TrayAnimation.h"
 #include "mainwindow/input/SkinButtonDispatch.h"

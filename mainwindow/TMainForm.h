@@ -44,6 +44,7 @@ class MainFormPowerTargets;
 class MainFormSkinButtonCommands;
 class MainFormTrayIcon;
 class MainFormHelpPartner;
+class MainFormScreenSaverPartner;
 class SkinButtonDispatch;
 class TrayAnimation;
 class MainFormReadiness;
@@ -376,6 +377,7 @@ class TMainForm : public QWidget {
   friend class MainFormSkinButtonCommands;
   friend class MainFormTrayIcon;
   friend class MainFormCoverDisplay;
+  friend class MainFormScreenSaverPartner;
 
   // The settings dialog's hand-overs to this window (TMainFormSettings.cpp).
   void BindSettingsForm();
@@ -421,6 +423,7 @@ class TMainForm : public QWidget {
   std::unique_ptr<MainFormSkinButtonCommands> skinButtonCommands_;
   std::unique_ptr<SkinButtonDispatch> skinButtonDispatch_;
   std::unique_ptr<MainFormTrayIcon> trayTarget_;
+  std::unique_ptr<MainFormScreenSaverPartner> screenSaverPartner_;
   std::unique_ptr<TrayAnimation> trayAnimation_;
   std::unique_ptr<MainFormHelpPartner> helpPartner_;
   std::unique_ptr<PowerBackend> powerBackend_;

@@ -18,12 +18,14 @@
 #include "core/TQuivFactory.h"
 #include "mainwindow/MainFormKeyCommands.h"
 #include "mainwindow/MainFormHelpPartner.h"
+#include "mainwindow/MainFormScreenSaverPartner.h"
 #include "mainwindow/MainFormSecurityTargets.h"
 #include "mainwindow/MainFormSkinButtonCommands.h"
 #include "mainwindow/MainFormTrayIcon.h"
 #include "mainwindow/TrayAnimation.h"
 #include "mainwindow/input/SkinButtonDispatch.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/TScreenSaverForm.h"
 #include "mainwindow/idle/SecurityTick.h"
 #include "mainwindow/input/FocusMemory.h"
 #include "mainwindow/input/MainKeyHandler.h"
@@ -77,6 +79,9 @@ void TMainForm::ConnectInput() {
   connect(ui_->InfoCloseBtn, &QPushButton::clicked, this, &TMainForm::InfoCloseBtnClick);
   ConnectCommandDoors();
   CreateMainMenu();
+  // A right click on the screensaver opens the lists' menu.
+  screenSaverPartner_ =
+      std::make_unique<MainFormScreenSaverPartner>(*this, *GetFactory()->GetScreenSaverForm());
 }
 
 // The actions of the menus and the tray run the window's commands; their keys
