@@ -6,12 +6,9 @@
 #include "controls/TQuivButton.h"
 #include "core/Translator.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/input/SkinButtonDispatch.h"
 #include "mainwindow/skin/SkinButtonKeys.h"
 #include "platform/log/Log.h"
-
-namespace {
-const QString kFullScreenVideoFunction = QStringLiteral("FullScreenVideoFunction");
-}  // namespace
 
 void TMainForm::LoadSkinButtons(const IniDocument& layout, const ScreenScale& scale) {
   const QSize design = skin_->DesignSize();
@@ -31,7 +28,7 @@ void TMainForm::LoadSkinButtons(const IniDocument& layout, const ScreenScale& sc
   for (const SkinButtonKeys& k : keys) {
     TQuivButton* button = CreateSkinButton(k.function, k.top, k.left, k.image, k.imageOver, k.imagePressed,
                                            k.imageDisabled, k.caption, k.hint, k.fontSize);
-    const bool fullScreenVideo = k.function == kFullScreenVideoFunction;
+    const bool fullScreenVideo = k.function == SkinButtonDispatch::kFullScreenVideoFunction;
     if (fullScreenVideo) fullScreenVideoButton = button;
     button->hide();
     button->SetScaleFactor(scale.x, scale.y);
