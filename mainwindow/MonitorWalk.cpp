@@ -27,7 +27,9 @@ MonitorChoice MonitorWalk::Walk(const QList<MonitorInfo>& monitors) {
   choice.secondaryMonitor = secondary;
   if (secondary >= 0) {
     const MonitorInfo& second = monitors.at(secondary);
-    choice.secondaryDisplayMode = DisplayModeSnapshot{second.geometry, second.refreshRate, true};
+    const QSize modeSize = second.modeSize.isEmpty() ? second.geometry.size() : second.modeSize;
+    choice.secondaryDisplayMode =
+        DisplayModeSnapshot{second.geometry, second.refreshRate, true, second.name, modeSize};
   }
   return choice;
 }
@@ -36,7 +38,10 @@ QList<MonitorInfo> MonitorWalk::CurrentMonitors() {
   QList<MonitorInfo> monitors;
   const QScreen* primary = QGuiApplication::primaryScreen();
   for (const QScreen* screen : QGuiApplication::screens()) {
-    monitors.append(MonitorInfo{screen->geometry(), screen == primary, screen->refreshRate()});
+    // A scaled desktop reports its geometry in scaled pixels; the mode counts device pixels.
+    const QSize modeSize = screen->geometry().size() * screen->devicePixelRatio();
+    monitors.append(
+        MonitorInfo{screen->geometry(), screen == primary, screen->refreshRate(), screen->name(), modeSize});
   }
   return monitors;
 }

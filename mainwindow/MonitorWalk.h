@@ -4,11 +4,16 @@
 
 #include <QList>
 #include <QRect>
+#include <QSize>
+#include <QString>
 
 struct MonitorInfo {
   QRect geometry;
   bool primary = false;
   double refreshRate = 0;
+  QString name = {};  // the output's name, "HDMI-1"
+  // The display mode's size in device pixels; empty: the geometry's size.
+  QSize modeSize = {};
 };
 
 // What the secondary display ran at when the player started, restored at exit.
@@ -16,6 +21,9 @@ struct DisplayModeSnapshot {
   QRect geometry;
   double refreshRate = 0;
   bool valid = false;
+  QString outputName = {};
+  // In device pixels, as a display mode counts them (the geometry is scaled).
+  QSize modeSize = {};
 };
 
 struct MonitorChoice {

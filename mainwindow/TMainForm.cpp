@@ -66,6 +66,7 @@
 #include "mainwindow/MainFormTickSteps.h"
 #include "mainwindow/MainLibrary.h"
 #include "mainwindow/SecondTick.h"
+#include "mainwindow/SecondaryMonitorMode.h"
 #include "mainwindow/TCoverForm.h"
 #include "mainwindow/TCoverPlayingForm.h"
 #include "mainwindow/TSpectrumForm.h"
@@ -75,6 +76,7 @@
 #include "mainwindow/power/ShutdownCommand.h"
 #include "mainwindow/power/SleepCommand.h"
 #include "platform/power/PowerBackend.h"
+#include "platform/display/DisplayModeBackend.h"
 #include "mainwindow/ready/ReadySteps.h"
 #include "mainwindow/WindowParking.h"
 #include "platform/keys/KeyText.h"
@@ -298,6 +300,7 @@ void TMainForm::SetupMonitors() {
   const MonitorChoice choice = MonitorWalk::Walk(MonitorWalk::CurrentMonitors());
   primaryMonitor = choice.primaryMonitor;
   secondaryMonitor = choice.secondaryMonitor;
+  CreateSecondaryMonitorMode(choice.secondaryDisplayMode);
 }
 
 void TMainForm::SetupWindowMode() {
@@ -603,8 +606,6 @@ void TMainForm::ShowQueueHint(const QString& title, const QString& text, const Q
 
 // --- Filled by later pieces of work ------------------------------------------
 
-// Filled by the cover windows and the second monitor.
-void TMainForm::SetSecondaryMonitorRes() {}
 // Filled by the radio stations: station lists, station tree and favourites.
 void TMainForm::HandleRadioStations() {}
 // Filled by the spectrum panel and the visualisations.

@@ -49,6 +49,8 @@ class SkinButtonDispatch;
 class TrayAnimation;
 class MainFormReadiness;
 class PowerBackend;
+class DisplayModeBackend;
+class SecondaryMonitorMode;
 class ShutdownCommand;
 class SleepCommand;
 class MainFormSecurityTargets;
@@ -285,6 +287,8 @@ class TMainForm : public QWidget {
  private:
   // Construction and first showing.
   void SetupMonitors();
+  // The secondary monitor's display mode, from the monitors found (TMainFormSecondaryMonitor.cpp).
+  void CreateSecondaryMonitorMode(const DisplayModeSnapshot& secondaryDisplayMode);
   void SetupWindowMode();
   void LoadLanguage();
   void ChooseSkin();
@@ -430,6 +434,9 @@ class TMainForm : public QWidget {
   std::unique_ptr<MainFormPowerTargets> powerTargets_;
   std::unique_ptr<ShutdownCommand> shutdownCommand_;
   std::unique_ptr<SleepCommand> sleepCommand_;
+  // The mode keeps a reference to the backend, so the backend comes first.
+  std::unique_ptr<DisplayModeBackend> displayModeBackend_;
+  std::unique_ptr<SecondaryMonitorMode> secondaryMonitorMode_;
   // Read by the peak scanner thread: the window is built and not yet cleaned up.
   std::atomic<bool> mainWindowExists_{false};
   DeviceStartup deviceStartup_;

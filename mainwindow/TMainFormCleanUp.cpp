@@ -249,7 +249,3 @@ bool TMainForm::SecondaryMonitorResChanged() const {
   const QString key = OptionCaption::kShowFullScreenVisualisationOnSecondaryMonitor;
   return OptionFlags::isPropertyOn(key) && OptionFlags::isPropertyEnabled(key);
 }
-
-// The second monitor's display mode is put back once its windows exist.
-// Filled by the cover windows and the second monitor.
-void TMainForm::RestoreSecondaryMonitorRes() {}

@@ -37,3 +37,24 @@ TEST(MonitorWalk, PrimaryAndSecondaryFollowTheWalkOrder) {
     }
   }
 }
+
+TEST(MonitorWalk, TheSnapshotNamesTheOutputAndCountsDevicePixels) {
+  const struct Case {
+    const char* name;
+    QSize modeSize;  // as the screen reported it
+    QSize snapshot;
+  } cases[] = {
+      {"scaled desktop", QSize(2560, 2048), QSize(2560, 2048)},
+      {"no mode size reported", QSize(), QSize(1280, 1024)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QList<MonitorInfo> monitors{
+        MonitorInfo{QRect(0, 0, 1920, 1080), true, 60.0, QStringLiteral("eDP-1"), QSize(1920, 1080)},
+        MonitorInfo{QRect(1920, 0, 1280, 1024), false, 75.0, QStringLiteral("HDMI-1"), c.modeSize}};
+    const DisplayModeSnapshot snapshot = MonitorWalk::Walk(monitors).secondaryDisplayMode;
+    EXPECT_EQ(snapshot.outputName, QStringLiteral("HDMI-1"));
+    EXPECT_EQ(snapshot.modeSize, c.snapshot);
+    EXPECT_EQ(snapshot.refreshRate, 75.0);
+  }
+}

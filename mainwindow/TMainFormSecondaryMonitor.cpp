@@ -1,0 +1,16 @@
+// The secondary monitor's display mode: set for full-screen visualisation there,
+// put back when the option goes off and when the player closes.
+
+#include "mainwindow/SecondaryMonitorMode.h"
+#include "mainwindow/TMainForm.h"
+#include "platform/display/DisplayModeBackend.h"
+#include "platform/display/MakeDisplayModeBackend.h"
+
+void TMainForm::CreateSecondaryMonitorMode(const DisplayModeSnapshot& secondaryDisplayMode) {
+  displayModeBackend_ = MakeDisplayModeBackend();
+  secondaryMonitorMode_ = std::make_unique<SecondaryMonitorMode>(*displayModeBackend_, secondaryDisplayMode);
+}
+
+void TMainForm::SetSecondaryMonitorRes() { secondaryMonitorMode_->Set(); }
+
+void TMainForm::RestoreSecondaryMonitorRes() { secondaryMonitorMode_->Restore(); }
