@@ -86,7 +86,9 @@ TEST_F(ScreenSaverWindowTest, ARightClickOpensTheMainWindowsMenuAtTheClickOnlyWh
       });
       EXPECT_TRUE(leftShowing) << "a right click never closes the screensaver";
       EXPECT_EQ(menuShown, option);
-      if (option) EXPECT_EQ(menuAt, QPoint(720, 120));
+      if (option) {
+        EXPECT_EQ(menuAt, QPoint(720, 120));
+      }
     }
   }
   // The screensaver outlives the main window and must not call it afterwards.

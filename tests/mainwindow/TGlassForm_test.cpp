@@ -35,7 +35,9 @@ void ExpectFirstSizeThatReaches(const QString& text, const QFont& font, int size
   }
   if (size == GlassFontSize::kLargestSize && widthAt(text, font, size) < limit) return;
   EXPECT_GE(widthAt(text, font, size), limit) << "size " << size;
-  if (size > GlassFontSize::kFirstSize) EXPECT_LT(widthAt(text, font, size - 2), limit) << "size " << size;
+  if (size > GlassFontSize::kFirstSize) {
+    EXPECT_LT(widthAt(text, font, size - 2), limit) << "size " << size;
+  }
 }
 
 int primaryWidth() { return QGuiApplication::primaryScreen()->geometry().width(); }
@@ -194,7 +196,9 @@ TEST_F(TGlassFormTest, OnA1280WideScreenTheTextGrowsUntilItIsAtLeast880PixelsWid
     Log::memory().clear();
     const int size = GlassFontSize::Choose(c.text, font, 1280);
     ExpectFirstSizeThatReaches(c.text, font, size, 1280);
-    if (!c.text.isEmpty() && !c.capped) EXPECT_GE(widthAt(c.text, font, size), 880);
+    if (!c.text.isEmpty() && !c.capped) {
+      EXPECT_GE(widthAt(c.text, font, size), 880);
+    }
     EXPECT_EQ(size == GlassFontSize::kLargestSize, c.capped);
     EXPECT_EQ(capLines(), c.capped ? 1 : 0) << "the cap is logged once";
   }

@@ -131,7 +131,9 @@ TEST_F(TScreenSaverFormTest, EachButtonDoesWhatItShouldOnTheWindowAndOnTheQueue)
     const bool closeQueried =
         Log::memory().toText().contains(QStringLiteral("ScreenSaverForm: FormCloseQuery"));
     EXPECT_EQ(closeQueried, c.closes);
-    if (c.closes) EXPECT_FALSE(form.Queue()->isVisibleTo(&form)) << "the queue hides between showings";
+    if (c.closes) {
+      EXPECT_FALSE(form.Queue()->isVisibleTo(&form)) << "the queue hides between showings";
+    }
     const QPoint queueCorner((screen.width() - 500) / 2, 100);
     const QPoint expected = screen.topLeft() + click + (c.onQueue ? queueCorner : QPoint());
     EXPECT_EQ(partner.asked, c.menuAsked ? std::vector<QPoint>{expected} : std::vector<QPoint>{});
