@@ -143,8 +143,7 @@ void MainFormPlayerWindow::ShowKaraokeWindow(const TSongPtr& song) {
   if (!monitor) return;
   const QRect area = monitor->geometry();
   karaoke->InitCdgScreen(area.width(), area.height() - 20);
-  karaoke->setGeometry(area);
-  if (karaoke->isHidden()) karaoke->show();
+  WindowParking::Place(karaoke, area);
 }
 
 void MainFormPlayerWindow::ParkKaraoke() {

@@ -47,6 +47,8 @@ class Player : private QueueHost, private AudioEngineHost {
   AutoChoice& Chooser() { return chooser_; }
   PlayControl& Control() { return control_; }
   TMyQueue& Queue() { return queue_; }
+  // The window the assembly plays into.
+  PlayerWindow& Window() { return window_; }
   AudioValues& Values() { return values_; }
   TAudioHandler& Engine() { return engine_; }
 

@@ -15,7 +15,9 @@
 #include "mainwindow/TCoverForm.h"
 #include "mainwindow/TCoverPlayingForm.h"
 #include "mainwindow/WindowParking.h"
+#include "playback/TKaraokeForm.h"
 #include "playback/Player.h"
+#include "playback/PlayerWindow.h"
 #include "playback/SongStart.h"
 #include "tests/app/LibraryWindowFixture.h"
 #include "tests/support/SkinFixtures.h"
@@ -124,6 +126,31 @@ TEST_F(CoverWindowsWindow, TheRadioPanelParksTheBrowseCover) {
   form.QuivSongControlItemChanged();
   EXPECT_TRUE(WindowParking::IsParked(browse));
   EXPECT_FALSE(browse->isVisible());
+  form.CleanUp();
+}
+
+// The karaoke window leaves the park through the same helper, so its next
+// park is not skipped.
+TEST_F(CoverWindowsWindow, TheKaraokeWindowComesOutOfTheParkAndGoesBackIntoIt) {
+  writeAlbumWithCover();
+  writeFileBytes(music.filePath(QStringLiteral("Zefra/Alive.cdg")), QByteArray(24 * 300, '\0'));
+  TMainForm form;
+  form.ShowMainWindow();
+  startUp(form);
+  QWidget* karaoke = GetFactory()->GetKaraokeForm();
+  ASSERT_TRUE(WindowParking::IsParked(karaoke));
+  const TSongPtr song = form.libraryControl()->Tree().GetSong(paths.at(0));
+  ASSERT_TRUE(song);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    form.Player().Window().ShowKaraokeWindow(song);
+    EXPECT_FALSE(WindowParking::IsParked(karaoke));
+    EXPECT_TRUE(karaoke->isVisible());
+    EXPECT_EQ(karaoke->geometry(), form.screen()->geometry());
+    form.Player().Window().ParkKaraoke();
+    EXPECT_TRUE(WindowParking::IsParked(karaoke));
+    EXPECT_FALSE(karaoke->isVisible());
+  }
   form.CleanUp();
 }
 
