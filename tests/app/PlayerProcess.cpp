@@ -146,7 +146,7 @@ bool PlayerProcess::waitUntilMainThreadSettles(int quietMs) {
   while (last >= 0 && !deadline.hasExpired()) {
     QTest::qWait(quietMs);
     const qint64 now = threadTicks(process_.processId());
-    if (now == last) return true;
+    if (now >= 0 && now - last <= 1) return true;
     last = now;
   }
   return false;

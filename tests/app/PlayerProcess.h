@@ -35,9 +35,11 @@ class PlayerProcess {
   // yet (its libraries still load). False when that moment was missed.
   bool waitUntilPlayerLoads();
   bool waitForStandardError(const QString& text);
-  // Waits until the main thread has used no processor time for quietMs: what
-  // the window had to do after an event (its first paints) is done, or it is
-  // stuck waiting, which a stop then shows.
+  // Waits until the main thread has used at most one clock tick (10 ms) of
+  // processor time in quietMs: what the window had to do after an event (its
+  // first paints) is done, or it is stuck waiting, which a stop then shows.
+  // The window's own timers (the spectrum, the ticks) cost a few milliseconds
+  // now and then; a thread still at work costs a tick every 10 ms.
   bool waitUntilMainThreadSettles(int quietMs);
 
   bool stop(int timeoutMs = kTimeoutMs);
