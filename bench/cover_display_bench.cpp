@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -29,8 +30,16 @@ int main(int argc, char** argv) {
   HeadlessWindowBench environment(argc, argv);
   QTemporaryDir music;
   QDir().mkpath(music.filePath(QStringLiteral("Album")));
+  // A photograph-like picture: noise over a gradient, which JPEG cannot
+  // squeeze into nothing the way it does a flat colour.
   QImage cover(600, 600, QImage::Format_RGB32);
-  cover.fill(QColor(200, 90, 40));
+  QRandomGenerator noise(42);
+  for (int y = 0; y < cover.height(); ++y) {
+    for (int x = 0; x < cover.width(); ++x) {
+      const int grain = int(noise.bounded(64));
+      cover.setPixel(x, y, qRgb((x * 255 / 600 + grain) % 256, (y * 255 / 600 + grain) % 256, grain * 3));
+    }
+  }
   if (!cover.save(music.filePath(QStringLiteral("Album/folder.jpg")), "JPG")) return 1;
 
   constexpr int kPicks = 100;
