@@ -1,9 +1,9 @@
 #include "platform/display/SystemDisplayMode.h"
 
 #include <QGuiApplication>
-#include <QProcess>
 
 #include "platform/log/Log.h"
+#include "platform/process/OutsideProgram.h"
 
 SystemDisplayMode::SystemDisplayMode(int programTimeoutMs) : programTimeoutMs_(programTimeoutMs) {}
 
@@ -30,27 +30,5 @@ bool SystemDisplayMode::ApplyMode(const QString& outputName, int width, int heig
 }
 
 bool SystemDisplayMode::run(const QString& program, const QStringList& arguments) {
-  const QString command = (QStringList{program} + arguments).join(QLatin1Char(' '));
-  QProcess process;
-  process.start(program, arguments);
-  if (!process.waitForStarted(programTimeoutMs_)) {
-    Log::error(QStringLiteral("Display: <%1> could not be started: %2").arg(command, process.errorString()));
-    return false;
-  }
-  if (!process.waitForFinished(programTimeoutMs_)) {
-    process.kill();
-    process.waitForFinished(1000);
-    Log::error(
-        QStringLiteral("Display: <%1> did not finish within %2 ms").arg(command).arg(programTimeoutMs_));
-    return false;
-  }
-  if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-    const QString errors = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
-    Log::error(QStringLiteral("Display: <%1> failed with exit code %2: %3")
-                   .arg(command)
-                   .arg(process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1)
-                   .arg(errors));
-    return false;
-  }
-  return true;
+  return RunOutsideProgram(QStringLiteral("Display"), program, arguments, programTimeoutMs_);
 }

@@ -1,11 +1,11 @@
 #include "platform/power/SystemPower.h"
 
 #include <QGuiApplication>
-#include <QProcess>
 #include <algorithm>
 #include <climits>
 
 #include "platform/log/Log.h"
+#include "platform/process/OutsideProgram.h"
 
 namespace SystemPowerTimes {
 // An outside program that has not answered by then is taken as refused.
@@ -69,28 +69,5 @@ bool SystemPower::MonitorOff() {
 }
 
 bool SystemPower::run(const QString& program, const QStringList& arguments) {
-  const QString command = (QStringList{program} + arguments).join(QLatin1Char(' '));
-  QProcess process;
-  process.start(program, arguments);
-  if (!process.waitForStarted(SystemPowerTimes::kProgramTimeoutMs)) {
-    Log::error(QStringLiteral("Power: <%1> could not be started: %2").arg(command, process.errorString()));
-    return false;
-  }
-  if (!process.waitForFinished(SystemPowerTimes::kProgramTimeoutMs)) {
-    process.kill();
-    process.waitForFinished(1000);
-    Log::error(QStringLiteral("Power: <%1> did not finish within %2 seconds")
-                   .arg(command)
-                   .arg(SystemPowerTimes::kProgramTimeoutMs / 1000));
-    return false;
-  }
-  if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-    const QString errors = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
-    Log::error(QStringLiteral("Power: <%1> failed with exit code %2: %3")
-                   .arg(command)
-                   .arg(process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1)
-                   .arg(errors));
-    return false;
-  }
-  return true;
+  return RunOutsideProgram(QStringLiteral("Power"), program, arguments, SystemPowerTimes::kProgramTimeoutMs);
 }
