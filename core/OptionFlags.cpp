@@ -22,6 +22,8 @@ bool isPropertyEnabled(const QString& key) {
   return false;
 }
 
+bool isPropertyOnAndEnabled(const QString& key) { return isPropertyOn(key) && isPropertyEnabled(key); }
+
 void setProperty(const QString& key, bool on) {
   if (TOptionListModel* options = TOptionListModel::Current()) options->setProperty(key, on);
 }

@@ -11,6 +11,9 @@ namespace OptionFlags {
 int FindProperty(const QString& key);
 bool isPropertyOn(const QString& key);
 bool isPropertyEnabled(const QString& key);
+// On and offered: the second-monitor options are checked but switched off
+// where the machine has one monitor.
+bool isPropertyOnAndEnabled(const QString& key);
 void setProperty(const QString& key, bool on);
 void setProperty(const QString& key, bool on, bool enabled);
 

@@ -117,10 +117,6 @@ const QStringList& secondMonitorOptions() {
   return options;
 }
 
-bool optionOnAndEnabled(const QString& key) {
-  return OptionFlags::isPropertyOn(key) && OptionFlags::isPropertyEnabled(key);
-}
-
 }  // namespace
 
 TMainForm::TMainForm(QWidget* owner)
@@ -460,7 +456,7 @@ void TMainForm::FormShow() {
   translator_->TranslateAll({});
   if (settings->StandardSettingsWanted()) settings->StandardSettings();
 
-  if (optionOnAndEnabled(OptionCaption::kShowFullScreenVisualisationOnSecondaryMonitor))
+  if (OptionFlags::isPropertyOnAndEnabled(OptionCaption::kShowFullScreenVisualisationOnSecondaryMonitor))
     SetSecondaryMonitorRes();
 
   Log::message(QStringLiteral("Languages: %1").arg(translator_->Languages().size()));
@@ -470,8 +466,8 @@ void TMainForm::FormShow() {
   SetupSecondMonitorOptions();
   SetupSongListOptions();
   const bool secondMonitorDisplay =
-      optionOnAndEnabled(OptionCaption::kShowFullScreenVideoOnSecondaryMonitor) ||
-      optionOnAndEnabled(OptionCaption::kShowFullScreenVisualisationOnSecondaryMonitor);
+      OptionFlags::isPropertyOnAndEnabled(OptionCaption::kShowFullScreenVideoOnSecondaryMonitor) ||
+      OptionFlags::isPropertyOnAndEnabled(OptionCaption::kShowFullScreenVisualisationOnSecondaryMonitor);
   if (secondMonitorDisplay && secondaryMonitor != -1) {
     Log::message(QStringLiteral("SetupScreen: Setup external video form"));
   }
@@ -544,7 +540,7 @@ void TMainForm::SetupSecondMonitorOptions() {
     OptionFlags::setProperty(option, OptionFlags::isPropertyOn(option), several);
   }
   // The settings dialog's one confinement, which its option's switch releases.
-  if (optionOnAndEnabled(OptionCaption::kLockMouseCursorInsideTheApplication))
+  if (OptionFlags::isPropertyOnAndEnabled(OptionCaption::kLockMouseCursorInsideTheApplication))
     GetFactory()->GetSettingsForm()->Effects().Pointer().Confine(frameGeometry());
 }
 

@@ -246,6 +246,5 @@ void TMainForm::SaveRadioStations() {
 }
 
 bool TMainForm::SecondaryMonitorResChanged() const {
-  const QString key = OptionCaption::kShowFullScreenVisualisationOnSecondaryMonitor;
-  return OptionFlags::isPropertyOn(key) && OptionFlags::isPropertyEnabled(key);
+  return OptionFlags::isPropertyOnAndEnabled(OptionCaption::kShowFullScreenVisualisationOnSecondaryMonitor);
 }
