@@ -25,7 +25,7 @@ void Place(QWidget* window, const QRect& place) {
 }
 
 bool IsParked(const QWidget* window) {
-  return window && (window->property(kParkedProperty).toBool() || window->x() == kParkedLeft);
+  return window && window->property(kParkedProperty).toBool();
 }
 
 }  // namespace WindowParking
