@@ -1,8 +1,5 @@
 #include "mainwindow/MainFormCoverDisplay.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-
 #include "controls/CoverCacheLock.h"
 #include "controls/TImagePanel.h"
 #include "core/TQuivFactory.h"
@@ -42,11 +39,7 @@ bool MainFormCoverDisplay::PlayingVideo() const { return form_.player_->Start().
 
 bool MainFormCoverDisplay::RadioPanelVisible() const { return form_.ui_->radioPanel->isVisible(); }
 
-std::optional<QRect> MainFormCoverDisplay::SecondaryMonitor() const {
-  const QList<QScreen*> screens = QGuiApplication::screens();
-  if (form_.secondaryMonitor < 0 || form_.secondaryMonitor >= screens.size()) return std::nullopt;
-  return screens.at(form_.secondaryMonitor)->geometry();
-}
+std::optional<QRect> MainFormCoverDisplay::SecondaryMonitor() const { return form_.SecondaryMonitorGeometry(); }
 
 QRect MainFormCoverDisplay::LargeCoverOnScreen() const {
   const QRect bounds = form_.Skin().LargeCoverBounds();

@@ -158,9 +158,7 @@ void MainFormOptionTargets::SetSecondaryMonitorRes() { form_.SetSecondaryMonitor
 void MainFormOptionTargets::RestoreSecondaryMonitorRes() { form_.RestoreSecondaryMonitorRes(); }
 
 QRect MainFormOptionTargets::SecondaryMonitorRect() const {
-  const QList<QScreen*> screens = QGuiApplication::screens();
-  const int monitor = form_.secondaryMonitor;
-  return monitor >= 0 && monitor < screens.size() ? screens[monitor]->geometry() : QRect();
+  return form_.SecondaryMonitorGeometry().value_or(QRect());
 }
 
 void MainFormOptionTargets::PlaceCoverPlayingWindow(const QRect& bounds) {

@@ -34,10 +34,6 @@
 
 namespace {
 
-bool onAndEnabled(const QString& key) {
-  return OptionFlags::isPropertyOn(key) && OptionFlags::isPropertyEnabled(key);
-}
-
 int sliderValue(qint64 bytes) { return int(std::clamp<qint64>(bytes, INT_MIN, INT_MAX)); }
 
 }  // namespace
@@ -93,7 +89,7 @@ bool MainFormPlayerWindow::PlayVideoOnSecondMonitor(const QString& path, int vol
     form_.CheckLibraryFocus();
   }
   form->ShowSpectrumPanel(false);
-  if (onAndEnabled(OptionCaption::kShowCoverImagesOnSecondaryMonitor)) WindowParking::Park(GetFactory()->GetCoverForm());
+  if (OptionFlags::isPropertyOnAndEnabled(OptionCaption::kShowCoverImagesOnSecondaryMonitor)) WindowParking::Park(GetFactory()->GetCoverForm());
   // The playing cover's saved place arrives with the cover windows; until then it is parked.
   WindowParking::Park(GetFactory()->GetCoverPlayingForm());
 
@@ -134,14 +130,12 @@ void MainFormPlayerWindow::ShowKaraokeWindow(const TSongPtr& song) {
   TKaraokeForm* karaoke = GetFactory()->GetKaraokeForm();
   if (!karaoke->OpenCdgFile(song->GetCdgFile()))
     Log::error(QStringLiteral("Karaoke: unable to open <") + song->GetCdgFile() + QStringLiteral(">"));
-  const QList<QScreen*> screens = QGuiApplication::screens();
-  QScreen* monitor = form_.screen();
-  const int second = form_.secondaryMonitor;
-  if (onAndEnabled(OptionCaption::kShowKaraokeWindowOnSecondaryMonitor) && second >= 0 &&
-      second < screens.size())
-    monitor = screens.at(second);
-  if (!monitor) return;
-  const QRect area = monitor->geometry();
+  std::optional<QRect> monitor = form_.SecondaryMonitorGeometry();
+  if (!OptionFlags::isPropertyOnAndEnabled(OptionCaption::kShowKaraokeWindowOnSecondaryMonitor) || !monitor) {
+    if (!form_.screen()) return;
+    monitor = form_.screen()->geometry();
+  }
+  const QRect area = *monitor;
   karaoke->InitCdgScreen(area.width(), area.height() - 20);
   WindowParking::Place(karaoke, area);
 }

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "controls/QuivDock.h"
 #include "controls/QuivIcon.h"
@@ -328,6 +329,8 @@ class TMainForm : public QWidget {
   void FormPaint();
   void FormResize();
   void SetSecondaryMonitorRes();
+  // The second monitor's place on the desktop; none with one monitor.
+  std::optional<QRect> SecondaryMonitorGeometry() const;
   void HandleRadioStations();
   void HandleVisuals();
   void loadQueue();

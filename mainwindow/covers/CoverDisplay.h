@@ -17,10 +17,6 @@ class CoverDisplay {
 
   void DisplayCover(const TSongPtr& song, CoverWindowKind which);
 
-  // The largest square of whole 240-pixel steps the monitor's height holds,
-  // centred on the monitor.
-  static QRect SquareOn(const QRect& monitor);
-
  private:
   bool TakenBySecondMonitorUse(const TSongPtr& song, CoverWindowKind which) const;
 

@@ -15,6 +15,7 @@
 #include "core/OptionFlags.h"
 #include "core/TOptionListModel.h"
 #include "mainwindow/covers/CoverDisplayTargets.h"
+#include "settings/OptionEffects.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ TEST_F(CoverDisplayTest, TheSquareOnTheSecondMonitorGrowsInStepsOf240AndIsCentre
       {QRect(-800, 100, 800, 600), QRect(-640, 160, 480, 480)},
       {QRect(0, 0, 200, 200), QRect(100, 100, 0, 0)},
   };
-  for (const auto& c : cases) EXPECT_EQ(CoverDisplay::SquareOn(c.monitor), c.square) << c.monitor.width();
+  for (const auto& c : cases) EXPECT_EQ(OptionEffects::CoverPlayingRect(c.monitor), c.square) << c.monitor.width();
 }
 
 TEST_F(CoverDisplayTest, EachWindowGoesWhereTheOptionsAndTheSongSay) {
