@@ -44,6 +44,7 @@
 #include "mainwindow/MainFormChoiceLibrary.h"
 #include "mainwindow/MainFormCleanUpPartners.h"
 #include "mainwindow/MainFormConstants.h"
+#include "mainwindow/MainFormAudioSettings.h"
 #include "mainwindow/MainFormCoverDisplay.h"
 #include "mainwindow/MainFormCoverWindows.h"
 #include "mainwindow/covers/CoverDisplay.h"

@@ -61,6 +61,7 @@ class TQuivListItem;
 class IniDocument;
 class MainFormCleanUpPartners;
 class MainFormCoverWindows;
+class MainFormAudioSettings;
 class MainFormCoverDisplay;
 class CoverDisplay;
 class MainFormEditPartners;
@@ -420,6 +421,8 @@ class TMainForm : public QWidget {
   std::unique_ptr<MainFormPlayerWindow> playerWindow_;
   std::unique_ptr<MainFormChoiceLibrary> choiceLibrary_;
   std::unique_ptr<::Player> player_;
+  // Goes before the player: the settings dialog's audio pages reach the engine through it.
+  std::unique_ptr<MainFormAudioSettings> audioSettings_;
   std::unique_ptr<MainFormReadiness> readiness_;
   IdleState idle_;
   std::unique_ptr<FocusMemory> focusMemory_;

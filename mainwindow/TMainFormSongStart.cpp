@@ -5,6 +5,7 @@
 #include "controls/TQuivSongControl.h"
 #include "core/TQuivFactory.h"
 #include "mainwindow/InfoTitle.h"
+#include "mainwindow/MainFormAudioSettings.h"
 #include "mainwindow/MainFormChoiceLibrary.h"
 #include "mainwindow/MainFormPlayerWindow.h"
 #include "mainwindow/TMainForm.h"
@@ -25,6 +26,8 @@ void TMainForm::CreatePlayer() {
   ui_->Queue->SetPeakScanSources({[this] { return mainWindowExists_.load(); }, engine, values});
   ui_->Queue->UsageList = &player_->UsageList();
   ui_->QuivSongControl->SetUsageList(&player_->UsageList());
+  audioSettings_ =
+      std::make_unique<MainFormAudioSettings>(*engine, *ui_->QuivSongControl, GetFactory()->GetSettingsForm());
 }
 
 ::Player& TMainForm::Player() { return *player_; }
@@ -36,7 +39,8 @@ void TMainForm::StopQueue() {
   mainWindowExists_ = false;
   ui_->Queue->SetMasterQueue(false);
   ui_->Queue->UsageList = nullptr;
-  // The factory frees the engine before this window goes.
+  // The factory frees the engine before this window goes: nothing reaches it from here on.
+  audioSettings_.reset();
   player_->ReleaseEngine();
 }
 

@@ -58,15 +58,15 @@ bool AudioValues::SetPosition(int value, int position) {
 }
 
 void AudioValues::SetEqualizerOn(bool on) {
-  if (equalizerOn_.exchange(on) != on) emit SwitchChanged();
+  if (equalizerOn_.exchange(on) != on) emit SwitchChanged(Switch::Equalizer, on);
 }
 
 void AudioValues::SetNormalizerOn(bool on) {
-  if (normalizerOn_.exchange(on) != on) emit SwitchChanged();
+  if (normalizerOn_.exchange(on) != on) emit SwitchChanged(Switch::Normalizer, on);
 }
 
 void AudioValues::SetSeparateRandomVolume(bool on) {
-  if (separateRandomVolume_.exchange(on) != on) emit SwitchChanged();
+  if (separateRandomVolume_.exchange(on) != on) emit SwitchChanged(Switch::SeparateRandomVolume, on);
 }
 
 int AudioValues::GetFadeValue() const {

@@ -27,6 +27,7 @@ class AudioValues : public QObject {
     RandomPlayback,
   };
   static constexpr int kValueCount = RandomPlayback + 1;
+  enum class Switch { Equalizer, Normalizer, SeparateRandomVolume };
 
   explicit AudioValues(QObject* parent = nullptr);
 
@@ -59,7 +60,8 @@ class AudioValues : public QObject {
 
  signals:
   void PositionChanged(int value, int position);
-  void SwitchChanged();
+  // A switch was turned; on is its new state.
+  void SwitchChanged(AudioValues::Switch which, bool on);
 
  private:
   std::array<std::atomic<int>, kValueCount> positions_;

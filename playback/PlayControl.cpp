@@ -102,6 +102,14 @@ void PlayControl::PlaybackSliderChanged(int position) {
   // A song the player chose plays at the random-playback volume, which this slider leaves alone.
   if (!current || !current->IsRandomSong() || window_.RadioPanelVisible())
     SetPlaybackVolume(position);
+  // One volume for all: the random-playback slider moves too, and its own handler runs.
+  if (!values_.IsSeparateRandomVolume()) values_.SetPosition(AudioValues::RandomPlayback, position);
+}
+
+void PlayControl::RandomPlaybackSliderChanged(int position) {
+  std::unique_lock songLock(start_.SongLock());
+  const TSongPtr current = start_.CurrentSong();
+  if (current && current->IsRandomSong()) SetPlaybackVolume(position);
 }
 
 void PlayControl::stepVolume(bool up) {
@@ -113,13 +121,10 @@ void PlayControl::stepVolume(bool up) {
     next = kMaximumVolume - step > position ? position + step : kMaximumVolume;
   else
     next = step < position ? position - step : 0;
-  movePlaybackSlider(next);
+  // The slider's model: its change handler runs when it moved.
+  values_.SetPosition(AudioValues::Playback, next);
   TPropertyStorage::WriteInteger(kSettingsSection, QStringLiteral("SliderVol_Position"),
                                  values_.Position(AudioValues::Playback));
-}
-
-void PlayControl::movePlaybackSlider(int position) {
-  if (values_.SetPosition(AudioValues::Playback, position)) PlaybackSliderChanged(position);
 }
 
 void PlayControl::volUpBtnClick() { stepVolume(true); }

@@ -28,8 +28,11 @@ class PlayControl : public SongPreview {
   void stopButtonClick();
 
   void SetPlaybackVolume(double volume);
-  // The playback slider's change handler: the volume applies unless the player's own song plays.
+  // The playback slider's change handler: the volume applies unless the player's own song plays;
+  // with one volume for all, the random-playback slider follows.
   void PlaybackSliderChanged(int position);
+  // The random-playback slider's change handler: the volume of a song the player chose.
+  void RandomPlaybackSliderChanged(int position);
   void volUpBtnClick();
   void volDownBtnClick();
 
@@ -53,9 +56,6 @@ class PlayControl : public SongPreview {
   // Bytes per second of the current song; 0 when its duration is unknown.
   qint64 bytesPerSecond();
   void stepVolume(bool up);
-  // The settings dialog's playback slider is the model's value until the dialog's audio page
-  // binds a slider to it: moving it moves the model, and its change handler runs when it moved.
-  void movePlaybackSlider(int position);
 
   SongStart& start_;
   PlayState& state_;

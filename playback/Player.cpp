@@ -19,7 +19,8 @@ Player::Player(PlayerWindow& window, ChoiceLibrary& library, TMyQueue& queue, TA
       loop_(start_, queue, engine, values, chooser_, window, seams_),
       admission_(queue, start_, loop_, window, seams_),
       chooser_(usageList_, start_, queue, admission_, library, window, seams_),
-      control_(start_, loop_, queue, engine, values, window) {
+      control_(start_, loop_, queue, engine, values, window),
+      soundHandlers_(values, engine, start_, control_) {
   durationList_.SetSorted(true);
   durationList_.SetDuplicates(TDuplicates::dupIgnore);
   queue_.SetHost(*this);
@@ -34,6 +35,7 @@ Player::~Player() {
 void Player::ReleaseEngine() {
   if (!engineHeld_) return;
   engineHeld_ = false;
+  soundHandlers_.Release();
   engine_.SetHost(DefaultAudioEngineHost::Instance());
 }
 

@@ -20,6 +20,7 @@
 #include "playback/QueueHost.h"
 #include "playback/SongAdmission.h"
 #include "playback/SongStart.h"
+#include "playback/SoundSettingsHandlers.h"
 
 class AudioValues;
 class ChoiceLibrary;
@@ -95,4 +96,5 @@ class Player : private QueueHost, private AudioEngineHost {
   SongAdmission admission_;
   AutoChoice chooser_;
   PlayControl control_;
+  SoundSettingsHandlers soundHandlers_;
 };

@@ -3,6 +3,8 @@
 #include <array>
 
 #include "core/TPropertyStorage.h"
+#include "platform/ini/IniDocument.h"
+#include "platform/log/Log.h"
 #include "playback/AudioValues.h"
 
 namespace {
@@ -41,10 +43,22 @@ const QString kSeparateRandom = QStringLiteral("SeparateRandomVol");
 
 void AudioSettingsKeys::Read(AudioValues& values) {
   for (const SliderKey& slider : kSliderKeys) {
-    const int stored = TPropertyStorage::ReadInteger(kSection, QString::fromLatin1(slider.key),
-                                                     values.Position(slider.value));
-    // A position outside the slider's range is refused by the model and the slider stays.
-    values.SetPosition(slider.value, stored);
+    const QString key = QString::fromLatin1(slider.key);
+    const int current = values.Position(slider.value);
+    const QString stored = TPropertyStorage::ReadString(kSection, key, QString::number(current));
+    const std::optional<int> position = IniDocument::parseInteger(stored);
+    const int minimum = AudioValues::Minimum(slider.value);
+    const int maximum = AudioValues::Maximum(slider.value);
+    // A hand-edited or damaged key leaves the slider where it starts; the exit writes it back.
+    if (!position || *position < minimum || *position > maximum) {
+      Log::error(QStringLiteral("Settings: [%1] %2=<%3> is not a position from %4 to %5, %6 is used")
+                     .arg(kSection, key, stored)
+                     .arg(minimum)
+                     .arg(maximum)
+                     .arg(current));
+      continue;
+    }
+    values.SetPosition(slider.value, *position);
   }
   values.SetEqualizerOn(TPropertyStorage::ReadBool(kSection, kEqualizer, true));
   values.SetNormalizerOn(TPropertyStorage::ReadBool(kSection, kNormalizer, false));

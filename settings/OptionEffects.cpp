@@ -256,7 +256,7 @@ void OptionEffects::choosePlaylist(bool on) {
 }
 
 void OptionEffects::setFadeControlsEnabled(bool on) {
-  for (const char* name : {"trackBarFadeTime", "trackBarOverlap", "fadeTimeLabel", "overlapLabel"}) {
+  for (const char* name : {"trackBarFadeTime", "trackBarOverlap", "fadeLabel", "overlapLabel"}) {
     if (auto* control = dialog_.findChild<QWidget*>(QLatin1String(name))) control->setEnabled(on);
   }
 }

@@ -14,6 +14,7 @@
 #include "platform/log/Log.h"
 #include "playback/AudioValues.h"
 #include "settings/AudioSettingsKeys.h"
+#include "settings/AudioSettingsPage.h"
 #include "settings/OptionEffects.h"
 #include "settings/PropertyListRows.h"
 #include "settings/RootsPageDialog.h"
@@ -39,6 +40,7 @@ TSettingsForm::TSettingsForm(QWidget* parent, SettingsFormServices services)
   black.setColor(QPalette::Window, Qt::black);
   setPalette(black);
   magnet_ = new TWindowMagnet(this, kMagnetRange);
+  audioPage_ = std::make_unique<AudioSettingsPage>(*ui_, *audioValues_);
   ui_->propertyListView->setModel(propertyList_);
   ui_->RootsListView->setColumnWidth(0, 250);
   propertyList_->setObjectName(QStringLiteral("propertyListBox"));
@@ -94,6 +96,7 @@ void TSettingsForm::PostInit() {
   if (TPropertyStorage::ReadInteger(QStringLiteral("SettingsForm"), QStringLiteral("Config version"), -1) !=
       -1)
     AudioSettingsKeys::Read(*audioValues_);
+  audioPage_->ApplyLoadedStates();
   const bool fade = isPropertyOn(QStringLiteral("____Fade between songs"));
   for (QWidget* control :
        {static_cast<QWidget*>(ui_->trackBarFadeTime), static_cast<QWidget*>(ui_->fadeLabel),
@@ -115,6 +118,8 @@ void TSettingsForm::PostInit() {
   });
   PreparePreviews();
 }
+
+void TSettingsForm::SetAudioTargets(AudioSettingsTargets* targets) { audioPage_->SetTargets(targets); }
 
 void TSettingsForm::StandardSettings() {}
 

@@ -16,6 +16,8 @@
 #include "library/MusicRoots.h"
 #include "settings/SettingsFormHooks.h"
 
+class AudioSettingsPage;
+class AudioSettingsTargets;
 class AudioValues;
 class OptionEffects;
 class OptionTargets;
@@ -52,6 +54,10 @@ class TSettingsForm : public QWidget {
 
   // The sound values of the equaliser and audio pages, which the playback reads from any thread.
   AudioValues* audioValues() const { return audioValues_; }
+  // The equaliser and audio pages bound to those values.
+  AudioSettingsPage& AudioPage() { return *audioPage_; }
+  // What the audio pages change in the player; null to let go of it.
+  void SetAudioTargets(AudioSettingsTargets* targets);
 
   // The music roots of the roots page; row i is sub-library i of the library.
   MusicRoots& Roots() { return roots_; }
@@ -182,6 +188,7 @@ class TSettingsForm : public QWidget {
   QImage backgroundBitmap_;
   TOptionListModel* propertyList_;
   AudioValues* audioValues_;
+  std::unique_ptr<AudioSettingsPage> audioPage_;
   std::unique_ptr<OptionEffects> effects_;
   bool effectsWired_ = false;
   MusicRoots roots_;

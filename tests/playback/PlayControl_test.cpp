@@ -43,7 +43,7 @@ TEST_P(PlayControlVolumeStep, MovesThePlaybackSliderAndStoresIt) {
       TPropertyStorage::ReadInteger(QStringLiteral("SettingsForm"), QStringLiteral("SliderVol_Position"), -1),
       c.expected);
   // No song plays: the slider's handler applies the volume to the players as well.
-  EXPECT_EQ(player.volume(), c.expected == c.from ? 100 : c.expected);
+  EXPECT_EQ(player.volume(), c.expected);
   EXPECT_EQ(screen.prompts, 0) << "the volume keys ask for no password";
 }
 
@@ -59,6 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PlayControlVolumeStep,
 struct LevelCase {
   const char* name;
   bool chosenByPlayer;
+  bool separateRandomVolume;
   double expectedDb;  // change of the captured tone
 };
 
@@ -68,21 +69,26 @@ TEST_P(PlayControlPlaybackVolume, HeardInTheOutput) {
   const LevelCase& c = GetParam();
   TSongPtr s = song(QStringLiteral("A"), 5.0);
   s->SetRandomSong(c.chosenByPlayer);
+  values.SetSeparateRandomVolume(c.separateRandomVolume);
   play(s);
   advance(200);
   const double before = tailLevelDb(output->takeCapture(), 0, 100);
-  // The slider's way: the player's own songs keep the random-playback volume.
+  // The slider's way: its model moves and the handler runs once.
   values.SetPosition(AudioValues::Playback, 50);
-  control->PlaybackSliderChanged(50);
   advance(200);
   const double after = tailLevelDb(output->takeCapture(), 0, 100);
   EXPECT_NEAR(after - before, c.expectedDb, 0.05);
-  EXPECT_EQ(player.volume(), c.chosenByPlayer ? 100 : 50);
+  const bool keepsItsVolume = c.chosenByPlayer && c.separateRandomVolume;
+  EXPECT_EQ(player.volume(), keepsItsVolume ? 100 : 50);
+  // With one volume for all the random-playback slider follows; a separate one stays.
+  EXPECT_EQ(values.Position(AudioValues::RandomPlayback), c.separateRandomVolume ? 100 : 50);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PlayControlPlaybackVolume,
-                         ::testing::Values(LevelCase{"GuestPickAtHalfAmplitude", false, -6.02},
-                                           LevelCase{"PlayersOwnSongKeepsItsVolume", true, 0.0}),
+                         ::testing::Values(LevelCase{"GuestPickAtHalfAmplitude", false, true, -6.02},
+                                           LevelCase{"PlayersOwnSongKeepsItsSeparateVolume", true, true, 0.0},
+                                           LevelCase{"PlayersOwnSongFollowsOneVolumeForAll", true, false, -6.02},
+                                           LevelCase{"GuestPickWithOneVolumeForAll", false, false, -6.02}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayControlTest, SetPlaybackVolumeTruncatesForEngineAndPlayer) {

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QLabel>
 #include <QSlider>
 
 #include "core/DisplayNames.h"
@@ -246,14 +245,11 @@ TEST(OptionEffects, LibraryRebuildAndRestartWaitForTheFirstShowing) {
 
 TEST(OptionEffects, FadeOffDisablesItsControlsAndZeroesFadeAndOverlap) {
   EffectsFixture fixture;
-  // The equaliser page's controls by their names.
+  // The equaliser page's own controls by their names; each must exist.
   QList<QWidget*> controls;
-  for (const char* name : {"trackBarFadeTime", "trackBarOverlap", "fadeTimeLabel", "overlapLabel"}) {
+  for (const char* name : {"trackBarFadeTime", "trackBarOverlap", "fadeLabel", "overlapLabel"}) {
     QWidget* control = fixture.form.findChild<QWidget*>(QLatin1String(name));
-    if (!control) {
-      control = new QLabel(&fixture.form);
-      control->setObjectName(QLatin1String(name));
-    }
+    ASSERT_NE(control, nullptr) << name;
     controls << control;
   }
   fixture.change(kFadeBetweenSongs, true);

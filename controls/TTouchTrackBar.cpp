@@ -1,0 +1,34 @@
+#include "controls/TTouchTrackBar.h"
+
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionSlider>
+
+TTouchTrackBar::TTouchTrackBar(QWidget* parent) : QSlider(parent) {}
+
+void TTouchTrackBar::SetShowValues(bool on) {
+  if (showValues_ == on) return;
+  showValues_ = on;
+  update();
+}
+
+QString TTouchTrackBar::ValueText() const { return showValues_ ? QString::number(value()) : QString(); }
+
+void TTouchTrackBar::paintEvent(QPaintEvent* event) {
+  QSlider::paintEvent(event);
+  const QString text = ValueText();
+  if (text.isEmpty()) return;
+  QStyleOptionSlider option;
+  initStyleOption(&option);
+  const QRect handle = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+  // On the handle itself, where the finger is looking.
+  QPainter painter(this);
+  QFont font = painter.font();
+  font.setPixelSize(11);
+  painter.setFont(font);
+  const int textWidth = painter.fontMetrics().horizontalAdvance(text) + 6;
+  const QRect box(handle.center().x() - textWidth / 2, handle.center().y() - 8, textWidth, 16);
+  painter.fillRect(box, palette().color(QPalette::Window));
+  painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+  painter.drawText(box, Qt::AlignCenter, text);
+}
