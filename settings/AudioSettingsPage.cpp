@@ -53,6 +53,8 @@ void AudioSettingsPage::bindSlider(int value) {
   TTouchTrackBar* slider = Slider(value);
   if (!slider) return;
   slider->setRange(AudioValues::Minimum(value), AudioValues::Maximum(value));
+  // The bands, the reverb and the master volume carry their engine parameter's number.
+  if (value <= AudioValues::Master) slider->setProperty("Tag", value);
   {
     const QSignalBlocker quiet(slider);
     slider->setValue(values_.Position(value));
