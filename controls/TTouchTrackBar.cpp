@@ -28,7 +28,8 @@ void TTouchTrackBar::paintEvent(QPaintEvent* event) {
   painter.setFont(font);
   const int textWidth = painter.fontMetrics().horizontalAdvance(text) + 6;
   const QRect box(handle.center().x() - textWidth / 2, handle.center().y() - 8, textWidth, 16);
-  painter.fillRect(box, palette().color(QPalette::Window));
-  painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+  // A light plate with dark figures reads on any skin's page colour.
+  painter.fillRect(box, QColor(240, 240, 240));
+  painter.setPen(isEnabled() ? QColor(0, 0, 0) : QColor(128, 128, 128));
   painter.drawText(box, Qt::AlignCenter, text);
 }
