@@ -1,7 +1,7 @@
 #pragma once
 // The playback assembled: the song start (with the play state, the history, the played list, the
-// play counts and the durations), the play loop, the song admission, the automatic choice and the
-// play control, wired to each other here and nowhere else. It holds the main queue, the audio
+// play counts and the durations), the play loop, the song admission, the automatic choice, the
+// play control and the handlers of the sound settings, wired to each other here and nowhere else. It holds the main queue, the audio
 // engine, the settings' sound values and the main video player it is given, owns the play-count
 // and duration lists, and serves the queue and the engine as their host. The window reaches it
 // through its parts; it reaches the window through PlayerWindow and the library through
