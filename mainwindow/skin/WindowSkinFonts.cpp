@@ -9,11 +9,11 @@
 #include "controls/TQuivSongControl.h"
 #include "core/FileSizeCaps.h"
 #include "core/ProcessValues.h"
+#include "core/SkinFonts.h"
 #include "core/TQuivFactory.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/TScreenSaverForm.h"
 #include "mainwindow/skin/SkinArchives.h"
-#include "mainwindow/skin/SkinFonts.h"
 #include "mainwindow/skin/SkinPassword.h"
 #include "mainwindow/skin/WindowSkin.h"
 #include "platform/files/SavedFile.h"
@@ -89,9 +89,8 @@ void WindowSkin::LoadAndSetupFonts() {
 
   // The operator's own font file for this skin comes first; one that cannot
   // be read is left as it is and the skin's fonts are used.
-  const QString skinBase = QFileInfo(archives_.SkinPath()).completeBaseName();
   const QString userFile =
-      DATADIR + QLatin1Char('/') + base + QLatin1Char('_') + skinBase + QStringLiteral(".ini");
+      SkinFonts::UserFilePath(form_.windowed_, QFileInfo(archives_.SkinPath()).completeBaseName());
   IniDocument ini;
   bool loaded = false;
   if (QFileInfo::exists(userFile)) {
