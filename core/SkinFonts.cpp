@@ -34,13 +34,22 @@ constexpr Entry kEntries[SkinFonts::KeyCount] = {
 };
 
 // The order the keys are written in, as the skins' own font files list them.
-constexpr SkinFonts::Key kWriteOrder[SkinFonts::KeyCount] = {
-    SkinFonts::Font,           SkinFonts::ShadowFont,         SkinFonts::SubItemFont,
-    SkinFonts::SubItemShadowFont, SkinFonts::CategoryFont,    SkinFonts::CategoryShadowFont,
-    SkinFonts::ExpandedFont,   SkinFonts::ExpandedShadowFont, SkinFonts::CountFont,
-    SkinFonts::AZBarFont,      SkinFonts::AZBarHotFont,       SkinFonts::SongsFont,
-    SkinFonts::SongsShadowFont, SkinFonts::QueueFont,         SkinFonts::QueueShadowFont,
-    SkinFonts::RadioFont};
+constexpr SkinFonts::Key kWriteOrder[SkinFonts::KeyCount] = {SkinFonts::Font,
+                                                             SkinFonts::ShadowFont,
+                                                             SkinFonts::SubItemFont,
+                                                             SkinFonts::SubItemShadowFont,
+                                                             SkinFonts::CategoryFont,
+                                                             SkinFonts::CategoryShadowFont,
+                                                             SkinFonts::ExpandedFont,
+                                                             SkinFonts::ExpandedShadowFont,
+                                                             SkinFonts::CountFont,
+                                                             SkinFonts::AZBarFont,
+                                                             SkinFonts::AZBarHotFont,
+                                                             SkinFonts::SongsFont,
+                                                             SkinFonts::SongsShadowFont,
+                                                             SkinFonts::QueueFont,
+                                                             SkinFonts::QueueShadowFont,
+                                                             SkinFonts::RadioFont};
 
 }  // namespace
 

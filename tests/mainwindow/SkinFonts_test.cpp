@@ -55,7 +55,8 @@ TEST(SkinFontsBadInput, UnreadableFontsKeepTheCurrentOnes) {
 SkinFonts distinctFonts() {
   SkinFonts fonts;
   for (int i = 0; i < SkinFonts::KeyCount; ++i)
-    fonts.fonts[size_t(i)] = TFontSpec{QStringLiteral("Face %1").arg(i), -8 - i, unsigned(i % 16), TColor(0x030201 * i)};
+    fonts.fonts[size_t(i)] =
+        TFontSpec{QStringLiteral("Face %1").arg(i), -8 - i, unsigned(i % 16), TColor(0x030201 * i)};
   return fonts;
 }
 
@@ -110,7 +111,8 @@ TEST(SkinFontsWrite, AFailedWriteKeepsTheOldFileWhole) {
 
 TEST(SkinFontsWrite, TheOperatorsFileIsNamedAfterWindowModeAndSkin) {
   ScopedDataDir data;
-  EXPECT_EQ(SkinFonts::UserFilePath(true, QStringLiteral("Retro")), data.file(QStringLiteral("FontsWindowed_Retro.ini")));
+  EXPECT_EQ(SkinFonts::UserFilePath(true, QStringLiteral("Retro")),
+            data.file(QStringLiteral("FontsWindowed_Retro.ini")));
   EXPECT_EQ(SkinFonts::UserFilePath(false, QStringLiteral("The Qorvane")),
             data.file(QStringLiteral("Fonts_The Qorvane.ini")));
 }
