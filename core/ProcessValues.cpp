@@ -12,6 +12,8 @@ bool FirstRun = false;
 QString restartCmd;
 std::atomic<bool> ApplicationClosing{false};
 
+bool RunsWindowedByCommandLine() { return CommandLineArgs.contains(QStringLiteral("windowed")); }
+
 QString CompiledProgramVersion() { return QStringLiteral(QORVANE_VERSION); }
 
 int VersionNumberOf(const QString& version) {

@@ -21,6 +21,10 @@ inline const QString kVariousArtists = QStringLiteral("Various Artists");
 inline const QString kFieldSeparator = QStringLiteral("}|{");
 inline const QString kResetSettings = QStringLiteral("ResetSettings");
 
+// Whether the player runs in a window rather than on the whole screen:
+// "windowed" on its command line.
+bool RunsWindowedByCommandLine();
+
 // The program version the build compiled in, four single digits ("5.2.0.4").
 QString CompiledProgramVersion();
 // The version number of a version text: its four dot-separated numbers

@@ -136,6 +136,8 @@ void MainFormOptionTargets::RebuildLibrary() {
 
 void MainFormOptionTargets::ReloadSkin() { form_.LoadSkin(form_.skinName); }
 
+void MainFormOptionTargets::LoadSkin(const QString& fileName) { form_.LoadSkin(fileName); }
+
 int MainFormOptionTargets::FirstNonPrimaryMonitor() const {
   const QList<MonitorInfo> monitors = MonitorWalk::CurrentMonitors();
   for (int i = 0; i < monitors.size(); ++i) {

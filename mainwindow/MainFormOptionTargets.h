@@ -32,6 +32,7 @@ class MainFormOptionTargets : public QObject, public OptionTargets {
   void SetDragZone(bool on) override;
   void RebuildLibrary() override;
   void ReloadSkin() override;
+  void LoadSkin(const QString& fileName) override;
   int FirstNonPrimaryMonitor() const override;
   void ShowSpectrumWindow(int monitor) override;
   void CloseSpectrumWindow() override;

@@ -301,7 +301,7 @@ void TMainForm::SetupMonitors() {
 }
 
 void TMainForm::SetupWindowMode() {
-  windowed_ = CommandLineArgs.contains(QStringLiteral("windowed"));
+  windowed_ = RunsWindowedByCommandLine();
   Log::message(QStringLiteral("Main: Is windowed = ") + trueFalse(windowed_));
   const QList<QScreen*> screens = QGuiApplication::screens();
   const QScreen* monitor = primaryMonitor < screens.size() ? screens.at(primaryMonitor) : nullptr;

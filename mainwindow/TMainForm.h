@@ -365,7 +365,7 @@ class TMainForm : public QWidget {
   friend class MainFormPlayerWindow;
   friend class MainFormChoiceLibrary;
 
-  // Lets the settings dialog's option effects act on this window.
+  // Lets the settings dialog's option effects and its "Colors and Fonts" page act on this window.
   void ConnectOptionTargets();
   friend class MainFormOptionTargets;
   // The library's partners in this window.

@@ -6,6 +6,7 @@
 #include "core/TQuivFactory.h"
 #include "library/LibraryCleanUp.h"
 #include "mainwindow/MainFormCleanUpPartners.h"
+#include "mainwindow/MainFormColorsAndFontsTargets.h"
 #include "mainwindow/MainFormOptionTargets.h"
 #include "mainwindow/TMainForm.h"
 #include "settings/TSettingsForm.h"
@@ -19,7 +20,11 @@ QList<QWidget*> asWidgets(const QList<TQuivButton*>& buttons) {
 }
 }  // namespace
 
-void TMainForm::ConnectOptionTargets() { new MainFormOptionTargets(*this, GetFactory()->GetSettingsForm()); }
+void TMainForm::ConnectOptionTargets() {
+  TSettingsForm* dialog = GetFactory()->GetSettingsForm();
+  new MainFormOptionTargets(*this, dialog);
+  new MainFormColorsAndFontsTargets(*this, dialog);
+}
 
 void TMainForm::AddIconBarButtons() {
   GetFactory()->GetSettingsForm()->AddIconBarButtons(asWidgets(skinButtons));

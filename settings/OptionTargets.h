@@ -53,6 +53,8 @@ class OptionTargets {
   // Stops the playlist manager's loader, empties the library and scans every root again.
   virtual void RebuildLibrary() = 0;
   virtual void ReloadSkin() = 0;
+  // Loads the skin of this file name (as "Retro.zip") from the skins folder.
+  virtual void LoadSkin(const QString& fileName) = 0;
 
   // Index of the first monitor that is not the primary one, -1 when there is none.
   virtual int FirstNonPrimaryMonitor() const = 0;

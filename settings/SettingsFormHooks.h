@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 
+class FontColorChooser;
 class TBalloonHint;
 
 struct SettingsFormHooks {
@@ -34,4 +35,7 @@ struct SettingsFormServices {
   std::function<QString(const QString& folder, const QString& proposal)> askRootName;
   // The names of the audio engine's output devices, device 1 first.
   std::function<QStringList()> deviceNames;
+  // The colour and font pickers of the "Colors and Fonts" page; null for Qt's
+  // dialogs. It must outlive the dialog.
+  FontColorChooser* fontColorChooser = nullptr;
 };

@@ -13,6 +13,8 @@
 #include "core/TPropertyStorage.h"
 #include "platform/log/Log.h"
 #include "playback/AudioValues.h"
+#include "settings/ColorsAndFontsPage.h"
+#include "settings/FontColorChooser.h"
 #include "settings/AudioSettingsKeys.h"
 #include "settings/AudioSettingsPage.h"
 #include "settings/OptionEffects.h"
@@ -56,6 +58,7 @@ TSettingsForm::TSettingsForm(QWidget* parent, SettingsFormServices services)
   connect(ui_->RebuildLibraryButton, &QPushButton::clicked, this, &TSettingsForm::RebuildLibraryButtonClick);
   connect(ui_->RefreshLibraryButton, &QPushButton::clicked, this, &TSettingsForm::RefreshLibraryButtonClick);
   rootsDialog_ = std::make_unique<RootsPageDialog>(*this);
+  SetupColorsAndFontsPage();
   DetachRootLibrary();
 
   if (ApplicationClosing) return;
@@ -157,6 +160,7 @@ void TSettingsForm::FormShow() {
   ui_->RootsListView->clearSelection();
   ui_->propertyListView->viewport()->update();
   RootsListBoxClick();
+  colorsAndFonts_->CopyFontsFromMain();
   // No tray icon while the dialog is open; a failure here does not matter.
   if (hooks_.setTrayIconVisible) hooks_.setTrayIconVisible(false);
 }

@@ -19,6 +19,9 @@
 class AudioSettingsPage;
 class AudioSettingsTargets;
 class AudioValues;
+class ColorsAndFontsPage;
+class ColorsAndFontsTargets;
+class FontColorChooser;
 class OptionEffects;
 class OptionTargets;
 class RootsPageDialog;
@@ -106,6 +109,11 @@ class TSettingsForm : public QWidget {
   TQuivSongControl* PreviewSongs() const;
   TMyQueue* PreviewQueue() const;
   QTreeWidget* StationTree() const;
+  // The "Colors and Fonts" page, and what it needs of the main window (null to let go of it).
+  ColorsAndFontsPage& ColorsAndFonts() { return *colorsAndFonts_; }
+  void SetColorsAndFontsTargets(ColorsAndFontsTargets* targets);
+  // Loads the skin selected in the skins list into the main window.
+  void SkinsComboBoxChange();
   // --- The option list's skin buttons and effects (TSettingsFormProperties.cpp).
   // One row per skin button right after "Buttons", ticked from [Buttons]; the
   // button's visibility follows its tick.
@@ -169,6 +177,7 @@ class TSettingsForm : public QWidget {
   void StartSkinScan();
   void FormShow();
   void PreparePreviews();
+  void SetupColorsAndFontsPage();
   void SaveRoots();
   void RootsListViewItemChanged(int row, bool checked);
   QList<QWidget*> SwitchableControls() const;
@@ -200,4 +209,6 @@ class TSettingsForm : public QWidget {
   // Set while the roots list is filled, so filling raises no check events.
   bool fillingRoots_ = false;
   bool checkEventsWired_ = false;
+  std::unique_ptr<FontColorChooser> ownFontColorChooser_;
+  std::unique_ptr<ColorsAndFontsPage> colorsAndFonts_;
 };

@@ -100,7 +100,13 @@ void TSettingsForm::StartSkinScan() {
     ui_->SkinsComboBox->addItem(file.completeBaseName(), file.fileName());
   }
   ui_->SkinsComboBox->model()->sort(0);
-  ui_->SkinsComboBox->setCurrentIndex(-1);
+  // The skin in use for this window mode is the one shown; a skin the folder
+  // lacks leaves the list without a choice.
+  const QString configured = TPropertyStorage::ReadString(
+      QStringLiteral("TMainForm"),
+      RunsWindowedByCommandLine() ? QStringLiteral("Windowed Skin") : QStringLiteral("Skin"),
+      QStringLiteral("The Qorvane.zip"));
+  ui_->SkinsComboBox->setCurrentIndex(ui_->SkinsComboBox->findData(QFileInfo(configured).fileName()));
 }
 
 void TSettingsForm::SetLanguageItems(const QStringList& names, int selected) {

@@ -12,6 +12,7 @@
 
 #include "controls/QuivDock.h"
 #include "core/FontSpec.h"
+#include "core/SkinFonts.h"
 #include "mainwindow/skin/DesignRects.h"
 #include "mainwindow/skin/ScreenScale.h"
 #include "mainwindow/skin/SkinBackground.h"
@@ -62,6 +63,10 @@ class WindowSkin : public SkinTarget {
   // Loads the current skin again for a new client size; a reload already
   // running (below on the stack) is waited for first.
   void ReloadForResize();
+  // The fonts of the window's lists and station tree, and new ones for them
+  // (the screensaver's queue follows the window's).
+  SkinFonts CurrentFonts() const;
+  void ApplyFonts(const SkinFonts& fonts);
   // A reload for a resize is running; the spectrum tick skips meanwhile.
   bool Reloading() const { return reloading_; }
   // Replaces where the cover windows are placed (tests watch the screen set-up through it).

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <QWidget>
+#include <stdexcept>
 
 #include "settings/OptionTargets.h"
 
@@ -38,6 +39,10 @@ class FakeOptionTargets : public OptionTargets {
   void SetDragZone(bool on) override { calls << QStringLiteral("DragZone ") + onOff(on); }
   void RebuildLibrary() override { calls << QStringLiteral("RebuildLibrary"); }
   void ReloadSkin() override { calls << QStringLiteral("ReloadSkin"); }
+  void LoadSkin(const QString& fileName) override {
+    calls << QStringLiteral("LoadSkin ") + fileName;
+    if (!loadSkinFailure.isEmpty()) throw std::runtime_error(loadSkinFailure.toStdString());
+  }
   int FirstNonPrimaryMonitor() const override { return nonPrimaryMonitor; }
   void ShowSpectrumWindow(int monitor) override { calls << QStringLiteral("ShowSpectrum %1").arg(monitor); }
   void CloseSpectrumWindow() override { calls << QStringLiteral("CloseSpectrum"); }
@@ -72,5 +77,6 @@ class FakeOptionTargets : public OptionTargets {
   QRect bounds{0, 0, 1920, 1080};
   QRect secondaryMonitor;
   QList<QWidget*> buttons;
+  QString loadSkinFailure;  // non-empty: LoadSkin throws with this message
   QStringList calls;
 };
