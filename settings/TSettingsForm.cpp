@@ -95,6 +95,7 @@ TSettingsForm::~TSettingsForm() {
 }
 
 void TSettingsForm::PostInit() {
+  SelectConfiguredSkin();
   // Right after installation the sliders keep their first positions.
   if (TPropertyStorage::ReadInteger(QStringLiteral("SettingsForm"), QStringLiteral("Config version"), -1) !=
       -1)

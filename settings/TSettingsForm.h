@@ -175,6 +175,7 @@ class TSettingsForm : public QWidget {
   void LoadMoreOptions();
   void LoadDevices();
   void StartSkinScan();
+  void SelectConfiguredSkin();
   void FormShow();
   void PreparePreviews();
   void SetupColorsAndFontsPage();

@@ -100,8 +100,12 @@ void TSettingsForm::StartSkinScan() {
     ui_->SkinsComboBox->addItem(file.completeBaseName(), file.fileName());
   }
   ui_->SkinsComboBox->model()->sort(0);
-  // The skin in use for this window mode is the one shown; a skin the folder
-  // lacks leaves the list without a choice.
+  ui_->SkinsComboBox->setCurrentIndex(-1);
+}
+
+// Once the main window has chosen and loaded its skin (and stored its name),
+// the list shows it; a skin the folder lacks leaves the list without a choice.
+void TSettingsForm::SelectConfiguredSkin() {
   const QString configured = TPropertyStorage::ReadString(
       QStringLiteral("TMainForm"),
       RunsWindowedByCommandLine() ? QStringLiteral("Windowed Skin") : QStringLiteral("Skin"),

@@ -55,6 +55,8 @@ TEST_F(ColorsAndFontsWindow, ApplyToSkinDressesTheWindowAndKeepsTheFontsForTheSk
   form.resize(1280, 800);
   ASSERT_TRUE(form.IsWindowed());
   form.LoadSkin(QStringLiteral("Retro.zip"));
+  // The first showing: the settings dialog shows the skin in use.
+  form.FormShow();
   ASSERT_EQ(dialog()->findChild<QComboBox*>(QStringLiteral("SkinsComboBox"))->currentText(),
             QStringLiteral("Retro"));
   writeFileBytes(dataFile("Fonts_Retro.ini"), "[Queue]\r\nQueue Font=Full user, -9, , 0\r\n");
@@ -94,6 +96,7 @@ TEST_F(ColorsAndFontsWindow, ResetSkinGoesBackToTheSkinsOwnFontsForThisWindowMod
   TMainForm form;
   form.resize(1280, 800);
   form.LoadSkin(QStringLiteral("Retro.zip"));
+  form.FormShow();
   ASSERT_EQ(form.queue()->ListFont(TListFont::Font).Name, QStringLiteral("User"));
   dialog()->PreviewQueue()->SetFont(TFontSpec{QStringLiteral("Unapplied"), -9, 0, 0});
 
@@ -104,6 +107,25 @@ TEST_F(ColorsAndFontsWindow, ResetSkinGoesBackToTheSkinsOwnFontsForThisWindowMod
   EXPECT_EQ(form.queue()->ListFont(TListFont::Font).Name, QStringLiteral("Skin"));
   EXPECT_EQ(dialog()->PreviewQueue()->ListFont(TListFont::Font).Name, QStringLiteral("Skin"));
   EXPECT_EQ(dialog()->ColorsAndFonts().PreviewFonts().fonts, form.Skin().CurrentFonts().fonts);
+}
+
+
+// A fresh data folder names no skin: the list shows the one the window chose, so "Apply to skin"
+// keeps the fonts for the skin on screen.
+class FreshSkinChoice : public MainWindowFixture {
+ protected:
+  TSettingsForm* dialog() const { return GetFactory()->GetSettingsForm(); }
+};
+
+TEST_F(FreshSkinChoice, TheListShowsTheSkinTheWindowChoseWhenNoneIsConfigured) {
+  for (const char* skin : {"Retro.zip", "The Qorvane.zip"})
+    ASSERT_TRUE(writeZip(APPDIR + QStringLiteral("/skins/") + QString::fromLatin1(skin),
+                         {{QStringLiteral("positions.ini"), positionsIni(5000)}}));
+  TMainForm form;
+  form.FormShow();
+  EXPECT_EQ(form.skinName, QStringLiteral("Retro.zip")) << "the window's own default, not the dialog's";
+  EXPECT_EQ(dialog()->findChild<QComboBox*>(QStringLiteral("SkinsComboBox"))->currentData().toString(),
+            form.skinName);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The settings dialog's skins list: the skin in use chosen when the dialog is
-// built, and a chosen skin handed to the main window to load.
+// The settings dialog's skins list: the skin in use shown once the player has
+// started, and a chosen skin handed to the main window to load.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
