@@ -1,6 +1,7 @@
 // The "Colors and Fonts" page's previews: copies of the library, song and
 // queue lists holding two sample songs, so a font or colour change shows at once.
 
+#include <QImage>
 #include <QTreeWidget>
 
 #include "controls/TLibrary.h"
@@ -47,6 +48,17 @@ void TSettingsForm::PreparePreviews() {
   // The song preview lists the sample row, both songs under their album.
   TLibrary* shown = tree.GetLibrary(sample);
   if (shown && shown->Items.Count() > 0) songs->SetSongs(shown->Items.Objects(0), -1, true);
+
+  // The lists draw over the picture behind them, as they do over the main window's; here that is
+  // plain black, which the skin's light fonts read on. Setting it shows a list: only the preview
+  // of the chosen element stays shown.
+  QImage black(library->size(), QImage::Format_ARGB32_Premultiplied);
+  black.fill(Qt::black);
+  for (TQuivListControl* list : {static_cast<TQuivListControl*>(library), static_cast<TQuivListControl*>(songs),
+                                 static_cast<TQuivListControl*>(queue)})
+    list->SetBackgroundImage(black);
+  songs->hide();
+  queue->hide();
 }
 
 TQuivLibraryControl* TSettingsForm::PreviewLibrary() const { return ui_->QuivLibraryControl; }

@@ -5,7 +5,9 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTreeWidget>
 
 #include "controls/TQuivLibraryControl.h"
@@ -129,3 +131,28 @@ TEST_F(FreshSkinChoice, TheListShowsTheSkinTheWindowChoseWhenNoneIsConfigured) {
 }
 
 }  // namespace
+
+// The previews draw over a picture of their own: without one a list draws nothing at all.
+TEST_F(FreshSkinChoice, ThePreviewsAreDrawnOnThePage) {
+  ASSERT_TRUE(writeZip(APPDIR + QStringLiteral("/skins/Retro.zip"),
+                       {{QStringLiteral("positions.ini"), positionsIni(5000)}}));
+  TMainForm form;
+  form.FormShow();
+  dialog()->ShowPage(-1);
+  dialog()->pageControl()->setCurrentWidget(dialog()->findChild<QWidget*>(QStringLiteral("ColorsSheet")));
+  auto* elements = dialog()->findChild<QListWidget*>(QStringLiteral("colorAndFontsListBox"));
+  for (int element : {0, 7, 8}) {
+    SCOPED_TRACE(element);
+    elements->setCurrentRow(element);
+    QWidget* preview = element == 0   ? static_cast<QWidget*>(dialog()->PreviewLibrary())
+                       : element == 7 ? static_cast<QWidget*>(dialog()->PreviewSongs())
+                                      : static_cast<QWidget*>(dialog()->PreviewQueue());
+    ASSERT_TRUE(preview->isVisible());
+    const QImage shot = preview->grab().toImage();
+    int drawn = 0;
+    for (int y = 0; y < shot.height(); y += 2)
+      for (int x = 0; x < shot.width(); x += 2) drawn += shot.pixelColor(x, y) != shot.pixelColor(0, shot.height() - 1);
+    EXPECT_GT(drawn, 20) << "the list's texts are drawn";
+  }
+  dialog()->close();
+}
