@@ -178,7 +178,29 @@ bool makeSkin(const QString& out, const QString& folder, int hue) {
   ZipWriter zip;
   if (!zip.Create(out)) return false;
   bool ok = add(zip, QStringLiteral("positions.ini"), positions.readAll());
-  const QByteArray fonts = QByteArrayLiteral("; The lists keep their own fonts.\r\n");
+  // The lists' own fonts, written out so that "Reset skin" brings them back after an operator's
+  // changes.
+  const QByteArray fonts = QByteArrayLiteral(
+      "[Library list]\r\n"
+      "Font=Tahoma, -21, fsItalic, clWhite\r\n"
+      "Shadow Font=Tahoma, -21, fsItalic, clBlack\r\n"
+      "SubItem Font=Tahoma, -21, fsItalic, clWhite\r\n"
+      "SubItem Shadow Font=Tahoma, -21, fsItalic, clBlack\r\n"
+      "Category Font=Tahoma, -21, fsItalic, clLime\r\n"
+      "Category Shadow Font=Tahoma, -21, fsItalic, clBlack\r\n"
+      "Expanded Font=Tahoma, -21, fsItalic, clLime\r\n"
+      "Expanded Shadow Font=Tahoma, -21, fsItalic, clBlack\r\n"
+      "Count Font=Tahoma, -11, fsBold, clWhite\r\n"
+      "A-Z Bar Font=Tahoma, -11, fsBold, clWhite\r\n"
+      "A-Z Bar - Hot Font=Tahoma, -16, fsBold, clGreen\r\n"
+      "\r\n[Songs list]\r\n"
+      "Font=Tahoma, -21, fsItalic, clWhite\r\n"
+      "Shadow Font=Tahoma, -21, fsItalic, clBlack\r\n"
+      "\r\n[Queue]\r\n"
+      "Queue Font=Tahoma, -21, fsItalic, clWhite\r\n"
+      "Queue Shadow Font=Tahoma, -21, fsItalic, clBlack\r\n"
+      "\r\n[Radio]\r\n"
+      "Radio Font=Tahoma, -11, , clBlack\r\n");
   ok = ok && add(zip, QStringLiteral("Fonts.ini"), fonts) &&
        add(zip, QStringLiteral("FontsWindowed.ini"), fonts);
   ok = ok && add(zip, QStringLiteral("BackGround.png"), encode(background(hue), "PNG"));
