@@ -18,6 +18,7 @@
 #include "platform/audio/NullOutputBackend.h"
 #include "playback/DefaultAudioEngineHost.h"
 #include "playback/TAudioHandler.h"
+#include "tests/support/AudioFixtures.h"
 
 namespace {
 
@@ -56,27 +57,7 @@ QString writeSong(const QTemporaryDir& folder) {
                          0.1 * std::sin(2 * std::numbers::pi * 7000 * t);
     samples[2 * i] = samples[2 * i + 1] = qToLittleEndian(static_cast<qint16>(std::lround(32767 * value)));
   }
-  QByteArray file("RIFF");
-  auto put32 = [&file](quint32 v) {
-    v = qToLittleEndian(v);
-    file.append(reinterpret_cast<const char*>(&v), 4);
-  };
-  auto put16 = [&file](quint16 v) {
-    v = qToLittleEndian(v);
-    file.append(reinterpret_cast<const char*>(&v), 2);
-  };
-  put32(36 + data.size());
-  file.append("WAVEfmt ");
-  put32(16);
-  put16(1);
-  put16(2);
-  put32(kRate);
-  put32(kRate * 4);
-  put16(4);
-  put16(16);
-  file.append("data");
-  put32(data.size());
-  file.append(data);
+  const QByteArray file = fixtures::makeWav(data, kRate);
   const QString path = folder.filePath("song.wav");
   QFile out(path);
   out.open(QIODevice::WriteOnly);

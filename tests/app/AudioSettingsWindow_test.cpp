@@ -6,7 +6,6 @@
 
 #include <QComboBox>
 #include <QPushButton>
-#include <QtEndian>
 #include <vector>
 
 #include "controls/TQuivSongControl.h"
@@ -21,34 +20,13 @@
 #include "settings/AudioSettingsPage.h"
 #include "settings/TSettingsForm.h"
 #include "tests/app/MainWindowFixture.h"
+#include "tests/support/AudioFixtures.h"
 
 namespace {
 
 // Ten seconds of quiet 16-bit stereo at 44.1 kHz.
 QString writeQuietWav(const QString& path) {
-  const quint32 data = 10 * 44100 * 4;
-  QByteArray file("RIFF");
-  auto put32 = [&file](quint32 value) {
-    value = qToLittleEndian(value);
-    file.append(reinterpret_cast<const char*>(&value), 4);
-  };
-  auto put16 = [&file](quint16 value) {
-    value = qToLittleEndian(value);
-    file.append(reinterpret_cast<const char*>(&value), 2);
-  };
-  put32(36 + data);
-  file.append("WAVEfmt ");
-  put32(16);
-  put16(1);
-  put16(2);
-  put32(44100);
-  put32(44100 * 4);
-  put16(4);
-  put16(16);
-  file.append("data");
-  put32(data);
-  file.append(QByteArray(int(data), '\0'));
-  writeFileBytes(path, file);
+  writeFileBytes(path, fixtures::makeWav(QByteArray(10 * 44100 * 4, '\0')));
   return path;
 }
 

@@ -20,6 +20,7 @@
 #include "platform/audio/NullOutputBackend.h"
 #include "playback/TAudioHandler.h"
 #include "tests/playback/ScriptedHosts.h"
+#include "tests/support/AudioFixtures.h"
 #include "tests/support/TestEnvironment.h"
 
 class AudioEngineTest : public ::testing::Test {
@@ -73,21 +74,7 @@ class AudioEngineTest : public ::testing::Test {
     QByteArray data(static_cast<qsizetype>(samples.size()) * 2, Qt::Uninitialized);
     auto* out = reinterpret_cast<qint16*>(data.data());
     for (size_t i = 0; i < samples.size(); ++i) out[i] = qToLittleEndian(samples[i]);
-    QByteArray file("RIFF");
-    auto put32 = [&file](quint32 value) { file.append(reinterpret_cast<const char*>(&value), 4); };
-    auto put16 = [&file](quint16 value) { file.append(reinterpret_cast<const char*>(&value), 2); };
-    put32(qToLittleEndian<quint32>(36 + data.size()));
-    file.append("WAVEfmt ");
-    put32(qToLittleEndian<quint32>(16));
-    put16(qToLittleEndian<quint16>(1));  // PCM
-    put16(qToLittleEndian<quint16>(2));
-    put32(qToLittleEndian<quint32>(kRate));
-    put32(qToLittleEndian<quint32>(kRate * 4));
-    put16(qToLittleEndian<quint16>(4));
-    put16(qToLittleEndian<quint16>(16));
-    file.append("data");
-    put32(qToLittleEndian<quint32>(data.size()));
-    file.append(data);
+    const QByteArray file = fixtures::makeWav(data, kRate);
     const QString path = folder.filePath(name);
     writeFileBytes(path, file);
     return path;

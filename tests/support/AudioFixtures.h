@@ -135,6 +135,24 @@ inline QByteArray makeOggVorbis(int seconds) {
   return out;
 }
 
+// A 16-bit PCM WAV file around interleaved little-endian samples.
+inline QByteArray makeWav(const QByteArray& samples, int rate = 44100, int channels = 2) {
+  QByteArray out("RIFF");
+  appendLittleEndian(out, quint64(36 + samples.size()), 4);
+  out.append("WAVEfmt ");
+  appendLittleEndian(out, 16, 4);
+  appendLittleEndian(out, 1, 2);  // PCM
+  appendLittleEndian(out, quint64(channels), 2);
+  appendLittleEndian(out, quint64(rate), 4);
+  appendLittleEndian(out, quint64(rate * channels * 2), 4);
+  appendLittleEndian(out, quint64(channels * 2), 2);
+  appendLittleEndian(out, 16, 2);
+  out.append("data");
+  appendLittleEndian(out, quint64(samples.size()), 4);
+  out.append(samples);
+  return out;
+}
+
 // The fixture that fits the extension of path (".mp3", ".flac" or ".ogg");
 // empty for any other extension.
 inline QByteArray makeAudioFor(const QString& path, int seconds) {
