@@ -161,6 +161,7 @@ void TSettingsForm::FormShow() {
   ui_->RootsListView->clearSelection();
   ui_->propertyListView->viewport()->update();
   RootsListBoxClick();
+  DressPreviews();
   colorsAndFonts_->CopyFontsFromMain();
   // No tray icon while the dialog is open; a failure here does not matter.
   if (hooks_.setTrayIconVisible) hooks_.setTrayIconVisible(false);

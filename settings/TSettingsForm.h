@@ -178,6 +178,7 @@ class TSettingsForm : public QWidget {
   void SelectConfiguredSkin();
   void FormShow();
   void PreparePreviews();
+  void DressPreviews();
   void SetupColorsAndFontsPage();
   void SaveRoots();
   void RootsListViewItemChanged(int row, bool checked);
@@ -210,6 +211,7 @@ class TSettingsForm : public QWidget {
   // Set while the roots list is filled, so filling raises no check events.
   bool fillingRoots_ = false;
   bool checkEventsWired_ = false;
+  bool previewsDressed_ = false;
   std::unique_ptr<FontColorChooser> ownFontColorChooser_;
   std::unique_ptr<ColorsAndFontsPage> colorsAndFonts_;
 };

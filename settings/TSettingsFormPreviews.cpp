@@ -49,16 +49,22 @@ void TSettingsForm::PreparePreviews() {
   TLibrary* shown = tree.GetLibrary(sample);
   if (shown && shown->Items.Count() > 0) songs->SetSongs(shown->Items.Objects(0), -1, true);
 
-  // The lists draw over the picture behind them, as they do over the main window's; here that is
-  // plain black, which the skin's light fonts read on. Setting it shows a list: only the preview
-  // of the chosen element stays shown.
-  QImage black(library->size(), QImage::Format_ARGB32_Premultiplied);
+}
+
+// The lists draw over the picture behind them, as they do over the main window's; here that is
+// plain black, which the skin's light fonts read on. Done at the first showing, where the page is
+// first seen: setting it shows a list, so only the library preview stays shown.
+void TSettingsForm::DressPreviews() {
+  if (previewsDressed_) return;
+  previewsDressed_ = true;
+  QImage black(ui_->QuivLibraryControl->size(), QImage::Format_ARGB32_Premultiplied);
   black.fill(Qt::black);
-  for (TQuivListControl* list : {static_cast<TQuivListControl*>(library), static_cast<TQuivListControl*>(songs),
-                                 static_cast<TQuivListControl*>(queue)})
+  for (TQuivListControl* list : {static_cast<TQuivListControl*>(ui_->QuivLibraryControl),
+                                 static_cast<TQuivListControl*>(ui_->QuivSongControl),
+                                 static_cast<TQuivListControl*>(ui_->Queue)})
     list->SetBackgroundImage(black);
-  songs->hide();
-  queue->hide();
+  ui_->QuivSongControl->hide();
+  ui_->Queue->hide();
 }
 
 TQuivLibraryControl* TSettingsForm::PreviewLibrary() const { return ui_->QuivLibraryControl; }
