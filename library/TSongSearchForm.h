@@ -14,6 +14,8 @@ class TSongSearchForm : public QWidget {
   // Whether the window offers its Play Now button (an option of the settings).
   void SetPlayNowVisible(bool visible) { playNowVisible_ = visible; }
   bool PlayNowVisible() const { return playNowVisible_; }
+  // Whether the window offers its streaming search; it has none to offer yet.
+  void SetSpotifyButtonsVisible(bool /*visible*/) {}
 
  private:
   bool playNowVisible_ = false;

@@ -45,6 +45,7 @@
 #include "mainwindow/MainFormCleanUpPartners.h"
 #include "mainwindow/MainFormConstants.h"
 #include "mainwindow/MainFormAudioSettings.h"
+#include "mainwindow/MainFormServicePages.h"
 #include "mainwindow/MainFormCoverDisplay.h"
 #include "mainwindow/MainFormCoverWindows.h"
 #include "mainwindow/covers/CoverDisplay.h"

@@ -62,6 +62,7 @@ class IniDocument;
 class MainFormCleanUpPartners;
 class MainFormCoverWindows;
 class MainFormAudioSettings;
+class MainFormServicePages;
 class MainFormCoverDisplay;
 class CoverDisplay;
 class MainFormEditPartners;
@@ -423,6 +424,8 @@ class TMainForm : public QWidget {
   std::unique_ptr<::Player> player_;
   // Goes before the player: the settings dialog's audio pages reach the engine through it.
   std::unique_ptr<MainFormAudioSettings> audioSettings_;
+  // The settings dialog's remote-control and streaming pages reach the player through it.
+  std::unique_ptr<MainFormServicePages> servicePages_;
   std::unique_ptr<MainFormReadiness> readiness_;
   IdleState idle_;
   std::unique_ptr<FocusMemory> focusMemory_;

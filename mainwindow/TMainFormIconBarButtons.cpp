@@ -8,6 +8,7 @@
 #include "mainwindow/MainFormCleanUpPartners.h"
 #include "mainwindow/MainFormColorsAndFontsTargets.h"
 #include "mainwindow/MainFormOptionTargets.h"
+#include "mainwindow/MainFormServicePages.h"
 #include "mainwindow/TMainForm.h"
 #include "settings/TSettingsForm.h"
 #include "ui_TMainForm.h"
@@ -24,6 +25,7 @@ void TMainForm::ConnectOptionTargets() {
   TSettingsForm* dialog = GetFactory()->GetSettingsForm();
   new MainFormOptionTargets(*this, dialog);
   new MainFormColorsAndFontsTargets(*this, dialog);
+  servicePages_ = std::make_unique<MainFormServicePages>(*this, dialog);
 }
 
 void TMainForm::AddIconBarButtons() {

@@ -20,6 +20,11 @@ void TSpotifyThread::Login(const QString& userName, const QString& password) {
   if (!isRunning()) start();
 }
 
+void TSpotifyThread::Logout() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  loginRequested_ = false;
+}
+
 bool TSpotifyThread::LoginRequested() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return loginRequested_;

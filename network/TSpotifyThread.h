@@ -17,6 +17,9 @@ class TSpotifyThread : public QThread {
   // (ignored while the program closes).
   void Login(const QString& userName, const QString& password);
   bool LoginRequested() const;
+  // Ends the session; there is none to end until the streaming service is wired.
+  void Logout();
+  bool IsLoggedIn() const { return false; }
 
  protected:
   void run() override;

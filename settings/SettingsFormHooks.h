@@ -8,6 +8,7 @@
 #include <functional>
 
 class FontColorChooser;
+class InterfaceAddresses;
 class TBalloonHint;
 
 struct SettingsFormHooks {
@@ -38,4 +39,6 @@ struct SettingsFormServices {
   // The colour and font pickers of the "Colors and Fonts" page; null for Qt's
   // dialogs. It must outlive the dialog.
   FontColorChooser* fontColorChooser = nullptr;
+  // This machine's network interfaces; null for the system's. It must outlive the dialog.
+  const InterfaceAddresses* interfaceAddresses = nullptr;
 };

@@ -20,6 +20,8 @@
 #include "settings/OptionEffects.h"
 #include "settings/PropertyListRows.h"
 #include "settings/RootsPageDialog.h"
+#include "settings/ServicePages.h"
+#include "platform/network/InterfaceAddresses.h"
 #include "ui_TSettingsForm.h"
 
 namespace {
@@ -57,6 +59,7 @@ TSettingsForm::TSettingsForm(QWidget* parent, SettingsFormServices services)
   connect(ui_->DeleteRootButton, &QPushButton::clicked, this, &TSettingsForm::DeleteRootButtonClick);
   connect(ui_->RebuildLibraryButton, &QPushButton::clicked, this, &TSettingsForm::RebuildLibraryButtonClick);
   connect(ui_->RefreshLibraryButton, &QPushButton::clicked, this, &TSettingsForm::RefreshLibraryButtonClick);
+  connect(ui_->resetSettingsButton, &QPushButton::clicked, this, &TSettingsForm::resetSettingsButtonClick);
   rootsDialog_ = std::make_unique<RootsPageDialog>(*this);
   SetupColorsAndFontsPage();
   DetachRootLibrary();
@@ -80,6 +83,9 @@ TSettingsForm::TSettingsForm(QWidget* parent, SettingsFormServices services)
     StartSkinScan();
     Log::message(QStringLiteral("TSettingsForm: 10"));
     ui_->PageControl1->setCurrentIndex(0);
+    // Bound once the stored values are in, so loading them changes nothing outside.
+    servicePages_ = std::make_unique<ServicePages>(
+        *ui_, services_.interfaceAddresses ? *services_.interfaceAddresses : InterfaceAddresses::System());
   } catch (const std::exception& error) {
     Log::error(QStringLiteral("ERROR in TSettingsForm: ") + QString::fromUtf8(error.what()));
   } catch (...) {
@@ -124,6 +130,11 @@ void TSettingsForm::PostInit() {
 }
 
 void TSettingsForm::SetAudioTargets(AudioSettingsTargets* targets) { audioPage_->SetTargets(targets); }
+
+void TSettingsForm::SetServiceTargets(ServicePagesTargets* targets) {
+  if (servicePages_) servicePages_->SetTargets(targets);
+}
+
 
 void TSettingsForm::StandardSettings() {}
 

@@ -25,6 +25,8 @@ class FontColorChooser;
 class OptionEffects;
 class OptionTargets;
 class RootsPageDialog;
+class ServicePages;
+class ServicePagesTargets;
 class TOptionListModel;
 class TWindowMagnet;
 class QTabWidget;
@@ -61,6 +63,9 @@ class TSettingsForm : public QWidget {
   AudioSettingsPage& AudioPage() { return *audioPage_; }
   // What the audio pages change in the player; null to let go of it.
   void SetAudioTargets(AudioSettingsTargets* targets);
+  // The remote-control and streaming pages, and what they change; null to let go of it.
+  ServicePages& Services() { return *servicePages_; }
+  void SetServiceTargets(ServicePagesTargets* targets);
 
   // The music roots of the roots page; row i is sub-library i of the library.
   MusicRoots& Roots() { return roots_; }
@@ -149,6 +154,8 @@ class TSettingsForm : public QWidget {
   void SpeedButton1Click();  // "Help"
   void playlistManagerButtonClick();
   void SpeedButton2Click();  // the close button
+  // "Reset settings": asked first; yes ends the player, which starts again with new settings.
+  void resetSettingsButtonClick();
   void FormActivate();
   // Roots page: the buttons follow the selection.
   void RootsListBoxClick();
@@ -200,6 +207,7 @@ class TSettingsForm : public QWidget {
   TOptionListModel* propertyList_;
   AudioValues* audioValues_;
   std::unique_ptr<AudioSettingsPage> audioPage_;
+  std::unique_ptr<ServicePages> servicePages_;
   std::unique_ptr<OptionEffects> effects_;
   bool effectsWired_ = false;
   MusicRoots roots_;

@@ -9,8 +9,11 @@
 
 #include "controls/TBalloonHint.h"
 #include "core/ShowMessageDialog.h"
+#include "core/ProcessValues.h"
 #include "core/Translator.h"
 #include "platform/log/Log.h"
+#include "settings/OptionEffects.h"
+#include "settings/OptionTargets.h"
 #include "settings/RadioStationFile.h"
 #include "settings/TSettingsForm.h"
 #include "ui_TSettingsForm.h"
@@ -91,4 +94,15 @@ void TSettingsForm::FormActivate() {
   balloon->ShowTextHintBalloon(TBalloonHint::Kind::Information,
                                Translate(QStringLiteral("Adding music roots")), text, 300, 50, 50,
                                ui_->AddRootButton, TBalloonHint::Arrow::TopRight);
+}
+
+void TSettingsForm::resetSettingsButtonClick() {
+  if (ShowMessageDialog(Translate(QStringLiteral("Do you realy want to reset all settings?")),
+                        Translate(QStringLiteral("Resetting the settings")), kMessageYesNoQuestion) != kMessageAnswerYes)
+    return;
+  // From here on no setting is written; the data folder goes when the window is destroyed.
+  restartCmd = QStringLiteral("ResetSettings");
+  Log::message(QStringLiteral("Settings: Resetting every setting"));
+  if (isVisible()) close();
+  if (OptionTargets* targets = effects_->Targets()) targets->CloseMainWindow();
 }
