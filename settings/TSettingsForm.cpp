@@ -57,6 +57,7 @@ TSettingsForm::TSettingsForm(QWidget* parent, SettingsFormServices services)
   connect(ui_->DeleteRootButton, &QPushButton::clicked, this, &TSettingsForm::DeleteRootButtonClick);
   connect(ui_->RebuildLibraryButton, &QPushButton::clicked, this, &TSettingsForm::RebuildLibraryButtonClick);
   connect(ui_->RefreshLibraryButton, &QPushButton::clicked, this, &TSettingsForm::RefreshLibraryButtonClick);
+  ConnectSkinAndSortChoices();
   rootsDialog_ = std::make_unique<RootsPageDialog>(*this);
   SetupColorsAndFontsPage();
   DetachRootLibrary();
