@@ -3,6 +3,7 @@
 #include "core/OptionCaptions.h"
 #include "core/OptionFlags.h"
 #include "core/ShowMessageDialog.h"
+#include "core/TQuivFactory.h"
 #include "library/BrowseTreeTarget.h"
 #include "library/LibraryExport.h"
 #include "library/LibraryImport.h"
@@ -12,10 +13,11 @@
 #include "playback/Player.h"
 #include "playback/SongStart.h"
 #include "playback/TMyQueue.h"
+#include "settings/TSettingsForm.h"
 
 
-// The layout the start-up import and the scans file songs in: edits file them alike.
-int MainFormEditPartners::SortMode() const { return LibraryImportInput{}.sortMode; }
+// The layout the import and the scans file songs in (the settings dialog's): edits file them alike.
+int MainFormEditPartners::SortMode() const { return GetFactory()->GetSettingsForm()->LibraryViewMode(); }
 
 bool MainFormEditPartners::UseTags() const {
   return OptionFlags::isPropertyOn(OptionCaption::kUseId3TagsIfAvailable);

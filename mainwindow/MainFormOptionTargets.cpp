@@ -9,7 +9,9 @@
 #include "controls/TQuivIconBarControl.h"
 #include "controls/TQuivLibraryControl.h"
 #include "controls/TQuivSongControl.h"
+#include "core/ProcessValues.h"
 #include "core/TQuivFactory.h"
+#include "library/LibraryExport.h"
 #include "library/TPlaylistManagerForm.h"
 #include "library/TSongSearchForm.h"
 #include "mainwindow/MainFormConstants.h"
@@ -129,14 +131,34 @@ void MainFormOptionTargets::SetDragZone(bool on) {
 }
 
 void MainFormOptionTargets::RebuildLibrary() {
-  GetFactory()->GetPlaylistManagerForm()->StopAndWaitForPlaylistThread();
-  form_.CleanUpSongs(-1, false);
+  EmptyLibrary();
   form_.Library().FindSongs(QStringLiteral("All"));
 }
 
 void MainFormOptionTargets::ReloadSkin() { form_.LoadSkin(form_.skinName); }
 
 void MainFormOptionTargets::LoadSkin(const QString& fileName) { form_.LoadSkin(fileName); }
+
+bool MainFormOptionTargets::SpectrumBusy() const { return form_.SpectrumBusy(); }
+
+void MainFormOptionTargets::SetSpectrumBusy(bool busy) { form_.SetSpectrumBusy(busy); }
+
+void MainFormOptionTargets::ExportLibrary(bool refreshPlaylistManager) {
+  MainLibrary& library = form_.Library();
+  LibraryExport::ExportLibrary(library.Target(), library.State());
+  if (refreshPlaylistManager && !ApplicationClosing) form_.PlaylistManager()->RefreshLibrary();
+}
+
+void MainFormOptionTargets::EmptyLibrary() {
+  form_.PlaylistManager()->StopAndWaitForPlaylistThread();
+  form_.CleanUpSongs(-1, false);
+}
+
+void MainFormOptionTargets::ImportLibrary(int sortMode) {
+  // The tick that sees the import done sorts the library and ends the update.
+  form_.libraryControl()->BeginUpdate();
+  form_.Library().ImportNow(sortMode);
+}
 
 int MainFormOptionTargets::FirstNonPrimaryMonitor() const {
   const QList<MonitorInfo> monitors = MonitorWalk::CurrentMonitors();

@@ -33,6 +33,11 @@ class MainFormOptionTargets : public QObject, public OptionTargets {
   void RebuildLibrary() override;
   void ReloadSkin() override;
   void LoadSkin(const QString& fileName) override;
+  bool SpectrumBusy() const override;
+  void SetSpectrumBusy(bool busy) override;
+  void ExportLibrary(bool refreshPlaylistManager) override;
+  void EmptyLibrary() override;
+  void ImportLibrary(int sortMode) override;
   int FirstNonPrimaryMonitor() const override;
   void ShowSpectrumWindow(int monitor) override;
   void CloseSpectrumWindow() override;

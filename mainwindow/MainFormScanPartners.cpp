@@ -17,8 +17,8 @@
 #include "settings/TSettingsForm.h"
 #include "ui_TMainForm.h"
 
-// The layout the start-up import files songs in: a scan must file them alike.
-int MainFormScanPartners::SortMode() const { return LibraryImportInput{}.sortMode; }
+// The layout the library is shown in (the settings dialog's): a scan must file songs alike.
+int MainFormScanPartners::SortMode() const { return GetFactory()->GetSettingsForm()->LibraryViewMode(); }
 
 void MainFormScanPartners::StopReaders() {
   form_.ui_->QuivLibraryControl->StopAndWaitForCoverThread();

@@ -74,6 +74,8 @@ void MainLibrary::StartImport(int sortMode) {
   importThread_->start();
 }
 
+void MainLibrary::ImportNow(int sortMode) { import_->ImportLibrary(ImportInput(sortMode)); }
+
 bool MainLibrary::ImportRunning() const { return importThread_ != nullptr || state_.importRunning.load(); }
 
 bool MainLibrary::FindSongs(const QString& mode) { return scan_->FindSongs(mode); }

@@ -51,6 +51,8 @@ class MainLibrary {
   void ParseLibraryAhead(int sortMode);
   // Starts reading "Library.db" into the browser on the import thread.
   void StartImport(int sortMode);
+  // Reads "Library.db" into the browser on the calling thread (a new browse layout).
+  void ImportNow(int sortMode);
   // Set while the import thread exists; forgotten when it has ended.
   TImportThread* ImportThread() const { return importThread_.get(); }
   bool ImportRunning() const;

@@ -179,7 +179,7 @@ TMainForm::TMainForm(QWidget* owner)
   Log::setDebugSwitches(enableDebug, detailedDebug);
   // The library's lines are parsed on worker threads while the window is
   // built; the import at the first showing files them.
-  library_->ParseLibraryAhead(LibraryImportInput{}.sortMode);
+  library_->ParseLibraryAhead(GetFactory()->GetSettingsForm()->LibraryViewMode());
 
   Log::message(QStringLiteral("Main: Setup images"));
   skinArchives_ = std::make_unique<SkinArchives>(
@@ -573,7 +573,7 @@ void TMainForm::StartLibraryImport(const QStringList& roots) {
   WindowParking::Park(GetFactory()->GetCoverForm());
   browser->BeginUpdate();
   Log::message(QStringLiteral("Creating import thread"));
-  library_->StartImport(LibraryImportInput{}.sortMode);
+  library_->StartImport(GetFactory()->GetSettingsForm()->LibraryViewMode());
 }
 
 void TMainForm::CreateTrayIcon() {

@@ -138,6 +138,11 @@ class TMainForm : public QWidget {
   // --- State ----------------------------------------------------------------
   bool IsWindowed() const { return windowed_; }
   bool Started() const { return started_; }
+  // Held while the display is rebuilt (a skin load) or painted by the display
+  // tick, so neither runs inside the other; a holder waits, running events,
+  // until it is free, then takes it. GUI thread only.
+  bool SpectrumBusy() const { return spectrumBusy_; }
+  void SetSpectrumBusy(bool busy) { spectrumBusy_ = busy; }
   int primaryMonitor = 0;
   int secondaryMonitor = -1;
   ShortcutTexts shortcutTexts;
@@ -467,6 +472,7 @@ class TMainForm : public QWidget {
   QMenu* moveToRootMenu_ = nullptr;
   bool windowed_ = false;
   bool started_ = false;
+  bool spectrumBusy_ = false;
   bool sessionEnding_ = false;
   bool cleanedUp_ = false;
   bool playlistPartnersSet_ = false;

@@ -55,6 +55,20 @@ class OptionTargets {
   virtual void ReloadSkin() = 0;
   // Loads the skin of this file name (as "Retro.zip") from the skins folder.
   virtual void LoadSkin(const QString& fileName) = 0;
+  // Held while the window is rebuilt (a skin load) or painted by the display
+  // tick; whoever finds it held waits, running events, before taking it.
+  virtual bool SpectrumBusy() const = 0;
+  virtual void SetSpectrumBusy(bool busy) = 0;
+
+  // Writes the library file now from the library browser; the playlist
+  // manager reads it again only when asked.
+  virtual void ExportLibrary(bool refreshPlaylistManager) = 0;
+  // Stops the playlist manager's loader and empties the whole library.
+  virtual void EmptyLibrary() = 0;
+  // Reads the library file into the library browser in this layout, on the
+  // calling thread; the browser stays in update mode until the tick has ended
+  // the import.
+  virtual void ImportLibrary(int sortMode) = 0;
 
   // Index of the first monitor that is not the primary one, -1 when there is none.
   virtual int FirstNonPrimaryMonitor() const = 0;

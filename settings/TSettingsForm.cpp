@@ -60,6 +60,7 @@ TSettingsForm::TSettingsForm(QWidget* parent, SettingsFormServices services)
   connect(ui_->RebuildLibraryButton, &QPushButton::clicked, this, &TSettingsForm::RebuildLibraryButtonClick);
   connect(ui_->RefreshLibraryButton, &QPushButton::clicked, this, &TSettingsForm::RefreshLibraryButtonClick);
   connect(ui_->resetSettingsButton, &QPushButton::clicked, this, &TSettingsForm::resetSettingsButtonClick);
+  ConnectSkinAndSortChoices();
   rootsDialog_ = std::make_unique<RootsPageDialog>(*this);
   SetupColorsAndFontsPage();
   DetachRootLibrary();

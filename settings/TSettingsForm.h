@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QStringList>
 #include <QWidget>
+#include <atomic>
 #include <memory>
 
 #include "core/OptionFlags.h"
@@ -117,7 +118,8 @@ class TSettingsForm : public QWidget {
   // The "Colors and Fonts" page, and what it needs of the main window (null to let go of it).
   ColorsAndFontsPage& ColorsAndFonts() { return *colorsAndFonts_; }
   void SetColorsAndFontsTargets(ColorsAndFontsTargets* targets);
-  // Loads the skin selected in the skins list into the main window.
+  // Loads the skin selected in the skins list into the main window
+  // (TSettingsFormSkins.cpp).
   void SkinsComboBoxChange();
   // --- The option list's skin buttons and effects (TSettingsFormProperties.cpp).
   // One row per skin button right after "Buttons", ticked from [Buttons]; the
@@ -140,10 +142,15 @@ class TSettingsForm : public QWidget {
   // The language list as the main window found it, with the language in use selected.
   void SetLanguageItems(const QStringList& names, int selected);
 
-  // The library layout of the selected sort item, and the one in use.
+  // The library layout of the selected sort item, and the one in use
+  // (TSettingsFormSort.cpp); the scans read the one in use from any thread.
   int GetSortMode() const;
   static int SortModeOfIndex(int index);
-  int LibraryViewMode() const { return libraryViewMode_; }
+  int LibraryViewMode() const { return libraryViewMode_.load(); }
+  // Writes the library file, then reads it again in the selected layout.
+  void sortComboBoxChange();
+  // Empties the library and reads it again in this layout; the number of ticked roots.
+  int StartImportOfLibrary(int sortMode);
   // The full path of every skin file the scan found.
   const QStringList& SkinFiles() const { return skinFiles_; }
 
@@ -183,6 +190,7 @@ class TSettingsForm : public QWidget {
   void LoadDevices();
   void StartSkinScan();
   void SelectConfiguredSkin();
+  void ConnectSkinAndSortChoices();
   void FormShow();
   void PreparePreviews();
   void DressPreviews();
@@ -197,7 +205,7 @@ class TSettingsForm : public QWidget {
   // Compared by the language change; nothing else sets it.
   int languageIndexMemo_ = -1;
   bool firstRunHintShown_ = false;
-  int libraryViewMode_ = 7;
+  std::atomic<int> libraryViewMode_{7};
   QStringList skinFiles_;
   QString playListPath_;
   QString rootsPath_;

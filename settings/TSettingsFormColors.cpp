@@ -1,13 +1,9 @@
-// The settings dialog's "Colors and Fonts" page and its skins list.
+// The settings dialog's "Colors and Fonts" page.
 
 #include <QComboBox>
-#include <exception>
 
-#include "platform/log/Log.h"
 #include "settings/ColorsAndFontsPage.h"
 #include "settings/DialogFontColorChooser.h"
-#include "settings/OptionEffects.h"
-#include "settings/OptionTargets.h"
 #include "settings/TSettingsForm.h"
 #include "ui_TSettingsForm.h"
 
@@ -37,25 +33,4 @@ void TSettingsForm::SetupColorsAndFontsPage() {
 
 void TSettingsForm::SetColorsAndFontsTargets(ColorsAndFontsTargets* targets) {
   colorsAndFonts_->SetTargets(targets);
-}
-
-void TSettingsForm::SkinsComboBoxChange() {
-  DisableControls();
-  const int selected = ui_->SkinsComboBox->currentIndex();
-  if (selected < 0) {
-    EnableControls();
-    return;
-  }
-  const QString fileName = ui_->SkinsComboBox->itemData(selected).toString();
-  try {
-    if (OptionTargets* targets = effects_->Targets()) {
-      targets->LoadSkin(fileName);
-    } else {
-      Log::message(QStringLiteral("Skin change: no main window to load <") + fileName + QLatin1Char('>'));
-    }
-  } catch (const std::exception& error) {
-    Log::error(QStringLiteral("Error changing skin! Error <") + QString::fromUtf8(error.what()) +
-               QLatin1Char('>'));
-  }
-  EnableControls();
 }

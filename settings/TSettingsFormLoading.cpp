@@ -103,30 +103,11 @@ void TSettingsForm::StartSkinScan() {
   ui_->SkinsComboBox->setCurrentIndex(-1);
 }
 
-// Once the main window has chosen and loaded its skin (and stored its name),
-// the list shows it; a skin the folder lacks leaves the list without a choice.
-void TSettingsForm::SelectConfiguredSkin() {
-  const QString configured = TPropertyStorage::ReadString(
-      QStringLiteral("TMainForm"),
-      RunsWindowedByCommandLine() ? QStringLiteral("Windowed Skin") : QStringLiteral("Skin"),
-      QStringLiteral("The Qorvane.zip"));
-  ui_->SkinsComboBox->setCurrentIndex(ui_->SkinsComboBox->findData(QFileInfo(configured).fileName()));
-}
-
 void TSettingsForm::SetLanguageItems(const QStringList& names, int selected) {
   ui_->languageComboBox->clear();
   ui_->languageComboBox->addItems(names);
   ui_->languageComboBox->setCurrentIndex(selected);
 }
-
-int TSettingsForm::SortModeOfIndex(int index) {
-  if (index <= 0) return 7;
-  if (index <= 2) return 7 + index;
-  if (index <= 8) return index - 2;
-  return -1;
-}
-
-int TSettingsForm::GetSortMode() const { return SortModeOfIndex(ui_->sortComboBox->currentIndex()); }
 
 void TSettingsForm::SaveRoots() { roots_.Save(); }
 

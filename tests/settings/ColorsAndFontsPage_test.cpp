@@ -295,8 +295,8 @@ TEST(ColorsAndFontsPage, ApplyToSkinSetsTheMainWindowAndWritesTheFontFileOfTheWi
 }
 
 TEST(ColorsAndFontsPage, WithoutASkinSelectedApplyOnlySetsTheMainWindow) {
-  ColorsPageRig rig(true, QString(), QStringLiteral("Missing.zip"));
-  ASSERT_EQ(rig.control<QComboBox>("SkinsComboBox")->currentIndex(), -1);
+  ColorsPageRig rig;
+  rig.control<QComboBox>("SkinsComboBox")->setCurrentIndex(-1);
   rig.click("applyToSkinButton");
   EXPECT_EQ(rig.targets.applications.size(), 1);
   EXPECT_TRUE(QDir(DATADIR).entryList({QStringLiteral("Fonts*")}, QDir::Files).isEmpty());
@@ -351,7 +351,8 @@ TEST(ColorsAndFontsPage, ResetSkinDropsTheFontFileOfTheWindowModeAndReloadsTheSk
 }
 
 TEST(ColorsAndFontsPage, ResetSkinWithoutASkinSelectedDoesNothing) {
-  ColorsPageRig rig(true, QString(), QStringLiteral("Missing.zip"));
+  ColorsPageRig rig;
+  rig.control<QComboBox>("SkinsComboBox")->setCurrentIndex(-1);
   writeFileBytes(rig.dataFile(QStringLiteral("FontsWindowed_Retro.ini")), "[Queue]\r\n");
   rig.select(8);
   rig.click("changeFontButton");

@@ -41,8 +41,16 @@ class FakeOptionTargets : public OptionTargets {
   void ReloadSkin() override { calls << QStringLiteral("ReloadSkin"); }
   void LoadSkin(const QString& fileName) override {
     calls << QStringLiteral("LoadSkin ") + fileName;
+    spectrumBusyDuringLoad = spectrumBusy;
     if (!loadSkinFailure.isEmpty()) throw std::runtime_error(loadSkinFailure.toStdString());
   }
+  bool SpectrumBusy() const override { return spectrumBusy; }
+  void SetSpectrumBusy(bool busy) override { spectrumBusy = busy; }
+  void ExportLibrary(bool refreshPlaylistManager) override {
+    calls << QStringLiteral("ExportLibrary ") + onOff(refreshPlaylistManager);
+  }
+  void EmptyLibrary() override { calls << QStringLiteral("EmptyLibrary"); }
+  void ImportLibrary(int sortMode) override { calls << QStringLiteral("ImportLibrary %1").arg(sortMode); }
   int FirstNonPrimaryMonitor() const override { return nonPrimaryMonitor; }
   void ShowSpectrumWindow(int monitor) override { calls << QStringLiteral("ShowSpectrum %1").arg(monitor); }
   void CloseSpectrumWindow() override { calls << QStringLiteral("CloseSpectrum"); }
@@ -78,5 +86,7 @@ class FakeOptionTargets : public OptionTargets {
   QRect secondaryMonitor;
   QList<QWidget*> buttons;
   QString loadSkinFailure;  // non-empty: LoadSkin throws with this message
+  bool spectrumBusy = false;
+  bool spectrumBusyDuringLoad = false;  // as the last LoadSkin found it
   QStringList calls;
 };
