@@ -43,6 +43,17 @@
 
 namespace {
 
+// What the settings dialog asks a new language's name through: the factory's
+// language dialog, made on the first question.
+class LanguageDialogAsker : public QObject, public LanguageNameAsker {
+ public:
+  explicit LanguageDialogAsker(TQuivFactory& factory) : factory_(factory) {}
+  QString AskLanguageName() override { return factory_.GetLanguageForm()->AskLanguageName(); }
+
+ private:
+  TQuivFactory& factory_;
+};
+
 // Windows are made without a Qt parent: the factory alone deletes them.
 template <class Product>
 Product* getOrCreate(Product*& slot) {
@@ -112,7 +123,11 @@ TSettingsForm* TQuivFactory::GetSettingsForm() {
     return form->AskName(folder, proposal.isNull() ? form->Answer() : proposal);
   };
   services.deviceNames = [this] { return GetAudioHandler()->GetDevices(); };
+  auto* languageNames = new LanguageDialogAsker(*this);
+  services.languageNameAsker = languageNames;
   settingsForm_ = new TSettingsForm(nullptr, std::move(services));
+  // The dialog holds the asker for as long as it asks through it.
+  languageNames->setParent(settingsForm_);
   return settingsForm_;
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 
 class FontColorChooser;
+class LanguageNameAsker;
 class TBalloonHint;
 
 struct SettingsFormHooks {
@@ -38,4 +39,8 @@ struct SettingsFormServices {
   // The colour and font pickers of the "Colors and Fonts" page; null for Qt's
   // dialogs. It must outlive the dialog.
   FontColorChooser* fontColorChooser = nullptr;
+  // The language dialog that "Add language" asks the new name through; null
+  // when there is none (the choice is then dropped with a log line). It must
+  // outlive the dialog.
+  LanguageNameAsker* languageNameAsker = nullptr;
 };

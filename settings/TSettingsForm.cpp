@@ -1,6 +1,7 @@
 #include "settings/TSettingsForm.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
@@ -57,6 +58,7 @@ TSettingsForm::TSettingsForm(QWidget* parent, SettingsFormServices services)
   connect(ui_->DeleteRootButton, &QPushButton::clicked, this, &TSettingsForm::DeleteRootButtonClick);
   connect(ui_->RebuildLibraryButton, &QPushButton::clicked, this, &TSettingsForm::RebuildLibraryButtonClick);
   connect(ui_->RefreshLibraryButton, &QPushButton::clicked, this, &TSettingsForm::RefreshLibraryButtonClick);
+  connect(ui_->languageComboBox, &QComboBox::activated, this, &TSettingsForm::languageComboBoxChange);
   rootsDialog_ = std::make_unique<RootsPageDialog>(*this);
   SetupColorsAndFontsPage();
   DetachRootLibrary();
