@@ -28,7 +28,8 @@ qint64 FileSizeOf(const QString& path) {
 
 FileNameFault FindFileNameFault(const QString& name) {
   if (name.isEmpty()) return FileNameFault::Empty;
-  if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QStringLiteral("..")))
+  if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
+      name.contains(QStringLiteral("..")))
     return FileNameFault::PathPart;
   for (const QChar c : name)
     if (c.category() == QChar::Other_Control) return FileNameFault::ControlCharacter;

@@ -34,8 +34,9 @@ Outcome Create(const QString& languagesFolder, const QString& name, QString* eng
   IniDocument english;
   const QString source = languagesFolder + QStringLiteral("/english.ini");
   if (!english.load(source, FileSizeCaps::kLanguage) && englishProblem) {
-    *englishProblem = english.loadRefusal().isEmpty() ? QStringLiteral("No file <") + source + QLatin1Char('>')
-                                                      : english.loadRefusal();
+    *englishProblem = english.loadRefusal().isEmpty()
+                          ? QStringLiteral("No file <") + source + QLatin1Char('>')
+                          : english.loadRefusal();
   }
   QDir().mkpath(languagesFolder);
   QString reason;

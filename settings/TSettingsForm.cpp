@@ -48,6 +48,7 @@ TSettingsForm::TSettingsForm(QWidget* parent, SettingsFormServices services)
   ui_->RootsListView->setColumnWidth(0, 250);
   propertyList_->setObjectName(QStringLiteral("propertyListBox"));
   SetupPropertyList();
+  connect(ui_->languageComboBox, &QComboBox::activated, this, &TSettingsForm::languageComboBoxChange);
   connect(ui_->SpeedButton2, &QPushButton::clicked, this, &TSettingsForm::SpeedButton2Click);
   connect(ui_->SpeedButton1, &QPushButton::clicked, this, &TSettingsForm::SpeedButton1Click);
   connect(ui_->playlistManagerButton, &QPushButton::clicked, this,
@@ -58,7 +59,6 @@ TSettingsForm::TSettingsForm(QWidget* parent, SettingsFormServices services)
   connect(ui_->DeleteRootButton, &QPushButton::clicked, this, &TSettingsForm::DeleteRootButtonClick);
   connect(ui_->RebuildLibraryButton, &QPushButton::clicked, this, &TSettingsForm::RebuildLibraryButtonClick);
   connect(ui_->RefreshLibraryButton, &QPushButton::clicked, this, &TSettingsForm::RefreshLibraryButtonClick);
-  connect(ui_->languageComboBox, &QComboBox::activated, this, &TSettingsForm::languageComboBoxChange);
   rootsDialog_ = std::make_unique<RootsPageDialog>(*this);
   SetupColorsAndFontsPage();
   DetachRootLibrary();

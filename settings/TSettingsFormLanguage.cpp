@@ -114,7 +114,8 @@ void TSettingsForm::SelectLanguageItem(const QString& name) {
   if (index < 0) {
     const int languageCount = qMax(0, languages->count() - 1);
     index = 0;
-    while (index < languageCount && languages->itemText(index).compare(name, Qt::CaseInsensitive) < 0) ++index;
+    while (index < languageCount && languages->itemText(index).compare(name, Qt::CaseInsensitive) < 0)
+      ++index;
     languages->insertItem(index, name);
   }
   TPropertyStorage::WriteString(kSettings, kLanguage, name);

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "controls/TWindowMagnet.h"
 #include "core/DispatchLog.h"
 #include "core/ProcessValues.h"
 #include "core/TLanguageForm.h"
@@ -282,6 +283,8 @@ TEST_F(FactoryTest, TheSettingsDialogAsksANewLanguageThroughTheFactorysLanguageD
   languages->setCurrentIndex(1);
   emit languages->activated(1);
   EXPECT_EQ(asked, factory.GetLanguageForm()) << "the one language dialog of the factory asked";
-  EXPECT_EQ(readFileBytes(DATADIR + QStringLiteral("/languages/Esperanto.ini")), "[Other]\r\nOK=<<OK>>\r\n\r\n");
+  EXPECT_NE(factory.GetLanguageForm()->findChild<TWindowMagnet*>(), nullptr) << "it snaps to the screen's edges";
+  EXPECT_EQ(readFileBytes(DATADIR + QStringLiteral("/languages/Esperanto.ini")),
+            "[Other]\r\nOK=<<OK>>\r\n\r\n");
   EXPECT_EQ(restartCmd, QStringLiteral("/opt/qorvane/TheQorvane restart"));
 }

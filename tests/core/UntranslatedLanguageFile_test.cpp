@@ -16,8 +16,9 @@ IniDocument parsed(const QString& text) {
 }
 
 TEST(UntranslatedLanguageFile, EveryTextIsFlaggedButTheVersionOfAnyLetterCase) {
-  const IniDocument copy = UntranslatedLanguageFile::FlaggedCopyOf(parsed(
-      "[Version]\nVERSION=5\n[MainForm]\nPlay=Play\nA=b=c\nEmpty=\n[Other]\nOK=OK\n[VERSIONS]\nX=1\n[vErSiOn]\nY=2\n"));
+  const IniDocument copy = UntranslatedLanguageFile::FlaggedCopyOf(
+      parsed("[Version]\nVERSION=5\n[MainForm]\nPlay=Play\nA=b=c\nEmpty=\n[Other]\nOK=OK\n[VERSIONS]\nX=1\n["
+             "vErSiOn]\nY=2\n"));
   EXPECT_EQ(copy.sections(), (QStringList{"Version", "MainForm", "Other", "VERSIONS"}));
   EXPECT_EQ(copy.readString("VERSION", "VERSION", ""), "5");
   EXPECT_EQ(copy.readString("VERSION", "Y", ""), "2");
@@ -25,7 +26,8 @@ TEST(UntranslatedLanguageFile, EveryTextIsFlaggedButTheVersionOfAnyLetterCase) {
   EXPECT_EQ(copy.readString("MainForm", "A", ""), "<<b=c>>") << "the key ends at the first '='";
   EXPECT_EQ(copy.readString("MainForm", "Empty", "x"), "<<>>");
   EXPECT_EQ(copy.readString("Other", "OK", ""), "<<OK>>");
-  EXPECT_EQ(copy.readString("VERSIONS", "X", ""), "<<1>>") << "only the section named VERSION keeps its values";
+  EXPECT_EQ(copy.readString("VERSIONS", "X", ""), "<<1>>")
+      << "only the section named VERSION keeps its values";
   EXPECT_EQ(copy.keys("MainForm"), (QStringList{"Play", "A", "Empty"}));
 }
 
@@ -36,14 +38,17 @@ TEST(UntranslatedLanguageFile, ValuesAreReadUpTo999Characters) {
       parsed(QStringLiteral("[VERSION]\nV=") + longer + QStringLiteral("\n[Other]\nExact=") + exact +
              QStringLiteral("\nLonger=") + longer + QLatin1Char('\n')));
   EXPECT_EQ(copy.readString("Other", "Exact", ""), QStringLiteral("<<") + exact + QStringLiteral(">>"));
-  EXPECT_EQ(copy.readString("Other", "Longer", ""), QStringLiteral("<<") + longer.left(999) + QStringLiteral(">>"));
+  EXPECT_EQ(copy.readString("Other", "Longer", ""),
+            QStringLiteral("<<") + longer.left(999) + QStringLiteral(">>"));
   EXPECT_EQ(copy.readString("VERSION", "V", ""), longer.left(999));
 }
 
 struct LanguagesFolder {
   LanguagesFolder() { QDir().mkpath(path()); }
   QString path() const { return dir.filePath(QStringLiteral("languages")); }
-  QString file(const QString& name) const { return path() + QLatin1Char('/') + name + QStringLiteral(".ini"); }
+  QString file(const QString& name) const {
+    return path() + QLatin1Char('/') + name + QStringLiteral(".ini");
+  }
   QTemporaryDir dir;
 };
 
@@ -84,16 +89,22 @@ TEST(UntranslatedLanguageFile, LargeEnglishFilesAreCopiedWhole) {
     const char* lastKey;
     QString lastValue;
   } cases[] = {
-      {"many lines", [&] {
+      {"many lines",
+       [&] {
          QByteArray text = "[VERSION]\r\nVERSION=9\r\n[Other]\r\n";
-         for (int i = 0; i < kLines; ++i) text += "Text " + QByteArray::number(i) + "=Value " + QByteArray::number(i) + "\r\n";
+         for (int i = 0; i < kLines; ++i)
+           text += "Text " + QByteArray::number(i) + "=Value " + QByteArray::number(i) + "\r\n";
          return text;
-       }(), kLines, "Text 49999", QStringLiteral("<<Value 49999>>")},
-      {"long values", [&] {
+       }(),
+       kLines, "Text 49999", QStringLiteral("<<Value 49999>>")},
+      {"long values",
+       [&] {
          QByteArray text = "[Other]\r\n";
-         for (int i = 0; i < 200; ++i) text += "Long " + QByteArray::number(i) + "=" + longValue.toLatin1() + "\r\n";
+         for (int i = 0; i < 200; ++i)
+           text += "Long " + QByteArray::number(i) + "=" + longValue.toLatin1() + "\r\n";
          return text;
-       }(), 200, "Long 199", QStringLiteral("<<") + longValue.left(999) + QStringLiteral(">>")},
+       }(),
+       200, "Long 199", QStringLiteral("<<") + longValue.left(999) + QStringLiteral(">>")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -111,7 +122,8 @@ TEST(UntranslatedLanguageFile, LargeEnglishFilesAreCopiedWhole) {
     EXPECT_EQ(made.readString(QStringLiteral("Other"), keys.last(), QString()), c.lastValue);
     for (const QString& key : keys) {
       const QString value = made.readString(QStringLiteral("Other"), key, QString());
-      ASSERT_TRUE(value.startsWith(QStringLiteral("<<")) && value.endsWith(QStringLiteral(">>"))) << key.toStdString();
+      ASSERT_TRUE(value.startsWith(QStringLiteral("<<")) && value.endsWith(QStringLiteral(">>")))
+          << key.toStdString();
       ASSERT_LE(value.size(), 999 + 4);
     }
   }

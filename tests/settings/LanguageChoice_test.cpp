@@ -43,8 +43,8 @@ struct LanguageRig {
     form->PostInit();
     options.windowed = windowed;
     form->SetOptionTargets(&options);
-    form->SetLanguageItems({QStringLiteral("Deutsch"), QStringLiteral("English"), QStringLiteral("Add language")},
-                           1);
+    form->SetLanguageItems(
+        {QStringLiteral("Deutsch"), QStringLiteral("English"), QStringLiteral("Add language")}, 1);
     Log::memory().clear();
   }
   ~LanguageRig() {
@@ -90,7 +90,8 @@ TEST(LanguageChoice, ANewLanguageIsMadeFromEnglishStoredSelectedAndThePlayerRest
   const struct {
     bool windowed;
     const char* restart;
-  } cases[] = {{true, "/opt/qorvane/TheQorvane restart windowed"}, {false, "/opt/qorvane/TheQorvane restart"}};
+  } cases[] = {{true, "/opt/qorvane/TheQorvane restart windowed"},
+               {false, "/opt/qorvane/TheQorvane restart"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.restart);
     LanguageRig rig(c.windowed);
@@ -129,7 +130,8 @@ TEST(LanguageChoice, AnExistingFileOfTheNameKeepsItsBytesAndIsChosen) {
   LanguageRig again;
   again.asker.answer = QStringLiteral("Deutsch");
   again.choose(QStringLiteral("Add language"));
-  EXPECT_EQ(readFileBytes(LanguageRig::languageFile(QStringLiteral("Deutsch"))), "[VERSION]\r\nVERSION=3\r\n");
+  EXPECT_EQ(readFileBytes(LanguageRig::languageFile(QStringLiteral("Deutsch"))),
+            "[VERSION]\r\nVERSION=3\r\n");
   EXPECT_EQ(again.items(), (QStringList{"Deutsch", "English", "Add language"}));
   EXPECT_EQ(again.languages()->currentText(), "Deutsch");
   EXPECT_FALSE(restartCmd.isEmpty());
@@ -156,7 +158,8 @@ TEST(LanguageChoice, NamesThatAreNoPlainFileNameWriteNothingAndRestartNothing) {
     // Back on the language in use, so "Add language" is never stored on close.
     EXPECT_EQ(rig.languages()->currentText(), "English");
     EXPECT_TRUE(rig.languages()->isEnabled());
-    EXPECT_TRUE(Log::memory().toText().contains(QStringLiteral("Add language: name <"))) << "the refusal is logged";
+    EXPECT_TRUE(Log::memory().toText().contains(QStringLiteral("Add language: name <")))
+        << "the refusal is logged";
   }
 }
 
@@ -179,9 +182,8 @@ TEST(LanguageChoice, TheAddItemIsKnownByItsTranslation) {
   Translator translator;
   translator.SetLanguages({QStringLiteral("Deutsch")}, 0);
   translator.Open(german);
-  rig.form->SetLanguageItems({QStringLiteral("Deutsch"), QStringLiteral("English"),
-                              QStringLiteral("Sprache hinzuf\u00fcgen")},
-                             0);
+  rig.form->SetLanguageItems(
+      {QStringLiteral("Deutsch"), QStringLiteral("English"), QStringLiteral("Sprache hinzuf\u00fcgen")}, 0);
   rig.asker.answer = QStringLiteral("Esperanto");
   rig.choose(QStringLiteral("Sprache hinzuf\u00fcgen"));
   EXPECT_EQ(rig.asker.questions, 1);
@@ -192,7 +194,8 @@ TEST(LanguageChoice, AFailureIsLoggedAndTheControlsComeBack) {
   LanguageRig rig;
   rig.asker.failure = QStringLiteral("no screen");
   rig.choose(QStringLiteral("Add language"));
-  EXPECT_TRUE(Log::memory().toText().contains(QStringLiteral("Error during lang combo change. Error no screen")));
+  EXPECT_TRUE(
+      Log::memory().toText().contains(QStringLiteral("Error during lang combo change. Error no screen")));
   EXPECT_TRUE(restartCmd.isEmpty());
   EXPECT_TRUE(rig.languages()->isEnabled());
   EXPECT_TRUE(rig.form->findChild<QPushButton*>(QStringLiteral("resetSettingsButton"))->isEnabled());
