@@ -5,6 +5,7 @@
 #include <QHostAddress>
 #include <exception>
 
+#include "controls/TWindowMagnet.h"
 #include "core/ProcessValues.h"
 #include "core/TLanguageForm.h"
 #include "core/TPropertyStorage.h"
@@ -42,6 +43,20 @@
 #include "settings/TSettingsForm.h"
 
 namespace {
+
+// Within this many pixels of a screen edge a small dialog snaps onto it.
+constexpr int kDialogMagnetRange = 20;
+
+// What the settings dialog asks a new language's name through: the factory's
+// language dialog, made on the first question.
+class LanguageDialogAsker : public QObject, public LanguageNameAsker {
+ public:
+  explicit LanguageDialogAsker(TQuivFactory& factory) : factory_(factory) {}
+  QString AskLanguageName() override { return factory_.GetLanguageForm()->AskLanguageName(); }
+
+ private:
+  TQuivFactory& factory_;
+};
 
 // Windows are made without a Qt parent: the factory alone deletes them.
 template <class Product>
@@ -112,7 +127,11 @@ TSettingsForm* TQuivFactory::GetSettingsForm() {
     return form->AskName(folder, proposal.isNull() ? form->Answer() : proposal);
   };
   services.deviceNames = [this] { return GetAudioHandler()->GetDevices(); };
+  auto* languageNames = new LanguageDialogAsker(*this);
+  services.languageNameAsker = languageNames;
   settingsForm_ = new TSettingsForm(nullptr, std::move(services));
+  // The dialog holds the asker for as long as it asks through it.
+  languageNames->setParent(settingsForm_);
   return settingsForm_;
 }
 
@@ -177,7 +196,13 @@ TCoverFinderForm* TQuivFactory::GetCoverFinderForm() { return getOrCreate(coverF
 TSongSearchForm* TQuivFactory::GetSongSearchForm() { return getOrCreate(songSearchForm_); }
 TPlaylistManagerForm* TQuivFactory::GetPlaylistManagerForm() { return getOrCreate(playlistManagerForm_); }
 TDuplicatesForm* TQuivFactory::GetDuplicatesForm() { return getOrCreate(duplicatesForm_); }
-TLanguageForm* TQuivFactory::GetLanguageForm() { return getOrCreate(languageForm_); }
+TLanguageForm* TQuivFactory::GetLanguageForm() {
+  if (languageForm_) return languageForm_;
+  languageForm_ = new TLanguageForm(nullptr);
+  // Dragged by its client area and snapped to the screen's edges, as the other small dialogs.
+  new TWindowMagnet(languageForm_, kDialogMagnetRange);
+  return languageForm_;
+}
 TAddRadioForm* TQuivFactory::GetAddRadioForm() { return getOrCreate(addRadioForm_); }
 TGlassForm* TQuivFactory::GetGlassForm() { return getOrCreate(glassForm_); }
 TSpectrumForm* TQuivFactory::GetSpectrumForm() { return getOrCreate(spectrumForm_); }

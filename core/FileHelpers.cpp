@@ -25,3 +25,14 @@ qint64 FileSizeOf(const QString& path) {
   const QFileInfo info(path);
   return info.isFile() ? info.size() : 0;
 }
+
+FileNameFault FindFileNameFault(const QString& name) {
+  if (name.isEmpty()) return FileNameFault::Empty;
+  if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
+      name.contains(QStringLiteral("..")))
+    return FileNameFault::PathPart;
+  for (const QChar c : name)
+    if (c.category() == QChar::Other_Control) return FileNameFault::ControlCharacter;
+  if (name.startsWith(QLatin1Char('.'))) return FileNameFault::LeadingDot;
+  return FileNameFault::None;
+}

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 
+#include "core/FileHelpers.h"
 #include "core/FileSizeCaps.h"
 #include "core/ProcessValues.h"
 #include "core/TPropertyStorage.h"
@@ -114,12 +115,18 @@ void TPlaylistManagerForm::saveButtonClick(QObject* sender) {
 void TPlaylistManagerForm::saveQueue() { saveButtonClick(nullptr); }
 
 QString TPlaylistManagerForm::CheckPlaylistName(const QString& name) {
-  if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
-      name.contains(QStringLiteral("..")))
-    return QStringLiteral("A playlist name may not contain \"/\", \"\\\" or \"..\".");
-  for (const QChar c : name)
-    if (c.category() == QChar::Other_Control)
+  switch (FindFileNameFault(name)) {
+    case FileNameFault::None:
+      return {};
+    case FileNameFault::Empty:
+      return QStringLiteral("A playlist name may not be empty.");
+    case FileNameFault::PathPart:
+      return QStringLiteral("A playlist name may not contain \"/\", \"\\\" or \"..\".");
+    case FileNameFault::ControlCharacter:
       return QStringLiteral("A playlist name may not contain control characters.");
+    case FileNameFault::LeadingDot:
+      return QStringLiteral("A playlist name may not start with \".\".");
+  }
   return {};
 }
 

@@ -86,7 +86,8 @@ class TPlaylistManagerForm : public QWidget, public LibraryFillProbe {
   // Where the saved queue waits once restored, until the exit has saved the
   // queue anew: on a full disk it goes back to QueueFile().
   static QString RestoredQueueFile();
-  // An empty text when name may name a playlist file, else why not.
+  // An empty text when name may name a playlist file, else why not (the rule
+  // every typed file name follows, FindFileNameFault).
   static QString CheckPlaylistName(const QString& name);
 
   bool queueMode = false;

@@ -29,6 +29,8 @@ struct SettingsFormHooks {
   std::function<void(bool visible)> setTrayIconVisible;
 };
 
+class LanguageNameAsker;
+
 // What the settings dialog needs while it is built, before any main window exists.
 struct SettingsFormServices {
   // The root-name dialog: the name the operator gives the folder ("" for
@@ -36,6 +38,10 @@ struct SettingsFormServices {
   std::function<QString(const QString& folder, const QString& proposal)> askRootName;
   // The names of the audio engine's output devices, device 1 first.
   std::function<QStringList()> deviceNames;
+  // The language dialog that "Add language" asks the new name through; null
+  // when there is none (the choice is then dropped with a log line). It must
+  // outlive the dialog.
+  LanguageNameAsker* languageNameAsker = nullptr;
   // The colour and font pickers of the "Colors and Fonts" page; null for Qt's
   // dialogs. It must outlive the dialog.
   FontColorChooser* fontColorChooser = nullptr;

@@ -1,6 +1,7 @@
 #include "settings/TSettingsForm.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
@@ -49,6 +50,7 @@ TSettingsForm::TSettingsForm(QWidget* parent, SettingsFormServices services)
   ui_->RootsListView->setColumnWidth(0, 250);
   propertyList_->setObjectName(QStringLiteral("propertyListBox"));
   SetupPropertyList();
+  connect(ui_->languageComboBox, &QComboBox::activated, this, &TSettingsForm::languageComboBoxChange);
   connect(ui_->SpeedButton2, &QPushButton::clicked, this, &TSettingsForm::SpeedButton2Click);
   connect(ui_->SpeedButton1, &QPushButton::clicked, this, &TSettingsForm::SpeedButton1Click);
   connect(ui_->playlistManagerButton, &QPushButton::clicked, this,

@@ -141,6 +141,9 @@ class TSettingsForm : public QWidget {
 
   // The language list as the main window found it, with the language in use selected.
   void SetLanguageItems(const QStringList& names, int selected);
+  // The operator chose an item of the language list (TSettingsFormLanguage.cpp):
+  // "Add language" makes a new language file; any language ends in a restart.
+  void languageComboBoxChange();
 
   // The library layout of the selected sort item, and the one in use
   // (TSettingsFormSort.cpp); the scans read the one in use from any thread.
@@ -198,12 +201,19 @@ class TSettingsForm : public QWidget {
   void SaveRoots();
   void RootsListViewItemChanged(int row, bool checked);
   QList<QWidget*> SwitchableControls() const;
+  // Language choice steps (TSettingsFormLanguage.cpp).
+  bool AddLanguage();
+  void SelectLanguageItem(const QString& name);
+  void RestartForLanguage();
 
   std::unique_ptr<Ui::TSettingsForm> ui_;
   TWindowMagnet* magnet_ = nullptr;
   bool shown_ = false;
   // Compared by the language change; nothing else sets it.
   int languageIndexMemo_ = -1;
+  // The language item shown before the operator's choice; a choice that comes
+  // to nothing selects it again.
+  int languageInUse_ = -1;
   bool firstRunHintShown_ = false;
   std::atomic<int> libraryViewMode_{7};
   QStringList skinFiles_;

@@ -107,6 +107,7 @@ void TSettingsForm::SetLanguageItems(const QStringList& names, int selected) {
   ui_->languageComboBox->clear();
   ui_->languageComboBox->addItems(names);
   ui_->languageComboBox->setCurrentIndex(selected);
+  languageInUse_ = selected;
 }
 
 void TSettingsForm::SaveRoots() { roots_.Save(); }

@@ -2,15 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QDir>
 #include <QHostAddress>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <functional>
 
+#include "controls/TWindowMagnet.h"
 #include "core/DispatchLog.h"
 #include "core/ProcessValues.h"
+#include "core/TLanguageForm.h"
 #include "core/TPropertyStorage.h"
 #include "core/TSplashScreen.h"
 #include "mainwindow/TCoverForm.h"
@@ -254,4 +261,30 @@ TEST(FactoryDeathTest, AnEngineThatCannotBeBuiltEndsTheProgramWithAnErrorCode) {
   EXPECT_TRUE(dump.contains(QStringLiteral("GetAudioHandler: AudioHandler NOT created! <No sound device>")));
   EXPECT_TRUE(dump.contains(QStringLiteral("ShowMessageDialog: Message=<No sound device>, title=<Error>")));
   EXPECT_TRUE(dump.contains(QStringLiteral("ShowMessageDialog: res=<1>")));
+}
+
+TEST_F(FactoryTest, TheSettingsDialogAsksANewLanguageThroughTheFactorysLanguageDialog) {
+  CommandLineArgs.clear();
+  APPDIR = QStringLiteral("/opt/qorvane");
+  QDir().mkpath(DATADIR + QStringLiteral("/languages"));
+  writeFileBytes(DATADIR + QStringLiteral("/languages/english.ini"), "[Other]\r\nOK=OK\r\n");
+  TQuivFactory factory;
+  TSettingsForm* settingsForm = factory.GetSettingsForm();
+  settingsForm->SetLanguageItems({QStringLiteral("English"), QStringLiteral("Add language")}, 0);
+  QComboBox* languages = settingsForm->findChild<QComboBox*>(QStringLiteral("languageComboBox"));
+  ASSERT_NE(languages, nullptr);
+  const TLanguageForm* asked = nullptr;
+  QTimer::singleShot(0, [&] {
+    TLanguageForm* dialog = factory.GetLanguageForm();
+    asked = dialog->isVisible() ? dialog : nullptr;
+    dialog->findChild<QLineEdit*>(QStringLiteral("languageEdit"))->setText(QStringLiteral("Esperanto"));
+    dialog->findChild<QPushButton*>(QStringLiteral("AdvSmoothButton1"))->click();
+  });
+  languages->setCurrentIndex(1);
+  emit languages->activated(1);
+  EXPECT_EQ(asked, factory.GetLanguageForm()) << "the one language dialog of the factory asked";
+  EXPECT_NE(factory.GetLanguageForm()->findChild<TWindowMagnet*>(), nullptr) << "it snaps to the screen's edges";
+  EXPECT_EQ(readFileBytes(DATADIR + QStringLiteral("/languages/Esperanto.ini")),
+            "[Other]\r\nOK=<<OK>>\r\n\r\n");
+  EXPECT_EQ(restartCmd, QStringLiteral("/opt/qorvane/TheQorvane restart"));
 }

@@ -47,3 +47,32 @@ TEST(FileHelpers, CopiesAFileToANameOrIntoAFolder) {
   EXPECT_FALSE(CopyFileSilently(dir.filePath(QStringLiteral("vis.ini")),
                                 dir.filePath(QStringLiteral("no/such/x.ini"))));
 }
+
+TEST(FileHelpers, ATypedNameIsAFileNameOnlyWhenItLeadsNowhereElse) {
+  const struct {
+    const char* name;
+    FileNameFault fault;
+  } cases[] = {
+      {"Esperanto", FileNameFault::None},
+      {"Rock & Roll 2", FileNameFault::None},
+      {"a.b", FileNameFault::None},
+      {"", FileNameFault::Empty},
+      {"../evil", FileNameFault::PathPart},
+      {"a/b", FileNameFault::PathPart},
+      {"a\\b", FileNameFault::PathPart},
+      {"..", FileNameFault::PathPart},
+      {"x..y", FileNameFault::PathPart},
+      {"a\tb", FileNameFault::ControlCharacter},
+      {"a\nb", FileNameFault::ControlCharacter},
+      {"a\x7f" "b", FileNameFault::ControlCharacter},
+      {".hidden", FileNameFault::LeadingDot},
+      {".", FileNameFault::LeadingDot},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FindFileNameFault(QString::fromLatin1(c.name)), c.fault);
+    EXPECT_EQ(IsSafeFileName(QString::fromLatin1(c.name)), c.fault == FileNameFault::None);
+  }
+  EXPECT_EQ(FindFileNameFault(QStringLiteral("Espa\u00f1ol")), FileNameFault::None);
+  EXPECT_EQ(FindFileNameFault(QStringLiteral("a\u0085b")), FileNameFault::ControlCharacter);
+}

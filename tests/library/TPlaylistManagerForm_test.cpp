@@ -85,7 +85,7 @@ class PlaylistManager : public ::testing::Test,
   }
 
   QStringList playlistFolderEntries() const {
-    return QDir(TPlaylistManagerForm::PlaylistsFolder()).entryList(QDir::Files, QDir::Name);
+    return QDir(TPlaylistManagerForm::PlaylistsFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
   }
 
   ScopedSettings settings;
@@ -148,7 +148,8 @@ TEST_F(PlaylistManager, NamesThatNameNoPlaylistSaveNothing) {
     bool refusedWithMessage;
   };
   const QList<Case> cases = {{"0", false},  {"", false},    {"   ", false}, {"../x", true},
-                             {"a/b", true}, {"a\\b", true}, {"..", true},   {"tab\tname", true}};
+                             {"a/b", true}, {"a\\b", true}, {"..", true},   {"tab\tname", true},
+                             {".hidden", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name.toStdString());
     messages.clear();
