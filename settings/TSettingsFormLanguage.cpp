@@ -19,7 +19,7 @@
 
 namespace {
 
-const QString kSettings = QStringLiteral("SettingsForm");
+const QString kLanguageSection = QStringLiteral("SettingsForm");
 const QString kLanguage = QStringLiteral("Language");
 
 QString FaultText(FileNameFault fault) {
@@ -59,7 +59,7 @@ void TSettingsForm::languageComboBoxChange() {
         return;
       }
     } else {
-      TPropertyStorage::WriteString(kSettings, kLanguage, text);
+      TPropertyStorage::WriteString(kLanguageSection, kLanguage, text);
       languageInUse_ = selected;
     }
     RestartForLanguage();
@@ -118,7 +118,7 @@ void TSettingsForm::SelectLanguageItem(const QString& name) {
       ++index;
     languages->insertItem(index, name);
   }
-  TPropertyStorage::WriteString(kSettings, kLanguage, name);
+  TPropertyStorage::WriteString(kLanguageSection, kLanguage, name);
   languages->setCurrentIndex(index);
   languageInUse_ = index;
 }
