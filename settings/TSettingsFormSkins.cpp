@@ -17,7 +17,9 @@
 void TSettingsForm::ConnectSkinAndSortChoices() {
   // Only the operator's choice acts: selecting an item from code loads nothing.
   connect(ui_->SkinsComboBox, &QComboBox::activated, this, [this] { SkinsComboBoxChange(); });
-  connect(ui_->sortComboBox, &QComboBox::activated, this, [this] { sortComboBoxChange(); });
+  // The layout change is not bound to the sort list yet: in the running player its re-import left
+  // every song twice in the library. Until that is found, a new layout takes effect at the next
+  // start.
 }
 
 // Runs after the main window chose and loaded its skin at its first showing:

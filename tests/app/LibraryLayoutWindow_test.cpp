@@ -29,7 +29,7 @@ class LibraryLayoutWindow : public LibraryWindowFixture {
   static void choose(TMainForm& form, int index) {
     auto* sort = dialog()->findChild<QComboBox*>(QStringLiteral("sortComboBox"));
     sort->setCurrentIndex(index);
-    emit sort->activated(index);
+    dialog()->sortComboBoxChange();
     ASSERT_EQ(form.Library().State().Value(), ImportState::kImportDone);
     form.secondTimerTimer();
     form.DisableSecondTimer();
@@ -59,6 +59,11 @@ TEST_F(LibraryLayoutWindow, AlbumOnlyWritesTheLibraryKeepsTheCoverOptionsAndFile
   EXPECT_FALSE(form.libraryControl()->ShowCovers());
   EXPECT_TRUE(coverOption(OptionCaption::kShowCoverImages));
   EXPECT_TRUE(coverOption(OptionCaption::kShowNoCoverAvailableCover));
+  // The library file written at exit holds each song once.
+  form.CleanUp();
+  QFile file(dataFile("Library.db"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll().count('\n'), 2);
 }
 
 TEST_F(LibraryLayoutWindow, ArtistWithCoverArtSwitchesTheCoverOptionsOffAndFilesByArtist) {
