@@ -101,15 +101,20 @@ void AudioSettingsPage::ApplyLoadedStates() {
 }
 
 void AudioSettingsPage::equalizerComboBoxChange(int index) {
+  Log::message(QStringLiteral("Settings: Equalizer preset <%1>").arg(ui_.equalizerComboBox->itemText(index)));
   values_.ApplyEqualizerPreset(ui_.equalizerComboBox->itemText(index));
 }
 
 void AudioSettingsPage::equalizerSliderStateChanged(bool on) {
+  Log::message(QStringLiteral("Settings: Equalizer %1").arg(on ? QStringLiteral("on") : QStringLiteral("off")));
   showEqualizerSwitch(on);
   values_.SetEqualizerOn(on);
 }
 
-void AudioSettingsPage::normalizerSliderStateChanged(bool on) { values_.SetNormalizerOn(on); }
+void AudioSettingsPage::normalizerSliderStateChanged(bool on) {
+  Log::message(QStringLiteral("Settings: Normalizer %1").arg(on ? QStringLiteral("on") : QStringLiteral("off")));
+  values_.SetNormalizerOn(on);
+}
 
 void AudioSettingsPage::separateRandomVolSliderStateChanged(bool on) {
   if (ui_.separateRandomVolSlider->isChecked() != on) {
@@ -143,6 +148,10 @@ void AudioSettingsPage::chooseDevice(QComboBox* combo, int index, bool preview) 
   }
   const int wanted = index + 1;
   const int used = preview ? targets_->SetPreviewDevice(wanted) : targets_->SetPlaybackDevice(wanted);
+  Log::message(QStringLiteral("Settings: %1 device %2 chosen, %3 in use")
+                   .arg(preview ? QStringLiteral("Preview") : QStringLiteral("Playback"))
+                   .arg(wanted)
+                   .arg(used));
   if (used == wanted) return;
   const QSignalBlocker quiet(combo);
   combo->setCurrentIndex(used - 1);

@@ -252,7 +252,9 @@ void ColorsAndFontsPage::applyToSkinButtonClick() {
   if (widgets_.skins->currentIndex() < 0) return;
   const QString path = SkinFonts::UserFilePath(RunsWindowed(), widgets_.skins->currentText());
   QString reason;
-  if (!fonts.Write(path, &reason))
+  if (fonts.Write(path, &reason))
+    Log::message(QStringLiteral("Apply to skin: fonts written to <") + path + QLatin1Char('>'));
+  else
     Log::error(QStringLiteral("Apply to skin: ") + SavedFile::FailureText(path, reason));
 }
 
@@ -261,6 +263,8 @@ void ColorsAndFontsPage::resetSkinButtonClick() {
   const QString path = SkinFonts::UserFilePath(RunsWindowed(), widgets_.skins->currentText());
   if (QFile::exists(path) && !QFile::remove(path))
     Log::error(QStringLiteral("Reset skin: unable to delete <") + path + QLatin1Char('>'));
+  else
+    Log::message(QStringLiteral("Reset skin: <") + path + QStringLiteral("> gone, the skin's fonts come back"));
   dialog_.SkinsComboBoxChange();
   // The skin change enabled every button of the dialog, shadow buttons included.
   if (widgets_.elements->currentRow() >= 0) ShowElement(widgets_.elements->currentRow());
