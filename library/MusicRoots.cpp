@@ -99,6 +99,10 @@ QStringList MusicRoots::RowCaptions() const {
   QStringList captions;
   captions.reserve(rows_.size());
   for (const MusicRoot& row : rows_) captions.append(row.name);
+  // Row 0 is stored as "All" but names the browser's "All", which the window
+  // shows in its language: under the stored name the import would open a
+  // second, empty "All" and the library file would get every song twice.
+  if (!captions.isEmpty()) captions[0] = Translate(kAll);
   return captions;
 }
 

@@ -42,6 +42,7 @@ class MusicRoots {
 
   int Count() const { return rows_.size(); }
   const MusicRoot& Row(int index) const { return rows_.at(index); }
+  // The sub-library names of the rows, row 0 being the translated "All".
   QStringList RowCaptions() const;
 
   // Folders and names of the local roots (rows 1.. without the streaming row),

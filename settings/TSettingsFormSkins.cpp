@@ -17,9 +17,7 @@
 void TSettingsForm::ConnectSkinAndSortChoices() {
   // Only the operator's choice acts: selecting an item from code loads nothing.
   connect(ui_->SkinsComboBox, &QComboBox::activated, this, [this] { SkinsComboBoxChange(); });
-  // The layout change is not bound to the sort list yet: in the running player its re-import left
-  // every song twice in the library. Until that is found, a new layout takes effect at the next
-  // start.
+  connect(ui_->sortComboBox, &QComboBox::activated, this, [this] { sortComboBoxChange(); });
 }
 
 // Runs after the main window chose and loaded its skin at its first showing:

@@ -28,6 +28,9 @@ void TSettingsForm::sortComboBoxChange() {
     // The library is read back from its file below: it must hold every song first.
     if (OptionTargets* targets = effects_->Targets()) targets->ExportLibrary(false);
     const int mode = GetSortMode();
+    Log::message(QStringLiteral("Settings: Library sortation <%1>, layout %2")
+                     .arg(ui_->sortComboBox->currentText())
+                     .arg(mode));
     // The cover-art layouts draw covers of their own in the browser.
     if (mode >= kSortArtistAlbumCovers) {
       setProperty(OptionCaption::kShowCoverImages, false);

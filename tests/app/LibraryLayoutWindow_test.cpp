@@ -1,10 +1,12 @@
 // The settings dialog's library layout with the real main window: a new sort
 // item writes the library file, reads it again in the new layout and, for the
-// cover-art layouts, switches the cover options off.
+// cover-art layouts, switches the cover options off. In a language that names
+// "All" otherwise, the library still holds and writes each song once.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 
 #include "core/OptionCaptions.h"
@@ -29,7 +31,7 @@ class LibraryLayoutWindow : public LibraryWindowFixture {
   static void choose(TMainForm& form, int index) {
     auto* sort = dialog()->findChild<QComboBox*>(QStringLiteral("sortComboBox"));
     sort->setCurrentIndex(index);
-    dialog()->sortComboBoxChange();
+    emit sort->activated(index);
     ASSERT_EQ(form.Library().State().Value(), ImportState::kImportDone);
     form.secondTimerTimer();
     form.DisableSecondTimer();
@@ -81,6 +83,27 @@ TEST_F(LibraryLayoutWindow, ArtistWithCoverArtSwitchesTheCoverOptionsOffAndFiles
   EXPECT_TRUE(form.libraryControl()->ShowCovers());
   EXPECT_FALSE(coverOption(OptionCaption::kShowCoverImages));
   EXPECT_FALSE(coverOption(OptionCaption::kShowNoCoverAvailableCover));
+}
+
+TEST_F(LibraryLayoutWindow, InALanguageThatRenamesAllTheLibraryHoldsAndWritesEachSongOnce) {
+  QDir().mkpath(dataFile("languages"));
+  writeFileBytes(dataFile("languages/Test.ini"), "[Other]\r\nAll=<<All>>\r\n");
+  TPropertyStorage::WriteString(QStringLiteral("SettingsForm"), QStringLiteral("Language"), QStringLiteral("Test"));
+  TMainForm form;
+  startUp(form);
+  const auto& libraries = form.libraryControl()->Tree().GetLibraries();
+  ASSERT_EQ(libraries.Count(), 2);
+  EXPECT_EQ(libraries.Strings(0), QStringLiteral("<<All>>"));
+  EXPECT_EQ(libraries.Objects(0)->SongCount, 2) << "the shown \"All\" lists the root's songs";
+
+  choose(form, 8);
+
+  EXPECT_EQ(libraries.Count(), 2);
+  EXPECT_EQ(rows(form), QStringList{QStringLiteral("Gold")});
+  form.CleanUp();
+  QFile file(dataFile("Library.db"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll().count('\n'), 2);
 }
 
 }  // namespace

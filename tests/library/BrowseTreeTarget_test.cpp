@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "controls/TBrowseTree.h"
+#include "core/TPropertyStorage.h"
+#include "core/Translator.h"
 #include "library/ImportState.h"
 #include "library/LibraryCategories.h"
 #include "library/LibraryExport.h"
 #include "library/LibraryFile.h"
 #include "library/LibraryImport.h"
 #include "library/MusicRootPos.h"
+#include "library/MusicRoots.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -147,4 +150,47 @@ TEST(BrowseTreeTarget, ImportFilesRunsOfAnAlbumAsSongBySongFilingDoes) {
     for (int index = 0; index < 3; ++index) EXPECT_EQ(rowsOf(imported, index), rowsOf(bySong, index)) << index;
     EXPECT_EQ(imported.UpdateTitle, bySong.UpdateTitle);
   }
+}
+
+TEST(BrowseTreeTarget, ATranslatedAllIsTheRootsListsFirstRowSoEachSongIsWrittenOnce) {
+  ScopedDataDir data;
+  ScopedSettings settings;
+  writeFileBytes(LibraryFile::DatabasePath(), kLibrary);
+  const QString language = data.file(QStringLiteral("Deutsch.ini"));
+  writeFileBytes(language, "[Other]\r\nAll=Alle\r\n");
+  Translator translator;
+  translator.Open(language);
+  auto& doc = settings.store().Document();
+  doc.writeString("MusicRoots", "Count", "3");
+  doc.writeString("MusicRoots", "Name_0", "All");
+  doc.writeString("MusicRoots", "Path_0", "Unknown");
+  doc.writeString("MusicRoots", "Checked_0", "true");
+  for (const int row : {1, 2}) {
+    const QString name = row == 1 ? "Rock" : "Pop";
+    doc.writeString("MusicRoots", QString("Name_%1").arg(row), name);
+    doc.writeString("MusicRoots", QString("Path_%1").arg(row), "/m/" + name.toLower());
+    doc.writeString("MusicRoots", QString("Checked_%1").arg(row), "true");
+  }
+  MusicRoots roots;
+  roots.Load({}, false);
+
+  TBrowseTree tree;
+  tree.AllText = Translate(QStringLiteral("All"));  // as the window names it
+  BrowseTreeTarget target(tree);
+  ImportState state;
+  LibraryImport importer(state, target);
+  LibraryImportInput input;
+  input.rootPaths = roots.GetRootPaths(false);
+  input.rootNames = roots.GetRootNames(false);
+  input.rowCaptions = roots.RowCaptions();
+  input.sortMode = 6;
+  importer.ImportLibrary(input);
+  ASSERT_EQ(state.Value(), ImportState::kImportDone);
+  for (int index = 0; index < 3; ++index) tree.ShowSubLibrary(index, true);
+
+  ASSERT_EQ(tree.GetLibraries().Count(), 3);
+  EXPECT_EQ(tree.GetLibraries().Strings(0), "Alle");
+  EXPECT_EQ(tree.GetLibraries().Objects(0)->SongCount, 4);
+  ASSERT_TRUE(LibraryExport::ExportLibrary(target.SongsForExport(), target.SubLibraryCount(), true));
+  EXPECT_EQ(readFileBytes(LibraryFile::DatabasePath()).count('\n'), 4);
 }

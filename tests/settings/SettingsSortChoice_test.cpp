@@ -45,7 +45,7 @@ struct SortRig : FakeWindowDialogRig {
   void choose(int index) {
     auto* sort = form->findChild<QComboBox*>(QStringLiteral("sortComboBox"));
     sort->setCurrentIndex(index);
-    form->sortComboBoxChange();
+    emit sort->activated(index);
   }
   static bool coversOn() {
     return TSettingsForm::isPropertyOn(OptionCaption::kShowCoverImages) &&
