@@ -1,7 +1,17 @@
 #include "settings/TPasswordNeededForm.h"
 
-TPasswordNeededForm::TPasswordNeededForm(QWidget* owner) : QDialog(owner) {
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "ui_TPasswordNeededForm.h"
+
+TPasswordNeededForm::TPasswordNeededForm(QWidget* owner)
+    : PasswordWindow(owner, QStringLiteral("Password required!")),
+      ui_(std::make_unique<Ui::TPasswordNeededForm>()) {
+  ui_->setupUi(this);
   setObjectName(QStringLiteral("PasswordNeededForm"));
+  AttachControls(ui_->passwordEdit, ui_->okButton);
 }
 
 TPasswordNeededForm::~TPasswordNeededForm() = default;
