@@ -65,6 +65,15 @@ Product* getOrCreate(Product*& slot) {
   return slot;
 }
 
+// The small dialogs are dragged by their client area and snap to the screen's edges.
+template <class Product>
+Product* getOrCreateSnapping(Product*& slot) {
+  if (slot) return slot;
+  slot = new Product(nullptr);
+  new TWindowMagnet(slot, kDialogMagnetRange);
+  return slot;
+}
+
 template <class Product>
 void deleteProduct(Product*& slot, const char* name) {
   if (!slot) return;
@@ -183,8 +192,10 @@ TVolumeForm* TQuivFactory::GetVolumeForm() { return getOrCreate(volumeForm_); }
 TMultibleEntriesForm* TQuivFactory::GetMultibleEntriesForm() { return getOrCreate(multibleEntriesForm_); }
 THelp1Form* TQuivFactory::GetHelpForm() { return getOrCreate(helpForm_); }
 TKaraokeForm* TQuivFactory::GetKaraokeForm() { return getOrCreate(karaokeForm_); }
-TPasswordForm* TQuivFactory::GetPasswordForm() { return getOrCreate(passwordForm_); }
-TPasswordNeededForm* TQuivFactory::GetPasswordNeededForm() { return getOrCreate(passwordNeededForm_); }
+TPasswordForm* TQuivFactory::GetPasswordForm() { return getOrCreateSnapping(passwordForm_); }
+TPasswordNeededForm* TQuivFactory::GetPasswordNeededForm() {
+  return getOrCreateSnapping(passwordNeededForm_);
+}
 TRefreshForm* TQuivFactory::GetRefreshForm() { return getOrCreate(refreshForm_); }
 TRenameFileForm* TQuivFactory::GetRenameFileForm() { return getOrCreate(renameFileForm_); }
 TTagEditorForm* TQuivFactory::GetTagEditorForm() { return getOrCreate(tagEditorForm_); }
@@ -196,13 +207,7 @@ TCoverFinderForm* TQuivFactory::GetCoverFinderForm() { return getOrCreate(coverF
 TSongSearchForm* TQuivFactory::GetSongSearchForm() { return getOrCreate(songSearchForm_); }
 TPlaylistManagerForm* TQuivFactory::GetPlaylistManagerForm() { return getOrCreate(playlistManagerForm_); }
 TDuplicatesForm* TQuivFactory::GetDuplicatesForm() { return getOrCreate(duplicatesForm_); }
-TLanguageForm* TQuivFactory::GetLanguageForm() {
-  if (languageForm_) return languageForm_;
-  languageForm_ = new TLanguageForm(nullptr);
-  // Dragged by its client area and snapped to the screen's edges, as the other small dialogs.
-  new TWindowMagnet(languageForm_, kDialogMagnetRange);
-  return languageForm_;
-}
+TLanguageForm* TQuivFactory::GetLanguageForm() { return getOrCreateSnapping(languageForm_); }
 TAddRadioForm* TQuivFactory::GetAddRadioForm() { return getOrCreate(addRadioForm_); }
 TGlassForm* TQuivFactory::GetGlassForm() { return getOrCreate(glassForm_); }
 TSpectrumForm* TQuivFactory::GetSpectrumForm() { return getOrCreate(spectrumForm_); }

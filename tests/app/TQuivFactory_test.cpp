@@ -26,6 +26,8 @@
 #include "network/TSpotifyThread.h"
 #include "platform/log/Log.h"
 #include "playback/TRadioThread.h"
+#include "settings/TPasswordForm.h"
+#include "settings/TPasswordNeededForm.h"
 #include "settings/TSettingsForm.h"
 #include "tests/app/MessageBoxAnswerer.h"
 #include "tests/support/TestEnvironment.h"
@@ -135,6 +137,17 @@ TEST_F(FactoryTest, DeletesItsProductsInTheFixedOrder) {
                          "TCoverPlayingForm", "TSplashScreen",        "TRootNameForm",   "TTranslationForm",
                          "TCoverHandler",     "TAudioHandler",        "TCoverForm",      "TScreenSaverForm",
                          "TSpectrumForm",     "TPlaylistManagerForm", "TSongSearchForm", "TSettingsForm"}));
+}
+
+TEST_F(FactoryTest, ThePasswordWindowsGetOneMagnetEach) {
+  TQuivFactory factory;
+  for (const QWidget* window : {static_cast<QWidget*>(factory.GetPasswordForm()),
+                                static_cast<QWidget*>(factory.GetPasswordNeededForm())}) {
+    SCOPED_TRACE(window->objectName().toStdString());
+    EXPECT_EQ(window->findChildren<TWindowMagnet*>().size(), 1);
+  }
+  factory.GetPasswordForm();
+  EXPECT_EQ(factory.GetPasswordForm()->findChildren<TWindowMagnet*>().size(), 1) << "made with the window";
 }
 
 TEST_F(FactoryTest, OnlyEngineAndSettingsDialogDeletesTheEngineFirst) {
