@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QSlider>
 
+#include "controls/TBalloonHint.h"
 #include "controls/TQuivButton.h"
 #include "controls/TQuivIconBarControl.h"
 #include "controls/TQuivLibraryControl.h"
@@ -17,12 +18,14 @@
 #include "mainwindow/MainFormConstants.h"
 #include "mainwindow/MainLibrary.h"
 #include "mainwindow/MonitorWalk.h"
+#include "mainwindow/TCoverForm.h"
 #include "mainwindow/TCoverPlayingForm.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/TSpectrumForm.h"
 #include "mainwindow/WindowParking.h"
 #include "platform/log/Log.h"
 #include "playback/TMyQueue.h"
+#include "settings/TPasswordForm.h"
 #include "settings/TSettingsForm.h"
 #include "ui_TMainForm.h"
 
@@ -192,6 +195,22 @@ void MainFormOptionTargets::PlaceCoverPlayingWindow(const QRect& bounds) {
 void MainFormOptionTargets::ParkCoverPlayingWindow() {
   WindowParking::Park(GetFactory()->GetCoverPlayingForm());
 }
+
+void MainFormOptionTargets::ParkCoverWindows() {
+  WindowParking::Park(GetFactory()->GetCoverForm());
+  WindowParking::Park(GetFactory()->GetCoverPlayingForm());
+}
+
+void MainFormOptionTargets::ShowInformationBalloon(const QString& title, const QString& text, QWidget* anchor,
+                                                   int durationMs) {
+  TBalloonHint* balloon = form_.HintBalloon();
+  if (!balloon) return;
+  balloon->SetDuration(durationMs);
+  balloon->ShowTextHintBalloon(TBalloonHint::Kind::Information, title, text, 300, 50, 50, anchor,
+                               TBalloonHint::Arrow::TopRight);
+}
+
+std::optional<QString> MainFormOptionTargets::AskNewPassword() { return GetFactory()->GetPasswordForm()->Ask(); }
 
 void MainFormOptionTargets::DisableSecondTimer() { form_.DisableSecondTimer(); }
 

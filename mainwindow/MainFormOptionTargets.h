@@ -46,6 +46,10 @@ class MainFormOptionTargets : public QObject, public OptionTargets {
   QRect SecondaryMonitorRect() const override;
   void PlaceCoverPlayingWindow(const QRect& bounds) override;
   void ParkCoverPlayingWindow() override;
+  void ParkCoverWindows() override;
+  void ShowInformationBalloon(const QString& title, const QString& text, QWidget* anchor,
+                              int durationMs) override;
+  std::optional<QString> AskNewPassword() override;
   void DisableSecondTimer() override;
   void EnableSecondTimer() override;
   bool ChooseRandomPlaylist() override;

@@ -15,6 +15,7 @@
 #include "core/ShowMessageDialog.h"
 #include "core/TQuivFactory.h"
 #include "core/Translator.h"
+#include "settings/AccessPasswords.h"
 #include "mainwindow/MainFormConstants.h"
 #include "mainwindow/MainLibrary.h"
 #include "mainwindow/TCoverForm.h"
@@ -162,7 +163,7 @@ bool MainFormPlayerWindow::RadioPanelVisible() { return form_.ui_->radioPanel->i
 bool MainFormPlayerWindow::ImportReady() { return form_.library_->State().Value() == 2; }
 
 // Filled when the access passwords arrive; until then every command is allowed.
-bool MainFormPlayerWindow::CheckShortcutPassword() { return true; }
+bool MainFormPlayerWindow::CheckShortcutPassword() { return form_.Passwords().checkShortcutPassword(); }
 
 bool MainFormPlayerWindow::SecondTimerEnabled() { return form_.secondTimer_->isActive(); }
 

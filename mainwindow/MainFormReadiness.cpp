@@ -43,6 +43,9 @@ void MainFormReadiness::FocusBack() { form_.focusMemory_->FocusBack(); }
 void MainFormReadiness::SelectFirstLibraryRow() { form_.ui_->QuivLibraryControl->Tree().SetSelection(0, 0); }
 
 void MainFormReadiness::ShowIconBars() {
+  // The entries too: a fresh installation's standard options came after the
+  // skin load had set them up, while option changes did not act yet.
+  form_.SetupIconBars();
   form_.ui_->QuivIconBarControl1->setVisible(OptionFlags::isPropertyOn(OptionCaption::kShowIconBar));
   form_.ui_->QuivExitIconBar->setVisible(OptionFlags::isPropertyOn(OptionCaption::kShowExitIconBar));
 }

@@ -33,6 +33,8 @@
 #include "core/TQuivFactory.h"
 #include "core/TSplashScreen.h"
 #include "core/Translator.h"
+#include "mainwindow/MainFormPasswordPrompt.h"
+#include "settings/AccessPasswords.h"
 #include "library/BrowseTreeTarget.h"
 #include "library/ImportState.h"
 #include "library/LibraryImport.h"
@@ -159,6 +161,8 @@ TMainForm::TMainForm(QWidget* owner)
   playlistPartners_ = std::make_unique<MainFormPlaylistPartners>(*this);
   library_ = std::make_unique<MainLibrary>(*ui_->QuivLibraryControl, GetFactory()->GetSettingsForm()->Roots(),
                                            *scanPartners_, *editPartners_);
+  passwordPrompt_ = std::make_unique<MainFormPasswordPrompt>(*this);
+  passwords_ = std::make_unique<AccessPasswords>(library_->State(), *passwordPrompt_);
   BindSettingsForm();
   WakeTickOnImportStates();
 
@@ -456,7 +460,6 @@ void TMainForm::FormShow() {
   StartQueue();
 
   translator_->TranslateAll({});
-  if (settings->StandardSettingsWanted()) settings->StandardSettings();
 
   if (OptionFlags::isPropertyOnAndEnabled(OptionCaption::kShowFullScreenVisualisationOnSecondaryMonitor))
     SetSecondaryMonitorRes();
@@ -665,10 +668,7 @@ void TMainForm::FormCloseQuery(bool& canClose) {
   if (canClose) CleanUp();
 }
 
-bool TMainForm::checkExitPassword() {
-  // Filled by the user modes and access passwords, which guard the exit.
-  return true;
-}
+bool TMainForm::checkExitPassword() { return passwords_->checkExitPassword(); }
 
 void TMainForm::CloseForSessionEnd() {
   sessionEnding_ = true;

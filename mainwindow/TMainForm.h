@@ -53,6 +53,8 @@ class PowerBackend;
 class DisplayModeBackend;
 class SecondaryMonitorMode;
 class ShutdownCommand;
+class AccessPasswords;
+class MainFormPasswordPrompt;
 class SleepCommand;
 class MainFormSecurityTargets;
 class MainKeyHandler;
@@ -274,6 +276,8 @@ class TMainForm : public QWidget {
   QTimer* spectrumTimer() const { return spectrumTimer_; }
   QTimer* securityTimer() const { return securityTimer_; }
   MainLibrary& Library() { return *library_; }
+  // The access locks of the settings, the shortcuts, the exit and the volume dialog.
+  AccessPasswords& Passwords() { return *passwords_; }
   TQuivLibraryControl* libraryControl() const;
   TQuivSongControl* songControl() const;
   TMyQueue* queue() const;
@@ -434,6 +438,8 @@ class TMainForm : public QWidget {
   std::unique_ptr<MainFormReadiness> readiness_;
   IdleState idle_;
   std::unique_ptr<FocusMemory> focusMemory_;
+  std::unique_ptr<MainFormPasswordPrompt> passwordPrompt_;
+  std::unique_ptr<AccessPasswords> passwords_;
   std::unique_ptr<MainFormKeyCommands> keyCommands_;
   std::unique_ptr<MainKeyHandler> keyHandler_;
   std::unique_ptr<MainFormSecurityTargets> securityTargets_;

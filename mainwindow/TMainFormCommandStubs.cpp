@@ -6,6 +6,7 @@
 #include <QTreeWidgetItem>
 
 #include "mainwindow/TMainForm.h"
+#include "settings/AccessPasswords.h"
 #include "platform/log/Log.h"
 #include "ui_TMainForm.h"
 
@@ -17,8 +18,11 @@ void notYet(const char* command) { Log::MethodScope scope(QString::fromLatin1(co
 void TMainForm::radioButtonClick() { notYet("radioButtonClick"); }
 // Filled by the spectrum panel and the visualisations.
 void TMainForm::VisualizationButton1Click() { notYet("VisualizationButton1Click"); }
-// Filled by the volume dialog and the mixer lines.
-void TMainForm::volumeButton1Click() { notYet("volumeButton1Click"); }
+// Filled by the volume dialog and the mixer lines; its lock guards it already.
+void TMainForm::volumeButton1Click() {
+  if (!passwords_->checkVolumePassword()) return;
+  notYet("volumeButton1Click");
+}
 
 // Filled by radio mode and its connection thread.
 void TMainForm::PlayRadioNode(QTreeWidgetItem* node) {

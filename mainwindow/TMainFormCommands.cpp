@@ -32,6 +32,7 @@
 #include "playback/PlayControl.h"
 #include "playback/Player.h"
 #include "playback/TMyQueue.h"
+#include "settings/AccessPasswords.h"
 #include "settings/TSettingsForm.h"
 #include "ui_TMainForm.h"
 
@@ -42,8 +43,7 @@ const char* const kHiddenTag = "qorvaneHiddenByMinimise";
 
 bool TMainForm::NoScanRuns() { return LibraryScanMode == 0; }
 
-// Filled by the user modes and access passwords, which guard the settings.
-bool TMainForm::checkSettingsPassword() { return true; }
+bool TMainForm::checkSettingsPassword() { return passwords_->checkSettingsPassword(); }
 
 void TMainForm::FocusBack() { focusMemory_->FocusBack(); }
 

@@ -13,6 +13,7 @@
 #include "core/Translator.h"
 #include "platform/log/Log.h"
 #include "platform/pointer/PointerConfinement.h"
+#include "settings/AccessPasswords.h"
 #include "settings/OptionTargets.h"
 #include "settings/TSettingsForm.h"
 
@@ -65,8 +66,8 @@ const OptionEffects::Effect* OptionEffects::effects(int& count) {
   const auto listFlag = [&](ListFlag flag) {
     return onTargets([flag](OptionTargets& t, bool on) { t.SetListFlag(flag, on); });
   };
-  const auto passwordPrompt = [](OptionEffects&, int, bool) {
-    // The access passwords ask for theirs when they are built.
+  const auto password = [](AccessLock lock) {
+    return [lock](OptionEffects& self, int, bool on) { self.setPassword(lock, on); };
   };
   static const std::vector<Effect> table = {
       {kShowIconBar, onTargets([](OptionTargets& t, bool on) { t.SetIconBarVisible(Bar::Main, on); })},
@@ -131,10 +132,10 @@ const OptionEffects::Effect* OptionEffects::effects(int& count) {
        })},
       {kLockMouseCursorInsideTheApplication,
        [](OptionEffects& self, int row, bool on) { self.lockPointer(row, on); }},
-      {kPasswordProtectSettings, passwordPrompt},
-      {kPasswordProtectShortcuts, passwordPrompt},
-      {kPasswordProtectExit, passwordPrompt},
-      {kPasswordProtectChangeVolumeDialog, passwordPrompt},
+      {kPasswordProtectSettings, password(AccessLock::Settings)},
+      {kPasswordProtectShortcuts, password(AccessLock::Shortcuts)},
+      {kPasswordProtectExit, password(AccessLock::Exit)},
+      {kPasswordProtectChangeVolumeDialog, password(AccessLock::Volume)},
       {kChooseFromPlaylistIfQueueIsEmpty, [](OptionEffects& self, int, bool on) { self.choosePlaylist(on); }},
       {kRandomPlayIfQueueIsEmpty,
        [](OptionEffects&, int, bool on) {
@@ -253,6 +254,25 @@ void OptionEffects::choosePlaylist(bool on) {
   TSettingsForm::setProperty(kRandomPlayIfQueueIsEmpty, false);
   if (!targets_->ChooseRandomPlaylist()) TSettingsForm::setProperty(kChooseFromPlaylistIfQueueIsEmpty, false);
   targets_->EnableSecondTimer();
+}
+
+void OptionEffects::setPassword(AccessLock lock, bool on) {
+  const QString key = AccessPasswords::KeyOf(lock);
+  if (!on) {
+    TPropertyStorage::WriteString(QStringLiteral("TMainForm"), key, QString());
+    return;
+  }
+  const std::optional<QString> typed = targets_ ? targets_->AskNewPassword() : std::nullopt;
+  // An empty or "0" password would guard nothing behind a ticked lock: it
+  // counts as cancelled, and the lock goes off again.
+  if (!typed || AccessPasswords::MeansNoPassword(*typed)) {
+    Log::message(QStringLiteral("Settings: No new password for <%1>, the lock stays off").arg(key));
+    TSettingsForm::setProperty(AccessPasswords::OptionOf(lock), false);
+    return;
+  }
+  TPropertyStorage::WriteString(QStringLiteral("TMainForm"), key, *typed);
+  Log::message(QStringLiteral("Settings: New password for <%1>").arg(key));
+  closeDialog();
 }
 
 void OptionEffects::setFadeControlsEnabled(bool on) {

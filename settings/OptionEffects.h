@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+enum class AccessLock;
 class OptionTargets;
 class PointerConfinement;
 class TOptionListModel;
@@ -48,6 +49,8 @@ class OptionEffects {
   void lockPointer(int row, bool on);
   void choosePlaylist(bool on);
   void setFadeControlsEnabled(bool on);
+  // A lock switched off forgets its password; switched on, it asks for a new one.
+  void setPassword(AccessLock lock, bool on);
 
   TSettingsForm& dialog_;
   TOptionListModel& options_;

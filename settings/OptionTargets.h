@@ -7,6 +7,7 @@
 #include <QList>
 #include <QRect>
 #include <QString>
+#include <optional>
 
 class QWidget;
 
@@ -81,6 +82,15 @@ class OptionTargets {
   virtual QRect SecondaryMonitorRect() const = 0;
   virtual void PlaceCoverPlayingWindow(const QRect& bounds) = 0;
   virtual void ParkCoverPlayingWindow() = 0;
+  // Parks the browse cover window and the now-playing cover window.
+  virtual void ParkCoverWindows() = 0;
+
+  // The window's information balloon at anchor, from now on shown for durationMs.
+  virtual void ShowInformationBalloon(const QString& title, const QString& text, QWidget* anchor,
+                                      int durationMs) = 0;
+  // Asks the operator for a new access password: the text as typed when the
+  // window was closed with OK, nothing when it was closed any other way.
+  virtual std::optional<QString> AskNewPassword() = 0;
 
   // The one-second tick held around the playlist choice.
   virtual void DisableSecondTimer() = 0;

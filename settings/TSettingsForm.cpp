@@ -62,6 +62,10 @@ TSettingsForm::TSettingsForm(QWidget* parent, SettingsFormServices services)
   connect(ui_->RebuildLibraryButton, &QPushButton::clicked, this, &TSettingsForm::RebuildLibraryButtonClick);
   connect(ui_->RefreshLibraryButton, &QPushButton::clicked, this, &TSettingsForm::RefreshLibraryButtonClick);
   connect(ui_->resetSettingsButton, &QPushButton::clicked, this, &TSettingsForm::resetSettingsButtonClick);
+  connect(ui_->partyButton, &QPushButton::clicked, this, &TSettingsForm::partyButtonClick);
+  connect(ui_->adminButton, &QPushButton::clicked, this, &TSettingsForm::adminButtonClick);
+  connect(ui_->SaveUserButton, &QPushButton::clicked, this, &TSettingsForm::SaveUserButtonClick);
+  connect(ui_->LoadUserButton, &QPushButton::clicked, this, &TSettingsForm::LoadUserButtonClick);
   ConnectSkinAndSortChoices();
   rootsDialog_ = std::make_unique<RootsPageDialog>(*this);
   SetupColorsAndFontsPage();
@@ -138,8 +142,6 @@ void TSettingsForm::SetServiceTargets(ServicePagesTargets* targets) {
   if (servicePages_) servicePages_->SetTargets(targets);
 }
 
-
-void TSettingsForm::StandardSettings() {}
 
 void TSettingsForm::visualComboBoxChange() {}
 

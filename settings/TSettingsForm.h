@@ -11,6 +11,8 @@
 #include <QWidget>
 #include <atomic>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "core/OptionFlags.h"
 #include "library/MusicRootCommands.h"
@@ -89,8 +91,8 @@ class TSettingsForm : public QWidget {
   // --- Calls of the main window's first showing and tick, in their fixed
   // order; the settings pages that own them fill them.
   void PostInit();
-  // Whether the dialog asks for its standard settings on this start.
-  bool StandardSettingsWanted() const { return false; }
+  // The first-run option set (TSettingsFormPresets.cpp), applied by PostInit on
+  // a fresh installation; the dialog stays open.
   void StandardSettings();
   void visualComboBoxChange();
   // The audio page's song-preview switch.
@@ -166,6 +168,13 @@ class TSettingsForm : public QWidget {
   void SpeedButton2Click();  // the close button
   // "Reset settings": asked first; yes ends the player, which starts again with new settings.
   void resetSettingsButtonClick();
+  // "Party settings" and "Admin settings": fixed option sets, then the dialog closes.
+  void partyButtonClick();
+  void adminButtonClick();
+  // Every check of the option list to and from UserMode.ini in the data folder
+  // (TSettingsFormUserModes.cpp); the load runs the effects of the changed ones.
+  void SaveUserButtonClick();
+  void LoadUserButtonClick();
   void FormActivate();
   // Roots page: the buttons follow the selection.
   void RootsListBoxClick();
@@ -184,6 +193,10 @@ class TSettingsForm : public QWidget {
   friend class RootsPageDialog;
 
   void SetupPropertyList();
+  // Sets each option in order through setProperty, so its effect runs at once.
+  void ApplyPreset(const QString& name, const std::vector<std::pair<QString, bool>>& settings);
+  // Parks both cover windows when the browser's covers are now off.
+  void ParkCoversWhenHidden();
   void WireOptionEffects();
   // Constructor steps, in their order.
   void LoadOptionStates();

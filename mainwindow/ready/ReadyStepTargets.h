@@ -10,7 +10,7 @@ class ReadyStepTargets {
   virtual void FocusBack() = 0;
   // Selects and chooses the first row of the browser's shown sub-library.
   virtual void SelectFirstLibraryRow() = 0;
-  // Both icon bars shown or hidden by their options.
+  // Both icon bars and their entries shown or hidden by their options.
   virtual void ShowIconBars() = 0;
   virtual void ShowNewsPanel() = 0;
 };

@@ -1,6 +1,7 @@
-// Two starts of the real program: the first ends the first run on disk as
-// soon as the player is ready, so the second loads the skin and keeps the
-// equaliser bands and options the operator chose in between.
+// Two starts of the real program: the first applies the standard option set
+// and ends the first run on disk as soon as the player is ready, so the second
+// loads the skin and keeps the equaliser bands and options the operator chose
+// in between, with no option set applied again.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 
 #include "core/ProcessValues.h"
 #include "platform/ini/IniDocument.h"
+#include "settings/OptionPresets.h"
 #include "tests/app/PlayerFolders.h"
 #include "tests/app/PlayerProcess.h"
 #include "tests/support/AudioFixtures.h"
@@ -69,7 +71,21 @@ TEST_F(TheQorvaneFirstRun, TheSecondStartKeepsTheChosenSkinBandsAndOptions) {
     EXPECT_FALSE(first.readBool(QStringLiteral("FirstTimeEver"), QStringLiteral("FirstTime"), true));
     EXPECT_EQ(first.readString(QStringLiteral("TMainForm"), QStringLiteral("InfoVersion"), QString()),
               QString::number(NewsVersion));
-    EXPECT_TRUE(logText(folders).contains(QStringLiteral("Application Ready")));
+    const QString log = logText(folders);
+    EXPECT_TRUE(log.contains(QStringLiteral("Application Ready")));
+    // The standard set, in the first layout (covers in the library itself).
+    for (const auto& [caption, on] : OptionPresets::Standard(7))
+      EXPECT_EQ(first.readString(QStringLiteral("PropertyList"), caption + QStringLiteral("_On"), QString()),
+                on ? QStringLiteral("1") : QStringLiteral("0"))
+          << qPrintable(caption);
+    EXPECT_EQ(first.readString(QStringLiteral("SettingsForm"), QStringLiteral("QueueSize"), QString()), "5");
+    EXPECT_EQ(first.readString(QStringLiteral("SettingsForm"), QStringLiteral("FadeBar_Position"), QString()), "4");
+    EXPECT_EQ(first.readString(QStringLiteral("SettingsForm"), QStringLiteral("OverlapBar_Position"), QString()),
+              "-4");
+    EXPECT_TRUE(log.contains(QStringLiteral("Settings: Standard settings")));
+    // Applied before the first showing: no option's effect ran, so no rebuild and no restart.
+    EXPECT_FALSE(log.contains(QStringLiteral("Settings: Changing property")));
+    EXPECT_FALSE(log.contains(QStringLiteral("Settings: Restarting")));
   }
 
   // The operator's choices between the runs.
@@ -86,6 +102,8 @@ TEST_F(TheQorvaneFirstRun, TheSecondStartKeepsTheChosenSkinBandsAndOptions) {
       chosen.writeString(QStringLiteral("SettingsForm"), bands.at(i), QString::number(i - 4));
     chosen.writeString(QStringLiteral("PropertyList"), QStringLiteral("____Show clock_On"),
                        QStringLiteral("0"));
+    chosen.writeString(QStringLiteral("PropertyList"), QStringLiteral("____Show Search icon_On"),
+                       QStringLiteral("1"));
     ASSERT_TRUE(chosen.save(folders.data(QStringLiteral("TheQorvane.ini"))));
   }
 
@@ -98,4 +116,8 @@ TEST_F(TheQorvaneFirstRun, TheSecondStartKeepsTheChosenSkinBandsAndOptions) {
         << qPrintable(bands.at(i));
   EXPECT_EQ(second.readString(QStringLiteral("PropertyList"), QStringLiteral("____Show clock_On"), QString()),
             QStringLiteral("0"));
+  EXPECT_EQ(
+      second.readString(QStringLiteral("PropertyList"), QStringLiteral("____Show Search icon_On"), QString()),
+      QStringLiteral("1"));
+  EXPECT_FALSE(logText(folders).contains(QStringLiteral("Settings: Standard settings")));
 }

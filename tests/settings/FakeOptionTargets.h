@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <QWidget>
+#include <optional>
 #include <stdexcept>
 
 #include "settings/OptionTargets.h"
@@ -65,6 +66,16 @@ class FakeOptionTargets : public OptionTargets {
                  .arg(rect.height());
   }
   void ParkCoverPlayingWindow() override { calls << QStringLiteral("ParkCover"); }
+  void ParkCoverWindows() override { calls << QStringLiteral("ParkCoverWindows"); }
+  void ShowInformationBalloon(const QString& title, const QString& text, QWidget* anchor,
+                              int durationMs) override {
+    calls << QStringLiteral("Balloon %1 %2 %3").arg(title, anchor ? anchor->objectName() : QString()).arg(durationMs);
+    balloonText = text;
+  }
+  std::optional<QString> AskNewPassword() override {
+    calls << QStringLiteral("AskNewPassword");
+    return newPassword;
+  }
   void DisableSecondTimer() override { calls << QStringLiteral("DisableSecondTimer"); }
   void EnableSecondTimer() override { calls << QStringLiteral("EnableSecondTimer"); }
   bool ChooseRandomPlaylist() override {
@@ -88,5 +99,7 @@ class FakeOptionTargets : public OptionTargets {
   QString loadSkinFailure;  // non-empty: LoadSkin throws with this message
   bool spectrumBusy = false;
   bool spectrumBusyDuringLoad = false;  // as the last LoadSkin found it
+  QString balloonText;
+  std::optional<QString> newPassword;  // the answer of the new-password window; nothing: cancelled
   QStringList calls;
 };

@@ -313,6 +313,7 @@ TEST(OptionEffects, NothingActsBeforeTheDialogIsWired) {
   EXPECT_TRUE(TSettingsForm::isPropertyOn(kEnableCreditMode));
   EXPECT_TRUE(targets.calls.isEmpty());
   EXPECT_FALSE(Log::memory().toText().contains(QStringLiteral("Settings: Changing property")));
+  FirstRun = false;
   form.PostInit();
   TSettingsForm::setProperty(kEnableCreditMode, true);
   EXPECT_EQ(joined(targets.calls), "Credit on Credit:");

@@ -39,6 +39,7 @@ struct OptionsFixture {
   // Translated, and the effect handler wired as after the main window's first showing.
   void start() {
     translate();
+    FirstRun = false;  // a later start: the first one applies the standard set
     form.PostInit();
   }
   int handlerRuns() const {

@@ -3,6 +3,7 @@
 // handler wired (as after the main window's first showing), all in a
 // temporary data folder.
 
+#include "core/ProcessValues.h"
 #include "core/TPropertyStorage.h"
 #include "core/Translator.h"
 #include "platform/log/Log.h"
@@ -14,6 +15,7 @@ struct OptionSettingsFixture {
     translator.SetLanguages({QStringLiteral("English")}, 0);
     translator.Open(settings.data.file(QStringLiteral("lang.ini")));
     translator.TranslateContainer(&form);
+    FirstRun = false;  // a later start: the first one applies the standard set
     form.PostInit();
     Log::memory().clear();
   }
