@@ -15,7 +15,6 @@
 #include "core/ShowMessageDialog.h"
 #include "core/TQuivFactory.h"
 #include "core/Translator.h"
-#include "settings/AccessPasswords.h"
 #include "mainwindow/MainFormConstants.h"
 #include "mainwindow/MainLibrary.h"
 #include "mainwindow/TCoverForm.h"
@@ -23,6 +22,7 @@
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/TSpectrumForm.h"
 #include "mainwindow/WindowParking.h"
+#include "mainwindow/input/FocusMemory.h"
 #include "platform/log/Log.h"
 #include "platform/video/MediaPlayerControl.h"
 #include "platform/video/VideoPlayer.h"
@@ -30,6 +30,7 @@
 #include "playback/SongStart.h"
 #include "playback/TAudioHandler.h"
 #include "playback/TKaraokeForm.h"
+#include "settings/AccessPasswords.h"
 #include "settings/TSettingsForm.h"
 #include "ui_TMainForm.h"
 
@@ -162,7 +163,6 @@ bool MainFormPlayerWindow::RadioPanelVisible() { return form_.ui_->radioPanel->i
 
 bool MainFormPlayerWindow::ImportReady() { return form_.library_->State().Value() == 2; }
 
-// Filled when the access passwords arrive; until then every command is allowed.
 bool MainFormPlayerWindow::CheckShortcutPassword() { return form_.Passwords().checkShortcutPassword(); }
 
 bool MainFormPlayerWindow::SecondTimerEnabled() { return form_.secondTimer_->isActive(); }
@@ -206,10 +206,26 @@ PlayerWindow::StreamedStart MainFormPlayerWindow::PlayStreamed(const TSongPtr& s
 // Filled when the streaming service arrives.
 void MainFormPlayerWindow::InsertSong(const TSongPtr& /*song*/) {}
 
-// Filled when the credit keys' queue commands arrive.
-void MainFormPlayerWindow::PlayPreviousSong() {
-  Log::message(QStringLiteral("playPreviousSongClick: not available"));
+// --- The queue commands' view of the lists and the tick -------------------------------------------
+
+PlayerWindow::ListKind MainFormPlayerWindow::LastActiveList() {
+  const QWidget* last = form_.focusMemory_->LastActiveControl();
+  if (last == form_.ui_->QuivSongControl) return ListKind::SongList;
+  if (last == form_.ui_->QuivLibraryControl) return ListKind::LibraryBrowser;
+  return ListKind::Other;
 }
 
-// Filled when the credit keys' queue commands arrive.
-void MainFormPlayerWindow::PlayNow() { Log::message(QStringLiteral("PlayNowClick: not available")); }
+TSongPtr MainFormPlayerWindow::SelectedListSong() { return form_.ui_->QuivSongControl->GetSelectedSong(); }
+
+QList<TSongPtr> MainFormPlayerWindow::ShownListSongs() {
+  const std::unique_ptr<QList<TSongPtr>> songs = form_.ui_->QuivSongControl->GetSongsAsList();
+  return songs ? *songs : QList<TSongPtr>();
+}
+
+void MainFormPlayerWindow::PickSelectedListSong() { form_.ui_->QuivSongControl->SelectSong(); }
+
+void MainFormPlayerWindow::DisableSecondTimer() { form_.DisableSecondTimer(); }
+
+void MainFormPlayerWindow::EnableSecondTimer() { form_.EnableSecondTimer(); }
+
+void MainFormPlayerWindow::RunSecondTick() { form_.secondTimerTimer(); }

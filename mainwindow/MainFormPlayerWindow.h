@@ -46,8 +46,13 @@ class MainFormPlayerWindow : public PlayerWindow {
   bool IsRadioPlaying() override;
   StreamedStart PlayStreamed(const TSongPtr& song) override;
   void InsertSong(const TSongPtr& song) override;
-  void PlayPreviousSong() override;
-  void PlayNow() override;
+  ListKind LastActiveList() override;
+  TSongPtr SelectedListSong() override;
+  QList<TSongPtr> ShownListSongs() override;
+  void PickSelectedListSong() override;
+  void DisableSecondTimer() override;
+  void EnableSecondTimer() override;
+  void RunSecondTick() override;
 
  private:
   TMainForm& form_;

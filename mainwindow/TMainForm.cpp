@@ -276,13 +276,7 @@ void TMainForm::SetupQueueDisplay() {
   queue->SetAnimate(true);
 }
 
-void TMainForm::SkipQueuedSongClick(int index) {
-  if (index < 0) return;
-  TMyQueue* queue = ui_->Queue;
-  queue->LockSongs();
-  queue->SkipQueuedSong(index);
-  queue->UnlockSongs();
-}
+void TMainForm::SkipQueuedSongClick(int index) { player_->Commands().SkipQueuedSongClick(index); }
 
 void TMainForm::LoadLanguage() {
   TSettingsForm* settings = GetFactory()->GetSettingsForm();
@@ -380,6 +374,8 @@ void TMainForm::ApplyActionShortcuts() {
       {ui_->ExitAction, "Exit"},
       {ui_->SelectAll, "SelectAllAlbum"},
       {ui_->DeSelectAll, "DeSelectAllAlbum"},
+      {ui_->PlayNowAction, "PlayNow"},
+      {ui_->PlayPrevSongAction, "PlayPreviousSong"},
       {ui_->RadioAction, "RadioQuivBoxToggle"},
   };
   for (const auto& [action, key] : bindings) {

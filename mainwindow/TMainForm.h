@@ -356,7 +356,8 @@ class TMainForm : public QWidget {
   void MyMouseUp(QWidget* sender, Qt::MouseButton button, int x, int y);
   void MoveSingleSongToOtherRootClick(int position);
   // Plays the song at that place of the history again.
-  void PreviousSongActionExecute(int position);
+  // An item of the previous-songs submenu, with the song it was made for.
+  void PreviousSongActionExecute(const TSongPtr& song);
   void CreatePowerCommands();
   void DisconnectInput();
   void radioTreeViewKeyPress(int& key);

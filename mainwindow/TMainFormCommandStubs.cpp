@@ -30,13 +30,6 @@ void TMainForm::PlayRadioNode(QTreeWidgetItem* node) {
   if (node) Log::message(QStringLiteral("PlayRadioNode: ") + node->text(0));
 }
 
-// Filled by the credit keys and queue commands.
-void TMainForm::SelectAllClick() { notYet("SelectAllClick"); }
-void TMainForm::DeSelectAllClick() { notYet("DeSelectAllClick"); }
-void TMainForm::PreviousSongActionExecute(int position) {
-  notYet("PreviousSongActionExecute");
-  Log::message(QStringLiteral("PreviousSongActionExecute: history place %1").arg(position));
-}
 // Filled by CD ripping and the ripper window.
 void TMainForm::ShowRipper() { notYet("ShowRipper"); }
 // Filled by radio mode and its connection thread.

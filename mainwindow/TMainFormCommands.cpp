@@ -31,6 +31,7 @@
 #include "platform/log/Log.h"
 #include "playback/PlayControl.h"
 #include "playback/Player.h"
+#include "playback/QueueCommands.h"
 #include "playback/TMyQueue.h"
 #include "settings/AccessPasswords.h"
 #include "settings/TSettingsForm.h"
@@ -59,10 +60,10 @@ void TMainForm::RunWindowCommand(WindowCommand command) {
     case WindowCommand::Settings: settingsButtonClick(); break;
     case WindowCommand::Exit: exitButtonClick(); break;
     case WindowCommand::RadioToggle: radioButtonClick(); break;
-    case WindowCommand::PlayPreviousSong: playerWindow_->PlayPreviousSong(); break;
+    case WindowCommand::PlayPreviousSong: player_->Commands().playPreviousSongClick(); break;
     case WindowCommand::IncrementSongPosition: control.IncrementSongPositionClick(); break;
     case WindowCommand::DecrementSongPosition: control.DecrementSongPositionClick(); break;
-    case WindowCommand::PlayNow: playerWindow_->PlayNow(); break;
+    case WindowCommand::PlayNow: player_->Commands().PlayNowClick(); break;
     case WindowCommand::Help: helpButtonClick(); break;
     case WindowCommand::VolumeUp: volUpBtnClick(); break;
     case WindowCommand::VolumeDown: volDownBtnClick(); break;

@@ -18,6 +18,7 @@
 #include "mainwindow/TMainForm.h"
 #include "platform/log/Log.h"
 #include "playback/Player.h"
+#include "playback/QueueCommands.h"
 #include "playback/SongStart.h"
 #include "playback/TMyQueue.h"
 #include "ui_TMainForm.h"
@@ -43,11 +44,12 @@ void TMainForm::CreateMainMenu() {
   mainMenu_->addActions({ui_->RadioAction, ui_->RipperAction, ui_->playlistManagerAction, ui_->SettingsAction,
                          ui_->MinimizeAction, ui_->ScreenSaverAction, ui_->HelpAction, ui_->ExitAction});
 
-  connect(ui_->AddToQueueAction, &QAction::triggered, this, [this] { ui_->QuivSongControl->SelectSong(); });
-  connect(ui_->PlayNowAction, &QAction::triggered, this, [this] { playerWindow_->PlayNow(); });
-  connect(previousSongMenu_, &QMenu::triggered, this, [this](QAction* item) {
-    PreviousSongActionExecute(int(previousSongMenu_->actions().indexOf(item)));
-  });
+  QueueCommands& commands = player_->Commands();
+  connect(ui_->AddToQueueAction, &QAction::triggered, this, [&commands] { commands.AddToQueueClick(); });
+  connect(ui_->PlayNowAction, &QAction::triggered, this, [&commands] { commands.PlayNowClick(); });
+  connect(ui_->PlayPrevSongAction, &QAction::triggered, this, [&commands] { commands.playPreviousSongClick(); });
+  connect(ui_->SelectAll, &QAction::triggered, this, [this] { SelectAllClick(); });
+  connect(ui_->DeSelectAll, &QAction::triggered, this, [this] { DeSelectAllClick(); });
   connect(moveToRootMenu_, &QMenu::triggered, this, [this](QAction* item) {
     MoveSingleSongToOtherRootClick(int(moveToRootMenu_->actions().indexOf(item)));
   });
@@ -76,9 +78,12 @@ void TMainForm::MyMouseUp(QWidget* sender, Qt::MouseButton button, int x, int y)
 
     previousSongMenu_->clear();
     const QList<TSongPtr>& history = player_->Start().HistoryList();
-    for (const TSongPtr& song : history)
-      previousSongMenu_->addAction(
+    // Each item keeps its song: a song starting while the menu is open moves the history on.
+    for (const TSongPtr& song : history) {
+      QAction* item = previousSongMenu_->addAction(
           literalMenuText(song->GetArtist() + QStringLiteral(" - ") + song->GetTitle()));
+      connect(item, &QAction::triggered, this, [this, song] { PreviousSongActionExecute(song); });
+    }
     previousSongMenu_->setEnabled(!history.isEmpty());
 
     if (songList) {
@@ -92,6 +97,14 @@ void TMainForm::MyMouseUp(QWidget* sender, Qt::MouseButton button, int x, int y)
     Log::error(QStringLiteral("Exception during MouseUp: ") + QString::fromUtf8(error.what()));
   }
 }
+
+void TMainForm::PreviousSongActionExecute(const TSongPtr& song) {
+  player_->Commands().PreviousSongActionExecute(song);
+}
+
+void TMainForm::SelectAllClick() { player_->Commands().SelectAllClick(); }
+
+void TMainForm::DeSelectAllClick() { player_->Commands().DeSelectAllClick(); }
 
 // The song list's song goes to the root at that place of the submenu.
 void TMainForm::MoveSingleSongToOtherRootClick(int position) {

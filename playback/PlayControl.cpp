@@ -11,6 +11,7 @@
 #include "platform/video/MediaPlayerControl.h"
 #include "playback/AudioValues.h"
 #include "playback/PlayLoop.h"
+#include "playback/QueueCommands.h"
 #include "playback/PlayerWindow.h"
 #include "playback/SongStart.h"
 #include "playback/TAudioHandler.h"
@@ -31,14 +32,15 @@ bool isStreamed(const TSongPtr& song) { return song && song->IsSpotify(); }
 }  // namespace
 
 PlayControl::PlayControl(SongStart& start, PlayLoop& loop, TMyQueue& queue, TAudioHandler& engine,
-                         AudioValues& values, PlayerWindow& window)
+                         AudioValues& values, PlayerWindow& window, QueueCommands& commands)
     : start_(start),
       state_(start.State()),
       loop_(loop),
       queue_(queue),
       engine_(engine),
       values_(values),
-      window_(window) {}
+      window_(window),
+      commands_(commands) {}
 
 void PlayControl::clearButtonClick() {
   if (!window_.CheckShortcutPassword()) return;
@@ -207,10 +209,10 @@ bool PlayControl::QueueGesture(int gestureId) {
       loop_.pauseButtonClick();
       return true;
     case StrokeGesture::kChevronLeft:
-      window_.PlayPreviousSong();
+      commands_.playPreviousSongClick();
       return true;
     case StrokeGesture::kChevronRight:
-      window_.PlayNow();
+      commands_.PlayNowClick();
       return true;
     case StrokeGesture::kReset:
       clearButtonClick();

@@ -13,6 +13,7 @@
 
 class AudioValues;
 class PlayLoop;
+class QueueCommands;
 class PlayerWindow;
 class SongStart;
 class TAudioHandler;
@@ -22,7 +23,7 @@ class PlayControl : public SongPreview {
  public:
   // Not owned; all outlive this.
   PlayControl(SongStart& start, PlayLoop& loop, TMyQueue& queue, TAudioHandler& engine, AudioValues& values,
-              PlayerWindow& window);
+              PlayerWindow& window, QueueCommands& commands);
 
   void clearButtonClick();
   void stopButtonClick();
@@ -64,4 +65,5 @@ class PlayControl : public SongPreview {
   TAudioHandler& engine_;
   AudioValues& values_;
   PlayerWindow& window_;
+  QueueCommands& commands_;
 };

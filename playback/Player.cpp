@@ -19,7 +19,8 @@ Player::Player(PlayerWindow& window, ChoiceLibrary& library, TMyQueue& queue, TA
       loop_(start_, queue, engine, values, chooser_, window, seams_),
       admission_(queue, start_, loop_, window, seams_),
       chooser_(usageList_, start_, queue, admission_, library, window, seams_),
-      control_(start_, loop_, queue, engine, values, window),
+      commands_(start_, loop_, queue, window, seams_),
+      control_(start_, loop_, queue, engine, values, window, commands_),
       soundHandlers_(values, engine, start_, control_) {
   durationList_.SetSorted(true);
   durationList_.SetDuplicates(TDuplicates::dupIgnore);

@@ -16,6 +16,7 @@
 #include "playback/PlayControl.h"
 #include "playback/PlayLoop.h"
 #include "playback/PlayerSeams.h"
+#include "playback/QueueCommands.h"
 #include "playback/SystemPlayerSeams.h"
 #include "playback/QueueHost.h"
 #include "playback/SongAdmission.h"
@@ -47,6 +48,7 @@ class Player : private QueueHost, private AudioEngineHost {
   SongAdmission& Admission() { return admission_; }
   AutoChoice& Chooser() { return chooser_; }
   PlayControl& Control() { return control_; }
+  QueueCommands& Commands() { return commands_; }
   TMyQueue& Queue() { return queue_; }
   // The window the assembly plays into.
   PlayerWindow& Window() { return window_; }
@@ -95,6 +97,7 @@ class Player : private QueueHost, private AudioEngineHost {
   PlayLoop loop_;
   SongAdmission admission_;
   AutoChoice chooser_;
+  QueueCommands commands_;
   PlayControl control_;
   SoundSettingsHandlers soundHandlers_;
 };

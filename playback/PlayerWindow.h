@@ -5,6 +5,7 @@
 // implements it through an adapter; tests give the playback a fake, so a missing member stops the
 // build instead of leaving a step silently undone.
 
+#include <QList>
 #include <QString>
 
 #include "core/TSong.h"
@@ -77,7 +78,19 @@ class PlayerWindow {
   virtual StreamedStart PlayStreamed(const TSongPtr& song) = 0;
   // The library browser lists a streamed song it did not know.
   virtual void InsertSong(const TSongPtr& song) = 0;
-  // The queue commands the gestures reach.
-  virtual void PlayPreviousSong() = 0;
-  virtual void PlayNow() = 0;
+
+  // --- The queue commands' view of the lists and the tick -----------------------------------------
+  enum class ListKind { Other, SongList, LibraryBrowser };
+  // The list the guest used last.
+  virtual ListKind LastActiveList() = 0;
+  // The song list's selected song; null when none is.
+  virtual TSongPtr SelectedListSong() = 0;
+  // The songs the song list shows, in their order.
+  virtual QList<TSongPtr> ShownListSongs() = 0;
+  // The song list picks its selected song, as a guest's tap on it does.
+  virtual void PickSelectedListSong() = 0;
+  virtual void DisableSecondTimer() = 0;
+  virtual void EnableSecondTimer() = 0;
+  // Runs one tick of the window at once.
+  virtual void RunSecondTick() = 0;
 };

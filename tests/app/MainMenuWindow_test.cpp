@@ -1,6 +1,7 @@
 // The lists' right-click menu through the real window: the song commands and
 // the move to another root only over the song list, the songs played before
-// in order, and no menu at all with its option off.
+// in order, each item playing the song it was made for, and no menu at all
+// with its option off.
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,18 @@ class MainMenuWindowTest : public ShippedSkinWindowFixture {
   }
   static QAction* item(TMainForm& form, const char* name) {
     return form.findChild<QAction*>(QString::fromLatin1(name));
+  }
+  // A guest picks the song; it starts and is skipped.
+  static void playThrough(TMainForm& form, const QString& path) {
+    pickThroughTheLists(form, path);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          form.secondTimerTimer();
+          const TSongPtr current = form.Player().Start().CurrentSong();
+          return current && current->GetFileName() == path;
+        },
+        kWaitMs));
+    form.nextButtonClick();
   }
   static void rightClick(QWidget* widget) {
     QTest::mouseClick(widget, Qt::RightButton, Qt::NoModifier, QPoint(10, 10));
@@ -70,23 +83,13 @@ TEST_F(MainMenuWindowTest, OverTheSongListTheSongItemsAndEveryRootShowOverTheQue
   form.CleanUp();
 }
 
-TEST_F(MainMenuWindowTest, TheHistorySubmenuListsThePlayedSongsInOrder) {
-  writeLibrary({QStringLiteral("Alive"), QStringLiteral("Bright")});
+TEST_F(MainMenuWindowTest, TheHistorySubmenuListsThePlayedSongsInOrderAndEachItemPlaysItsOwnSong) {
+  writeLibrary({QStringLiteral("Alive"), QStringLiteral("Bright"), QStringLiteral("Calm")});
   TMainForm form;
   form.ShowMainWindow();
   startUp(form);
   OptionFlags::setProperty(OptionCaption::kShowRightClickMenu, true);
-  for (const QString& path : paths) {
-    pickThroughTheLists(form, path);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-          form.secondTimerTimer();
-          const TSongPtr current = form.Player().Start().CurrentSong();
-          return current && current->GetFileName() == path;
-        },
-        kWaitMs));
-    form.nextButtonClick();
-  }
+  for (int i = 0; i < 2; ++i) playThrough(form, paths.at(i));
   rightClick(form.songControl());
   QMenu* history = menu(form, "PlayPreviousSongMenu");
   EXPECT_TRUE(history->isEnabled());
@@ -97,5 +100,15 @@ TEST_F(MainMenuWindowTest, TheHistorySubmenuListsThePlayedSongsInOrder) {
     expected << song->GetArtist() + QStringLiteral(" - ") + song->GetTitle();
   EXPECT_EQ(texts(history), expected);
   menu(form, "MainMenu")->hide();
+
+  // A song starts while the menu is open: the history moves on, each item keeps its song.
+  QAction* second = history->actions().at(1);
+  const TSongPtr carried = played.at(1);
+  playThrough(form, paths.at(2));
+  ASSERT_NE(form.Player().Start().HistoryList().value(1), carried);
+  second->trigger();
+  const QList<TSongPtr> queued = form.Player().Queue().GetAllSongs();
+  ASSERT_FALSE(queued.isEmpty());
+  EXPECT_EQ(queued.first(), carried);
   form.CleanUp();
 }

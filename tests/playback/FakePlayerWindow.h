@@ -40,8 +40,6 @@ class FakePlayerWindow : public PlayerWindow {
   int songListRefreshes = 0;
   int karaokeParks = 0;
   int coverParks = 0;
-  int previousAsked = 0;
-  int playNowAsked = 0;
   QList<TSongPtr> droppedCovers;
   // Shortcut-password prompts so far, and how many of the first ones are answered right.
   int prompts = 0;
@@ -104,6 +102,23 @@ class FakePlayerWindow : public PlayerWindow {
   bool IsRadioPlaying() override { return false; }
   StreamedStart PlayStreamed(const TSongPtr&) override { return streamed; }
   void InsertSong(const TSongPtr&) override {}
-  void PlayPreviousSong() override { ++previousAsked; }
-  void PlayNow() override { ++playNowAsked; }
+
+  // The queue commands' view of the lists and the tick.
+  ListKind lastActiveList = ListKind::Other;
+  TSongPtr selectedListSong;
+  QList<TSongPtr> shownListSongs;
+  int listPicks = 0;
+  int secondTicks = 0;
+  // Runs for each RunSecondTick (the window's tick: the play loop's steps).
+  std::function<void()> onSecondTick;
+  ListKind LastActiveList() override { return lastActiveList; }
+  TSongPtr SelectedListSong() override { return selectedListSong; }
+  QList<TSongPtr> ShownListSongs() override { return shownListSongs; }
+  void PickSelectedListSong() override { ++listPicks; }
+  void DisableSecondTimer() override { secondTimerOn = false; }
+  void EnableSecondTimer() override { secondTimerOn = true; }
+  void RunSecondTick() override {
+    ++secondTicks;
+    if (onSecondTick) onSecondTick();
+  }
 };

@@ -418,8 +418,9 @@ TEST_P(PlayControlGesture, StrokeRunsItsCommand) {
   Log::memory().clear();
   const bool handled = control->QueueGesture(StrokeGesture::Recognize(c.points));
   EXPECT_EQ(handled, c.effect != Effect::Unhandled);
-  EXPECT_EQ(screen.previousAsked, c.effect == Effect::PreviousSong ? 1 : 0);
-  EXPECT_EQ(screen.playNowAsked, c.effect == Effect::PlayNow ? 1 : 0);
+  const QString log = Log::memory().toText();
+  EXPECT_EQ(log.contains(QStringLiteral("Play Previous song called")), c.effect == Effect::PreviousSong);
+  EXPECT_EQ(log.contains(QStringLiteral("PlayNowClick")), c.effect == Effect::PlayNow);
   EXPECT_EQ(engine->IsPaused(), c.effect == Effect::Paused);
   EXPECT_EQ(queue->Songs().isEmpty(), c.effect == Effect::QueueCleared);
   EXPECT_EQ(Log::memory().toText().contains(QStringLiteral("Unhandled gesture: GestureID=27")),
@@ -429,6 +430,10 @@ TEST_P(PlayControlGesture, StrokeRunsItsCommand) {
   if (c.effect == Effect::NextSong) {
     EXPECT_EQ(start->CurrentSong(), next);
     EXPECT_NEAR(right, kAmplitude, 0.01);
+  } else if (c.effect == Effect::PreviousSong) {
+    // A, the newest pick and the only one, plays again: stopped now, at the front for the next tick.
+    ASSERT_FALSE(queue->Songs().isEmpty());
+    EXPECT_EQ(queue->Songs().first()->GetTitle(), QStringLiteral("A"));
   } else {
     EXPECT_EQ(start->CurrentSong()->GetTitle(), QStringLiteral("A"));
     EXPECT_NEAR(left, c.effect == Effect::Paused ? 0.0 : kAmplitude, 0.01);
