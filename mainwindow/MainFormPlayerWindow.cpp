@@ -213,3 +213,11 @@ void MainFormPlayerWindow::PlayPreviousSong() {
 
 // Filled when the credit keys' queue commands arrive.
 void MainFormPlayerWindow::PlayNow() { Log::message(QStringLiteral("PlayNowClick: not available")); }
+
+// --- The credit keys -------------------------------------------------------------------------------
+
+void MainFormPlayerWindow::ShowCreditMessage(const QString& text, int seconds) {
+  form_.ShowOverlayMessage(text, seconds);
+}
+
+void MainFormPlayerWindow::ResetIdleTime() { form_.idle_.screensaverTicks = 0; }

@@ -49,6 +49,10 @@ class MainFormPlayerWindow : public PlayerWindow {
   void PlayPreviousSong() override;
   void PlayNow() override;
 
+  // The credit keys.
+  void ShowCreditMessage(const QString& text, int seconds) override;
+  void ResetIdleTime() override;
+
  private:
   TMainForm& form_;
 };

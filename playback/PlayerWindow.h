@@ -80,4 +80,10 @@ class PlayerWindow {
   // The queue commands the gestures reach.
   virtual void PlayPreviousSong() = 0;
   virtual void PlayNow() = 0;
+
+  // --- The credit keys ------------------------------------------------------------------------------
+  // The overlay message window shows text for seconds (shown if hidden).
+  virtual void ShowCreditMessage(const QString& text, int seconds) = 0;
+  // A key was pressed: the screensaver's idle count starts again.
+  virtual void ResetIdleTime() = 0;
 };

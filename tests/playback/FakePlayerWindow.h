@@ -106,4 +106,14 @@ class FakePlayerWindow : public PlayerWindow {
   void InsertSong(const TSongPtr&) override {}
   void PlayPreviousSong() override { ++previousAsked; }
   void PlayNow() override { ++playNowAsked; }
+
+  // --- The credit keys ---
+  struct Message {
+    QString text;
+    int seconds = 0;
+  };
+  QList<Message> creditMessages;
+  int idleResets = 0;
+  void ShowCreditMessage(const QString& text, int seconds) override { creditMessages.append({text, seconds}); }
+  void ResetIdleTime() override { ++idleResets; }
 };
