@@ -51,11 +51,12 @@ class TPropertyStorage {
   // standard error; returns false then.
   bool Close();
   const QString& Path() const { return path_; }
+  // No store, or a settings reset is pending: writes are dropped.
+  static bool WritesBlocked();
   const IniDocument& Document() const { return document_; }
   IniDocument& Document() { return document_; }
 
  private:
-  static bool WritesBlocked();
   static std::optional<QString> StoredValue(const QString& section, const QString& key);
   void keepDamagedFile(const QByteArray& bytes);
   bool save(QString* reason) const;

@@ -8,6 +8,8 @@
 #include "mainwindow/MainFormPlayerWindow.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/input/FocusMemory.h"
+#include "platform/keys/KeyText.h"
+#include "playback/Player.h"
 #include "ui_TMainForm.h"
 
 bool MainFormKeyCommands::LibraryBusy() const { return LibraryScanMode != 0; }
@@ -18,8 +20,11 @@ bool MainFormKeyCommands::ZoomOptionOn() const {
 
 bool MainFormKeyCommands::UndoZoom() { return form_.UndoZoom(); }
 
-// The credit keys arrive with the credit mode; until then every key passes on.
-bool MainFormKeyCommands::CreditKeyPassesOn(int, Qt::KeyboardModifiers) { return true; }
+bool MainFormKeyCommands::CreditKeyPassesOn(int key, Qt::KeyboardModifiers modifiers) {
+  bool passOn = true;
+  form_.player_->Credits().KeyDown(KeyText::ShortCutText(key, modifiers), passOn);
+  return passOn;
+}
 
 bool MainFormKeyCommands::ShortcutAllowed() { return form_.playerWindow_->CheckShortcutPassword(); }
 

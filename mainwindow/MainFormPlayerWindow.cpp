@@ -229,3 +229,11 @@ void MainFormPlayerWindow::DisableSecondTimer() { form_.DisableSecondTimer(); }
 void MainFormPlayerWindow::EnableSecondTimer() { form_.EnableSecondTimer(); }
 
 void MainFormPlayerWindow::RunSecondTick() { form_.secondTimerTimer(); }
+
+// --- The credit keys -------------------------------------------------------------------------------
+
+void MainFormPlayerWindow::ShowCreditMessage(const QString& text, int seconds) {
+  form_.ShowOverlayMessage(text, seconds);
+}
+
+void MainFormPlayerWindow::ResetIdleTime() { form_.idle_.screensaverTicks = 0; }

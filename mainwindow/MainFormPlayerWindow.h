@@ -54,6 +54,10 @@ class MainFormPlayerWindow : public PlayerWindow {
   void EnableSecondTimer() override;
   void RunSecondTick() override;
 
+  // The credit keys.
+  void ShowCreditMessage(const QString& text, int seconds) override;
+  void ResetIdleTime() override;
+
  private:
   TMainForm& form_;
 };

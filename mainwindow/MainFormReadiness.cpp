@@ -11,6 +11,7 @@
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/input/FocusMemory.h"
 #include "platform/audio/FfmpegLibraries.h"
+#include "platform/keys/KeyHook.h"
 #include "ui_TMainForm.h"
 
 void MainFormReadiness::ImportStateChanged(int, int to) {
@@ -41,6 +42,8 @@ void MainFormReadiness::FocusBack() { form_.focusMemory_->FocusBack(); }
 // Takes effect when the import check ends the browser's batch update: the
 // song list then shows that row.
 void MainFormReadiness::SelectFirstLibraryRow() { form_.ui_->QuivLibraryControl->Tree().SetSelection(0, 0); }
+
+void MainFormReadiness::EnableKeyHook() { form_.keyHook_->Enable(); }
 
 void MainFormReadiness::ShowIconBars() {
   // The entries too: a fresh installation's standard options came after the

@@ -19,6 +19,7 @@ class MainFormReadiness : public ImportStateObserver, public ReadyStepTargets {
 
   void FocusBack() override;
   void SelectFirstLibraryRow() override;
+  void EnableKeyHook() override;
   void ShowIconBars() override;
   void ShowNewsPanel() override;
 

@@ -347,7 +347,8 @@ void TMainForm::ReadDataFiles() {
 
 void TMainForm::ReadShortcuts() {
   shortcutTexts.Read();
-  // Read so that the defaults are stored; the credit keys use them when they arrive.
+  // Read so that the defaults are stored; the credit keys read them again on every press, and the
+  // player gave the queue the kept "LastCredit" as it was made.
   const std::pair<const char*, const char*> creditKeys[] = {{"Credit1ShortCut", "F1"},
                                                             {"Credit2ShortCut", "F2"},
                                                             {"Credit3ShortCut", "F3"},
@@ -359,7 +360,6 @@ void TMainForm::ReadShortcuts() {
   TPropertyStorage::ReadInteger(kCreditModeSection, QStringLiteral("Credit1Credit"), 1);
   TPropertyStorage::ReadInteger(kCreditModeSection, QStringLiteral("Credit2Credit"), 2);
   TPropertyStorage::ReadInteger(kCreditModeSection, QStringLiteral("Credit3Credit"), 3);
-  TPropertyStorage::ReadInteger(kCreditModeSection, QStringLiteral("LastCredit"), 0);
 }
 
 void TMainForm::ApplyActionShortcuts() {

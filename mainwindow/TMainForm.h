@@ -40,6 +40,7 @@ class TMainForm;
 
 class FocusMemory;
 class ImportStateCheck;
+class KeyHook;
 class MainFormKeyCommands;
 class MainFormPowerTargets;
 class MainFormSkinButtonCommands;
@@ -443,6 +444,9 @@ class TMainForm : public QWidget {
   std::unique_ptr<AccessPasswords> passwords_;
   std::unique_ptr<MainFormKeyCommands> keyCommands_;
   std::unique_ptr<MainKeyHandler> keyHandler_;
+  // Hands every key press of the program to the player's credit keys once the player is ready;
+  // goes before the player.
+  std::unique_ptr<KeyHook> keyHook_;
   std::unique_ptr<MainFormSecurityTargets> securityTargets_;
   std::unique_ptr<SecurityTick> securityTick_;
   std::unique_ptr<MainFormSkinButtonCommands> skinButtonCommands_;

@@ -26,6 +26,7 @@
 #include "mainwindow/TScreenSaverForm.h"
 #include "mainwindow/UsageDbFile.h"
 #include "mainwindow/WindowParking.h"
+#include "platform/keys/KeyHook.h"
 #include "platform/log/Log.h"
 #include "platform/power/PowerBackend.h"
 #include "platform/video/MediaPlayerControl.h"
@@ -60,6 +61,10 @@ void TMainForm::CleanUp() {
   if (cleanedUp_) return;
   cleanedUp_ = true;
   Log::message(QStringLiteral("CleanUp called"));
+  // No coin counts once closing: the credit keys go with the player.
+  guarded(QStringLiteral("key hook"), [this] {
+    if (keyHook_) keyHook_->Disable();
+  });
 
   guarded(QStringLiteral("ticks"), [this] {
     // For good: a tick that a box interrupted skips the rest of its steps once it gets control back.

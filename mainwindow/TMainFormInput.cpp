@@ -30,6 +30,7 @@
 #include "mainwindow/input/FocusMemory.h"
 #include "mainwindow/input/MainKeyHandler.h"
 #include "mainwindow/skin/ScreenScale.h"
+#include "platform/keys/KeyHook.h"
 #include "platform/log/Log.h"
 #include "playback/Player.h"
 #include "playback/SongStart.h"
@@ -48,6 +49,7 @@ void TMainForm::ConnectInput() {
   focusMemory_ = std::make_unique<FocusMemory>(*this);
   keyCommands_ = std::make_unique<MainFormKeyCommands>(*this);
   keyHandler_ = std::make_unique<MainKeyHandler>(*keyCommands_, idle_, shortcutTexts);
+  keyHook_ = std::make_unique<KeyHook>(player_->Credits());
   securityTargets_ = std::make_unique<MainFormSecurityTargets>(*this);
   securityTick_ = std::make_unique<SecurityTick>(*securityTargets_, idle_, player_->Start().SongLock());
   connect(securityTimer_, &QTimer::timeout, this, &TMainForm::securityTimerTimer);

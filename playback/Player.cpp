@@ -21,7 +21,8 @@ Player::Player(PlayerWindow& window, ChoiceLibrary& library, TMyQueue& queue, TA
       chooser_(usageList_, start_, queue, admission_, library, window, seams_),
       commands_(start_, loop_, queue, window, seams_),
       control_(start_, loop_, queue, engine, values, window, commands_),
-      soundHandlers_(values, engine, start_, control_) {
+      soundHandlers_(values, engine, start_, control_),
+      credits_(queue, window) {
   durationList_.SetSorted(true);
   durationList_.SetDuplicates(TDuplicates::dupIgnore);
   queue_.SetHost(*this);

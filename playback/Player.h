@@ -13,6 +13,7 @@
 #include "core/TStringListEx.h"
 #include "playback/AudioEngineHost.h"
 #include "playback/AutoChoice.h"
+#include "playback/CreditKeys.h"
 #include "playback/PlayControl.h"
 #include "playback/PlayLoop.h"
 #include "playback/PlayerSeams.h"
@@ -68,6 +69,10 @@ class Player : private QueueHost, private AudioEngineHost {
   // player, which then leaves it alone.
   void ReleaseEngine();
 
+  // The coin keys of credit mode, which the window's key hook hands every key press to. Made with
+  // the player, they give the queue the credit count kept from the last run.
+  CreditKeys& Credits() { return credits_; }
+
  private:
   // The queue's host.
   std::recursive_mutex* SongLock() override { return &start_.SongLock(); }
@@ -100,4 +105,5 @@ class Player : private QueueHost, private AudioEngineHost {
   QueueCommands commands_;
   PlayControl control_;
   SoundSettingsHandlers soundHandlers_;
+  CreditKeys credits_;
 };

@@ -93,4 +93,10 @@ class PlayerWindow {
   virtual void EnableSecondTimer() = 0;
   // Runs one tick of the window at once.
   virtual void RunSecondTick() = 0;
+
+  // --- The credit keys ------------------------------------------------------------------------------
+  // The overlay message window shows text for seconds (shown if hidden).
+  virtual void ShowCreditMessage(const QString& text, int seconds) = 0;
+  // A key was pressed: the screensaver's idle count starts again.
+  virtual void ResetIdleTime() = 0;
 };

@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include "platform/log/Log.h"
+#include "playback/CreditObserver.h"
 #include "playback/IdleQueueHost.h"
 #include "playback/TScanPeakThread.h"
 
@@ -74,7 +75,10 @@ bool TMyQueue::AddSongToQueue(const TSongPtr& song, bool atTop, bool creditFree)
       FireQueueChanged();
       return false;
     }
-    if (credit_ > 0) --credit_;
+    if (credit_ > 0) {
+      --credit_;
+      reportCredit();
+    }
   }
   const int index = atTop ? 0 : int(songs_.size());
   songs_.insert(index, song);
@@ -305,8 +309,14 @@ void TMyQueue::SetRatings(bool on) {
 }
 
 void TMyQueue::SetCredit(int credit) {
+  const bool changed = credit != credit_;
   credit_ = credit;
   Paint();
+  if (changed) reportCredit();
+}
+
+void TMyQueue::reportCredit() {
+  if (creditObserver_) creditObserver_->CreditChanged(credit_);
 }
 
 void TMyQueue::SetCompactView(bool on) {

@@ -24,6 +24,7 @@
 #include "playback/QueueHint.h"
 #include "playback/QueueHost.h"
 
+class CreditObserver;
 class QAction;
 class TScanPeakThread;
 template <typename T>
@@ -82,8 +83,12 @@ class TMyQueue : public TQuivListControl, public PlaylistQueue {
   bool ShowPlayCount() const { return showPlayCount_; }
   void SetRatings(bool on);
   bool ShowRatings() const { return showRatings_; }
+  // A change is reported to the credit observer.
   void SetCredit(int credit);
   int Credit() const { return credit_; }
+  // Told of every change of the credit, the admission's charges too; not owned, null for none.
+  void SetCreditObserver(CreditObserver* observer) { creditObserver_ = observer; }
+  CreditObserver* GetCreditObserver() const { return creditObserver_; }
   void SetCompactView(bool on);
   bool CompactView() const { return compactView_; }
   // The menu whose sub-items name the queued songs; not owned. The queue owns the sub-items.
@@ -218,6 +223,7 @@ class TMyQueue : public TQuivListControl, public PlaylistQueue {
   void keepHint(const QImage& bitmap);
   QImage coverOf(const TSongPtr& song, int size);
   QString playCountText(const TSong& song);
+  void reportCredit();
 
   std::recursive_mutex queueLock_;
   std::recursive_mutex scanLock_;
@@ -235,6 +241,7 @@ class TMyQueue : public TQuivListControl, public PlaylistQueue {
   bool showRatings_ = true;
   bool compactView_ = false;
   int credit_ = 0;
+  CreditObserver* creditObserver_ = nullptr;
   QImage pictureVideo_;
   QImage pictureKaraoke_;
   QImage pictureFavorite_;

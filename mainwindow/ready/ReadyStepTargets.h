@@ -10,6 +10,8 @@ class ReadyStepTargets {
   virtual void FocusBack() = 0;
   // Selects and chooses the first row of the browser's shown sub-library.
   virtual void SelectFirstLibraryRow() = 0;
+  // The application key hook starts handing every key press to the credit keys.
+  virtual void EnableKeyHook() = 0;
   // Both icon bars and their entries shown or hidden by their options.
   virtual void ShowIconBars() = 0;
   virtual void ShowNewsPanel() = 0;

@@ -11,6 +11,8 @@ void ReadySteps::Run() {
   StoreNotFirstRun();
   targets_.FocusBack();
   targets_.SelectFirstLibraryRow();
+  Log::message(QStringLiteral("Enabling keyboard hook"));
+  targets_.EnableKeyHook();
   targets_.ShowIconBars();
   ShowNewsOnce();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // What the player does each time start-up completes (the application state
 // becomes "Application Ready"): it stops counting as a first run, gives the
-// focus back, opens the first row of the library, shows the icon bars and,
-// once per news version, the news panel. GUI thread only.
+// focus back, opens the first row of the library, lets the key hook hand the
+// coin keys their presses, shows the icon bars and, once per news version,
+// the news panel. GUI thread only.
 
 class ReadyStepTargets;
 

@@ -176,7 +176,8 @@ TEST_F(CleanUpWindow, AWindowClosedBeforeItsFirstShowingWritesNoKeysAndKeepsTheD
     EXPECT_EQ(key("TMainForm", name), QStringLiteral("<none>")) << name;
   EXPECT_EQ(key("TMainForm", "FullTop"), QStringLiteral("7"));
   EXPECT_EQ(key("TMainForm", "FullLeft"), QStringLiteral("8"));
-  EXPECT_EQ(key("CreditMode", "LastCredit"), QStringLiteral("9"));
+  // Not by the exit: every change of the count is kept as it happens, started or not.
+  EXPECT_EQ(key("CreditMode", "LastCredit"), QStringLiteral("4"));
   EXPECT_EQ(key("ShortCuts", "Exit"), QStringLiteral("Ctrl+P"));
   EXPECT_EQ(readFileBytes(settings.data.file("usage.db")), kUsage);
   EXPECT_EQ(readFileBytes(settings.data.file("duration.db")), kDurations);

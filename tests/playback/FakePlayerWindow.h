@@ -121,4 +121,14 @@ class FakePlayerWindow : public PlayerWindow {
     ++secondTicks;
     if (onSecondTick) onSecondTick();
   }
+
+  // --- The credit keys ---
+  struct Message {
+    QString text;
+    int seconds = 0;
+  };
+  QList<Message> creditMessages;
+  int idleResets = 0;
+  void ShowCreditMessage(const QString& text, int seconds) override { creditMessages.append({text, seconds}); }
+  void ResetIdleTime() override { ++idleResets; }
 };
