@@ -461,6 +461,10 @@ void TMainForm::FormShow() {
     SetSecondaryMonitorRes();
 
   Log::message(QStringLiteral("Languages: %1").arg(translator_->Languages().size()));
+  // A start in credit mode charges the guests' picks from the first one on.
+  const bool creditMode = OptionFlags::isPropertyOn(OptionCaption::kEnableCreditMode);
+  ui_->Queue->CreditMode = creditMode;
+  ui_->Queue->CountText = Translate(creditMode ? QStringLiteral("Credit:") : QStringLiteral("Queue:"));
 
   SetListTexts();
 

@@ -94,6 +94,25 @@ TEST_F(CreditKeysWindow, TheHookTakesTheCoinKeysBeforeTheSongList) {
   EXPECT_EQ(form.queue()->Credit(), 2);
 }
 
+TEST_F(CreditKeysWindow, AStartInCreditModeChargesTheFirstPick) {
+  chooseCreditMode(true);
+  TPropertyStorage::WriteInteger(QStringLiteral("CreditMode"), QStringLiteral("LastCredit"), 3);
+  TMainForm form;
+  form.ShowMainWindow();
+  startUp(form);
+  EXPECT_TRUE(form.queue()->CreditMode);
+  EXPECT_EQ(form.queue()->CountText, QStringLiteral("Credit:"));
+  pickThroughTheLists(form, paths.first());
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        form.queue()->PaintTimerFired();
+        return form.queue()->Credit() == 2;
+      },
+      kWaitMs));
+  EXPECT_EQ(keptOnDisk(), QStringLiteral("2"));
+  form.CleanUp();
+}
+
 TEST_F(CreditKeysWindow, TheCountKeptFromTheLastRunIsTheQueuesAtTheStart) {
   TPropertyStorage::WriteInteger(QStringLiteral("CreditMode"), QStringLiteral("LastCredit"), 3);
   TMainForm form;
