@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QString>
 #include <QtGlobal>
+#include <algorithm>
 #include <array>
 
 namespace fixtures {
@@ -102,7 +103,10 @@ qint64 peakGrowthBytes(Work&& work) {
   work();
   const qint64 peak = statusKiB("VmHWM:");
   if (before < 0 || peak < 0) return -1;
-  return (peak - before) * 1024;
+  // The kernel sums each thread's resident pages into the totals only now and
+  // then, so the peak may read a few pages below the earlier resident size:
+  // that skew is no growth.
+  return std::max<qint64>(0, peak - before) * 1024;
 }
 
 }  // namespace fixtures
