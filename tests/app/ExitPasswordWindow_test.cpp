@@ -1,6 +1,7 @@
-// The exit lock on the real main window: closing it asks for the password in
-// the "Password required!" window once the player is ready; a wrong or
-// cancelled answer keeps the player running with nothing written.
+// The access locks on the real main window: closing it asks for the password
+// in the "Password required!" window once the player is ready, and a wrong or
+// cancelled answer keeps the player running with nothing written; the
+// settings, shortcut and volume commands ask theirs the same way.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include "core/TOptionListModel.h"
 #include "core/TQuivFactory.h"
 #include "settings/AccessPasswords.h"
+#include "mainwindow/THelp1Form.h"
 #include "settings/TPasswordNeededForm.h"
 #include "settings/TSettingsForm.h"
 #include "tests/app/LibraryWindowFixture.h"
@@ -41,11 +43,12 @@ class ExitPasswordWindow : public LibraryWindowFixture {
       }
     });
   }
-  static void lockExit(const QString& password) {
+  static void lock(AccessLock which, const QString& password) {
     TOptionListModel& options = *GetFactory()->GetSettingsForm()->propertyList();
-    options.setRowChecked(options.FindProperty(OptionCaption::kPasswordProtectExit), true);
-    TPropertyStorage::WriteString(QStringLiteral("TMainForm"), QStringLiteral("Exit Password"), password);
+    options.setRowChecked(options.FindProperty(AccessPasswords::OptionOf(which)), true);
+    TPropertyStorage::WriteString(QStringLiteral("TMainForm"), AccessPasswords::KeyOf(which), password);
   }
+  static void lockExit(const QString& password) { lock(AccessLock::Exit, password); }
   static bool cleanedUp() { return Log::memory().toText().contains(QStringLiteral("CleanUp called")); }
 
   bool asked = false;
@@ -92,6 +95,41 @@ TEST_F(ExitPasswordWindow, ClosingAsksOnlyForAStoredPasswordAndClosesOnlyForTheR
     DeleteFactory();
     ApplicationClosing = false;
   }
+}
+
+TEST_F(ExitPasswordWindow, TheSettingsShortcutAndVolumeCommandsAskTheirOwnLock) {
+  TMainForm form;
+  startUp(form);
+  for (const AccessLock which : {AccessLock::Settings, AccessLock::Shortcuts, AccessLock::Volume})
+    lock(which, QStringLiteral("Secret"));
+  const auto ran = [](const char* command) {
+    return Log::memory().toText().contains(QString::fromLatin1(command));
+  };
+
+  // Refused, each command does nothing (a granted settings dialog would wait modally here).
+  Log::memory().clear();
+  answer(QStringLiteral("wrong"));
+  form.settingsButtonClick();
+  EXPECT_TRUE(asked);
+  EXPECT_FALSE(GetFactory()->GetSettingsForm()->isVisible());
+  answer(std::nullopt);
+  form.helpButtonClick();
+  EXPECT_TRUE(asked);
+  EXPECT_FALSE(GetFactory()->GetHelpForm()->isVisible());
+  answer(QStringLiteral("wrong"));
+  form.volumeButton1Click();
+  EXPECT_TRUE(asked);
+  EXPECT_FALSE(ran("volumeButton1Click"));
+
+  // The right passwords let the shortcut and volume commands run.
+  answer(QStringLiteral("secret"));
+  form.helpButtonClick();
+  EXPECT_TRUE(GetFactory()->GetHelpForm()->isVisible());
+  answer(QStringLiteral("SECRET"));
+  form.volumeButton1Click();
+  EXPECT_TRUE(ran("volumeButton1Click"));
+  GetFactory()->GetHelpForm()->close();
+  form.CleanUp();
 }
 
 }  // namespace

@@ -3,65 +3,17 @@
 // loads the skin and keeps the equaliser bands and options the operator chose
 // in between, with no option set applied again.
 
-#include <gtest/gtest.h>
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTest>
-
 #include "core/ProcessValues.h"
-#include "platform/ini/IniDocument.h"
 #include "settings/OptionPresets.h"
-#include "tests/app/PlayerFolders.h"
-#include "tests/app/PlayerProcess.h"
-#include "tests/support/AudioFixtures.h"
+#include "tests/app/ReadyPlayerRun.h"
 
-class TheQorvaneFirstRun : public ::testing::Test {
+class TheQorvaneFirstRun : public ReadyPlayerRun {
  protected:
-  static constexpr int kReadyWaitMs = 20000;
-
+  // A fresh data folder that knows only its one music root of two songs.
   void SetUp() override {
-    const QString built = QFileInfo(QStringLiteral(QORVANE_BINARY)).absolutePath();
-    QDir().mkpath(folders.app(QStringLiteral("skins")));
-    for (const char* name : {"skins/The Qorvane.zip", "skins/Retro.zip", "Icons.zip"}) {
-      const QString member = QString::fromLatin1(name);
-      QFile::remove(folders.app(member));
-      ASSERT_TRUE(QFile::copy(built + QLatin1Char('/') + member, folders.app(member))) << name;
-    }
-    // A fresh data folder that knows only its one music root of two songs.
-    const QString music = folders.root() + QStringLiteral("/music");
-    QDir().mkpath(music);
-    for (const char* title : {"/Alive.mp3", "/Bright.mp3"}) {
-      QFile song(music + QString::fromLatin1(title));
-      ASSERT_TRUE(song.open(QIODevice::WriteOnly));
-      song.write(fixtures::makeMp3(3));
-    }
-    writeText(folders.data(QStringLiteral("TheQorvane.ini")),
-              kUtf8Bom + "[MusicRoots]\r\nCount=2\r\nName_0=All\r\nName_1=Music\r\nPath_1=" + music.toUtf8() +
-                  "\r\n");
+    ship({QStringLiteral("skins/The Qorvane.zip"), QStringLiteral("skins/Retro.zip"), QStringLiteral("Icons.zip")});
+    writeRootAndSettings({QStringLiteral("Alive.mp3"), QStringLiteral("Bright.mp3")});
   }
-
-  IniDocument settings() const {
-    IniDocument ini;
-    ini.load(folders.data(QStringLiteral("TheQorvane.ini")), 1 << 20);
-    return ini;
-  }
-
-  // Starts the player, waits until it has ended its first run on disk, stops it with SIGTERM.
-  void runUntilReady() {
-    PlayerProcess player(folders, {});
-    player.setEnvironmentValue(QStringLiteral("QORVANE_AUDIO"), QStringLiteral("null"));
-    ASSERT_TRUE(player.start());
-    ASSERT_TRUE(player.waitUntilUp());
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return settings().hasSection(QStringLiteral("FirstTimeEver")); }, kReadyWaitMs))
-        << qPrintable(player.standardError());
-    ASSERT_TRUE(player.stop());
-    EXPECT_TRUE(player.exitedCleanly()) << qPrintable(player.standardError());
-  }
-
-  PlayerFolders folders;
 };
 
 TEST_F(TheQorvaneFirstRun, TheSecondStartKeepsTheChosenSkinBandsAndOptions) {

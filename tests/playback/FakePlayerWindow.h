@@ -9,6 +9,7 @@
 #include <climits>
 #include <functional>
 
+#include "playback/PlayLoop.h"
 #include "playback/PlayerWindow.h"
 #include "playback/TMyQueue.h"
 
@@ -109,8 +110,8 @@ class FakePlayerWindow : public PlayerWindow {
   QList<TSongPtr> shownListSongs;
   int listPicks = 0;
   int secondTicks = 0;
-  // Runs for each RunSecondTick (the window's tick: the play loop's steps).
-  std::function<void()> onSecondTick;
+  // The loop whose steps each RunSecondTick runs, as the window's tick does; null: a tick does nothing.
+  PlayLoop* tickLoop = nullptr;
   ListKind LastActiveList() override { return lastActiveList; }
   TSongPtr SelectedListSong() override { return selectedListSong; }
   QList<TSongPtr> ShownListSongs() override { return shownListSongs; }
@@ -119,7 +120,7 @@ class FakePlayerWindow : public PlayerWindow {
   void EnableSecondTimer() override { secondTimerOn = true; }
   void RunSecondTick() override {
     ++secondTicks;
-    if (onSecondTick) onSecondTick();
+    if (tickLoop) tickLoop->PlaySteps();
   }
 
   // --- The credit keys ---

@@ -29,7 +29,7 @@ class QueueCommandsTest : public PlayControlTest {
     options->TranslateRows([](const QString& text) { return text; });
     OptionFlags::setProperty(OptionCaption::kEnableDeselectAllMenu, true);
     commands = &playback->Commands();
-    screen.onSecondTick = [this] { loop->PlaySteps(); };
+    screen.tickLoop = loop;
   }
 
   // A category of songs the song list shows, chosen in the library browser.
