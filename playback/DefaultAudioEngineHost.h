@@ -13,6 +13,7 @@ class DefaultAudioEngineHost : public AudioEngineHost {
   QString Translate(const QString& text) override { return text; }
   void StopStreamedPlayback() override {}
   void SetVisualisationChannel(AudioHandle) override {}
+  void RadioStreamEnded() override {}
 
   // One shared instance: it holds no state.
   static DefaultAudioEngineHost& Instance() {

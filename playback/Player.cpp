@@ -2,6 +2,7 @@
 
 #include "core/Translator.h"
 #include "playback/AudioValues.h"
+#include "platform/log/Log.h"
 #include "playback/DefaultAudioEngineHost.h"
 #include "playback/IdleQueueHost.h"
 #include "playback/PlayerWindow.h"
@@ -60,3 +61,6 @@ void Player::StopStreamedPlayback() {}
 
 // Filled when the visualisations arrive.
 void Player::SetVisualisationChannel(AudioHandle /*channel*/) {}
+
+// Only logged until the radio mode tells the guests.
+void Player::RadioStreamEnded() { Log::message(QStringLiteral("Radio: the station's stream ended")); }

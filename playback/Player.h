@@ -87,6 +87,7 @@ class Player : private QueueHost, private AudioEngineHost {
   QString Translate(const QString& text) override;
   void StopStreamedPlayback() override;
   void SetVisualisationChannel(AudioHandle channel) override;
+  void RadioStreamEnded() override;
 
   PlayerWindow& window_;
   TMyQueue& queue_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "core/TPropertyStorage.h"
 #include "platform/audio/AudioLibrary.h"
@@ -231,9 +232,17 @@ QString TAudioHandler::GetErrorText() const { return AudioErrorText(AudioErrors:
 // --- Channel bookkeeping ---------------------------------------------------------------------------
 
 void TAudioHandler::adoptChannel(AudioHandle channel) {
-  AudioLibrary::setSync(channel, AudioSyncType::Free, 0,
-                        [this](AudioHandle, AudioHandle freed, uint32_t) { channelGone(freed); });
+  AudioLibrary::setSync(channel, AudioSyncType::Free, 0, [this](AudioHandle, AudioHandle freed, uint32_t) {
+    channelGone(freed);
+    // Outside the engine's lock, like every call out to the player.
+    if (takeRadioEnded()) host_->RadioStreamEnded();
+  });
   channelEffects_[channel];
+}
+
+bool TAudioHandler::takeRadioEnded() {
+  std::lock_guard<std::recursive_mutex> lock(EngineMutex);
+  return std::exchange(radioEnded_, false);
 }
 
 void TAudioHandler::channelGone(AudioHandle channel) {
@@ -243,7 +252,11 @@ void TAudioHandler::channelGone(AudioHandle channel) {
     stream = 0;
     NormalizerDSP = 0;
   }
-  if (channel == RadioStream) RadioStream = 0;
+  if (channel == RadioStream) {
+    // Still ours, so the library freed it: the station ended by itself.
+    RadioStream = 0;
+    radioEnded_ = true;
+  }
   if (channel == PushStream) PushStream = 0;
   if (channel == PreviewStream) PreviewStream = 0;
   const auto fading = std::find(fadingStreams_.begin(), fadingStreams_.end(), channel);
@@ -304,6 +317,16 @@ AudioHandle TAudioHandler::GetFadeOutStream() const {
 AudioHandle TAudioHandler::GetPreviewStream() const {
   std::lock_guard<std::recursive_mutex> lock(EngineMutex);
   return PreviewStream;
+}
+
+AudioHandle TAudioHandler::GetRadioStream() const {
+  std::lock_guard<std::recursive_mutex> lock(EngineMutex);
+  return RadioStream;
+}
+
+AudioHandle TAudioHandler::GetPushStream() const {
+  std::lock_guard<std::recursive_mutex> lock(EngineMutex);
+  return PushStream;
 }
 
 AudioHandle TAudioHandler::GetNormalizerDSP() const {
@@ -442,6 +465,8 @@ void TAudioHandler::StopAll() {
     }
     stream = RadioStream = PushStream = 0;
     NormalizerDSP = 0;
+    FirstPushData = true;
+    pushFailureShown_ = false;
   }
   // Outside the lock: the streaming thread may be waiting for the engine itself.
   if (streamed) host_->StopStreamedPlayback();
@@ -523,43 +548,4 @@ int64_t TAudioHandler::GetLengthBytes() {
 void TAudioHandler::SetPositionBytes(int64_t bytes) {
   std::lock_guard<std::recursive_mutex> lock(EngineMutex);
   AudioLibrary::setPosition(stream, bytes);
-}
-
-// --- Preview -------------------------------------------------------------------------------------------
-
-void TAudioHandler::PreviewSong(const QString& path, const TEqualizerValues& values) {
-  Log::message(QStringLiteral("PreviewSong: ") + path);
-  FreePreview();
-  std::unique_lock<std::recursive_mutex> lock(EngineMutex);
-  AudioLibrary::setDevice(PreviewDevice);
-  PreviewStream = AudioLibrary::createFileStream(path, kSongFlags);
-  if (PreviewStream == 0) {
-    Log::error(QStringLiteral("PreviewSong: unable to create stream"));
-    lock.unlock();
-    showHint(QStringLiteral("Can't play the file"), QStringLiteral(" <") + path + QStringLiteral(">!"));
-    return;
-  }
-  const AudioHandle channel = PreviewStream;
-  adoptChannel(channel);
-  lock.unlock();
-  SetupFX(values, channel);
-  AudioLibrary::play(channel);
-}
-
-void TAudioHandler::FreePreview() {
-  std::lock_guard<std::recursive_mutex> lock(EngineMutex);
-  releaseChannel(PreviewStream);
-}
-
-// --- Karaoke and radio ---------------------------------------------------------------------------
-
-int TAudioHandler::PlayKaraokeSong(const QString& fileName, const TEqualizerValues& values, int fadeMs) {
-  return PlaySong(fileName, values, fadeMs);
-}
-
-void TAudioHandler::StopRadio() {}
-
-void TAudioHandler::ResizeSpectrum(int width, int height) {
-  Q_UNUSED(width);
-  Q_UNUSED(height);
 }

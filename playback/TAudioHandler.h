@@ -1,15 +1,18 @@
 #pragma once
-// The audio engine: devices, the main channel of the song now playing with its cross-fades, the
-// preview channel, positions and lengths, and the sound processing of every channel (equaliser,
-// reverb, volumes, normaliser). One instance, made by the object factory when the settings dialog
+// The audio engine: devices, the main channel of the song now playing with its cross-fades (a
+// karaoke song's on a pitch-shifting tempo channel), the preview, radio and streamed-song
+// channels, positions and lengths, and the sound processing of every channel (equaliser, reverb,
+// volumes, normaliser). One instance, made by the object factory when the settings dialog
 // is first created.
 //
-// Threads: the UI thread calls everything; slide-end and free notifications of the audio library
-// arrive on its sync thread, and the peak scanner thread calls ScanPeak and SetupEQ. EngineMutex
+// Threads: the UI thread calls most of it; slide-end, free and metadata notifications of the audio
+// library arrive on its sync thread, the peak scanner thread calls ScanPeak and SetupEQ, the radio
+// thread PlayRadio and the streaming library's thread SpotifyData. EngineMutex
 // guards the channel fields against all of them. The notifications take EngineMutex, so nothing
 // done under it may wait for the sync thread (waitForSyncs, shutdown) or call out to the rest of
 // the player (host callbacks may wait for other threads in turn).
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -22,6 +25,7 @@
 #include "core/TSong.h"
 #include "platform/audio/AudioTypes.h"
 #include "playback/DefaultAudioEngineHost.h"
+#include "playback/RadioMetadataListener.h"
 #include "playback/TEqualizerValues.h"
 
 class TAudioHandler : public QObject {
@@ -86,11 +90,27 @@ class TAudioHandler : public QObject {
   int64_t GetLengthBytes();
   void SetPositionBytes(int64_t bytes);
 
-  // --- Karaoke and radio -------------------------------------------------------------------------
-  // Plays a karaoke song's sound; until the tempo channel exists it plays as an ordinary song.
+  // --- Karaoke, radio and streamed songs (TAudioHandlerStreams.cpp) ----------------------------
+  // Plays a karaoke song on a tempo channel, so its pitch can be shifted; otherwise as PlaySong.
   int PlayKaraokeSong(const QString& fileName, const TEqualizerValues& values, int fadeMs);
-  // Stops the radio stream; nothing to stop until radio streams exist.
+  // Shifts the karaoke song's pitch in semitones; a channel that is no tempo channel refuses it.
+  void SetPitch(float semitones);
+  // Connects to a station (URL, Windows Media, then a local file or playlist) and plays it; the
+  // listener hears of every new title. Blocks the calling thread (the radio thread) while it
+  // connects, without holding the engine.
+  void PlayRadio(const QString& url, const TEqualizerValues& values, RadioMetadataListener& listener);
   void StopRadio();
+  bool IsRadioPlaying();
+  // Copies of the station's tags, empty when none: "StreamTitle='...';", the Ogg comments and the
+  // ICY (else HTTP) headers, the last two as NUL-ended entries ended by an empty one.
+  QByteArray GetRadioMetaTag();
+  QByteArray GetRadioOggTags();
+  QByteArray GetRadioIcyTags();
+  // One block of a streamed song's 16-bit interleaved sound, on the streaming library's thread.
+  // Returns the frames taken; 0 asks for the block again later.
+  int SpotifyData(int channels, int sampleRate, int frames, const void* data);
+  // Whether the next streamed block starts a push channel that has not played yet.
+  bool IsFirstPushData() const;
   // Fits the visualisation to its panel's new size; nothing to fit until visualisations exist.
   void ResizeSpectrum(int width, int height);
 
@@ -123,6 +143,8 @@ class TAudioHandler : public QObject {
   AudioHandle GetMainStream() const;
   AudioHandle GetFadeOutStream() const;
   AudioHandle GetPreviewStream() const;
+  AudioHandle GetRadioStream() const;
+  AudioHandle GetPushStream() const;
   AudioHandle GetNormalizerDSP() const;
 
  private:
@@ -142,6 +164,10 @@ class TAudioHandler : public QObject {
   void adoptChannel(AudioHandle channel);
   // The library freed a channel (its end, a device free, or ours): forget every field naming it.
   void channelGone(AudioHandle channel);
+  // Whether a station's channel went by itself since last asked; asked once per free notice.
+  bool takeRadioEnded();
+  // A tag of the radio channel copied under the engine's lock (lists up to their empty entry).
+  QByteArray radioTag(AudioTagType type, bool list);
   // Forgets channels the library no longer knows, so nothing stale counts as playing even before
   // their free notification has been delivered.
   void forgetDeadChannels();
@@ -166,6 +192,12 @@ class TAudioHandler : public QObject {
   AudioHandle fadeOutStream = 0;
   std::vector<AudioHandle> fadingStreams_;
   float SavedRadioVolume = 1.0f;
+  // The next streamed block that finds no push channel playing starts it.
+  bool FirstPushData = true;
+  // A push channel that could not be made shows its hint once until StopAll.
+  bool pushFailureShown_ = false;
+  // The station's channel was freed by the library, not by us; reported once to the host.
+  bool radioEnded_ = false;
   AudioHandle NormalizerDSP = 0;
   int LengthSeconds = 0;
   int64_t LengthBytes = -1;

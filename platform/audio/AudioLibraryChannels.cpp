@@ -1,5 +1,6 @@
 // Channels of the audio library: creation, playing, positions and data.
 #include <QFile>
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
@@ -53,12 +54,13 @@ QByteArray playlistBytes(const QString& location, int timeoutMs) {
 }
 
 // Opens a location; when it is a playlist and `followPlaylists`, the first entry that opens.
-AudioError openLocation(const QString& location, uint32_t flags, bool followPlaylists,
+AudioError openLocation(const QString& location, uint32_t flags, bool followPlaylists, bool windowsMediaOnly,
                         std::unique_ptr<FfmpegDecoder>* decoder, QString* opened) {
   FfmpegDecoder::Options options;
   options.mono = flags & AudioFlags::kMono;
   options.prescan = flags & AudioFlags::kPrescan;
   options.timeoutMs = std::max(AudioConfig::instance().netTimeoutMs.load(), 100);
+  options.windowsMediaOnly = windowsMediaOnly;
   auto candidate = std::make_unique<FfmpegDecoder>();
   const AudioError result = candidate->open(location, options);
   if (result == AudioError::Ok) {
@@ -91,14 +93,49 @@ AudioError openLocation(const QString& location, uint32_t flags, bool followPlay
   return last;
 }
 
-AudioHandle createStream(const QString& location, uint32_t flags, bool followPlaylists) {
+// Which opener a stream comes from: each accepts its own kind of location and content.
+enum class Opener { File, Url, WindowsMedia };
+
+// Windows Media servers were reached over "mms://", which FFmpeg knows only by its two
+// transports: HTTP first, then TCP.
+QStringList windowsMediaLocations(const QString& location) {
+  if (!location.startsWith(QStringLiteral("mms://"), Qt::CaseInsensitive)) return {location};
+  const QString rest = location.mid(3);
+  return {QStringLiteral("mmsh") + rest, QStringLiteral("mmst") + rest};
+}
+
+AudioError openWith(Opener opener, const QString& location, uint32_t flags,
+                    std::unique_ptr<FfmpegDecoder>* decoder, QString* opened) {
+  const bool network = FfmpegDecoder::isNetworkLocation(location);
+  const int netPlaylist = AudioConfig::instance().netPlaylist.load();
+  switch (opener) {
+    case Opener::File:
+      // A file stream reads local files only; local playlists are followed at NetPlaylist 2.
+      if (network) return AudioError::FileOpen;
+      return openLocation(location, flags, netPlaylist >= 2, false, decoder, opened);
+    case Opener::Url:
+      if (!network) return AudioError::FileOpen;
+      return openLocation(location, flags, netPlaylist >= 1, false, decoder, opened);
+    case Opener::WindowsMedia: {
+      AudioError last = AudioError::FileOpen;
+      for (const QString& candidate : windowsMediaLocations(location)) {
+        last = openLocation(candidate, flags, false, true, decoder, opened);
+        if (last == AudioError::Ok) break;
+      }
+      return last;
+    }
+  }
+  return AudioError::FileOpen;
+}
+
+AudioHandle createStream(const QString& location, uint32_t flags, Opener opener) {
   const bool decodeOnly = flags & AudioFlags::kDecodeOnly;
   bool ok = false;
   DeviceMixer* mixer = mixerForNewChannel(decodeOnly, &ok);
   if (!ok) return 0;
   std::unique_ptr<FfmpegDecoder> decoder;
   QString opened;
-  const AudioError result = openLocation(location, flags, followPlaylists, &decoder, &opened);
+  const AudioError result = openWith(opener, location, flags, &decoder, &opened);
   if (result != AudioError::Ok) return fail(result, AudioHandle{0});
   auto channel = std::make_shared<Channel>(newHandle(), Channel::Kind::File, flags, decoder->sampleRate(),
                                            decoder->channels(), dispatcher());
@@ -119,12 +156,12 @@ AudioHandle createStream(const QString& location, uint32_t flags, bool followPla
 
 }  // namespace
 
-AudioHandle createFileStream(const QString& path, uint32_t flags) {
-  return createStream(path, flags, AudioConfig::instance().netPlaylist.load() >= 2);
-}
+AudioHandle createFileStream(const QString& path, uint32_t flags) { return createStream(path, flags, Opener::File); }
 
-AudioHandle createUrlStream(const QString& url, uint32_t flags) {
-  return createStream(url, flags, AudioConfig::instance().netPlaylist.load() >= 1);
+AudioHandle createUrlStream(const QString& url, uint32_t flags) { return createStream(url, flags, Opener::Url); }
+
+AudioHandle createWmaStream(const QString& location, uint32_t flags) {
+  return createStream(location, flags, Opener::WindowsMedia);
 }
 
 AudioHandle loadModule(const QString& path, uint32_t flags) {

@@ -26,9 +26,16 @@ bool setAttribute(AudioHandle handle, AudioAttribute attribute, float value) {
       break;
     case AudioAttribute::TempoPitch: {
       if (channel->kind() != Channel::Kind::Tempo) return fail(AudioError::IllegalType, false);
-      std::lock_guard<std::mutex> guard(channel->sourceMutex());
-      if (!static_cast<TempoSource*>(channel->source())->setPitchSemitones(value))
-        return fail(AudioError::IllegalParam, false);
+      bool changed = false;
+      {
+        std::lock_guard<std::mutex> guard(channel->sourceMutex());
+        auto* tempo = static_cast<TempoSource*>(channel->source());
+        changed = tempo->pitchSemitones() != value;
+        if (!tempo->setPitchSemitones(value)) return fail(AudioError::IllegalParam, false);
+      }
+      // What is decoded ahead was shifted by the old pitch: decoding again from what is being
+      // heard makes the new key sound at once rather than after the playback buffer.
+      if (changed && !channel->decodeOnly()) setPosition(handle, position(handle));
       break;
     }
     default:

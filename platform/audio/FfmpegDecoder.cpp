@@ -131,7 +131,9 @@ AudioError FfmpegDecoder::open(const QString& path, const Options& options) {
     av_dict_set(&openOptions, "reconnect", "1", 0);
     av_dict_set(&openOptions, "user_agent", "The Qorvane", 0);
   }
-  int result = avformat_open_input(&format_, path8.constData(), nullptr, &openOptions);
+  const AVInputFormat* forced = options.windowsMediaOnly ? av_find_input_format("asf") : nullptr;
+  if (options.windowsMediaOnly && !forced) return AudioError::FileFormat;
+  int result = avformat_open_input(&format_, path8.constData(), forced, &openOptions);
   av_dict_free(&openOptions);
   if (result < 0) {
     Log::message(QStringLiteral("Audio: cannot open \"%1\": %2").arg(path, avText(result)));

@@ -25,6 +25,8 @@ class FfmpegDecoder : public ChannelSource {
     bool mono = false;      // downmix to one channel
     bool prescan = false;   // walk every packet first: exact length, and an index for exact seeks
     int timeoutMs = 10000;  // network streams: connection and read time-out
+    // Only Windows Media (ASF) content: FFmpeg's ASF demuxer is the only one asked.
+    bool windowsMediaOnly = false;
   };
 
   // True for locations FFmpeg reaches over the network (http, https, mmsh, ...).

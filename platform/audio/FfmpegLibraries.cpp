@@ -114,6 +114,7 @@ QV_FORWARD(int, avcodec_open2, (AVCodecContext* a0, const AVCodec* a1, AVDiction
 QV_FORWARD(int, avcodec_parameters_to_context, (AVCodecContext* a0, const AVCodecParameters* a1), (a0, a1))
 QV_FORWARD(int, avcodec_receive_frame, (AVCodecContext* a0, AVFrame* a1), (a0, a1))
 QV_FORWARD(int, avcodec_send_packet, (AVCodecContext* a0, const AVPacket* a1), (a0, a1))
+QV_FORWARD(const AVInputFormat*, av_find_input_format, (const char* a0), (a0))
 QV_FORWARD(int, av_find_best_stream, (AVFormatContext* a0, enum AVMediaType a1, int a2, int a3, const AVCodec** a4, int a5), (a0, a1, a2, a3, a4, a5))
 QV_FORWARD(AVRational, av_guess_frame_rate, (AVFormatContext* a0, AVStream* a1, AVFrame* a2), (a0, a1, a2))
 QV_FORWARD(AVRational, av_guess_sample_aspect_ratio, (AVFormatContext* a0, AVStream* a1, AVFrame* a2), (a0, a1, a2))

@@ -115,6 +115,10 @@ QString writeTone(const QString& folder, const QString& baseName, Format format,
   if (avcodec_open2(e.codec, encoder, nullptr) < 0) return {};
   avcodec_parameters_from_context(stream->codecpar, e.codec);
   stream->time_base = e.codec->time_base;
+  for (const auto& [key, value] : tone.tags) {
+    av_dict_set(&e.format->metadata, key.constData(), value.constData(), 0);
+    av_dict_set(&stream->metadata, key.constData(), value.constData(), 0);
+  }
   if (avio_open(&e.format->pb, path8.constData(), AVIO_FLAG_WRITE) < 0) return {};
   if (avformat_write_header(e.format, nullptr) < 0) return {};
 

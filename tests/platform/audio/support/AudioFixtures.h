@@ -2,8 +2,10 @@
 // Small sound files and tones made by the tests themselves, so no media is committed. The files
 // are encoded with FFmpeg's own encoders (PCM WAV, FLAC, LAME MP3, Vorbis Ogg).
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace AudioFixtures {
@@ -17,6 +19,8 @@ struct Tone {
   double frequency = 440.0;
   double amplitude = 0.5;  // of full scale
   int bitRate = 128000;    // of the lossy formats
+  // Tags of the file ("ARTIST", "TITLE", ...): Vorbis comments in Ogg, the container's own elsewhere.
+  std::vector<std::pair<QByteArray, QByteArray>> tags;
 };
 
 QString extension(Format format);
