@@ -1,8 +1,12 @@
 // Network streams from a local HTTP server: sound, Shoutcast titles and their sync, response
-// headers, playlists that point at the stream, and servers that are not there.
+// headers, playlists that point at the stream, servers that are not there, and servers that cut,
+// stall, never answer or answer with something else than HTTP. The "No sound" device runs on its
+// virtual clock, so a stream is read step by step as the test plays it: where a server goes
+// silent, the step that waits for it takes the network time-out in wall-clock time.
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <atomic>
@@ -13,7 +17,7 @@
 #include "tests/platform/audio/DspSignals.h"
 #include "tests/platform/audio/support/AudioFixtures.h"
 #include "tests/platform/audio/support/NoSoundDeviceTest.h"
-#include "tests/platform/audio/support/TinyHttpServer.h"
+#include "tests/support/TinyHttpServer.h"
 
 namespace {
 
@@ -34,8 +38,9 @@ class AudioUrlStream : public NoSoundDeviceTest {
     const QString path = AudioFixtures::writeTone(folder_.path(), "radio", AudioFixtures::Format::Mp3, tone);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    mp3_ = file.readAll();
     TinyHttpServer::Resource radio;
-    radio.body = file.readAll();
+    radio.body = mp3_;
     // 128 kbit/s is 16000 bytes a second: the title changes after four seconds.
     radio.metaInterval = 16000;
     radio.titles = {"First", "First", "First", "First", "Second"};
@@ -53,9 +58,29 @@ class AudioUrlStream : public NoSoundDeviceTest {
     NoSoundDeviceTest::TearDown();
     AudioLibrary::setConfig(AudioLibrary::ConfigOption::NetBufferMs, 10000);
     AudioLibrary::setConfig(AudioLibrary::ConfigOption::NetPlaylist, 0);
+    AudioLibrary::setConfig(AudioLibrary::ConfigOption::NetTimeoutMs, 10000);
+  }
+
+  struct Played {
+    double soundMs = 0.0;  // sound played until the channel stopped
+    qint64 wallMs = 0;     // wall-clock time that took
+  };
+  // Plays `radio` in steps of 100 ms until it stops, or for `limitMs` at most.
+  Played playToTheEnd(AudioHandle radio, double limitMs) {
+    Played played;
+    QElapsedTimer wall;
+    wall.start();
+    EXPECT_TRUE(AudioLibrary::play(radio));
+    while (played.soundMs < limitMs && AudioLibrary::isActive(radio) != ChannelState::Stopped) {
+      render(100.0);
+      played.soundMs += 100.0;
+    }
+    played.wallMs = wall.elapsed();
+    return played;
   }
 
   QTemporaryDir folder_;
+  QByteArray mp3_;  // six seconds of 440 Hz at 128 kbit/s: 16000 bytes a second
   TinyHttpServer server_;
 };
 
@@ -100,6 +125,116 @@ TEST_F(AudioUrlStream, MissingStreamsFailWithANetworkError) {
     EXPECT_EQ(AudioLibrary::createUrlStream(url, 0), 0u);
     EXPECT_EQ(AudioErrors::last(), static_cast<int>(AudioError::NoNet));
   }
+}
+
+// A server that closes the connection or goes silent partway: the stream plays what came and
+// then ends and frees itself, the silent one after the network time-out. Titles in the stream
+// change nothing about where it ends.
+TEST_F(AudioUrlStream, StreamsThatTheServerCutsOrStallsEndByThemselves) {
+  AudioLibrary::setConfig(AudioLibrary::ConfigOption::NetTimeoutMs, 1000);
+  const struct {
+    const char* name;
+    qsizetype closeAfter;
+    qsizetype stallAfter;
+    int metaInterval;
+    qint64 minWallMs;
+    qint64 maxWallMs;
+  } cases[] = {
+      {"closed after two seconds", 32000, -1, 0, 0, 700},
+      {"closed after two seconds, with titles", 32000, -1, 8000, 0, 700},
+      {"stalled after two seconds", -1, 32000, 0, 900, 3000},
+      {"stalled after two seconds, with titles", -1, 32000, 8000, 900, 3000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TinyHttpServer::Resource cut;
+    cut.body = mp3_;
+    cut.closeAfterBytes = c.closeAfter;
+    cut.stallAfterBytes = c.stallAfter;
+    cut.metaInterval = c.metaInterval;
+    cut.titles = {"One", "One", "Two"};
+    const std::string path = "/cut" + std::to_string(&c - cases) + ".mp3";
+    server_.add(path, cut);
+    const AudioHandle radio = AudioLibrary::createUrlStream(server_.url(path), AudioFlags::kAutoFree);
+    ASSERT_NE(radio, 0u) << AudioErrors::last();
+    // The second title comes after a second and a half of body, while the stream plays.
+    if (c.metaInterval > 0) {
+      EXPECT_STREQ(AudioLibrary::tags(radio, AudioTagType::Meta), "StreamTitle='One';");
+    }
+    std::atomic<int> freed{0};
+    std::atomic<int> titleChanges{0};
+    AudioLibrary::setSync(radio, AudioSyncType::Free, 0,
+                          [&](AudioHandle, AudioHandle, uint32_t) { ++freed; });
+    AudioLibrary::setSync(radio, AudioSyncType::MetaMixTime, 0,
+                          [&](AudioHandle, AudioHandle, uint32_t) { ++titleChanges; });
+    const Played played = playToTheEnd(radio, 5000.0);
+    AudioLibrary::waitForSyncs();
+    EXPECT_EQ(AudioLibrary::isActive(radio), ChannelState::Stopped);
+    EXPECT_EQ(freed, 1);
+    // Two seconds of body went out, and all of it played.
+    EXPECT_GE(played.soundMs, 1900.0);
+    EXPECT_LE(played.soundMs, 2300.0);
+    EXPECT_GE(played.wallMs, c.minWallMs);
+    EXPECT_LE(played.wallMs, c.maxWallMs);
+    EXPECT_EQ(titleChanges, c.metaInterval > 0 ? 1 : 0);
+  }
+}
+
+// Servers that never answer, answer with something that is not HTTP, or are not there: no
+// stream, and the error says why. Only the silent one takes the time-out, and it is asked once.
+TEST_F(AudioUrlStream, ServersThatGiveNoStreamFailWithTheirError) {
+  AudioLibrary::setConfig(AudioLibrary::ConfigOption::NetTimeoutMs, 1000);
+  TinyHttpServer::Resource silent;
+  silent.neverAnswer = true;
+  server_.add("/silent.mp3", silent);
+  TinyHttpServer::Resource garbage;
+  garbage.garbageBytes = 3000;
+  server_.add("/garbage.mp3", garbage);
+  const struct {
+    const char* name;
+    QString url;
+    AudioError error;
+    qint64 minWallMs;
+    qint64 maxWallMs;
+  } cases[] = {
+      {"never answers", server_.url("/silent.mp3"), AudioError::Timeout, 900, 3000},
+      // It answered, with something that is not sound.
+      {"answers garbage", server_.url("/garbage.mp3"), AudioError::FileFormat, 0, 700},
+      {"closed port", TinyHttpServer::closedPortUrl("/radio.mp3"), AudioError::NoNet, 0, 700},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QElapsedTimer wall;
+    wall.start();
+    EXPECT_EQ(AudioLibrary::createUrlStream(c.url, 0), 0u);
+    EXPECT_EQ(AudioErrors::last(), static_cast<int>(c.error));
+    EXPECT_GE(wall.elapsed(), c.minWallMs);
+    EXPECT_LE(wall.elapsed(), c.maxWallMs);
+  }
+  EXPECT_EQ(server_.requests("/silent.mp3"), 1);
+}
+
+// Two listeners of one station: each has a connection of its own, and both play at once while
+// the server sends at the pace of the sound.
+TEST_F(AudioUrlStream, TwoStreamsFromOneServerPlayAtOnce) {
+  AudioLibrary::setConfig(AudioLibrary::ConfigOption::NetTimeoutMs, 1000);
+  TinyHttpServer::Resource live;
+  live.body = mp3_;
+  live.bytesPerSecond = 16000;
+  live.burstBytes = 32000;
+  server_.add("/live.mp3", live);
+  const AudioHandle first = AudioLibrary::createUrlStream(server_.url("/live.mp3"), 0);
+  ASSERT_NE(first, 0u) << AudioErrors::last();
+  const AudioHandle second = AudioLibrary::createUrlStream(server_.url("/live.mp3"), 0);
+  ASSERT_NE(second, 0u) << AudioErrors::last();
+  EXPECT_EQ(server_.requests("/live.mp3"), 2);
+  ASSERT_TRUE(AudioLibrary::play(first));
+  ASSERT_TRUE(AudioLibrary::play(second));
+  const std::vector<float> both = render(500.0);
+  EXPECT_EQ(AudioLibrary::isActive(first), ChannelState::Playing);
+  EXPECT_EQ(AudioLibrary::isActive(second), ChannelState::Playing);
+  // The two tones start together and add up in phase: 6 dB louder than one (-9 dB).
+  EXPECT_NEAR(DspSignals::rmsDb(both, 2, 0, 11025, 22050), -3.0, 0.5);
 }
 
 TEST(StreamPlaylist, ListsTheEntriesOfEachFormat) {
