@@ -63,6 +63,11 @@ Figures radioStart(TAudioHandler& engine, TinyHttpServer& server, const std::str
     engine.PlayRadio(server.url(path), kFlat, titles);
     ms.push_back(clock.nsecsElapsed() / 1e6);
     if (!engine.IsRadioPlaying()) std::printf("  round %d: the station did not play\n", round);
+    if (round == 0) {
+      const AudioHandle channel = engine.GetRadioStream();
+      std::printf("  %s: %.2f s of sound buffered when PlayRadio returned\n", path.c_str(),
+                  AudioLibrary::bytesToSeconds(channel, AudioLibrary::bytesAvailable(channel)));
+    }
     engine.StopRadio();
   }
   return figuresOf(ms);

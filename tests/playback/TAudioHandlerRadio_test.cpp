@@ -141,7 +141,9 @@ TEST_F(EngineRadio, EachKindOfStationOpensThroughItsOwnOpenerAndFailuresLeaveNot
     for (const QString& opener : {QStringLiteral("URL"), QStringLiteral("WMA"), QStringLiteral("File")}) {
       const qsizetype line = log.indexOf(QStringLiteral("Error starting radio: ") + opener + " - Error <");
       EXPECT_EQ(line >= 0, c.failedOpeners.contains(opener)) << opener.toStdString();
-      if (line >= 0 && created >= 0) EXPECT_LT(line, created);
+      if (line >= 0 && created >= 0) {
+        EXPECT_LT(line, created);
+      }
     }
     EXPECT_EQ(created >= 0, c.plays);
     EXPECT_EQ(engine->IsRadioPlaying(), c.plays);
@@ -161,13 +163,18 @@ TEST_F(EngineRadio, EachKindOfStationOpensThroughItsOwnOpenerAndFailuresLeaveNot
   EXPECT_EQ(host.radioEnds(), 0) << "stations stopped by StopRadio are not reported";
 }
 
-TEST_F(EngineRadio, TheClosingFlagEndsTheConnectionAttempts) {
+TEST_F(EngineRadio, AConnectionHoldsOnlyTheRadioThreadAndTheClosingFlagEndsIt) {
   TinyHttpServer::Resource silent;
   silent.neverAnswer = true;
   server.add("/silent.mp3", silent);
   const auto started = std::chrono::steady_clock::now();
   std::thread radio([&] { engine->PlayRadio(server.url("/silent.mp3"), kFlat, listener); });
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // The connection blocks the radio thread only: the engine answers the UI thread meanwhile.
+  const auto asked = std::chrono::steady_clock::now();
+  EXPECT_FALSE(engine->IsRadioPlaying());
+  EXPECT_GT(engine->PlaySong(writeSong("meanwhile.wav", 1.0, 0.5, 0.5), kFlat, 0), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(200));
   ApplicationClosing.store(true);
   radio.join();
   const auto took = std::chrono::steady_clock::now() - started;
