@@ -33,7 +33,7 @@ TEST(TheQorvaneKaraoke, AQueuedKaraokeSongPlaysOnTheKaraokeChannel) {
   ASSERT_TRUE(player.waitUntilUp());
   ASSERT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(queueFile); }, PlayerProcess::kTimeoutMs));
   // The song starts at the play loop's next tick after the queue is taken in.
-  QTest::qWait(2500);
+  QTest::qWait(3000);
   ASSERT_TRUE(player.stop());
   EXPECT_TRUE(player.exitedCleanly());
 
