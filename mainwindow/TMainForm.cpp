@@ -34,6 +34,8 @@
 #include "core/TSplashScreen.h"
 #include "core/Translator.h"
 #include "mainwindow/MainFormPasswordPrompt.h"
+#include "mainwindow/MainFormStationPartner.h"
+#include "mainwindow/radio/RadioStationTree.h"
 #include "settings/AccessPasswords.h"
 #include "library/BrowseTreeTarget.h"
 #include "library/ImportState.h"
@@ -163,6 +165,8 @@ TMainForm::TMainForm(QWidget* owner)
                                            *scanPartners_, *editPartners_);
   passwordPrompt_ = std::make_unique<MainFormPasswordPrompt>(*this);
   passwords_ = std::make_unique<AccessPasswords>(library_->State(), *passwordPrompt_);
+  radioStations_ = std::make_unique<RadioStationTree>(*ui_->radioTreeView, APPDIR, DATADIR);
+  stationPartner_ = std::make_unique<MainFormStationPartner>(*this);
   BindSettingsForm();
   WakeTickOnImportStates();
 
@@ -607,8 +611,6 @@ void TMainForm::ShowQueueHint(const QString& title, const QString& text, const Q
 
 // --- Filled by later pieces of work ------------------------------------------
 
-// Filled by the radio stations: station lists, station tree and favourites.
-void TMainForm::HandleRadioStations() {}
 // Filled by the spectrum panel and the visualisations.
 void TMainForm::HandleVisuals() {}
 void TMainForm::loadQueue() {

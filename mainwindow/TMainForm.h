@@ -53,6 +53,8 @@ class MainFormReadiness;
 class PowerBackend;
 class DisplayModeBackend;
 class SecondaryMonitorMode;
+class RadioStationTree;
+class MainFormStationPartner;
 class ShutdownCommand;
 class AccessPasswords;
 class MainFormPasswordPrompt;
@@ -151,9 +153,12 @@ class TMainForm : public QWidget {
   ShortcutTexts shortcutTexts;
   // Caption of the station node played last; empty when none was played.
   QString playingRadio;
-  // The favourite stations in tree order, written at exit when they changed.
-  QList<RadioStationsFile::Node> favouriteStations;
+  // The station tree has a new or deleted station: the user's list is written at exit.
   bool RadioStationsChanged = false;
+  // The station node being played; null when none.
+  QTreeWidgetItem* CurrentRadioNode = nullptr;
+  RadioStationTree& RadioStations() { return *radioStations_; }
+  QMenu* RadioMenu() const { return radioMenu_; }
   QString skinName;
   // Null where the platform has no notification area.
   std::unique_ptr<TrayIcon> trayIcon;
@@ -256,6 +261,11 @@ class TMainForm : public QWidget {
   void ImgBtnDBLClick(QObject* sender);
   // Connects to the station of a node of the radio tree.
   void PlayRadioNode(QTreeWidgetItem* node);
+  // The station tree's popup menu commands.
+  void AddToFavoritesActionExecute();
+  void AddRadioStation1Click();
+  void DeleteRadioStation1Click();
+  void Disconnect1Click();
 
   // --- Input and the two-second tick (TMainFormInput.cpp) -------------------
   // The key handler of the window, the lists and the station tree.
@@ -344,6 +354,7 @@ class TMainForm : public QWidget {
   // The second monitor's place on the desktop; none with one monitor.
   std::optional<QRect> SecondaryMonitorGeometry() const;
   void HandleRadioStations();
+  void CreateRadioMenu();
   void HandleVisuals();
   void loadQueue();
   // The playlist manager, given this window's player on first use.
@@ -385,6 +396,7 @@ class TMainForm : public QWidget {
   friend class MainFormScanPartners;
   friend class MainFormEditPartners;
   friend class MainFormPlaylistPartners;
+  friend class MainFormStationPartner;
   // The one-second tick's steps.
   friend class MainFormTickSteps;
   // The tick's look at the import acts on the library list, the queue and the tray.
@@ -471,6 +483,9 @@ class TMainForm : public QWidget {
   std::unique_ptr<CoverDisplay> coverDisplay_;
   std::unique_ptr<WindowSkin> skin_;
   std::unique_ptr<SkinLoader> skinLoader_;
+  std::unique_ptr<RadioStationTree> radioStations_;
+  std::unique_ptr<MainFormStationPartner> stationPartner_;
+  QMenu* radioMenu_ = nullptr;
   bool resizing_ = false;
   QTimer* secondTimer_ = nullptr;
   QTimer* spectrumTimer_ = nullptr;

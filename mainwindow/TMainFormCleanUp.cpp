@@ -23,6 +23,7 @@
 #include "mainwindow/SecondTick.h"
 #include "mainwindow/TCoverForm.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/radio/RadioStationTree.h"
 #include "mainwindow/TScreenSaverForm.h"
 #include "mainwindow/UsageDbFile.h"
 #include "mainwindow/WindowParking.h"
@@ -150,6 +151,7 @@ void TMainForm::CleanUp() {
   guarded(QStringLiteral("partners"), [this] {
     if (playlistPartnersSet_) GetFactory()->GetPlaylistManagerForm()->DetachPartners();
     GetFactory()->GetSettingsForm()->DetachRootLibrary();
+    GetFactory()->GetSettingsForm()->SetStationAddingPartner(nullptr);
   });
   Log::message(QStringLiteral("CleanUp done"));
 
@@ -243,10 +245,11 @@ void TMainForm::SaveWindowPlacement() {
   }
 }
 
+// The user's stations as the tree holds them, in tree order; shipped ones are never written.
 void TMainForm::SaveRadioStations() {
   if (!RadioStationsChanged) return;
   if (!RadioStationsFile::Write(QDir(DATADIR).filePath(QStringLiteral("RadioStations.ini")),
-                                favouriteStations, QDir::cleanPath(DATADIR)))
+                                radioStations_->Nodes(), QDir::cleanPath(DATADIR)))
     throw std::runtime_error("RadioStations.ini not written");
 }
 

@@ -37,3 +37,5 @@ void TMainForm::radioTreeViewDblClick() {
   notYet("radioTreeViewDblClick");
   PlayRadioNode(ui_->radioTreeView->currentItem());
 }
+// Filled by radio mode and its connection thread.
+void TMainForm::Disconnect1Click() { notYet("Disconnect1Click"); }

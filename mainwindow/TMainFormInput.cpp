@@ -81,6 +81,7 @@ void TMainForm::ConnectInput() {
   connect(ui_->InfoCloseBtn, &QPushButton::clicked, this, &TMainForm::InfoCloseBtnClick);
   ConnectCommandDoors();
   CreateMainMenu();
+  CreateRadioMenu();
   // A right click on the screensaver opens the lists' menu.
   screenSaverPartner_ =
       std::make_unique<MainFormScreenSaverPartner>(*this, *GetFactory()->GetScreenSaverForm());

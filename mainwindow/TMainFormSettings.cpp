@@ -1,8 +1,7 @@
 // The settings dialog's hand-overs to the main window: the balloon control,
-// the library for the roots page, the station tree, the help and
+// the library for the roots page, the station adding, the help and
 // playlist manager windows and the tray icon.
 
-#include <QFileDialog>
 #include <QTreeWidget>
 
 #include "controls/TBalloonHint.h"
@@ -12,7 +11,6 @@
 #include "core/Translator.h"
 #include "library/TPlaylistManagerForm.h"
 #include "mainwindow/MainFormRootLibrary.h"
-#include "mainwindow/RadioTreeNodes.h"
 #include "mainwindow/THelp1Form.h"
 #include "mainwindow/TMainForm.h"
 #include "settings/TSettingsForm.h"
@@ -26,18 +24,6 @@ void TMainForm::BindSettingsForm() {
   SettingsFormHooks hooks;
   hooks.balloon = [this] { return hintBalloon_; };
   hooks.addAllSubLibrary = [browser] { browser->Tree().AddSubLibrary(Translate(QStringLiteral("All")), 0); };
-  hooks.pickRadioFile = [this] {
-    if (!MayAskNow(QStringLiteral("Choose a radio station file"))) return QString();
-    return QFileDialog::getOpenFileName(
-        this, QString(), QString(),
-        QStringLiteral("All supported radio types (*.asx *.pls *.m3u);;PLS files (*.pls);;ASX files (*.asx);;"
-                       "M3U files (*.m3u)"));
-  };
-  // The add-station dialog comes with the radio stations; until then askStation stays unbound.
-  hooks.addStationNode = [this](const QString& genre, const QString& station, const QString& path) {
-    AddStationNode(ui_->radioTreeView, genre, station, path);
-    RadioStationsChanged = true;
-  };
   hooks.showHelp = [] { GetFactory()->GetHelpForm()->show(); };
   hooks.showPlaylistManager = [this] {
     TPlaylistManagerForm* manager = PlaylistManager();
@@ -50,4 +36,5 @@ void TMainForm::BindSettingsForm() {
   settings->SetHooks(std::move(hooks));
 
   settings->SetRootLibrary(*rootLibrary_);
+  settings->SetStationAddingPartner(stationPartner_.get());
 }

@@ -16,14 +16,6 @@ struct SettingsFormHooks {
   std::function<TBalloonHint*()> balloon;
   // The first-run hint: the library browser gets its "All" sub-library at position 0.
   std::function<void()> addAllSubLibrary;
-  // The radio open dialog: the chosen station file, "" when cancelled.
-  std::function<QString()> pickRadioFile;
-  // The add-station dialog: shown with the offered station and an empty genre;
-  // false unless it closed with OK; station and genre hold the edits' texts.
-  std::function<bool(QString& station, QString& genre)> askStation;
-  // Adds the station under its genre to the main window's station tree (sorted)
-  // and notes that the station list changed.
-  std::function<void(const QString& genre, const QString& station, const QString& path)> addStationNode;
   std::function<void()> showHelp;
   std::function<void()> showPlaylistManager;
   std::function<void(bool visible)> setTrayIconVisible;

@@ -18,6 +18,7 @@
 #include "library/MusicRootCommands.h"
 #include "library/MusicRoots.h"
 #include "settings/SettingsFormHooks.h"
+#include "settings/StationAddingPartner.h"
 
 class AudioSettingsPage;
 class AudioSettingsTargets;
@@ -78,6 +79,9 @@ class TSettingsForm : public QWidget {
 
   // The hand-overs to the main window; bound once it exists.
   void SetHooks(SettingsFormHooks hooks) { hooks_ = std::move(hooks); }
+  // The main window's part of adding a station; null (the default) while there is none. It must
+  // outlive the dialog or be unset first.
+  void SetStationAddingPartner(StationAddingPartner* partner) { stationAdding_ = partner; }
   // The library the roots page's commands change (the main window's); it
   // must outlive its use here. Until given, the commands change the roots
   // list only, and log what they could not do to a library.
@@ -244,6 +248,7 @@ class TSettingsForm : public QWidget {
   MusicRoots roots_;
   SettingsFormServices services_;
   SettingsFormHooks hooks_;
+  StationAddingPartner* stationAdding_ = nullptr;
   std::unique_ptr<RootsPageDialog> rootsDialog_;
   std::unique_ptr<MusicRootLibrary> noLibrary_;
   std::unique_ptr<MusicRootCommands> rootCommands_;

@@ -26,15 +26,15 @@ constexpr int kMessageWarning = 48;
 }  // namespace
 
 void TSettingsForm::addRadioClick() {
-  if (!hooks_.pickRadioFile || !hooks_.askStation) {
+  if (!stationAdding_) {
     Log::message(QStringLiteral("Add radio station: no station dialog"));
     return;
   }
-  const QString file = hooks_.pickRadioFile();
+  const QString file = stationAdding_->PickRadioFile();
   if (file.isEmpty()) return;
   QString station = RadioStationFile::OfferedTitle(file);
   QString genre;
-  if (!hooks_.askStation(station, genre)) return;
+  if (!stationAdding_->AskStation(station, genre)) return;
   if (station.isEmpty() || genre.isEmpty()) {
     ShowMessageDialog(Translate(QStringLiteral("You need to fill out all fields! Please try again...")),
                       Translate(QStringLiteral("Error occured!")), kMessageError);
@@ -45,7 +45,7 @@ void TSettingsForm::addRadioClick() {
     ShowMessageDialog(outcome.message, outcome.caption, outcome.warning ? kMessageWarning : kMessageError);
     return;
   }
-  if (hooks_.addStationNode) hooks_.addStationNode(genre, station, outcome.copiedPath);
+  stationAdding_->AddStationNode(genre, station, outcome.copiedPath);
 }
 
 void TSettingsForm::SpeedButton1Click() {

@@ -118,7 +118,11 @@ void WindowSkin::SetBackgroundImage(const QImage& image) { backgroundImage_ = im
 void WindowSkin::SetRadioBars(const QImage& top, const QImage& bottom) {
   radioTop_ = top;
   radioBottom_ = bottom;
-  // The news panel wears the radio panel's bars, each as high as its picture.
+  // The radio panel's bars, and the news panel wearing them too, each as high as its picture.
+  ui_.ImageRadioTop->SetPicture(top);
+  ui_.ImageRadioTop->setFixedHeight(top.height());
+  ui_.ImageRadioBottom->SetPicture(bottom);
+  ui_.ImageRadioBottom->setFixedHeight(bottom.height());
   ui_.ImageInfoTop->SetPicture(top);
   ui_.ImageInfoBottom->SetPicture(bottom);
   newsTopHeight_ = top.height();

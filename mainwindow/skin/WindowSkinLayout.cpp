@@ -31,9 +31,12 @@
 namespace {
 
 // Sized from their pictures or the monitor, never from the design.
+// The radio panel's contents stack in its own layout: bars as high as their pictures, the title
+// band, and the tree in the rest.
 const QStringList kUnscaled = {QStringLiteral("InfoPanel"),        QStringLiteral("ImageRadioTop"),
                                QStringLiteral("ImageRadioBottom"), QStringLiteral("ImageInfoPanel"),
-                               QStringLiteral("ImageInfoTop"),     QStringLiteral("ImageInfoBottom")};
+                               QStringLiteral("ImageInfoTop"),     QStringLiteral("ImageInfoBottom"),
+                               QStringLiteral("radioTitleBand"),   QStringLiteral("radioTreeView")};
 
 const char* const kDockPieces[] = {"DockLeftTop",    "DockLeftCenter",   "DockLeftBottom",
                                    "DockRightTop",   "DockRightCenter",  "DockRightBottom",

@@ -19,6 +19,7 @@
 #include "mainwindow/ShortcutTexts.h"
 #include "mainwindow/TCoverForm.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/radio/RadioStationTree.h"
 #include "mainwindow/TScreenSaverForm.h"
 #include "platform/log/Log.h"
 #include "platform/video/MediaPlayerControl.h"
@@ -135,7 +136,7 @@ TEST_F(CleanUpWindow, APlayedStationAndTheShownRadioPanelAreKept) {
   EXPECT_EQ(key("TMainForm", "radioPanel_Visible"), QStringLiteral("true"));
 }
 
-// Only stations kept in the data folder are written, and only when the favourites changed.
+// Only stations kept in the data folder are written, and only when the station tree changed.
 TEST_F(CleanUpWindow, TheFavouriteStationsAreWrittenOnlyWhenTheyChanged) {
   const QByteArray old = "[Old]\r\nKept as it was = with odd spacing\r\n";
   const QString jazz = QDir(DATADIR).filePath("Radiostations/Jazz/jazz.pls");
@@ -147,11 +148,10 @@ TEST_F(CleanUpWindow, TheFavouriteStationsAreWrittenOnlyWhenTheyChanged) {
     {
       TMainForm form;
       form.FormShow();
-      form.favouriteStations = {{0, "Jazz", ""},
-                                {1, "Jazz FM", jazz},
-                                {1, "Far", "/elsewhere/far.pls"},
-                                {0, "Rock", ""},
-                                {1, "Gone", "0"}};
+      // The old line names no file in the data folder, so the tree holds none of it.
+      form.RadioStations().AddStation("Jazz", "Jazz FM", jazz);
+      form.RadioStations().AddStation("Jazz", "Far", "/elsewhere/far.pls");
+      form.RadioStations().AddStation("Rock", "Gone", "0");
       form.RadioStationsChanged = changed;
       form.close();
     }

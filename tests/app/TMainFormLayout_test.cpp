@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QLayout>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
@@ -150,17 +151,26 @@ TEST_F(MainFormLayoutTest, IconBarsTakeTheIconSizesOfTheClientArea) {
   }
 }
 
-// The radio panel's bar pictures are kept from the skin, not read and dropped.
+// The radio panel's bar pictures are kept from the skin and shown at their own heights.
 TEST_F(MainFormLayoutTest, TheRadioBarPicturesAreKept) {
   ASSERT_TRUE(writeZip(APPDIR + QStringLiteral("/skins/Radio.zip"),
                        {{QStringLiteral("positions.ini"), positionsIni(5000)},
-                        {QStringLiteral("RadioTop.jpg"), solidPicture(Qt::white, "JPG", QSize(40, 12))},
-                        {QStringLiteral("RadioBottom.jpg"), solidPicture(Qt::white, "JPG", QSize(40, 9))}}));
+                        {QStringLiteral("RadioTop.jpg"), solidPicture(Qt::white, "JPG", QSize(300, 40))},
+                        {QStringLiteral("RadioBottom.jpg"), solidPicture(Qt::white, "JPG", QSize(300, 9))}}));
   form->LoadSkin(QStringLiteral("Radio.zip"));
-  EXPECT_EQ(form->Skin().RadioTop().size(), QSize(40, 12));
-  EXPECT_EQ(form->Skin().RadioBottom().size(), QSize(40, 9));
+  EXPECT_EQ(form->Skin().RadioTop().size(), QSize(300, 40));
+  EXPECT_EQ(form->Skin().RadioBottom().size(), QSize(300, 9));
+  // The radio panel's bars are as high as their pictures, at the panel's top and bottom.
+  control("radioPanel")->layout()->activate();
+  EXPECT_EQ(control("ImageRadioTop")->height(), 40);
+  EXPECT_EQ(control("ImageRadioTop")->y(), 0);
+  EXPECT_EQ(control("ImageRadioBottom")->height(), 9);
+  EXPECT_EQ(control("ImageRadioBottom")->geometry().bottom(), control("radioPanel")->height() - 1);
+  EXPECT_GT(control("radioTreeView")->height(), 0);
   loadSkin("");
   EXPECT_TRUE(form->Skin().RadioTop().isNull());
+  control("radioPanel")->layout()->activate();
+  EXPECT_EQ(control("ImageRadioTop")->height(), 0);
 }
 
 TEST_F(MainFormLayoutTest, BothStationTreesTakeTheRadioPanelsColour) {

@@ -274,6 +274,34 @@ TEST(TSettingsFormLifeCycle, TheFirstActivationWithOnlyAllShowsTheRootsBalloonOn
   }
 }
 
+namespace {
+// The main window's part of adding a station, answering as the case says and noting what it got.
+class StationPartner : public StationAddingPartner {
+ public:
+  StationPartner(QString file, QString station, QString genre)
+      : file_(std::move(file)), station_(std::move(station)), genre_(std::move(genre)) {}
+  QString PickRadioFile() override { return file_; }
+  bool AskStation(QString& station, QString& genre) override {
+    offered = station;
+    offeredGenre = genre;
+    station = station_;
+    genre = genre_;
+    return true;
+  }
+  void AddStationNode(const QString& genre, const QString& station, const QString& path) override {
+    added << genre << station << path;
+  }
+  QString offered;
+  QString offeredGenre;
+  QStringList added;
+
+ private:
+  QString file_;
+  QString station_;
+  QString genre_;
+};
+}  // namespace
+
 TEST(TSettingsFormLifeCycle, AddingARadioStationCopiesItIntoItsGenreOrRefuses) {
   struct Case {
     QString station;
@@ -294,23 +322,14 @@ TEST(TSettingsFormLifeCycle, AddingARadioStationCopiesItIntoItsGenreOrRefuses) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.genre.toStdString());
     Dialog dialog("[Other]\r\nx=1\r\n");
-    QString offered;
-    QStringList added;
-    SettingsFormHooks hooks;
-    hooks.pickRadioFile = [&] { return stationFile; };
-    hooks.askStation = [&](QString& station, QString& genre) {
-      offered = station;
-      EXPECT_TRUE(genre.isEmpty());
-      station = c.station;
-      genre = c.genre;
-      return true;
-    };
-    hooks.addStationNode = [&](const QString& genre, const QString& station, const QString& path) {
-      added << genre << station << path;
-    };
-    dialog.form->SetHooks(hooks);
+    StationPartner partner(stationFile, c.station, c.genre);
+    dialog.form->SetStationAddingPartner(&partner);
     Log::memory().clear();
     dialog.form->addRadioClick();
+    dialog.form->SetStationAddingPartner(nullptr);
+    const QString& offered = partner.offered;
+    const QStringList& added = partner.added;
+    EXPECT_TRUE(partner.offeredGenre.isEmpty());
     EXPECT_EQ(offered, QStringLiteral("station")) << "a file without Title1 offers its name";
     const QString copy = dialog.data.path() + QStringLiteral("/Radiostations/Jazz/station.pls");
     if (c.accepted) {

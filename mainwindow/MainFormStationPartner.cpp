@@ -1,0 +1,26 @@
+#include "mainwindow/MainFormStationPartner.h"
+
+#include <QFileDialog>
+
+#include "core/ShowMessageDialog.h"
+#include "core/TQuivFactory.h"
+#include "mainwindow/TMainForm.h"
+#include "mainwindow/radio/RadioStationTree.h"
+#include "playback/TAddRadioForm.h"
+
+QString MainFormStationPartner::PickRadioFile() {
+  if (!MayAskNow(QStringLiteral("Choose a radio station file"))) return QString();
+  return QFileDialog::getOpenFileName(
+      &form_, QString(), QString(),
+      QStringLiteral("All supported radio types (*.asx *.pls *.m3u);;PLS files (*.pls);;ASX files (*.asx);;"
+                     "M3U files (*.m3u)"));
+}
+
+bool MainFormStationPartner::AskStation(QString& station, QString& genre) {
+  return GetFactory()->GetAddRadioForm()->Ask(station, genre);
+}
+
+void MainFormStationPartner::AddStationNode(const QString& genre, const QString& station, const QString& path) {
+  form_.RadioStations().AddStation(genre, station, path);
+  form_.RadioStationsChanged = true;
+}
