@@ -208,7 +208,7 @@ TSongSearchForm* TQuivFactory::GetSongSearchForm() { return getOrCreate(songSear
 TPlaylistManagerForm* TQuivFactory::GetPlaylistManagerForm() { return getOrCreate(playlistManagerForm_); }
 TDuplicatesForm* TQuivFactory::GetDuplicatesForm() { return getOrCreate(duplicatesForm_); }
 TLanguageForm* TQuivFactory::GetLanguageForm() { return getOrCreateSnapping(languageForm_); }
-TAddRadioForm* TQuivFactory::GetAddRadioForm() { return getOrCreate(addRadioForm_); }
+TAddRadioForm* TQuivFactory::GetAddRadioForm() { return getOrCreateSnapping(addRadioForm_); }
 TGlassForm* TQuivFactory::GetGlassForm() { return getOrCreate(glassForm_); }
 TSpectrumForm* TQuivFactory::GetSpectrumForm() { return getOrCreate(spectrumForm_); }
 TCoverPlayingForm* TQuivFactory::GetCoverPlayingForm() { return getOrCreate(coverPlayingForm_); }

@@ -25,6 +25,7 @@
 #include "network/TRemoteControlled.h"
 #include "network/TSpotifyThread.h"
 #include "platform/log/Log.h"
+#include "playback/TAddRadioForm.h"
 #include "playback/TRadioThread.h"
 #include "settings/TPasswordForm.h"
 #include "settings/TPasswordNeededForm.h"
@@ -148,6 +149,17 @@ TEST_F(FactoryTest, ThePasswordWindowsGetOneMagnetEach) {
   }
   factory.GetPasswordForm();
   EXPECT_EQ(factory.GetPasswordForm()->findChildren<TWindowMagnet*>().size(), 1) << "made with the window";
+}
+
+// Borderless: without the magnet nothing could move them, yet they keep their position.
+TEST_F(FactoryTest, TheBorderlessDialogsGetOneMagnetEach) {
+  TQuivFactory factory;
+  for (const QWidget* window :
+       {static_cast<QWidget*>(factory.GetLanguageForm()), static_cast<QWidget*>(factory.GetAddRadioForm())}) {
+    SCOPED_TRACE(window->objectName().toStdString());
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(window->findChildren<TWindowMagnet*>().size(), 1);
+  }
 }
 
 TEST_F(FactoryTest, OnlyEngineAndSettingsDialogDeletesTheEngineFirst) {
