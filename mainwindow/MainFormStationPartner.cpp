@@ -10,10 +10,13 @@
 
 QString MainFormStationPartner::PickRadioFile() {
   if (!MayAskNow(QStringLiteral("Choose a radio station file"))) return QString();
-  return QFileDialog::getOpenFileName(
-      &form_, QString(), QString(),
-      QStringLiteral("All supported radio types (*.asx *.pls *.m3u);;PLS files (*.pls);;ASX files (*.asx);;"
-                     "M3U files (*.m3u)"));
+  QFileDialog dialog(&form_, QString(), QString(),
+                     QStringLiteral("All supported radio types (*.asx *.pls *.m3u);;PLS files (*.pls);;"
+                                    "ASX files (*.asx);;M3U files (*.m3u)"));
+  dialog.setObjectName(QStringLiteral("RadioFileDialog"));
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
+                                                                                 : QString();
 }
 
 bool MainFormStationPartner::AskStation(QString& station, QString& genre) {

@@ -11,6 +11,7 @@
 #include "core/Translator.h"
 #include "library/TPlaylistManagerForm.h"
 #include "mainwindow/MainFormRootLibrary.h"
+#include "mainwindow/MainFormStationPartner.h"
 #include "mainwindow/THelp1Form.h"
 #include "mainwindow/TMainForm.h"
 #include "settings/TSettingsForm.h"

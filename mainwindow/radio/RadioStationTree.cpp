@@ -28,12 +28,23 @@ class StationTreeItem : public QTreeWidgetItem {
 
 RadioStationTree::RadioStationTree(QTreeWidget& tree, QString appDir, QString dataDir)
     : tree_(tree), appDir_(QDir::cleanPath(appDir)), dataDir_(QDir::cleanPath(dataDir)) {
-  // Read-only, every group open, no lines to the groups.
+  // Read-only, no lines to the groups.
   tree_.setEditTriggers(QAbstractItemView::NoEditTriggers);
   tree_.setRootIsDecorated(false);
-  tree_.setItemsExpandable(false);
   tree_.setIndentation(kIndentPixels);
   tree_.setHeaderHidden(true);
+  // Auto-expanding: the chosen node's group opens and the group chosen before closes, so a
+  // finger on a genre shows its stations without a second tap.
+  QObject::connect(&tree_, &QTreeWidget::currentItemChanged, &tree_,
+                   [](QTreeWidgetItem* current, QTreeWidgetItem* previous) {
+                     const auto groupOf = [](QTreeWidgetItem* node) {
+                       return node && node->parent() ? node->parent() : node;
+                     };
+                     QTreeWidgetItem* now = groupOf(current);
+                     QTreeWidgetItem* before = groupOf(previous);
+                     if (before && before != now) before->setExpanded(false);
+                     if (now) now->setExpanded(true);
+                   });
 }
 
 QString RadioStationTree::FavouritesTitle() { return Translate(QString::fromLatin1(kFavouritesSection)); }
@@ -64,10 +75,7 @@ QTreeWidgetItem* RadioStationTree::addStationNode(QTreeWidgetItem* group, const 
   return node;
 }
 
-void RadioStationTree::sort() {
-  tree_.sortItems(0, Qt::AscendingOrder);
-  tree_.expandAll();
-}
+void RadioStationTree::sort() { tree_.sortItems(0, Qt::AscendingOrder); }
 
 void RadioStationTree::Build(const QList<RadioStationsFile::Group>& shipped,
                              const QList<RadioStationsFile::Group>& user) {

@@ -2,7 +2,7 @@
 // The station tree of the radio panel: genres at the top level, their stations below, each
 // station node holding its playlist path. Built from the shipped and the user's station lists,
 // changed by favourites, added and deleted stations, and read back in tree order when the user's
-// list is written. Sorted at every level after every change.
+// list is written. Sorted at every level after every change; the chosen node's group opens.
 
 #include <QList>
 #include <QString>

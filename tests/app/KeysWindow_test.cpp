@@ -177,6 +177,8 @@ TEST_F(KeysWindowTest, EnterOnAStationConnectsOnceAndTheTreeNeitherExpandsNorSee
   auto* genre = new QTreeWidgetItem(tree, {QStringLiteral("Jazz")});
   new QTreeWidgetItem(genre, {QStringLiteral("Smooth FM")});
   tree->setCurrentItem(genre);
+  // Choosing a genre opens it; closed again, Enter must not open it.
+  genre->setExpanded(false);
   form.findChild<QWidget*>(QStringLiteral("radioPanel"))->show();
   Log::memory().clear();
   press(tree, Qt::Key_Return);

@@ -42,8 +42,10 @@ class AddStationAnswers {
   void answer() {
     QWidget* modal = QApplication::activeModalWidget();
     if (auto* files = qobject_cast<QFileDialog*>(modal)) {
-      files->selectFile(file_);
-      files->accept();
+      // Typed into the name field, as an operator would; answered once the dialog takes it.
+      if (auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->setText(file_);
+      if (files->selectedFiles().value(0) != file_) return;
+      static_cast<QDialog*>(files)->done(QDialog::Accepted);
       ++answered_;
     } else if (modal && modal->objectName() == QStringLiteral("AddRadioForm")) {
       modal->findChild<QLineEdit*>(QStringLiteral("titleEdit"))->setText(station_);
@@ -64,6 +66,8 @@ class RadioStationsWindow : public MainWindowFixture {
  protected:
   void SetUp() override {
     MainWindowFixture::SetUp();
+    for (const char* folder : {"configuration", "RadioStations/Lounge"}) QDir(APPDIR).mkpath(folder);
+    QDir(DATADIR).mkpath("FavoriteRadioStations");
     writeFileBytes(QDir(APPDIR).filePath("configuration/RadioStations.ini"),
                    "[Lounge]\r\nLounge One=RadioStations/Lounge/a.pls\r\n[Jazz]\r\nBlue=unknown\r\n");
     writeFileBytes(QDir(APPDIR).filePath("RadioStations/Lounge/a.pls"), "[playlist]\r\nFile1=http://l/a\r\n");
@@ -94,6 +98,7 @@ TEST_F(RadioStationsWindow, StationsAddedAndFavouredSurviveTheExitAndAnUnchanged
   }
   EXPECT_EQ(readFileBytes(settings.data.file("RadioStations.ini")), userList) << "no change, no write";
   DeleteFactory();
+  ApplicationClosing = false;
 
   QTemporaryDir downloads;
   const QString stationFile = downloads.filePath("blues.pls");
@@ -114,6 +119,7 @@ TEST_F(RadioStationsWindow, StationsAddedAndFavouredSurviveTheExitAndAnUnchanged
   EXPECT_TRUE(written.contains("[Blues]\r\nBlues Box=" + settings.data.file("Radiostations/Blues/blues.pls").toUtf8()))
       << written.constData();
   DeleteFactory();
+  ApplicationClosing = false;
 
   TMainForm form;
   form.FormShow();

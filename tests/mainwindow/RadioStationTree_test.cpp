@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -41,6 +42,8 @@ QTreeWidgetItem* stationNamed(QTreeWidget& tree, const QString& group, const QSt
 class RadioStationTreeTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    for (const char* folder : {"RadioStations/Lounge", "RadioStations/Chill"}) QDir(app.path()).mkpath(folder);
+    QDir(data.path()).mkpath("Radiostations/Rock");
     writeFileBytes(app.filePath("RadioStations/Lounge/a.pls"), "[playlist]\nFile1=http://lounge/a\n");
     writeFileBytes(app.filePath("RadioStations/Chill/a.pls"), "[playlist]\nFile1=http://chill/a\n");
     writeFileBytes(data.filePath("Radiostations/Rock/mine.pls"), "[playlist]\nFile1=http://rock/mine\n");
@@ -71,7 +74,12 @@ TEST_F(RadioStationTreeTest, BothListsMeetInOneSortedTree) {
   EXPECT_EQ(stations.ResolvedPath(QStringLiteral("unknown")), QStringLiteral("unknown"));
   EXPECT_FALSE(tree.rootIsDecorated());
   EXPECT_EQ(tree.indentation(), 30);
+  // Auto-expanding: choosing a station opens its group and closes the group chosen before.
+  tree.setCurrentItem(stationNamed(tree, "Jazz", "Blue"));
   EXPECT_TRUE(tree.topLevelItem(2)->isExpanded());
+  tree.setCurrentItem(tree.topLevelItem(4));
+  EXPECT_FALSE(tree.topLevelItem(2)->isExpanded());
+  EXPECT_TRUE(tree.topLevelItem(4)->isExpanded());
 }
 
 TEST_F(RadioStationTreeTest, AStationAddedJoinsItsGenreAndIsSelected) {
