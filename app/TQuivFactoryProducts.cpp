@@ -2,6 +2,7 @@
 // subsystem, so it lives above them all (target qv_app) while the factory's
 // header and its slot bookkeeping stay in the core.
 
+#include <utility>
 #include <QHostAddress>
 #include <exception>
 
@@ -94,6 +95,8 @@ void DeleteFactory() {
 
 TQuivFactory::~TQuivFactory() {
   Log::MethodScope scope(QStringLiteral("~TQuivFactory"));
+  // Before the engine goes: the main window's clean-up gave its connection up already.
+  JoinRadioThread();
   deleteProduct(remoteController_, "TRemoteControlled");
   deleteProduct(volumeForm_, "TVolumeForm");
   deleteProduct(multibleEntriesForm_, "TMultibleEntriesForm");
@@ -249,14 +252,4 @@ TSpotifyThread* TQuivFactory::GetSpotifyThread() {
   return thread;
 }
 
-void TQuivFactory::StartRadioThread(const QString& url) {
-  radioThread_->store(nullptr);
-  Log::message(QStringLiteral("StartRadioThread: Creating thread"));
-  // Stored before it runs, so even a connection that fails at once empties
-  // the slot after it was filled, never before.
-  auto* thread = new TRadioThread(url, true);
-  radioThread_->store(thread);
-  forgetWhenFinished(thread, radioThread_);
-  thread->start();
-  Log::message(QStringLiteral("StartRadioThread: Created"));
-}
+TRadioThread* TQuivFactory::GetRadioThread() const { return static_cast<TRadioThread*>(radioThread_); }

@@ -1,7 +1,9 @@
 #include "core/TQuivFactory.h"
 
+#include <QThread>
 #include <cstdlib>
 #include <exception>
+#include <utility>
 
 #include "core/DispatchLog.h"
 #include "core/ProcessValues.h"
@@ -34,13 +36,25 @@ TMainForm* TQuivFactory::GetMainForm() const {
 
 QWidget* TQuivFactory::GetMainWindow() const { return GetMainForm() ? mainWindow_ : nullptr; }
 
-bool TQuivFactory::HasRadioThread() const { return radioThread_->load() != nullptr; }
 
-TRadioThread* TQuivFactory::GetRadioThread() const { return radioThread_->load(); }
+void TQuivFactory::StartRadioThread(std::unique_ptr<QThread> thread) {
+  JoinRadioThread();
+  Log::message(QStringLiteral("StartRadioThread: Creating thread"));
+  radioThread_ = thread.release();
+  radioRecorded_ = true;
+  radioThread_->start();
+  Log::message(QStringLiteral("StartRadioThread: Created"));
+}
 
-void TQuivFactory::ForgetRadioThread(const TRadioThread* thread) {
-  TRadioThread* expected = const_cast<TRadioThread*>(thread);
-  radioThread_->compare_exchange_strong(expected, nullptr);
+bool TQuivFactory::HasRadioThread() const {
+  return radioRecorded_ && radioThread_ && !radioThread_->isFinished();
+}
+
+void TQuivFactory::JoinRadioThread() {
+  radioRecorded_ = false;
+  if (!radioThread_) return;
+  radioThread_->wait();
+  delete std::exchange(radioThread_, nullptr);
 }
 
 void TQuivFactory::ForgetSpotifyThread(const TSpotifyThread* thread) {

@@ -46,6 +46,7 @@ class TRootNameForm;
 class TTranslationForm;
 class TSpotifyThread;
 class TRadioThread;
+class QThread;
 
 class TQuivFactory {
  public:
@@ -104,14 +105,18 @@ class TQuivFactory {
   // Empties the streaming slot when it still holds this thread.
   void ForgetSpotifyThread(const TSpotifyThread* thread);
 
-  // Starts a radio thread for the url; it replaces the slot's previous thread
-  // without touching it.
-  void StartRadioThread(const QString& url);
+  // The one radio thread (GUI thread only). Starting joins the thread owned before (its
+  // connection given up first by the caller, so the join is short), then records and starts
+  // this one.
+  void StartRadioThread(std::unique_ptr<QThread> thread);
+  // A recorded thread still connects.
   bool HasRadioThread() const;
+  // The owned thread, recorded or not; null when none.
   TRadioThread* GetRadioThread() const;
-  // Empties the radio slot only when it still holds this thread, so a finished
-  // older thread never clears the slot of a newer one.
-  void ForgetRadioThread(const TRadioThread* thread);
+  // Clears the record; the thread stays owned until it is joined.
+  void ForgetRadioThread() { radioRecorded_ = false; }
+  // Waits for the owned thread and deletes it (a new start and the exit do this).
+  void JoinRadioThread();
 
   // The engine that cannot be built ends the program: logged, told to the
   // user, the log dumped to the data folder, exit code 1.
@@ -158,8 +163,9 @@ class TQuivFactory {
   // gone still has a slot to clear.
   std::shared_ptr<std::atomic<TSpotifyThread*>> spotifyThread_ =
       std::make_shared<std::atomic<TSpotifyThread*>>(nullptr);
-  std::shared_ptr<std::atomic<TRadioThread*>> radioThread_ =
-      std::make_shared<std::atomic<TRadioThread*>>(nullptr);
+  // Owned: deleted once joined.
+  QThread* radioThread_ = nullptr;
+  bool radioRecorded_ = false;
 };
 
 // The factory, created (all slots empty) on the first call.

@@ -176,26 +176,11 @@ int MainFormPlayerWindow::QueueSize() { return GetFactory()->GetSettingsForm()->
 // Filled when the remote control server arrives.
 void MainFormPlayerWindow::BroadcastNowPlaying() {}
 
-// Leaves the station the radio panel offers; with hidePanel radio mode too, so the next empty
-// queue shows the idle hint before anything is chosen. The station's stream and connection thread
-// arrive with radio mode; the engine's stop already frees whatever stream it holds.
-void MainFormPlayerWindow::StopRadio(bool hidePanel) {
-  Log::MethodScope scope(QStringLiteral("StopRadio"));
-  if (!form_.ui_->radioPanel->isVisible()) return;
-  form_.ShowNoStationChosen();
-  PlayState& state = form_.player_->Start().State();
-  state.songPlaying = false;
-  if (hidePanel) {
-    form_.ui_->radioPanel->hide();
-    form_.ui_->PauseAction->setText(Translate(QStringLiteral("Pause")));
-    state.currentDuration = 0;
-    state.idleHintPending = true;
-  }
-  form_.player_->Engine().StopRadio();
-}
+void MainFormPlayerWindow::StopRadio(bool hidePanel) { form_.player_->Radio().StopRadio(hidePanel); }
 
-// Filled when internet radio arrives.
-bool MainFormPlayerWindow::IsRadioPlaying() { return false; }
+bool MainFormPlayerWindow::IsRadioPlaying() { return form_.player_->Engine().IsRadioPlaying(); }
+
+void MainFormPlayerWindow::RadioStationStopped() { form_.player_->Radio().ForgetNode(nullptr); }
 
 // Filled when the streaming service arrives; until then a streamed song does not start.
 PlayerWindow::StreamedStart MainFormPlayerWindow::PlayStreamed(const TSongPtr& song) {

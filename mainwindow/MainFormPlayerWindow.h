@@ -3,13 +3,14 @@
 // slider, the pause caption, the video panel, the karaoke, cover and second-monitor windows and
 // the window's state. Owned by the window, made before the playback that uses it.
 
+#include "mainwindow/MainFormRadioPanel.h"
 #include "playback/PlayerWindow.h"
 
 class TMainForm;
 
 class MainFormPlayerWindow : public PlayerWindow {
  public:
-  explicit MainFormPlayerWindow(TMainForm& form) : form_(form) {}
+  explicit MainFormPlayerWindow(TMainForm& form) : form_(form), radioPanel_(form) {}
 
   void SetInfo(const QString& text) override;
   void ShowQueueHint(const QString& title, const QString& text, const QString& image, qint64 ms) override;
@@ -44,6 +45,8 @@ class MainFormPlayerWindow : public PlayerWindow {
   void BroadcastNowPlaying() override;
   void StopRadio(bool hidePanel) override;
   bool IsRadioPlaying() override;
+  void RadioStationStopped() override;
+  RadioPanelWindow& RadioPanel() override { return radioPanel_; }
   StreamedStart PlayStreamed(const TSongPtr& song) override;
   void InsertSong(const TSongPtr& song) override;
   ListKind LastActiveList() override;
@@ -60,4 +63,5 @@ class MainFormPlayerWindow : public PlayerWindow {
 
  private:
   TMainForm& form_;
+  MainFormRadioPanel radioPanel_;
 };

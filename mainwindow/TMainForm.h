@@ -155,8 +155,6 @@ class TMainForm : public QWidget {
   QString playingRadio;
   // The station tree has a new or deleted station: the user's list is written at exit.
   bool RadioStationsChanged = false;
-  // The station node being played; null when none.
-  QTreeWidgetItem* CurrentRadioNode = nullptr;
   RadioStationTree& RadioStations() { return *radioStations_; }
   QMenu* RadioMenu() const { return radioMenu_; }
   QString skinName;
@@ -397,6 +395,7 @@ class TMainForm : public QWidget {
   friend class MainFormEditPartners;
   friend class MainFormPlaylistPartners;
   friend class MainFormStationPartner;
+  friend class MainFormRadioPanel;
   // The one-second tick's steps.
   friend class MainFormTickSteps;
   // The tick's look at the import acts on the library list, the queue and the tray.

@@ -84,6 +84,10 @@ void TMainForm::CleanUp() {
     // otherwise go on painting the library while the steps below empty it.
     ui_->QuivLibraryControl->SetAnimate(false);
   });
+  // A station still connecting is given up, so its thread ends now and never outlives the engine.
+  guarded(QStringLiteral("radio"), [this] {
+    if (player_) player_->Radio().Shutdown();
+  });
   // While closing, next skips the password and fades the song out over a second.
   guarded(QStringLiteral("song"), [this] { nextButtonClick(); });
   guarded(QStringLiteral("skin buttons"), [this] {

@@ -14,8 +14,6 @@ namespace {
 void notYet(const char* command) { Log::MethodScope scope(QString::fromLatin1(command)); }
 }  // namespace
 
-// Filled by radio mode and its connection thread.
-void TMainForm::radioButtonClick() { notYet("radioButtonClick"); }
 // Filled by the spectrum panel and the visualisations.
 void TMainForm::VisualizationButton1Click() { notYet("VisualizationButton1Click"); }
 // Filled by the volume dialog and the mixer lines; its lock guards it already.
@@ -24,18 +22,7 @@ void TMainForm::volumeButton1Click() {
   notYet("volumeButton1Click");
 }
 
-// Filled by radio mode and its connection thread.
-void TMainForm::PlayRadioNode(QTreeWidgetItem* node) {
-  Log::MethodScope scope(QStringLiteral("PlayRadioNode"));
-  if (node) Log::message(QStringLiteral("PlayRadioNode: ") + node->text(0));
-}
 
 // Filled by CD ripping and the ripper window.
 void TMainForm::ShowRipper() { notYet("ShowRipper"); }
-// Filled by radio mode and its connection thread.
-void TMainForm::radioTreeViewDblClick() {
-  notYet("radioTreeViewDblClick");
-  PlayRadioNode(ui_->radioTreeView->currentItem());
-}
-// Filled by radio mode and its connection thread.
-void TMainForm::Disconnect1Click() { notYet("Disconnect1Click"); }
+

@@ -11,6 +11,7 @@
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/radio/RadioStationTree.h"
 #include "platform/log/Log.h"
+#include "playback/Player.h"
 #include "settings/TSettingsForm.h"
 #include "ui_TMainForm.h"
 
@@ -66,7 +67,23 @@ void TMainForm::AddRadioStation1Click() { GetFactory()->GetSettingsForm()->addRa
 void TMainForm::DeleteRadioStation1Click() {
   QTreeWidgetItem* node = ui_->radioTreeView->currentItem();
   if (!RadioStationTree::IsStation(node)) return;
-  // The node goes with the station: the radio mode must not keep pointing at it.
-  if (CurrentRadioNode == node) CurrentRadioNode = nullptr;
+  // The node goes with the station: radio mode must not keep pointing at it.
+  player_->Radio().ForgetNode(node);
   if (radioStations_->Delete(node)) RadioStationsChanged = true;
 }
+
+// --- Radio mode, the player's ----------------------------------------------------------------------
+
+void TMainForm::radioButtonClick() {
+  Log::MethodScope scope(QStringLiteral("radioButtonClick"));
+  player_->Radio().radioButtonClick();
+}
+
+void TMainForm::PlayRadioNode(QTreeWidgetItem* node) { player_->Radio().PlayRadioNode(node); }
+
+void TMainForm::radioTreeViewDblClick() {
+  Log::MethodScope scope(QStringLiteral("radioTreeViewDblClick"));
+  PlayRadioNode(ui_->radioTreeView->currentItem());
+}
+
+void TMainForm::Disconnect1Click() { player_->Radio().StopRadio(false); }

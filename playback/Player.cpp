@@ -23,7 +23,8 @@ Player::Player(PlayerWindow& window, ChoiceLibrary& library, TMyQueue& queue, TA
       commands_(start_, loop_, queue, window, seams_),
       control_(start_, loop_, queue, engine, values, window, commands_),
       soundHandlers_(values, engine, start_, control_),
-      credits_(queue, window) {
+      credits_(queue, window),
+      radio_(window, window.RadioPanel(), radioThreads_, engine, values, start_.State(), loop_) {
   durationList_.SetSorted(true);
   durationList_.SetDuplicates(TDuplicates::dupIgnore);
   queue_.SetHost(*this);
@@ -62,5 +63,5 @@ void Player::StopStreamedPlayback() {}
 // Filled when the visualisations arrive.
 void Player::SetVisualisationChannel(AudioHandle /*channel*/) {}
 
-// Only logged until the radio mode tells the guests.
-void Player::RadioStreamEnded() { Log::message(QStringLiteral("Radio: the station's stream ended")); }
+// On the library's sync thread: radio mode tells the guests on the UI thread.
+void Player::RadioStreamEnded() { radio_.StationEnded(); }

@@ -18,6 +18,8 @@
 #include "playback/PlayLoop.h"
 #include "playback/PlayerSeams.h"
 #include "playback/QueueCommands.h"
+#include "playback/radio/FactoryRadioThreads.h"
+#include "playback/radio/RadioMode.h"
 #include "playback/SystemPlayerSeams.h"
 #include "playback/QueueHost.h"
 #include "playback/SongAdmission.h"
@@ -72,6 +74,8 @@ class Player : private QueueHost, private AudioEngineHost {
   // The coin keys of credit mode, which the window's key hook hands every key press to. Made with
   // the player, they give the queue the credit count kept from the last run.
   CreditKeys& Credits() { return credits_; }
+  // Radio mode: the radio panel, its stations and the radio screen.
+  RadioMode& Radio() { return radio_; }
 
  private:
   // The queue's host.
@@ -107,4 +111,6 @@ class Player : private QueueHost, private AudioEngineHost {
   PlayControl control_;
   SoundSettingsHandlers soundHandlers_;
   CreditKeys credits_;
+  FactoryRadioThreads radioThreads_;
+  RadioMode radio_;
 };

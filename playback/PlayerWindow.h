@@ -10,6 +10,8 @@
 
 #include "core/TSong.h"
 
+class RadioPanelWindow;
+
 class PlayerWindow {
  public:
   // What the streaming service made of a streamed song.
@@ -75,6 +77,10 @@ class PlayerWindow {
   // Stops the station; with hidePanel leaves radio mode.
   virtual void StopRadio(bool hidePanel) = 0;
   virtual bool IsRadioPlaying() = 0;
+  // A song took over from the station: radio mode no longer has a station playing.
+  virtual void RadioStationStopped() = 0;
+  // The radio panel and its station tree, for radio mode.
+  virtual RadioPanelWindow& RadioPanel() = 0;
   virtual StreamedStart PlayStreamed(const TSongPtr& song) = 0;
   // The library browser lists a streamed song it did not know.
   virtual void InsertSong(const TSongPtr& song) = 0;

@@ -81,8 +81,9 @@ void SongStart::handleNormalSong(const TSongPtr& song) {
   if (!song) return;
   std::unique_lock lock(songLock_);
 
-  // A song that starts ends the radio station.
+  // A song that starts ends the radio station, and radio mode forgets it.
   if (engine_) engine_->StopRadio();
+  window_.RadioStationStopped();
   state_.idleHintPending = true;
 
   setCurrentSong(song);

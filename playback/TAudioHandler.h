@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <unordered_map>
@@ -97,8 +98,10 @@ class TAudioHandler : public QObject {
   void SetPitch(float semitones);
   // Connects to a station (URL, Windows Media, then a local file or playlist) and plays it; the
   // listener hears of every new title. Blocks the calling thread (the radio thread) while it
-  // connects, without holding the engine.
-  void PlayRadio(const QString& url, const TEqualizerValues& values, RadioMetadataListener& listener);
+  // connects, without holding the engine. While cancel reads true the connection is given up and
+  // nothing is kept: a caller that sets it and then calls StopRadio leaves no station playing.
+  void PlayRadio(const QString& url, const TEqualizerValues& values, RadioMetadataListener& listener,
+                 const std::atomic<bool>* cancel = nullptr);
   void StopRadio();
   bool IsRadioPlaying();
   // Copies of the station's tags, empty when none: "StreamTitle='...';", the Ogg comments and the

@@ -139,8 +139,8 @@ void TAudioHandler::SetPitch(float semitones) {
 
 // --- Radio ---------------------------------------------------------------------------------------
 
-void TAudioHandler::PlayRadio(const QString& url, const TEqualizerValues& values,
-                              RadioMetadataListener& listener) {
+void TAudioHandler::PlayRadio(const QString& url, const TEqualizerValues& values, RadioMetadataListener& listener,
+                              const std::atomic<bool>* cancel) {
   Log::message(QStringLiteral("PlayRadio: ") + url);
   {
     std::lock_guard<std::recursive_mutex> lock(EngineMutex);
@@ -148,21 +148,22 @@ void TAudioHandler::PlayRadio(const QString& url, const TEqualizerValues& values
   }
   // Connecting may take the network time-out: the engine stays free for the UI thread meanwhile.
   // Each opener reads its own kind of station; the closing flag ends the attempts between them.
-  AudioHandle channel = AudioLibrary::createUrlStream(url, kRadioFlags);
-  const auto closingWith = [&channel] {
-    if (!ApplicationClosing.load()) return false;
+  AudioHandle channel = AudioLibrary::createUrlStream(url, kRadioFlags, cancel);
+  // The player closing, or the caller giving this connection up, ends the attempts.
+  const auto closingWith = [&channel, cancel] {
+    if (!ApplicationClosing.load() && !(cancel && cancel->load())) return false;
     if (channel != 0) AudioLibrary::freeChannel(channel);
     return true;
   };
   if (closingWith()) return;
   if (channel == 0) {
     Log::error(QStringLiteral("Error starting radio: URL") + errorCodeText());
-    channel = AudioLibrary::createWmaStream(url, kRadioFlags);
+    channel = AudioLibrary::createWmaStream(url, kRadioFlags, cancel);
     if (closingWith()) return;
   }
   if (channel == 0) {
     Log::error(QStringLiteral("Error starting radio: WMA") + errorCodeText());
-    channel = AudioLibrary::createFileStream(url, kRadioFlags);
+    channel = AudioLibrary::createFileStream(url, kRadioFlags, cancel);
     if (closingWith()) return;
   }
   if (channel == 0) {
@@ -171,6 +172,13 @@ void TAudioHandler::PlayRadio(const QString& url, const TEqualizerValues& values
   }
   {
     std::lock_guard<std::recursive_mutex> lock(EngineMutex);
+    // Given up while it opened: whoever gave it up stops the station after that, so it is never
+    // stored (looked at under the lock that StopRadio takes).
+    if (cancel && cancel->load()) {
+      Log::message(QStringLiteral("PlayRadio: the connection was given up; stream freed"));
+      AudioLibrary::freeChannel(channel);
+      return;
+    }
     // One station at a time: one that is still playing goes first.
     if (RadioStream != 0) {
       Log::message(QStringLiteral("PlayRadio: stopping the previous station ") + channelText(RadioStream));

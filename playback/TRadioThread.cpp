@@ -1,12 +1,21 @@
 #include "playback/TRadioThread.h"
 
-TRadioThread::TRadioThread(const QString& url, bool createSuspended) : url_(url) {
-  connect(this, &QThread::finished, this, &QObject::deleteLater);
-  if (!createSuspended) start();
+#include "platform/log/Log.h"
+#include "playback/radio/RadioConnection.h"
+#include "playback/radio/RadioConnector.h"
+
+TRadioThread::TRadioThread(std::shared_ptr<RadioConnection> connection, RadioConnector& connector)
+    : connection_(std::move(connection)), connector_(connector) {
+  setObjectName(QStringLiteral("Radio Thread"));
 }
 
-TRadioThread::~TRadioThread() = default;
+// The owner joins it first; a thread still running here would outlive its connector.
+TRadioThread::~TRadioThread() { wait(); }
 
 void TRadioThread::run() {
-  // The connection to the station is opened here.
+  Log::MethodScope scope(QStringLiteral("TRadioThread"));
+  state_.store(kRunning);
+  connector_.Connect(*connection_);
+  state_.store(kDone);
+  Log::message(QStringLiteral("TRadioThread Done"));
 }

@@ -1,22 +1,33 @@
 #pragma once
-// Opens one internet radio station: connects to the url and hands the stream
-// to the audio engine. One thread per connection; it frees itself when it ends.
+// Opens one internet radio station: runs the connector for one connection off the UI thread, so a
+// slow server never freezes the window. The object factory's record owns it and joins it before
+// the next one starts and at exit.
 
-#include <QString>
 #include <QThread>
+#include <atomic>
+#include <memory>
+
+class RadioConnector;
+struct RadioConnection;
 
 class TRadioThread : public QThread {
   Q_OBJECT
  public:
-  // With createSuspended false the thread starts at once.
-  TRadioThread(const QString& url, bool createSuspended);
+  static constexpr int kRunning = 9999;
+  static constexpr int kDone = 0;
+
+  TRadioThread(std::shared_ptr<RadioConnection> connection, RadioConnector& connector);
   ~TRadioThread() override;
 
-  const QString& Url() const { return url_; }
+  // 9999 while it connects, 0 when done.
+  int State() const { return state_.load(); }
+  RadioConnection& Connection() const { return *connection_; }
 
  protected:
   void run() override;
 
  private:
-  QString url_;
+  std::shared_ptr<RadioConnection> connection_;
+  RadioConnector& connector_;
+  std::atomic<int> state_{kDone};
 };

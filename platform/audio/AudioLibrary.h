@@ -12,6 +12,7 @@
 // mixing thread never calls user code other than DSP procedures and effects.
 
 #include <QString>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -78,16 +79,17 @@ void setOutputBackendFactory(std::shared_ptr<OutputBackendFactory> factory);
 // A file stream on the current device (or no device with kDecodeOnly). UTF-8 path of a local
 // file; a network address is refused (FileOpen). Flags from AudioFlags. Returns the handle or 0
 // (FileOpen, FileFormat, Init).
-AudioHandle createFileStream(const QString& path, uint32_t flags);
+// cancel, when given, gives the open up while it reads true (NoNet), here and below.
+AudioHandle createFileStream(const QString& path, uint32_t flags, const std::atomic<bool>* cancel = nullptr);
 // A stream from the network (http, https, mmsh...): asks for ICY titles, gives up after the
 // network time-out, follows .pls/.m3u/.asx playlists (NetPlaylist >= 1; file streams follow
 // local playlists with NetPlaylist 2), buffers NetBufferMs and returns once three quarters of
 // that is filled. Blocks the calling thread while it connects. A local path is refused at once
 // (FileOpen). Returns the handle or 0 (NoNet, Timeout, FileFormat, FileOpen).
-AudioHandle createUrlStream(const QString& url, uint32_t flags);
+AudioHandle createUrlStream(const QString& url, uint32_t flags, const std::atomic<bool>* cancel = nullptr);
 // Windows Media (ASF/WMA) content only, from a local file or the network; "mms://" is tried as
 // "mmsh://", then "mmst://". Playlists are not followed. Returns the handle or 0.
-AudioHandle createWmaStream(const QString& location, uint32_t flags);
+AudioHandle createWmaStream(const QString& location, uint32_t flags, const std::atomic<bool>* cancel = nullptr);
 // A tracker module (MOD, XM, IT, S3M...): the same decoder path as file streams.
 AudioHandle loadModule(const QString& path, uint32_t flags);
 // A channel that plays the 16-bit interleaved frames put into it.

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QStringList>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <unordered_map>
 #include <vector>
@@ -45,9 +46,9 @@ namespace {
 // Playlists are small: more than this is not one.
 constexpr int kPlaylistBytes = 256 * 1024;
 
-QByteArray playlistBytes(const QString& location, int timeoutMs) {
+QByteArray playlistBytes(const QString& location, int timeoutMs, const std::atomic<bool>* cancel) {
   if (FfmpegDecoder::isNetworkLocation(location))
-    return FfmpegDecoder::fetch(location, timeoutMs, kPlaylistBytes);
+    return FfmpegDecoder::fetch(location, timeoutMs, kPlaylistBytes, cancel);
   QFile file(location);
   if (!file.open(QIODevice::ReadOnly)) return {};
   return file.read(kPlaylistBytes);
@@ -55,12 +56,14 @@ QByteArray playlistBytes(const QString& location, int timeoutMs) {
 
 // Opens a location; when it is a playlist and `followPlaylists`, the first entry that opens.
 AudioError openLocation(const QString& location, uint32_t flags, bool followPlaylists, bool windowsMediaOnly,
-                        std::unique_ptr<FfmpegDecoder>* decoder, QString* opened) {
+                        const std::atomic<bool>* cancel, std::unique_ptr<FfmpegDecoder>* decoder,
+                        QString* opened) {
   FfmpegDecoder::Options options;
   options.mono = flags & AudioFlags::kMono;
   options.prescan = flags & AudioFlags::kPrescan;
   options.timeoutMs = std::max(AudioConfig::instance().netTimeoutMs.load(), 100);
   options.windowsMediaOnly = windowsMediaOnly;
+  options.cancel = cancel;
   auto candidate = std::make_unique<FfmpegDecoder>();
   const AudioError result = candidate->open(location, options);
   if (result == AudioError::Ok) {
@@ -74,13 +77,14 @@ AudioError openLocation(const QString& location, uint32_t flags, bool followPlay
   if (!network && result == AudioError::FileOpen) return result;
   if (result == AudioError::Timeout || (!followPlaylists && !(network && result == AudioError::NoNet)))
     return result;
-  const QByteArray bytes = playlistBytes(location, options.timeoutMs);
+  const QByteArray bytes = playlistBytes(location, options.timeoutMs, cancel);
   // FFmpeg reports a server that sent something other than sound as an I/O error.
   const AudioError notSound =
       network && result == AudioError::NoNet && !bytes.isEmpty() ? AudioError::FileFormat : result;
   if (!followPlaylists || !StreamPlaylist::looksLikePlaylist(bytes)) return notSound;
   AudioError last = notSound;
   for (const QString& entry : StreamPlaylist::entries(bytes, location)) {
+    if (cancel && cancel->load()) return AudioError::NoNet;
     Log::message(QStringLiteral("Audio: trying playlist entry \"%1\"").arg(entry));
     auto next = std::make_unique<FfmpegDecoder>();
     last = next->open(entry, options);
@@ -104,7 +108,7 @@ QStringList windowsMediaLocations(const QString& location) {
   return {QStringLiteral("mmsh") + rest, QStringLiteral("mmst") + rest};
 }
 
-AudioError openWith(Opener opener, const QString& location, uint32_t flags,
+AudioError openWith(Opener opener, const QString& location, uint32_t flags, const std::atomic<bool>* cancel,
                     std::unique_ptr<FfmpegDecoder>* decoder, QString* opened) {
   const bool network = FfmpegDecoder::isNetworkLocation(location);
   const int netPlaylist = AudioConfig::instance().netPlaylist.load();
@@ -112,14 +116,14 @@ AudioError openWith(Opener opener, const QString& location, uint32_t flags,
     case Opener::File:
       // A file stream reads local files only; local playlists are followed at NetPlaylist 2.
       if (network) return AudioError::FileOpen;
-      return openLocation(location, flags, netPlaylist >= 2, false, decoder, opened);
+      return openLocation(location, flags, netPlaylist >= 2, false, cancel, decoder, opened);
     case Opener::Url:
       if (!network) return AudioError::FileOpen;
-      return openLocation(location, flags, netPlaylist >= 1, false, decoder, opened);
+      return openLocation(location, flags, netPlaylist >= 1, false, cancel, decoder, opened);
     case Opener::WindowsMedia: {
       AudioError last = AudioError::FileOpen;
       for (const QString& candidate : windowsMediaLocations(location)) {
-        last = openLocation(candidate, flags, false, true, decoder, opened);
+        last = openLocation(candidate, flags, false, true, cancel, decoder, opened);
         if (last == AudioError::Ok) break;
       }
       return last;
@@ -128,14 +132,16 @@ AudioError openWith(Opener opener, const QString& location, uint32_t flags,
   return AudioError::FileOpen;
 }
 
-AudioHandle createStream(const QString& location, uint32_t flags, Opener opener) {
+bool cancelled(const std::atomic<bool>* cancel) { return cancel && cancel->load(); }
+
+AudioHandle createStream(const QString& location, uint32_t flags, Opener opener, const std::atomic<bool>* cancel) {
   const bool decodeOnly = flags & AudioFlags::kDecodeOnly;
   bool ok = false;
   DeviceMixer* mixer = mixerForNewChannel(decodeOnly, &ok);
   if (!ok) return 0;
   std::unique_ptr<FfmpegDecoder> decoder;
   QString opened;
-  const AudioError result = openWith(opener, location, flags, &decoder, &opened);
+  const AudioError result = openWith(opener, location, flags, cancel, &decoder, &opened);
   if (result != AudioError::Ok) return fail(result, AudioHandle{0});
   auto channel = std::make_shared<Channel>(newHandle(), Channel::Kind::File, flags, decoder->sampleRate(),
                                            decoder->channels(), dispatcher());
@@ -146,22 +152,37 @@ AudioHandle createStream(const QString& location, uint32_t flags, Opener opener)
     // Like the engine expects of a radio stream: it returns with three quarters of the network
     // buffer filled, so playing starts without a gap.
     const int64_t prebuffer = channel->bufferCapacityFrames() * 3 / 4;
-    if (channel->networkFeeding())
-      channel->waitForBuffered(prebuffer, std::max(AudioConfig::instance().netTimeoutMs.load(), 100));
-    else
+    if (channel->networkFeeding()) {
+      // In short waits, so a connection given up on ends within a moment.
+      constexpr int kWaitSliceMs = 50;
+      const auto deadline = std::chrono::steady_clock::now() +
+                            std::chrono::milliseconds(std::max(AudioConfig::instance().netTimeoutMs.load(), 100));
+      while (!channel->waitForBuffered(prebuffer, kWaitSliceMs) && !cancelled(cancel) &&
+             std::chrono::steady_clock::now() < deadline) {
+      }
+    } else {
       channel->feed(prebuffer, true);
+    }
+    if (cancelled(cancel)) {
+      freeChannel(handle);
+      return fail(AudioError::NoNet, AudioHandle{0});
+    }
   }
   return handle;
 }
 
 }  // namespace
 
-AudioHandle createFileStream(const QString& path, uint32_t flags) { return createStream(path, flags, Opener::File); }
+AudioHandle createFileStream(const QString& path, uint32_t flags, const std::atomic<bool>* cancel) {
+  return createStream(path, flags, Opener::File, cancel);
+}
 
-AudioHandle createUrlStream(const QString& url, uint32_t flags) { return createStream(url, flags, Opener::Url); }
+AudioHandle createUrlStream(const QString& url, uint32_t flags, const std::atomic<bool>* cancel) {
+  return createStream(url, flags, Opener::Url, cancel);
+}
 
-AudioHandle createWmaStream(const QString& location, uint32_t flags) {
-  return createStream(location, flags, Opener::WindowsMedia);
+AudioHandle createWmaStream(const QString& location, uint32_t flags, const std::atomic<bool>* cancel) {
+  return createStream(location, flags, Opener::WindowsMedia, cancel);
 }
 
 AudioHandle loadModule(const QString& path, uint32_t flags) {

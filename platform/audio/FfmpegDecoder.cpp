@@ -79,15 +79,22 @@ bool FfmpegDecoder::isNetworkLocation(const QString& location) {
 
 int FfmpegDecoder::interrupted(void* self) {
   const auto* decoder = static_cast<FfmpegDecoder*>(self);
-  return decoder->aborted_.load() || (decoder->input_ && decoder->input_->pastDeadline()) ? 1 : 0;
+  return decoder->aborted_.load() || (decoder->cancel_ && decoder->cancel_->load()) ||
+                 (decoder->input_ && decoder->input_->pastDeadline())
+             ? 1
+             : 0;
 }
 
-QByteArray FfmpegDecoder::fetch(const QString& location, int timeoutMs, int maxBytes) {
+QByteArray FfmpegDecoder::fetch(const QString& location, int timeoutMs, int maxBytes,
+                                 const std::atomic<bool>* cancel) {
   AVDictionary* options = nullptr;
   av_dict_set_int(&options, "timeout", static_cast<int64_t>(timeoutMs) * 1000, 0);
   av_dict_set_int(&options, "rw_timeout", static_cast<int64_t>(timeoutMs) * 1000, 0);
+  const AVIOInterruptCB interrupt{
+      [](void* flag) { return flag && static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0; },
+      const_cast<std::atomic<bool>*>(cancel)};
   AVIOContext* io = nullptr;
-  const int result = avio_open2(&io, location.toUtf8().constData(), AVIO_FLAG_READ, nullptr, &options);
+  const int result = avio_open2(&io, location.toUtf8().constData(), AVIO_FLAG_READ, &interrupt, &options);
   av_dict_free(&options);
   if (result < 0) return {};
   QByteArray bytes(maxBytes, '\0');
@@ -98,6 +105,14 @@ QByteArray FfmpegDecoder::fetch(const QString& location, int timeoutMs, int maxB
 }
 
 AudioError FfmpegDecoder::open(const QString& path, const Options& options) {
+  cancel_ = options.cancel;
+  const AudioError result = openWatched(path, options);
+  // Reading later happens on the decoder threads, long after the caller's flag may be gone.
+  cancel_ = nullptr;
+  return result;
+}
+
+AudioError FfmpegDecoder::openWatched(const QString& path, const Options& options) {
   // FFmpeg's own console chatter about damaged files is dropped; the failures that matter are
   // logged here with the file name.
   static std::once_flag quiet;

@@ -27,12 +27,16 @@ class FfmpegDecoder : public ChannelSource {
     int timeoutMs = 10000;  // network streams: connection and read time-out
     // Only Windows Media (ASF) content: FFmpeg's ASF demuxer is the only one asked.
     bool windowsMediaOnly = false;
+    // While it reads true, opening gives up (a connection its caller abandoned). Looked at during
+    // open() only; it must outlive that call.
+    const std::atomic<bool>* cancel = nullptr;
   };
 
   // True for locations FFmpeg reaches over the network (http, https, mmsh, ...).
   static bool isNetworkLocation(const QString& location);
   // The first bytes of a location (a playlist to look into); empty on failure.
-  static QByteArray fetch(const QString& location, int timeoutMs, int maxBytes);
+  static QByteArray fetch(const QString& location, int timeoutMs, int maxBytes,
+                          const std::atomic<bool>* cancel = nullptr);
 
   FfmpegDecoder() = default;
   ~FfmpegDecoder() override;
@@ -48,6 +52,8 @@ class FfmpegDecoder : public ChannelSource {
   // Ok, FileOpen (cannot read it, or not a regular file), FileFormat (no audio that FFmpeg
   // decodes), NoNet, Timeout or Memory.
   AudioError open(const QString& path, const Options& options);
+  // The open behind open(), with the caller's cancel flag looked at.
+  AudioError openWatched(const QString& path, const Options& options);
 
   int sampleRate() const override { return sampleRate_; }
   int channels() const override { return channels_; }
@@ -86,6 +92,7 @@ class FfmpegDecoder : public ChannelSource {
   std::unique_ptr<BoundedFileInput> input_;  // local files only
   bool windowsMedia_ = false;
   std::atomic<bool> aborted_{false};
+  const std::atomic<bool>* cancel_ = nullptr;  // set during open() only
   StreamTags tags_;
   bool tagsChanged_ = false;
 

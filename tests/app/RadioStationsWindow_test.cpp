@@ -12,6 +12,7 @@
 
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/radio/RadioStationTree.h"
+#include "playback/Player.h"
 #include "tests/app/MainWindowFixture.h"
 
 namespace {
@@ -140,11 +141,13 @@ TEST_F(RadioStationsWindow, TheMenuDeletesAStationAndItsGroupAndForgetsItAsTheOn
             QStringLiteral("Add to favorites|-|Add Radio Station|Delete Radio Station|-|Connect|Disconnect|-|"
                            "Quivbox|CD ripper|-|Settings|-|Minimize|-|Help|-|Exit"));
 
+  // The station is the one radio mode plays (its connection fails: nothing serves it).
   QTreeWidgetItem* favourite = station(form, QStringLiteral("Old Favourite"));
-  form.CurrentRadioNode = favourite;
+  form.Player().Radio().PlayRadioNode(favourite);
+  ASSERT_EQ(form.Player().Radio().CurrentRadioNode(), favourite);
   tree(form)->setCurrentItem(favourite);
   form.DeleteRadioStation1Click();
-  EXPECT_EQ(form.CurrentRadioNode, nullptr);
+  EXPECT_EQ(form.Player().Radio().CurrentRadioNode(), nullptr);
   EXPECT_FALSE(QFileInfo::exists(old));
   EXPECT_TRUE(form.RadioStationsChanged);
   EXPECT_EQ(treeText(*tree(form)), (QStringList{"Jazz: Blue", "Lounge: Lounge One"}));

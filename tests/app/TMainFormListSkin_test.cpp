@@ -199,6 +199,10 @@ TEST_F(MainFormListSkinTest, TheRadioPanelComesBackWithItsStation) {
       EXPECT_EQ(form.lastHint.image, QStringLiteral("0"));
       EXPECT_EQ(form.lastHint.ms, 1000000000);
       EXPECT_TRUE(form.infoText.startsWith(QStringLiteral("No radio station chosen!")));
+    } else if (c.played) {
+      // The station connects: the radio screen says so until the connection answers.
+      EXPECT_EQ(form.lastHint.title, QStringLiteral("Connecting to radio station..."));
+      EXPECT_EQ(form.infoText, QStringLiteral("Connecting to radio station..."));
     } else {
       EXPECT_EQ(form.lastHint.ms, 0);
       EXPECT_TRUE(form.infoText.isEmpty());

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTest>
+#include <QThread>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -27,6 +29,8 @@
 #include "platform/log/Log.h"
 #include "playback/TAddRadioForm.h"
 #include "playback/TRadioThread.h"
+#include "playback/radio/RadioConnection.h"
+#include "playback/radio/RadioConnector.h"
 #include "settings/TPasswordForm.h"
 #include "settings/TPasswordNeededForm.h"
 #include "settings/TSettingsForm.h"
@@ -227,41 +231,48 @@ TEST_F(FactoryTest, RemoteControllerThatCannotOpenIsLoggedAndTriedAgain) {
             2);
 }
 
-TEST_F(FactoryTest, RadioSlotIsClearedOnlyByTheThreadItHolds) {
-  // A radio thread may end, and empty its slot, at any moment: the slot is read once into a
-  // guarded pointer and used only when it held a thread. Ended threads stay alive until the
-  // event loop runs their deferred delete, which only the waits below do.
-  TQuivFactory factory;
-  factory.StartRadioThread(QStringLiteral("http://127.0.0.1:1/first"));
-  QPointer<TRadioThread> first = factory.GetRadioThread();
-  factory.StartRadioThread(QStringLiteral("http://127.0.0.1:1/second"));
-  QPointer<TRadioThread> second = factory.GetRadioThread();
-  if (second) {
-    EXPECT_NE(second, first);
-    EXPECT_EQ(second->Url(), QStringLiteral("http://127.0.0.1:1/second"));
+namespace {
+// Connects nothing: holds its thread until the connection is given up.
+class HeldConnector : public RadioConnector {
+ public:
+  void Connect(RadioConnection& connection) override {
+    ++connects;
+    while (!connection.givenUp.load()) QThread::msleep(2);
   }
-  const QString log = Log::memory().toText();
-  EXPECT_EQ(log.count(QStringLiteral("StartRadioThread: Creating thread")), 2);
-  EXPECT_EQ(log.count(QStringLiteral("StartRadioThread: Created")), 2);
+  std::atomic<int> connects{0};
+};
+}  // namespace
 
-  // The stop routine of an older station must not empty a newer one's slot: an empty slot here
-  // means the newer thread has reached its end (a thread counts as finished from the start of
-  // its finish, before it empties the slot).
-  const TRadioThread stale(QStringLiteral("http://127.0.0.1:1/stale"), true);
-  factory.ForgetRadioThread(first ? first.data() : &stale);
-  factory.ForgetRadioThread(&stale);
-  if (!factory.HasRadioThread()) {
-    EXPECT_TRUE(second.isNull() || second->isFinished());
-  }
+TEST_F(FactoryTest, TheRadioRecordOwnsOneThreadAndJoinsItBeforeTheNextAndAtTheEnd) {
+  HeldConnector connector;
+  auto first = std::make_shared<RadioConnection>();
+  auto second = std::make_shared<RadioConnection>();
+  {
+    TQuivFactory factory;
+    factory.StartRadioThread(std::make_unique<TRadioThread>(first, connector));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connector.connects.load() == 1; }, 5000));
+    EXPECT_TRUE(factory.HasRadioThread());
+    EXPECT_EQ(factory.GetRadioThread()->State(), TRadioThread::kRunning);
+    EXPECT_EQ(factory.GetRadioThread()->objectName(), QStringLiteral("Radio Thread"));
+    // Forgotten, it is no longer connecting for the player, but still owned.
+    factory.ForgetRadioThread();
+    EXPECT_FALSE(factory.HasRadioThread());
+    ASSERT_NE(factory.GetRadioThread(), nullptr);
 
-  // Both end by themselves; then the slot is empty and both are freed.
-  for (QPointer<TRadioThread>* thread : {&first, &second}) {
-    if (thread->isNull()) continue;
-    QSignalSpy destroyed(thread->data(), &QObject::destroyed);
-    EXPECT_TRUE(destroyed.wait(5000));
+    // The next start joins the one before (given up here) and records the new one.
+    first->givenUp.store(true);
+    factory.StartRadioThread(std::make_unique<TRadioThread>(second, connector));
+    EXPECT_TRUE(factory.HasRadioThread());
+    EXPECT_EQ(&factory.GetRadioThread()->Connection(), second.get());
+    const QString log = Log::memory().toText();
+    EXPECT_EQ(log.count(QStringLiteral("StartRadioThread: Creating thread")), 2);
+    EXPECT_EQ(log.count(QStringLiteral("StartRadioThread: Created")), 2);
+    EXPECT_EQ(log.count(QStringLiteral("TRadioThread Done")), 1);
+    second->givenUp.store(true);
   }
-  EXPECT_FALSE(factory.HasRadioThread());
-  EXPECT_EQ(factory.GetRadioThread(), nullptr);
+  // The factory joined the last one as it went.
+  EXPECT_EQ(Log::memory().toText().count(QStringLiteral("TRadioThread Done")), 2);
+  EXPECT_EQ(connector.connects.load(), 2);
 }
 
 TEST_F(FactoryTest, StreamingThreadIsCreatedSuspendedOnce) {

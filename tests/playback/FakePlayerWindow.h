@@ -12,6 +12,7 @@
 #include "playback/PlayLoop.h"
 #include "playback/PlayerWindow.h"
 #include "playback/TMyQueue.h"
+#include "tests/playback/FakeRadioPanel.h"
 
 // What the playback showed and asked of the window, and the answers a test gives it.
 class FakePlayerWindow : public PlayerWindow {
@@ -37,6 +38,8 @@ class FakePlayerWindow : public PlayerWindow {
   QString karaokeShown;
   int secondMonitorVolume = -1;
   int broadcasts = 0;
+  int radioStationStops = 0;
+  FakeRadioPanel radioPanel;
   int radioStops = 0;
   int songListRefreshes = 0;
   int karaokeParks = 0;
@@ -101,6 +104,8 @@ class FakePlayerWindow : public PlayerWindow {
     if (duringStopRadio) duringStopRadio();
   }
   bool IsRadioPlaying() override { return false; }
+  void RadioStationStopped() override { ++radioStationStops; }
+  RadioPanelWindow& RadioPanel() override { return radioPanel; }
   StreamedStart PlayStreamed(const TSongPtr&) override { return streamed; }
   void InsertSong(const TSongPtr&) override {}
 

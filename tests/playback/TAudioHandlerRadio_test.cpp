@@ -163,27 +163,47 @@ TEST_F(EngineRadio, EachKindOfStationOpensThroughItsOwnOpenerAndFailuresLeaveNot
   EXPECT_EQ(host.radioEnds(), 0) << "stations stopped by StopRadio are not reported";
 }
 
-TEST_F(EngineRadio, AConnectionHoldsOnlyTheRadioThreadAndTheClosingFlagEndsIt) {
+TEST_F(EngineRadio, AConnectionHoldsOnlyTheRadioThreadAndEndsWhenClosingOrGivenUp) {
   TinyHttpServer::Resource silent;
   silent.neverAnswer = true;
   server.add("/silent.mp3", silent);
-  const auto started = std::chrono::steady_clock::now();
-  std::thread radio([&] { engine->PlayRadio(server.url("/silent.mp3"), kFlat, listener); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  // The connection blocks the radio thread only: the engine answers the UI thread meanwhile.
-  const auto asked = std::chrono::steady_clock::now();
+  for (const bool closing : {true, false}) {
+    SCOPED_TRACE(closing ? "the player closes" : "the connection is given up");
+    Log::memory().clear();
+    std::atomic<bool> givenUp{false};
+    const auto started = std::chrono::steady_clock::now();
+    std::thread radio([&] { engine->PlayRadio(server.url("/silent.mp3"), kFlat, listener, &givenUp); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // The connection blocks the radio thread only: the engine answers the UI thread meanwhile.
+    const auto asked = std::chrono::steady_clock::now();
+    EXPECT_FALSE(engine->IsRadioPlaying());
+    EXPECT_GT(engine->PlaySong(writeSong("meanwhile.wav", 1.0, 0.5, 0.5), kFlat, 0), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(200));
+    (closing ? ApplicationClosing : givenUp).store(true);
+    radio.join();
+    ApplicationClosing.store(false);
+    const auto took = std::chrono::steady_clock::now() - started;
+    // Closing ends the attempts after the time-out; giving up ends the connection itself.
+    EXPECT_LT(took, std::chrono::milliseconds(closing ? kTestNetworkMs + 1500 : 1000));
+    const QString log = Log::memory().toText();
+    EXPECT_TRUE(log.contains(QStringLiteral("PlayRadio: ") + server.url("/silent.mp3")));
+    EXPECT_FALSE(log.contains(QStringLiteral("Error starting radio: WMA")));
+    EXPECT_FALSE(log.contains(QStringLiteral("Error starting radio: File")));
+    EXPECT_FALSE(engine->IsRadioPlaying());
+    engine->StopAll();
+  }
+}
+
+TEST_F(EngineRadio, AConnectionGivenUpBeforeItOpensKeepsNoStation) {
+  server.add("/radio.mp3", station(mp3(3.0)));
+  // Given up before it opened: nothing is opened, stored or left.
+  std::atomic<bool> givenUp{true};
+  const int channelsBefore = AudioLibrary::liveChannelCount();
+  engine->PlayRadio(server.url("/radio.mp3"), kFlat, listener, &givenUp);
+  AudioLibrary::waitForSyncs();
   EXPECT_FALSE(engine->IsRadioPlaying());
-  EXPECT_GT(engine->PlaySong(writeSong("meanwhile.wav", 1.0, 0.5, 0.5), kFlat, 0), 0);
-  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(200));
-  ApplicationClosing.store(true);
-  radio.join();
-  const auto took = std::chrono::steady_clock::now() - started;
-  EXPECT_LT(took, std::chrono::milliseconds(kTestNetworkMs + 1500));
-  const QString log = Log::memory().toText();
-  EXPECT_TRUE(log.contains(QStringLiteral("PlayRadio: ") + server.url("/silent.mp3")));
-  EXPECT_FALSE(log.contains(QStringLiteral("Error starting radio: WMA")));
-  EXPECT_FALSE(log.contains(QStringLiteral("Error starting radio: File")));
-  EXPECT_FALSE(engine->IsRadioPlaying());
+  EXPECT_EQ(AudioLibrary::liveChannelCount(), channelsBefore);
+  EXPECT_FALSE(Log::memory().toText().contains(QStringLiteral("PlayRadio: stream created")));
 }
 
 TEST_F(EngineRadio, TitlesTagsAndPauseOfAPlayingStation) {

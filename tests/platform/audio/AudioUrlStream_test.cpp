@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <cstring>
 
 #include "platform/audio/AudioLibrary.h"
@@ -212,6 +214,34 @@ TEST_F(AudioUrlStream, ServersThatGiveNoStreamFailWithTheirError) {
     EXPECT_LE(wall.elapsed(), c.maxWallMs);
   }
   EXPECT_EQ(server_.requests("/silent.mp3"), 1);
+}
+
+// A connection its caller gives up on ends at once, whatever the server does, and leaves nothing.
+TEST_F(AudioUrlStream, AConnectionGivenUpOnEndsAtOnce) {
+  AudioLibrary::setConfig(AudioLibrary::ConfigOption::NetTimeoutMs, 10000);
+  TinyHttpServer::Resource silent;
+  silent.neverAnswer = true;
+  server_.add("/silent.mp3", silent);
+  TinyHttpServer::Resource list;
+  list.contentType = "audio/x-scpls";
+  list.body = "[playlist]\nFile1=" + server_.url("/silent.mp3").toUtf8() + "\n";
+  server_.add("/silent.pls", list);
+  for (const char* path : {"/silent.mp3", "/silent.pls"}) {
+    SCOPED_TRACE(path);
+    const int channelsBefore = AudioLibrary::liveChannelCount();
+    std::atomic<bool> cancel{false};
+    std::thread giveUp([&cancel] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      cancel.store(true);
+    });
+    QElapsedTimer wall;
+    wall.start();
+    EXPECT_EQ(AudioLibrary::createUrlStream(server_.url(path), 0, &cancel), 0u);
+    EXPECT_EQ(AudioErrors::last(), static_cast<int>(AudioError::NoNet));
+    EXPECT_LT(wall.elapsed(), 1000) << "not the ten-second time-out";
+    giveUp.join();
+    EXPECT_EQ(AudioLibrary::liveChannelCount(), channelsBefore);
+  }
 }
 
 // Two listeners of one station: each has a connection of its own, and both play at once while

@@ -1,0 +1,199 @@
+// Radio mode in the real player on the "No sound" device, against a local HTTP server: stations
+// connected on the radio thread and shown on the radio screen, titles, failures, a station that
+// ends by itself, a second request while connecting, leaving radio mode while it connects, and the
+// song that gives way to the radio.
+
+#include <QFile>
+#include <QTest>
+
+#include "core/TPropertyStorage.h"
+#include "core/TQuivFactory.h"
+#include "playback/radio/RadioMode.h"
+#include "tests/platform/audio/support/AudioFixtures.h"
+#include "tests/playback/PlayerFixture.h"
+#include "tests/support/TinyHttpServer.h"
+
+namespace {
+
+constexpr int kTestNetworkMs = 1000;
+constexpr int kMp3BytesPerSecond = 16000;
+
+class RadioModeTest : public PlayerTest {
+ protected:
+  void SetUp() override {
+    PlayerTest::SetUp();
+    AudioLibrary::setConfig(AudioLibrary::ConfigOption::NetTimeoutMs, kTestNetworkMs);
+    AudioLibrary::setConfig(AudioLibrary::ConfigOption::NetBufferMs, 1000);
+    AudioFixtures::Tone tone;
+    tone.seconds = 8.0;
+    QFile file(AudioFixtures::writeTone(folder.path(), "radio", AudioFixtures::Format::Mp3, tone));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    sound = file.readAll();
+    TinyHttpServer::Resource titled;
+    titled.body = sound;
+    titled.metaInterval = kMp3BytesPerSecond;
+    titled.titles = {"A - B"};
+    server.add("/titled.mp3", titled);
+    TinyHttpServer::Resource plain;
+    plain.body = sound;
+    server.add("/plain.mp3", plain);
+    TinyHttpServer::Resource silent;
+    silent.neverAnswer = true;
+    server.add("/silent.mp3", silent);
+    panel().visible = true;
+  }
+  void TearDown() override {
+    playback->Radio().Shutdown();
+    PlayerTest::TearDown();
+    AudioLibrary::setConfig(AudioLibrary::ConfigOption::NetTimeoutMs, 10000);
+    AudioLibrary::setConfig(AudioLibrary::ConfigOption::NetBufferMs, 10000);
+  }
+
+  FakeRadioPanel& panel() { return screen.radioPanel; }
+  RadioMode& radio() { return playback->Radio(); }
+  QTreeWidgetItem* station(const QString& name, const QString& path) {
+    return panel().addStation(QStringLiteral("Group"), name, path);
+  }
+  QString writeLocal(const QString& name, const QByteArray& bytes) {
+    const QString path = folder.filePath(name);
+    writeFileBytes(path, bytes);
+    return path;
+  }
+  // The last bubble once the connection has answered (no longer the connecting screen).
+  FakePlayerWindow::Hint answered() {
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !screen.hints.isEmpty() && screen.hints.last().title != marked("Connecting to radio station..."); },
+        5000));
+    return screen.hints.isEmpty() ? FakePlayerWindow::Hint{} : screen.hints.last();
+  }
+
+  QByteArray sound;
+  TinyHttpServer server;
+};
+
+TEST_F(RadioModeTest, AStationPlaysOnTheRadioScreenWithItsTitleOnTwoLines) {
+  radio().PlayRadioNode(station(QStringLiteral("Titled"), server.url("/titled.mp3")));
+  ASSERT_FALSE(screen.hints.isEmpty());
+  EXPECT_EQ(screen.hints.first().title, marked("Connecting to radio station..."));
+  const FakePlayerWindow::Hint shown = answered();
+  EXPECT_EQ(shown.title, marked("Playing radio"));
+  EXPECT_EQ(shown.text, QStringLiteral("A\nB"));
+  EXPECT_EQ(shown.ms, RadioMode::kScreenMs);
+  EXPECT_EQ(screen.hints.at(screen.hints.size() - 2).text, QStringLiteral("Titled")) << "the name first";
+  EXPECT_TRUE(start->State().songPlaying);
+  EXPECT_EQ(TPropertyStorage::ReadString("TMainForm", "PlayingRadio", ""), QStringLiteral("Titled"));
+  output->takeCapture();
+  advance(500.0);
+  EXPECT_GT(peakOf(output->takeCapture()), 0.2);
+  // The title the stream sends again and again is shown once.
+  const qsizetype bubbles = screen.hints.size();
+  advance(2000.0);
+  QTest::qWait(50);
+  EXPECT_EQ(screen.hints.size(), bubbles);
+}
+
+TEST_F(RadioModeTest, EachStationAnswersOnTheRadioScreen) {
+  TinyHttpServer::Resource garbage;
+  garbage.garbageBytes = 4096;
+  server.add("/garbage.mp3", garbage);
+  struct Case {
+    const char* name;
+    QString path;
+    const char* title;
+    QString text;
+    bool playing;
+  };
+  const Case cases[] = {
+      {"12. Jazz FM", writeLocal("jazz.pls", "[playlist]\nFile1=" + server.url("/plain.mp3").toUtf8() + "\n"),
+       "Playing radio", QStringLiteral("Jazz FM"), true},
+      {"Garbage", server.url("/garbage.mp3"), "Radio station",
+       marked("Unable to connect to radio station. Try again!"), false},
+      {"Junk list", writeLocal("junk.pls", QByteArray(3000, '\x7f')), "Radio station",
+       marked("Unable to connect to radio station. Try again!"), false},
+      {"Closed", TinyHttpServer::closedPortUrl("/radio.mp3"), "Radio station",
+       marked("Unable to connect to radio station. Try again!"), false},
+      {"No playlist", QStringLiteral("unknown"), "Error", marked("Radio station url not found! Not connecting..."),
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    radio().StopRadio(false);
+    screen.hints.clear();
+    radio().PlayRadioNode(station(QString::fromLatin1(c.name), c.path));
+    const FakePlayerWindow::Hint shown = answered();
+    EXPECT_EQ(shown.title, marked(QString::fromLatin1(c.title)));
+    EXPECT_EQ(shown.text, c.text);
+    EXPECT_EQ(start->State().songPlaying, c.playing);
+    EXPECT_EQ(engine->IsRadioPlaying(), c.playing);
+  }
+}
+
+TEST_F(RadioModeTest, AStationThatStopsSendingSaysSo) {
+  TinyHttpServer::Resource stalling;
+  stalling.body = sound;
+  stalling.stallAfterBytes = 2 * kMp3BytesPerSecond;
+  server.add("/stalling.mp3", stalling);
+  radio().PlayRadioNode(station(QStringLiteral("Stalling"), server.url("/stalling.mp3")));
+  ASSERT_EQ(answered().title, marked("Playing radio"));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        advance(100.0);
+        return screen.hints.last().title == marked("Radio station");
+      },
+      8000));
+  EXPECT_EQ(screen.hints.last().text, marked("Unable to connect to radio station. Try again!"));
+  EXPECT_FALSE(start->State().songPlaying);
+}
+
+TEST_F(RadioModeTest, OneConnectionAtATimeAndAGivenUpOneKeepsNothing) {
+  QTreeWidgetItem* silent = station(QStringLiteral("Silent"), server.url("/silent.mp3"));
+  radio().PlayRadioNode(silent);
+  radio().PlayRadioNode(station(QStringLiteral("Plain"), server.url("/plain.mp3")));
+  EXPECT_EQ(screen.hints.last().title, marked("Already connecting!"));
+  EXPECT_EQ(screen.hints.last().text, marked("Please wait..."));
+  EXPECT_EQ(radio().CurrentRadioNode(), silent) << "the first goes on";
+
+  // Leaving radio mode gives the connection up at once; the next station is the only one playing.
+  const auto left = std::chrono::steady_clock::now();
+  radio().StopRadio(true);
+  EXPECT_FALSE(panel().visible);
+  panel().visible = true;
+  screen.hints.clear();
+  radio().PlayRadioNode(station(QStringLiteral("Second"), server.url("/plain.mp3")));
+  EXPECT_LT(std::chrono::steady_clock::now() - left, std::chrono::milliseconds(kTestNetworkMs / 2));
+  const FakePlayerWindow::Hint shown = answered();
+  EXPECT_EQ(shown.title, marked("Playing radio"));
+  EXPECT_EQ(shown.text, QStringLiteral("Second"));
+  EXPECT_TRUE(engine->IsRadioPlaying());
+  EXPECT_EQ(AudioLibrary::liveChannelCount() > 0, true);
+}
+
+TEST_F(RadioModeTest, EnteringRadioModeEndsTheSongAndConnectsTheStationPlayedLast) {
+  panel().visible = false;
+  station(QStringLiteral("Remembered"), server.url("/plain.mp3"));
+  TPropertyStorage::WriteString("TMainForm", "PlayingRadio", "Remembered");
+  ASSERT_GT(engine->PlaySong(writeSong("song.wav", 8.0, 0.5, 0.5), kFlat, 0), 0);
+  start->State().songPlaying = true;
+  start->State().remainingSeconds = 8;
+  radio().radioButtonClick();
+  EXPECT_TRUE(panel().visible);
+  EXPECT_EQ(panel().toggleChecks, 1);
+  EXPECT_EQ(screen.prompts, 0) << "the song ends without a password prompt of its own";
+  EXPECT_FALSE(engine->GetMainStream() != 0 && engine->GetFadeOutStream() == 0) << "the song fades out";
+  EXPECT_EQ(panel().parks, 1);
+  EXPECT_EQ(screen.pauseCaption, marked("Mute"));
+  EXPECT_EQ(answered().title, marked("Playing radio"));
+  EXPECT_TRUE(screen.secondTimerOn);
+
+  // A station no longer in the tree: nothing connects, nothing is said.
+  radio().radioButtonClick();
+  EXPECT_FALSE(panel().visible);
+  TPropertyStorage::WriteString("TMainForm", "PlayingRadio", "Gone");
+  screen.hints.clear();
+  radio().radioButtonClick();
+  EXPECT_TRUE(panel().visible);
+  EXPECT_TRUE(screen.hints.isEmpty());
+  EXPECT_FALSE(engine->IsRadioPlaying());
+}
+
+}  // namespace
