@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QTest>
 
 #include "tests/app/PlayerFolders.h"
 #include "tests/app/PlayerProcess.h"
+#include "tests/support/AudioFixtures.h"
+#include "tests/support/TinyHttpServer.h"
 
 TEST(TheQorvaneRadio, AStartAndStopWithoutAChangeLeaveTheUsersStationsByteForByte) {
   PlayerFolders folders;
@@ -26,4 +30,63 @@ TEST(TheQorvaneRadio, AStartAndStopWithoutAChangeLeaveTheUsersStationsByteForByt
   EXPECT_TRUE(player.exitedCleanly());
   EXPECT_EQ(readText(folders.data(QStringLiteral("RadioStations.ini"))), stations);
   EXPECT_TRUE(logText(folders).contains(QStringLiteral("HandleRadioStations")));
+}
+
+namespace {
+
+// A user station list naming one station at the url, remembered as the one played last, with the
+// radio panel shown: the start reconnects it.
+void rememberStation(const PlayerFolders& folders, const QString& url) {
+  const QString playlist = folders.data(QStringLiteral("Radiostations/Test/station.pls"));
+  writeText(playlist, "[playlist]\r\nFile1=" + url.toUtf8() + "\r\n");
+  writeText(folders.data(QStringLiteral("RadioStations.ini")), "[Test]\r\nStation=" + playlist.toUtf8() + "\r\n");
+  writeText(folders.data(QStringLiteral("TheQorvane.ini")),
+            "[TMainForm]\r\nradioPanel_Visible=true\r\nPlayingRadio=Station\r\nShowSplash=0\r\n");
+}
+
+}  // namespace
+
+TEST(TheQorvaneRadio, TheStationPlayedLastReconnectsAtTheStartAndIsKept) {
+  TinyHttpServer server;
+  TinyHttpServer::Resource station;
+  station.body = fixtures::makeMp3(30);
+  station.bytesPerSecond = 16000;
+  station.burstBytes = 16000 * 12;
+  server.add("/station.mp3", station);
+  PlayerFolders folders;
+  QDir().mkpath(folders.dataDir());
+  rememberStation(folders, server.url("/station.mp3"));
+
+  PlayerProcess player(folders, {});
+  ASSERT_TRUE(player.start());
+  ASSERT_TRUE(player.waitUntilUp());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests("/station.mp3") > 0; }, PlayerProcess::kTimeoutMs));
+  QTest::qWait(1000);
+  ASSERT_TRUE(player.stop());
+  EXPECT_TRUE(player.exitedCleanly());
+  const QString log = logText(folders);
+  EXPECT_TRUE(log.contains(QStringLiteral("PlayRadio: stream created"))) << qPrintable(log.right(3000));
+  EXPECT_TRUE(readText(folders.data(QStringLiteral("TheQorvane.ini"))).contains("PlayingRadio=Station"));
+}
+
+TEST(TheQorvaneRadio, AStopWhileAStationConnectsEndsWithinTwoSeconds) {
+  TinyHttpServer server;
+  TinyHttpServer::Resource silent;
+  silent.neverAnswer = true;
+  server.add("/silent.mp3", silent);
+  PlayerFolders folders;
+  QDir().mkpath(folders.dataDir());
+  rememberStation(folders, server.url("/silent.mp3"));
+
+  PlayerProcess player(folders, {});
+  ASSERT_TRUE(player.start());
+  ASSERT_TRUE(player.waitUntilUp());
+  // Connecting: the server holds the request and never answers (the time-out is ten seconds).
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests("/silent.mp3") > 0; }, PlayerProcess::kTimeoutMs));
+  QElapsedTimer clock;
+  clock.start();
+  ASSERT_TRUE(player.stop(5000));
+  EXPECT_LT(clock.elapsed(), 2000);
+  EXPECT_TRUE(player.exitedCleanly());
+  EXPECT_TRUE(logText(folders).contains(QStringLiteral("TRadioThread Done")));
 }
