@@ -2,7 +2,7 @@
 
 #include "core/Translator.h"
 #include "playback/AudioValues.h"
-#include "platform/log/Log.h"
+#include "platform/audio/AudioLibrary.h"
 #include "playback/DefaultAudioEngineHost.h"
 #include "playback/IdleQueueHost.h"
 #include "playback/PlayerWindow.h"
@@ -39,6 +39,11 @@ Player::~Player() {
 void Player::ReleaseEngine() {
   if (!engineHeld_) return;
   engineHeld_ = false;
+  // The station's title notices name radio mode, which goes with the player: the station goes
+  // first, and the notices already raised are delivered before.
+  radio_.Shutdown();
+  engine_.StopRadio();
+  AudioLibrary::waitForSyncs();
   soundHandlers_.Release();
   engine_.SetHost(DefaultAudioEngineHost::Instance());
 }
