@@ -1,5 +1,7 @@
 #include "platform/audio/TempoSource.h"
 
+#include <algorithm>
+
 #include "platform/audio/Channel.h"
 
 namespace {
@@ -19,7 +21,15 @@ int TempoSource::channels() const { return decodeChannel_->channels(); }
 
 int64_t TempoSource::lengthFrames() const { return decodeChannel_->lengthFrames(); }
 
+bool TempoSource::setPitchSemitones(float semitones) {
+  if (!processor_.setPitchSemitones(semitones)) return false;
+  // Leaving the pass-through loses nothing: the stretcher is empty while frames pass.
+  if (semitones != 0.0f) passThrough_ = false;
+  return true;
+}
+
 int TempoSource::read(float* frames, int maxFrames) {
+  if (passThrough_) return std::max(decodeChannel_->readProcessed(frames, maxFrames), 0);
   const int channelCount = channels();
   int produced = 0;
   while (produced < maxFrames) {
@@ -51,5 +61,6 @@ bool TempoSource::seek(int64_t frame) {
   processor_.clear();
   inputEnded_ = false;
   flushed_ = false;
+  passThrough_ = processor_.pitchSemitones() == 0.0f;
   return true;
 }

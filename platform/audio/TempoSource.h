@@ -20,7 +20,9 @@ class TempoSource : public ChannelSource {
   int read(float* frames, int maxFrames) override;
   bool seek(int64_t frame) override;
 
-  bool setPitchSemitones(float semitones) { return processor_.setPitchSemitones(semitones); }
+  // A new pitch shifts from the next seek on (the library seeks a playing tempo channel to what is
+  // heard when its pitch changes), or at once when the source was passed through unshifted.
+  bool setPitchSemitones(float semitones);
   float pitchSemitones() const { return processor_.pitchSemitones(); }
   const std::shared_ptr<Channel>& decodeChannel() const { return decodeChannel_; }
 
@@ -30,4 +32,6 @@ class TempoSource : public ChannelSource {
   std::vector<float> input_;
   bool inputEnded_ = false;
   bool flushed_ = false;
+  // At no shift the frames pass through untouched: no stretcher delay, no stretcher cost.
+  bool passThrough_ = true;
 };
