@@ -23,7 +23,6 @@
 #include "core/TSong.h"
 #include "mainwindow/DeviceStartup.h"
 #include "mainwindow/MonitorWalk.h"
-#include "mainwindow/RadioStationsFile.h"
 #include "mainwindow/ShortcutTexts.h"
 #include "mainwindow/UsageDbFile.h"
 #include "mainwindow/input/IdleState.h"

@@ -22,6 +22,7 @@
 #include "mainwindow/MainLibrary.h"
 #include "mainwindow/SecondTick.h"
 #include "mainwindow/TCoverForm.h"
+#include "mainwindow/RadioStationsFile.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/radio/RadioStationTree.h"
 #include "mainwindow/TScreenSaverForm.h"

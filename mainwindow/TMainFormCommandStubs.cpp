@@ -2,9 +2,6 @@
 // pieces of work; until then each only logs its name. The comment beside each
 // names the piece of work that fills it.
 
-#include <QTreeWidget>
-#include <QTreeWidgetItem>
-
 #include "mainwindow/TMainForm.h"
 #include "settings/AccessPasswords.h"
 #include "platform/log/Log.h"

@@ -89,14 +89,12 @@ void RadioStationTree::Build(const QList<RadioStationsFile::Group>& shipped,
     if (!group) group = new StationTreeItem(&tree_, {name});
     return group;
   };
-  QList<QTreeWidgetItem*> added;
-  for (const RadioStationsFile::Group& list : shipped) {
-    QTreeWidgetItem* group = groupFor(list.favourites ? FavouritesTitle() : list.name);
-    for (const RadioStationsFile::Station& station : list.stations) addStationNode(group, station.name, station.path);
-  }
-  for (const RadioStationsFile::Group& list : user) {
-    QTreeWidgetItem* group = groupFor(list.favourites ? FavouritesTitle() : list.name);
-    for (const RadioStationsFile::Station& station : list.stations) addStationNode(group, station.name, station.path);
+  // Shipped groups first, so they keep their spelling when a user's group joins them.
+  for (const QList<RadioStationsFile::Group>* groups : {&shipped, &user}) {
+    for (const RadioStationsFile::Group& list : *groups) {
+      QTreeWidgetItem* group = groupFor(list.favourites ? FavouritesTitle() : list.name);
+      for (const RadioStationsFile::Station& station : list.stations) addStationNode(group, station.name, station.path);
+    }
   }
   sort();
   tree_.setUpdatesEnabled(true);

@@ -14,19 +14,9 @@
 #include "mainwindow/radio/RadioStationTree.h"
 #include "playback/Player.h"
 #include "tests/app/MainWindowFixture.h"
+#include "tests/support/TreeWidgetText.h"
 
 namespace {
-
-QStringList treeText(const QTreeWidget& tree) {
-  QStringList lines;
-  for (int i = 0; i < tree.topLevelItemCount(); ++i) {
-    const QTreeWidgetItem* group = tree.topLevelItem(i);
-    QStringList stations;
-    for (int j = 0; j < group->childCount(); ++j) stations << group->child(j)->text(0);
-    lines << group->text(0) + QStringLiteral(": ") + stations.join(QLatin1Char(','));
-  }
-  return lines;
-}
 
 // Answers the settings dialog's "Add radio station" as an operator would: picks the station file
 // in the open dialog, then names the station and its genre in the add-station dialog.

@@ -12,22 +12,12 @@
 
 #include "platform/log/Log.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TreeWidgetText.h"
 
 namespace {
 
 using Group = RadioStationsFile::Group;
 using Station = RadioStationsFile::Station;
-
-QStringList treeText(const QTreeWidget& tree) {
-  QStringList lines;
-  for (int i = 0; i < tree.topLevelItemCount(); ++i) {
-    const QTreeWidgetItem* group = tree.topLevelItem(i);
-    QStringList stations;
-    for (int j = 0; j < group->childCount(); ++j) stations << group->child(j)->text(0);
-    lines << group->text(0) + QStringLiteral(": ") + stations.join(QLatin1Char(','));
-  }
-  return lines;
-}
 
 QTreeWidgetItem* stationNamed(QTreeWidget& tree, const QString& group, const QString& name) {
   for (int i = 0; i < tree.topLevelItemCount(); ++i) {

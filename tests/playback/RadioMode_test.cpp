@@ -115,6 +115,8 @@ TEST_F(RadioModeTest, EachStationAnswersOnTheRadioScreen) {
       {"No playlist", QStringLiteral("unknown"), "Error", marked("Radio station url not found! Not connecting..."),
        false},
   };
+  // A picture beside a station's playlist shows on the radio screen; without one, none.
+  const QString picture = writeLocal("jazz.jpg", "picture");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     radio().StopRadio(false);
@@ -125,6 +127,7 @@ TEST_F(RadioModeTest, EachStationAnswersOnTheRadioScreen) {
     EXPECT_EQ(shown.text, c.text);
     EXPECT_EQ(start->State().songPlaying, c.playing);
     EXPECT_EQ(engine->IsRadioPlaying(), c.playing);
+    EXPECT_EQ(shown.image, c.playing ? picture : QStringLiteral("0"));
   }
 }
 
