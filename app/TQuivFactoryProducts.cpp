@@ -36,7 +36,7 @@
 #include "platform/log/Log.h"
 #include "playback/TAddRadioForm.h"
 #include "playback/TAudioHandler.h"
-#include "playback/TKaraokeForm.h"
+#include "playback/karaoke/TKaraokeForm.h"
 #include "playback/TRadioThread.h"
 #include "playback/TVolumeForm.h"
 #include "settings/TPasswordForm.h"

@@ -29,5 +29,7 @@ inline constexpr qint64 kPlaylist = 64 * kMiB;
 inline constexpr qint64 kRadioStations = 16 * kMiB;
 // A picture file (a folder cover, a skin bitmap): a camera's JPEG fits.
 inline constexpr qint64 kPicture = 32 * kMiB;
+// A song's CD+G karaoke graphics: 7,200 bytes a second, so over two hours.
+inline constexpr qint64 kKaraokeGraphics = 64 * kMiB;
 
 }  // namespace FileSizeCaps

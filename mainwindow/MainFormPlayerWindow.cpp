@@ -29,8 +29,9 @@
 #include "playback/Player.h"
 #include "playback/SongStart.h"
 #include "playback/TAudioHandler.h"
-#include "playback/TKaraokeForm.h"
+#include "playback/karaoke/TKaraokeForm.h"
 #include "settings/AccessPasswords.h"
+#include "settings/OptionEffects.h"
 #include "settings/TSettingsForm.h"
 #include "ui_TMainForm.h"
 
@@ -91,9 +92,7 @@ bool MainFormPlayerWindow::PlayVideoOnSecondMonitor(const QString& path, int vol
     form_.CheckLibraryFocus();
   }
   form->ShowSpectrumPanel(false);
-  if (OptionFlags::isPropertyOnAndEnabled(OptionCaption::kShowCoverImagesOnSecondaryMonitor)) WindowParking::Park(GetFactory()->GetCoverForm());
-  // The playing cover's saved place arrives with the cover windows; until then it is parked.
-  WindowParking::Park(GetFactory()->GetCoverPlayingForm());
+  MakeRoomOnSecondMonitor();
 
   MediaPlayerControl* player = form->Player();
   if (!player) {
@@ -127,13 +126,30 @@ void MainFormPlayerWindow::SetSecondMonitorVolume(int volume) {
 
 // --- Karaoke, covers and lists --------------------------------------------------------------------
 
+// The covers that would sit on the second monitor make room for a video or the karaoke there: the
+// browse cover is parked, and the now-playing cover stays on that monitor only while the main
+// window shows and its option asks for it there.
+void MainFormPlayerWindow::MakeRoomOnSecondMonitor() {
+  if (OptionFlags::isPropertyOnAndEnabled(OptionCaption::kShowCoverImagesOnSecondaryMonitor))
+    WindowParking::Park(GetFactory()->GetCoverForm());
+  const std::optional<QRect> monitor = form_.SecondaryMonitorGeometry();
+  if (monitor && form_.isVisible() &&
+      OptionFlags::isPropertyOnAndEnabled(OptionCaption::kShowPlayingCoverOnSecondaryMonitor))
+    WindowParking::Place(GetFactory()->GetCoverPlayingForm(), OptionEffects::CoverPlayingRect(*monitor));
+  else
+    WindowParking::Park(GetFactory()->GetCoverPlayingForm());
+}
+
 // The karaoke window covers the main window's monitor, or the second one when the option says so.
+// Graphics that cannot be read leave the window's cleared screen up while the song plays.
 void MainFormPlayerWindow::ShowKaraokeWindow(const TSongPtr& song) {
   TKaraokeForm* karaoke = GetFactory()->GetKaraokeForm();
   if (!karaoke->OpenCdgFile(song->GetCdgFile()))
-    Log::error(QStringLiteral("Karaoke: unable to open <") + song->GetCdgFile() + QStringLiteral(">"));
+    Log::error(QStringLiteral("Karaoke: unable to open the graphics: ") + karaoke->OpenError());
   std::optional<QRect> monitor = form_.SecondaryMonitorGeometry();
-  if (!OptionFlags::isPropertyOnAndEnabled(OptionCaption::kShowKaraokeWindowOnSecondaryMonitor) || !monitor) {
+  if (OptionFlags::isPropertyOnAndEnabled(OptionCaption::kShowKaraokeWindowOnSecondaryMonitor) && monitor) {
+    MakeRoomOnSecondMonitor();
+  } else {
     if (!form_.screen()) return;
     monitor = form_.screen()->geometry();
   }
@@ -144,8 +160,11 @@ void MainFormPlayerWindow::ShowKaraokeWindow(const TSongPtr& song) {
 
 void MainFormPlayerWindow::ParkKaraoke() {
   TKaraokeForm* karaoke = GetFactory()->GetKaraokeForm();
+  karaoke->CloseCdgFile();
   if (!WindowParking::IsParked(karaoke)) WindowParking::Park(karaoke);
 }
+
+void MainFormPlayerWindow::ShowKaraokePaused(bool paused) { GetFactory()->GetKaraokeForm()->ShowPaused(paused); }
 
 void MainFormPlayerWindow::ParkCoverWindow() { WindowParking::Park(GetFactory()->GetCoverPlayingForm()); }
 

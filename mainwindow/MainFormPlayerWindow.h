@@ -30,6 +30,7 @@ class MainFormPlayerWindow : public PlayerWindow {
 
   void ShowKaraokeWindow(const TSongPtr& song) override;
   void ParkKaraoke() override;
+  void ShowKaraokePaused(bool paused) override;
   void ParkCoverWindow() override;
   void DisplayCover(const TSongPtr& song, int mode) override;
   void RefreshSongList() override;
@@ -62,6 +63,8 @@ class MainFormPlayerWindow : public PlayerWindow {
   void ResetIdleTime() override;
 
  private:
+  void MakeRoomOnSecondMonitor();
+
   TMainForm& form_;
   MainFormRadioPanel radioPanel_;
 };

@@ -7,6 +7,8 @@
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/WindowParking.h"
 #include "mainwindow/radio/RadioStationTree.h"
+#include "playback/Player.h"
+#include "playback/PlayerWindow.h"
 #include "settings/AccessPasswords.h"
 #include "ui_TMainForm.h"
 
@@ -17,7 +19,7 @@ void MainFormRadioPanel::ShowPanel() { form_.ui_->radioPanel->show(); }
 void MainFormRadioPanel::HidePanel() { form_.ui_->radioPanel->hide(); }
 
 void MainFormRadioPanel::ParkCoveringWindows() {
-  WindowParking::Park(GetFactory()->GetKaraokeForm());
+  form_.Player().Window().ParkKaraoke();
   WindowParking::Park(GetFactory()->GetCoverForm());
   WindowParking::Park(GetFactory()->GetCoverPlayingForm());
 }

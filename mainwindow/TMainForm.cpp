@@ -35,6 +35,9 @@
 #include "core/Translator.h"
 #include "mainwindow/MainFormPasswordPrompt.h"
 #include "mainwindow/MainFormStationPartner.h"
+#include "mainwindow/MainFormKaraokePartner.h"
+#include "mainwindow/MainFormSpectrumSteps.h"
+#include "mainwindow/SpectrumTick.h"
 #include "mainwindow/radio/RadioStationTree.h"
 #include "settings/AccessPasswords.h"
 #include "library/BrowseTreeTarget.h"
@@ -93,7 +96,7 @@
 #include "playback/QueueHint.h"
 #include "playback/SongStart.h"
 #include "playback/TAudioHandler.h"
-#include "playback/TKaraokeForm.h"
+#include "playback/karaoke/TKaraokeForm.h"
 #include "playback/TMyQueue.h"
 #include "settings/OptionEffects.h"
 #include "settings/TSettingsForm.h"
@@ -216,6 +219,7 @@ TMainForm::TMainForm(QWidget* owner)
   ConnectSongAdmission();
   ConnectAutoChoice();
   ConnectPlayControl();
+  ConnectKaraoke();
 
   // QRandomGenerator::global() is seeded by the system.
   mainWindowExists_ = true;

@@ -82,6 +82,9 @@ class MainFormChoiceLibrary;
 class MainFormPlayerWindow;
 class Player;
 class SecondTick;
+class SpectrumTick;
+class MainFormSpectrumSteps;
+class MainFormKaraokePartner;
 class TBalloonHint;
 class TMyQueue;
 class TPlaylistManagerForm;
@@ -117,6 +120,9 @@ class TMainForm : public QWidget {
   void DisplayCover(const TSongPtr& song, int which);
   // The song list's choice changed: its cover goes to the browse window.
   void QuivSongControlItemChanged();
+
+  // --- The 60 ms display tick (TMainFormKaraoke.cpp) -----------------------
+  void spectrumTimerTimer();
 
   // --- The one-second tick ------------------------------------------------
   void secondTimerTimer();
@@ -397,6 +403,10 @@ class TMainForm : public QWidget {
   friend class MainFormRadioPanel;
   // The one-second tick's steps.
   friend class MainFormTickSteps;
+  // The display tick and the karaoke window's partner (TMainFormKaraoke.cpp).
+  void ConnectKaraoke();
+  friend class MainFormSpectrumSteps;
+  friend class MainFormKaraokePartner;
   // The tick's look at the import acts on the library list, the queue and the tray.
   friend class MainFormImportTarget;
   // The ready steps, the key handler's commands, the idle tick's and the power commands' targets.
@@ -465,6 +475,9 @@ class TMainForm : public QWidget {
   std::unique_ptr<MainFormScreenSaverPartner> screenSaverPartner_;
   std::unique_ptr<TrayAnimation> trayAnimation_;
   std::unique_ptr<MainFormHelpPartner> helpPartner_;
+  std::unique_ptr<MainFormKaraokePartner> karaokePartner_;
+  std::unique_ptr<MainFormSpectrumSteps> spectrumSteps_;
+  std::unique_ptr<SpectrumTick> spectrumTick_;
   std::unique_ptr<PowerBackend> powerBackend_;
   std::unique_ptr<MainFormPowerTargets> powerTargets_;
   std::unique_ptr<ShutdownCommand> shutdownCommand_;

@@ -287,9 +287,11 @@ void PlayLoop::DoPause() {
   if (state_.songPlaying) {
     state_.songPlaying = !engine_.PauseAudio();
     caption(radio ? QStringLiteral("Muted") : QStringLiteral("Resume"));
+    window_.ShowKaraokePaused(true);
     return;
   }
   state_.songPlaying = engine_.ResumeAudio();
   caption(radio ? QStringLiteral("Mute") : QStringLiteral("Pause"));
+  window_.ShowKaraokePaused(false);
   if (!state_.songPlaying) start_.ErrorMsg(QStringLiteral("Cannot start digital output"));
 }

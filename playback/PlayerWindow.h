@@ -49,7 +49,10 @@ class PlayerWindow {
   // --- Karaoke, covers and lists -------------------------------------------------------------------
   // Opens the song's graphics in the karaoke window and shows it on its monitor.
   virtual void ShowKaraokeWindow(const TSongPtr& song) = 0;
+  // Closes the karaoke graphics and parks the window.
   virtual void ParkKaraoke() = 0;
+  // The karaoke window's pause button: yellow text while paused.
+  virtual void ShowKaraokePaused(bool paused) = 0;
   virtual void ParkCoverWindow() = 0;
   // The now-playing cover window shows the song.
   virtual void DisplayCover(const TSongPtr& song, int mode) = 0;

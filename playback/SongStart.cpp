@@ -161,7 +161,8 @@ bool SongStart::startAudio(const TSongPtr& song) {
   try {
     const bool karaoke = !song->IsSpotify() && song->HasCdg();
     TEqualizerValues values{};
-    if (values_) values = values_->GetEqualizerValues(song->IsRandomSong());
+    // A karaoke song is sung to at the guests' volume, whoever chose it.
+    if (values_) values = values_->GetEqualizerValues(!karaoke && song->IsRandomSong());
     if (karaoke) {
       window_.ShowKaraokeWindow(song);
       const int length = engine_ ? engine_->PlayKaraokeSong(song->GetFileName(), values, fadeMs) : -1;

@@ -96,6 +96,8 @@ class TAudioHandler : public QObject {
   int PlayKaraokeSong(const QString& fileName, const TEqualizerValues& values, int fadeMs);
   // Shifts the karaoke song's pitch in semitones; a channel that is no tempo channel refuses it.
   void SetPitch(float semitones);
+  // The karaoke song's pitch shift; 0 for any other song or none.
+  float GetPitch() const;
   // Connects to a station (URL, Windows Media, then a local file or playlist) and plays it; the
   // listener hears of every new title. Blocks the calling thread (the radio thread) while it
   // connects, without holding the engine. While cancel reads true the connection is given up and

@@ -137,6 +137,13 @@ void TAudioHandler::SetPitch(float semitones) {
   if (stream != 0) AudioLibrary::setAttribute(stream, AudioAttribute::TempoPitch, semitones);
 }
 
+float TAudioHandler::GetPitch() const {
+  std::lock_guard<std::recursive_mutex> lock(EngineMutex);
+  float semitones = 0.0f;
+  if (stream == 0 || !AudioLibrary::getAttribute(stream, AudioAttribute::TempoPitch, &semitones)) return 0.0f;
+  return semitones;
+}
+
 // --- Radio ---------------------------------------------------------------------------------------
 
 void TAudioHandler::PlayRadio(const QString& url, const TEqualizerValues& values, RadioMetadataListener& listener,

@@ -15,7 +15,7 @@
 #include "mainwindow/TCoverForm.h"
 #include "mainwindow/TCoverPlayingForm.h"
 #include "mainwindow/WindowParking.h"
-#include "playback/TKaraokeForm.h"
+#include "playback/karaoke/TKaraokeForm.h"
 #include "playback/Player.h"
 #include "playback/PlayerWindow.h"
 #include "playback/SongStart.h"

@@ -43,6 +43,7 @@ class FakePlayerWindow : public PlayerWindow {
   int radioStops = 0;
   int songListRefreshes = 0;
   int karaokeParks = 0;
+  bool karaokePaused = false;
   int coverParks = 0;
   QList<TSongPtr> droppedCovers;
   // Shortcut-password prompts so far, and how many of the first ones are answered right.
@@ -83,6 +84,7 @@ class FakePlayerWindow : public PlayerWindow {
   void SetSecondMonitorVolume(int volume) override { secondMonitorVolume = volume; }
   void ShowKaraokeWindow(const TSongPtr& song) override { karaokeShown = song->GetCdgFile(); }
   void ParkKaraoke() override { ++karaokeParks; }
+  void ShowKaraokePaused(bool paused) override { karaokePaused = paused; }
   void ParkCoverWindow() override { ++coverParks; }
   void DisplayCover(const TSongPtr&, int) override {}
   void RefreshSongList() override { ++songListRefreshes; }

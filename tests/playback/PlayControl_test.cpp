@@ -91,6 +91,41 @@ INSTANTIATE_TEST_SUITE_P(Table, PlayControlPlaybackVolume,
                                            LevelCase{"GuestPickWithOneVolumeForAll", false, false, -6.02}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A karaoke song is sung to at the guests' volume even when the player chose it; a plain song the
+// player chose keeps the random-playback volume.
+TEST_F(PlayControlTest, AKaraokeSongThePlayerChosePlaysAtTheGuestsVolume) {
+  // The song's volume comes with its effects.
+  values.SetEqualizerOn(true);
+  values.SetSeparateRandomVolume(true);
+  values.SetPosition(AudioValues::RandomPlayback, 50);
+  auto levelOf = [this](const char* name, bool karaoke) {
+    TSongPtr s = song(QString::fromLatin1(name), 5.0);
+    if (karaoke) writeFileBytes(s->GetCdgFile(), QByteArray(24 * 300, '\0'));
+    EXPECT_EQ(s->HasCdg(), karaoke);
+    s->SetRandomSong(true);
+    play(s);
+    advance(300);
+    const double level = tailLevelDb(output->takeCapture(), 0, 100);
+    engine->FadeOutSong(1);
+    advance(50);
+    return level;
+  };
+  EXPECT_NEAR(levelOf("karaoke", true) - levelOf("plain", false), 6.02, 0.1);
+}
+
+// The karaoke window's pause button follows the pause command both ways.
+TEST_F(PlayControlTest, ThePauseCommandTellsTheKaraokeWindow) {
+  play(song(QStringLiteral("A"), 5.0));
+  start->SetRemainingTime(5);
+  start->State().remainingSeconds = 5;
+  loop->DoPause();
+  ASSERT_TRUE(engine->IsPaused());
+  EXPECT_TRUE(screen.karaokePaused);
+  loop->DoPause();
+  EXPECT_FALSE(engine->IsPaused());
+  EXPECT_FALSE(screen.karaokePaused);
+}
+
 TEST_F(PlayControlTest, SetPlaybackVolumeTruncatesForEngineAndPlayer) {
   play(song(QStringLiteral("A"), 5.0));
   advance(200);

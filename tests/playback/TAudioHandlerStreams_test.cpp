@@ -115,6 +115,7 @@ TEST_F(EngineStreams, SetPitchShiftsAKaraokeSongAndLeavesOtherSongsAlone) {
   ASSERT_EQ(engine->PlayKaraokeSong(path, kFlat, 0), 6);
   advance(300.0);
   engine->SetPitch(2.0f);
+  EXPECT_EQ(engine->GetPitch(), 2.0f);
   EXPECT_NEAR(heardFrequency(), 493.88, 1.0);
   engine->SetPitch(0.0f);
   EXPECT_NEAR(heardFrequency(), 440.0, 1.0);
@@ -122,6 +123,7 @@ TEST_F(EngineStreams, SetPitchShiftsAKaraokeSongAndLeavesOtherSongsAlone) {
   engine->StopAll();
   ASSERT_EQ(engine->PlaySong(path, kFlat, 0), 6);
   engine->SetPitch(2.0f);
+  EXPECT_EQ(engine->GetPitch(), 0.0f);
   EXPECT_NEAR(heardFrequency(), 440.0, 1.0);
 }
 

@@ -1,0 +1,33 @@
+#include "mainwindow/SpectrumTick.h"
+
+#include <exception>
+#include <mutex>
+
+#include "mainwindow/SpectrumTickSteps.h"
+#include "platform/log/Log.h"
+
+void SpectrumTick::Run() {
+  std::unique_lock songLock(steps_.SongLock());
+  // A frame still running (the karaoke catch-up lets events in), a skin
+  // reload or the shutdown: their holder clears the flag, not this tick.
+  if (steps_.SpectrumBusy()) return;
+  steps_.SetSpectrumBusy(true);
+  try {
+    runSteps();
+  } catch (const std::exception& e) {
+    Log::error(QStringLiteral("spectrumTimerTimer ") + QString::fromUtf8(e.what()));
+  } catch (...) {
+    Log::error(QStringLiteral("spectrumTimerTimer"));
+  }
+  steps_.SetSpectrumBusy(false);
+}
+
+void SpectrumTick::runSteps() {
+  if (Log::detailedEnabled()) Log::detail(QStringLiteral("spectrumTimerTimer: Started"));
+  if (steps_.PlayingKaraoke()) {
+    Log::message(QStringLiteral("Playing karaoke"));
+    steps_.RenderKaraoke();
+    return;
+  }
+  if (Log::detailedEnabled()) Log::detail(QStringLiteral("spectrumTimerTimer: Ended"));
+}

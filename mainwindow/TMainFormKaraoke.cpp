@@ -1,0 +1,20 @@
+// The main window's karaoke side: the 60 ms display tick, and the partner
+// through which the karaoke window's buttons reach the window's commands.
+
+#include <QTimer>
+
+#include "core/TQuivFactory.h"
+#include "mainwindow/MainFormKaraokePartner.h"
+#include "mainwindow/MainFormSpectrumSteps.h"
+#include "mainwindow/SpectrumTick.h"
+#include "mainwindow/TMainForm.h"
+#include "playback/karaoke/TKaraokeForm.h"
+
+void TMainForm::ConnectKaraoke() {
+  karaokePartner_ = std::make_unique<MainFormKaraokePartner>(*this, *GetFactory()->GetKaraokeForm());
+  spectrumSteps_ = std::make_unique<MainFormSpectrumSteps>(*this);
+  spectrumTick_ = std::make_unique<SpectrumTick>(*spectrumSteps_);
+  connect(spectrumTimer_, &QTimer::timeout, this, &TMainForm::spectrumTimerTimer);
+}
+
+void TMainForm::spectrumTimerTimer() { spectrumTick_->Run(); }

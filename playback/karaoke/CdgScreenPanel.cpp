@@ -1,0 +1,23 @@
+#include "playback/karaoke/CdgScreenPanel.h"
+
+#include <QPainter>
+
+CdgScreenPanel::CdgScreenPanel(QWidget* parent) : QWidget(parent) {
+  // The panel paints every pixel itself.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void CdgScreenPanel::Paint(QPainter& painter, const QRect& area, const QImage& screen, QSize outputSize) {
+  painter.fillRect(area, Qt::black);
+  if (screen.isNull() || outputSize.isEmpty()) return;
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  painter.drawImage(QRect(QPoint(0, 0), outputSize), screen);
+}
+
+void CdgScreenPanel::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  if (screen_)
+    Paint(painter, rect(), *screen_, outputSize_);
+  else
+    painter.fillRect(rect(), Qt::black);
+}
