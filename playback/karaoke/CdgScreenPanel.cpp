@@ -11,7 +11,8 @@ void CdgScreenPanel::Paint(QPainter& painter, const QRect& area, const QImage& s
   painter.fillRect(area, Qt::black);
   if (screen.isNull() || outputSize.isEmpty()) return;
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  painter.drawImage(QRect(QPoint(0, 0), outputSize), screen);
+  // Scaling from true colour is Qt's fast path; the indexed screen is small to convert.
+  painter.drawImage(QRect(QPoint(0, 0), outputSize), screen.convertToFormat(QImage::Format_RGB32));
 }
 
 void CdgScreenPanel::paintEvent(QPaintEvent* /*event*/) {
