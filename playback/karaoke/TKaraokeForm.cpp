@@ -1,6 +1,7 @@
 #include "playback/karaoke/TKaraokeForm.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QSlider>
@@ -69,7 +70,9 @@ void TKaraokeForm::RenderCdgUntil(double seconds) {
   if (decoder_.PacketCount() == target + 1) return;  // drawn up to here already
   const quint64 file = decoder_.Generation();
   while (!decoder_.RunUntil(target, kPacketsBetweenEvents)) {
-    QCoreApplication::processEvents();
+    // Painting and the timers go on; a guest's touch waits for the frame, so no command that
+    // waits for the display (a skin change) starts inside it.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     // The song ended or another began while the window answered: this catch-up is over.
     if (decoder_.Generation() != file) return;
   }
