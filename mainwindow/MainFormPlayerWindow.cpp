@@ -119,6 +119,8 @@ void MainFormPlayerWindow::SecondMonitorToSpectrum() {
   form->ShowSpectrumPanel(true);
 }
 
+MediaPlayerControl* MainFormPlayerWindow::SecondMonitorPlayer() { return GetFactory()->GetSpectrumForm()->Player(); }
+
 void MainFormPlayerWindow::SetSecondMonitorVolume(int volume) {
   if (MediaPlayerControl* second = GetFactory()->GetSpectrumForm()->Player())
     second->settings().setVolume(volume);

@@ -27,6 +27,7 @@ class MainFormPlayerWindow : public PlayerWindow {
   bool PlayVideoOnSecondMonitor(const QString& path, int volume, bool showControls) override;
   void SecondMonitorToSpectrum() override;
   void SetSecondMonitorVolume(int volume) override;
+  MediaPlayerControl* SecondMonitorPlayer() override;
 
   void ShowKaraokeWindow(const TSongPtr& song) override;
   void ParkKaraoke() override;

@@ -481,9 +481,8 @@ void TMainForm::FormShow() {
   const bool secondMonitorDisplay =
       OptionFlags::isPropertyOnAndEnabled(OptionCaption::kShowFullScreenVideoOnSecondaryMonitor) ||
       OptionFlags::isPropertyOnAndEnabled(OptionCaption::kShowFullScreenVisualisationOnSecondaryMonitor);
-  if (secondMonitorDisplay && secondaryMonitor != -1) {
-    Log::message(QStringLiteral("SetupScreen: Setup external video form"));
-  }
+  // The second-monitor window places itself on that monitor as it is shown.
+  factory->GetSpectrumForm()->SetSecondaryMonitor(secondaryMonitor);
 
   SetInfo(Translate(QStringLiteral("Initializing...")));
   if (TPropertyStorage::ReadString(kMainFormSection, QStringLiteral("Search"), QStringLiteral("false")) ==

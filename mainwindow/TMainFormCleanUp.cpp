@@ -21,6 +21,7 @@
 #include "mainwindow/MainFormConstants.h"
 #include "mainwindow/MainLibrary.h"
 #include "mainwindow/SecondTick.h"
+#include "mainwindow/TSpectrumForm.h"
 #include "mainwindow/TCoverForm.h"
 #include "mainwindow/RadioStationsFile.h"
 #include "mainwindow/TMainForm.h"
@@ -190,6 +191,8 @@ void TMainForm::SaveQueueAtExit() {
 
 void TMainForm::StopVideoAtExit() {
   try {
+    // The second monitor's player plays its sound on the engine too.
+    GetFactory()->GetSpectrumForm()->DeletePlayer();
     MediaPlayerControl* player = ui_->WMP;
     if (!player) return;
     // Stopped first: its decoder and sound channel end before the widget goes.

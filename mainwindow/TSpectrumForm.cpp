@@ -1,7 +1,80 @@
 #include "mainwindow/TSpectrumForm.h"
 
-TSpectrumForm::TSpectrumForm(QWidget* owner) : QWidget(owner) {
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <exception>
+
+#include "core/OptionCaptions.h"
+#include "core/OptionFlags.h"
+#include "core/ShowMessageDialog.h"
+#include "platform/log/Log.h"
+#include "platform/video/VideoPlayer.h"
+#include "playback/TSpectrumPanel.h"
+#include "ui_TSpectrumForm.h"
+
+TSpectrumForm::TSpectrumForm(QWidget* owner)
+    : QWidget(owner, Qt::FramelessWindowHint), ui_(std::make_unique<Ui::TSpectrumForm>()) {
+  ui_->setupUi(this);
   setObjectName(QStringLiteral("SpectrumForm"));
+  QPalette black = palette();
+  black.setColor(QPalette::Window, Qt::black);
+  setPalette(black);
+  ui_->SpectrumPanel->hide();
+  try {
+    SetPlayer(ui_->WMP);
+    ui_->WMP->setStretchToFit(true);
+  } catch (const std::exception& error) {
+    Log::error(QStringLiteral("Error initializing spectrum ") + QString::fromUtf8(error.what()));
+    ShowMessageDialog(QStringLiteral("Error initializing spectrum!"), QStringLiteral("Error"), 16);
+  }
 }
 
 TSpectrumForm::~TSpectrumForm() = default;
+
+TSpectrumPanel* TSpectrumForm::SpectrumPanel() const { return ui_->SpectrumPanel; }
+
+void TSpectrumForm::DeletePlayer() {
+  MediaPlayerControl* player = player_;
+  if (!player) return;
+  player_ = nullptr;
+  if (player->playState() != MediaPlayerControl::kUndefined && player->playState() != MediaPlayerControl::kStopped)
+    player->controls().stop();
+  ui_->WMP = nullptr;
+  delete player;
+}
+
+void TSpectrumForm::ShowSpectrumPanel(bool show) {
+  spectrumShown_ = show;
+  ui_->SpectrumPanel->setVisible(show);
+  if (show) ui_->SpectrumPanel->raise();
+}
+
+void TSpectrumForm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  FormShow();
+}
+
+// The window takes its monitor whole, and the panel lays its bars out for that size.
+void TSpectrumForm::FormShow() {
+  const bool used = OptionFlags::isPropertyOnAndEnabled(OptionCaption::kShowFullScreenVideoOnSecondaryMonitor) ||
+                    OptionFlags::isPropertyOnAndEnabled(OptionCaption::kShowFullScreenVisualisationOnSecondaryMonitor);
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  if (!used || secondaryMonitor_ < 0 || secondaryMonitor_ >= screens.size()) return;
+  Log::message(QStringLiteral("SetupScreen: Setup external video form"));
+  setGeometry(screens.at(secondaryMonitor_)->geometry());
+  ui_->SpectrumPanel->setGeometry(rect());
+  ui_->SpectrumPanel->SetupSpectrum();
+  if (player_) player_->setGeometry(rect());
+}
+
+void TSpectrumForm::closeEvent(QCloseEvent* event) {
+  Log::message(objectName() + QStringLiteral(": FormCloseQuery"));
+  event->accept();
+}
+
+void TSpectrumForm::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  ui_->SpectrumPanel->setGeometry(rect());
+  if (player_) player_->setGeometry(rect());
+}

@@ -44,14 +44,18 @@ bool PlayLoop::chooseWhenQueueEmpty() {
 }
 
 bool PlayLoop::VideoPlayersStopped() {
-  // The second monitor's player counts as stopped until that window plays videos itself.
-  MediaPlayerControl* player = start_.MainPlayer();
-  return !player || stoppedState(player->playState());
+  for (MediaPlayerControl* player : start_.VideoPlayers())
+    if (player && !stoppedState(player->playState())) return false;
+  return true;
 }
 
 void PlayLoop::StopVideo() {
-  MediaPlayerControl* player = start_.MainPlayer();
-  if (player && !stoppedState(player->playState())) player->controls().stop();
+  const auto [mainPlayer, secondPlayer] = start_.VideoPlayers();
+  if (mainPlayer && !stoppedState(mainPlayer->playState())) mainPlayer->controls().stop();
+  if (secondPlayer && !stoppedState(secondPlayer->playState())) {
+    secondPlayer->controls().stop();
+    window_.SecondMonitorToSpectrum();
+  }
   window_.HideVideoPanel();
 }
 
@@ -73,13 +77,14 @@ bool PlayLoop::CheckVideoState() {
     Log::message(QStringLiteral("Video Stopped"));
     state_.idleHintPending = true;
     window_.HideVideoPanel();
-    if (MediaPlayerControl* player = start_.MainPlayer()) player->controls().stop();
+    for (MediaPlayerControl* player : start_.VideoPlayers())
+      if (player) player->controls().stop();
     start_.ResetCurrentSong();
     state_.remainingSeconds = 0;
     disarm();
     return false;
   }
-  MediaPlayerControl* player = start_.MainPlayer();
+  MediaPlayerControl* player = start_.VideoPlayerInUse();
   state_.remainingSeconds = static_cast<int>(std::trunc(player ? player->controls().currentPosition() : 0.0));
   start_.SetRemainingTime(state_.currentDuration - state_.remainingSeconds);
   return false;
@@ -273,7 +278,7 @@ void PlayLoop::DoPause() {
   if (state_.remainingSeconds <= 0 && !radio) return;
   auto caption = [this](const QString& text) { window_.SetPauseCaption(Translate(text)); };
   if (start_.IsPlayingVideo()) {
-    MediaPlayerControl* player = start_.MainPlayer();
+    MediaPlayerControl* player = start_.VideoPlayerInUse();
     const bool resume = player && player->playState() == MediaPlayerControl::kPaused;
     if (player) {
       if (resume)

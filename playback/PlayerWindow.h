@@ -10,6 +10,7 @@
 
 #include "core/TSong.h"
 
+class MediaPlayerControl;
 class RadioPanelWindow;
 
 class PlayerWindow {
@@ -45,6 +46,8 @@ class PlayerWindow {
   virtual void SecondMonitorToSpectrum() = 0;
   // The second-monitor player's volume (the main player's is set by the playback itself).
   virtual void SetSecondMonitorVolume(int volume) = 0;
+  // The second-monitor window's player; null when there is none (deleted at exit).
+  virtual MediaPlayerControl* SecondMonitorPlayer() = 0;
 
   // --- Karaoke, covers and lists -------------------------------------------------------------------
   // Opens the song's graphics in the karaoke window and shows it on its monitor.

@@ -120,6 +120,13 @@ void SongStart::handleNormalSong(const TSongPtr& song) {
   if (OptionFlags::isPropertyOn(OptionCaption::kShowCoverImages)) window_.DisplayCover(song, 1);
 }
 
+MediaPlayerControl* SongStart::VideoPlayerInUse() {
+  return onAndEnabled(OptionCaption::kShowFullScreenVideoOnSecondaryMonitor) ? window_.SecondMonitorPlayer()
+                                                                             : mainPlayer_;
+}
+
+std::array<MediaPlayerControl*, 2> SongStart::VideoPlayers() { return {mainPlayer_, window_.SecondMonitorPlayer()}; }
+
 bool SongStart::startVideo(const TSongPtr& song, int volume) {
   const QString path = song->GetFileName();
   const bool showControls = OptionFlags::isPropertyOn(OptionCaption::kShowVideoControls);

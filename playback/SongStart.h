@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QString>
+#include <array>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -55,6 +56,11 @@ class SongStart : private SongLengthSource {
   MediaPlayerControl* MainPlayer() const { return mainPlayer_; }
   // The main window's player is about to be deleted at exit: videos no longer start there.
   void ForgetMainPlayer() { mainPlayer_ = nullptr; }
+  // The player a video plays on: the second monitor's when its full-screen video option is on
+  // and enabled, else the main window's. Null when that one is gone.
+  MediaPlayerControl* VideoPlayerInUse();
+  // Both players, for what concerns every video player (null entries for gone ones).
+  std::array<MediaPlayerControl*, 2> VideoPlayers();
   // Logs and shows message with the engine's last error text.
   void ErrorMsg(const QString& message);
   // The stream volume for the current song's kind.

@@ -44,6 +44,7 @@ class FakePlayerWindow : public PlayerWindow {
   int songListRefreshes = 0;
   int karaokeParks = 0;
   bool karaokePaused = false;
+  MediaPlayerControl* secondPlayer = nullptr;
   int coverParks = 0;
   QList<TSongPtr> droppedCovers;
   // Shortcut-password prompts so far, and how many of the first ones are answered right.
@@ -82,6 +83,7 @@ class FakePlayerWindow : public PlayerWindow {
   bool PlayVideoOnSecondMonitor(const QString&, int, bool) override { return secondMonitorUsed = true; }
   void SecondMonitorToSpectrum() override {}
   void SetSecondMonitorVolume(int volume) override { secondMonitorVolume = volume; }
+  MediaPlayerControl* SecondMonitorPlayer() override { return secondPlayer; }
   void ShowKaraokeWindow(const TSongPtr& song) override { karaokeShown = song->GetCdgFile(); }
   void ParkKaraoke() override { ++karaokeParks; }
   void ShowKaraokePaused(bool paused) override { karaokePaused = paused; }
