@@ -115,7 +115,9 @@ void TSpectrumPanel::SetupSpectrum() {
   margin_ = (layoutWidth_ - bands_ * kCellWidth) / 2;
   frameCurrent_ = false;
   redraw_ = true;
-  SetBackgroundImage(background_);
+  // Without a skin picture (the second monitor's panel) there is nothing to cut, and the panel's
+  // owner decides whether it shows.
+  if (!background_.isNull()) SetBackgroundImage(background_);
 }
 
 void TSpectrumPanel::BuildColorTable() {

@@ -285,6 +285,20 @@ TEST_F(SpectrumPanelTest, ANullBackgroundHidesThePanel) {
   EXPECT_TRUE(panel->isHidden());
 }
 
+TEST_F(SpectrumPanelTest, WithoutABackgroundTheBarsStandOnTransparencyAndALayoutKeepsThePanelShown) {
+  TSpectrumPanel panel;
+  panel.resize(120, 60);
+  panel.show();
+  panel.SetupSpectrum();
+  EXPECT_FALSE(panel.isHidden());
+  const std::vector<float> tone = Tone(0, 0.1f);
+  EXPECT_FALSE(panel.DrawSpectrum(SpectrumBands::kValues, tone.data()));
+  ASSERT_TRUE(panel.DrawSpectrum(SpectrumBands::kValues, tone.data()));
+  EXPECT_FALSE(panel.isHidden());
+  EXPECT_EQ(panel.Frame().pixel(7, 59), panel.TableColor(255));
+  EXPECT_EQ(panel.Frame().pixel(7, 58), qRgba(0, 0, 0, 0));
+}
+
 TEST_F(SpectrumPanelTest, NewBandCountsGetTheirOwnPeaksOnTheNextFrame) {
   TSpectrumPanel* panel = Panel(120, 60);
   const std::vector<float> loud(SpectrumBands::kValues, 1.0f);
