@@ -7,6 +7,7 @@
 #include "core/TPropertyStorage.h"
 #include "platform/audio/AudioLibrary.h"
 #include "platform/log/Log.h"
+#include "platform/visual/VisualLibrary.h"
 #include "playback/AudioErrorTexts.h"
 
 namespace {
@@ -45,6 +46,10 @@ TAudioHandler::TAudioHandler(uint32_t layerVersion) {
                                                          QStringLiteral("NormalizerFactor"), 0.85f)
                            : 0.85f;
   NormalizerTarget = factor * 32768.0f;
+  // The player plays without visualisations when they cannot be had.
+  visuals_ = std::make_unique<VisualLibrary>();
+  if (!visuals_->initialise())
+    Log::error(QStringLiteral("AudioHandler: the visualisation library did not initialise"));
   Log::message(QStringLiteral("AudioHandler: Created"));
 }
 
@@ -53,6 +58,9 @@ TAudioHandler::~TAudioHandler() {
   host_->SetVisualisationChannel(0);
   {
     std::lock_guard<std::recursive_mutex> lock(EngineMutex);
+    // The visualisation reads the channels: it goes before them.
+    releaseVisualisation();
+    visuals_->free();
     if (PlaybackDevice > 0) {
       AudioLibrary::setDevice(PlaybackDevice);
       AudioLibrary::stop();
@@ -356,6 +364,7 @@ int TAudioHandler::PlaySong(const QString& fileName, const TEqualizerValues& val
   }
   const AudioHandle channel = stream;
   Log::message(QStringLiteral("PlaySong: stream created: ") + handleText(channel));
+  showInVisualisation(channel);
   const int64_t lengthBytes = AudioLibrary::length(channel);
   Log::message(QStringLiteral("PlaySong: length detected: %1").arg(lengthBytes));
   adoptChannel(channel);

@@ -2,8 +2,8 @@
 // The audio engine: devices, the main channel of the song now playing with its cross-fades (a
 // karaoke song's on a pitch-shifting tempo channel), the preview, radio and streamed-song
 // channels, positions and lengths, and the sound processing of every channel (equaliser, reverb,
-// volumes, normaliser). One instance, made by the object factory when the settings dialog
-// is first created.
+// volumes, normaliser), and the visualisation drawn from the active channel. One instance, made by
+// the object factory when the settings dialog is first created.
 //
 // Threads: the UI thread calls most of it; slide-end, free and metadata notifications of the audio
 // library arrive on its sync thread, the peak scanner thread calls ScanPeak and SetupEQ, the radio
@@ -19,15 +19,20 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
 
 #include "core/TSong.h"
 #include "platform/audio/AudioTypes.h"
+#include "platform/visual/VisualHandle.h"
 #include "playback/DefaultAudioEngineHost.h"
 #include "playback/RadioMetadataListener.h"
 #include "playback/TEqualizerValues.h"
+
+class QImage;
+class VisualLibrary;
 
 class TAudioHandler : public QObject {
   Q_OBJECT
@@ -116,8 +121,29 @@ class TAudioHandler : public QObject {
   int SpotifyData(int channels, int sampleRate, int frames, const void* data);
   // Whether the next streamed block starts a push channel that has not played yet.
   bool IsFirstPushData() const;
-  // Fits the visualisation to its panel's new size; nothing to fit until visualisations exist.
+
+  // --- Visualisation (TAudioHandlerVisuals.cpp) -------------------------------------------------
+  // The running visualisation shows the active channel: the main channel when there is one, else
+  // the radio station, else the streamed song. Every new main, karaoke, radio and streamed
+  // channel is handed to it as it starts. DrawSpectrum may run on any thread; it draws without
+  // holding the engine.
+
+  // Stops and frees the running visualisation, then, unless path is empty, starts the one path
+  // names at width x height: a built-in identifier ("builtin:bars") or a plug-in library inside
+  // the program folder. A failure leaves none running (the log says why).
+  void SetVisualisationPlugin(const QString& path, int width, int height);
+  // Fits the running visualisation to its panel's new size.
   void ResizeSpectrum(int width, int height);
+  // Draws one frame of the running visualisation into frame, which becomes a Format_ARGB32 image
+  // of the size the visualisation was started or last resized at: the panel's size, so it is
+  // shown as it is (TSpectrumPanel::ShowFrame). Drawn over black, opaque from the built-ins.
+  // False when none runs or nothing was drawn.
+  bool DrawSpectrum(QImage& frame);
+  // 2048 magnitudes of a 4096-point FFT of the active channel's last played frames, read under
+  // the channel's lock. Returns the bytes those frames hold, -1 when nothing plays.
+  int GetFFTData(float* buffer2048);
+  // The visualisations offered besides plug-ins, for index 0, 1, ... while it returns true.
+  bool EnumerateVisualisation(int index, QString& name, QString& identifier) const;
 
   // --- Preview on the preview device ------------------------------------------------------------
   void PreviewSong(const QString& path, const TEqualizerValues& values);
@@ -183,6 +209,12 @@ class TAudioHandler : public QObject {
   void applyValue(AudioHandle channel, int index, int value, bool equalizer);
   bool isDecodeChannel(AudioHandle channel) const;
   void onSlideEnd(AudioHandle channel, uint32_t attribute);
+  // The channel the visualisation shows (see above); under EngineMutex.
+  AudioHandle visualChannel() const;
+  // Hands a channel that just started to the running visualisation; under EngineMutex.
+  void showInVisualisation(AudioHandle channel);
+  // Stops and frees the running visualisation; under EngineMutex.
+  void releaseVisualisation();
 
   AudioEngineHost* host_ = &DefaultAudioEngineHost::Instance();
   mutable std::recursive_mutex EngineMutex;
@@ -213,5 +245,9 @@ class TAudioHandler : public QObject {
   int PreviewDevice = 0;
 
   float NormalizerTarget = 0.85f * 32768.0f;
+  // The visualisations; set up by the constructor, freed first by the destructor.
+  std::unique_ptr<VisualLibrary> visuals_;
+  // The running visualisation, 0 when none.
+  VisualHandle VisualPlugin = 0;
   std::unordered_map<AudioHandle, ChannelEffects> channelEffects_;
 };

@@ -100,6 +100,7 @@ int TAudioHandler::PlayKaraokeSong(const QString& fileName, const TEqualizerValu
   }
   stream = channel;
   adoptChannel(channel);
+  showInVisualisation(channel);
   lock.unlock();
   if (lengthBytes < 0) {
     Log::error(QStringLiteral("PlayKaraokeSong: Bad length detected"));
@@ -193,6 +194,7 @@ void TAudioHandler::PlayRadio(const QString& url, const TEqualizerValues& values
     }
     RadioStream = channel;
     adoptChannel(channel);
+    showInVisualisation(channel);
   }
   Log::message(QStringLiteral("PlayRadio: stream created: ") + channelText(channel));
   SetupFX(values, channel);
@@ -258,6 +260,7 @@ int TAudioHandler::SpotifyData(int channels, int sampleRate, int frames, const v
     }
     PushStream = channel;
     adoptChannel(channel);
+    showInVisualisation(channel);
     if (somethingWasPlaying) {
       AudioLibrary::setAttribute(channel, AudioAttribute::Volume, 0.0f);
       AudioLibrary::slideAttribute(channel, AudioAttribute::Volume, 1.0f, kPushFadeInMs);
@@ -299,9 +302,4 @@ int TAudioHandler::SpotifyData(int channels, int sampleRate, int frames, const v
 bool TAudioHandler::IsFirstPushData() const {
   std::lock_guard<std::recursive_mutex> lock(EngineMutex);
   return FirstPushData;
-}
-
-void TAudioHandler::ResizeSpectrum(int width, int height) {
-  Q_UNUSED(width);
-  Q_UNUSED(height);
 }

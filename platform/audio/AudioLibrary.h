@@ -126,6 +126,11 @@ int64_t bytesAvailable(AudioHandle channel);
 // 2048 magnitudes of a 4096-point FFT (Hann window, mono mix) of the last frames the channel
 // played; a full-scale sine peaks near 1.0. Returns the bytes those frames hold, -1 on error.
 int64_t readFft(AudioHandle channel, float* magnitudes2048);
+// Up to kRecentFrames of the last frames the channel played, oldest first, from the history the
+// FFT reads. The history keeps the mono mix only, so *channels is always 1. Returns the frames
+// written, -1 on error.
+constexpr int kRecentFrames = 4096;
+int64_t readRecentFrames(AudioHandle channel, float* frames, int maxFrames, int* channels);
 
 // The data operation by mode, as the engine passes it: 0x80000004 FFT into 2048 floats, 0 (with no
 // buffer) the available bytes, any other value a byte count of decoded 16-bit data.

@@ -404,6 +404,23 @@ int64_t readFft(AudioHandle handle, float* magnitudes2048) {
   return static_cast<int64_t>(Channel::kSpectrumFrames) * channel->bytesPerFrame();
 }
 
+int64_t readRecentFrames(AudioHandle handle, float* frames, int maxFrames, int* channels) {
+  static_assert(kRecentFrames == Channel::kSpectrumFrames);
+  std::shared_ptr<Channel> channel = findChannel(handle);
+  if (!channel) return -1;
+  if (!frames || maxFrames < 0) return fail(AudioError::IllegalParam, int64_t{-1});
+  thread_local std::vector<float> mono(Channel::kSpectrumFrames);
+  {
+    std::lock_guard<std::recursive_mutex> guard(channel->lock());
+    channel->copySpectrumHistory(mono.data());
+  }
+  const int count = std::min(maxFrames, Channel::kSpectrumFrames);
+  std::copy(mono.end() - count, mono.end(), frames);
+  if (channels) *channels = 1;
+  AudioErrors::set(AudioError::Ok);
+  return count;
+}
+
 int64_t getData(AudioHandle handle, void* buffer, uint32_t lengthOrMode) {
   if (lengthOrMode == kDataFft4096) return readFft(handle, static_cast<float*>(buffer));
   if (lengthOrMode == kDataAvailable && !buffer) return bytesAvailable(handle);

@@ -1,0 +1,6 @@
+#pragma once
+// A visual made by VisualLibrary; 0 is none.
+
+#include <cstdint>
+
+using VisualHandle = uint32_t;
