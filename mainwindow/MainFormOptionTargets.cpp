@@ -225,3 +225,5 @@ QList<QWidget*> MainFormOptionTargets::SkinButtons() const {
   for (TQuivButton* button : form_.skinButtons) buttons << button;
   return buttons;
 }
+
+void MainFormOptionTargets::SetVisualisation(int index) { form_.SetVisualisation(index); }

@@ -54,6 +54,7 @@ class MainFormOptionTargets : public QObject, public OptionTargets {
   void EnableSecondTimer() override;
   bool ChooseRandomPlaylist() override;
   QList<QWidget*> SkinButtons() const override;
+  void SetVisualisation(int index) override;
 
  private:
   TMainForm& form_;

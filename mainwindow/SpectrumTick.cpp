@@ -29,5 +29,22 @@ void SpectrumTick::runSteps() {
     steps_.RenderKaraoke();
     return;
   }
+  drawVisualisation();
   if (Log::detailedEnabled()) Log::detail(QStringLiteral("spectrumTimerTimer: Ended"));
+}
+
+void SpectrumTick::drawVisualisation() {
+  using Panel = SpectrumTickSteps::Panel;
+  const bool visualisation = !steps_.PlayingVideo() && steps_.VisualisationsOn();
+  const bool second = steps_.SecondMonitorVisualisation();
+  if (visualisation && steps_.PluginChosen()) {
+    steps_.DrawPlugin(second ? Panel::SecondMonitor : Panel::Main);
+    // The plug-in has the second monitor: the main window's bars fall away.
+    if (second) steps_.DrawBars(Panel::Main, -1, kSilence.data());
+  } else if (!visualisation || !steps_.SomethingPlaying()) {
+    steps_.DrawBars(Panel::Main, -1, kSilence.data());
+  } else {
+    const int count = steps_.ReadFft(magnitudes_.data());
+    steps_.DrawBars(second ? Panel::SecondMonitor : Panel::Main, count, magnitudes_.data());
+  }
 }

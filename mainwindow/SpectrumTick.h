@@ -1,8 +1,12 @@
 #pragma once
 // The 60 ms display tick: one frame of the karaoke graphics while a karaoke
-// song plays. A frame never runs inside another or while the skin reload or
-// the shutdown holds the display, and an exception ends the frame with a log
-// line and leaves the display free again.
+// song plays, else one frame of the visualisation: a plug-in's picture or the
+// spectrum bars, on the main window or the secondary monitor. A frame never
+// runs inside another or while the skin reload or the shutdown holds the
+// display, and an exception ends the frame with a log line and leaves the
+// display free again.
+
+#include <array>
 
 class SpectrumTickSteps;
 
@@ -15,6 +19,9 @@ class SpectrumTick {
 
  private:
   void runSteps();
+  void drawVisualisation();
 
   SpectrumTickSteps& steps_;
+  std::array<float, 2048> magnitudes_{};
+  static constexpr std::array<float, 2048> kSilence{};
 };

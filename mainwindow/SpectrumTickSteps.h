@@ -1,7 +1,8 @@
 #pragma once
 // What the 60 ms display tick works with: the song lock, the display-busy flag
-// the skin reload and the shutdown also hold, and the karaoke graphics. The
-// main window gives them through an adapter; a test through a recorder.
+// the skin reload and the shutdown also hold, the karaoke graphics, and the
+// visualisation's settings and panels. The main window gives them through an
+// adapter; a test through a recorder.
 
 #include <mutex>
 
@@ -17,4 +18,21 @@ class SpectrumTickSteps {
   virtual bool PlayingKaraoke() = 0;
   // The karaoke window draws its graphics up to the main channel's position.
   virtual void RenderKaraoke() = 0;
+
+  // --- The visualisation -----------------------------------------------------------------------
+  enum class Panel { Main, SecondMonitor };
+  virtual bool PlayingVideo() = 0;
+  // "____Enable visualisations".
+  virtual bool VisualisationsOn() = 0;
+  // Full-screen visualisation on the secondary monitor: on and enabled.
+  virtual bool SecondMonitorVisualisation() = 0;
+  // The settings' choice is a plug-in of the list, not the built-in bars.
+  virtual bool PluginChosen() = 0;
+  virtual bool SomethingPlaying() = 0;
+  // One frame of the running plug-in on the panel.
+  virtual void DrawPlugin(Panel panel) = 0;
+  // The playing sound's 2048 FFT magnitudes; the read's result (-1 when nothing could be read).
+  virtual int ReadFft(float* magnitudes) = 0;
+  // One frame of bars on the panel; a count of -1 lets them fall away.
+  virtual void DrawBars(Panel panel, int count, const float* magnitudes) = 0;
 };

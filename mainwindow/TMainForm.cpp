@@ -220,6 +220,7 @@ TMainForm::TMainForm(QWidget* owner)
   ConnectAutoChoice();
   ConnectPlayControl();
   ConnectKaraoke();
+  SetupVisualPanels();
 
   // QRandomGenerator::global() is seeded by the system.
   mainWindowExists_ = true;
@@ -614,8 +615,6 @@ void TMainForm::ShowQueueHint(const QString& title, const QString& text, const Q
 
 // --- Filled by later pieces of work ------------------------------------------
 
-// Filled by the spectrum panel and the visualisations.
-void TMainForm::HandleVisuals() {}
 void TMainForm::loadQueue() {
   queueRestored_ = true;
   PlaylistManager()->loadQueue();

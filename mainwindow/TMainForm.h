@@ -83,6 +83,7 @@ class MainFormPlayerWindow;
 class Player;
 class SecondTick;
 class SpectrumTick;
+class TSpectrumPanel;
 class MainFormSpectrumSteps;
 class MainFormKaraokePartner;
 class TBalloonHint;
@@ -123,6 +124,12 @@ class TMainForm : public QWidget {
 
   // --- The 60 ms display tick (TMainFormKaraoke.cpp) -----------------------
   void spectrumTimerTimer();
+  // --- Visualisations (TMainFormVisuals.cpp) ---------------------------------
+  // Starts the settings list's selected plug-in in the panel it draws on; -1 stops it.
+  void SetVisualisation(int index);
+  // The panel a plug-in or the bars draw on: the second monitor's with its option on and enabled.
+  TSpectrumPanel* VisualisationPanel() const;
+  void SetupVisualPanels();
 
   // --- The one-second tick ------------------------------------------------
   void secondTimerTimer();
@@ -276,6 +283,8 @@ class TMainForm : public QWidget {
   IdleState& Idle() { return idle_; }
   SecurityTick& IdleTick() { return *securityTick_; }
   void BackgroundPanelMouseMove(int x, int y);
+  // A pointer move over the spectrum panel: only the enlarged visualisation listens.
+  void SpectrumPanel1MouseMove(int x, int y);
   // The enlarged visualisation back in its skin rectangle; false (logged) without one.
   bool UndoZoom();
   void QuivLibraryControlSubItemSelected(TQuivListItem* row, int subIndex, bool grouped);

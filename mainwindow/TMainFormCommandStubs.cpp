@@ -12,7 +12,6 @@ void notYet(const char* command) { Log::MethodScope scope(QString::fromLatin1(co
 }  // namespace
 
 // Filled by the spectrum panel and the visualisations.
-void TMainForm::VisualizationButton1Click() { notYet("VisualizationButton1Click"); }
 // Filled by the volume dialog and the mixer lines; its lock guards it already.
 void TMainForm::volumeButton1Click() {
   if (!passwords_->checkVolumePassword()) return;

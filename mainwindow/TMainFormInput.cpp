@@ -77,6 +77,9 @@ void TMainForm::ConnectInput() {
     area->setMouseTracking(true);
     area->installEventFilter(this);
   }
+  // The enlarged visualisation covers the window: a move over it ends the zoom.
+  ui_->SpectrumPanel1->setMouseTracking(true);
+  ui_->SpectrumPanel1->installEventFilter(this);
   connect(qApp, &QApplication::focusChanged, this, &TMainForm::ActiveControlChanged);
   connect(ui_->InfoCloseBtn, &QPushButton::clicked, this, &TMainForm::InfoCloseBtnClick);
   ConnectCommandDoors();
@@ -149,7 +152,10 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   }
   if (event->type() == QEvent::MouseMove) {
     const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-    BackgroundPanelMouseMove(at.x(), at.y());
+    if (watched == ui_->SpectrumPanel1)
+      SpectrumPanel1MouseMove(at.x(), at.y());
+    else
+      BackgroundPanelMouseMove(at.x(), at.y());
   }
   return QWidget::eventFilter(watched, event);
 }
@@ -158,6 +164,12 @@ void TMainForm::radioTreeViewKeyPress(int& key) { keyHandler_->RadioTreeKeyPress
 
 void TMainForm::radioTreeViewKeyUp(int& key, Qt::KeyboardModifiers shift) {
   keyHandler_->RadioTreeKeyUp(key, shift);
+}
+
+void TMainForm::SpectrumPanel1MouseMove(int x, int y) {
+  if (!idle_.zoomed) return;
+  Log::message(QStringLiteral("SpectrumPanel1MouseMove: During vis zoom"));
+  BackgroundPanelMouseMove(x, y);
 }
 
 void TMainForm::BackgroundPanelMouseMove(int x, int y) {

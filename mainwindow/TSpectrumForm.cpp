@@ -20,6 +20,7 @@ TSpectrumForm::TSpectrumForm(QWidget* owner)
   QPalette black = palette();
   black.setColor(QPalette::Window, Qt::black);
   setPalette(black);
+  ui_->SpectrumPanel->SetBands(kSpectrumBands);
   ui_->SpectrumPanel->hide();
   try {
     SetPlayer(ui_->WMP);

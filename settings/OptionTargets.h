@@ -101,4 +101,7 @@ class OptionTargets {
 
   // The skin's buttons on the main window (name: object name, hint: tool tip).
   virtual QList<QWidget*> SkinButtons() const = 0;
+
+  // Starts the list's selected visualisation plug-in, or with -1 goes back to the built-in bars.
+  virtual void SetVisualisation(int index) = 0;
 };

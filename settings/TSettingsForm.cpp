@@ -56,6 +56,7 @@ TSettingsForm::TSettingsForm(QWidget* parent, SettingsFormServices services)
   connect(ui_->playlistManagerButton, &QPushButton::clicked, this,
           &TSettingsForm::playlistManagerButtonClick);
   connect(ui_->addRadio, &QPushButton::clicked, this, &TSettingsForm::addRadioClick);
+  ConnectVisualChoice();
   connect(ui_->RootsListView, &QTreeWidget::itemSelectionChanged, this, &TSettingsForm::RootsListBoxClick);
   connect(ui_->AddRootButton, &QPushButton::clicked, this, &TSettingsForm::AddRootButtonClick);
   connect(ui_->DeleteRootButton, &QPushButton::clicked, this, &TSettingsForm::DeleteRootButtonClick);
@@ -142,8 +143,6 @@ void TSettingsForm::SetServiceTargets(ServicePagesTargets* targets) {
   if (servicePages_) servicePages_->SetTargets(targets);
 }
 
-
-void TSettingsForm::visualComboBoxChange() {}
 
 bool TSettingsForm::PreviewOn() const { return ui_->previewSlider->isChecked(); }
 

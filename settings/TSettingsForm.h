@@ -19,6 +19,7 @@
 #include "library/MusicRoots.h"
 #include "settings/SettingsFormHooks.h"
 #include "settings/StationAddingPartner.h"
+#include "settings/VisualisationEntry.h"
 
 class AudioSettingsPage;
 class AudioSettingsTargets;
@@ -98,7 +99,18 @@ class TSettingsForm : public QWidget {
   // The first-run option set (TSettingsFormPresets.cpp), applied by PostInit on
   // a fresh installation; the dialog stays open.
   void StandardSettings();
+  // --- The visualisation choice of the "More Options" page (TSettingsFormVisuals.cpp) ----------
+  // Applies the choice: the selected plug-in in "Choose from list", else the built-in bars (-1).
   void visualComboBoxChange();
+  void visualSliderStateChanged();
+  // Fills the list (sorted) and restores the stored selection and mode, without applying them.
+  void FillVisualisations(const QList<VisualisationEntry>& entries, int selected, bool fromList);
+  // The selected item's plug-in path or renderer identifier; empty without a selection.
+  QString SelectedVisualisation() const;
+  // The next visualisation: "Classic", then each item of the list in turn, then "Classic" again.
+  void NextVisualisation();
+  // The switch stands on "Choose from list" (a plug-in draws) rather than "Classic" (the bars).
+  bool VisualFromList() const;
   // The audio page's song-preview switch.
   bool PreviewOn() const;
   void checkForUpdates();
@@ -202,6 +214,8 @@ class TSettingsForm : public QWidget {
   // Parks both cover windows when the browser's covers are now off.
   void ParkCoversWhenHidden();
   void WireOptionEffects();
+  void ConnectVisualChoice();
+  void ShowVisualMode();
   // Constructor steps, in their order.
   void LoadOptionStates();
   void LoadRoots();

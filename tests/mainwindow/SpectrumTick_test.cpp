@@ -1,10 +1,12 @@
-// The 60 ms display tick on a recorder: a karaoke song's frame under the song lock, a display
-// held by someone else left alone, and an exception that ends the frame but frees the display.
+// The 60 ms display tick on a recorder: a karaoke song's frame under the song lock, the
+// visualisation's frame by what plays and what is chosen, a display held by someone else left
+// alone, and an exception that ends the frame but frees the display.
 
 #include "mainwindow/SpectrumTick.h"
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
 #include <stdexcept>
 #include <thread>
 
@@ -21,6 +23,12 @@ struct SpectrumRecorder : SpectrumTickSteps {
   int renders = 0;
   bool lockHeldDuringRender = false;
   bool busyDuringRender = false;
+  bool video = false;
+  bool visualisations = true;
+  bool second = false;
+  bool plugin = false;
+  bool playing = true;
+  QStringList drawn;
 
   std::recursive_mutex& SongLock() override { return songLock; }
   bool SpectrumBusy() const override { return busy; }
@@ -36,6 +44,20 @@ struct SpectrumRecorder : SpectrumTickSteps {
     });
     other.join();
     if (throwInRender) throw std::runtime_error("graphics gone");
+  }
+  bool PlayingVideo() override { return video; }
+  bool VisualisationsOn() override { return visualisations; }
+  bool SecondMonitorVisualisation() override { return second; }
+  bool PluginChosen() override { return plugin; }
+  bool SomethingPlaying() override { return playing; }
+  static QString name(Panel panel) { return panel == Panel::Main ? "main" : "second"; }
+  void DrawPlugin(Panel panel) override { drawn << "plugin " + name(panel); }
+  int ReadFft(float* magnitudes) override {
+    magnitudes[93] = 0.5f;
+    return 16384;
+  }
+  void DrawBars(Panel panel, int count, const float* magnitudes) override {
+    drawn << QStringLiteral("bars %1 %2 %3").arg(name(panel)).arg(count).arg(magnitudes[93]);
   }
 };
 
@@ -62,6 +84,37 @@ TEST_F(SpectrumTickTest, ASongWithoutGraphicsDrawsNoKaraoke) {
   EXPECT_EQ(steps.renders, 0);
   EXPECT_FALSE(steps.busy);
   EXPECT_FALSE(Log::memory().toText().contains(QStringLiteral("Playing karaoke")));
+}
+
+// What a frame draws, and where, by what plays and what the operator chose.
+TEST_F(SpectrumTickTest, TheVisualisationFrameFollowsWhatPlaysAndWhatIsChosen) {
+  struct Case {
+    const char* name;
+    bool video, visualisations, second, plugin, playing;
+    QStringList drawn;
+  };
+  const Case cases[] = {
+      {"bars of the playing sound", false, true, false, false, true, {"bars main 16384 0.5"}},
+      {"bars on the second monitor", false, true, true, false, true, {"bars second 16384 0.5"}},
+      {"nothing playing: the bars fall", false, true, false, false, false, {"bars main -1 0"}},
+      {"a video: the bars fall", true, true, false, true, true, {"bars main -1 0"}},
+      {"visualisations off: the bars fall", false, false, true, true, true, {"bars main -1 0"}},
+      {"a plug-in on the main window", false, true, false, true, true, {"plugin main"}},
+      {"a plug-in on the second monitor", false, true, true, true, false, {"plugin second", "bars main -1 0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    steps.karaoke = false;
+    steps.video = c.video;
+    steps.visualisations = c.visualisations;
+    steps.second = c.second;
+    steps.plugin = c.plugin;
+    steps.playing = c.playing;
+    steps.drawn.clear();
+    SpectrumTick fresh{steps};
+    fresh.Run();
+    EXPECT_EQ(steps.drawn, c.drawn);
+  }
 }
 
 // A frame still running, a skin reload or the shutdown holds the display: the tick leaves it to

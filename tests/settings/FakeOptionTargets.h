@@ -83,6 +83,7 @@ class FakeOptionTargets : public OptionTargets {
     return playlistHasSongs;
   }
   QList<QWidget*> SkinButtons() const override { return buttons; }
+  void SetVisualisation(int index) override { visualisations << index; }
 
   static QString onOff(bool on) { return on ? QStringLiteral("on") : QStringLiteral("off"); }
   static QString barName(Bar bar) {
@@ -99,6 +100,7 @@ class FakeOptionTargets : public OptionTargets {
   QString loadSkinFailure;  // non-empty: LoadSkin throws with this message
   bool spectrumBusy = false;
   bool spectrumBusyDuringLoad = false;  // as the last LoadSkin found it
+  QList<int> visualisations;  // every SetVisualisation, in order
   QString balloonText;
   std::optional<QString> newPassword;  // the answer of the new-password window; nothing: cancelled
   QStringList calls;
