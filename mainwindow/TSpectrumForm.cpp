@@ -35,6 +35,14 @@ TSpectrumForm::~TSpectrumForm() = default;
 
 TSpectrumPanel* TSpectrumForm::SpectrumPanel() const { return ui_->SpectrumPanel; }
 
+// The window goes to its monitor before it is first shown: where each monitor is an X screen of
+// its own, the geometry alone does not say which screen is meant.
+void TSpectrumForm::SetSecondaryMonitor(int index) {
+  secondaryMonitor_ = index;
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  if (index >= 0 && index < screens.size()) setScreen(screens.at(index));
+}
+
 void TSpectrumForm::DeletePlayer() {
   MediaPlayerControl* player = player_;
   if (!player) return;

@@ -35,7 +35,7 @@ class TSpectrumForm : public QWidget {
 
   // The monitor the window fills; -1 while there is none.
   int SecondaryMonitor() const { return secondaryMonitor_; }
-  void SetSecondaryMonitor(int index) { secondaryMonitor_ = index; }
+  void SetSecondaryMonitor(int index);
 
  protected:
   void showEvent(QShowEvent* event) override;
