@@ -38,18 +38,6 @@ class KaraokeWindow : public LibraryWindowFixture {
                    cdg::file(6 * cdg::kPacketsPerSecond, {{0, cdg::loadColours(false, {{{0, 0, 0}, {15, 15, 0}}})},
                                                           {600, cdg::tile(3, 10, 0, 1, 0x3F)}}));
   }
-  static QString currentPath(TMainForm& form) {
-    const TSongPtr current = form.Player().Start().CurrentSong();
-    return current ? current->GetFileName() : QString();
-  }
-  void playThroughTheTick(TMainForm& form, const QString& path) {
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-          form.secondTimerTimer();
-          return currentPath(form) == path;
-        },
-        kWaitMs));
-  }
   static void ctrlKey(QWidget* target, int key) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
     QCoreApplication::sendEvent(target, &press);
@@ -71,7 +59,7 @@ TEST_F(KaraokeWindow, TheGraphicsFollowTheSongAndTheNextSongParksThem) {
   ASSERT_TRUE(WindowParking::IsParked(karaoke));
 
   pickThroughTheLists(form, paths.at(0));
-  playThroughTheTick(form, paths.at(0));
+  playAtTheTick(form, paths.at(0));
   EXPECT_FALSE(WindowParking::IsParked(karaoke));
   EXPECT_TRUE(karaoke->isVisible());
   const QRect monitor = form.screen()->geometry();
@@ -110,7 +98,7 @@ TEST_F(KaraokeWindow, TheGraphicsFollowTheSongAndTheNextSongParksThem) {
   EXPECT_FALSE(karaoke->Decoder().IsOpen());
   EXPECT_TRUE(WindowParking::IsParked(karaoke));
   EXPECT_EQ(karaoke->Decoder().Screen().pixelIndex(middle.x() * 300 / karaoke->OutputSize().width(), 42), 0);
-  playThroughTheTick(form, paths.at(1));
+  playAtTheTick(form, paths.at(1));
   EXPECT_TRUE(WindowParking::IsParked(karaoke));
   Log::memory().clear();
   form.spectrumTimerTimer();

@@ -15,6 +15,8 @@
 #include "library/ImportState.h"
 #include "mainwindow/MainLibrary.h"
 #include "mainwindow/TMainForm.h"
+#include "playback/Player.h"
+#include "playback/SongStart.h"
 #include "playback/TMyQueue.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/support/AudioFixtures.h"
@@ -61,6 +63,21 @@ class LibraryWindowFixture : public MainWindowFixture {
     list->MarkSong(song);
     ASSERT_EQ(list->GetSelectedSong(), song) << "the song list shows the album";
     list->SelectSong();
+  }
+
+  static QString currentPath(TMainForm& form) {
+    const TSongPtr current = form.Player().Start().CurrentSong();
+    return current ? current->GetFileName() : QString();
+  }
+
+  // Steps the one-second tick until the song at path is the current one.
+  static void playAtTheTick(TMainForm& form, const QString& path) {
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          form.secondTimerTimer();
+          return currentPath(form) == path;
+        },
+        kWaitMs));
   }
 
   static QStringList queuedPaths(TMainForm& form) {

@@ -18,22 +18,12 @@ namespace {
 
 using PlayItNowWindow = LibraryWindowFixture;
 
-QString currentPath(TMainForm& form) {
-  const TSongPtr current = form.Player().Start().CurrentSong();
-  return current ? current->GetFileName() : QString();
-}
-
 TEST_F(PlayItNowWindow, ThePlaylistsSongPlaysAtTheNextTickAndTheSoundingOneIsGone) {
   writeLibrary({QStringLiteral("Alive"), QStringLiteral("Bright")});
   TMainForm form;
   startUp(form);
   pickThroughTheLists(form, paths.at(0));
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] {
-        form.secondTimerTimer();
-        return currentPath(form) == paths.at(0);
-      },
-      kWaitMs));
+  playAtTheTick(form, paths.at(0));
 
   TPlaylistManagerForm* manager = GetFactory()->GetPlaylistManagerForm();
   manager->clearPlayList();
@@ -69,13 +59,7 @@ TEST_F(PlayItNowWindow, APickInRadioModeLeavesTheRadio) {
   EXPECT_EQ(form.findChild<QAction*>(QStringLiteral("PauseAction"))->text(), QStringLiteral("Pause"));
   EXPECT_TRUE(form.Player().Start().State().idleHintPending);
   EXPECT_TRUE(Log::memory().toText().contains(QStringLiteral("Hint: No radio station chosen!")));
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] {
-        form.secondTimerTimer();
-        return currentPath(form) == paths.at(0);
-      },
-      kWaitMs))
-      << "the pick plays";
+  playAtTheTick(form, paths.at(0));  // the pick plays
   form.CleanUp();
 }
 

@@ -36,10 +36,6 @@ class SecondMonitorVideoWindow : public LibraryWindowFixture {
     library.prepend(("Clip}|{Zefra}|{Gold}|{" + clip + "}|{Dance}|{2004}|{1}|{0}|{3}|{-1\r\n").toUtf8());
     writeFileBytes(settings.data.file("Library.db"), library);
   }
-  static QString currentPath(TMainForm& form) {
-    const TSongPtr current = form.Player().Start().CurrentSong();
-    return current ? current->GetFileName() : QString();
-  }
 };
 
 TEST_F(SecondMonitorVideoWindow, AVideoPlaysOnTheSecondMonitorAndItsEndStartsTheNextSong) {
@@ -58,12 +54,7 @@ TEST_F(SecondMonitorVideoWindow, AVideoPlaysOnTheSecondMonitorAndItsEndStartsThe
   pickThroughTheLists(form, paths.at(0));
   pickThroughTheLists(form, paths.at(1));
   ASSERT_TRUE(QTest::qWaitFor([&] { return queuedPaths(form).size() == 2; }, kWaitMs));
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] {
-        form.secondTimerTimer();
-        return currentPath(form) == paths.at(0);
-      },
-      kWaitMs));
+  playAtTheTick(form, paths.at(0));
   MediaPlayerControl* player = second->Player();
   ASSERT_NE(player, nullptr);
   EXPECT_EQ(player->URL(), paths.at(0));
@@ -81,12 +72,7 @@ TEST_F(SecondMonitorVideoWindow, AVideoPlaysOnTheSecondMonitorAndItsEndStartsThe
   EXPECT_NE(first, later);
 
   // The tick follows the second monitor's player: its end starts the song queued after it.
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] {
-        form.secondTimerTimer();
-        return currentPath(form) == paths.at(1);
-      },
-      kWaitMs));
+  playAtTheTick(form, paths.at(1));
   EXPECT_TRUE(Log::memory().toText().contains(QStringLiteral("Video Stopped")));
   EXPECT_FALSE(player->isVisible());
   EXPECT_TRUE(second->SpectrumPanelShown());

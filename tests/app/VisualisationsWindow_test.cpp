@@ -50,13 +50,7 @@ class VisualisationsWindow : public LibraryWindowFixture {
   }
   void playTone(TMainForm& form) {
     pickThroughTheLists(form, paths.at(0));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-          form.secondTimerTimer();
-          const TSongPtr current = form.Player().Start().CurrentSong();
-          return current && current->GetFileName() == paths.at(0);
-        },
-        kWaitMs));
+    playAtTheTick(form, paths.at(0));
     // The spectrum reads the last 4096 frames played.
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.Player().Engine().GetPositionSeconds() >= 0.3; }, kWaitMs));
   }
@@ -114,8 +108,10 @@ TEST_F(VisualisationsWindow, TheBarsShowTheToneAPluginTakesThePanelAndSilenceLet
   SpectrumBands::Heights(probe.data(), panel->Bands(), panel->height(), heights);
   const int toneBand = int(std::max_element(heights.begin(), heights.end()) - heights.begin());
   ASSERT_GE(toneBand, 0);
-  for (int band = 0; band < panel->Bands(); ++band)
-    if (band != toneBand) EXPECT_LE(panel->Peak(band), panel->Peak(toneBand)) << band;
+  for (int band = 0; band < panel->Bands(); ++band) {
+    if (band == toneBand) continue;
+    EXPECT_LE(panel->Peak(band), panel->Peak(toneBand)) << band;
+  }
   EXPECT_GT(panel->Peak(toneBand), 0);
 
   // A tick while the display is held draws nothing and leaves the flag to its holder.

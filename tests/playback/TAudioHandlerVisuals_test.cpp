@@ -12,6 +12,7 @@
 #include "core/ProcessValues.h"
 #include "platform/log/Log.h"
 #include "tests/playback/AudioEngineFixture.h"
+#include "tests/support/ImagePixels.h"
 
 namespace {
 
@@ -24,14 +25,7 @@ class SilentListener : public RadioMetadataListener {
 
 class EngineVisuals : public AudioEngineTest {
  protected:
-  static int pixelsNot(const QImage& image, uint32_t colour) {
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y) {
-      const auto* row = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
-      for (int x = 0; x < image.width(); ++x) count += row[x] != colour;
-    }
-    return count;
-  }
+  static int pixelsNot(const QImage& image, uint32_t colour) { return imagepixels::CountOther(image, colour); }
 
   // The column whose drawing reaches highest: where the bar graph's tallest bar stands.
   static int tallestColumn(const QImage& image) {

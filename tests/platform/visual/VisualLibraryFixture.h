@@ -15,6 +15,7 @@
 #include "platform/audio/NullOutputBackend.h"
 #include "platform/log/Log.h"
 #include "platform/visual/VisualLibrary.h"
+#include "tests/support/ImagePixels.h"
 
 class VisualLibraryTest : public ::testing::Test {
  public:
@@ -61,14 +62,7 @@ class VisualLibraryTest : public ::testing::Test {
     return visual;
   }
 
-  static int pixelsNot(const QImage& image, uint32_t colour) {
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y) {
-      const auto* row = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
-      for (int x = 0; x < image.width(); ++x) count += row[x] != colour;
-    }
-    return count;
-  }
+  static int pixelsNot(const QImage& image, uint32_t colour) { return imagepixels::CountOther(image, colour); }
 
   // The top row that is not black in each column (the height when the column is black).
   static std::vector<int> columnTops(const QImage& image) {
