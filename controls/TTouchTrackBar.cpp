@@ -1,5 +1,7 @@
 #include "controls/TTouchTrackBar.h"
 
+#include <cmath>
+
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -10,6 +12,13 @@ void TTouchTrackBar::SetShowValues(bool on) {
   if (showValues_ == on) return;
   showValues_ = on;
   update();
+}
+
+int TTouchTrackBar::NearestStep(int position) const {
+  const int step = singleStep();
+  if (step <= 1) return position;
+  const int snapped = int(std::lround(double(position) / step)) * step;
+  return snapped >= minimum() && snapped <= maximum() ? snapped : position;
 }
 
 QString TTouchTrackBar::ValueText() const { return showValues_ ? QString::number(value()) : QString(); }

@@ -14,6 +14,8 @@ class TTouchTrackBar : public QSlider {
   void SetShowValues(bool on);
   // The text drawn beside the handle; empty while the values are hidden.
   QString ValueText() const;
+  // A finger lands between the steps: the step nearest to position, within the range.
+  int NearestStep(int position) const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

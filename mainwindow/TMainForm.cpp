@@ -36,6 +36,7 @@
 #include "mainwindow/MainFormPasswordPrompt.h"
 #include "mainwindow/MainFormStationPartner.h"
 #include "mainwindow/MainFormKaraokePartner.h"
+#include "mainwindow/MainFormVolumePartner.h"
 #include "mainwindow/MainFormSpectrumSteps.h"
 #include "mainwindow/SpectrumTick.h"
 #include "mainwindow/radio/RadioStationTree.h"
@@ -221,6 +222,7 @@ TMainForm::TMainForm(QWidget* owner)
   ConnectPlayControl();
   ConnectKaraoke();
   SetupVisualPanels();
+  ConnectVolumeDialog();
 
   // QRandomGenerator::global() is seeded by the system.
   mainWindowExists_ = true;

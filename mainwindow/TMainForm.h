@@ -86,6 +86,7 @@ class SpectrumTick;
 class TSpectrumPanel;
 class MainFormSpectrumSteps;
 class MainFormKaraokePartner;
+class MainFormVolumePartner;
 class TBalloonHint;
 class TMyQueue;
 class TPlaylistManagerForm;
@@ -130,6 +131,8 @@ class TMainForm : public QWidget {
   // The panel a plug-in or the bars draw on: the second monitor's with its option on and enabled.
   TSpectrumPanel* VisualisationPanel() const;
   void SetupVisualPanels();
+  // The volume dialog bound to the settings dialog it mirrors (TMainFormVolume.cpp).
+  void ConnectVolumeDialog();
 
   // --- The one-second tick ------------------------------------------------
   void secondTimerTimer();
@@ -485,6 +488,7 @@ class TMainForm : public QWidget {
   std::unique_ptr<TrayAnimation> trayAnimation_;
   std::unique_ptr<MainFormHelpPartner> helpPartner_;
   std::unique_ptr<MainFormKaraokePartner> karaokePartner_;
+  std::unique_ptr<MainFormVolumePartner> volumePartner_;
   std::unique_ptr<MainFormSpectrumSteps> spectrumSteps_;
   std::unique_ptr<SpectrumTick> spectrumTick_;
   std::unique_ptr<PowerBackend> powerBackend_;

@@ -11,13 +11,6 @@ namespace {
 void notYet(const char* command) { Log::MethodScope scope(QString::fromLatin1(command)); }
 }  // namespace
 
-// Filled by the spectrum panel and the visualisations.
-// Filled by the volume dialog and the mixer lines; its lock guards it already.
-void TMainForm::volumeButton1Click() {
-  if (!passwords_->checkVolumePassword()) return;
-  notYet("volumeButton1Click");
-}
-
 
 // Filled by CD ripping and the ripper window.
 void TMainForm::ShowRipper() { notYet("ShowRipper"); }

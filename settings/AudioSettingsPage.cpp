@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <cmath>
 
 #include "controls/TTouchTrackBar.h"
 #include "platform/log/Log.h"
@@ -65,13 +64,10 @@ void AudioSettingsPage::bindSlider(int value) {
 void AudioSettingsPage::sliderMoved(int value, int position) {
   TTouchTrackBar* slider = Slider(value);
   // A finger lands between the steps; the slider stops on the nearest one.
-  const int step = slider->singleStep();
-  if (step > 1) {
-    const int snapped = int(std::lround(double(position) / step)) * step;
-    if (snapped != position && snapped >= slider->minimum() && snapped <= slider->maximum()) {
-      slider->setValue(snapped);
-      return;
-    }
+  const int snapped = slider->NearestStep(position);
+  if (snapped != position) {
+    slider->setValue(snapped);
+    return;
   }
   values_.SetPosition(value, position);
 }

@@ -57,6 +57,7 @@ TSettingsForm::TSettingsForm(QWidget* parent, SettingsFormServices services)
           &TSettingsForm::playlistManagerButtonClick);
   connect(ui_->addRadio, &QPushButton::clicked, this, &TSettingsForm::addRadioClick);
   ConnectVisualChoice();
+  SetupMixerLines();
   connect(ui_->RootsListView, &QTreeWidget::itemSelectionChanged, this, &TSettingsForm::RootsListBoxClick);
   connect(ui_->AddRootButton, &QPushButton::clicked, this, &TSettingsForm::AddRootButtonClick);
   connect(ui_->DeleteRootButton, &QPushButton::clicked, this, &TSettingsForm::DeleteRootButtonClick);

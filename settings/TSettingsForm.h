@@ -22,6 +22,8 @@
 #include "settings/VisualisationEntry.h"
 
 class AudioSettingsPage;
+class SoundMixer;
+class TLineCombo;
 class AudioSettingsTargets;
 class AudioValues;
 class ColorsAndFontsPage;
@@ -111,6 +113,15 @@ class TSettingsForm : public QWidget {
   void NextVisualisation();
   // The switch stands on "Choose from list" (a plug-in draws) rather than "Classic" (the bars).
   bool VisualFromList() const;
+
+  // --- The microphone line and its slider (TSettingsFormMixer.cpp) ----------------------------
+  int MicrophonePosition() const;
+  // Moves the microphone slider; its handler sets the line.
+  void SetMicrophonePosition(int position);
+  // The microphone line can be set: its slider is enabled.
+  bool MicrophoneAvailable() const;
+  TLineCombo& MicroPhoneLine() { return *microPhoneLine_; }
+  TLineCombo& MasterLine() { return *masterLine_; }
   // The audio page's song-preview switch.
   bool PreviewOn() const;
   void checkForUpdates();
@@ -215,6 +226,7 @@ class TSettingsForm : public QWidget {
   void ParkCoversWhenHidden();
   void WireOptionEffects();
   void ConnectVisualChoice();
+  void SetupMixerLines();
   void ShowVisualMode();
   // Constructor steps, in their order.
   void LoadOptionStates();
@@ -256,6 +268,10 @@ class TSettingsForm : public QWidget {
   TOptionListModel* propertyList_;
   AudioValues* audioValues_;
   std::unique_ptr<AudioSettingsPage> audioPage_;
+  // The sound card's mixer and the two lines of it the audio page drives.
+  std::unique_ptr<SoundMixer> mixer_;
+  std::unique_ptr<TLineCombo> microPhoneLine_;
+  std::unique_ptr<TLineCombo> masterLine_;
   std::unique_ptr<ServicePages> servicePages_;
   std::unique_ptr<OptionEffects> effects_;
   bool effectsWired_ = false;

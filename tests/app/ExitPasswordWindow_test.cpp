@@ -14,6 +14,7 @@
 #include "core/TQuivFactory.h"
 #include "settings/AccessPasswords.h"
 #include "mainwindow/THelp1Form.h"
+#include "playback/TVolumeForm.h"
 #include "settings/TPasswordNeededForm.h"
 #include "settings/TSettingsForm.h"
 #include "tests/app/LibraryWindowFixture.h"
@@ -50,6 +51,21 @@ class ExitPasswordWindow : public LibraryWindowFixture {
   }
   static void lockExit(const QString& password) { lock(AccessLock::Exit, password); }
   static bool cleanedUp() { return Log::memory().toText().contains(QStringLiteral("CleanUp called")); }
+  // Runs the change-volume command; whether its modal dialog came up (it is closed again at once).
+  static bool volumeDialogOpens(TMainForm& form) {
+    bool shown = false;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      TVolumeForm* dialog = GetFactory()->GetVolumeForm();
+      if (!dialog->isVisible()) return;
+      shown = true;
+      dialog->close();
+    });
+    watch.start();
+    form.volumeButton1Click();
+    return shown;
+  }
 
   bool asked = false;
 };
@@ -102,9 +118,6 @@ TEST_F(ExitPasswordWindow, TheSettingsShortcutAndVolumeCommandsAskTheirOwnLock) 
   startUp(form);
   for (const AccessLock which : {AccessLock::Settings, AccessLock::Shortcuts, AccessLock::Volume})
     lock(which, QStringLiteral("Secret"));
-  const auto ran = [](const char* command) {
-    return Log::memory().toText().contains(QString::fromLatin1(command));
-  };
 
   // Refused, each command does nothing (a granted settings dialog would wait modally here).
   Log::memory().clear();
@@ -117,17 +130,15 @@ TEST_F(ExitPasswordWindow, TheSettingsShortcutAndVolumeCommandsAskTheirOwnLock) 
   EXPECT_TRUE(asked);
   EXPECT_FALSE(GetFactory()->GetHelpForm()->isVisible());
   answer(QStringLiteral("wrong"));
-  form.volumeButton1Click();
+  EXPECT_FALSE(volumeDialogOpens(form));
   EXPECT_TRUE(asked);
-  EXPECT_FALSE(ran("volumeButton1Click"));
 
   // The right passwords let the shortcut and volume commands run.
   answer(QStringLiteral("secret"));
   form.helpButtonClick();
   EXPECT_TRUE(GetFactory()->GetHelpForm()->isVisible());
   answer(QStringLiteral("SECRET"));
-  form.volumeButton1Click();
-  EXPECT_TRUE(ran("volumeButton1Click"));
+  EXPECT_TRUE(volumeDialogOpens(form));
   GetFactory()->GetHelpForm()->close();
   form.CleanUp();
 }
