@@ -28,5 +28,7 @@ TEST(TheQorvaneVolume, TheVolumesSurviveARunAndAMissingMixerIsLogged) {
   // Where the machine has no sound card (the machines the tests run on), the log says so.
   QFile cards(QStringLiteral("/proc/asound/cards"));
   const bool noCard = !cards.open(QIODevice::ReadOnly) || cards.readAll().contains("no soundcards");
-  if (noCard) EXPECT_TRUE(logText(folders).contains(QStringLiteral("Mixer: no sound card found")));
+  if (noCard) {
+    EXPECT_TRUE(logText(folders).contains(QStringLiteral("Mixer: no sound card found")));
+  }
 }

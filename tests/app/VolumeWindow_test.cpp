@@ -91,18 +91,8 @@ TEST_F(VolumeWindow, TheMicrophoneSliderReachesTheLineOrIsDisabledWithoutOne) {
   for (const bool nullMixer : {true, false}) {
     SCOPED_TRACE(nullMixer ? "null mixer" : "the real mixer");
     if (!nullMixer && !noCard) continue;  // a real card decides for itself
-    const bool wasSet = qEnvironmentVariableIsSet("QORVANE_MIXER");
-    const QByteArray before = qgetenv("QORVANE_MIXER");
-    ScopedRestore restore([&] {
-      if (wasSet)
-        qputenv("QORVANE_MIXER", before);
-      else
-        qunsetenv("QORVANE_MIXER");
-    });
-    if (nullMixer)
-      qputenv("QORVANE_MIXER", "null");
-    else
-      qunsetenv("QORVANE_MIXER");
+    ScopedEnvironmentValue mixerVariable("QORVANE_MIXER");
+    mixerVariable.Set(nullMixer ? "null" : nullptr);
     {
       TMainForm form;
       form.FormShow();

@@ -24,6 +24,33 @@ class ScopedRestore {
   std::function<void()> restore_;
 };
 
+// An environment variable a test sets or unsets, as it was again (set or not) at the end of the scope.
+class ScopedEnvironmentValue {
+ public:
+  explicit ScopedEnvironmentValue(const char* name)
+      : name_(name), wasSet_(qEnvironmentVariableIsSet(name)), before_(qgetenv(name)) {}
+  ~ScopedEnvironmentValue() {
+    if (wasSet_)
+      qputenv(name_, before_);
+    else
+      qunsetenv(name_);
+  }
+  ScopedEnvironmentValue(const ScopedEnvironmentValue&) = delete;
+  ScopedEnvironmentValue& operator=(const ScopedEnvironmentValue&) = delete;
+  // Sets the variable, or with null unsets it.
+  void Set(const char* value) {
+    if (value)
+      qputenv(name_, value);
+    else
+      qunsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  bool wasSet_;
+  QByteArray before_;
+};
+
 // A process value a test sets, given back its value at the end of the scope.
 template <typename T>
 class ScopedValue {

@@ -132,16 +132,11 @@ class MakeSoundMixerTest : public ::testing::Test {
     Log::memory().clear();
   }
   void TearDown() override {
-    if (wasSet_)
-      qputenv("QORVANE_MIXER", before_);
-    else
-      qunsetenv("QORVANE_MIXER");
     ForgetMixerNotices();
     Log::memory().clear();
   }
 
-  const bool wasSet_ = qEnvironmentVariableIsSet("QORVANE_MIXER");
-  const QByteArray before_ = qgetenv("QORVANE_MIXER");
+  ScopedEnvironmentValue mixerVariable_{"QORVANE_MIXER"};
 };
 
 TEST_F(MakeSoundMixerTest, TheEnvironmentChoosesTheNullMixer) {
@@ -151,10 +146,7 @@ TEST_F(MakeSoundMixerTest, TheEnvironmentChoosesTheNullMixer) {
   } cases[] = {{nullptr, false}, {"null", true}, {"alsa", false}, {"NULL", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value ? c.value : "unset");
-    if (c.value)
-      qputenv("QORVANE_MIXER", c.value);
-    else
-      qunsetenv("QORVANE_MIXER");
+    mixerVariable_.Set(c.value);
     const std::unique_ptr<SoundMixer> mixer = MakeSoundMixer();
     ASSERT_NE(mixer, nullptr);
     EXPECT_EQ(dynamic_cast<NullMixer*>(mixer.get()) != nullptr, c.null);
@@ -163,7 +155,7 @@ TEST_F(MakeSoundMixerTest, TheEnvironmentChoosesTheNullMixer) {
 }
 
 TEST_F(MakeSoundMixerTest, AMissingSoundCardIsLoggedOncePerProcess) {
-  qunsetenv("QORVANE_MIXER");
+  mixerVariable_.Set(nullptr);
   const bool noCard = AlsaMixer().CardCount() == 0;
   for (int made = 0; made < 3; ++made)
     MakeSoundMixer();
@@ -171,7 +163,7 @@ TEST_F(MakeSoundMixerTest, AMissingSoundCardIsLoggedOncePerProcess) {
   // The null mixer has its card: it never logs one missing.
   ForgetMixerNotices();
   Log::memory().clear();
-  qputenv("QORVANE_MIXER", "null");
+  mixerVariable_.Set("null");
   MakeSoundMixer();
   EXPECT_FALSE(Log::memory().toText().contains(QStringLiteral("no sound card")));
 }
