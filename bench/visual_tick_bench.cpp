@@ -10,9 +10,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtEndian>
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -31,15 +29,10 @@
 namespace {
 
 QString writeTone(const QTemporaryDir& folder) {
-  const int frames = 60 * 44100;
-  QByteArray samples(frames * 4, Qt::Uninitialized);
-  auto* out = reinterpret_cast<qint16*>(samples.data());
-  for (int i = 0; i < frames; ++i)
-    out[2 * i] = out[2 * i + 1] = qToLittleEndian(qint16(std::lround(16000 * std::sin(2 * M_PI * 1000.0 * i / 44100))));
   const QString path = folder.filePath(QStringLiteral("tone.wav"));
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return {};
-  file.write(fixtures::makeWav(samples));
+  file.write(fixtures::makeToneWav(60, 1000.0, 0.5));
   return path;
 }
 

@@ -160,10 +160,12 @@ void MainFormPlayerWindow::ShowKaraokeWindow(const TSongPtr& song) {
   WindowParking::Place(karaoke, area);
 }
 
+// A parked window has no graphics open: the idle tick passes here every second for nothing.
 void MainFormPlayerWindow::ParkKaraoke() {
   TKaraokeForm* karaoke = GetFactory()->GetKaraokeForm();
+  if (WindowParking::IsParked(karaoke)) return;
   karaoke->CloseCdgFile();
-  if (!WindowParking::IsParked(karaoke)) WindowParking::Park(karaoke);
+  WindowParking::Park(karaoke);
 }
 
 void MainFormPlayerWindow::ShowKaraokePaused(bool paused) { GetFactory()->GetKaraokeForm()->ShowPaused(paused); }

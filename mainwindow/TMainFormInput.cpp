@@ -152,10 +152,12 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   }
   if (event->type() == QEvent::MouseMove) {
     const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-    if (watched == ui_->SpectrumPanel1)
+    // The panel's moves are its own: passed on, the window would count them a second time.
+    if (watched == ui_->SpectrumPanel1) {
       SpectrumPanel1MouseMove(at.x(), at.y());
-    else
-      BackgroundPanelMouseMove(at.x(), at.y());
+      return true;
+    }
+    BackgroundPanelMouseMove(at.x(), at.y());
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -16,6 +16,8 @@ class TVolumeForm;
 }
 
 class AudioValues;
+class QSlider;
+class TTouchTrackBar;
 class TWindowMagnet;
 class VolumeDialogPartner;
 
@@ -50,8 +52,8 @@ class TVolumeForm : public QDialog {
   void FormCloseQuery();
   void followVolume(int value, int position);
   void showRandomSlider(bool separate);
-  void setQuietly(class QSlider* slider, int position);
-  void moveVolume(class TTouchTrackBar* slider, int value, int position);
+  void setQuietly(QSlider* slider, int position);
+  void moveVolume(TTouchTrackBar* slider, int value, int position);
 
   std::unique_ptr<Ui::TVolumeForm> ui_;
   VolumeDialogPartner* partner_ = nullptr;

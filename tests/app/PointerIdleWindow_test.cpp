@@ -8,6 +8,7 @@
 #include "core/OptionCaptions.h"
 #include "core/OptionFlags.h"
 #include "mainwindow/input/IdleState.h"
+#include "platform/log/Log.h"
 #include "tests/app/ShippedSkinWindowFixture.h"
 
 class PointerIdleWindowTest : public ShippedSkinWindowFixture {
@@ -58,5 +59,34 @@ TEST_F(PointerIdleWindowTest, AVerticalMoveUndoesTheZoomAHorizontalOneOnlyWithTh
     if (c.undone) { EXPECT_EQ(spectrum->geometry(), skinPlace); }
     EXPECT_EQ(idle.lastPointer, c.to);
   }
+  form.CleanUp();
+}
+
+// The enlarged visualisation covers the window: a move over it ends the zoom like any other. Over
+// the panel in its skin place a move is the visualisation's own and counts for nothing.
+TEST_F(PointerIdleWindowTest, AMoveOverTheEnlargedSpectrumEndsTheZoomAndOtherwiseCountsForNothing) {
+  writeLibrary({QStringLiteral("Alive")});
+  TMainForm form;
+  showAndStart(form);
+  QWidget* spectrum = form.findChild<QWidget*>(QStringLiteral("SpectrumPanel1"));
+  ASSERT_NE(spectrum, nullptr);
+  spectrum->show();
+  const QRect skinPlace = spectrum->geometry();
+  IdleState& idle = form.Idle();
+  const QString line = QStringLiteral("SpectrumPanel1MouseMove: During vis zoom");
+
+  Log::memory().clear();
+  idle.screensaverTicks = 7;
+  QTest::mouseMove(spectrum, QPoint(10, 10));
+  EXPECT_EQ(idle.screensaverTicks, 7);
+  EXPECT_FALSE(Log::memory().toText().contains(line));
+
+  spectrum->setGeometry(150, 150, form.width() - 300, form.height() - 300);
+  idle.zoomed = true;
+  QTest::mouseMove(spectrum, QPoint(30, 40));
+  EXPECT_TRUE(Log::memory().toText().contains(line));
+  EXPECT_FALSE(idle.zoomed);
+  EXPECT_EQ(idle.screensaverTicks, 0);
+  EXPECT_EQ(spectrum->geometry(), skinPlace);
   form.CleanUp();
 }

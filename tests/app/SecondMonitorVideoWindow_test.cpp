@@ -79,6 +79,9 @@ TEST_F(SecondMonitorVideoWindow, AVideoPlaysOnTheSecondMonitorAndItsEndStartsThe
   EXPECT_TRUE(second->SpectrumPanel()->isVisible());
   form.CleanUp();
   EXPECT_EQ(second->Player(), nullptr) << "deleted with the main window's player, before the engine";
+  second->close();
+  EXPECT_FALSE(second->isVisible());
+  EXPECT_TRUE(Log::memory().toText().contains(QStringLiteral("SpectrumForm: FormCloseQuery")));
 }
 
 }  // namespace

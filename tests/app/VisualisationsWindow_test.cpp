@@ -7,7 +7,6 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QGuiApplication>
-#include <QtEndian>
 #include <algorithm>
 #include <cmath>
 
@@ -34,12 +33,7 @@ class VisualisationsWindow : public LibraryWindowFixture {
   void writeToneLibrary() {
     QDir().mkpath(music.filePath(QStringLiteral("Zefra")));
     const QString path = music.filePath(QStringLiteral("Zefra/Tone.wav"));
-    const int frames = 10 * 44100;
-    QByteArray samples(frames * 4, Qt::Uninitialized);
-    auto* out = reinterpret_cast<qint16*>(samples.data());
-    for (int i = 0; i < frames; ++i)
-      out[2 * i] = out[2 * i + 1] = qToLittleEndian(qint16(std::lround(16000 * std::sin(2 * M_PI * 1000.0 * i / 44100))));
-    writeFileBytes(path, fixtures::makeWav(samples));
+    writeFileBytes(path, fixtures::makeToneWav(10, 1000.0, 0.5));
     paths << path;
     writeMusicRoots({{QStringLiteral("Music"), music.path()}});
     writeFileBytes(settings.data.file("Library.db"),

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 namespace fixtures {
@@ -151,6 +152,20 @@ inline QByteArray makeWav(const QByteArray& samples, int rate = 44100, int chann
   appendLittleEndian(out, quint64(samples.size()), 4);
   out.append(samples);
   return out;
+}
+
+// A 16-bit stereo WAV of a sine tone at 44.1 kHz, the same in both channels (amplitude 0..1).
+inline QByteArray makeToneWav(int seconds, double frequency, double amplitude) {
+  constexpr int kRate = 44100;
+  const int frames = seconds * kRate;
+  QByteArray samples;
+  samples.reserve(qsizetype(frames) * 4);
+  for (int i = 0; i < frames; ++i) {
+    const auto value = quint64(quint16(qint16(std::lround(32767.0 * amplitude * std::sin(2.0 * M_PI * frequency * i / kRate)))));
+    appendLittleEndian(samples, value, 2);
+    appendLittleEndian(samples, value, 2);
+  }
+  return makeWav(samples, kRate);
 }
 
 // The fixture that fits the extension of path (".mp3", ".flac" or ".ogg");
