@@ -2,9 +2,11 @@
 
 #include "core/OptionCaptions.h"
 #include "core/OptionFlags.h"
+#include "core/ProcessValues.h"
 #include "core/ShowMessageDialog.h"
 #include "core/TQuivFactory.h"
 #include "library/BrowseTreeTarget.h"
+#include "library/LibraryEdits.h"
 #include "library/LibraryExport.h"
 #include "library/LibraryImport.h"
 #include "library/TPlaylistManagerForm.h"
@@ -35,8 +37,10 @@ void MainFormEditPartners::RemoveFromQueue(const TSongPtr& song) {
   queue->UnlockSongs();
 }
 
+// A box answered for us while the player closes is no Yes to moving files.
 bool MainFormEditPartners::Confirm(const QString& question) {
-  return ShowMessageDialog(question, QString(), kMessageYesNoQuestion) == kMessageAnswerYes;
+  const bool yes = ShowMessageDialog(question, QString(), kMessageYesNoQuestion) == kMessageAnswerYes;
+  return yes && !ApplicationClosing.load();
 }
 
 // Written as a scan writes it, complete as the import state says; the playlist
@@ -45,4 +49,9 @@ void MainFormEditPartners::ExportLibrary() {
   MainLibrary& library = form_.Library();
   LibraryExport::ExportLibrary(library.Target(), library.State());
   form_.PlaylistManager()->RefreshLibrary();
+}
+
+void MainFormEditPartners::RefileSong(const QString& oldCategory, const QString& oldSubCategory,
+                                      const TSongPtr& song) {
+  form_.Library().Edits().MoveSong(oldCategory, oldSubCategory, song);
 }

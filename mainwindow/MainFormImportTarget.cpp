@@ -35,12 +35,11 @@ QString MainFormImportTarget::Translate(const QString& text) { return ::Translat
 
 bool MainFormImportTarget::FindSongs(const QString& mode) { return form_.library_->FindSongs(mode); }
 
-// The web cover finder has not arrived yet: no choice is ever pending, so the
-// members that store one are not reached.
-int MainFormImportTarget::CoverChoice() { return 0; }
-void MainFormImportTarget::ClearCoverChoice() {}
-void MainFormImportTarget::StoreChosenCover(bool) {}
-void MainFormImportTarget::FocusBack() {}
+// The web cover search leaves its choice with the song commands.
+int MainFormImportTarget::CoverChoice() { return form_.songEdits_ ? form_.songEdits_->CoverChoice() : 0; }
+void MainFormImportTarget::ClearCoverChoice() { form_.songEdits_->ClearCoverChoice(); }
+void MainFormImportTarget::StoreChosenCover(bool allSongs) { form_.songEdits_->StoreChosenCover(allSongs); }
+void MainFormImportTarget::FocusBack() { form_.FocusBack(); }
 
 bool MainFormImportTarget::SettingsVisible() { return GetFactory()->GetSettingsForm()->isVisible(); }
 

@@ -72,6 +72,8 @@
 #include "mainwindow/MainFormReadiness.h"
 #include "mainwindow/MainFormRootLibrary.h"
 #include "mainwindow/MainFormScanPartners.h"
+#include "mainwindow/MainFormSongEditWindow.h"
+#include "library/TTagEditorForm.h"
 #include "mainwindow/MainFormSecurityTargets.h"
 #include "mainwindow/MainFormTickSteps.h"
 #include "mainwindow/MainLibrary.h"
@@ -223,6 +225,7 @@ TMainForm::TMainForm(QWidget* owner)
   ConnectKaraoke();
   SetupVisualPanels();
   ConnectVolumeDialog();
+  ConnectSongEdits();
 
   // QRandomGenerator::global() is seeded by the system.
   mainWindowExists_ = true;
@@ -699,6 +702,8 @@ void TMainForm::FormDestroy() {
                restartCmd);
   DisconnectInput();
   CleanUp();
+  // The factory's tag editor outlives this window and its partners.
+  if (songEdits_) GetFactory()->GetTagEditorForm()->SetPartner(nullptr);
   // The import and the scans have ended: nothing changes the state any more.
   library_->State().SetObserver(nullptr);
   RestartIfAsked();

@@ -21,6 +21,7 @@
 #include "controls/QuivIcon.h"
 #include "core/FontSpec.h"
 #include "core/TSong.h"
+#include "library/SongEditCommands.h"
 #include "mainwindow/DeviceStartup.h"
 #include "mainwindow/MonitorWalk.h"
 #include "mainwindow/ShortcutTexts.h"
@@ -87,6 +88,7 @@ class TSpectrumPanel;
 class MainFormSpectrumSteps;
 class MainFormKaraokePartner;
 class MainFormVolumePartner;
+class MainFormSongEditWindow;
 class TBalloonHint;
 class TMyQueue;
 class TPlaylistManagerForm;
@@ -280,6 +282,26 @@ class TMainForm : public QWidget {
   void DeleteRadioStation1Click();
   void Disconnect1Click();
 
+  // --- Song editing commands (TMainFormSongEdits.cpp) ------------------------
+  SongEditCommands& SongEdits();
+  void menuChangeID3TagsClick();
+  void EditID3Tagforallsongs1Click();
+  // Shows the song in the library browser and the song list (the song search, the CD ripper).
+  void SelectSong(const TSongPtr& song);
+  void Delete1Click();
+  void Deleteall1Click();
+  void RenameFile1Click();
+  void AddCoverArtClick();
+  void FindCoverArtClick(SongEditCommands::CoverScope scope);
+  void SetCoverArt(const TSongPtr& song, const QImage& picture, bool allSongs);
+  void RemovecoverartClick(SongEditCommands::CoverScope scope);
+  void QuivLibraryControlCollapse();
+  void QuivLibraryControlMouseUp(Qt::MouseButton button, QPoint globalAt);
+  void ShowNotSupportedHint();
+  void songRatingClick(int stars);
+  void SetRating(const TSongPtr& song, int stars);
+  void Findduplicates1Click();
+
   // --- Input and the two-second tick (TMainFormInput.cpp) -------------------
   // The key handler of the window, the lists and the station tree.
   MainKeyHandler& KeyHandler() { return *keyHandler_; }
@@ -382,6 +404,10 @@ class TMainForm : public QWidget {
   void CreateMainMenu();
   void MyMouseUp(QWidget* sender, Qt::MouseButton button, int x, int y);
   void MoveSingleSongToOtherRootClick(int position);
+  // The song commands' menus, keys and the library browser's events (TMainFormSongEdits.cpp).
+  void ConnectSongEdits();
+  QList<QAction*> SongListMenuItems() const;
+  friend class MainFormSongEditWindow;
   // Plays the song at that place of the history again.
   // An item of the previous-songs submenu, with the song it was made for.
   void PreviousSongActionExecute(const TSongPtr& song);
@@ -489,6 +515,8 @@ class TMainForm : public QWidget {
   std::unique_ptr<MainFormHelpPartner> helpPartner_;
   std::unique_ptr<MainFormKaraokePartner> karaokePartner_;
   std::unique_ptr<MainFormVolumePartner> volumePartner_;
+  std::unique_ptr<MainFormSongEditWindow> songEditWindow_;
+  std::unique_ptr<SongEditCommands> songEdits_;
   std::unique_ptr<MainFormSpectrumSteps> spectrumSteps_;
   std::unique_ptr<SpectrumTick> spectrumTick_;
   std::unique_ptr<PowerBackend> powerBackend_;
@@ -520,6 +548,12 @@ class TMainForm : public QWidget {
   QMenu* mainMenu_ = nullptr;
   QMenu* previousSongMenu_ = nullptr;
   QMenu* moveToRootMenu_ = nullptr;
+  QMenu* moveToOtherRootMenu_ = nullptr;
+  QMenu* tagsMenu_ = nullptr;
+  QMenu* ratingsMenu_ = nullptr;
+  QMenu* deleteMenu_ = nullptr;
+  QMenu* findCoverMenu_ = nullptr;
+  QMenu* removeCoverMenu_ = nullptr;
   bool windowed_ = false;
   bool started_ = false;
   bool spectrumBusy_ = false;

@@ -75,6 +75,7 @@ void TMainForm::MyMouseUp(QWidget* sender, Qt::MouseButton button, int x, int y)
     const bool songList = sender == ui_->QuivSongControl;
     for (QAction* songOnly : {ui_->AddToQueueAction, ui_->PlayNowAction, moveToRootMenu_->menuAction()})
       songOnly->setEnabled(songList);
+    for (QAction* songOnly : SongListMenuItems()) songOnly->setEnabled(songList);
 
     previousSongMenu_->clear();
     const QList<TSongPtr>& history = player_->Start().HistoryList();

@@ -75,6 +75,8 @@ class SongStart : private SongLengthSource {
   // The guest picks that started, newest first, at most kHistorySize.
   const QList<TSongPtr>& HistoryList() const { return historyList_; }
   void ClearHistory() { historyList_.clear(); }
+  // A deleted song is no longer offered to play again.
+  void RemoveFromHistory(const TSongPtr& song) { historyList_.removeAll(song); }
   PlayCounts& Counts() { return counts_; }
 
  private:

@@ -1,0 +1,53 @@
+#pragma once
+// The main window as the song editing commands reach it: its song list,
+// library browser and queue, the balloon, boxes and file dialog, the two
+// dialogs from the object factory, the playback's history and the windows
+// the commands open. Owned by the window, made with its commands.
+
+#include "library/SongEditWindow.h"
+
+class QMenu;
+class TMainForm;
+
+class MainFormSongEditWindow : public SongEditWindow {
+ public:
+  // moveMenu: the library menu's "Move to other root" submenu, refilled at each pop-up.
+  MainFormSongEditWindow(TMainForm& form, QMenu& libraryMenu, QMenu& moveMenu)
+      : form_(form), libraryMenu_(libraryMenu), moveMenu_(moveMenu) {}
+
+  TSongPtr SelectedSong() override;
+  std::vector<TSongPtr> SongListSongs() override;
+  void ShowSongInLibrary(const TSongPtr& song, const QString& category, const QString& subCategory) override;
+  void SelectSongRow(const TSongPtr& song) override;
+  void ClearLibrarySelection() override;
+  void RepaintSongList() override;
+  void RepaintLibrary() override;
+  void ClearSongList() override;
+  bool PreviewOn() override;
+  void FreePreview() override;
+  void BeginQueueUpdate() override;
+  void EndQueueUpdate() override;
+
+  void ShowErrorBalloon(const QString& title, const QString& text, int ms) override;
+  bool Confirm(const QString& question) override;
+  QString ChooseCoverFile() override;
+  void FocusBack() override;
+  void PopupLibraryMenu(const QStringList& rootNames, QPoint at) override;
+  QStringList RootPaths() override;
+  QStringList RootNames() override;
+
+  TTagEditorForm& TagEditor() override;
+  TRenameFileForm& RenameDialog() override;
+  void ShowDuplicatesFinder() override;
+  void FindCover(const QString& artist, const QString& keywords) override;
+  QImage FoundCover() override;
+
+  bool IsCurrentSong(const TSongPtr& song) override;
+  void ForgetPlayedSong(const TSongPtr& song) override;
+  void RefreshPlaylistManager() override;
+
+ private:
+  TMainForm& form_;
+  QMenu& libraryMenu_;
+  QMenu& moveMenu_;
+};
