@@ -6,16 +6,17 @@ namespace {
 
 TEST(EditedTrackText, TypedTracksBecomeTrackTextsAndEmptyOrZeroLeaveTheTrack) {
   const std::pair<const char*, const char*> cases[] = {
-      {"7/12", "07/12. "}, {"12", "12. "},    {"12/9", "12/09. "}, {"x", "00. "},   {"3", "03. "},
-      {"07", "07. "},      {"7/0", "07. "},   {"7/", "07. "},      {"5a/3b", "05/03. "},
-      {" 4", "04. "},      {"10/10", "10/10. "},
+      {"7/12", "07/12. "},  {"12", "12. "}, {"12/9", "12/09. "},  {"x", "00. "},
+      {"3", "03. "},        {"07", "07. "}, {"7/0", "07. "},      {"7/", "07. "},
+      {"5a/3b", "05/03. "}, {" 4", "04. "}, {"10/10", "10/10. "},
   };
   for (const auto& [typed, track] : cases) {
     const std::optional<QString> edited = EditedTrackText(QString::fromLatin1(typed));
     ASSERT_TRUE(edited.has_value()) << typed;
     EXPECT_EQ(*edited, QString::fromLatin1(track)) << typed;
   }
-  for (const char* unchanged : {"", "0"}) EXPECT_FALSE(EditedTrackText(QString::fromLatin1(unchanged))) << unchanged;
+  for (const char* unchanged : {"", "0"})
+    EXPECT_FALSE(EditedTrackText(QString::fromLatin1(unchanged))) << unchanged;
 }
 
 TEST(ShownTrackText, TheFieldShowsTheTrackUpToItsFirstDot) {
