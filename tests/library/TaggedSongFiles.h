@@ -13,6 +13,9 @@
 #include "platform/tags/TagFile.h"
 #include "tests/library/TagTestFiles.h"
 
+// Failures show texts as texts.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
 // A file's tags; year and track as numbers, 0 for none.
 struct FileTags {
   QString title, artist, album, genre;
