@@ -9,6 +9,7 @@
 #include "controls/TWindowMagnet.h"
 #include "core/TPropertyStorage.h"
 #include "library/DialogBackground.h"
+#include "library/FormTexts.h"
 #include "library/SongFileRename.h"
 #include "library/SongPathRules.h"
 #include "platform/log/Log.h"
@@ -26,6 +27,7 @@ TRenameFileForm::TRenameFileForm(QWidget* owner)
   ui_->setupUi(this);
   setObjectName(QStringLiteral("RenameFileForm"));
   setFixedSize(kWidth, kHeight);
+  captions_ = std::make_unique<FormTexts>(this);
   QPalette black = palette();
   black.setColor(QPalette::Window, Qt::black);
   setPalette(black);
@@ -61,6 +63,7 @@ void TRenameFileForm::SpeedButton2Click() { reject(); }
 
 void TRenameFileForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  captions_->Translate();
   TPropertyStorage::RestoreFormPosition(this, true);
   ui_->NewNameEdit->setFocus();
   ui_->NewNameEdit->selectAll();

@@ -17,6 +17,7 @@ namespace Ui {
 class TRenameFileForm;
 }
 
+class FormTexts;
 class TWindowMagnet;
 
 class TRenameFileForm : public QDialog {
@@ -44,6 +45,7 @@ class TRenameFileForm : public QDialog {
  private:
   std::unique_ptr<Ui::TRenameFileForm> ui_;
   TWindowMagnet* magnet_ = nullptr;
+  std::unique_ptr<FormTexts> captions_;
   TSongPtr song_;
   // Where the window stood when the background was pressed: unmoved at the release, it was a click.
   std::optional<QPoint> pressedAt_;

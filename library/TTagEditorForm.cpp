@@ -1,7 +1,6 @@
 #include "library/TTagEditorForm.h"
 
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -13,6 +12,7 @@
 #include "core/ShowMessageDialog.h"
 #include "core/TPropertyStorage.h"
 #include "library/DialogBackground.h"
+#include "library/FormTexts.h"
 #include "library/GenreNames.h"
 #include "library/LibraryCategories.h"
 #include "library/TagAccess.h"
@@ -50,6 +50,7 @@ TTagEditorForm::TTagEditorForm(QWidget* owner)
   ui_->setupUi(this);
   setObjectName(QStringLiteral("TagEditorForm"));
   setFixedSize(kWidth, kHeight);
+  captions_ = std::make_unique<FormTexts>(this);
   QPalette black = palette();
   black.setColor(QPalette::Window, Qt::black);
   setPalette(black);
@@ -175,6 +176,7 @@ void TTagEditorForm::SpeedButton2Click() {
 
 void TTagEditorForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  captions_->Translate();
   TPropertyStorage::RestoreFormPosition(this, true);
   if (focusField_) focusField_->setFocus();
 }

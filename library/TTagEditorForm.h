@@ -20,6 +20,7 @@ class TTagEditorForm;
 }
 
 class TagEditorPartner;
+class FormTexts;
 class TWindowMagnet;
 
 class TTagEditorForm : public QDialog {
@@ -63,6 +64,7 @@ class TTagEditorForm : public QDialog {
   std::unique_ptr<Ui::TTagEditorForm> ui_;
   TagEditorPartner* partner_ = nullptr;
   TWindowMagnet* magnet_ = nullptr;
+  std::unique_ptr<FormTexts> captions_;
   TSongPtr target_;
   bool singleSong_ = true;
   bool cancelled_ = false;

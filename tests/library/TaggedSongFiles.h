@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <ostream>
 
 #include "core/DisplayNames.h"
 #include "library/TagAccess.h"
