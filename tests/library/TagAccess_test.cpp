@@ -107,11 +107,16 @@ TEST_F(TagAccessTest, AFailedSaveIsReportedAndLeavesSongAndFileAlone) {
   bool rated = true;
   {
     ReadOnlyForThisThread readOnly(path);
+    // No way round through the folder either (a save that writes a new file and renames it).
+    const QString folder = QFileInfo(path).path();
+    chmod(QFile::encodeName(folder).constData(), 0555);
+    ScopedRestore writableFolder([&] { chmod(QFile::encodeName(folder).constData(), 0755); });
     if (!TagFile(path).isOpen()) GTEST_SKIP() << "the read-only file cannot be reached here";
+    // Root may write whatever the modes say: only a refused write proves the file read-only.
     if (QFile probe(path); probe.open(QIODevice::ReadWrite)) GTEST_SKIP() << "the file stays writable here";
-    written = WriteEditedTags(song, TagEdit{QStringLiteral("New"), QStringLiteral("Other One"),
-                                            QStringLiteral("Else"), QStringLiteral("Rock"),
-                                            QStringLiteral("1990"), QStringLiteral("09. ")});
+    written = WriteEditedTags(
+        song, TagEdit{QStringLiteral("New"), QStringLiteral("Other One"), QStringLiteral("Else"),
+                      QStringLiteral("Rock"), QStringLiteral("1990"), QStringLiteral("09. ")});
     rated = WriteRatingTag(song, 5);
   }
   EXPECT_FALSE(written);
@@ -243,7 +248,8 @@ namespace {
 
 // The song's own fields, to compare before and after a write.
 SongTags SongFields(const TSong& song) {
-  return {song.GetTitle(), song.GetArtist(), song.GetAlbum(), song.GetGenre(), song.GetYear(), song.GetTrack()};
+  return {song.GetTitle(), song.GetArtist(), song.GetAlbum(),
+          song.GetGenre(), song.GetYear(),   song.GetTrack()};
 }
 
 QString Joined(const SongTags& tags) {
@@ -254,8 +260,12 @@ class EditedTagsTest : public ::testing::Test {
  protected:
   void SetUp() override { Log::memory().clear(); }
 
-  const FileTags before{QStringLiteral("Old Title"), QStringLiteral("The Lamps"), QStringLiteral("The Album"),
-                        QStringLiteral("Jazz"),      1980,                        3};
+  const FileTags before{QStringLiteral("Old Title"),
+                        QStringLiteral("The Lamps"),
+                        QStringLiteral("The Album"),
+                        QStringLiteral("Jazz"),
+                        1980,
+                        3};
   TaggedSongFiles files;
 };
 
@@ -269,8 +279,8 @@ TEST_F(EditedTagsTest, TheFileKeepsItsOwnTextsAndTheSongItsDisplayForm) {
   EXPECT_EQ(texts.year, QStringLiteral("1980"));
   EXPECT_EQ(texts.track, QStringLiteral("3"));
 
-  ASSERT_TRUE(WriteEditedTags(*song, TagEdit{texts.title, texts.artist, texts.album, texts.genre, texts.year,
-                                             std::nullopt}));
+  ASSERT_TRUE(WriteEditedTags(
+      *song, TagEdit{texts.title, texts.artist, texts.album, texts.genre, texts.year, std::nullopt}));
   EXPECT_EQ(ReadFileTags(song->GetFileName()), before);
   EXPECT_EQ(TagFile(song->GetFileName()).comment(), kTagComment);
   EXPECT_EQ(song->GetArtist(), QStringLiteral("Lamps, The"));
@@ -312,7 +322,8 @@ TEST_F(EditedTagsTest, OnlyTheGivenFieldsChangeInTheFileAndInTheSong) {
       {"year padded in the song", TagEdit{{}, {}, {}, {}, QStringLiteral("7"), {}},
        file([](FileTags& t) { t.year = 7; }), song([](SongTags& t) { t.year = QStringLiteral("0007"); })},
       {"year not a number", TagEdit{{}, {}, {}, {}, QStringLiteral("99x"), {}}, same, kept},
-      {"track", TagEdit{{}, {}, {}, {}, {}, QStringLiteral("07/12. ")}, file([](FileTags& t) { t.track = 7; }),
+      {"track", TagEdit{{}, {}, {}, {}, {}, QStringLiteral("07/12. ")},
+       file([](FileTags& t) { t.track = 7; }),
        song([](SongTags& t) { t.track = QStringLiteral("07/12. "); })},
       {"nothing", TagEdit{}, same, kept},
   };
