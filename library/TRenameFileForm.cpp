@@ -1,13 +1,95 @@
 #include "library/TRenameFileForm.h"
 
-namespace Ui {
-class TRenameFileForm {};
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "controls/TWindowMagnet.h"
+#include "core/TPropertyStorage.h"
+#include "library/DialogBackground.h"
+#include "library/FormTexts.h"
+#include "library/SongFileRename.h"
+#include "library/SongPathRules.h"
+#include "platform/log/Log.h"
+#include "ui_TRenameFileForm.h"
+
+namespace {
+
+constexpr int kRenameMagnetRange = 20;
+
+}  // namespace
+
+TRenameFileForm::TRenameFileForm(QWidget* owner)
+    : QDialog(owner, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      ui_(std::make_unique<Ui::TRenameFileForm>()) {
+  ui_->setupUi(this);
+  setObjectName(QStringLiteral("RenameFileForm"));
+  setFixedSize(kWidth, kHeight);
+  captions_ = std::make_unique<FormTexts>(this);
+  QPalette black = palette();
+  black.setColor(QPalette::Window, Qt::black);
+  setPalette(black);
+  setAutoFillBackground(true);
+  ui_->Image1->setPixmap(DialogBackground(size()));
+  ui_->Image1->lower();
+  ui_->SpeedButton1->setDefault(true);
+  magnet_ = new TWindowMagnet(this, kRenameMagnetRange);
+  // After the magnet, so this filter sees a press on the background before the magnet takes it.
+  installEventFilter(this);
+  connect(ui_->SpeedButton1, &QPushButton::clicked, this, &TRenameFileForm::SpeedButton1Click);
+  connect(ui_->SpeedButton2, &QPushButton::clicked, this, &TRenameFileForm::SpeedButton2Click);
+  connect(ui_->CloseButton, &QToolButton::clicked, this, &TRenameFileForm::SpeedButton2Click);
 }
 
-TRenameFileForm::TRenameFileForm(QWidget* owner) : QDialog(owner) { setObjectName(QStringLiteral("RenameFileForm")); }
 TRenameFileForm::~TRenameFileForm() = default;
-void TRenameFileForm::SetSong(const TSongPtr& song) { song_ = song; }
-void TRenameFileForm::SpeedButton1Click() {}
+
+void TRenameFileForm::SetSong(const TSongPtr& song) {
+  song_ = song;
+  const QString name = song ? FileNamePart(song->GetFileName()) : QString();
+  ui_->renameLabel->setText(name);
+  ui_->NewNameEdit->setText(name);
+  ui_->NewNameEdit->selectAll();
+}
+
+void TRenameFileForm::SpeedButton1Click() {
+  Log::MethodScope scope(QStringLiteral("RenameFileForm: SpeedButton1Click"));
+  // A name that was refused leaves the dialog open for another; the log says why.
+  if (song_ && RenameSongFile(*song_, ui_->NewNameEdit->text())) accept();
+}
+
 void TRenameFileForm::SpeedButton2Click() { reject(); }
-void TRenameFileForm::showEvent(QShowEvent* event) { QDialog::showEvent(event); }
-void TRenameFileForm::done(int result) { QDialog::done(result); }
+
+void TRenameFileForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  captions_->Translate();
+  TPropertyStorage::RestoreFormPosition(this, true);
+  ui_->NewNameEdit->setFocus();
+  ui_->NewNameEdit->selectAll();
+}
+
+void TRenameFileForm::done(int result) {
+  Log::message(objectName() + QStringLiteral(": FormCloseQuery"));
+  TPropertyStorage::SaveFormPosition(this);
+  QDialog::done(result);
+}
+
+// A click on the background cancels; a drag moves the dialog (the magnet's part).
+bool TRenameFileForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == this && event->type() == QEvent::MouseButtonPress) {
+    QWidget* under = childAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+    if (!under || qobject_cast<QLabel*>(under)) {
+      pressedAt_ = frameGeometry().topLeft();
+    } else {
+      pressedAt_.reset();
+    }
+  }
+  if (watched == this && event->type() == QEvent::MouseButtonRelease) {
+    const bool click = pressedAt_ == frameGeometry().topLeft();
+    pressedAt_.reset();
+    // The magnet still sees the release, or it would go on dragging at the next move.
+    if (click) SpeedButton2Click();
+  }
+  return QDialog::eventFilter(watched, event);
+}

@@ -7,7 +7,9 @@
 // no Qt parent, so nothing else deletes it.
 
 #include <QDialog>
+#include <QPoint>
 #include <memory>
+#include <optional>
 
 #include "core/TSong.h"
 
@@ -15,6 +17,7 @@ namespace Ui {
 class TRenameFileForm;
 }
 
+class FormTexts;
 class TWindowMagnet;
 
 class TRenameFileForm : public QDialog {
@@ -36,9 +39,14 @@ class TRenameFileForm : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   void done(int result) override;
+  // A click on the background cancels.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   std::unique_ptr<Ui::TRenameFileForm> ui_;
   TWindowMagnet* magnet_ = nullptr;
+  std::unique_ptr<FormTexts> captions_;
   TSongPtr song_;
+  // Where the window stood when the background was pressed: unmoved at the release, it was a click.
+  std::optional<QPoint> pressedAt_;
 };

@@ -9,7 +9,9 @@
 // no Qt parent, so nothing else deletes it.
 
 #include <QDialog>
+#include <QPoint>
 #include <memory>
+#include <optional>
 
 #include "core/TSong.h"
 
@@ -18,6 +20,7 @@ class TTagEditorForm;
 }
 
 class TagEditorPartner;
+class FormTexts;
 class TWindowMagnet;
 
 class TTagEditorForm : public QDialog {
@@ -52,10 +55,20 @@ class TTagEditorForm : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The browse layout (partner's, else 7).
+  int sortMode() const;
+  int genreIndex(const QString& genre) const;
+  // Closes up the rows around those hidden.
+  void placeRows();
+
   std::unique_ptr<Ui::TTagEditorForm> ui_;
   TagEditorPartner* partner_ = nullptr;
   TWindowMagnet* magnet_ = nullptr;
+  std::unique_ptr<FormTexts> captions_;
   TSongPtr target_;
   bool singleSong_ = true;
   bool cancelled_ = false;
+  QWidget* focusField_ = nullptr;
+  // Where the window stood when the background was pressed: unmoved at the release, it was a click.
+  std::optional<QPoint> pressedAt_;
 };

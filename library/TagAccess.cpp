@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "library/TrackText.h"
 #include "platform/log/Log.h"
 #include "platform/tags/TagFile.h"
 
@@ -13,18 +14,6 @@ constexpr std::array<int, 6> kRatingBytes = {0, 1, 64, 128, 196, 255};
 
 void LogSaveFailed(const QString& path) {
   Log::error(QStringLiteral("Unable to save tags of file=<") + path + QStringLiteral(">"));
-}
-
-// Track number of a track text: the number before the first "/" when there
-// is one, else before the first "."; 0 for "0", "" and texts without digits.
-unsigned TrackNumber(const QString& track) {
-  if (track.isEmpty() || track == QLatin1String("0")) return 0;
-  int number = 0;
-  const int dot = track.indexOf(QLatin1Char('.'));
-  if (dot >= 0) number = LeadingNumber(track.left(dot));
-  const int slash = track.indexOf(QLatin1Char('/'));
-  if (slash >= 0) number = LeadingNumber(track.left(slash));
-  return unsigned(std::max(0, number));
 }
 
 struct TagTexts {
@@ -96,21 +85,61 @@ bool WriteTags(const TSong& song) {
                      song.GetTrack(), song.GetFileName()});
 }
 
-bool WriteTags(TSong& song, const SongTags& tags) {
-  Log::MethodScope scope(QStringLiteral("WriteTags"));
-  // A record of the new values gives them the form the song will store.
-  const TSong staged(tags.title, tags.artist, tags.album, song.GetFileName(), tags.genre, tags.year,
-                     tags.track, song.GetCategory(), song.GetDuration(), song.GetRating());
-  if (!WriteTexts({staged.GetTitle(), staged.GetArtist(), staged.GetAlbum(), staged.GetGenre(),
-                   staged.GetYear(), staged.GetTrack(), staged.GetFileName()})) {
-    return false;
+SongTags ReadTagTexts(const TSong& song) {
+  const auto numberText = [](unsigned number) { return number == 0 ? QString() : QString::number(number); };
+  const TagFile tags(song.GetFileName(), TagFile::Access::Read);
+  if (!tags.isOpen()) {
+    const QString year = song.GetYear();
+    return {song.GetTitle(),
+            song.GetArtist(),
+            song.GetAlbum(),
+            song.GetGenre(),
+            year == QLatin1String("0000") ? QString() : year,
+            numberText(TrackNumber(song.GetTrack()))};
   }
-  song.SetTitle(tags.title);
-  song.SetArtist(tags.artist);
-  song.SetAlbum(tags.album);
-  song.SetGenre(tags.genre);
-  song.SetYear(tags.year);
-  song.SetTrack(tags.track);
+  return {tags.title(), tags.artist(),           tags.album(),
+          tags.genre(), numberText(tags.year()), numberText(tags.track())};
+}
+
+bool WriteEditedTags(TSong& song, const TagEdit& edit) {
+  Log::MethodScope scope(QStringLiteral("WriteEditedTags"));
+  const auto trimmed = [](const std::optional<QString>& text) {
+    return text ? std::optional<QString>(text->trimmed()) : std::nullopt;
+  };
+  const std::optional<QString> title = trimmed(edit.title);
+  const std::optional<QString> artist = trimmed(edit.artist);
+  const std::optional<QString> album = trimmed(edit.album);
+  const std::optional<QString> genre = trimmed(edit.genre);
+  std::optional<QString> year = trimmed(edit.year);
+  bool isNumber = false;
+  const int yearNumber = year ? year->toInt(&isNumber) : 0;
+  if (!isNumber || yearNumber < 0) year.reset();
+  {
+    TagFile tags(song.GetFileName());
+    if (!tags.isOpen()) {
+      LogUnableToTag(tags);
+      return false;
+    }
+    // The file gets the texts as typed; only the song keeps its display form.
+    if (title) tags.setTitle(*title);
+    if (artist) tags.setArtist(*artist);
+    if (album) tags.setAlbum(*album);
+    if (genre) tags.setGenre(*genre);
+    if (year) tags.setYear(unsigned(yearNumber));
+    if (edit.track) tags.setTrack(TrackNumber(*edit.track));
+    tags.setComment(kTagComment);
+    if (!tags.save()) {
+      LogSaveFailed(song.GetFileName());
+      return false;
+    }
+  }
+  if (title) song.SetTitle(*title);
+  if (artist) song.SetArtist(*artist);
+  if (album) song.SetAlbum(*album);
+  if (genre) song.SetGenre(*genre);
+  if (year) song.SetYear(*year);
+  // Not trimmed: the track text ends in ". ".
+  if (edit.track) song.SetTrack(*edit.track);
   return true;
 }
 

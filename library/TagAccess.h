@@ -6,6 +6,7 @@
 // it was.
 
 #include <QString>
+#include <optional>
 
 #include "core/TSong.h"
 
@@ -24,9 +25,9 @@ int StarsFromRatingByte(int ratingByte);
 // The comment every tag write leaves in the file: the product's web address.
 extern const QString kTagComment;
 
-// The tag fields as the tag editor hands them over.
 class TagFile;
 
+// The tag texts of a song, as read from its file.
 struct SongTags {
   QString title;
   QString artist;
@@ -42,9 +43,29 @@ struct SongTags {
 // file cannot be opened or saved (logged).
 bool WriteTags(const TSong& song);
 
-// Writes tags into the song's file as the song would store them (display
-// form, year padded) and, only when the file was saved, into the song too.
-bool WriteTags(TSong& song, const SongTags& tags);
+// The file's own tag texts, before the song's display form ("The Lamps", not
+// "Lamps, The"); year and track as numbers, "" for none. The song's own
+// fields when the file cannot be read.
+SongTags ReadTagTexts(const TSong& song);
+
+// The fields the tag editor changes; one without a value stays as it is, in
+// the file and in the song.
+struct TagEdit {
+  std::optional<QString> title;
+  std::optional<QString> artist;
+  std::optional<QString> album;
+  std::optional<QString> genre;
+  // Taken only when it is a whole number from 0 on.
+  std::optional<QString> year;
+  // In the song's track text form ("07/12. "); the file gets its number.
+  std::optional<QString> track;
+};
+
+// Writes the given fields into the song's file as given (texts trimmed) with
+// the fixed comment and, only when the file was saved, into the song through
+// its setters, which keep their display form. False when the file cannot be
+// opened or saved (logged); the song is then left as it was.
+bool WriteEditedTags(TSong& song, const TagEdit& edit);
 
 // Stores the stars as the file's popularimeter rating and then in the song.
 // The caller keeps this to ".mp3" files. False, with the song's rating left

@@ -14,5 +14,6 @@ class TagEditorPartner {
   // The layout the library files songs in (TLibrarySortMode, 1 to 9).
   virtual int SortMode() const = 0;
   // A song's tags were stored: file it again, given the categories it had before.
-  virtual void RefileSong(const QString& oldCategory, const QString& oldSubCategory, const TSongPtr& song) = 0;
+  virtual void RefileSong(const QString& oldCategory, const QString& oldSubCategory,
+                          const TSongPtr& song) = 0;
 };

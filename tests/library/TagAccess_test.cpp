@@ -9,6 +9,7 @@
 #include "library/EmbeddedCover.h"
 #include "platform/tags/TagFile.h"
 #include "tests/library/TagTestFiles.h"
+#include "tests/library/TaggedSongFiles.h"
 
 namespace {
 
@@ -106,10 +107,16 @@ TEST_F(TagAccessTest, AFailedSaveIsReportedAndLeavesSongAndFileAlone) {
   bool rated = true;
   {
     ReadOnlyForThisThread readOnly(path);
+    // No way round through the folder either (a save that writes a new file and renames it).
+    const QString folder = QFileInfo(path).path();
+    chmod(QFile::encodeName(folder).constData(), 0555);
+    ScopedRestore writableFolder([&] { chmod(QFile::encodeName(folder).constData(), 0755); });
     if (!TagFile(path).isOpen()) GTEST_SKIP() << "the read-only file cannot be reached here";
-    written =
-        WriteTags(song, SongTags{QStringLiteral("New"), QStringLiteral("Other One"), QStringLiteral("Else"),
-                                 QStringLiteral("Rock"), QStringLiteral("1990"), QStringLiteral("09. ")});
+    // Root may write whatever the modes say: only a refused write proves the file read-only.
+    if (QFile probe(path); probe.open(QIODevice::ReadWrite)) GTEST_SKIP() << "the file stays writable here";
+    written = WriteEditedTags(
+        song, TagEdit{QStringLiteral("New"), QStringLiteral("Other One"), QStringLiteral("Else"),
+                      QStringLiteral("Rock"), QStringLiteral("1990"), QStringLiteral("09. ")});
     rated = WriteRatingTag(song, 5);
   }
   EXPECT_FALSE(written);
@@ -139,13 +146,12 @@ TEST_F(TagAccessTest, WritesToAFileThatCannotBeOpenedAreRefused) {
 TEST_F(TagAccessTest, EditedTagsReachTheSongOnlyWithTheFile) {
   const QString path = music.song(QStringLiteral("A/B/z.flac"));
   TSong song = songOf(path);
-  ASSERT_TRUE(WriteTags(song, SongTags{QStringLiteral("  New Title "), QStringLiteral("Ünïcode Ärtist"),
-                                       QStringLiteral("Album Two"), QStringLiteral("Rock"),
-                                       QStringLiteral("7"), QStringLiteral("04. ")}));
+  ASSERT_TRUE(WriteEditedTags(song, TagEdit{QStringLiteral("  New Title "), QStringLiteral("Ünïcode Ärtist"),
+                                            QStringLiteral("Album Two"), QStringLiteral("Rock"),
+                                            QStringLiteral("7"), QStringLiteral("04. ")}));
   EXPECT_EQ(song.GetTitle(), QStringLiteral("New Title"));
   EXPECT_EQ(song.GetYear(), QStringLiteral("0007"));
   TagFile tags(path);
-  // The file holds the texts in the form the song stores them.
   EXPECT_EQ(tags.title(), QStringLiteral("New Title"));
   EXPECT_EQ(tags.artist(), QStringLiteral("Ünïcode Ärtist"));
   EXPECT_EQ(tags.year(), 7u);
@@ -171,8 +177,10 @@ TEST_F(TagAccessTest, NonLatinTextReplacesALatin1TagOfAnotherProgram) {
 
   TSong song(QStringLiteral("Café"), QStringLiteral("Band"), QStringLiteral("B"), path, QString(), QString(),
              QString(), QStringLiteral("Rock"), 0, 0);
-  ASSERT_TRUE(WriteTags(song, SongTags{QStringLiteral("Звезда по имени Солнце"), QStringLiteral("キノ"),
-                                       QStringLiteral("B"), QString(), QString(), QString()}));
+  TagEdit edit;
+  edit.title = QStringLiteral("Звезда по имени Солнце");
+  edit.artist = QStringLiteral("キノ");
+  ASSERT_TRUE(WriteEditedTags(song, edit));
   const TSongPtr read = CreateSongFromFile(path, music.root(), QStringLiteral("Rock"), music.context());
   ASSERT_TRUE(read);
   EXPECT_EQ(read->GetTitle(), QStringLiteral("Звезда по имени Солнце"));
@@ -232,6 +240,117 @@ TEST_F(TagAccessTest, CoverReadsOnAWorkerDoNotDisturbTagWorkOnTheUiThread) {
   preloader.join();
   EXPECT_EQ(coversRead.load(), kRounds);
   EXPECT_EQ(songsRight, kRounds);
+}
+
+}  // namespace
+
+namespace {
+
+// The song's own fields, to compare before and after a write.
+SongTags SongFields(const TSong& song) {
+  return {song.GetTitle(), song.GetArtist(), song.GetAlbum(),
+          song.GetGenre(), song.GetYear(),   song.GetTrack()};
+}
+
+QString Joined(const SongTags& tags) {
+  return QStringList{tags.title, tags.artist, tags.album, tags.genre, tags.year, tags.track}.join(u'|');
+}
+
+class EditedTagsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Log::memory().clear(); }
+
+  const FileTags before{QStringLiteral("Old Title"),
+                        QStringLiteral("The Lamps"),
+                        QStringLiteral("The Album"),
+                        QStringLiteral("Jazz"),
+                        1980,
+                        3};
+  TaggedSongFiles files;
+};
+
+// The song shows "Lamps, The"; writing back what the file said must not put that form into the file.
+TEST_F(EditedTagsTest, TheFileKeepsItsOwnTextsAndTheSongItsDisplayForm) {
+  const TSongPtr song = files.Song(QStringLiteral("A/B/lamps.mp3"), before);
+  ASSERT_EQ(song->GetArtist(), QStringLiteral("Lamps, The"));
+  const SongTags texts = ReadTagTexts(*song);
+  EXPECT_EQ(texts.artist, QStringLiteral("The Lamps"));
+  EXPECT_EQ(texts.album, QStringLiteral("The Album"));
+  EXPECT_EQ(texts.year, QStringLiteral("1980"));
+  EXPECT_EQ(texts.track, QStringLiteral("3"));
+
+  ASSERT_TRUE(WriteEditedTags(
+      *song, TagEdit{texts.title, texts.artist, texts.album, texts.genre, texts.year, std::nullopt}));
+  EXPECT_EQ(ReadFileTags(song->GetFileName()), before);
+  EXPECT_EQ(TagFile(song->GetFileName()).comment(), kTagComment);
+  EXPECT_EQ(song->GetArtist(), QStringLiteral("Lamps, The"));
+  EXPECT_EQ(song->GetAlbum(), QStringLiteral("Album, The"));
+}
+
+TEST_F(EditedTagsTest, OnlyTheGivenFieldsChangeInTheFileAndInTheSong) {
+  struct Case {
+    const char* name;
+    TagEdit edit;
+    FileTags file;  // what the file holds afterwards
+    SongTags song;  // what the song holds afterwards
+  };
+  const FileTags same = before;
+  const SongTags kept{QStringLiteral("Old Title"), QStringLiteral("Lamps, The"), QStringLiteral("Album, The"),
+                      QStringLiteral("Jazz"),      QStringLiteral("1980"),       QStringLiteral("03. ")};
+  auto file = [&](auto change) {
+    FileTags tags = same;
+    change(tags);
+    return tags;
+  };
+  auto song = [&](auto change) {
+    SongTags tags = kept;
+    change(tags);
+    return tags;
+  };
+  const Case cases[] = {
+      {"title, trimmed", TagEdit{QStringLiteral("  New  "), {}, {}, {}, {}, {}},
+       file([](FileTags& t) { t.title = QStringLiteral("New"); }),
+       song([](SongTags& t) { t.title = QStringLiteral("New"); })},
+      {"artist as typed", TagEdit{{}, QStringLiteral("The Bees"), {}, {}, {}, {}},
+       file([](FileTags& t) { t.artist = QStringLiteral("The Bees"); }),
+       song([](SongTags& t) { t.artist = QStringLiteral("Bees, The"); })},
+      {"album", TagEdit{{}, {}, QStringLiteral("Second"), {}, {}, {}},
+       file([](FileTags& t) { t.album = QStringLiteral("Second"); }),
+       song([](SongTags& t) { t.album = QStringLiteral("Second"); })},
+      {"genre cleared", TagEdit{{}, {}, {}, QString(), {}, {}}, file([](FileTags& t) { t.genre.clear(); }),
+       song([](SongTags& t) { t.genre.clear(); })},
+      {"year padded in the song", TagEdit{{}, {}, {}, {}, QStringLiteral("7"), {}},
+       file([](FileTags& t) { t.year = 7; }), song([](SongTags& t) { t.year = QStringLiteral("0007"); })},
+      {"year not a number", TagEdit{{}, {}, {}, {}, QStringLiteral("99x"), {}}, same, kept},
+      {"track", TagEdit{{}, {}, {}, {}, {}, QStringLiteral("07/12. ")},
+       file([](FileTags& t) { t.track = 7; }),
+       song([](SongTags& t) { t.track = QStringLiteral("07/12. "); })},
+      {"nothing", TagEdit{}, same, kept},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TSongPtr edited = files.Song(QStringLiteral("A/B/fields.mp3"), before);
+    ASSERT_EQ(Joined(SongFields(*edited)), Joined(kept));
+    ASSERT_TRUE(WriteEditedTags(*edited, c.edit));
+    EXPECT_EQ(ReadFileTags(edited->GetFileName()), c.file);
+    EXPECT_EQ(Joined(SongFields(*edited)), Joined(c.song));
+  }
+}
+
+TEST_F(EditedTagsTest, AFileThatCannotBeReadGivesTheSongsOwnFields) {
+  const QString noise = files.music.bytes(QStringLiteral("A/B/noise.mp3"), QByteArray(3000, 'n'));
+  TSong song(QStringLiteral("Title"), QStringLiteral("The Lamps"), QStringLiteral("Album"), noise,
+             QStringLiteral("Pop"), QString(), QStringLiteral("05/12. "), QStringLiteral("Rock"), 0, 0);
+  const SongTags texts = ReadTagTexts(song);
+  EXPECT_EQ(texts.artist, QStringLiteral("Lamps, The"));
+  EXPECT_EQ(texts.genre, QStringLiteral("Pop"));
+  EXPECT_EQ(texts.year, QString()) << "0000 is no year";
+  EXPECT_EQ(texts.track, QStringLiteral("5"));
+  TagEdit edit;
+  edit.title = QStringLiteral("Other");
+  EXPECT_FALSE(WriteEditedTags(song, edit));
+  EXPECT_EQ(song.GetTitle(), QStringLiteral("Title"));
+  EXPECT_TRUE(LogContains(QStringLiteral("Unable to tag file=<") + noise + QStringLiteral(">")));
 }
 
 }  // namespace
