@@ -44,6 +44,9 @@ class SongEditWindowTest : public ShippedSkinWindowFixture {
 
 TEST_F(SongEditWindowTest, TheSongCommandsShowOverTheSongListAndCtrlIEditsTheSelectedSong) {
   writeLibrary({QStringLiteral("Alive"), QStringLiteral("Bright")});
+  // Filed by their tags, so an edit files the song again and shows it.
+  TPropertyStorage::WriteBool(QStringLiteral("PropertyList"),
+                              OptionCaption::kUseId3TagsIfAvailable + QStringLiteral("_On"), true);
   TMainForm form;
   showAndStart(form);
   OptionFlags::setProperty(OptionCaption::kShowRightClickMenu, true);
@@ -90,8 +93,11 @@ TEST_F(SongEditWindowTest, TheLibrarysRightClickListsEveryRootAndMovesTheAlbumTh
   OptionFlags::setProperty(OptionCaption::kEnableDeselectAllMenu, true);
   QMenu* libraryMenu = menu(form, "LibraryMenu");
   ASSERT_NE(libraryMenu, nullptr);
+  // A collapsed library leaves the song list empty: no songs to work on, no menu.
+  form.QuivLibraryControlCollapse();
+  ASSERT_EQ(form.songControl()->GetSongsAsList(), nullptr);
   QTest::mouseClick(form.libraryControl(), Qt::RightButton, Qt::NoModifier, QPoint(10, 10));
-  EXPECT_FALSE(libraryMenu->isVisible()) << "no album open: no songs to work on";
+  EXPECT_FALSE(libraryMenu->isVisible());
 
   ASSERT_TRUE(choose(form, paths.at(0)));
   QTest::mouseClick(form.libraryControl(), Qt::RightButton, Qt::NoModifier, QPoint(10, 10));
