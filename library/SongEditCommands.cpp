@@ -60,10 +60,12 @@ void SongEditCommands::menuChangeID3TagsClick() {
     LibraryUpdate update(library_);
     editor.SetSong(song, true);
     // Without tags the library files by paths, which an edit does not change.
-    if (editor.Cancelled() || !partners_.UseTags()) return;
-    library_.SortLibrary();
-    partners_.ExportLibrary();
+    if (!editor.Cancelled() && partners_.UseTags()) {
+      library_.SortLibrary();
+      partners_.ExportLibrary();
+    }
   }
+  // The browser chose its row again as the update ended: the song stays the one marked.
   showSongInLibrary(song);
 }
 

@@ -95,7 +95,8 @@ void TTagEditorForm::SetSong(const TSongPtr& song, bool single) {
   ui_->TitleEdit->setText(single ? texts.title : QString());
   ui_->GenreComboBox->setCurrentIndex(genreIndex(texts.genre));
   ui_->YearEdit->setText(song->GetYear());
-  ui_->TrackEdit->setText(ShownTrackText(song->GetTrack()));
+  shownTrack_ = ShownTrackText(song->GetTrack());
+  ui_->TrackEdit->setText(shownTrack_);
   ui_->FileNameEdit->setText(song->GetFileName());
   ui_->FileNameEdit->setToolTip(song->GetFileName());
   // A long path shows its end, the file's own name.
@@ -156,7 +157,8 @@ bool TTagEditorForm::StoreTagsButtonClick() {
     // Title and track belong to one song; an empty title is a title too.
     if (singleSong_) {
       edit.title = ui_->TitleEdit->text();
-      edit.track = EditedTrackText(ui_->TrackEdit->text());
+      // A track left as shown stays as it is: "??" would otherwise become "00".
+      if (ui_->TrackEdit->text() != shownTrack_) edit.track = EditedTrackText(ui_->TrackEdit->text());
     }
     if (ui_->GenreComboBox->currentIndex() >= 0) edit.genre = ui_->GenreComboBox->currentText();
     bool isNumber = false;

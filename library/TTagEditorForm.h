@@ -66,6 +66,7 @@ class TTagEditorForm : public QDialog {
   TWindowMagnet* magnet_ = nullptr;
   std::unique_ptr<FormTexts> captions_;
   TSongPtr target_;
+  QString shownTrack_;
   bool singleSong_ = true;
   bool cancelled_ = false;
   QWidget* focusField_ = nullptr;

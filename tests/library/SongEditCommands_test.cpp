@@ -186,7 +186,8 @@ TEST_F(SongEditCommandsTest, WithoutTagFilingTheEditWritesTheFileButNeitherSorts
   EXPECT_EQ(TagFile(window.selected->GetFileName(), TagFile::Access::Read).title(), QStringLiteral("Bright"));
   EXPECT_EQ(library.sorts, 0);
   EXPECT_EQ(partners.exports, 0);
-  EXPECT_TRUE(window.shown.empty());
+  ASSERT_EQ(window.shown.size(), 1u) << "the song stays marked";
+  EXPECT_EQ(window.shown[0].song, window.selected);
 }
 
 TEST_F(SongEditCommandsTest, OkWithoutAnEditKeepsTheFilesArtistAndTheRowsDisplayForm) {

@@ -288,6 +288,20 @@ TEST_F(TagEditorFormTest, OkTakesTheYearOnlyAsAWholeNumberAndTheTrackByItsRule) 
   }
 }
 
+// A track left as it was shown stays as it was, even one without digits.
+TEST_F(TagEditorFormTest, ATrackLeftAsShownIsNotRewritten) {
+  FileTags tags = lamps;
+  tags.track = 0;
+  const TSongPtr song = files.Song(QStringLiteral("A/B/untracked.mp3"), tags);
+  song->SetTrack(QStringLiteral("??. "));
+  whileOpen(song, true, [&] {
+    EXPECT_EQ(edit("TrackEdit")->text(), QStringLiteral("??"));
+    ok();
+  });
+  EXPECT_EQ(song->GetTrack(), QStringLiteral("??. "));
+  EXPECT_EQ(ReadFileTags(song->GetFileName()).track, 0u);
+}
+
 TEST_F(TagEditorFormTest, AnEmptyTitleIsATitleOfItsOwn) {
   const TSongPtr song = files.Song(QStringLiteral("A/B/title.mp3"), lamps);
   whileOpen(song, true, [&] {
