@@ -15,6 +15,8 @@ void FillMoveMenu(QMenu* submenu, const QStringList& rootNames) {
         submenu->addAction(QString(rootNames.at(i)).replace(QLatin1Char('&'), QLatin1String("&&")));
     item->setProperty(kRootIndex, i);
   }
+  // Without roots there is nowhere to move to.
+  submenu->setEnabled(!rootNames.isEmpty());
 }
 
 int MoveMenuTargetIndex(const QAction* action) {

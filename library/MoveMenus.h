@@ -8,7 +8,7 @@
 class QAction;
 class QMenu;
 
-// Empties submenu and adds one item per root name.
+// Empties submenu and adds one item per root name; enabled only with roots.
 void FillMoveMenu(QMenu* submenu, const QStringList& rootNames);
 // The root index of a clicked item; -1 for anything else (the parent item).
 int MoveMenuTargetIndex(const QAction* action);

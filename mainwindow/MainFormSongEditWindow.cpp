@@ -97,7 +97,6 @@ void MainFormSongEditWindow::FocusBack() {
 
 void MainFormSongEditWindow::PopupLibraryMenu(const QStringList& rootNames, QPoint at) {
   FillMoveMenu(&moveMenu_, rootNames);
-  moveMenu_.setEnabled(!rootNames.isEmpty());
   libraryMenu_.popup(at);
 }
 

@@ -13,6 +13,7 @@
 #include "core/TQuivFactory.h"
 #include "core/Translator.h"
 #include "library/LibraryEdits.h"
+#include "library/MoveMenus.h"
 #include "mainwindow/MainFormPlayerWindow.h"
 #include "mainwindow/MainLibrary.h"
 #include "mainwindow/TMainForm.h"
@@ -51,7 +52,7 @@ void TMainForm::CreateMainMenu() {
   connect(ui_->SelectAll, &QAction::triggered, this, [this] { SelectAllClick(); });
   connect(ui_->DeSelectAll, &QAction::triggered, this, [this] { DeSelectAllClick(); });
   connect(moveToRootMenu_, &QMenu::triggered, this, [this](QAction* item) {
-    MoveSingleSongToOtherRootClick(int(moveToRootMenu_->actions().indexOf(item)));
+    MoveSingleSongToOtherRootClick(MoveMenuTargetIndex(item));
   });
   // The window itself, the song list and the queue open it.
   connect(ui_->QuivSongControl, &TQuivListControl::OnMouseUp, this,
@@ -88,10 +89,7 @@ void TMainForm::MyMouseUp(QWidget* sender, Qt::MouseButton button, int x, int y)
     previousSongMenu_->setEnabled(!history.isEmpty());
 
     if (songList) {
-      moveToRootMenu_->clear();
-      const QStringList names = library_->Roots().GetRootNames(true);
-      for (const QString& name : names) moveToRootMenu_->addAction(literalMenuText(name));
-      moveToRootMenu_->setEnabled(!names.isEmpty());
+      FillMoveMenu(moveToRootMenu_, library_->Roots().GetRootNames(true));
     }
     mainMenu_->popup(sender->mapToGlobal(QPoint(x, y)));
   } catch (const std::exception& error) {

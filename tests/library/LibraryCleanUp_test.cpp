@@ -69,4 +69,8 @@ TEST(MoveMenus, ItemsAreRootNamesInRootOrder) {
   EXPECT_EQ(items[1]->text(), "R&&B");
   EXPECT_EQ(MoveMenuTargetIndex(items[2]), 2);
   EXPECT_EQ(MoveMenuTargetIndex(menu.menuAction()), -1);
+  EXPECT_TRUE(menu.isEnabled());
+  FillMoveMenu(&menu, {});
+  EXPECT_TRUE(menu.actions().isEmpty());
+  EXPECT_FALSE(menu.isEnabled()) << "no roots: nowhere to move to";
 }
