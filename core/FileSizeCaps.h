@@ -25,6 +25,8 @@ inline constexpr qint64 kSongCounts = 512 * kMiB;
 inline constexpr qint64 kLibrary = 2048 * kMiB;
 // Playlists and the saved queue.
 inline constexpr qint64 kPlaylist = 64 * kMiB;
+// A touch keyboard layout: at most 500 keys of some fifteen short lines each.
+inline constexpr qint64 kTouchKeyboardLayout = 1 * kMiB;
 // The radio station lists.
 inline constexpr qint64 kRadioStations = 16 * kMiB;
 // A picture file (a folder cover, a skin bitmap): a camera's JPEG fits.
