@@ -1,6 +1,6 @@
 #pragma once
 // What the two access-password windows share: a band with the password edit
-// and "OK" above the area kept for the touch keyboard, shown modally and
+// and "OK" above the touch keyboard, shown modally and
 // centred on the screen until the operator moves it.
 // Enter and Esc in the edit are answered by the window itself (OK, cancel) and
 // go no further, so the dialog's own default button and reject never see them.

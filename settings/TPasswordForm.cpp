@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "controls/TTouchKeyboard.h"
 #include "core/ProcessValues.h"
 #include "ui_TPasswordForm.h"
 
@@ -13,6 +14,7 @@ TPasswordForm::TPasswordForm(QWidget* owner)
   ui_->setupUi(this);
   setObjectName(QStringLiteral("PasswordForm"));
   AttachControls(ui_->passwordEdit, ui_->okButton);
+  ui_->touchKeyboard->UsePasswordLayout();
 }
 
 TPasswordForm::~TPasswordForm() = default;

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "controls/TTouchKeyboard.h"
 #include "ui_TPasswordNeededForm.h"
 
 TPasswordNeededForm::TPasswordNeededForm(QWidget* owner)
@@ -12,6 +13,7 @@ TPasswordNeededForm::TPasswordNeededForm(QWidget* owner)
   ui_->setupUi(this);
   setObjectName(QStringLiteral("PasswordNeededForm"));
   AttachControls(ui_->passwordEdit, ui_->okButton);
+  ui_->touchKeyboard->UsePasswordLayout();
 }
 
 TPasswordNeededForm::~TPasswordNeededForm() = default;

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "controls/TTouchKeyboard.h"
 #include "core/ProcessValues.h"
 #include "core/TPropertyStorage.h"
 #include "core/Translator.h"
@@ -65,6 +66,15 @@ class PasswordWindowTest : public ::testing::Test {
   void TearDown() override { Log::memory().clear(); }
 
   QLineEdit* edit() { return window.template findChild<QLineEdit*>(QStringLiteral("passwordEdit")); }
+  TTouchKeyboard* keyboard() { return window.template findChild<TTouchKeyboard*>(); }
+
+  // A tap on the key of that caption, its key events delivered.
+  void tap(const QString& caption) {
+    const QRect rect = keyboard()->KeyRect(caption);
+    ASSERT_FALSE(rect.isEmpty()) << caption.toStdString();
+    QTest::mouseClick(keyboard(), Qt::LeftButton, {}, rect.center());
+    QCoreApplication::processEvents();
+  }
 
   // Asks, running steps once the window is up. A window the steps leave open
   // is failed and rejected, so a fault never hangs the run.
@@ -244,6 +254,65 @@ TYPED_TEST(PasswordWindowTest, WhileThePlayerClosesNothingIsAskedAndNoEarlierAns
   EXPECT_FALSE(this->window.IsAccepted());
   EXPECT_TRUE(this->window.Password().isEmpty());
   EXPECT_EQ(this->closeQueries(), 0);
+}
+
+TYPED_TEST(PasswordWindowTest, TheKeyboardBelowTheEditTypesIntoItAndEnterAnswers) {
+  QRect keyboardAt, editAt;
+  bool editKeptTheFocus = false;
+  QString typed;
+  const std::optional<QString> answer = this->askWhileShown([&, this] {
+    keyboardAt = this->keyboard()->geometry();
+    editAt = this->edit()->geometry();
+    for (const char* caption : {"p", "w", "Shift", "x", "7", "Back", "Space", "Alt Gr", "e"}) this->tap(QString::fromUtf8(caption));
+    typed = this->edit()->text();
+    editKeptTheFocus = this->edit()->hasFocus();
+    this->tap(QStringLiteral("Enter"));
+  });
+  EXPECT_GT(keyboardAt.top(), editAt.bottom());
+  EXPECT_TRUE(QRect(0, 0, 800, 300).contains(keyboardAt));
+  EXPECT_EQ(keyboardAt.width(), 800) << "it fills the window below the band";
+  EXPECT_EQ(keyboardAt.bottom(), 299);
+  EXPECT_EQ(typed, QStringLiteral("pwX €"));
+  EXPECT_TRUE(editKeptTheFocus);
+  EXPECT_EQ(answer, std::optional<QString>(QStringLiteral("pwX €")));
+  EXPECT_EQ(this->keyboard()->focusPolicy(), Qt::NoFocus);
+}
+
+TYPED_TEST(PasswordWindowTest, ALongPressOnALetterOffersItsAccentsAndTheChosenOneIsTyped) {
+  EXPECT_EQ(this->keyboard()->LongPressDelay(), 500);
+  // The clock of the long press is not what is tested here.
+  this->keyboard()->SetLongPressDelay(1);
+  QStringList offered, offeredShifted, offeredAfter;
+  QString typed;
+  this->askWhileShown([&, this] {
+    TTouchKeyboard* keyboard = this->keyboard();
+    const QPoint e = keyboard->KeyRect(QStringLiteral("e")).center();
+    QTest::mousePress(keyboard, Qt::LeftButton, {}, e);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !keyboard->OfferedAccents().isEmpty(); }, 2000));
+    QTest::mouseRelease(keyboard, Qt::LeftButton, {}, e);
+    QCoreApplication::processEvents();
+    offered = keyboard->OfferedAccents();
+    const QRect accent = keyboard->KeyRect(QStringLiteral("è"));
+    EXPECT_LT(accent.bottom(), keyboard->KeyRect(QStringLiteral("e")).top()) << "the accents stand above the key";
+    this->tap(QStringLiteral("è"));
+    offeredAfter = keyboard->OfferedAccents();
+    // A short press types the letter itself.
+    this->tap(QStringLiteral("e"));
+    // With Shift the accents are capitals; a press beside them puts them away.
+    this->tap(QStringLiteral("Shift"));
+    const QPoint n = keyboard->KeyRect(QStringLiteral("n")).center();
+    QTest::mousePress(keyboard, Qt::LeftButton, {}, n);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !keyboard->OfferedAccents().isEmpty(); }, 2000));
+    QTest::mouseRelease(keyboard, Qt::LeftButton, {}, n);
+    offeredShifted = keyboard->OfferedAccents();
+    this->tap(QStringLiteral("Space"));
+    typed = this->edit()->text();
+    QTest::keyClick(this->edit(), Qt::Key_Escape);
+  });
+  EXPECT_EQ(offered, QStringList({QStringLiteral("é"), QStringLiteral("è"), QStringLiteral("ê"), QStringLiteral("ë")}));
+  EXPECT_TRUE(offeredAfter.isEmpty());
+  EXPECT_EQ(offeredShifted, QStringList{QStringLiteral("Ñ")});
+  EXPECT_EQ(typed, QStringLiteral("èe")) << "the press that put the accents away typed nothing";
 }
 
 TEST(TPasswordForm, TheNoteNamesTheSettingsFileOfTheDataFolderAtShowing) {
