@@ -178,7 +178,8 @@ void TTouchKeyboard::TypeAccent(int accent) {
 
 bool TTouchKeyboard::IsShifted(const TouchKey& key) const {
   const QString& caption = key.Caption;
-  const bool letter = (caption.size() == 1 && caption[0].isLetter()) || (key.KeyValue >= 'A' && key.KeyValue <= 'Z');
+  const bool letter =
+      (caption.size() == 1 && caption[0].isLetter()) || (key.KeyValue >= 'A' && key.KeyValue <= 'Z');
   return shift_ != (capsLock_ && letter);
 }
 
@@ -210,10 +211,17 @@ TouchKeyStroke TTouchKeyboard::StrokeOf(const TouchKey& key) const {
 void TTouchKeyboard::Strike(int index) {
   const TouchKey& key = layout_.Keys()[size_t(index)];
   switch (key.SpecialKey) {
-    case TouchKey::Shift: shift_ = !shift_; return;
-    case TouchKey::CapsLock: capsLock_ = !capsLock_; return;
-    case TouchKey::AltGr: altGr_ = !altGr_; return;
-    default: break;
+    case TouchKey::Shift:
+      shift_ = !shift_;
+      return;
+    case TouchKey::CapsLock:
+      capsLock_ = !capsLock_;
+      return;
+    case TouchKey::AltGr:
+      altGr_ = !altGr_;
+      return;
+    default:
+      break;
   }
   Post(StrokeOf(key));
   // Shift and AltGr hold for one key only.
@@ -227,14 +235,15 @@ void TTouchKeyboard::Post(const TouchKeyStroke& stroke) {
   if (target == nullptr) target = window()->focusWidget();
   if (target == nullptr || target == this) return;
   // Posted, not sent: Enter may close the window this keyboard sits in.
-  QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, stroke.Key, stroke.Modifiers, stroke.Text));
+  QCoreApplication::postEvent(target,
+                              new QKeyEvent(QEvent::KeyPress, stroke.Key, stroke.Modifiers, stroke.Text));
   QCoreApplication::postEvent(target,
                               new QKeyEvent(QEvent::KeyRelease, stroke.Key, stroke.Modifiers, stroke.Text));
 }
 
 bool TTouchKeyboard::IsLatched(const TouchKey& key) const {
-  return (key.SpecialKey == TouchKey::Shift && shift_) || (key.SpecialKey == TouchKey::CapsLock && capsLock_) ||
-         (key.SpecialKey == TouchKey::AltGr && altGr_);
+  return (key.SpecialKey == TouchKey::Shift && shift_) ||
+         (key.SpecialKey == TouchKey::CapsLock && capsLock_) || (key.SpecialKey == TouchKey::AltGr && altGr_);
 }
 
 void TTouchKeyboard::Changed() {
@@ -290,7 +299,8 @@ void TTouchKeyboard::Compose() {
   const std::vector<TouchKey>& keys = layout_.Keys();
   for (int i = 0; i < int(keys.size()); ++i) {
     const TouchKey& key = keys[size_t(i)];
-    DrawKey(painter, layout_.ScaledRect(key, size()), ShownCaption(key), i == pressed_ || IsLatched(key), key);
+    DrawKey(painter, layout_.ScaledRect(key, size()), ShownCaption(key), i == pressed_ || IsLatched(key),
+            key);
   }
   if (accents_.empty()) return;
   const TouchKey& owner = keys[size_t(accentOwner_)];
@@ -300,5 +310,6 @@ void TTouchKeyboard::Compose() {
   painter.setPen(Qt::NoPen);
   painter.setBrush(ColorToQColor(owner.TextColor));
   painter.drawRect(row);
-  for (const Accent& accent : accents_) DrawKey(painter, accent.rect.adjusted(1, 1, -1, -1), accent.text, true, owner);
+  for (const Accent& accent : accents_)
+    DrawKey(painter, accent.rect.adjusted(1, 1, -1, -1), accent.text, true, owner);
 }

@@ -82,9 +82,9 @@ class TTouchKeyboard : public QWidget {
   bool shift_ = false;
   bool capsLock_ = false;
   bool altGr_ = false;
-  int pressed_ = -1;        // index of the key held down
+  int pressed_ = -1;         // index of the key held down
   bool pressActed_ = false;  // the held key has already done its work
-  int accentOwner_ = -1;    // the key whose accented letters are offered
+  int accentOwner_ = -1;     // the key whose accented letters are offered
   std::vector<Accent> accents_;
   QTimer longPress_;
   QImage picture_;

@@ -53,7 +53,8 @@ class RowBuilder {
 };
 
 TouchKey* findKey(std::vector<TouchKey>& keys, const QString& caption) {
-  const auto it = std::find_if(keys.begin(), keys.end(), [&](const TouchKey& k) { return k.Caption == caption; });
+  const auto it =
+      std::find_if(keys.begin(), keys.end(), [&](const TouchKey& k) { return k.Caption == caption; });
   return it == keys.end() ? nullptr : &*it;
 }
 
@@ -102,7 +103,8 @@ std::vector<TouchKey> qwertyKeys(bool passwordRow4) {
     const char* caption;
     const char* altGr;
   } altGr[] = {{"2", "²"}, {"3", "³"}, {"e", "€"}, {"5", "½"}};
-  for (const auto& a : altGr) findKey(keys, QString::fromUtf8(a.caption))->AltGrCaption = QString::fromUtf8(a.altGr);
+  for (const auto& a : altGr)
+    findKey(keys, QString::fromUtf8(a.caption))->AltGrCaption = QString::fromUtf8(a.altGr);
   return keys;
 }
 
@@ -119,7 +121,8 @@ TColor colorOf(const IniDocument& ini, const QString& section, const QString& na
 
 }  // namespace
 
-TouchKeyLayout::TouchKeyLayout(QSize size, std::vector<TouchKey> keys) : size_(size), keys_(std::move(keys)) {}
+TouchKeyLayout::TouchKeyLayout(QSize size, std::vector<TouchKey> keys)
+    : size_(size), keys_(std::move(keys)) {}
 
 TouchKeyLayout TouchKeyLayout::Designed() {
   return TouchKeyLayout(QSize(kDesignedWidth, kDesignedHeight), qwertyKeys(false));
@@ -130,7 +133,7 @@ TouchKeyLayout TouchKeyLayout::Password() {
   const struct {
     const char* letter;
     const char* accents;
-  } accents[] = {{"e", "éèêë"}, {"y", "ýÿ"},   {"u", "úùûü"}, {"i", "íìîï"},
+  } accents[] = {{"e", "éèêë"},  {"y", "ýÿ"},    {"u", "úùûü"}, {"i", "íìîï"},
                  {"o", "óòôöõ"}, {"a", "áàâäã"}, {"c", "ç"},    {"n", "ñ"}};
   for (const auto& a : accents) {
     TouchKey* key = findKey(keys, QString::fromUtf8(a.letter));
@@ -139,7 +142,8 @@ TouchKeyLayout TouchKeyLayout::Password() {
   return TouchKeyLayout(QSize(kDesignedWidth, kDesignedHeight), std::move(keys));
 }
 
-std::optional<TouchKeyLayout> TouchKeyLayout::Read(const IniDocument& ini, QString* reason, QStringList* notes) {
+std::optional<TouchKeyLayout> TouchKeyLayout::Read(const IniDocument& ini, QString* reason,
+                                                   QStringList* notes) {
   auto broken = [&](const QString& why) -> std::optional<TouchKeyLayout> {
     if (reason) *reason = why;
     return std::nullopt;
@@ -153,7 +157,8 @@ std::optional<TouchKeyLayout> TouchKeyLayout::Read(const IniDocument& ini, QStri
   }
   int count = ini.readInteger(kKeysSection, QStringLiteral("Count"), 0);
   if (count > kMaxKeys) {
-    if (notes) *notes << QStringLiteral("[Keys] Count=%1 is over %2; only %2 keys are read").arg(count).arg(kMaxKeys);
+    if (notes)
+      *notes << QStringLiteral("[Keys] Count=%1 is over %2; only %2 keys are read").arg(count).arg(kMaxKeys);
     count = kMaxKeys;
   }
   const TouchKey defaults;
@@ -182,13 +187,15 @@ std::optional<TouchKeyLayout> TouchKeyLayout::Read(const IniDocument& ini, QStri
     bool clamped = false;
     key.X = clampedTo(ini.readInteger(section, QStringLiteral("X"), defaults.X), 0, width, clamped);
     key.Y = clampedTo(ini.readInteger(section, QStringLiteral("Y"), defaults.Y), 0, height, clamped);
-    key.Width = clampedTo(ini.readInteger(section, QStringLiteral("Width"), defaults.Width), 0, width - key.X, clamped);
-    key.Height =
-        clampedTo(ini.readInteger(section, QStringLiteral("Height"), defaults.Height), 0, height - key.Y, clamped);
+    key.Width = clampedTo(ini.readInteger(section, QStringLiteral("Width"), defaults.Width), 0, width - key.X,
+                          clamped);
+    key.Height = clampedTo(ini.readInteger(section, QStringLiteral("Height"), defaults.Height), 0,
+                           height - key.Y, clamped);
     if (clamped) ++clampedKeys;
     keys.push_back(key);
   }
-  if (notes && missing > 0) *notes << QStringLiteral("%1 of the counted key sections are missing").arg(missing);
+  if (notes && missing > 0)
+    *notes << QStringLiteral("%1 of the counted key sections are missing").arg(missing);
   if (notes && clampedKeys > 0)
     *notes << QStringLiteral("%1 keys reached outside the %2 x %3 keyboard and were cut to fit")
                   .arg(clampedKeys)
@@ -235,7 +242,8 @@ TouchKeyLayout TouchKeyLayout::LoadFile(const QString& path) {
     file = RegularFile::Read(path, FileSizeCaps::kTouchKeyboardLayout);
   }
   if (!file.read()) {
-    Log::error(RegularFile::RefusalText(path, file) + QStringLiteral("; the built-in touch keyboard is used"));
+    Log::error(RegularFile::RefusalText(path, file) +
+               QStringLiteral("; the built-in touch keyboard is used"));
     return Designed();
   }
   IniDocument ini;

@@ -1,3 +1,5 @@
+#include "controls/TTouchKeyboard.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -6,7 +8,6 @@
 #include <QTest>
 #include <vector>
 
-#include "controls/TTouchKeyboard.h"
 #include "platform/log/Log.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetPictures.h"
@@ -125,18 +126,12 @@ TEST_F(TTouchKeyboardTest, EachKeySendsItsQtKeyAndText) {
     const char* text;
     Qt::KeyboardModifiers modifiers;
   } cases[] = {
-      {"a", Qt::Key_A, "a", {}},
-      {"Shift|a", Qt::Key_A, "A", Qt::ShiftModifier},
-      {"7", Qt::Key_7, "7", {}},
-      {"Shift|/", Qt::Key_Question, "?", Qt::ShiftModifier},
-      {"æ", Qt::Key_AE, "æ", {}},
-      {"Enter", Qt::Key_Return, "\r", {}},
-      {"Tab", Qt::Key_Tab, "\t", {}},
-      {"Back", Qt::Key_Backspace, "\b", {}},
-      {"Space", Qt::Key_Space, " ", {}},
-      {"↑", Qt::Key_Up, "", {}},
-      {"↓", Qt::Key_Down, "", {}},
-      {"←", Qt::Key_Left, "", {}},
+      {"a", Qt::Key_A, "a", {}},         {"Shift|a", Qt::Key_A, "A", Qt::ShiftModifier},
+      {"7", Qt::Key_7, "7", {}},         {"Shift|/", Qt::Key_Question, "?", Qt::ShiftModifier},
+      {"æ", Qt::Key_AE, "æ", {}},        {"Enter", Qt::Key_Return, "\r", {}},
+      {"Tab", Qt::Key_Tab, "\t", {}},    {"Back", Qt::Key_Backspace, "\b", {}},
+      {"Space", Qt::Key_Space, " ", {}}, {"↑", Qt::Key_Up, "", {}},
+      {"↓", Qt::Key_Down, "", {}},       {"←", Qt::Key_Left, "", {}},
       {"→", Qt::Key_Right, "", {}},
   };
   for (const auto& c : cases) {
@@ -153,16 +148,17 @@ TEST_F(TTouchKeyboardTest, EachKeySendsItsQtKeyAndText) {
 }
 
 TEST_F(TTouchKeyboardTest, AKeyValueSendsItsKeyInsteadOfTheCaption) {
-  writeFileBytes(path(), QByteArrayLiteral("[KeyBoard]\nWidth=500\nHeight=100\n[Keys]\nCount=5\n"
-                                           "[Key0]\nCaption=x\nKeyValue=65\nX=0\nWidth=100\nHeight=100\n"
-                                           "[Key1]\nCaption=d\nKeyValue=52\nX=100\nWidth=100\nHeight=100\n"
-                                           "[Key2]\nCaption=f1\nKeyValue=112\nX=200\nWidth=100\nHeight=100\n"
-                                           "[Key3]\nCaption=b\nKeyValue=8\nX=300\nWidth=100\nHeight=100\n"
-                                           "[Key4]\nCaption=s\nSpecialKey=3\nX=400\nWidth=100\nHeight=100\n"));
+  writeFileBytes(path(),
+                 QByteArrayLiteral("[KeyBoard]\nWidth=500\nHeight=100\n[Keys]\nCount=5\n"
+                                   "[Key0]\nCaption=x\nKeyValue=65\nX=0\nWidth=100\nHeight=100\n"
+                                   "[Key1]\nCaption=d\nKeyValue=52\nX=100\nWidth=100\nHeight=100\n"
+                                   "[Key2]\nCaption=f1\nKeyValue=112\nX=200\nWidth=100\nHeight=100\n"
+                                   "[Key3]\nCaption=b\nKeyValue=8\nX=300\nWidth=100\nHeight=100\n"
+                                   "[Key4]\nCaption=s\nSpecialKey=3\nX=400\nWidth=100\nHeight=100\n"));
   KeyboardWindow w(path(), QSize(500, 100));
   KeyRecorder recorder(&w.edit);
-  w.Click({QStringLiteral("x"), QStringLiteral("d"), QStringLiteral("f1"), QStringLiteral("b"), QStringLiteral("s"),
-           QStringLiteral("x")});
+  w.Click({QStringLiteral("x"), QStringLiteral("d"), QStringLiteral("f1"), QStringLiteral("b"),
+           QStringLiteral("s"), QStringLiteral("x")});
   EXPECT_EQ(w.edit.text(), QStringLiteral("aA"));
   EXPECT_EQ(recorder.presses.size(), 4u) << "a key code without a Qt key sends nothing";
 }
@@ -180,12 +176,14 @@ TEST_F(TTouchKeyboardTest, KeysAreDrawnAtTheFilesPositionsScaledInTheFilesColour
   // Keys 100 wide with 10 between them on a 400 x 200 keyboard, shown at 800 x 300.
   QString text = QStringLiteral("[KeyBoard]\nWidth=400\nHeight=200\n[Keys]\nCount=3\n");
   for (int i = 0; i < 3; ++i) {
-    text += QStringLiteral("[Key%1]\nCaption=W\nX=%2\nY=0\nWidth=100\nHeight=100\nColor=%3\nColorDown=%4\nTextColor=%5\n")
-                .arg(i)
-                .arg(i * 110)
-                .arg(keys[i].key)
-                .arg(keys[i].keyDown)
-                .arg(keys[i].text);
+    text +=
+        QStringLiteral(
+            "[Key%1]\nCaption=W\nX=%2\nY=0\nWidth=100\nHeight=100\nColor=%3\nColorDown=%4\nTextColor=%5\n")
+            .arg(i)
+            .arg(i * 110)
+            .arg(keys[i].key)
+            .arg(keys[i].keyDown)
+            .arg(keys[i].text);
   }
   writeFileBytes(path(), text.toUtf8());
   KeyboardWindow w(path());

@@ -1,3 +1,5 @@
+#include "controls/TouchKeyLayout.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -7,7 +9,6 @@
 #include <set>
 
 #include "controls/TTouchKeyboard.h"
-#include "controls/TouchKeyLayout.h"
 #include "platform/ini/IniDocument.h"
 #include "platform/log/Log.h"
 #include "tests/support/FifoWatchdog.h"
@@ -24,7 +25,8 @@ void ExpectFitsWithoutOverlap(const TouchKeyLayout& layout) {
     EXPECT_TRUE(board.contains(a)) << keys[i].Caption.toStdString();
     for (size_t j = i + 1; j < keys.size(); ++j) {
       const QRect b(keys[j].X, keys[j].Y, keys[j].Width, keys[j].Height);
-      EXPECT_FALSE(a.intersects(b)) << keys[i].Caption.toStdString() << " / " << keys[j].Caption.toStdString();
+      EXPECT_FALSE(a.intersects(b)) << keys[i].Caption.toStdString() << " / "
+                                    << keys[j].Caption.toStdString();
     }
   }
 }
@@ -77,16 +79,19 @@ TEST_F(TouchKeyLayoutTest, BuiltInLayoutsAreQwertyRowsThatFitWithoutOverlapping)
     const struct {
       const char* caption;
       int special;
-    } specials[] = {{"Back", TouchKey::Backspace}, {"Tab", TouchKey::Tab},   {"Enter", TouchKey::Return},
-                    {"Caps Lock", TouchKey::CapsLock}, {"Shift", TouchKey::Shift}, {"Space", TouchKey::Space},
-                    {"Alt Gr", TouchKey::AltGr},     {"←", TouchKey::Left},   {"→", TouchKey::Right}};
-    for (const auto& s : specials) EXPECT_EQ(keyOf(layout, QString::fromUtf8(s.caption))->SpecialKey, s.special);
+    } specials[] = {
+        {"Back", TouchKey::Backspace},     {"Tab", TouchKey::Tab},     {"Enter", TouchKey::Return},
+        {"Caps Lock", TouchKey::CapsLock}, {"Shift", TouchKey::Shift}, {"Space", TouchKey::Space},
+        {"Alt Gr", TouchKey::AltGr},       {"←", TouchKey::Left},      {"→", TouchKey::Right}};
+    for (const auto& s : specials)
+      EXPECT_EQ(keyOf(layout, QString::fromUtf8(s.caption))->SpecialKey, s.special);
   }
   const TouchKeyLayout designed = TouchKeyLayout::Designed();
   EXPECT_EQ(keyCaptionsOfRow(designed, 180), QStringLiteral("Shift z x c v b n m , . / ↑ ↓"));
   EXPECT_EQ(keyOf(designed, QStringLiteral("↑"))->SpecialKey, TouchKey::Up);
   EXPECT_EQ(keyOf(designed, QStringLiteral("↓"))->SpecialKey, TouchKey::Down);
-  EXPECT_EQ(keyCaptionsOfRow(TouchKeyLayout::Password(), 180), QStringLiteral("Shift z x c v b n m , . / Shift"));
+  EXPECT_EQ(keyCaptionsOfRow(TouchKeyLayout::Password(), 180),
+            QStringLiteral("Shift z x c v b n m , . / Shift"));
 }
 
 TEST_F(TouchKeyLayoutTest, AMissingFileIsWrittenWithTheDesignedLayoutAndReadsBackTheSame) {
@@ -101,7 +106,8 @@ TEST_F(TouchKeyLayoutTest, AMissingFileIsWrittenWithTheDesignedLayoutAndReadsBac
   EXPECT_TRUE(ini.hasSection(QStringLiteral("Key%1").arg(count - 1)));
   EXPECT_FALSE(ini.hasSection(QStringLiteral("Key%1").arg(count)));
   // Colours are written as numbers: white text is 16777215.
-  EXPECT_EQ(ini.readString(QStringLiteral("Key0"), QStringLiteral("TextColor"), QString()), QStringLiteral("16777215"));
+  EXPECT_EQ(ini.readString(QStringLiteral("Key0"), QStringLiteral("TextColor"), QString()),
+            QStringLiteral("16777215"));
   EXPECT_EQ(loaded, TouchKeyLayout::Designed());
   EXPECT_EQ(TouchKeyLayout::LoadFile(path()), TouchKeyLayout::Designed());
   EXPECT_FALSE(log().contains(QStringLiteral("Touch keyboard"))) << log().toStdString();
@@ -111,12 +117,17 @@ TEST_F(TouchKeyLayoutTest, ColoursAreReadAsColourTexts) {
   const struct {
     const char* text;
     TColor color;
-  } colours[] = {{"255", 0x0000FF}, {"$00FF0000", 0xFF0000}, {"0x0000FF00", 0x00FF00}, {"clWhite", 0xFFFFFF},
+  } colours[] = {{"255", 0x0000FF},
+                 {"$00FF0000", 0xFF0000},
+                 {"0x0000FF00", 0x00FF00},
+                 {"clWhite", 0xFFFFFF},
                  {"not a colour", 0x000000}};
   for (const auto& c : colours) {
-    writeFileBytes(path(), QStringLiteral("[Keys]\nCount=1\n[Key0]\nCaption=x\nColor=%1\n[KeyBoard]\nWidth=10\nHeight=10\n")
-                               .arg(QString::fromUtf8(c.text))
-                               .toUtf8());
+    writeFileBytes(
+        path(),
+        QStringLiteral("[Keys]\nCount=1\n[Key0]\nCaption=x\nColor=%1\n[KeyBoard]\nWidth=10\nHeight=10\n")
+            .arg(QString::fromUtf8(c.text))
+            .toUtf8());
     const TouchKeyLayout layout = TouchKeyLayout::LoadFile(path());
     ASSERT_EQ(layout.Keys().size(), 1u) << c.text;
     EXPECT_EQ(layout.Keys()[0].Color, c.color) << c.text;
@@ -137,7 +148,8 @@ TEST_F(TouchKeyLayoutTest, AKeyEditedInTheFileShowsAtTheNextLoadScaledToTheWidge
   const int count = ini.readInteger(QStringLiteral("Keys"), QStringLiteral("Count"), 0);
   int qIndex = -1;
   for (int i = 0; i < count; ++i) {
-    if (ini.readString(QStringLiteral("Key%1").arg(i), QStringLiteral("Caption"), QString()) == QStringLiteral("q"))
+    if (ini.readString(QStringLiteral("Key%1").arg(i), QStringLiteral("Caption"), QString()) ==
+        QStringLiteral("q"))
       qIndex = i;
   }
   ASSERT_GE(qIndex, 0);
@@ -156,7 +168,8 @@ TEST_F(TouchKeyLayoutTest, AKeyEditedInTheFileShowsAtTheNextLoadScaledToTheWidge
 TEST_F(TouchKeyLayoutTest, BrokenOrHostileFilesAreBoundedOrGiveTheDesignedLayoutWithALogLine) {
   QString manyKeys = QStringLiteral("[KeyBoard]\nWidth=800\nHeight=300\n[Keys]\nCount=1000000\n");
   for (int i = 0; i < 600; ++i) manyKeys += QStringLiteral("[Key%1]\nCaption=k%1\n").arg(i);
-  const QString oneKey = QStringLiteral("[KeyBoard]\nWidth=%1\nHeight=%2\n[Keys]\nCount=1\n[Key0]\nCaption=a\n");
+  const QString oneKey =
+      QStringLiteral("[KeyBoard]\nWidth=%1\nHeight=%2\n[Keys]\nCount=1\n[Key0]\nCaption=a\n");
   QByteArray garbage;
   for (int i = 0; i < 4096; ++i) garbage += char((i * 7919) % 256);
   const struct {
@@ -166,9 +179,10 @@ TEST_F(TouchKeyLayoutTest, BrokenOrHostileFilesAreBoundedOrGiveTheDesignedLayout
     const char* logged;
   } cases[] = {
       {"a million keys counted", manyKeys.toUtf8(), 500, "over 500"},
-      {"no key sections", QByteArrayLiteral("[KeyBoard]\nWidth=800\nHeight=300\n[Keys]\nCount=3\n"), 0, "no keys"},
-      {"a negative count", QByteArrayLiteral("[KeyBoard]\nWidth=800\nHeight=300\n[Keys]\nCount=-4\n[Key0]\n"), 0,
+      {"no key sections", QByteArrayLiteral("[KeyBoard]\nWidth=800\nHeight=300\n[Keys]\nCount=3\n"), 0,
        "no keys"},
+      {"a negative count", QByteArrayLiteral("[KeyBoard]\nWidth=800\nHeight=300\n[Keys]\nCount=-4\n[Key0]\n"),
+       0, "no keys"},
       {"keyboard width 0", oneKey.arg(0).arg(300).toUtf8(), 0, "not positive"},
       {"keyboard height negative", oneKey.arg(800).arg(-300).toUtf8(), 0, "not positive"},
       {"keyboard size not a number", oneKey.arg(QStringLiteral("wide")).arg(300).toUtf8(), 0, "not positive"},
@@ -202,7 +216,8 @@ TEST_F(TouchKeyLayoutTest, KeysOutsideTheKeyboardAreCutToFitWithALogLine) {
   ASSERT_EQ(layout.Keys().size(), 4u);
   const struct {
     QRect rect;
-  } expected[] = {{QRect(10, 20, 0, 0)}, {QRect(350, 150, 50, 50)}, {QRect(0, 200, 40, 0)}, {QRect(1, 2, 3, 4)}};
+  } expected[] = {
+      {QRect(10, 20, 0, 0)}, {QRect(350, 150, 50, 50)}, {QRect(0, 200, 40, 0)}, {QRect(1, 2, 3, 4)}};
   for (size_t i = 0; i < 4; ++i) {
     const TouchKey& key = layout.Keys()[i];
     EXPECT_EQ(QRect(key.X, key.Y, key.Width, key.Height), expected[i].rect) << i;

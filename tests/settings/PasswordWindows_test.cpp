@@ -263,7 +263,8 @@ TYPED_TEST(PasswordWindowTest, TheKeyboardBelowTheEditTypesIntoItAndEnterAnswers
   const std::optional<QString> answer = this->askWhileShown([&, this] {
     keyboardAt = this->keyboard()->geometry();
     editAt = this->edit()->geometry();
-    for (const char* caption : {"p", "w", "Shift", "x", "7", "Back", "Space", "Alt Gr", "e"}) this->tap(QString::fromUtf8(caption));
+    for (const char* caption : {"p", "w", "Shift", "x", "7", "Back", "Space", "Alt Gr", "e"})
+      this->tap(QString::fromUtf8(caption));
     typed = this->edit()->text();
     editKeptTheFocus = this->edit()->hasFocus();
     this->tap(QStringLiteral("Enter"));
@@ -293,7 +294,8 @@ TYPED_TEST(PasswordWindowTest, ALongPressOnALetterOffersItsAccentsAndTheChosenOn
     QCoreApplication::processEvents();
     offered = keyboard->OfferedAccents();
     const QRect accent = keyboard->KeyRect(QStringLiteral("è"));
-    EXPECT_LT(accent.bottom(), keyboard->KeyRect(QStringLiteral("e")).top()) << "the accents stand above the key";
+    EXPECT_LT(accent.bottom(), keyboard->KeyRect(QStringLiteral("e")).top())
+        << "the accents stand above the key";
     this->tap(QStringLiteral("è"));
     offeredAfter = keyboard->OfferedAccents();
     // A short press types the letter itself.
@@ -309,7 +311,8 @@ TYPED_TEST(PasswordWindowTest, ALongPressOnALetterOffersItsAccentsAndTheChosenOn
     typed = this->edit()->text();
     QTest::keyClick(this->edit(), Qt::Key_Escape);
   });
-  EXPECT_EQ(offered, QStringList({QStringLiteral("é"), QStringLiteral("è"), QStringLiteral("ê"), QStringLiteral("ë")}));
+  EXPECT_EQ(offered, QStringList({QStringLiteral("é"), QStringLiteral("è"), QStringLiteral("ê"),
+                                  QStringLiteral("ë")}));
   EXPECT_TRUE(offeredAfter.isEmpty());
   EXPECT_EQ(offeredShifted, QStringList{QStringLiteral("Ñ")});
   EXPECT_EQ(typed, QStringLiteral("èe")) << "the press that put the accents away typed nothing";
