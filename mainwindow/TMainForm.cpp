@@ -73,6 +73,7 @@
 #include "mainwindow/MainFormRootLibrary.h"
 #include "mainwindow/MainFormScanPartners.h"
 #include "mainwindow/MainFormSongEditWindow.h"
+#include "platform/keys/KeyHook.h"
 #include "library/TTagEditorForm.h"
 #include "mainwindow/MainFormSecurityTargets.h"
 #include "mainwindow/MainFormTickSteps.h"

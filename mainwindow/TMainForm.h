@@ -408,6 +408,7 @@ class TMainForm : public QWidget {
   void ConnectSongEdits();
   QList<QAction*> SongListMenuItems() const;
   friend class MainFormSongEditWindow;
+  friend class MainFormSongSearchPartner;
   // Plays the song at that place of the history again.
   // An item of the previous-songs submenu, with the song it was made for.
   void PreviousSongActionExecute(const TSongPtr& song);
