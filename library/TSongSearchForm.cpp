@@ -179,7 +179,9 @@ void TSongSearchForm::ShowResults(QList<TSongPtr> songs) {
   FitColumnWidths();
   if (results_->rowCount() == 0) return;
   ui_->libraryView->setFocus();
-  ui_->libraryView->selectRow(0);
+  // Not selectRow: that extends the selection while a modifier key is held.
+  ui_->libraryView->selectionModel()->setCurrentIndex(results_->index(0, 0), QItemSelectionModel::ClearAndSelect |
+                                                                                 QItemSelectionModel::Rows);
 }
 
 void TSongSearchForm::SetSearchButtonsEnabled(bool enabled) {
