@@ -141,9 +141,13 @@ void SongSearchModel::sort(int column, Qt::SortOrder order) {
   emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-int SongSearchModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : songs_.size(); }
+int SongSearchModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : songs_.size();
+}
 
-int SongSearchModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumnCount; }
+int SongSearchModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : kColumnCount;
+}
 
 QVariant SongSearchModel::data(const QModelIndex& index, int role) const {
   const TSongPtr song = SongAt(index.row());

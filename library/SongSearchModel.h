@@ -16,7 +16,18 @@ class PlayCountIndex;
 class SongSearchModel : public QAbstractTableModel {
   Q_OBJECT
  public:
-  enum Column { kArtist, kAlbum, kTitle, kGenre, kYear, kMusicRoot, kRating, kPopularity, kPath, kColumnCount };
+  enum Column {
+    kArtist,
+    kAlbum,
+    kTitle,
+    kGenre,
+    kYear,
+    kMusicRoot,
+    kRating,
+    kPopularity,
+    kPath,
+    kColumnCount
+  };
 
   explicit SongSearchModel(QObject* parent = nullptr);
   ~SongSearchModel() override;

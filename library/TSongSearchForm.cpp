@@ -34,6 +34,7 @@ const QString kCaption = QStringLiteral("Search for artists, albums or titles");
 constexpr int kDefaultFontSize = 12;
 constexpr int kTableFontPixels = 16;
 constexpr int kErrorIcon = 16;
+constexpr char kEnglishToolTip[] = "englishToolTip";
 
 // Widths in pixels: the first three columns grow to their texts, the next five are fixed.
 constexpr int kMinTextColumnWidth = 250;
@@ -62,7 +63,8 @@ bool isEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key-
 
 }  // namespace
 
-const QString TSongSearchForm::keyAlphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZÆØÅ 0123456789.-'!*:;");
+const QString TSongSearchForm::keyAlphabet =
+    QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZÆØÅ 0123456789.-'!*:;");
 
 TSongSearchForm::TSongSearchForm(QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint),
@@ -78,6 +80,8 @@ TSongSearchForm::TSongSearchForm(QWidget* owner)
   setPalette(black);
   setAutoFillBackground(true);
   captions_ = std::make_unique<FormTexts>(this);
+  // FormTexts keeps captions only; the hints stay English here and are translated at each showing.
+  for (QPushButton* button : StreamingButtons()) button->setProperty(kEnglishToolTip, button->toolTip());
 
   QTableView* view = ui_->libraryView;
   view->setModel(results_);
@@ -124,10 +128,12 @@ void TSongSearchForm::SetPartner(SongSearchPartner& partner) { partner_ = &partn
 
 void TSongSearchForm::DetachPartner() { partner_ = detachedPartner_.get(); }
 
+QList<QPushButton*> TSongSearchForm::StreamingButtons() const {
+  return {ui_->SpotifySearchButton, ui_->SpotifyTopHitsSearchButton, ui_->SpotifyYourTopHitsSearchButton};
+}
+
 void TSongSearchForm::SetSpotifyButtonsVisible(bool visible) {
-  ui_->SpotifySearchButton->setVisible(visible);
-  ui_->SpotifyTopHitsSearchButton->setVisible(visible);
-  ui_->SpotifyYourTopHitsSearchButton->setVisible(visible);
+  for (QPushButton* button : StreamingButtons()) button->setVisible(visible);
 }
 
 void TSongSearchForm::SpotifySearchResult(QList<TSongPtr> songs) {
@@ -152,7 +158,9 @@ void TSongSearchForm::SearchButtonClick() {
   SetSearchButtonsEnabled(true);
 }
 
-void TSongSearchForm::SpotifySearchButtonClick() { StartStreaming(SongSearchPartner::StreamingRequest::TextSearch); }
+void TSongSearchForm::SpotifySearchButtonClick() {
+  StartStreaming(SongSearchPartner::StreamingRequest::TextSearch);
+}
 
 void TSongSearchForm::SpotifyTopHitsSearchButtonClick() {
   StartStreaming(SongSearchPartner::StreamingRequest::TopHits);
@@ -180,20 +188,19 @@ void TSongSearchForm::ShowResults(QList<TSongPtr> songs) {
   if (results_->rowCount() == 0) return;
   ui_->libraryView->setFocus();
   // Not selectRow: that extends the selection while a modifier key is held.
-  ui_->libraryView->selectionModel()->setCurrentIndex(results_->index(0, 0), QItemSelectionModel::ClearAndSelect |
-                                                                                 QItemSelectionModel::Rows);
+  ui_->libraryView->selectionModel()->setCurrentIndex(
+      results_->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void TSongSearchForm::SetSearchButtonsEnabled(bool enabled) {
   ui_->SearchButton->setEnabled(enabled);
-  ui_->SpotifySearchButton->setEnabled(enabled);
-  ui_->SpotifyTopHitsSearchButton->setEnabled(enabled);
-  ui_->SpotifyYourTopHitsSearchButton->setEnabled(enabled);
+  for (QPushButton* button : StreamingButtons()) button->setEnabled(enabled);
 }
 
 QList<TSongPtr> TSongSearchForm::SelectedSongs() const {
   QModelIndexList rows = ui_->libraryView->selectionModel()->selectedRows();
-  std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+  std::sort(rows.begin(), rows.end(),
+            [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
   QList<TSongPtr> songs;
   for (const QModelIndex& row : rows) {
     if (TSongPtr song = results_->SongAt(row.row())) songs.append(song);
@@ -246,8 +253,8 @@ void TSongSearchForm::listenButtonClick() {
   if (song->IsAudio()) {
     partner_->StartPreview(song);
   } else {
-    ShowMessageDialog(Translate(QStringLiteral("Only audio files can be played")), Translate(QStringLiteral("Error")),
-                      kErrorIcon);
+    ShowMessageDialog(Translate(QStringLiteral("Only audio files can be played")),
+                      Translate(QStringLiteral("Error")), kErrorIcon);
   }
 }
 
@@ -293,7 +300,8 @@ void TSongSearchForm::FitColumnWidths() {
   fit(SongSearchModel::kArtist, kMinTextColumnWidth, kIconRoom);
   fit(SongSearchModel::kAlbum, kMinTextColumnWidth, 0);
   fit(SongSearchModel::kTitle, kMinTextColumnWidth, 0);
-  for (int i = 0; i < int(std::size(kFixedWidths)); ++i) view->setColumnWidth(SongSearchModel::kGenre + i, kFixedWidths[i]);
+  for (int i = 0; i < int(std::size(kFixedWidths)); ++i)
+    view->setColumnWidth(SongSearchModel::kGenre + i, kFixedWidths[i]);
   fit(SongSearchModel::kPath, kMinPathWidth, 0);
 }
 
@@ -319,6 +327,8 @@ void TSongSearchForm::showEvent(QShowEvent* event) {
 void TSongSearchForm::FormShow() {
   setWindowTitle(Translate(kSection, kCaption));
   captions_->Translate();
+  for (QPushButton* button : StreamingButtons())
+    button->setToolTip(Translate(kSection, button->property(kEnglishToolTip).toString()));
   ui_->Edit1->selectAll();
   ui_->Edit1->setFocus();
   TPropertyStorage::RestoreFormPosition(this, true);

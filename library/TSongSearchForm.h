@@ -18,6 +18,7 @@ class TSongSearchForm;
 }
 
 class FormTexts;
+class QPushButton;
 class SongSearchModel;
 
 class TSongSearchForm : public QWidget {
@@ -70,6 +71,7 @@ class TSongSearchForm : public QWidget {
   void StartStreaming(SongSearchPartner::StreamingRequest request);
   void ShowResults(QList<TSongPtr> songs);
   void SetSearchButtonsEnabled(bool enabled);
+  QList<QPushButton*> StreamingButtons() const;
   void UpdatePreviewButtons();
   void FitColumnWidths();
   // The selected songs from the top row down.

@@ -34,7 +34,9 @@ class FakeSongSearchPartner : public SongSearchPartner {
   bool SongPlaying() override { return playing; }
   void PlayNextSong() override { record(QStringLiteral("PlayNextSong")); }
   bool PreviewOn() override { return previewOn; }
-  void StartPreview(const TSongPtr& song) override { record(QStringLiteral("StartPreview"), song->GetTitle()); }
+  void StartPreview(const TSongPtr& song) override {
+    record(QStringLiteral("StartPreview"), song->GetTitle());
+  }
   void StopPreview() override { record(QStringLiteral("StopPreview")); }
   bool StreamingLoggedIn() override { return loggedIn; }
   bool StartStreamingRequest(StreamingRequest request, const QString& text) override {

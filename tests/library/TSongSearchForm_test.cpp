@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -41,7 +42,8 @@ class SongSearchFormTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Log::memory().clear();
-    options = std::make_unique<TOptionListModel>(QStringList{OptionCaption::kCloseFindSongDialogWhenSelectingSong});
+    options =
+        std::make_unique<TOptionListModel>(QStringList{OptionCaption::kCloseFindSongDialogWhenSelectingSong});
     options->TranslateRows([](const QString& text) { return text; });
     form.SetPartner(partner);
   }
@@ -57,7 +59,8 @@ class SongSearchFormTest : public ::testing::Test {
     const QString path = music.filePath(title + extension);
     if (!missing && category != QStringLiteral("Spotify")) writeFileBytes(path, QByteArray("sound"));
     return std::make_shared<TSong>(title, QStringLiteral("Artist ") + title, QStringLiteral("Album"), path,
-                                   QStringLiteral("Pop"), QStringLiteral("1999"), QString(), category, duration, 3);
+                                   QStringLiteral("Pop"), QStringLiteral("1999"), QString(), category,
+                                   duration, 3);
   }
   // Shows the songs as a local search's result.
   void found(const QList<TSongPtr>& songs) {
@@ -267,9 +270,25 @@ TEST_F(SongSearchFormTest, ASongWithoutLengthIsLoggedAMissingFileHintedAndTheOth
 
 // Enter and a double click add as the button does; with the option on, the window then closes.
 TEST_F(SongSearchFormTest, WithTheCloseOptionTheWindowClosesAfterAdding) {
-  OptionFlags::setProperty(OptionCaption::kCloseFindSongDialogWhenSelectingSong, true);
   form.show();
   found({song("A")});
+  testpictures::Grab(&form);
+  const QRect cell = table()->visualRect(form.Results().index(0, SongSearchModel::kTitle));
+  ASSERT_FALSE(cell.isEmpty());
+  // A double click as the system delivers it: press, release, double click, release.
+  QWidget* viewport = table()->viewport();
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                            QEvent::MouseButtonRelease}) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, cell.center(), viewport->mapToGlobal(cell.center()), Qt::LeftButton, held,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &event);
+  }
+  EXPECT_EQ(partner.calls, (QStringList{"IsAllowedToAddSong(A)", "SelectSong(A)", "AddToQueue(A)"}));
+  EXPECT_TRUE(form.isVisible()) << "the option is off";
+
+  partner.calls.clear();
+  OptionFlags::setProperty(OptionCaption::kCloseFindSongDialogWhenSelectingSong, true);
   QSignalSpy activated(table(), &QTableView::activated);
   key(table(), Qt::Key_Return);
   EXPECT_EQ(partner.callsOf(QStringLiteral("AddToQueue")), QStringList{QStringLiteral("AddToQueue(A)")});
@@ -287,8 +306,8 @@ TEST_F(SongSearchFormTest, PlayNowQueuesAtTheTopAndEndsThePlayingSongBetweenPaus
   EXPECT_TRUE(button("playNowButton")->isVisible());
   found({song("Now")});
   button("playNowButton")->click();
-  EXPECT_EQ(partner.calls, (QStringList{"PauseTick()", "AddToQueue(Now,top)", "PlayNextSong()", "RunTickNow()",
-                                        "ResumeTick()"}));
+  EXPECT_EQ(partner.calls, (QStringList{"PauseTick()", "AddToQueue(Now,top)", "PlayNextSong()",
+                                        "RunTickNow()", "ResumeTick()"}));
   EXPECT_TRUE(form.isVisible());
 
   partner.calls.clear();
@@ -398,7 +417,8 @@ TEST_F(SongSearchFormTest, AHeaderClickSortsAndASecondClickReverses) {
   found(songs);
   QHeaderView* header = table()->horizontalHeader();
   const auto click = [&](int column) {
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(column) + 5, 5));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(column) + 5, 5));
   };
   QCollator collator;
   collator.setCaseSensitivity(Qt::CaseSensitive);
@@ -438,8 +458,9 @@ TEST_F(SongSearchFormTest, TheColumnsHaveTheirWidthsMeasuredOnTheFirstRows) {
   for (int i = 0; i < 5; ++i) EXPECT_EQ(table()->columnWidth(SongSearchModel::kGenre + i), fixed[i]) << i;
   EXPECT_TRUE(table()->showGrid());
   EXPECT_EQ(table()->selectionMode(), QAbstractItemView::ExtendedSelection);
-  EXPECT_EQ(form.Results().headerData(SongSearchModel::kMusicRoot, Qt::Horizontal, Qt::DisplayRole).toString(),
-            QStringLiteral("Music Root"));
+  EXPECT_EQ(
+      form.Results().headerData(SongSearchModel::kMusicRoot, Qt::Horizontal, Qt::DisplayRole).toString(),
+      QStringLiteral("Music Root"));
 }
 
 }  // namespace
