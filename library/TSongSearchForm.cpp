@@ -74,7 +74,7 @@ TSongSearchForm::TSongSearchForm(QWidget* owner)
       results_(new SongSearchModel(this)) {
   ui_->setupUi(this);
   setObjectName(QStringLiteral("SongSearchForm"));
-  setFixedSize(kWidth, kHeight);
+  resize(kWidth, kHeight);
   QPalette black = palette();
   black.setColor(QPalette::Window, Qt::black);
   setPalette(black);
@@ -126,7 +126,11 @@ TSongSearchForm::~TSongSearchForm() = default;
 
 void TSongSearchForm::SetPartner(SongSearchPartner& partner) { partner_ = &partner; }
 
-void TSongSearchForm::DetachPartner() { partner_ = detachedPartner_.get(); }
+void TSongSearchForm::DetachPartner() {
+  partner_ = detachedPartner_.get();
+  // The rows' play counts belong to the partner that goes.
+  results_->SetSongs({}, nullptr);
+}
 
 QList<QPushButton*> TSongSearchForm::StreamingButtons() const {
   return {ui_->SpotifySearchButton, ui_->SpotifyTopHitsSearchButton, ui_->SpotifyYourTopHitsSearchButton};
