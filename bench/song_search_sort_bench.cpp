@@ -1,0 +1,85 @@
+// The song search window holding a search result of 100,000 songs: the time
+// of a header click (the sort of every row by the collation of one column)
+// followed by the repaint of the window, for a text column and the
+// popularity column, whose texts come from a 50,000-entry play-count list.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "controls/PlayCountIndex.h"
+#include "core/ProcessValues.h"
+#include "library/DetachedSongSearchPartner.h"
+#include "library/SongSearchModel.h"
+#include "library/TSongSearchForm.h"
+
+namespace {
+
+constexpr int kSongs = 100000;
+constexpr int kPlayCounts = 50000;
+constexpr int kRounds = 6;
+
+QString path(int i) { return QStringLiteral("/music/Artist %1/Album/%2 Song.mp3").arg(i % 997).arg(i); }
+
+// The library as the search finds it, with the play counts of every other song.
+class BenchPartner : public DetachedSongSearchPartner {
+ public:
+  BenchPartner() {
+    for (int i = 0; i < kSongs; ++i) {
+      songs << std::make_shared<TSong>(
+          QStringLiteral("Title %1").arg((i * 7919) % kSongs),
+          QStringLiteral("artist %1").arg((i * 31) % 5000), QStringLiteral("Album"), path(i),
+          QStringLiteral("Pop"), QStringLiteral("2001"), QString(), QStringLiteral("Music"), 185, i % 6);
+    }
+    for (int i = 0; i < kPlayCounts; ++i)
+      usage.AddObject(path(2 * i), QStringLiteral("%1").arg(1 + i / 500, 5, 10, QChar('0')));
+    counts.SetList(&usage);
+  }
+  QList<TSongPtr> FindSongsMatching(const QString&) override { return songs; }
+  PlayCountIndex* PlayCounts() override { return &counts; }
+
+  QList<TSongPtr> songs;
+  PlayCountIndex::List usage;
+  PlayCountIndex counts;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+  QApplication application(argc, argv);
+  // The keyboard's layout file goes to a data folder of the run's own.
+  QTemporaryDir data;
+  DATADIR = data.path();
+  BenchPartner partner;
+  TSongSearchForm form;
+  form.SetPartner(partner);
+  form.show();
+  form.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QStringLiteral("t"));
+  form.SearchButtonClick();
+  form.repaint();
+  std::printf("rows: %d\n", form.Results().rowCount());
+
+  for (int column :
+       {int(SongSearchModel::kTitle), int(SongSearchModel::kArtist), int(SongSearchModel::kPopularity)}) {
+    std::vector<qint64> times;
+    for (int round = 0; round < kRounds; ++round) {
+      QElapsedTimer timer;
+      timer.start();
+      form.SortByColumn(column);
+      form.repaint();
+      times.push_back(timer.nsecsElapsed());
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("sort by column %d and repaint: median %.1f ms, worst %.1f ms\n", column,
+                double(times[times.size() / 2]) / 1e6, double(times.back()) / 1e6);
+  }
+  form.DetachPartner();
+  return 0;
+}
