@@ -213,8 +213,11 @@ QList<TSongPtr> TSongSearchForm::SelectedSongs() const {
 }
 
 void TSongSearchForm::addToQueueButtonClick() {
+  const QList<TSongPtr> selected = SelectedSongs();
+  // Nothing chosen, nothing done: the window stays for the choice.
+  if (selected.isEmpty()) return;
   const TSongPtr firstRow = results_->SongAt(0);
-  for (const TSongPtr& song : SelectedSongs()) {
+  for (const TSongPtr& song : selected) {
     if (!partner_->IsAllowedToAddSong(song)) continue;
     if (partner_->GetSongDuration(song) == 0) {
       Log::message(QStringLiteral("Unable to calculate length of file ") + song->GetFileName());

@@ -73,6 +73,7 @@
 #include "mainwindow/MainFormRootLibrary.h"
 #include "mainwindow/MainFormScanPartners.h"
 #include "mainwindow/MainFormSongEditWindow.h"
+#include "mainwindow/MainFormSongSearchPartner.h"
 #include "platform/keys/KeyHook.h"
 #include "library/TTagEditorForm.h"
 #include "mainwindow/MainFormSecurityTargets.h"
@@ -227,6 +228,7 @@ TMainForm::TMainForm(QWidget* owner)
   SetupVisualPanels();
   ConnectVolumeDialog();
   ConnectSongEdits();
+  ConnectSongSearch();
 
   // QRandomGenerator::global() is seeded by the system.
   mainWindowExists_ = true;
@@ -703,8 +705,9 @@ void TMainForm::FormDestroy() {
                restartCmd);
   DisconnectInput();
   CleanUp();
-  // The factory's tag editor outlives this window and its partners.
+  // The factory's tag editor and song search outlive this window and its partners.
   if (songEdits_) GetFactory()->GetTagEditorForm()->SetPartner(nullptr);
+  if (songSearchPartner_) GetFactory()->GetSongSearchForm()->DetachPartner();
   // The import and the scans have ended: nothing changes the state any more.
   library_->State().SetObserver(nullptr);
   RestartIfAsked();

@@ -89,6 +89,7 @@ class MainFormSpectrumSteps;
 class MainFormKaraokePartner;
 class MainFormVolumePartner;
 class MainFormSongEditWindow;
+class MainFormSongSearchPartner;
 class TBalloonHint;
 class TMyQueue;
 class TPlaylistManagerForm;
@@ -406,6 +407,8 @@ class TMainForm : public QWidget {
   void MoveSingleSongToOtherRootClick(int position);
   // The song commands' menus, keys and the library browser's events (TMainFormSongEdits.cpp).
   void ConnectSongEdits();
+  // The song search window's partner, bound for as long as this window lives (TMainFormCommands.cpp).
+  void ConnectSongSearch();
   QList<QAction*> SongListMenuItems() const;
   friend class MainFormSongEditWindow;
   friend class MainFormSongSearchPartner;
@@ -518,6 +521,7 @@ class TMainForm : public QWidget {
   std::unique_ptr<MainFormVolumePartner> volumePartner_;
   std::unique_ptr<MainFormSongEditWindow> songEditWindow_;
   std::unique_ptr<SongEditCommands> songEdits_;
+  std::unique_ptr<MainFormSongSearchPartner> songSearchPartner_;
   std::unique_ptr<MainFormSpectrumSteps> spectrumSteps_;
   std::unique_ptr<SpectrumTick> spectrumTick_;
   std::unique_ptr<PowerBackend> powerBackend_;

@@ -20,6 +20,7 @@
 #include "library/ImportState.h"
 #include "library/TPlaylistManagerForm.h"
 #include "library/TSongSearchForm.h"
+#include "mainwindow/MainFormSongSearchPartner.h"
 #include "mainwindow/MainFormConstants.h"
 #include "mainwindow/MainFormPlayerWindow.h"
 #include "mainwindow/MainLibrary.h"
@@ -95,6 +96,11 @@ void TMainForm::settingsButtonClick() {
 void TMainForm::menuSearchButtonClick() {
   Log::MethodScope scope(QStringLiteral("menuSearchButtonClick"));
   if (NoScanRuns()) GetFactory()->GetSongSearchForm()->show();
+}
+
+void TMainForm::ConnectSongSearch() {
+  songSearchPartner_ = std::make_unique<MainFormSongSearchPartner>(*this);
+  GetFactory()->GetSongSearchForm()->SetPartner(*songSearchPartner_);
 }
 
 void TMainForm::QuivLibraryControlSearchClick() { GetFactory()->GetSongSearchForm()->show(); }

@@ -1,0 +1,126 @@
+// The song search window over a library of 100,000 songs filed in a real
+// library browser: "a", which nearly every song matches, from its Enter in
+// the search box to the first rows painted (goal under 100 ms, and at most
+// three times a bare pass of the matching rule over the same songs, timed in
+// the same run), then a header click re-sorting those rows and repainting
+// (goal under 300 ms). A plain timing tool: run it by hand from build/bench.
+//
+// Usage: song_search_bench [songs, default 100000] [rounds, default 5]
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "controls/TBrowseTree.h"
+#include "controls/TQuivLibraryControl.h"
+#include "core/ProcessValues.h"
+#include "library/BrowseTreeTarget.h"
+#include "library/DetachedSongSearchPartner.h"
+#include "library/TSongSearchForm.h"
+
+namespace {
+
+// The search reaches the library browser as the main window's partner does.
+class BrowserPartner : public DetachedSongSearchPartner {
+ public:
+  explicit BrowserPartner(TQuivLibraryControl& browser) : browser_(browser) {}
+  QList<TSongPtr> FindSongsMatching(const QString& text) override {
+    QList<TSongPtr> songs;
+    browser_.FindSongsMatching(false, text, songs);
+    return songs;
+  }
+
+ private:
+  TQuivLibraryControl& browser_;
+};
+
+// The matching rule alone, over the same songs: the floor any search stands on.
+int barePass(const QList<TSongPtr>& songs, const QString& text) {
+  int matches = 0;
+  for (const TSongPtr& song : songs) {
+    for (const QString& field :
+         {song->GetTitle(), song->GetArtist(), song->GetAlbum(), song->GetGenre(), song->GetYear()}) {
+      if (field.contains(text, Qt::CaseInsensitive)) {
+        ++matches;
+        break;
+      }
+    }
+  }
+  return matches;
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+  QApplication application(argc, argv);
+  const int songCount = argc > 1 ? std::max(1000, std::atoi(argv[1])) : 100000;
+  const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+  QTemporaryDir data;
+  DATADIR = data.path();
+
+  TQuivLibraryControl browser;
+  BrowseTreeTarget library(browser);
+  library.AddSubLibrary(QStringLiteral("Music"), -1);
+  for (int i = 0; i < songCount; ++i) {
+    const QString artist = QStringLiteral("Artist %1").arg(i / 25);
+    const QString album = QStringLiteral("Record %1").arg(i / 10);
+    library.AddSong(artist, album,
+                    std::make_shared<TSong>(QStringLiteral("Song %1").arg(i), artist, album,
+                                            QStringLiteral("/music/%1/%2/%3.mp3").arg(artist, album).arg(i),
+                                            QStringLiteral("Pop"), QStringLiteral("2001"), QStringLiteral("01. "),
+                                            QStringLiteral("Music"), 200, i % 6),
+                    false);
+  }
+  library.SortLibrary();
+  const QList<TSongPtr>& all = browser.Tree().GetAllSongs();
+
+  BrowserPartner partner(browser);
+  TSongSearchForm form;
+  form.SetPartner(partner);
+  form.show();
+  auto* edit = form.findChild<QLineEdit*>(QStringLiteral("Edit1"));
+  auto* table = form.findChild<QTableView*>(QStringLiteral("libraryView"));
+  if (!edit || !table) return 1;
+
+  std::vector<double> bare, search, sort;
+  int matched = 0, rows = 0;
+  for (int round = 0; round < rounds; ++round) {
+    QElapsedTimer timer;
+    timer.start();
+    matched = barePass(all, QStringLiteral("a"));
+    bare.push_back(timer.nsecsElapsed() / 1e6);
+
+    edit->setText(QStringLiteral("a"));
+    timer.restart();
+    QTest::keyClick(edit, Qt::Key_Return);
+    form.repaint();
+    search.push_back(timer.nsecsElapsed() / 1e6);
+    rows = table->model()->rowCount();
+
+    timer.restart();
+    form.SortByColumn(2);
+    form.repaint();
+    sort.push_back(timer.nsecsElapsed() / 1e6);
+  }
+  const double bareMs = median(bare), searchMs = median(search);
+  std::printf("library: %d songs; \"a\" matches %d (bare pass), %d rows shown\n", int(all.size()), matched, rows);
+  std::printf("bare pass of the matching rule: median %.1f ms\n", bareMs);
+  std::printf("Enter to the first rows painted: median %.1f ms, worst %.1f ms (goal < 100 ms); %.2f x the bare pass "
+              "(goal <= 3)\n",
+              searchMs, *std::max_element(search.begin(), search.end()), searchMs / bareMs);
+  std::printf("title column click, sorted and repainted: median %.1f ms, worst %.1f ms (goal < 300 ms)\n",
+              median(sort), *std::max_element(sort.begin(), sort.end()));
+  return rows == matched ? 0 : 2;
+}
