@@ -134,6 +134,11 @@ int ShowMessageDialog(const QString& text, const QString& caption, int flags) {
   return result;
 }
 
+bool ConfirmedByUser(const QString& question) {
+  const bool yes = ShowMessageDialog(question, QString(), kMessageYesNoQuestion) == kMessageAnswerYes;
+  return yes && !ApplicationClosing;
+}
+
 bool MayAskNow(const QString& question) {
   if (ApplicationClosing) {
     Log::message(QStringLiteral("ShowMessageDialog: Not asking <%1> - closing").arg(question));

@@ -82,12 +82,16 @@ class TQuivFactory {
   TRefreshForm* GetRefreshForm();
   TRenameFileForm* GetRenameFileForm();
   TTagEditorForm* GetTagEditorForm();
+  // Whether the tag editor was made; asking never makes it.
+  bool HasTagEditorForm() const { return tagEditorForm_ != nullptr; }
   TUpdatesForm* GetUpdatesForm();
   TRipperForm* GetRipperForm();
   TCoverForm* GetCoverForm();
   TScreenSaverForm* GetScreenSaverForm();
   TCoverFinderForm* GetCoverFinderForm();
   TSongSearchForm* GetSongSearchForm();
+  // Whether the song search was made; asking never makes it.
+  bool HasSongSearchForm() const { return songSearchForm_ != nullptr; }
   TPlaylistManagerForm* GetPlaylistManagerForm();
   TDuplicatesForm* GetDuplicatesForm();
   TLanguageForm* GetLanguageForm();

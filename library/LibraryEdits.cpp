@@ -10,6 +10,7 @@
 #include "library/LibraryCategories.h"
 #include "library/LibraryEditPartners.h"
 #include "library/LibraryTarget.h"
+#include "library/LibraryUpdateBracket.h"
 #include "library/MusicRootPos.h"
 #include "platform/log/Log.h"
 
@@ -17,16 +18,6 @@ namespace {
 QString errorText(int code) {
   return QString::number(code) + QStringLiteral(" ") + QString::fromLocal8Bit(std::strerror(code));
 }
-
-// Closes the browser's update bracket on every way out.
-class UpdateBracket {
- public:
-  explicit UpdateBracket(LibraryTarget& library) : library_(library) { library_.BeginUpdate(); }
-  ~UpdateBracket() { library_.EndUpdate(); }
-
- private:
-  LibraryTarget& library_;
-};
 }  // namespace
 
 LibraryEdits::LibraryEdits(LibraryTarget& library, LibraryEditPartners& partners)
@@ -40,7 +31,7 @@ void LibraryEdits::InsertSong(const TSongPtr& song) {
   if (!song) return;
   QString category, subCategory;
   categoriesOf(*song, category, subCategory);
-  UpdateBracket bracket(library_);
+  LibraryUpdateBracket bracket(library_);
   library_.AddSong(category, subCategory, song, true);
 }
 
@@ -54,7 +45,7 @@ bool LibraryEdits::RemoveSong(const TSongPtr& song) {
   partners_.RemoveFromQueue(song);
   QString category, subCategory;
   categoriesOf(*song, category, subCategory);
-  UpdateBracket bracket(library_);
+  LibraryUpdateBracket bracket(library_);
   return library_.RemoveSong(category, subCategory, song, true);
 }
 
@@ -69,7 +60,7 @@ void LibraryEdits::MoveSong(const QString& oldCategory, const QString& oldSubCat
 }
 
 void LibraryEdits::AddSpotifyLibrary(const std::vector<TSongPtr>& songs) {
-  UpdateBracket bracket(library_);
+  LibraryUpdateBracket bracket(library_);
   library_.AddSubLibrary(QStringLiteral("Spotify"), -1);
   for (const TSongPtr& song : songs) {
     if (!song) continue;
@@ -144,7 +135,7 @@ int LibraryEdits::MoveSongsToOtherRoot(const std::vector<TSongPtr>& songs, const
   if (!partners_.Confirm(Translate(QStringLiteral("Do you really want to move the songs?")))) return 0;
   int moved = 0;
   {
-    UpdateBracket bracket(library_);
+    LibraryUpdateBracket bracket(library_);
     // A copy: moving changes the list the songs came from.
     const std::vector<TSongPtr> copy = songs;
     for (const TSongPtr& song : copy) {
@@ -162,12 +153,13 @@ bool LibraryEdits::MoveSingleSongToOtherRoot(const TSongPtr& song, const QString
   if (!song || targetIndex < 0 || targetIndex >= rootFolders.size()) return false;
   // The engine reads the playing file by its path until the song ends.
   if (partners_.IsCurrentSong(song)) {
-    Log::message(QStringLiteral("MoveSingleSongToOtherRoot: <%1> plays - not moved").arg(song->GetFileName()));
+    Log::message(
+        QStringLiteral("MoveSingleSongToOtherRoot: <%1> plays - not moved").arg(song->GetFileName()));
     return false;
   }
   bool moved = false;
   {
-    UpdateBracket bracket(library_);
+    LibraryUpdateBracket bracket(library_);
     moved = MoveSingleSong(song, rootFolders, rootNames.at(targetIndex), rootFolders.at(targetIndex), true);
     library_.SortLibrary();
   }

@@ -11,6 +11,7 @@
 #include "library/LibraryEditPartners.h"
 #include "library/LibraryEdits.h"
 #include "library/LibraryTarget.h"
+#include "library/LibraryUpdateBracket.h"
 #include "library/SongEditWindow.h"
 #include "library/TRenameFileForm.h"
 #include "library/TTagEditorForm.h"
@@ -19,16 +20,6 @@
 
 namespace {
 constexpr int kTagBalloonMs = 20000;
-
-// Closes the browser's update bracket on every way out.
-class LibraryUpdate {
- public:
-  explicit LibraryUpdate(LibraryTarget& library) : library_(library) { library_.BeginUpdate(); }
-  ~LibraryUpdate() { library_.EndUpdate(); }
-
- private:
-  LibraryTarget& library_;
-};
 }  // namespace
 
 SongEditCommands::SongEditCommands(SongEditWindow& window, LibraryTarget& library, LibraryEdits& edits,
@@ -57,7 +48,7 @@ void SongEditCommands::menuChangeID3TagsClick() {
   }
   TTagEditorForm& editor = window_.TagEditor();
   {
-    LibraryUpdate update(library_);
+    LibraryUpdateBracket update(library_);
     editor.SetSong(song, true);
     // Without tags the library files by paths, which an edit does not change.
     if (!editor.Cancelled() && partners_.UseTags()) {
@@ -83,7 +74,7 @@ void SongEditCommands::EditID3Tagforallsongs1Click() {
   if (songs.empty()) return;
   TTagEditorForm& editor = window_.TagEditor();
   {
-    LibraryUpdate update(library_);
+    LibraryUpdateBracket update(library_);
     editor.SetSong(songs.front(), false);
     if (editor.Cancelled()) return;
     // The first song took the fields by OK; the others get the same ones.
@@ -118,7 +109,7 @@ void SongEditCommands::RenameFile1Click() {
 bool SongEditCommands::deleteSong(const TSongPtr& song, const QString& caller) {
   const QString path = song->GetFileName();
   // The engine still reads the playing file: it stays, and so does its song.
-  if (window_.IsCurrentSong(song)) {
+  if (partners_.IsCurrentSong(song)) {
     Log::message(caller + QStringLiteral(": <") + path + QStringLiteral("> plays - not deleted"));
     return false;
   }
@@ -150,7 +141,7 @@ void SongEditCommands::Deleteall1Click() {
   if (songs.empty()) return;
   window_.ClearLibrarySelection();
   {
-    LibraryUpdate update(library_);
+    LibraryUpdateBracket update(library_);
     for (const TSongPtr& song : songs) {
       if (!song) continue;
       try {
@@ -189,7 +180,8 @@ void SongEditCommands::SetRating(const TSongPtr& song, int stars) {
 void SongEditCommands::ShowNotSupportedHint() {
   Log::MethodScope scope(QStringLiteral("ShowNotSupportedHint"));
   window_.ShowErrorBalloon(Translate(QStringLiteral("Change ratings")),
-                           Translate(QStringLiteral("You cannot change ratings on this file type")), kTagBalloonMs);
+                           Translate(QStringLiteral("You cannot change ratings on this file type")),
+                           kTagBalloonMs);
 }
 
 // --- The lists' events and the moves -------------------------------------------

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <exception>
 
+#include "controls/CoverCacheLock.h"
 #include "core/CappedImage.h"
 #include "core/CompanionFiles.h"
 #include "core/OptionCaptions.h"
@@ -22,16 +23,6 @@
 
 namespace {
 constexpr int kCoverBalloonMs = 10000;
-
-// Holds the cover cache's lock for a scope.
-class CoverLock {
- public:
-  explicit CoverLock(TCoverHandler& covers) : covers_(covers) { covers_.Lock(); }
-  ~CoverLock() { covers_.Unlock(); }
-
- private:
-  TCoverHandler& covers_;
-};
 
 // The queue and the browser paint nothing half-changed.
 class CoverUpdate {
@@ -54,7 +45,8 @@ bool embeddedCoversShown() { return OptionFlags::isPropertyOn(OptionCaption::kSh
 
 void removeFile(const QString& path) {
   const QString found = FindCompanionFile(path);
-  if (!found.isEmpty() && !QFile::remove(found)) Log::error(QStringLiteral("Unable to delete file <") + found + QStringLiteral(">"));
+  if (!found.isEmpty() && !QFile::remove(found))
+    Log::error(QStringLiteral("Unable to delete file <") + found + QStringLiteral(">"));
 }
 }  // namespace
 
@@ -71,7 +63,9 @@ void SongEditCommands::AddCoverArtClick() {
   if (path.isEmpty() || !QFileInfo(path).isFile()) return;
   // Read by its own kind, within the picture caps: a huge or broken file gives nothing.
   const QString suffix = QFileInfo(path).suffix().toLower();
-  const char* format = suffix == QLatin1String("bmp") ? "bmp" : suffix == QLatin1String("jpg") ? "jpg" : nullptr;
+  const char* format = suffix == QLatin1String("bmp")   ? "bmp"
+                       : suffix == QLatin1String("jpg") ? "jpg"
+                                                        : nullptr;
   const QImage picture = ReadCappedImageFile(path, format);
   if (picture.isNull()) {
     Log::error(QStringLiteral("AddCoverArtClick: unable to read picture <") + path + QStringLiteral(">"));
@@ -118,7 +112,7 @@ void SongEditCommands::SetCoverArt(const TSongPtr& song, const QImage& picture, 
 
   CoverUpdate update(window_, library_);
   {
-    CoverLock lock(covers_);
+    CoverCacheLock lock(covers_);
     covers_.ClearCoverCache();
   }
   removeCoverArt(allSongs ? CoverScope::AllSongs : CoverScope::SelectedSong, song);
@@ -164,7 +158,7 @@ void SongEditCommands::removeCoverArt(CoverScope scope, const TSongPtr& song) {
   Log::MethodScope method(QStringLiteral("Removecoverart1Click"));
   if (!song) return;
   {
-    CoverLock lock(covers_);
+    CoverCacheLock lock(covers_);
     if (scope == CoverScope::AllSongs) {
       Log::message(QStringLiteral("Remove cover art from all songs in <") + song->GetAlbumCover() +
                    QStringLiteral(">"));
@@ -175,7 +169,8 @@ void SongEditCommands::removeCoverArt(CoverScope scope, const TSongPtr& song) {
       removeFile(song->GetAlbumThumb());
       removeFile(song->GetFolderCover());
     } else {
-      Log::message(QStringLiteral("Remove cover art from song=<") + song->GetFileName() + QStringLiteral(">"));
+      Log::message(QStringLiteral("Remove cover art from song=<") + song->GetFileName() +
+                   QStringLiteral(">"));
       covers_.DeleteSongCovers(song);
     }
   }

@@ -67,8 +67,6 @@ class SongEditWindow {
   virtual QImage FoundCover() = 0;
 
   // --- Playback ---------------------------------------------------------------
-  // The song sounding now.
-  virtual bool IsCurrentSong(const TSongPtr& song) = 0;
   // The song leaves the history of played songs and the played list.
   virtual void ForgetPlayedSong(const TSongPtr& song) = 0;
   // The playlist manager's library view reloads (ratings changed); not while closing.

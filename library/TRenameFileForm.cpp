@@ -77,19 +77,7 @@ void TRenameFileForm::done(int result) {
 
 // A click on the background cancels; a drag moves the dialog (the magnet's part).
 bool TRenameFileForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == this && event->type() == QEvent::MouseButtonPress) {
-    QWidget* under = childAt(static_cast<QMouseEvent*>(event)->position().toPoint());
-    if (!under || qobject_cast<QLabel*>(under)) {
-      pressedAt_ = frameGeometry().topLeft();
-    } else {
-      pressedAt_.reset();
-    }
-  }
-  if (watched == this && event->type() == QEvent::MouseButtonRelease) {
-    const bool click = pressedAt_ == frameGeometry().topLeft();
-    pressedAt_.reset();
-    // The magnet still sees the release, or it would go on dragging at the next move.
-    if (click) SpeedButton2Click();
-  }
+  // The magnet still sees the release, or it would go on dragging at the next move.
+  if (watched == this && background_.Completes(event)) SpeedButton2Click();
   return QDialog::eventFilter(watched, event);
 }

@@ -7,10 +7,9 @@
 // no Qt parent, so nothing else deletes it.
 
 #include <QDialog>
-#include <QPoint>
 #include <memory>
-#include <optional>
 
+#include "controls/BackgroundClick.h"
 #include "core/TSong.h"
 
 namespace Ui {
@@ -48,5 +47,5 @@ class TRenameFileForm : public QDialog {
   std::unique_ptr<FormTexts> captions_;
   TSongPtr song_;
   // Where the window stood when the background was pressed: unmoved at the release, it was a click.
-  std::optional<QPoint> pressedAt_;
+  BackgroundClick background_{*this};
 };

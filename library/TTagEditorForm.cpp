@@ -193,21 +193,7 @@ void TTagEditorForm::done(int result) {
 
 // A click on the background cancels; a drag moves the dialog (the magnet's part).
 bool TTagEditorForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == this && event->type() == QEvent::MouseButtonPress) {
-    const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-    QWidget* under = childAt(at);
-    // A press on a caption is one on the background as well; fields and buttons take their own.
-    if (!under || under == ui_->Image1 || qobject_cast<QLabel*>(under)) {
-      pressedAt_ = frameGeometry().topLeft();
-    } else {
-      pressedAt_.reset();
-    }
-  }
-  if (watched == this && event->type() == QEvent::MouseButtonRelease) {
-    const bool click = pressedAt_ == frameGeometry().topLeft();
-    pressedAt_.reset();
-    // The magnet still sees the release, or it would go on dragging at the next move.
-    if (click) SpeedButton2Click();
-  }
+  // The magnet still sees the release, or it would go on dragging at the next move.
+  if (watched == this && background_.Completes(event)) SpeedButton2Click();
   return QDialog::eventFilter(watched, event);
 }

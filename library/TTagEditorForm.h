@@ -9,10 +9,9 @@
 // no Qt parent, so nothing else deletes it.
 
 #include <QDialog>
-#include <QPoint>
 #include <memory>
-#include <optional>
 
+#include "controls/BackgroundClick.h"
 #include "core/TSong.h"
 
 namespace Ui {
@@ -71,5 +70,5 @@ class TTagEditorForm : public QDialog {
   bool cancelled_ = false;
   QWidget* focusField_ = nullptr;
   // Where the window stood when the background was pressed: unmoved at the release, it was a click.
-  std::optional<QPoint> pressedAt_;
+  BackgroundClick background_{*this};
 };

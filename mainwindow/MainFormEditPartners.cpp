@@ -2,7 +2,6 @@
 
 #include "core/OptionCaptions.h"
 #include "core/OptionFlags.h"
-#include "core/ProcessValues.h"
 #include "core/ShowMessageDialog.h"
 #include "core/TQuivFactory.h"
 #include "library/BrowseTreeTarget.h"
@@ -16,7 +15,6 @@
 #include "playback/SongStart.h"
 #include "playback/TMyQueue.h"
 #include "settings/TSettingsForm.h"
-
 
 // The layout the import and the scans file songs in (the settings dialog's): edits file them alike.
 int MainFormEditPartners::SortMode() const { return GetFactory()->GetSettingsForm()->LibraryViewMode(); }
@@ -37,11 +35,7 @@ void MainFormEditPartners::RemoveFromQueue(const TSongPtr& song) {
   queue->UnlockSongs();
 }
 
-// A box answered for us while the player closes is no Yes to moving files.
-bool MainFormEditPartners::Confirm(const QString& question) {
-  const bool yes = ShowMessageDialog(question, QString(), kMessageYesNoQuestion) == kMessageAnswerYes;
-  return yes && !ApplicationClosing.load();
-}
+bool MainFormEditPartners::Confirm(const QString& question) { return ConfirmedByUser(question); }
 
 // Written as a scan writes it, complete as the import state says; the playlist
 // manager then reads the library again.

@@ -11,15 +11,16 @@
 #include "core/TQuivFactory.h"
 #include "core/Translator.h"
 #include "library/MoveMenus.h"
-#include "network/TCoverFinderForm.h"
 #include "library/TDuplicatesForm.h"
 #include "library/TPlaylistManagerForm.h"
 #include "library/TRenameFileForm.h"
 #include "library/TTagEditorForm.h"
+#include "mainwindow/MainFormEditPartners.h"
 #include "mainwindow/MainLibrary.h"
 #include "mainwindow/TCoverForm.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/WindowParking.h"
+#include "network/TCoverFinderForm.h"
 #include "playback/Player.h"
 #include "playback/SongStart.h"
 #include "playback/TAudioHandler.h"
@@ -46,7 +47,9 @@ void MainFormSongEditWindow::SelectSongRow(const TSongPtr& song) {
   form_.ui_->QuivSongControl->MarkSong(song);
 }
 
-void MainFormSongEditWindow::ClearLibrarySelection() { form_.ui_->QuivLibraryControl->Tree().SetSelection(-1, -1); }
+void MainFormSongEditWindow::ClearLibrarySelection() {
+  form_.ui_->QuivLibraryControl->Tree().SetSelection(-1, -1);
+}
 
 void MainFormSongEditWindow::RepaintSongList() { form_.ui_->QuivSongControl->Repaint(); }
 
@@ -75,11 +78,7 @@ void MainFormSongEditWindow::ShowErrorBalloon(const QString& title, const QStrin
                                TBalloonHint::Arrow::TopRight);
 }
 
-// A box answered for us while the player closes is no Yes to deleting or moving files.
-bool MainFormSongEditWindow::Confirm(const QString& question) {
-  const bool yes = ShowMessageDialog(question, QString(), kMessageYesNoQuestion) == kMessageAnswerYes;
-  return yes && !ApplicationClosing.load();
-}
+bool MainFormSongEditWindow::Confirm(const QString& question) { return ConfirmedByUser(question); }
 
 QString MainFormSongEditWindow::ChooseCoverFile() {
   const QString title = Translate(QStringLiteral("Select album cover"));
@@ -87,8 +86,9 @@ QString MainFormSongEditWindow::ChooseCoverFile() {
   QFileDialog dialog(&form_, title, QString(), QStringLiteral("Bitmap or JPG (*.jpg *.bmp)"));
   dialog.setObjectName(QStringLiteral("CoverDialog"));
   dialog.setFileMode(QFileDialog::ExistingFile);
-  return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
-                                                                                 : QString();
+  return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+             ? dialog.selectedFiles().first()
+             : QString();
 }
 
 void MainFormSongEditWindow::FocusBack() {
@@ -104,7 +104,12 @@ QStringList MainFormSongEditWindow::RootPaths() { return form_.Library().Roots()
 
 QStringList MainFormSongEditWindow::RootNames() { return form_.Library().Roots().GetRootNames(true); }
 
-TTagEditorForm& MainFormSongEditWindow::TagEditor() { return *GetFactory()->GetTagEditorForm(); }
+// Bound at each use: the editor is made on first use, never at the start.
+TTagEditorForm& MainFormSongEditWindow::TagEditor() {
+  TTagEditorForm* editor = GetFactory()->GetTagEditorForm();
+  editor->SetPartner(form_.editPartners_.get());
+  return *editor;
+}
 
 TRenameFileForm& MainFormSongEditWindow::RenameDialog() { return *GetFactory()->GetRenameFileForm(); }
 
@@ -119,10 +124,6 @@ void MainFormSongEditWindow::FindCover(const QString& artist, const QString& key
 }
 
 QImage MainFormSongEditWindow::FoundCover() { return GetFactory()->GetCoverFinderForm()->GetSelectedCover(); }
-
-bool MainFormSongEditWindow::IsCurrentSong(const TSongPtr& song) {
-  return form_.player_ && form_.player_->Start().CurrentSong() == song;
-}
 
 void MainFormSongEditWindow::ForgetPlayedSong(const TSongPtr& song) {
   if (!form_.player_) return;

@@ -42,7 +42,6 @@ class MainFormSongEditWindow : public SongEditWindow {
   void FindCover(const QString& artist, const QString& keywords) override;
   QImage FoundCover() override;
 
-  bool IsCurrentSong(const TSongPtr& song) override;
   void ForgetPlayedSong(const TSongPtr& song) override;
   void RefreshPlaylistManager() override;
 

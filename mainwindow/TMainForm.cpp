@@ -496,7 +496,7 @@ void TMainForm::FormShow() {
   SetInfo(Translate(QStringLiteral("Initializing...")));
   if (TPropertyStorage::ReadString(kMainFormSection, QStringLiteral("Search"), QStringLiteral("false")) ==
       QStringLiteral("true")) {
-    factory->GetSongSearchForm()->show();
+    ShowSongSearch();
   }
 
   if (ApplicationClosing) return;
@@ -706,8 +706,8 @@ void TMainForm::FormDestroy() {
   DisconnectInput();
   CleanUp();
   // The factory's tag editor and song search outlive this window and its partners.
-  if (songEdits_) GetFactory()->GetTagEditorForm()->SetPartner(nullptr);
-  if (songSearchPartner_) GetFactory()->GetSongSearchForm()->DetachPartner();
+  if (GetFactory()->HasTagEditorForm()) GetFactory()->GetTagEditorForm()->SetPartner(nullptr);
+  if (GetFactory()->HasSongSearchForm()) GetFactory()->GetSongSearchForm()->DetachPartner();
   // The import and the scans have ended: nothing changes the state any more.
   library_->State().SetObserver(nullptr);
   RestartIfAsked();

@@ -257,6 +257,8 @@ class TMainForm : public QWidget {
   void ScreenSaverActionExecute();
   // Shows the song search window whatever runs (the browser's search button).
   void QuivLibraryControlSearchClick();
+  // The song search window, bound to this window's playback, shown.
+  void ShowSongSearch();
   // Every visible window of the program hidden (positions kept) or brought back.
   void HideMainForm();
   void ShowMainForm();
@@ -407,7 +409,7 @@ class TMainForm : public QWidget {
   void MoveSingleSongToOtherRootClick(int position);
   // The song commands' menus, keys and the library browser's events (TMainFormSongEdits.cpp).
   void ConnectSongEdits();
-  // The song search window's partner, bound for as long as this window lives (TMainFormCommands.cpp).
+  // The song search window's partner; the window is bound to it as it is shown (TMainFormCommands.cpp).
   void ConnectSongSearch();
   QList<QAction*> SongListMenuItems() const;
   friend class MainFormSongEditWindow;

@@ -20,15 +20,15 @@
 #include "library/ImportState.h"
 #include "library/TPlaylistManagerForm.h"
 #include "library/TSongSearchForm.h"
-#include "mainwindow/MainFormSongSearchPartner.h"
 #include "mainwindow/MainFormConstants.h"
 #include "mainwindow/MainFormPlayerWindow.h"
+#include "mainwindow/MainFormSongSearchPartner.h"
 #include "mainwindow/MainLibrary.h"
 #include "mainwindow/THelp1Form.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/TScreenSaverForm.h"
-#include "mainwindow/input/FocusMemory.h"
 #include "mainwindow/WindowParking.h"
+#include "mainwindow/input/FocusMemory.h"
 #include "platform/log/Log.h"
 #include "playback/PlayControl.h"
 #include "playback/Player.h"
@@ -52,33 +52,87 @@ void TMainForm::FocusBack() { focusMemory_->FocusBack(); }
 void TMainForm::RunWindowCommand(WindowCommand command) {
   PlayControl& control = player_->Control();
   switch (command) {
-    case WindowCommand::PlayNext: nextButtonClick(); break;
-    case WindowCommand::ModifyQueue: ModifyQueueClick(); break;
-    case WindowCommand::ClearPlaylist: clearButtonClick(); break;
-    case WindowCommand::ResetPlaylist: control.stopButtonClick(); break;
-    case WindowCommand::FindSong: menuSearchButtonClick(); break;
-    case WindowCommand::Pause: pauseButtonClick(); break;
-    case WindowCommand::Settings: settingsButtonClick(); break;
-    case WindowCommand::Exit: exitButtonClick(); break;
-    case WindowCommand::RadioToggle: radioButtonClick(); break;
-    case WindowCommand::PlayPreviousSong: player_->Commands().playPreviousSongClick(); break;
-    case WindowCommand::IncrementSongPosition: control.IncrementSongPositionClick(); break;
-    case WindowCommand::DecrementSongPosition: control.DecrementSongPositionClick(); break;
-    case WindowCommand::PlayNow: player_->Commands().PlayNowClick(); break;
-    case WindowCommand::Help: helpButtonClick(); break;
-    case WindowCommand::VolumeUp: volUpBtnClick(); break;
-    case WindowCommand::VolumeDown: volDownBtnClick(); break;
-    case WindowCommand::MonitorOff: MonitorOff(); break;
-    case WindowCommand::Shutdown: shutdownBtnClick(); break;
-    case WindowCommand::SleepTimer: sleepBtnClick(); break;
-    case WindowCommand::RandomSelect10: RandomSelect10ActionExecute(); break;
-    case WindowCommand::ShowPlaylist: PlaylistButton1Click(); break;
-    case WindowCommand::CDRipper: ripCDButtonClick(); break;
-    case WindowCommand::ChangeVisualization: VisualizationButton1Click(); break;
-    case WindowCommand::ChangeVolume: volumeButton1Click(); break;
-    case WindowCommand::Minimize: MinimizeClick(); break;
-    case WindowCommand::SelectAll: SelectAllClick(); break;
-    case WindowCommand::DeSelectAll: DeSelectAllClick(); break;
+    case WindowCommand::PlayNext:
+      nextButtonClick();
+      break;
+    case WindowCommand::ModifyQueue:
+      ModifyQueueClick();
+      break;
+    case WindowCommand::ClearPlaylist:
+      clearButtonClick();
+      break;
+    case WindowCommand::ResetPlaylist:
+      control.stopButtonClick();
+      break;
+    case WindowCommand::FindSong:
+      menuSearchButtonClick();
+      break;
+    case WindowCommand::Pause:
+      pauseButtonClick();
+      break;
+    case WindowCommand::Settings:
+      settingsButtonClick();
+      break;
+    case WindowCommand::Exit:
+      exitButtonClick();
+      break;
+    case WindowCommand::RadioToggle:
+      radioButtonClick();
+      break;
+    case WindowCommand::PlayPreviousSong:
+      player_->Commands().playPreviousSongClick();
+      break;
+    case WindowCommand::IncrementSongPosition:
+      control.IncrementSongPositionClick();
+      break;
+    case WindowCommand::DecrementSongPosition:
+      control.DecrementSongPositionClick();
+      break;
+    case WindowCommand::PlayNow:
+      player_->Commands().PlayNowClick();
+      break;
+    case WindowCommand::Help:
+      helpButtonClick();
+      break;
+    case WindowCommand::VolumeUp:
+      volUpBtnClick();
+      break;
+    case WindowCommand::VolumeDown:
+      volDownBtnClick();
+      break;
+    case WindowCommand::MonitorOff:
+      MonitorOff();
+      break;
+    case WindowCommand::Shutdown:
+      shutdownBtnClick();
+      break;
+    case WindowCommand::SleepTimer:
+      sleepBtnClick();
+      break;
+    case WindowCommand::RandomSelect10:
+      RandomSelect10ActionExecute();
+      break;
+    case WindowCommand::ShowPlaylist:
+      PlaylistButton1Click();
+      break;
+    case WindowCommand::CDRipper:
+      ripCDButtonClick();
+      break;
+    case WindowCommand::ChangeVisualization:
+      VisualizationButton1Click();
+      break;
+    case WindowCommand::ChangeVolume:
+      volumeButton1Click();
+      break;
+    case WindowCommand::Minimize:
+      MinimizeClick();
+      break;
+    case WindowCommand::SelectAll:
+      SelectAllClick();
+      break;
+    case WindowCommand::DeSelectAll:
+      DeSelectAllClick();
+      break;
   }
 }
 
@@ -95,15 +149,21 @@ void TMainForm::settingsButtonClick() {
 
 void TMainForm::menuSearchButtonClick() {
   Log::MethodScope scope(QStringLiteral("menuSearchButtonClick"));
-  if (NoScanRuns()) GetFactory()->GetSongSearchForm()->show();
+  if (NoScanRuns()) ShowSongSearch();
 }
 
 void TMainForm::ConnectSongSearch() {
   songSearchPartner_ = std::make_unique<MainFormSongSearchPartner>(*this);
-  GetFactory()->GetSongSearchForm()->SetPartner(*songSearchPartner_);
 }
 
-void TMainForm::QuivLibraryControlSearchClick() { GetFactory()->GetSongSearchForm()->show(); }
+// Bound as it is shown: the window is made on first use, never at the start.
+void TMainForm::ShowSongSearch() {
+  TSongSearchForm* search = GetFactory()->GetSongSearchForm();
+  search->SetPartner(*songSearchPartner_);
+  search->show();
+}
+
+void TMainForm::QuivLibraryControlSearchClick() { ShowSongSearch(); }
 
 void TMainForm::helpButtonClick() {
   Log::MethodScope scope(QStringLiteral("helpButtonClick"));
@@ -139,8 +199,8 @@ void TMainForm::HideMainForm() {
     // The icon that brings the player back stays.
     if (IsTrayIconWindow(window)) continue;
     // The player itself may be on its way down through the system's minimise.
-    const bool visible = window->isVisible() && (window == this || !window->isMinimized()) &&
-                         !WindowParking::IsParked(window);
+    const bool visible =
+        window->isVisible() && (window == this || !window->isMinimized()) && !WindowParking::IsParked(window);
     window->setProperty(kHiddenTag, visible);
     if (!visible) continue;
     TPropertyStorage::SaveFormPosition(window);

@@ -15,8 +15,6 @@
 #include "library/MoveMenus.h"
 #include "library/SongEditCommands.h"
 #include "library/TCoverHandler.h"
-#include "library/TRenameFileForm.h"
-#include "library/TTagEditorForm.h"
 #include "mainwindow/MainFormEditPartners.h"
 #include "mainwindow/MainFormSongEditWindow.h"
 #include "mainwindow/MainLibrary.h"
@@ -49,7 +47,6 @@ void TMainForm::ConnectSongEdits() {
   songEditWindow_ = std::make_unique<MainFormSongEditWindow>(*this, *libraryMenu_, *moveToOtherRootMenu_);
   songEdits_ = std::make_unique<SongEditCommands>(*songEditWindow_, library_->Target(), library_->Edits(),
                                                   *editPartners_, *GetFactory()->GetCoverHandler());
-  GetFactory()->GetTagEditorForm()->SetPartner(editPartners_.get());
 
   // The library menu: "Random play", the (de)selection, the move, then "Delete all".
   libraryMenu_->addSeparator();

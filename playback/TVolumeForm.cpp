@@ -34,7 +34,8 @@ QPixmap volumeBackground() {
 }  // namespace
 
 TVolumeForm::TVolumeForm(QWidget* owner)
-    : QDialog(owner, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), ui_(std::make_unique<Ui::TVolumeForm>()) {
+    : QDialog(owner, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      ui_(std::make_unique<Ui::TVolumeForm>()) {
   ui_->setupUi(this);
   setObjectName(QStringLiteral("VolumeForm"));
   setFixedSize(kWidth, kHeight);
@@ -148,9 +149,7 @@ void TVolumeForm::done(int result) {
 
 // A click on the background puts the dialog away; a drag moves it (the magnet's part).
 bool TVolumeForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == this && event->type() == QEvent::MouseButtonPress) pressedAt_ = frameGeometry().topLeft();
-  if (watched == this && event->type() == QEvent::MouseButtonRelease && pressedAt_ == frameGeometry().topLeft()) {
-    pressedAt_.reset();
+  if (watched == this && background_.Completes(event)) {
     close();
     return true;
   }

@@ -7,9 +7,9 @@
 // also deletes it at exit; it has no Qt parent, so nothing else deletes it.
 
 #include <QDialog>
-#include <QPoint>
 #include <memory>
-#include <optional>
+
+#include "controls/BackgroundClick.h"
 
 namespace Ui {
 class TVolumeForm;
@@ -59,5 +59,5 @@ class TVolumeForm : public QDialog {
   VolumeDialogPartner* partner_ = nullptr;
   TWindowMagnet* magnet_ = nullptr;
   // Where the window stood when the background was pressed: unmoved at the release, it was a click.
-  std::optional<QPoint> pressedAt_;
+  BackgroundClick background_{*this};
 };

@@ -196,3 +196,19 @@ TEST(ShowMessageDialog, AnOpenBoxIsAnsweredWithItsDefaultWhenTheStopComes) {
               c.defaultResult);
   }
 }
+
+// Before files are deleted or moved only the user's own Yes counts: not a No,
+// and not the Yes a closing player gives in the user's place.
+TEST(ShowMessageDialog, OnlyTheUsersOwnYesConfirms) {
+  RunningGuard running;
+  {
+    MessageBoxAnswerer yes(QMessageBox::Yes);
+    EXPECT_TRUE(ConfirmedByUser(QStringLiteral("Delete?")));
+  }
+  {
+    MessageBoxAnswerer no(QMessageBox::No);
+    EXPECT_FALSE(ConfirmedByUser(QStringLiteral("Delete?")));
+  }
+  ClosingGuard closing;
+  EXPECT_FALSE(ConfirmedByUser(QStringLiteral("Delete?")));
+}

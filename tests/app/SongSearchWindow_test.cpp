@@ -48,16 +48,18 @@ TEST_F(SongSearchWindowTest, AddToQueueQueuesTheChosenSongsOnceAndTheFirstPlays)
   writeLibrary({QStringLiteral("Alive"), QStringLiteral("Bright"), QStringLiteral("Calm")});
   TMainForm form;
   startUp(form);
+  form.ShowSongSearch();
   TSongSearchForm& search = *GetFactory()->GetSongSearchForm();
-  search.show();
   searchAndSelect(search, QStringLiteral("Bright"), {QStringLiteral("Bright")});
   search.addToQueueButtonClick();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return queuedTitles(form) == QStringList{QStringLiteral("Bright")}; }, kWaitMs));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return queuedTitles(form) == QStringList{QStringLiteral("Bright")}; }, kWaitMs));
 
   // The same song again with two others: the duplicate is refused, the others come.
   searchAndSelect(search, QStringLiteral("Zefra"), {"Alive", "Bright", "Calm"});
   search.addToQueueButtonClick();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return queuedTitles(form).size() == 3; }, kWaitMs)) << queuedTitles(form).join(",").toStdString();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return queuedTitles(form).size() == 3; }, kWaitMs))
+      << queuedTitles(form).join(",").toStdString();
   EXPECT_EQ(queuedTitles(form).count(QStringLiteral("Bright")), 1);
   playAtTheTick(form, paths.at(1));
   search.close();
@@ -70,8 +72,8 @@ TEST_F(SongSearchWindowTest, PlayNowWhileASongPlaysStartsTheChoiceAtOnce) {
   startUp(form);
   pickThroughTheLists(form, paths.at(0));
   playAtTheTick(form, paths.at(0));
+  form.ShowSongSearch();
   TSongSearchForm& search = *GetFactory()->GetSongSearchForm();
-  search.show();
   searchAndSelect(search, QStringLiteral("Calm"), {QStringLiteral("Calm")});
   search.playNowButtonClick();
   ASSERT_TRUE(QTest::qWaitFor(

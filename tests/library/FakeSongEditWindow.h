@@ -65,7 +65,6 @@ class FakeSongEditWindow : public SongEditWindow {
   }
   QImage FoundCover() override { return foundCover; }
 
-  bool IsCurrentSong(const TSongPtr& song) override { return song && song == playing; }
   void ForgetPlayedSong(const TSongPtr& song) override {
     history.removeAll(song);
     played.removeAll(song);
@@ -75,7 +74,6 @@ class FakeSongEditWindow : public SongEditWindow {
   // What the window holds.
   TSongPtr selected;
   std::vector<TSongPtr> songList;
-  TSongPtr playing;
   QList<TSongPtr> history, played;
   bool previewOn = false;
   bool answerYes = true;

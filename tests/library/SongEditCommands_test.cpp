@@ -68,7 +68,9 @@ class ModalAnswer {
   bool answered_ = false;
 };
 
-void pressOk(QWidget* dialog) { dialog->findChild<QAbstractButton*>(QStringLiteral("StoreTagsButton"))->click(); }
+void pressOk(QWidget* dialog) {
+  dialog->findChild<QAbstractButton*>(QStringLiteral("StoreTagsButton"))->click();
+}
 
 QString artistTag(const QString& path) { return TagFile(path, TagFile::Access::Read).artist(); }
 
@@ -154,7 +156,8 @@ TEST_F(SongEditCommandsTest, LeavingTheEditorAnyOtherWayThanOkChangesNothing) {
       {"Esc", [](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); }},
       {"close", [](QWidget* d) { d->close(); }},
       {"Cancel", [](QWidget* d) { d->findChild<QAbstractButton*>(QStringLiteral("cancelButton"))->click(); }},
-      {"close button", [](QWidget* d) { d->findChild<QAbstractButton*>(QStringLiteral("CloseButton"))->click(); }},
+      {"close button",
+       [](QWidget* d) { d->findChild<QAbstractButton*>(QStringLiteral("CloseButton"))->click(); }},
   };
   for (const auto& [name, leave] : ways) {
     for (bool single : {true, false}) {
@@ -254,7 +257,6 @@ TEST_F(SongEditCommandsTest, ThePlayingSongAndAnUndeletableFileStay) {
   const TSongPtr playing = song(QStringLiteral("playing.mp3"));
   const TSongPtr locked = song(QStringLiteral("locked/locked.mp3"));
   const TSongPtr free = song(QStringLiteral("free.mp3"));
-  window.playing = playing;
   partners.playing = playing;
   // A folder that takes no changes: its file cannot be deleted. The free song's folder takes them.
   // As root, who may change anything, this thread acts as "nobody" meanwhile.
@@ -382,13 +384,26 @@ TEST_F(SongEditCommandsTest, APictureThatCannotBeStoredOrReadLeavesTheOldCovers)
   EXPECT_TRUE(LogContains(QStringLiteral("too large to store")));
 
   QByteArray huge("BM", 2);
-  const auto le32 = [&](quint32 v) { for (int i = 0; i < 4; ++i) huge.append(char((v >> (8 * i)) & 0xff)); };
-  le32(14 + 40 + 16); le32(0); le32(14 + 40);
-  le32(40); le32(30000); le32(30000); huge.append("\x01\x00\x18\x00", 4);
-  le32(0); le32(0); le32(2835); le32(2835); le32(0); le32(0);
+  const auto le32 = [&](quint32 v) {
+    for (int i = 0; i < 4; ++i) huge.append(char((v >> (8 * i)) & 0xff));
+  };
+  le32(14 + 40 + 16);
+  le32(0);
+  le32(14 + 40);
+  le32(40);
+  le32(30000);
+  le32(30000);
+  huge.append("\x01\x00\x18\x00", 4);
+  le32(0);
+  le32(0);
+  le32(2835);
+  le32(2835);
+  le32(0);
+  le32(0);
   huge.append(QByteArray(16, '\0'));
   const QString hugeFile = music.bytes(QStringLiteral("huge.bmp"), huge);
-  const QString brokenFile = music.bytes(QStringLiteral("broken.jpg"), QByteArray("\xff\xd8 not a picture", 17));
+  const QString brokenFile =
+      music.bytes(QStringLiteral("broken.jpg"), QByteArray("\xff\xd8 not a picture", 17));
   for (const QString& file : {hugeFile, brokenFile}) {
     window.coverFile = file;
     commands.AddCoverArtClick();
