@@ -12,6 +12,8 @@ class PlaylistDialogs {
   virtual QString ChoosePlaylistFile(const QString& folder) = 0;
   // The name box for saving; "" when cancelled.
   virtual QString AskPlaylistName(const QString& caption, const QString& prompt) = 0;
+  // The folder dialog of "Copy to device", starting in folder; "" when cancelled.
+  virtual QString ChooseDeviceFolder(const QString& folder) = 0;
   virtual void Beep() = 0;
   // A modal message box: flags as ShowMessageDialog takes them.
   virtual void Message(const QString& text, const QString& caption, int flags) = 0;

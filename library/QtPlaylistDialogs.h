@@ -11,6 +11,7 @@ class QtPlaylistDialogs : public PlaylistDialogs {
 
   QString ChoosePlaylistFile(const QString& folder) override;
   QString AskPlaylistName(const QString& caption, const QString& prompt) override;
+  QString ChooseDeviceFolder(const QString& folder) override;
   void Beep() override;
   void Message(const QString& text, const QString& caption, int flags) override;
 

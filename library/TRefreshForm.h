@@ -1,7 +1,9 @@
 #pragma once
-// The progress panel shown while the music roots are scanned.
-// Created once by the object factory, which also deletes it at exit; it has
-// no Qt parent, so nothing else deletes it.
+// The progress panel: a small borderless strip that a long operation places
+// over its own window, with a title, the file just handled, a running count
+// and a Cancel button. Created once by the object factory, which also deletes
+// it at exit; while shown it is a child of the window it is centred over, and
+// Close gives it back to nobody.
 
 #include <QWidget>
 
@@ -10,4 +12,30 @@ class TRefreshForm : public QWidget {
  public:
   explicit TRefreshForm(QWidget* owner = nullptr);
   ~TRefreshForm() override;
+
+  // The count and the cancel request start afresh; the labels keep their texts.
+  void FormShow();
+  void SetTitle(const QString& text);
+  // The label shows the name, the count goes up by one and is shown; both repaint at once.
+  void FileDone(const QString& fileName);
+  // Becomes a child of form, shows, and sits centred in its client area.
+  void ShowCentered(QWidget* form);
+  // Hides and leaves the window it was shown over.
+  void Close();
+  // The Cancel button.
+  void cancelButtonClick();
+
+  int Count() const { return count_; }
+  bool Cancelled() const { return cancelled_; }
+
+ signals:
+  // Cancel was pressed: the operation stops after the item in hand.
+  void CancelRequested();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  int count_ = 0;
+  bool cancelled_ = false;
 };

@@ -70,6 +70,7 @@ class PlaylistFileCap : public ::testing::Test,
   void StopRadio(bool) override {}
   QString ChoosePlaylistFile(const QString&) override { return chosenFile; }
   QString AskPlaylistName(const QString&, const QString&) override { return {}; }
+  QString ChooseDeviceFolder(const QString&) override { return {}; }
   void Beep() override {}
   void Message(const QString&, const QString&, int) override { ++messages; }
 

@@ -60,6 +60,7 @@ class PlaylistManager : public ::testing::Test,
   // The operator.
   QString ChoosePlaylistFile(const QString&) override { return chosenFile; }
   QString AskPlaylistName(const QString&, const QString&) override { return playlistName; }
+  QString ChooseDeviceFolder(const QString&) override { return deviceFolder; }
   void Beep() override { ++beeps; }
   void Message(const QString& text, const QString& caption, int) override {
     messages << ShownMessage{text, caption};
@@ -93,7 +94,7 @@ class PlaylistManager : public ::testing::Test,
   QStringList rootPaths, rootNames;
   QHash<QString, TSongPtr> library;
   TPlaylistManagerForm form;
-  QString chosenFile, playlistName;
+  QString chosenFile, playlistName, deviceFolder;
   QStringList missing;
   QList<ShownMessage> messages;
   int beeps = 0, songsFromFiles = 0, lookUps = 0, throwOnLookUp = 0;
