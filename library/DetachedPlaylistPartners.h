@@ -20,4 +20,6 @@ class DetachedPlaylistPartners : public PlaylistPartners {
   bool SomethingPlaying() override { return false; }
   void NextSong() override {}
   void StopRadio(bool) override {}
+  QStringList PlayedFiles() override { return {}; }
+  TRefreshForm* ProgressPanel() override { return nullptr; }
 };

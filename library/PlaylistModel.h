@@ -1,12 +1,14 @@
 #pragma once
 // The rows of the playlist manager's playlist view: each row holds its song
 // and the seconds it was counted with, so taking a row out subtracts exactly
-// what adding it added.
+// what adding it added. Each row has a check box; the view ticks the boxes of
+// the rows it selects, and a box clicked by itself toggles alone.
 
 #include <QAbstractTableModel>
 #include <QList>
 
 #include "core/TSong.h"
+#include "library/SongKindIcons.h"
 
 class PlaylistModel : public QAbstractTableModel {
   Q_OBJECT
@@ -16,6 +18,7 @@ class PlaylistModel : public QAbstractTableModel {
   struct Row {
     TSongPtr song;
     int seconds = 0;
+    bool ticked = false;
   };
 
   explicit PlaylistModel(QObject* parent = nullptr);
@@ -23,6 +26,8 @@ class PlaylistModel : public QAbstractTableModel {
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
   void Append(const TSongPtr& song, int seconds);
@@ -33,6 +38,12 @@ class PlaylistModel : public QAbstractTableModel {
   int Count() const { return int(rows_.size()); }
   QList<TSongPtr> Songs() const;
   int TotalSeconds() const { return totalSeconds_; }
+
+  void SetTicked(int row, bool ticked);
+  // Takes out every ticked row, subtracting the seconds each was counted with.
+  void RemoveTicked();
+  // The two rows change places with everything they hold.
+  void Swap(int first, int second);
 
   // "%2.2d:%2.2d" of minutes and seconds.
   static QString DurationText(int seconds);
@@ -45,4 +56,5 @@ class PlaylistModel : public QAbstractTableModel {
  private:
   QList<Row> rows_;
   int totalSeconds_ = 0;
+  SongKindIcons icons_;
 };

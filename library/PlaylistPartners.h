@@ -9,6 +9,7 @@
 #include "core/TSong.h"
 
 class PlaylistQueue;
+class TRefreshForm;
 
 class PlaylistPartners {
  public:
@@ -32,4 +33,8 @@ class PlaylistPartners {
   // Ends the current song so that the queue's first song follows.
   virtual void NextSong() = 0;
   virtual void StopRadio(bool hidePanel) = 0;
+  // The play-count list's file names, least played first.
+  virtual QStringList PlayedFiles() = 0;
+  // The progress panel a copy to a device shows; none leaves the copy without one.
+  virtual TRefreshForm* ProgressPanel() = 0;
 };

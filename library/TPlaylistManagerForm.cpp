@@ -1,406 +1,218 @@
+// The window: its place, its two modes, its closing and its partners.
 #include "library/TPlaylistManagerForm.h"
 
+#include <QCloseEvent>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QPushButton>
-#include <QRandomGenerator>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QMenu>
+#include <QScreen>
 
-#include "core/FileHelpers.h"
-#include "core/FileSizeCaps.h"
 #include "core/ProcessValues.h"
 #include "core/TPropertyStorage.h"
 #include "core/Translator.h"
 #include "library/DetachedPlaylistPartners.h"
-#include "library/PlaylistLines.h"
+#include "library/FormTexts.h"
 #include "library/QtPlaylistDialogs.h"
-#include "platform/files/RegularFile.h"
-#include "platform/files/SavedFile.h"
+#include "library/playlistmanager/DetachedPlaylistLibraryPartner.h"
+#include "library/playlistmanager/DeviceCopy.h"
+#include "library/playlistmanager/PlaylistLibraryPanel.h"
 #include "platform/log/Log.h"
 #include "playback/QueueSongsLock.h"
+#include "ui_TPlaylistManagerForm.h"
 
 namespace {
 
-const QString kManagerSection = QStringLiteral("PlaylistManagerForm");
-const QString kLastPlaylist = QStringLiteral("LastPlaylist");
-
-QByteArray readPlaylistFile(const QString& path) {
-  const RegularFile::Result file = RegularFile::Read(path, FileSizeCaps::kPlaylist);
-  if (file.status == RegularFile::Status::Missing)
-    throw PlaylistFileError("no such file: " + path.toStdString());
-  if (!file.read()) throw PlaylistFileError(RegularFile::RefusalText(path, file).toStdString());
-  return file.bytes;
-}
-
-// Writes bytes to target whole; only once they are on disk does the old target become backup.
-bool writeKeepingBackup(const QString& target, const QString& backup, const QByteArray& bytes,
-                        QString& error) {
-  const QString fresh = target + QStringLiteral(".new");
-  if (!SavedFile::Save(fresh, bytes, &error)) return false;
-  if (QFile::exists(target)) {
-    if (QFile::exists(backup) && !QFile::remove(backup)) {
-      error = QStringLiteral("cannot remove ") + backup;
-      QFile::remove(fresh);
-      return false;
-    }
-    if (!QFile::rename(target, backup)) {
-      error = QStringLiteral("cannot rename ") + target;
-      QFile::remove(fresh);
-      return false;
-    }
-  }
-  if (!QFile::rename(fresh, target)) {
-    error = QStringLiteral("cannot rename ") + fresh;
-    QFile::rename(backup, target);
-    return false;
-  }
-  return true;
-}
+const QString kPlaylistManagerSection = QStringLiteral("PlaylistManagerForm");
+const QString kDevicePath = QStringLiteral("DevicePath");
+constexpr int kScreenMargin = 30;
 
 }  // namespace
 
 TPlaylistManagerForm::TPlaylistManagerForm(QWidget* owner)
     : QWidget(owner),
+      ui_(std::make_unique<Ui::TPlaylistManagerForm>()),
       detachedPartners_(std::make_unique<DetachedPlaylistPartners>()),
       qtDialogs_(std::make_unique<QtPlaylistDialogs>(this)),
+      detachedLibraryPartner_(std::make_unique<DetachedPlaylistLibraryPartner>()),
+      libraryPartner_(detachedLibraryPartner_.get()),
       partners_(detachedPartners_.get()),
       dialogs_(qtDialogs_.get()) {
-  setObjectName(QStringLiteral("PlaylistManagerForm"));
-  loadButton = new QPushButton(QStringLiteral("Load"), this);
-  loadButton->setObjectName(QStringLiteral("loadButton"));
-  appendButton = new QPushButton(QStringLiteral("Append"), this);
-  appendButton->setObjectName(QStringLiteral("appendButton"));
-  saveButton = new QPushButton(QStringLiteral("Save"), this);
-  saveButton->setObjectName(QStringLiteral("saveButton"));
-  connect(loadButton, &QPushButton::clicked, this, [this] { loadButtonClick(loadButton); });
-  connect(appendButton, &QPushButton::clicked, this, [this] { appendButtonClick(appendButton); });
-  connect(saveButton, &QPushButton::clicked, this, [this] { saveButtonClick(saveButton); });
-  connect(&playlist_, &PlaylistModel::TotalChanged, this,
-          [this] { emit TotalLabelChanged(TotalLabelText()); });
+  ui_->setupUi(this);
+  // Stays over the main window; a title bar without system buttons, closed by its own button.
+  setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  loadButton = ui_->loadButton;
+  appendButton = ui_->appendButton;
+  saveButton = ui_->saveButton;
 
+  libraryPanel_ = new PlaylistLibraryPanel(*this, ui_->libraryHalf);
+  ui_->libraryHalfLayout->addWidget(libraryPanel_);
+  libraryPanel_->SetPartner(*detachedLibraryPartner_);
+  libraryPanel_->SetDialogs(*dialogs_);
+
+  // Kept in English and translated at each showing, the library half's captions too.
+  captions_ = std::make_unique<FormTexts>(this);
+
+  QTableView* view = ui_->playlistView;
+  view->setModel(&playlist_);
+  QHeaderView* header = view->horizontalHeader();
+  header->setSectionResizeMode(QHeaderView::Fixed);
+  header->resizeSection(PlaylistModel::Number, 75);
+  header->resizeSection(PlaylistModel::Genre, 80);
+  header->resizeSection(PlaylistModel::Duration, 100);
+  for (int column : {PlaylistModel::Artist, PlaylistModel::Album, PlaylistModel::Title}) {
+    header->resizeSection(column, 250);
+    header->setSectionResizeMode(column, QHeaderView::Stretch);
+  }
+  header->setSectionsClickable(false);
+  view->verticalHeader()->hide();
+  playlistPopupMenu_ = new QMenu(this);
+  playlistPopupMenu_->setObjectName(QStringLiteral("playlistPopupMenu"));
+
+  deviceCopy_ = std::make_unique<DeviceCopy>(*this);
+  devicePath_ = TPropertyStorage::ReadString(kPlaylistManagerSection, kDevicePath, QDir::homePath());
+  placeOnScreen();
   QDir().mkpath(PlaylistsFolder());
+  connectControls();
+  updateTotalLabel();
 }
 
-TPlaylistManagerForm::~TPlaylistManagerForm() = default;
-
-QString TPlaylistManagerForm::PlaylistsFolder() { return DATADIR + QStringLiteral("/playlists"); }
-
-QString TPlaylistManagerForm::QueueFile() { return DATADIR + QStringLiteral("/queue.qvp"); }
-
-QString TPlaylistManagerForm::RestoredQueueFile() { return QueueFile() + QStringLiteral(".restored"); }
-
-QString TPlaylistManagerForm::Tr(const QString& text) const { return Translate(kManagerSection, text); }
-
-QString TPlaylistManagerForm::TotalLabelText() const {
-  return Tr(QStringLiteral("Total time:")) + QLatin1Char(' ') +
-         PlaylistModel::TotalText(playlist_.TotalSeconds());
+TPlaylistManagerForm::~TPlaylistManagerForm() {
+  FormDestroy();
+  delete libraryPanel_;
+  libraryPanel_ = nullptr;
 }
 
-// --- Writing --------------------------------------------------------------------------------------
-
-void TPlaylistManagerForm::saveNextSong(QStringList& lines, const TSongPtr& song) {
-  lines << PlaylistLines::LineFor(song->GetFileName(), song->GetCategory(), partners_->RootPaths(),
-                                  partners_->RootNames());
+void TPlaylistManagerForm::connectControls() {
+  connect(ui_->loadButton, &QPushButton::clicked, this, [this] { loadButtonClick(loadButton); });
+  connect(ui_->appendButton, &QPushButton::clicked, this, [this] { appendButtonClick(appendButton); });
+  connect(ui_->saveButton, &QPushButton::clicked, this, [this] { saveButtonClick(saveButton); });
+  connect(ui_->playButton, &QPushButton::clicked, this, &TPlaylistManagerForm::playButtonClick);
+  connect(ui_->addToQueueButton, &QPushButton::clicked, this, &TPlaylistManagerForm::addToQueueButtonClick);
+  connect(ui_->clearButton, &QPushButton::clicked, this, &TPlaylistManagerForm::clearButtonClick);
+  connect(ui_->top25Button, &QPushButton::clicked, this, &TPlaylistManagerForm::top25ButtonClick);
+  connect(ui_->CopyToDeviceButton, &QPushButton::clicked, this, &TPlaylistManagerForm::CopyToDeviceButtonClick);
+  connect(ui_->CloseButton, &QToolButton::clicked, this, &QWidget::close);
+  connect(ui_->upButton, &QToolButton::clicked, this, &TPlaylistManagerForm::upButtonClick);
+  connect(ui_->downButton, &QToolButton::clicked, this, &TPlaylistManagerForm::downButtonClick);
+  connect(ui_->shuffleButton, &QToolButton::clicked, this, &TPlaylistManagerForm::shuffleButtonClick);
+  connect(ui_->removeButton, &QToolButton::clicked, this, &TPlaylistManagerForm::removeButtonClick);
+  connect(ui_->playlistView, &QTableView::doubleClicked, this, &TPlaylistManagerForm::removeButtonClick);
+  connect(ui_->playlistView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &TPlaylistManagerForm::playlistViewSelectionChanged);
+  connect(ui_->playlistView, &QWidget::customContextMenuRequested, this, &TPlaylistManagerForm::showPlaylistPopup);
+  playlistPopupMenu_->addAction(Tr(QStringLiteral("Move up")), this, &TPlaylistManagerForm::upButtonClick);
+  playlistPopupMenu_->addAction(Tr(QStringLiteral("Move down")), this, &TPlaylistManagerForm::downButtonClick);
+  playlistPopupMenu_->addSeparator();
+  playlistPopupMenu_->addAction(Tr(QStringLiteral("Remove")), this, &TPlaylistManagerForm::removeButtonClick);
+  connect(&playlist_, &PlaylistModel::TotalChanged, this, &TPlaylistManagerForm::updateTotalLabel);
 }
 
-void TPlaylistManagerForm::saveButtonClick(QObject* sender) {
-  PlaylistQueue* queue = partners_->Queue();
-  QueueSongsLock lock(queue);
-  if (sender)
-    savePlaylistView();
-  else
-    saveQueueFile();
+// At 30, 30 on the primary screen, as large as it less 30 on each side.
+void TPlaylistManagerForm::placeOnScreen() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->geometry();
+  move(area.left() + kScreenMargin, area.top() + kScreenMargin);
+  resize(area.width() - 2 * kScreenMargin, area.height() - 2 * kScreenMargin);
 }
 
-void TPlaylistManagerForm::saveQueue() { saveButtonClick(nullptr); }
-
-QString TPlaylistManagerForm::CheckPlaylistName(const QString& name) {
-  switch (FindFileNameFault(name)) {
-    case FileNameFault::None:
-      return {};
-    case FileNameFault::Empty:
-      return QStringLiteral("A playlist name may not be empty.");
-    case FileNameFault::PathPart:
-      return QStringLiteral("A playlist name may not contain \"/\", \"\\\" or \"..\".");
-    case FileNameFault::ControlCharacter:
-      return QStringLiteral("A playlist name may not contain control characters.");
-    case FileNameFault::LeadingDot:
-      return QStringLiteral("A playlist name may not start with \".\".");
-  }
-  return {};
+QString TPlaylistManagerForm::Tr(const QString& text) const {
+  return Translate(kPlaylistManagerSection, text);
 }
 
-void TPlaylistManagerForm::savePlaylistView() {
-  if (playlist_.Count() == 0) return;
-  const QString name = dialogs_->AskPlaylistName(Tr(QStringLiteral("Saving Playlist")),
-                                                 Tr(QStringLiteral("Enter the name of the playlist")));
-  if (name == QStringLiteral("0") || name.trimmed().isEmpty()) return;
-  const QString refusal = CheckPlaylistName(name);
-  if (!refusal.isEmpty()) {
-    Log::error(QStringLiteral("Playlist name refused <") + name + QStringLiteral(">: ") + refusal);
-    dialogs_->Message(Tr(refusal), Tr(QStringLiteral("Saving Playlist")), 48);
-    return;
-  }
-  QStringList lines;
-  for (int row = 0; row < playlist_.Count(); ++row) saveNextSong(lines, playlist_.RowAt(row).song);
-  QDir().mkpath(PlaylistsFolder());
-  const QString target = PlaylistsFolder() + QLatin1Char('/') + name + QStringLiteral(".qvp");
-  const QString backup = PlaylistsFolder() + QLatin1Char('/') + name + QStringLiteral(".BAK");
-  QString error;
-  if (!writeKeepingBackup(target, backup, PlaylistLines::Write(lines), error)) {
-    Log::error(QStringLiteral("Unable to save playlist <") + target + QStringLiteral(">: ") + error);
-    dialogs_->Message(Tr(QStringLiteral("Unable to save the playlist")) + QStringLiteral(" <") + target +
-                          QStringLiteral(">"),
-                      Tr(QStringLiteral("Saving Playlist")), 16);
-  }
+QTableView* TPlaylistManagerForm::PlaylistView() const { return ui_->playlistView; }
+
+bool TPlaylistManagerForm::IsLibraryFillShowing() const {
+  // Hidden before it is deleted, so a panel that is gone is never asked.
+  return shown_ && libraryPanel_ && libraryPanel_->IsPlaylistThreadRunning();
 }
 
-void TPlaylistManagerForm::saveQueueFile() {
-  hide();
-  PlaylistQueue* queue = partners_->Queue();
-  const int count = queue ? queue->GetQueueCount() : 0;
-  const QString path = QueueFile();
-  if (savedQueueKept_) {
-    Log::error(QStringLiteral("%1 was not read whole - kept as it is").arg(path));
-    return;
-  }
-  if (count == 0) {
-    if (QFile::exists(path) && !QFile::remove(path)) Log::error(QStringLiteral("Unable to delete ") + path);
-    QFile::remove(RestoredQueueFile());
-    return;
-  }
-  QStringList lines;
-  for (int i = 0; i < count; ++i) {
-    const TSongPtr song = queue->GetQueuedSong(i);
-    if (!song) continue;
-    lines << song->GetFileName() << song->GetArtist() << song->GetTitle()
-          << PlaylistModel::DurationText(song->GetDuration()) << song->GetAlbum();
-  }
-  // A failed write leaves the previous file, never half of one.
-  QString reason;
-  if (SavedFile::Save(path, PlaylistLines::Write(lines), &reason)) {
-    QFile::remove(RestoredQueueFile());
-    return;
-  }
-  Log::error(SavedFile::FailureText(path, reason));
-  // A full disk: the queue as it was restored is better than none. A rename
-  // needs no space.
-  if (QFile::exists(RestoredQueueFile()) && !QFile::exists(path) && QFile::rename(RestoredQueueFile(), path))
-    Log::message(QStringLiteral("Kept the queue restored at the start in <%1>").arg(path));
+// --- Partners ----------------------------------------------------------------------------------
+
+void TPlaylistManagerForm::SetLibraryPartner(PlaylistLibraryPartner& partner) {
+  libraryPartner_ = &partner;
+  libraryPanel_->SetPartner(partner);
 }
 
-// --- Reading --------------------------------------------------------------------------------------
-
-QList<TSongPtr> TPlaylistManagerForm::GetPlaylist(const QString& name, bool inPlaylistsFolder) {
-  QString path;
-  if (name == QStringLiteral("queue"))
-    path = QueueFile();
-  else if (name == QStringLiteral("PlaylistManager"))
-    path = DATADIR + QStringLiteral("/PlaylistManager.qvp");
-  else if (inPlaylistsFolder)
-    path = PlaylistsFolder() + QLatin1Char('/') + name + QStringLiteral(".qvp");
-  else
-    path = name;
-  const QStringList lines = PlaylistLines::Read(readPlaylistFile(path));
-  const QStringList rootPaths = partners_->RootPaths();
-  const QStringList rootNames = partners_->RootNames();
-  QList<TSongPtr> songs;
-  for (const QString& line : lines) {
-    const QString file = PlaylistLines::PathOf(line, rootPaths, rootNames);
-    if (file.isEmpty()) continue;
-    TSongPtr song = partners_->LibrarySong(file);
-    if (!song && QFileInfo(file).isFile()) song = partners_->SongFromFile(file);
-    if (song) songs << song;
-  }
-  return songs;
+void TPlaylistManagerForm::DetachPartners() {
+  partners_ = detachedPartners_.get();
+  libraryPartner_ = detachedLibraryPartner_.get();
+  libraryPanel_->DetachPartner();
 }
 
-void TPlaylistManagerForm::appendButtonClick(QObject* sender) {
-  if (sender)
-    loadChosenFile(sender);
-  else
-    restoreQueue();
+void TPlaylistManagerForm::SetDialogs(PlaylistDialogs& dialogs) {
+  dialogs_ = &dialogs;
+  libraryPanel_->SetDialogs(dialogs);
 }
 
-void TPlaylistManagerForm::loadButtonClick(QObject* sender) {
-  clearPlayList();
-  appendButtonClick(sender);
+// --- The library half --------------------------------------------------------------------------
+
+bool TPlaylistManagerForm::IsPlaylistThreadRunning() const { return libraryPanel_->IsPlaylistThreadRunning(); }
+
+void TPlaylistManagerForm::StopAndWaitForPlaylistThread() { libraryPanel_->StopAndWaitForPlaylistThread(); }
+
+void TPlaylistManagerForm::RefreshLibrary() { libraryPanel_->RefreshLibrary(); }
+
+void TPlaylistManagerForm::RefreshChangedLibrary() {
+  libraryPanel_->StopAndWaitForPlaylistThread();
+  libraryPanel_->MarkRefreshNeeded();
+  libraryPanel_->RefreshLibrary();
 }
 
-void TPlaylistManagerForm::loadQueue() { loadButtonClick(nullptr); }
-
-void TPlaylistManagerForm::restoreQueue() {
-  const QString path = QueueFile();
-  // A run that ended without its exit left the restored queue aside: it is the saved queue still.
-  const QFileInfo saved(path);
-  if (!saved.exists() && !saved.isSymLink() && RegularFile::IsRegular(RestoredQueueFile()))
-    QFile::rename(RestoredQueueFile(), path);
-  // A name of a pipe, a folder or a dangling link counts too: it is refused below.
-  if (!QFileInfo(path).exists() && !QFileInfo(path).isSymLink()) return;
-  Log::message(QStringLiteral("Loading song queue"));
-  if (!RegularFile::IsRegular(path)) {
-    // A pipe, a device, a folder or a dangling link: never opened, so nothing
-    // blocks; the restore failed like any unreadable queue, and the thing
-    // stays for whoever put it there.
-    savedQueueKept_ = true;
-    Log::error(QStringLiteral("Unable to restore the queue from <%1>: not a regular file - kept as it is")
-                   .arg(path));
-    showFileError();
-    return;
-  }
-  try {
-    AppendSongs(nullptr, GetPlaylist(QStringLiteral("queue"), false), false);
-  } catch (const std::exception& e) {
-    // The file stays for the next start: a restore that failed has lost nothing.
-    savedQueueKept_ = true;
-    Log::error(QStringLiteral("Unable to restore the queue from <") + path + QStringLiteral(">: ") +
-               QString::fromUtf8(e.what()));
-    showFileError();
-    return;
-  }
-  // Out of the way, not deleted, until the exit has saved the queue anew.
-  QFile::remove(RestoredQueueFile());
-  if (!QFile::rename(path, RestoredQueueFile())) Log::error(QStringLiteral("Unable to delete ") + path);
-  playButtonClick();
-}
-
-void TPlaylistManagerForm::loadChosenFile(QObject* sender) {
-  const QString path = dialogs_->ChoosePlaylistFile(PlaylistsFolder());
-  if (path.isEmpty()) return;
-  try {
-    partners_->StopRadio(true);
-    TPropertyStorage::WriteString(kManagerSection, kLastPlaylist, path);
-    Log::message(QStringLiteral("Loading playlist: ") + path);
-    const bool toRandom = sender != loadButton && sender != appendButton;
-    AppendSongs(sender, GetPlaylist(path, false), toRandom);
-  } catch (const std::exception& e) {
-    Log::error(QStringLiteral("Unable to load playlist <") + path + QStringLiteral(">: ") +
-               QString::fromUtf8(e.what()));
-    showFileError();
-  }
-  unsetCursor();
-}
-
-void TPlaylistManagerForm::showFileError() {
-  dialogs_->Message(
-      QStringLiteral("Can't perform one of the following file operations: Open, Seek, Read, Close."),
-      QStringLiteral("File Error"), 16);
-}
-
-void TPlaylistManagerForm::AppendSongs(QObject* target, const QList<TSongPtr>& songs, bool toRandomPlaylist) {
-  Q_UNUSED(target);
-  setCursor(Qt::WaitCursor);
-  Log::message(QStringLiteral("AppendSongs: Loading <%1> songs").arg(songs.size()));
-  for (const TSongPtr& song : songs) {
-    if (toRandomPlaylist) {
-      Log::message(QStringLiteral("AppendSongs: Adding to random playlist..."));
-      randomPlaylist << song;
-    } else {
-      Log::message(QStringLiteral("AppendSongs: Adding to playlist..."));
-      AddToPlaylist(song);
-    }
-    Log::message(QStringLiteral("AppendSongs: Done..."));
-  }
-  unsetCursor();
-}
-
-// --- The random playlist ---------------------------------------------------------------------------
-
-void TPlaylistManagerForm::ReloadPlaylist() {
-  const QString path = TPropertyStorage::ReadString(kManagerSection, kLastPlaylist, QString());
-  if (path.isEmpty()) return;
-  Log::message(QStringLiteral("PlaylistManager: reloading playlist <") + path + QStringLiteral(">"));
-  randomPlaylist.clear();
-  if (!QFileInfo(path).isFile()) {
-    Log::message(QStringLiteral("Playlist not found <") + path + QStringLiteral(">"));
-    return;
-  }
-  try {
-    AppendSongs(nullptr, GetPlaylist(path, false), true);
-  } catch (const std::exception& e) {
-    Log::error(QStringLiteral("Unable to reload playlist <") + path + QStringLiteral(">: ") +
-               QString::fromUtf8(e.what()));
-  }
-}
-
-bool TPlaylistManagerForm::ChooseRandomPlaylist() {
-  randomPlaylist.clear();
-  // Neither button: the chosen file fills the random playlist.
-  QObject chooser;
-  loadButtonClick(&chooser);
-  return !randomPlaylist.isEmpty();
-}
-
-TSongPtr TPlaylistManagerForm::GetRandomPlaylistSong() {
-  if (randomPlaylist.isEmpty()) ReloadPlaylist();
-  if (randomPlaylist.isEmpty()) return nullptr;
-  const qsizetype i = QRandomGenerator::global()->bounded(randomPlaylist.size());
-  TSongPtr song = randomPlaylist.takeAt(i);
-  Log::message(QStringLiteral("Selecting song <") + song->GetTitle() +
-               QStringLiteral("> from random playlist"));
-  return song;
-}
-
-// --- The playlist view -----------------------------------------------------------------------------
-
-void TPlaylistManagerForm::AddToPlaylist(const TSongPtr& song) {
-  if (!song) {
-    Log::error(QStringLiteral("AddToPlaylist: ERROR called with empty song!"));
-    return;
-  }
-  if (playlist_.Contains(song.get())) {
-    dialogs_->Beep();
-    return;
-  }
-  int seconds = partners_->SongDuration(song);
-  if (seconds == 0) {
-    Log::message(QStringLiteral("Unable to get song duration for <") + song->GetFileName() +
-                 QStringLiteral(">. Setting it to 4min"));
-    seconds = 240;
-  }
-  playlist_.Append(song, seconds);
-}
-
-void TPlaylistManagerForm::clearPlayList() { playlist_.Clear(); }
-
-void TPlaylistManagerForm::addToQueueButtonClick() {
-  if (playlist_.Count() == 0) return;
-  PlaylistQueue* queue = partners_->Queue();
-  if (!queue) return;
-  {
-    QueueSongsLock lock(queue);
-    try {
-      queue->ClearQueue();
-      for (int row = 0; row < playlist_.Count(); ++row) {
-        const TSongPtr song = playlist_.RowAt(row).song;
-        // A playlist is the operator's pick, never the player's own.
-        song->SetRandomSong(false);
-        if (!song->IsSpotify() && !QFileInfo::exists(song->GetFileName())) {
-          partners_->ShowMissingFileInfo(song);
-          continue;
-        }
-        Log::message(QStringLiteral("Adding song to queue: ") + song->GetFileName());
-        queue->AddSongsToQueueDelayed({song}, false, true);
-      }
-    } catch (const std::exception& e) {
-      Log::error(QStringLiteral("Caught exception adding playlist to queue. ") + QString::fromUtf8(e.what()));
-    }
-  }
-  hide();
-}
-
-void TPlaylistManagerForm::playButtonClick() {
-  addToQueueButtonClick();
-  if (partners_->SomethingPlaying()) partners_->NextSong();
-  if (isVisible()) hide();
-}
+// --- Showing and closing -------------------------------------------------------------------------
 
 void TPlaylistManagerForm::showEvent(QShowEvent* event) {
   shown_ = true;
   QWidget::showEvent(event);
+  FormShow();
 }
 
 void TPlaylistManagerForm::hideEvent(QHideEvent* event) {
   shown_ = false;
   QWidget::hideEvent(event);
+}
+
+void TPlaylistManagerForm::closeEvent(QCloseEvent* event) {
+  FormCloseQuery();
+  event->accept();
+}
+
+void TPlaylistManagerForm::FormShow() {
+  captions_->Translate();
+  updateTotalLabel();
+  libraryPanel_->PrepareShow();
+  if (queueMode) {
+    ui_->libraryHalf->hide();
+    fillFromQueue();
+    return;
+  }
+  ui_->libraryHalf->show();
+  ui_->Splitter1->setSizes({playlistPanelHeight, std::max(1, ui_->Splitter1->height() - playlistPanelHeight)});
+  RefreshLibrary();
+}
+
+// The playlist view shows the play queue: queued, ready and pending songs in order.
+void TPlaylistManagerForm::fillFromQueue() {
+  clearPlayList();
+  PlaylistQueue* queue = partners_->Queue();
+  if (!queue) return;
+  QueueSongsLock lock(queue);
+  for (int i = 0; i < queue->GetQueueCount(); ++i) AddToPlaylist(queue->GetQueuedSong(i));
+}
+
+void TPlaylistManagerForm::FormCloseQuery() {
+  Log::message(QStringLiteral("PlaylistManager: FormCloseQuery"));
+  libraryPanel_->StopPreview();
+  libraryPartner_->CloseBalloons();
+}
+
+void TPlaylistManagerForm::FormDestroy() {
+  Log::message(QStringLiteral("PlaylistManager: Destroy"));
+  libraryPanel_->StopAndWaitForPlaylistThread();
+  // A copy in hand finishes its file; the device keeps no half of one.
+  deviceCopy_->Cancel();
+  deviceCopy_->Wait();
+  TPropertyStorage::WriteString(kPlaylistManagerSection, kDevicePath, devicePath_);
+  randomPlaylist.clear();
 }

@@ -1,8 +1,11 @@
 #pragma once
-// The playlist manager: playlist files, the saved queue, the random playlist,
-// the library view and the queue editor. Created once by the object factory,
-// which also deletes it at exit; it has no Qt parent, so nothing else deletes
-// it. Everything here runs on the UI thread.
+// The playlist manager: the operator composes a playlist from the library
+// (the lower half) and edits it, or edits the play queue by hand (queue mode,
+// the library half hidden); it reads and writes playlist files, restores the
+// saved queue, keeps the random playlist and copies a playlist's files to a
+// device. Created once by the object factory, which also deletes it at exit;
+// it has no Qt parent, so nothing else deletes it. Closing only hides it.
+// Everything here runs on the UI thread.
 
 #include <QList>
 #include <QPushButton>
@@ -16,6 +19,19 @@
 #include "library/PlaylistDialogs.h"
 #include "library/PlaylistModel.h"
 #include "library/PlaylistPartners.h"
+#include "library/playlistmanager/DeviceCopyObserver.h"
+#include "library/playlistmanager/PlaylistLibraryHost.h"
+
+class DeviceCopy;
+class FormTexts;
+class PlaylistLibraryPanel;
+class PlaylistLibraryPartner;
+class QItemSelection;
+class QMenu;
+class QTableView;
+namespace Ui {
+class TPlaylistManagerForm;
+}
 
 // A playlist file that cannot be read.
 class PlaylistFileError : public std::runtime_error {
@@ -23,28 +39,36 @@ class PlaylistFileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-class TPlaylistManagerForm : public QWidget, public LibraryFillProbe {
+class TPlaylistManagerForm : public QWidget,
+                             public LibraryFillProbe,
+                             public PlaylistLibraryHost,
+                             public DeviceCopyObserver {
   Q_OBJECT
  public:
   explicit TPlaylistManagerForm(QWidget* owner = nullptr);
+  // Logs, stops a running fill and copy, and keeps the last device folder.
   ~TPlaylistManagerForm() override;
 
-  // Asked by the cover thread, so both halves are kept in atomics. The library
-  // view's fill thread is not built yet: until then no fill runs.
-  bool IsLibraryFillShowing() const override { return shown_ && libraryFillRunning_; }
+  // Asked by the cover thread: it yields while the shown window fills its library view.
+  bool IsLibraryFillShowing() const override;
 
-  // The library fill of the manager's view; it runs no thread yet.
-  bool IsPlaylistThreadRunning() const { return false; }
-  void StopAndWaitForPlaylistThread() {}
-  void RefreshLibrary() {}
+  // --- The library half ------------------------------------------------------------------------
+  bool IsPlaylistThreadRunning() const;
+  void StopAndWaitForPlaylistThread();
+  // Refills the library view when the library changed since the last fill.
+  void RefreshLibrary();
+  // The library changed (a scan, a clean-up, a move, a rating): the view refills now.
+  void RefreshChangedLibrary();
+  PlaylistLibraryPanel& LibraryPanel() { return *libraryPanel_; }
 
   // The running player; it must outlive its use here. Until given, the
   // manager knows no library and no queue.
   void SetPartners(PlaylistPartners& partners) { partners_ = &partners; }
+  void SetLibraryPartner(PlaylistLibraryPartner& partner);
   // The player is going: back to no library and no queue.
-  void DetachPartners() { partners_ = detachedPartners_.get(); }
+  void DetachPartners();
   // Replaces the real dialogs (tests); they must outlive their use here.
-  void SetDialogs(PlaylistDialogs& dialogs) { dialogs_ = &dialogs; }
+  void SetDialogs(PlaylistDialogs& dialogs);
 
   // --- Playlist files and the saved queue ------------------------------------------------------
   // Appends the playlist line of song to lines.
@@ -66,12 +90,34 @@ class TPlaylistManagerForm : public QWidget, public LibraryFillProbe {
   TSongPtr GetRandomPlaylistSong();
 
   // --- The playlist view ---------------------------------------------------------------------------
-  void AddToPlaylist(const TSongPtr& song);
+  void AddToPlaylist(const TSongPtr& song) override;
+  bool InQueueMode() const override { return queueMode; }
   void clearPlayList();
   // "Place in queue": the rows replace the play queue, free of credit.
   void addToQueueButtonClick();
   // "Play it now": Place in queue, then the current song makes way.
   void playButtonClick();
+  // Queue mode: the queue is emptied and the window closes; else the playlist view is emptied.
+  void clearButtonClick();
+  // The 25 most played songs whose files exist, most played first.
+  void top25ButtonClick();
+  // Copies the files of the rows into a folder the operator picks.
+  void CopyToDeviceButtonClick();
+  // The first selected row changes places with its neighbour.
+  void upButtonClick();
+  void downButtonClick();
+  // Takes out the ticked rows.
+  void removeButtonClick();
+  // The rows in random order, their durations counted anew.
+  void shuffleButtonClick();
+  QTableView* PlaylistView() const;
+  // The folder the copy's folder dialog starts in.
+  QString DevicePath() const { return devicePath_; }
+  bool IsCopyRunning() const;
+
+  // A copy to a device.
+  void FileStarted(const QString& fileName) override;
+  void CopyEnded(const DeviceCopyResult& result) override;
 
   PlaylistModel& Playlist() { return playlist_; }
   const QList<TSongPtr>& RandomPlaylist() const { return randomPlaylist; }
@@ -90,6 +136,7 @@ class TPlaylistManagerForm : public QWidget, public LibraryFillProbe {
   // every typed file name follows, FindFileNameFault).
   static QString CheckPlaylistName(const QString& name);
 
+  // Set by the main window before each showing.
   bool queueMode = false;
   QPushButton* loadButton = nullptr;
   QPushButton* appendButton = nullptr;
@@ -101,8 +148,19 @@ class TPlaylistManagerForm : public QWidget, public LibraryFillProbe {
  protected:
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
+  void connectControls();
+  void placeOnScreen();
+  void FormShow();
+  void FormCloseQuery();
+  void FormDestroy();
+  void fillFromQueue();
+  void playlistViewSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+  void showPlaylistPopup(const QPoint& at);
+  void moveSelectedRow(int step);
+  void updateTotalLabel();
   void savePlaylistView();
   void saveQueueFile();
   void restoreQueue();
@@ -110,14 +168,24 @@ class TPlaylistManagerForm : public QWidget, public LibraryFillProbe {
   void showFileError();
   QString Tr(const QString& text) const;
 
+  std::unique_ptr<Ui::TPlaylistManagerForm> ui_;
+  std::unique_ptr<FormTexts> captions_;
   std::unique_ptr<PlaylistPartners> detachedPartners_;
   std::unique_ptr<PlaylistDialogs> qtDialogs_;
+  std::unique_ptr<PlaylistLibraryPartner> detachedLibraryPartner_;
+  PlaylistLibraryPartner* libraryPartner_ = nullptr;
+  // A child of the library half, deleted first in the destructor: it must not outlive its partners.
+  PlaylistLibraryPanel* libraryPanel_ = nullptr;
+  QMenu* playlistPopupMenu_ = nullptr;
+  std::unique_ptr<DeviceCopy> deviceCopy_;
+  QString devicePath_;
+  // The design height of the playlist half, given back when queue mode ends.
+  int playlistPanelHeight = 264;
   PlaylistPartners* partners_;
   PlaylistDialogs* dialogs_;
   PlaylistModel playlist_;
   QList<TSongPtr> randomPlaylist;
   std::atomic<bool> shown_{false};
-  std::atomic<bool> libraryFillRunning_{false};
   // The saved queue could not be restored: it stays as it is for the next
   // start, neither replaced nor deleted at exit.
   bool savedQueueKept_ = false;

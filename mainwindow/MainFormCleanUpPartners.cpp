@@ -74,4 +74,4 @@ void MainFormCleanUpPartners::ClearPlayedSongs() {
 
 void MainFormCleanUpPartners::ReloadPlaylist() { form_.PlaylistManager()->ReloadPlaylist(); }
 
-void MainFormCleanUpPartners::RefreshPlaylistManager() { form_.PlaylistManager()->RefreshLibrary(); }
+void MainFormCleanUpPartners::RefreshPlaylistManager() { form_.PlaylistManager()->RefreshChangedLibrary(); }

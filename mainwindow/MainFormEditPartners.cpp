@@ -42,7 +42,7 @@ bool MainFormEditPartners::Confirm(const QString& question) { return ConfirmedBy
 void MainFormEditPartners::ExportLibrary() {
   MainLibrary& library = form_.Library();
   LibraryExport::ExportLibrary(library.Target(), library.State());
-  form_.PlaylistManager()->RefreshLibrary();
+  form_.PlaylistManager()->RefreshChangedLibrary();
 }
 
 void MainFormEditPartners::RefileSong(const QString& oldCategory, const QString& oldSubCategory,

@@ -149,7 +149,7 @@ void MainFormOptionTargets::SetSpectrumBusy(bool busy) { form_.SetSpectrumBusy(b
 void MainFormOptionTargets::ExportLibrary(bool refreshPlaylistManager) {
   MainLibrary& library = form_.Library();
   LibraryExport::ExportLibrary(library.Target(), library.State());
-  if (refreshPlaylistManager && !ApplicationClosing) form_.PlaylistManager()->RefreshLibrary();
+  if (refreshPlaylistManager && !ApplicationClosing) form_.PlaylistManager()->RefreshChangedLibrary();
 }
 
 void MainFormOptionTargets::EmptyLibrary() {

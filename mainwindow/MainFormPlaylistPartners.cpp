@@ -7,6 +7,7 @@
 #include "mainwindow/MainLibrary.h"
 #include "mainwindow/TMainForm.h"
 #include "playback/Player.h"
+#include "playback/SongStart.h"
 #include "playback/TAudioHandler.h"
 #include "playback/TMyQueue.h"
 
@@ -32,11 +33,22 @@ void MainFormPlaylistPartners::ShowMissingFileInfo(const TSongPtr& song) {
   form_.Player().Start().ShowMissingFileInfo(song);
 }
 
+// A video sounds without the engine: it counts too.
 bool MainFormPlaylistPartners::SomethingPlaying() {
   TAudioHandler* engine = GetFactory()->GetAudioHandler();
-  return engine && engine->IsSomethingPlaying();
+  return (engine && engine->IsSomethingPlaying()) || form_.Player().Start().IsPlayingVideo();
 }
 
 void MainFormPlaylistPartners::NextSong() { form_.Player().Loop().nextButtonClick(); }
 
 void MainFormPlaylistPartners::StopRadio(bool hidePanel) { form_.playerWindow_->StopRadio(hidePanel); }
+
+QStringList MainFormPlaylistPartners::PlayedFiles() {
+  const Player::List& counts = form_.Player().UsageList();
+  QStringList files;
+  files.reserve(counts.Count());
+  for (int i = 0; i < counts.Count(); ++i) files << counts.Strings(i);
+  return files;
+}
+
+TRefreshForm* MainFormPlaylistPartners::ProgressPanel() { return GetFactory()->GetRefreshForm(); }

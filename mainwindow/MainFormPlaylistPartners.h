@@ -21,6 +21,8 @@ class MainFormPlaylistPartners : public PlaylistPartners {
   bool SomethingPlaying() override;
   void NextSong() override;
   void StopRadio(bool hidePanel) override;
+  QStringList PlayedFiles() override;
+  TRefreshForm* ProgressPanel() override;
 
  private:
   TMainForm& form_;

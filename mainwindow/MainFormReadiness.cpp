@@ -8,6 +8,7 @@
 #include "core/OptionFlags.h"
 #include "core/ProcessValues.h"
 #include "library/ImportState.h"
+#include "library/TPlaylistManagerForm.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/input/FocusMemory.h"
 #include "platform/audio/FfmpegLibraries.h"
@@ -36,6 +37,8 @@ void MainFormReadiness::ImportStateChanged(int, int to) {
   if (to == ImportState::kImportDone || to == ImportState::kRefreshAll)
     QMetaObject::invokeMethod(&form_, &TMainForm::TickForImportState, Qt::QueuedConnection);
 }
+
+void MainFormReadiness::RefreshPlaylistManager() { form_.PlaylistManager()->RefreshLibrary(); }
 
 void MainFormReadiness::FocusBack() { form_.focusMemory_->FocusBack(); }
 

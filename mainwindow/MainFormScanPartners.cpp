@@ -43,7 +43,7 @@ void MainFormScanPartners::RemoveFromQueue(const TSongPtr& song) {
   if (form_.ui_->Queue->IsSongInQueue(song)) form_.ui_->Queue->RemoveFromQueue(song);
 }
 
-void MainFormScanPartners::RefreshPlaylistManager() { form_.PlaylistManager()->RefreshLibrary(); }
+void MainFormScanPartners::RefreshPlaylistManager() { form_.PlaylistManager()->RefreshChangedLibrary(); }
 
 // The root commands gave up the dialog's controls while the scan ran.
 void MainFormScanPartners::AfterScan() { GetFactory()->GetSettingsForm()->EnableControls(); }

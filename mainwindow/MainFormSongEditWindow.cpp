@@ -133,5 +133,5 @@ void MainFormSongEditWindow::ForgetPlayedSong(const TSongPtr& song) {
 }
 
 void MainFormSongEditWindow::RefreshPlaylistManager() {
-  if (!ApplicationClosing.load()) form_.PlaylistManager()->RefreshLibrary();
+  if (!ApplicationClosing.load()) form_.PlaylistManager()->RefreshChangedLibrary();
 }

@@ -62,6 +62,7 @@
 #include "mainwindow/MainFormHelpPartner.h"
 #include "mainwindow/MainFormKeyCommands.h"
 #include "mainwindow/MainFormPlayerWindow.h"
+#include "mainwindow/MainFormPlaylistLibraryPartner.h"
 #include "mainwindow/MainFormPlaylistPartners.h"
 #include "mainwindow/MainFormPowerTargets.h"
 #include "mainwindow/MainFormSkinButtonCommands.h"
@@ -169,6 +170,7 @@ TMainForm::TMainForm(QWidget* owner)
   cleanUpPartners_ = std::make_unique<MainFormCleanUpPartners>(*this);
   rootLibrary_ = std::make_unique<MainFormRootLibrary>(*this);
   playlistPartners_ = std::make_unique<MainFormPlaylistPartners>(*this);
+  playlistLibraryPartner_ = std::make_unique<MainFormPlaylistLibraryPartner>(*this);
   library_ = std::make_unique<MainLibrary>(*ui_->QuivLibraryControl, GetFactory()->GetSettingsForm()->Roots(),
                                            *scanPartners_, *editPartners_);
   passwordPrompt_ = std::make_unique<MainFormPasswordPrompt>(*this);
@@ -633,6 +635,7 @@ TPlaylistManagerForm* TMainForm::PlaylistManager() {
   if (playlistPartnersSet_) return form;
   playlistPartnersSet_ = true;
   form->SetPartners(*playlistPartners_);
+  form->SetLibraryPartner(*playlistLibraryPartner_);
   return form;
 }
 

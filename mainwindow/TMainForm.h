@@ -73,6 +73,7 @@ class CoverDisplay;
 class MainFormEditPartners;
 class MainFormImportTarget;
 class MainFormPlaylistPartners;
+class MainFormPlaylistLibraryPartner;
 class MainFormRootLibrary;
 class MainFormScanPartners;
 class MainFormTickSteps;
@@ -443,6 +444,7 @@ class TMainForm : public QWidget {
   friend class MainFormScanPartners;
   friend class MainFormEditPartners;
   friend class MainFormPlaylistPartners;
+  friend class MainFormPlaylistLibraryPartner;
   friend class MainFormStationPartner;
   friend class MainFormRadioPanel;
   // The one-second tick's steps.
@@ -489,6 +491,7 @@ class TMainForm : public QWidget {
   std::unique_ptr<MainFormCleanUpPartners> cleanUpPartners_;
   std::unique_ptr<MainFormRootLibrary> rootLibrary_;
   std::unique_ptr<MainFormPlaylistPartners> playlistPartners_;
+  std::unique_ptr<MainFormPlaylistLibraryPartner> playlistLibraryPartner_;
   std::unique_ptr<MainLibrary> library_;
   std::unique_ptr<MainFormTickSteps> tickSteps_;
   std::unique_ptr<SecondTick> tick_;

@@ -6,6 +6,8 @@ class ReadyStepTargets {
  public:
   virtual ~ReadyStepTargets() = default;
 
+  // The playlist manager fills its library view when it is stale.
+  virtual void RefreshPlaylistManager() = 0;
   // The last focused control gets the focus back when the window shows.
   virtual void FocusBack() = 0;
   // Selects and chooses the first row of the browser's shown sub-library.

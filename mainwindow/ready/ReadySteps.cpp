@@ -9,6 +9,7 @@
 void ReadySteps::Run() {
   Log::MethodScope scope(QStringLiteral("ReadySteps"));
   StoreNotFirstRun();
+  targets_.RefreshPlaylistManager();
   targets_.FocusBack();
   targets_.SelectFirstLibraryRow();
   Log::message(QStringLiteral("Enabling keyboard hook"));

@@ -13,7 +13,7 @@
 #include "core/TPropertyStorage.h"
 #include "core/TQuivFactory.h"
 #include "library/ImportState.h"
-#include "library/PlaylistPartners.h"
+#include "library/DetachedPlaylistPartners.h"
 #include "library/TPlaylistManagerForm.h"
 #include "mainwindow/MainLibrary.h"
 #include "mainwindow/ShortcutTexts.h"
@@ -37,17 +37,8 @@ const QByteArray kUsage = "00010#/m/a.mp3\r\n00002#/m/b.mp3\r\n00007#/m/c.mp3\r\
 const QByteArray kDurations = "00200#/m/z.mp3\r\n00100#/m/x.mp3\r\n00300#/m/x.mp3\r\n";
 
 // A player whose queue cannot be read: saving the queue throws.
-struct UnreadableQueuePlayer : PlaylistPartners {
-  TSongPtr LibrarySong(const QString&) override { return nullptr; }
-  TSongPtr SongFromFile(const QString&) override { return nullptr; }
-  QStringList RootPaths() override { return {}; }
-  QStringList RootNames() override { return {}; }
-  int SongDuration(const TSongPtr&) override { return 0; }
+struct UnreadableQueuePlayer : DetachedPlaylistPartners {
   PlaylistQueue* Queue() override { throw std::runtime_error("queue unreadable"); }
-  void ShowMissingFileInfo(const TSongPtr&) override {}
-  bool SomethingPlaying() override { return false; }
-  void NextSong() override {}
-  void StopRadio(bool) override {}
 };
 
 class CleanUpWindow : public MainWindowFixture {

@@ -68,6 +68,8 @@ class PlaylistFileCap : public ::testing::Test,
   bool SomethingPlaying() override { return false; }
   void NextSong() override {}
   void StopRadio(bool) override {}
+  QStringList PlayedFiles() override { return {}; }
+  TRefreshForm* ProgressPanel() override { return nullptr; }
   QString ChoosePlaylistFile(const QString&) override { return chosenFile; }
   QString AskPlaylistName(const QString&, const QString&) override { return {}; }
   QString ChooseDeviceFolder(const QString&) override { return {}; }

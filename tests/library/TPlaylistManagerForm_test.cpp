@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "core/ProcessValues.h"
+#include "library/TRefreshForm.h"
 #include "core/TPropertyStorage.h"
 #include "platform/log/Log.h"
 #include "tests/playback/QueueFixture.h"
@@ -56,6 +57,8 @@ class PlaylistManager : public ::testing::Test,
   bool SomethingPlaying() override { return playing; }
   void NextSong() override { ++nextSongs; }
   void StopRadio(bool) override { ++radioStops; }
+  QStringList PlayedFiles() override { return playedFiles; }
+  TRefreshForm* ProgressPanel() override { return &progressPanel; }
 
   // The operator.
   QString ChoosePlaylistFile(const QString&) override { return chosenFile; }
@@ -94,7 +97,9 @@ class PlaylistManager : public ::testing::Test,
   QStringList rootPaths, rootNames;
   QHash<QString, TSongPtr> library;
   TPlaylistManagerForm form;
+  TRefreshForm progressPanel;
   QString chosenFile, playlistName, deviceFolder;
+  QStringList playedFiles;
   QStringList missing;
   QList<ShownMessage> messages;
   int beeps = 0, songsFromFiles = 0, lookUps = 0, throwOnLookUp = 0;
