@@ -42,6 +42,37 @@ TEST_F(PlayItNowWindow, ThePlaylistsSongPlaysAtTheNextTickAndTheSoundingOneIsGon
   form.CleanUp();
 }
 
+// A video sounds without the audio engine: "Play it now" ends it all the same.
+TEST_F(PlayItNowWindow, APlayingVideoGivesWayToo) {
+  writeLibrary({QStringLiteral("Alive")});
+  TMainForm form;
+  startUp(form);
+  SongStart& start = form.Player().Start();
+  const QString clip = music.filePath(QStringLiteral("Zefra/Clip.mp4"));
+  start.StoreCurrentSong(std::make_shared<TSong>(QStringLiteral("Clip"), QStringLiteral("Zefra"),
+                                                 QStringLiteral("Gold"), clip, QString(), QString(),
+                                                 QStringLiteral("1"), QStringLiteral("Music"), 300, 0));
+  ASSERT_TRUE(start.IsPlayingVideo());
+  start.State().songPlaying = true;
+  start.State().remainingSeconds = 300;
+
+  TPlaylistManagerForm* manager = GetFactory()->GetPlaylistManagerForm();
+  manager->clearPlayList();
+  manager->AddToPlaylist(form.libraryControl()->Tree().GetSong(paths.at(0)));
+  manager->playButtonClick();
+  EXPECT_EQ(start.State().remainingSeconds, 0) << "the video was ended";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.queue()->Songs().size() == 1; }, kWaitMs));
+  // The video's end is reported by the player; the ticks after it start the song.
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        form.secondTimerTimer();
+        return currentPath(form) == paths.at(0);
+      },
+      kWaitMs))
+      << "the playlist's song follows";
+  form.CleanUp();
+}
+
 TEST_F(PlayItNowWindow, APickInRadioModeLeavesTheRadio) {
   writeLibrary({QStringLiteral("Alive")});
   TMainForm form;
