@@ -1,4 +1,4 @@
-#include "library/SongSearchModel.h"
+#include "library/SongTableModel.h"
 
 #include <QCollator>
 #include <QCollatorSortKey>
@@ -60,28 +60,44 @@ void drawAudio(QPainter& painter) {
 
 }  // namespace
 
-SongSearchModel::SongSearchModel(QObject* parent)
+SongTableModel::SongTableModel(QString headerSection, QObject* parent)
     : QAbstractTableModel(parent),
+      headerSection_(std::move(headerSection)),
       videoIcon_(drawnIcon(drawVideo)),
       karaokeIcon_(drawnIcon(drawKaraoke)),
       audioIcon_(drawnIcon(drawAudio)) {}
 
-SongSearchModel::~SongSearchModel() = default;
+SongTableModel::~SongTableModel() = default;
 
-void SongSearchModel::SetSongs(QList<TSongPtr> songs, PlayCountIndex* playCounts) {
-  beginResetModel();
+void SongTableModel::ResetRows(QList<TSongPtr> songs, PlayCountIndex* playCounts) {
   songs_ = std::move(songs);
   playCounts_ = playCounts;
+  for (SortKeys& keys : keys_) keys.clear();
+  ticks_.assign(checkable_ ? size_t(songs_.size()) : 0, 0);
+}
+
+void SongTableModel::SetSongs(QList<TSongPtr> songs, PlayCountIndex* playCounts) {
+  beginResetModel();
+  ResetRows(std::move(songs), playCounts);
   endResetModel();
 }
 
-void SongSearchModel::Clear() { SetSongs({}, playCounts_); }
+void SongTableModel::SetSortedSongs(QList<TSongPtr> songs, PlayCountIndex* playCounts, int keyColumn,
+                                    SortKeys keys) {
+  beginResetModel();
+  ResetRows(std::move(songs), playCounts);
+  if (keyColumn >= 0 && keyColumn < kColumnCount && keys.size() == size_t(songs_.size()))
+    keys_[keyColumn] = std::move(keys);
+  endResetModel();
+}
 
-TSongPtr SongSearchModel::SongAt(int row) const {
+void SongTableModel::Clear() { SetSongs({}, playCounts_); }
+
+TSongPtr SongTableModel::SongAt(int row) const {
   return row >= 0 && row < songs_.size() ? songs_[row] : nullptr;
 }
 
-QString SongSearchModel::Text(const TSong& song, int column) const {
+QString SongTableModel::ColumnText(const TSong& song, int column, PlayCountIndex* playCounts) {
   switch (column) {
     case kArtist:
       return song.GetArtist();
@@ -99,7 +115,7 @@ QString SongSearchModel::Text(const TSong& song, int column) const {
       return QString::number(song.GetRating());
     case kPopularity: {
       QString count;
-      if (playCounts_ && playCounts_->TextOf(song.GetFileName(), count)) return count;
+      if (playCounts && playCounts->TextOf(song.GetFileName(), count)) return count;
       return kNoPlays;
     }
     case kPath:
@@ -109,19 +125,36 @@ QString SongSearchModel::Text(const TSong& song, int column) const {
   }
 }
 
-void SongSearchModel::sort(int column, Qt::SortOrder order) {
-  if (column < 0 || column >= kColumnCount || songs_.size() < 2) return;
+QCollator SongTableModel::SortCollator() {
   QCollator collator;
   collator.setCaseSensitivity(Qt::CaseSensitive);
-  std::vector<QCollatorSortKey> keys;
-  keys.reserve(songs_.size());
-  for (const TSongPtr& song : std::as_const(songs_)) keys.push_back(collator.sortKey(Text(*song, column)));
-  std::vector<int> rows(songs_.size());
+  return collator;
+}
+
+std::vector<int> SongTableModel::SortedOrder(const SortKeys& keys, bool descending) {
+  std::vector<int> rows(keys.size());
   std::iota(rows.begin(), rows.end(), 0);
-  const bool descending = order == Qt::DescendingOrder;
   std::stable_sort(rows.begin(), rows.end(), [&keys, descending](int a, int b) {
     return descending ? keys[b].compare(keys[a]) < 0 : keys[a].compare(keys[b]) < 0;
   });
+  return rows;
+}
+
+bool SongTableModel::HasSortKeys(int column) const {
+  return column >= 0 && column < kColumnCount && !songs_.isEmpty() &&
+         keys_[column].size() == size_t(songs_.size());
+}
+
+void SongTableModel::sort(int column, Qt::SortOrder order) {
+  if (column < 0 || column >= kColumnCount || songs_.size() < 2) return;
+  if (!HasSortKeys(column)) {
+    const QCollator collator = SortCollator();
+    SortKeys& keys = keys_[column];
+    keys.clear();
+    keys.reserve(songs_.size());
+    for (const TSongPtr& song : std::as_const(songs_)) keys.push_back(collator.sortKey(Text(*song, column)));
+  }
+  const std::vector<int> rows = SortedOrder(keys_[column], order == Qt::DescendingOrder);
 
   emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
   QList<TSongPtr> sorted;
@@ -132,6 +165,19 @@ void SongSearchModel::sort(int column, Qt::SortOrder order) {
     newRowOf[rows[i]] = i;
   }
   songs_ = std::move(sorted);
+  // Whatever belongs to a row moves with it: its kept keys and its tick.
+  for (SortKeys& keys : keys_) {
+    if (keys.size() != rows.size()) continue;
+    SortKeys moved;
+    moved.reserve(keys.size());
+    for (int row : rows) moved.push_back(keys[row]);
+    keys.swap(moved);
+  }
+  if (ticks_.size() == rows.size()) {
+    std::vector<char> moved(ticks_.size());
+    for (size_t i = 0; i < rows.size(); ++i) moved[i] = ticks_[rows[i]];
+    ticks_.swap(moved);
+  }
   // The selection follows its songs.
   const QModelIndexList before = persistentIndexList();
   QModelIndexList after;
@@ -141,20 +187,50 @@ void SongSearchModel::sort(int column, Qt::SortOrder order) {
   emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-int SongSearchModel::rowCount(const QModelIndex& parent) const {
+void SongTableModel::RatingChanged(int row) {
+  if (row < 0 || row >= songs_.size()) return;
+  keys_[kRating].clear();
+  emit dataChanged(index(row, kRating), index(row, kRating), {Qt::DisplayRole});
+}
+
+bool SongTableModel::IsTicked(int row) const {
+  return row >= 0 && size_t(row) < ticks_.size() && ticks_[row];
+}
+
+void SongTableModel::SetTicked(int first, int last, bool ticked) {
+  first = std::max(first, 0);
+  last = std::min(last, int(ticks_.size()) - 1);
+  if (first > last) return;
+  std::fill(ticks_.begin() + first, ticks_.begin() + last + 1, char(ticked));
+  emit dataChanged(index(first, kArtist), index(last, kArtist), {Qt::CheckStateRole});
+}
+
+void SongTableModel::ClearTicks() { SetTicked(0, int(ticks_.size()) - 1, false); }
+
+QList<int> SongTableModel::TickedRows() const {
+  QList<int> rows;
+  for (size_t row = 0; row < ticks_.size(); ++row)
+    if (ticks_[row]) rows.append(int(row));
+  return rows;
+}
+
+int SongTableModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : songs_.size();
 }
 
-int SongSearchModel::columnCount(const QModelIndex& parent) const {
+int SongTableModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : kColumnCount;
 }
 
-QVariant SongSearchModel::data(const QModelIndex& index, int role) const {
+QVariant SongTableModel::data(const QModelIndex& index, int role) const {
   const TSongPtr song = SongAt(index.row());
   if (!song) return {};
   switch (role) {
     case Qt::DisplayRole:
       return Text(*song, index.column());
+    case Qt::CheckStateRole:
+      if (!checkable_ || index.column() != kArtist) return {};
+      return IsTicked(index.row()) ? Qt::Checked : Qt::Unchecked;
     case Qt::DecorationRole:
       if (index.column() != kArtist) return {};
       if (song->IsVideo()) return videoIcon_;
@@ -170,15 +246,24 @@ QVariant SongSearchModel::data(const QModelIndex& index, int role) const {
   }
 }
 
-QVariant SongSearchModel::headerData(int section, Qt::Orientation orientation, int role) const {
+bool SongTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (role != Qt::CheckStateRole || !checkable_ || index.column() != kArtist || !index.isValid()) return false;
+  SetTicked(index.row(), index.row(), value.toInt() == Qt::Checked);
+  return true;
+}
+
+QVariant SongTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
     return QAbstractTableModel::headerData(section, orientation, role);
   static const char* const kHeaders[kColumnCount] = {"Artist",     "Album",  "Title",      "Genre", "Year",
                                                      "Music Root", "Rating", "Popularity", "Path"};
   if (section < 0 || section >= kColumnCount) return {};
-  return Translate(QStringLiteral("SongSearchForm"), QString::fromLatin1(kHeaders[section]));
+  return Translate(headerSection_, QString::fromLatin1(kHeaders[section]));
 }
 
-Qt::ItemFlags SongSearchModel::flags(const QModelIndex& index) const {
-  return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+Qt::ItemFlags SongTableModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  if (checkable_ && index.column() == kArtist) flags |= Qt::ItemIsUserCheckable;
+  return flags;
 }
