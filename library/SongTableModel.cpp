@@ -193,6 +193,13 @@ void SongTableModel::RatingChanged(int row) {
   emit dataChanged(index(row, kRating), index(row, kRating), {Qt::DisplayRole});
 }
 
+void SongTableModel::SetCheckable(bool checkable) {
+  beginResetModel();
+  checkable_ = checkable;
+  ticks_.assign(checkable_ ? size_t(songs_.size()) : 0, 0);
+  endResetModel();
+}
+
 bool SongTableModel::IsTicked(int row) const {
   return row >= 0 && size_t(row) < ticks_.size() && ticks_[row];
 }
@@ -214,9 +221,7 @@ QList<int> SongTableModel::TickedRows() const {
   return rows;
 }
 
-int SongTableModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : songs_.size();
-}
+int SongTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : songs_.size(); }
 
 int SongTableModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : kColumnCount;
@@ -247,7 +252,8 @@ QVariant SongTableModel::data(const QModelIndex& index, int role) const {
 }
 
 bool SongTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-  if (role != Qt::CheckStateRole || !checkable_ || index.column() != kArtist || !index.isValid()) return false;
+  if (role != Qt::CheckStateRole || !checkable_ || index.column() != kArtist || !index.isValid())
+    return false;
   SetTicked(index.row(), index.row(), value.toInt() == Qt::Checked);
   return true;
 }

@@ -67,7 +67,7 @@ class SongTableModel : public QAbstractTableModel {
   bool HasSortKeys(int column) const;
 
   // Tick boxes in the first column (the playlist manager's views); off by default.
-  void SetCheckable(bool checkable) { checkable_ = checkable; }
+  void SetCheckable(bool checkable);
   bool IsTicked(int row) const;
   // Ticks or clears the rows first..last.
   void SetTicked(int first, int last, bool ticked);

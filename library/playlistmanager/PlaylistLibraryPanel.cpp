@@ -37,6 +37,8 @@ constexpr int kMinSearchLength = 3;
 constexpr int kShortSearchBalloonMs = 4000;
 constexpr int kInformationFlags = 64;
 constexpr int kErrorFlags = 16;
+// The English caption of a menu item, translated again at each showing.
+constexpr char kEnglishText[] = "englishText";
 
 // Widths in pixels: the first three columns and the path grow to their texts, the rest are fixed.
 constexpr int kMinTextWidth = 250;
@@ -129,11 +131,11 @@ void PlaylistLibraryPanel::SetUpView(QTableView* view, SongTableModel* rows) {
 void PlaylistLibraryPanel::BuildPopupMenu() {
   libraryPopupMenu_ = new QMenu(this);
   libraryPopupMenu_->setObjectName(QStringLiteral("libraryPopupMenu"));
-  QAction* add = libraryPopupMenu_->addAction(Translate(kFormSection, QStringLiteral("Add to playlist")));
+  QAction* add = libraryPopupMenu_->addAction(QStringLiteral("Add to playlist"));
   connect(add, &QAction::triggered, this, &PlaylistLibraryPanel::addButtonClick);
   libraryPopupMenu_->addSeparator();
 
-  ratingsMenu_ = libraryPopupMenu_->addMenu(Translate(kFormSection, QStringLiteral("Ratings")));
+  ratingsMenu_ = libraryPopupMenu_->addMenu(QStringLiteral("Ratings"));
   ratingsMenu_->setObjectName(QStringLiteral("ratingsMenu"));
   const auto addRating = [this](const QString& caption, int stars) {
     QAction* item = ratingsMenu_->addAction(caption);
@@ -145,11 +147,23 @@ void PlaylistLibraryPanel::BuildPopupMenu() {
   };
   for (int stars = 5; stars >= 1; --stars) addRating(QString::number(stars), stars);
   ratingsMenu_->addSeparator();
-  addRating(Translate(kFormSection, QStringLiteral("Clear rating")), 0);
+  addRating(QStringLiteral("Clear rating"), 0);
   libraryPopupMenu_->addSeparator();
 
-  moveMenu_ = libraryPopupMenu_->addMenu(Translate(kFormSection, QStringLiteral("Move to other root")));
+  moveMenu_ = libraryPopupMenu_->addMenu(QStringLiteral("Move to other root"));
   moveMenu_->setObjectName(QStringLiteral("moveMenu"));
+  for (QAction* item :
+       {add, ratingsMenu_->actions().last(), ratingsMenu_->menuAction(), moveMenu_->menuAction()})
+    item->setProperty(kEnglishText, item->text());
+  TranslateMenu(libraryPopupMenu_);
+}
+
+void PlaylistLibraryPanel::TranslateMenu(QMenu* menu) {
+  for (QAction* item : menu->actions()) {
+    const QVariant english = item->property(kEnglishText);
+    if (english.isValid()) item->setText(Translate(kFormSection, english.toString()));
+    if (item->menu() && item->menu() != moveMenu_) TranslateMenu(item->menu());
+  }
 }
 
 void PlaylistLibraryPanel::PopupMenu(QTableView* view, const QPoint& position) {
@@ -176,6 +190,7 @@ void PlaylistLibraryPanel::SetDialogs(PlaylistDialogs& dialogs) { dialogs_ = &di
 
 void PlaylistLibraryPanel::PrepareShow() {
   captions_->Translate();
+  TranslateMenu(libraryPopupMenu_);
   ui_->refreshProgressBar->setFormat(Translate(kFormSection, QStringLiteral("Handling song %.0f"))
                                          .replace(QStringLiteral("%.0f"), QStringLiteral("%v")));
   const bool preview = partner_->PreviewOn();
@@ -193,7 +208,8 @@ bool PlaylistLibraryPanel::IsPlaylistThreadRunning() const { return fillRunning_
 
 void PlaylistLibraryPanel::ShowWaitState() {
   window()->setWindowTitle(Translate(kOtherSection, QStringLiteral("Please wait...")));
-  partner_->ShowBalloon(TBalloonHint::Kind::Information, Translate(kOtherSection, QStringLiteral("Please wait...")),
+  partner_->ShowBalloon(TBalloonHint::Kind::Information,
+                        Translate(kOtherSection, QStringLiteral("Please wait...")),
                         Translate(kOtherSection, QStringLiteral("Loading library...")), ui_->refreshButton,
                         TBalloonHint::Arrow::TopRight, 0);
   balloonShown_ = true;
@@ -240,7 +256,8 @@ void PlaylistLibraryPanel::StartFill(std::vector<TSongPtr> songs) {
   if (sortColumn == SongTableModel::kPopularity) {
     popularity.reserve(qsizetype(songs.size()));
     for (const TSongPtr& song : songs)
-      popularity.append(SongTableModel::ColumnText(*song, SongTableModel::kPopularity, partner_->PlayCounts()));
+      popularity.append(
+          SongTableModel::ColumnText(*song, SongTableModel::kPopularity, partner_->PlayCounts()));
   }
   fillThread_ = std::make_unique<TInitPlayListManagerThread>(std::move(songs), sortColumn, sortDescending,
                                                              std::move(popularity));
@@ -268,6 +285,8 @@ void PlaylistLibraryPanel::Timer1Timer() {
                                fillThread_->TakeSortKeys());
   fillThread_.reset();
   fillRunning_ = false;
+  librarySortColumn_ = keyColumn;
+  librarySortDescending_ = keyDescending;
   // A header clicked during the fill sorts the rows by what it asked for.
   if (keyColumn != sortColumn || keyDescending != sortDescending) SortView(ui_->libraryView);
   FitColumnWidths(ui_->libraryView);
@@ -329,6 +348,9 @@ std::vector<TSongPtr> PlaylistLibraryPanel::SelectedSongs(const QTableView* view
 void PlaylistLibraryPanel::ShowSearchView(bool shown) {
   ui_->libraryView->setVisible(!shown);
   ui_->searchView->setVisible(shown);
+  // Back in the library, its rows take the order the header shows.
+  if (!shown && (librarySortColumn_ != sortColumn || librarySortDescending_ != sortDescending))
+    SortView(ui_->libraryView);
 }
 
 void PlaylistLibraryPanel::SortByColumn(int column) {
@@ -342,6 +364,9 @@ void PlaylistLibraryPanel::SortByColumn(int column) {
 
 void PlaylistLibraryPanel::SortView(QTableView* view) {
   RowsOf(view)->sort(sortColumn, orderOf(sortDescending));
+  if (view != ui_->libraryView) return;
+  librarySortColumn_ = sortColumn;
+  librarySortDescending_ = sortDescending;
 }
 
 void PlaylistLibraryPanel::UpdateSortIndicators() {
@@ -361,8 +386,8 @@ void PlaylistLibraryPanel::FitColumnWidths(QTableView* view) {
   const auto fit = [&](int column, int minimum, int extra) {
     int width = minimum;
     for (int row = 0; row < count; row += step)
-      width = std::max(width, metrics.horizontalAdvance(rows.Text(*rows.SongAt(row), column)) +
-                                  kTextPadding + extra);
+      width = std::max(
+          width, metrics.horizontalAdvance(rows.Text(*rows.SongAt(row), column)) + kTextPadding + extra);
     view->setColumnWidth(column, width);
   };
   fit(SongTableModel::kArtist, kMinTextWidth, kIconAndTickRoom);
@@ -398,7 +423,8 @@ void PlaylistLibraryPanel::SearchButtonClick() {
 }
 
 bool PlaylistLibraryPanel::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == ui_->SearchEdit && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease))
+  if (watched == ui_->SearchEdit &&
+      (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease))
     return SearchEditKey(static_cast<QKeyEvent*>(event));
   return QWidget::eventFilter(watched, event);
 }

@@ -84,6 +84,7 @@ class PlaylistLibraryPanel : public QWidget {
   // The selected rows' songs, top to bottom.
   std::vector<TSongPtr> SelectedSongs(const QTableView* view) const;
   void ShowSearchView(bool shown);
+  void TranslateMenu(QMenu* menu);
   void SortView(QTableView* view);
   void UpdateSortIndicators();
   void FitColumnWidths(QTableView* view);
@@ -114,6 +115,9 @@ class PlaylistLibraryPanel : public QWidget {
   bool refreshNeeded = true;
   int sortColumn = 0;
   bool sortDescending = false;
+  // The order the library view's rows are in; a sort of the search view leaves them be until they show again.
+  int librarySortColumn_ = 0;
+  bool librarySortDescending_ = false;
   std::unique_ptr<TInitPlayListManagerThread> fillThread_;
   // Set on the GUI thread from the fill's start until its rows are shown or it is stopped.
   std::atomic<bool> fillRunning_{false};

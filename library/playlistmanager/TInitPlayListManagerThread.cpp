@@ -36,8 +36,8 @@ void TInitPlayListManagerThread::run() {
   SongTableModel::SortKeys keys;
   keys.reserve(songs_.size());
   for (size_t row = 0; row < songs_.size() && !StopAsked(); ++row) {
-    const QString text = textsGiven ? columnTexts_.at(row)
-                                    : SongTableModel::ColumnText(*songs_[row], sortColumn_, nullptr);
+    const QString text =
+        textsGiven ? columnTexts_.at(row) : SongTableModel::ColumnText(*songs_[row], sortColumn_, nullptr);
     keys.push_back(collator.sortKey(text));
     handled_.store(int(row) + 1, std::memory_order_relaxed);
   }

@@ -10,7 +10,9 @@
 
 class FakePlaylistLibraryHost : public PlaylistLibraryHost, public PlaylistDialogs {
  public:
-  void AddToPlaylist(const TSongPtr& song) override { record(QStringLiteral("AddToPlaylist"), song->GetTitle()); }
+  void AddToPlaylist(const TSongPtr& song) override {
+    record(QStringLiteral("AddToPlaylist"), song->GetTitle());
+  }
   bool InQueueMode() const override { return queueMode; }
 
   QString ChoosePlaylistFile(const QString&) override { return {}; }
@@ -19,7 +21,8 @@ class FakePlaylistLibraryHost : public PlaylistLibraryHost, public PlaylistDialo
   void Beep() override { record(QStringLiteral("Beep")); }
   // "text|caption|flags"
   void Message(const QString& text, const QString& caption, int flags) override {
-    record(QStringLiteral("Message"), text + QLatin1Char('|') + caption + QLatin1Char('|') + QString::number(flags));
+    record(QStringLiteral("Message"),
+           text + QLatin1Char('|') + caption + QLatin1Char('|') + QString::number(flags));
   }
 
   QStringList callsOf(const QString& name) const {

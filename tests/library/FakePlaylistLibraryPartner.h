@@ -28,11 +28,13 @@ class FakePlaylistLibraryPartner : public PlaylistLibraryPartner {
   void MoveSongsToOtherRoot(const std::vector<TSongPtr>& moved, int rootIndex) override {
     QStringList titles;
     for (const TSongPtr& song : moved) titles.append(song->GetTitle());
-    record(QStringLiteral("MoveSongsToOtherRoot"), titles.join(QLatin1Char(',')) + QLatin1Char(',') +
-                                                      QString::number(rootIndex));
+    record(QStringLiteral("MoveSongsToOtherRoot"),
+           titles.join(QLatin1Char(',')) + QLatin1Char(',') + QString::number(rootIndex));
   }
   bool PreviewOn() override { return previewOn; }
-  void StartPreview(const TSongPtr& song) override { record(QStringLiteral("StartPreview"), song->GetTitle()); }
+  void StartPreview(const TSongPtr& song) override {
+    record(QStringLiteral("StartPreview"), song->GetTitle());
+  }
   void StopPreview() override { record(QStringLiteral("StopPreview")); }
   // "kind|title|text|anchor|arrow|duration", the kind and arrow as numbers.
   void ShowBalloon(TBalloonHint::Kind kind, const QString& title, const QString& text, QWidget* anchor,

@@ -19,6 +19,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,7 +30,6 @@
 
 #include "controls/PlayCountIndex.h"
 #include "library/SongTableModel.h"
-#include "library/playlistmanager/SelectionTicks.h"
 #include "platform/log/Log.h"
 #include "tests/library/FakePlaylistLibraryHost.h"
 #include "tests/library/FakePlaylistLibraryPartner.h"
@@ -64,8 +65,9 @@ class PlaylistLibraryPanelTest : public ::testing::Test {
     std::vector<TSongPtr> songs;
     songs.reserve(count);
     for (int i = 0; i < count; ++i)
-      songs.push_back(song(root + QStringLiteral(" %1").arg(i), QStringLiteral("Artist %1").arg((i * 7919) % count),
-                           i % 6, QStringLiteral("1990"), root));
+      songs.push_back(song(root + QStringLiteral(" %1").arg(i),
+                           QStringLiteral("Artist %1").arg((i * 7919) % count), i % 6, QStringLiteral("1990"),
+                           root));
     return songs;
   }
   // Pumps events until the fill's rows are shown.
@@ -113,8 +115,16 @@ class PlaylistLibraryPanelTest : public ::testing::Test {
     QMouseEvent event(type, at, viewport->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
     QCoreApplication::sendEvent(viewport, &event);
   }
+  // Where the style draws the tick box of a row.
+  static QRect tickBox(QTableView* table, int row) {
+    QStyleOptionViewItem option;
+    option.initFrom(table);
+    option.rect = table->visualRect(table->model()->index(row, 0));
+    option.features = QStyleOptionViewItem::HasCheckIndicator;
+    return table->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, table);
+  }
   static void clickTickBox(QTableView* table, int row) {
-    const QPoint at = SelectionTicks::TickBoxRect(table, table->model()->index(row, 0)).center();
+    const QPoint at = tickBox(table, row).center();
     mouse(table, QEvent::MouseButtonPress, at);
     mouse(table, QEvent::MouseButtonRelease, at);
   }
@@ -153,8 +163,9 @@ TEST_F(PlaylistLibraryPanelTest, ShownTwiceWithoutALibraryChangeTheLibraryIsFill
   EXPECT_EQ(titlesOf(panel.LibraryRows()), (QStringList{"a", "b", "c"})) << "sorted by artist";
   EXPECT_EQ(panel.windowTitle(), QStringLiteral("The Qorvane - Playlist Manager"));
   EXPECT_TRUE(panel.findChild<QProgressBar*>(QStringLiteral("refreshProgressBar"))->isHidden());
-  EXPECT_EQ(partner.callsOf(QStringLiteral("ShowBalloon")),
-            QStringList{QStringLiteral("ShowBalloon(0|Please wait...|Loading library...|refreshButton|1|0)")});
+  EXPECT_EQ(
+      partner.callsOf(QStringLiteral("ShowBalloon")),
+      QStringList{QStringLiteral("ShowBalloon(0|Please wait...|Loading library...|refreshButton|1|0)")});
   EXPECT_EQ(partner.callsOf(QStringLiteral("CloseBalloons")).size(), 1);
   EXPECT_FALSE(panel.IsRefreshNeeded());
 
@@ -204,9 +215,13 @@ TEST_F(PlaylistLibraryPanelTest, ARootRemovedDuringAFillStopsItAndTheRefillLeave
   partner.songs = generated(50000, QStringLiteral("Removed"));
   partner.songs.insert(partner.songs.end(), kept.begin(), kept.end());
   panel.show();
+  panel.PrepareShow();
   panel.RefreshLibrary();
   EXPECT_TRUE(panel.IsPlaylistThreadRunning());
-  EXPECT_FALSE(panel.findChild<QProgressBar*>(QStringLiteral("refreshProgressBar"))->isHidden());
+  QProgressBar* progress = panel.findChild<QProgressBar*>(QStringLiteral("refreshProgressBar"));
+  EXPECT_FALSE(progress->isHidden());
+  EXPECT_EQ(progress->maximum(), 50300);
+  EXPECT_EQ(progress->text(), QStringLiteral("Handling song 0"));
 
   panel.StopAndWaitForPlaylistThread();
   EXPECT_FALSE(panel.IsPlaylistThreadRunning());
@@ -264,7 +279,11 @@ TEST_F(PlaylistLibraryPanelTest, ShortSearchesAndSearchesWithoutResultsBeepAndKe
        {"ShowBalloon(0|Error|Minimum 3 characters required|SearchButton|0|4000)"},
        {"Beep()"},
        false},
-      {"", {found}, {"ShowBalloon(0|Error|Minimum 3 characters required|SearchButton|0|4000)"}, {"Beep()"}, false},
+      {"",
+       {found},
+       {"ShowBalloon(0|Error|Minimum 3 characters required|SearchButton|0|4000)"},
+       {"Beep()"},
+       false},
       {"zzzz", {}, {"FindSongsMatching(zzzz)"}, {"Beep()"}, false},
       {"fou", {found}, {"FindSongsMatching(fou)"}, {}, true},
   };
@@ -344,6 +363,9 @@ TEST_F(PlaylistLibraryPanelTest, AHeaderClickFlipsItsOwnColumnAndKeepsTheDirecti
   clickHeader(Column::kYear);
   EXPECT_EQ(titlesOf(panel.SearchRows()), (QStringList{"y1", "y2", "y3"}));
   EXPECT_EQ(searchView()->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
+  // Back in the library, its rows follow the setting too.
+  key(edit(), QEvent::KeyRelease, Qt::Key_Escape);
+  EXPECT_EQ(titlesOf(panel.LibraryRows()), (QStringList{"r3y1", "r2y2", "r1y3", "r0y4"}));
 }
 
 // Texts compare by the locale's collation, case-sensitively, numbers as text.
