@@ -16,7 +16,7 @@
 #include "controls/PlayCountIndex.h"
 #include "core/ProcessValues.h"
 #include "library/DetachedSongSearchPartner.h"
-#include "library/SongSearchModel.h"
+#include "library/SongTableModel.h"
 #include "library/TSongSearchForm.h"
 
 namespace {
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
   std::printf("rows: %d\n", form.Results().rowCount());
 
   for (int column :
-       {int(SongSearchModel::kTitle), int(SongSearchModel::kArtist), int(SongSearchModel::kPopularity)}) {
+       {int(SongTableModel::kTitle), int(SongTableModel::kArtist), int(SongTableModel::kPopularity)}) {
     std::vector<qint64> times;
     for (int round = 0; round < kRounds; ++round) {
       QElapsedTimer timer;

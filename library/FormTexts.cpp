@@ -5,7 +5,9 @@
 
 #include "core/Translator.h"
 
-FormTexts::FormTexts(QWidget* window) : section_(window->objectName()) {
+FormTexts::FormTexts(QWidget* window) : FormTexts(window, window->objectName()) {}
+
+FormTexts::FormTexts(QWidget* window, QString section) : section_(std::move(section)) {
   for (QLabel* label : window->findChildren<QLabel*>()) {
     if (!label->text().isEmpty()) captions_.append({label, label->text()});
   }

@@ -17,6 +17,8 @@ class FormTexts {
   // Takes the texts the window's labels and buttons hold now; the window's
   // object name is the section of the language file.
   explicit FormTexts(QWidget* window);
+  // The same for a part of a window, whose texts live in the window's section.
+  FormTexts(QWidget* part, QString section);
 
   // Sets each caption to its translation.
   void Translate() const;

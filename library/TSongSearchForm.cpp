@@ -21,7 +21,7 @@
 #include "core/Translator.h"
 #include "library/DetachedSongSearchPartner.h"
 #include "library/FormTexts.h"
-#include "library/SongSearchModel.h"
+#include "library/SongTableModel.h"
 #include "platform/log/Log.h"
 #include "ui_TSongSearchForm.h"
 
@@ -71,7 +71,7 @@ TSongSearchForm::TSongSearchForm(QWidget* owner)
       ui_(std::make_unique<Ui::TSongSearchForm>()),
       detachedPartner_(std::make_unique<DetachedSongSearchPartner>()),
       partner_(detachedPartner_.get()),
-      results_(new SongSearchModel(this)) {
+      results_(new SongTableModel(kSection, this)) {
   ui_->setupUi(this);
   setObjectName(QStringLiteral("SongSearchForm"));
   resize(kWidth, kHeight);
@@ -304,12 +304,12 @@ void TSongSearchForm::FitColumnWidths() {
                                   kCellPadding + extra);
     view->setColumnWidth(column, width);
   };
-  fit(SongSearchModel::kArtist, kMinTextColumnWidth, kIconRoom);
-  fit(SongSearchModel::kAlbum, kMinTextColumnWidth, 0);
-  fit(SongSearchModel::kTitle, kMinTextColumnWidth, 0);
+  fit(SongTableModel::kArtist, kMinTextColumnWidth, kIconRoom);
+  fit(SongTableModel::kAlbum, kMinTextColumnWidth, 0);
+  fit(SongTableModel::kTitle, kMinTextColumnWidth, 0);
   for (int i = 0; i < int(std::size(kFixedWidths)); ++i)
-    view->setColumnWidth(SongSearchModel::kGenre + i, kFixedWidths[i]);
-  fit(SongSearchModel::kPath, kMinPathWidth, 0);
+    view->setColumnWidth(SongTableModel::kGenre + i, kFixedWidths[i]);
+  fit(SongTableModel::kPath, kMinPathWidth, 0);
 }
 
 void TSongSearchForm::SortByColumn(int column) {

@@ -19,7 +19,7 @@ class TSongSearchForm;
 
 class FormTexts;
 class QPushButton;
-class SongSearchModel;
+class SongTableModel;
 
 class TSongSearchForm : public QWidget {
   Q_OBJECT
@@ -58,7 +58,7 @@ class TSongSearchForm : public QWidget {
   // A click on a column's header: the sort column again flips the order.
   void SortByColumn(int column);
 
-  const SongSearchModel& Results() const { return *results_; }
+  const SongTableModel& Results() const { return *results_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -82,7 +82,7 @@ class TSongSearchForm : public QWidget {
   std::unique_ptr<SongSearchPartner> detachedPartner_;
   std::unique_ptr<FormTexts> captions_;
   SongSearchPartner* partner_;
-  SongSearchModel* results_;
+  SongTableModel* results_;
   bool playNowVisible_ = false;
   int sortColumn_ = -1;
   bool sortDescending_ = false;

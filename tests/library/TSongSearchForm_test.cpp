@@ -28,7 +28,7 @@
 #include "core/OptionFlags.h"
 #include "core/TOptionListModel.h"
 #include "core/TPropertyStorage.h"
-#include "library/SongSearchModel.h"
+#include "library/SongTableModel.h"
 #include "platform/log/Log.h"
 #include "tests/library/FakeSongSearchPartner.h"
 #include "tests/support/TestEnvironment.h"
@@ -190,12 +190,12 @@ TEST_F(SongSearchFormTest, ALocalSearchShowsItsSongsWithTheFirstRowSelectedAndFo
   EXPECT_EQ(table()->selectionModel()->selectedRows().size(), 1);
   EXPECT_EQ(table()->currentIndex().row(), 0);
   EXPECT_TRUE(allEnabled(searchButtons()));
-  const SongSearchModel& rows = form.Results();
-  EXPECT_EQ(rows.index(0, SongSearchModel::kPopularity).data().toString(), QStringLiteral("00000"));
-  EXPECT_EQ(rows.index(1, SongSearchModel::kPopularity).data().toString(), QStringLiteral("00042"));
-  EXPECT_EQ(rows.index(0, SongSearchModel::kRating).data().toString(), QStringLiteral("3"));
-  EXPECT_EQ(rows.index(0, SongSearchModel::kMusicRoot).data().toString(), QStringLiteral("Rock"));
-  EXPECT_EQ(rows.index(0, SongSearchModel::kPath).data().toString(), songs[0]->GetFileName());
+  const SongTableModel& rows = form.Results();
+  EXPECT_EQ(rows.index(0, SongTableModel::kPopularity).data().toString(), QStringLiteral("00000"));
+  EXPECT_EQ(rows.index(1, SongTableModel::kPopularity).data().toString(), QStringLiteral("00042"));
+  EXPECT_EQ(rows.index(0, SongTableModel::kRating).data().toString(), QStringLiteral("3"));
+  EXPECT_EQ(rows.index(0, SongTableModel::kMusicRoot).data().toString(), QStringLiteral("Rock"));
+  EXPECT_EQ(rows.index(0, SongTableModel::kPath).data().toString(), songs[0]->GetFileName());
   partner.playCounts = nullptr;
   form.DetachPartner();
 }
@@ -233,7 +233,7 @@ TEST_F(SongSearchFormTest, ANewerStreamedResultReplacesTheOlderOne) {
   QCoreApplication::sendPostedEvents(&form);
   EXPECT_EQ(shownTitles(), (QStringList{"Second", "Third"}));
   EXPECT_TRUE(older.expired());
-  EXPECT_EQ(table()->model()->index(0, SongSearchModel::kTitle).data().toString(), QStringLiteral("Second"));
+  EXPECT_EQ(table()->model()->index(0, SongTableModel::kTitle).data().toString(), QStringLiteral("Second"));
 }
 
 TEST_F(SongSearchFormTest, AddingQueuesTheAdmittedSelectedSongsTopToBottom) {
@@ -273,7 +273,7 @@ TEST_F(SongSearchFormTest, WithTheCloseOptionTheWindowClosesAfterAdding) {
   form.show();
   found({song("A")});
   testpictures::Grab(&form);
-  const QRect cell = table()->visualRect(form.Results().index(0, SongSearchModel::kTitle));
+  const QRect cell = table()->visualRect(form.Results().index(0, SongTableModel::kTitle));
   ASSERT_FALSE(cell.isEmpty());
   // A double click as the system delivers it: press, release, double click, release.
   QWidget* viewport = table()->viewport();
@@ -429,15 +429,15 @@ TEST_F(SongSearchFormTest, AHeaderClickSortsAndASecondClickReverses) {
   std::reverse(descending.begin(), descending.end());
 
   table()->setCurrentIndex(form.Results().index(titles.indexOf("zulu"), 0));
-  click(SongSearchModel::kTitle);
+  click(SongTableModel::kTitle);
   EXPECT_EQ(shownTitles(), ascending);
   EXPECT_EQ(form.Results().SongAt(table()->currentIndex().row())->GetTitle(), QStringLiteral("zulu"))
       << "the selection follows its song";
-  click(SongSearchModel::kTitle);
+  click(SongTableModel::kTitle);
   EXPECT_EQ(shownTitles(), descending);
-  click(SongSearchModel::kPath);
+  click(SongTableModel::kPath);
   EXPECT_EQ(shownTitles().first(), ascending.first());
-  EXPECT_EQ(header->sortIndicatorSection(), SongSearchModel::kPath);
+  EXPECT_EQ(header->sortIndicatorSection(), SongTableModel::kPath);
 }
 
 // The text columns grow to what the first rows hold, never to a text far down the list.
@@ -450,16 +450,16 @@ TEST_F(SongSearchFormTest, TheColumnsHaveTheirWidthsMeasuredOnTheFirstRows) {
   found(songs);
   testpictures::Grab(&form);
   EXPECT_EQ(form.size(), QSize(1100, 684));
-  EXPECT_GE(table()->columnWidth(SongSearchModel::kArtist), 250);
-  EXPECT_LT(table()->columnWidth(SongSearchModel::kArtist), 600);
-  EXPECT_GT(table()->columnWidth(SongSearchModel::kAlbum), 600);
-  EXPECT_GE(table()->columnWidth(SongSearchModel::kTitle), 250);
+  EXPECT_GE(table()->columnWidth(SongTableModel::kArtist), 250);
+  EXPECT_LT(table()->columnWidth(SongTableModel::kArtist), 600);
+  EXPECT_GT(table()->columnWidth(SongTableModel::kAlbum), 600);
+  EXPECT_GE(table()->columnWidth(SongTableModel::kTitle), 250);
   const int fixed[] = {100, 60, 110, 80, 100};
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(table()->columnWidth(SongSearchModel::kGenre + i), fixed[i]) << i;
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(table()->columnWidth(SongTableModel::kGenre + i), fixed[i]) << i;
   EXPECT_TRUE(table()->showGrid());
   EXPECT_EQ(table()->selectionMode(), QAbstractItemView::ExtendedSelection);
   EXPECT_EQ(
-      form.Results().headerData(SongSearchModel::kMusicRoot, Qt::Horizontal, Qt::DisplayRole).toString(),
+      form.Results().headerData(SongTableModel::kMusicRoot, Qt::Horizontal, Qt::DisplayRole).toString(),
       QStringLiteral("Music Root"));
 }
 

@@ -1,0 +1,275 @@
+#include "library/SongTableModel.h"
+
+#include <QCollator>
+#include <QCollatorSortKey>
+#include <QPainter>
+#include <QPixmap>
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+#include "controls/PlayCountIndex.h"
+#include "core/Translator.h"
+
+namespace {
+
+constexpr int kIconSize = 16;
+const QString kNoPlays = QStringLiteral("00000");
+
+// The row pictures are drawn here rather than shipped: three tiny shapes.
+QIcon drawnIcon(void (*draw)(QPainter&)) {
+  QPixmap picture(kIconSize, kIconSize);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  painter.setRenderHint(QPainter::Antialiasing);
+  draw(painter);
+  painter.end();
+  return QIcon(picture);
+}
+
+// A film frame with its sprocket holes.
+void drawVideo(QPainter& painter) {
+  painter.fillRect(QRect(1, 3, 14, 10), QColor(0x4a, 0x90, 0xe2));
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(Qt::black);
+  for (int x = 2; x < 15; x += 4) {
+    painter.drawRect(x, 4, 2, 1);
+    painter.drawRect(x, 11, 2, 1);
+  }
+}
+
+// A microphone: the song sings along with its graphics.
+void drawKaraoke(QPainter& painter) {
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(0xf5, 0xa6, 0x23));
+  painter.drawEllipse(QRectF(4.5, 1, 7, 7));
+  painter.setPen(QPen(QColor(0xf5, 0xa6, 0x23), 2));
+  painter.drawLine(QPointF(8, 8), QPointF(8, 15));
+}
+
+// A quaver.
+void drawAudio(QPainter& painter) {
+  const QColor green(0x7e, 0xd3, 0x21);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(green);
+  painter.drawEllipse(QRectF(2, 10, 6, 5));
+  painter.setPen(QPen(green, 2));
+  painter.drawLine(QPointF(7.5, 12), QPointF(7.5, 2));
+  painter.drawLine(QPointF(7.5, 2), QPointF(13, 5));
+}
+
+}  // namespace
+
+SongTableModel::SongTableModel(QString headerSection, QObject* parent)
+    : QAbstractTableModel(parent),
+      headerSection_(std::move(headerSection)),
+      videoIcon_(drawnIcon(drawVideo)),
+      karaokeIcon_(drawnIcon(drawKaraoke)),
+      audioIcon_(drawnIcon(drawAudio)) {}
+
+SongTableModel::~SongTableModel() = default;
+
+void SongTableModel::ResetRows(QList<TSongPtr> songs, PlayCountIndex* playCounts) {
+  songs_ = std::move(songs);
+  playCounts_ = playCounts;
+  for (SortKeys& keys : keys_) keys.clear();
+  ticks_.assign(checkable_ ? size_t(songs_.size()) : 0, 0);
+}
+
+void SongTableModel::SetSongs(QList<TSongPtr> songs, PlayCountIndex* playCounts) {
+  beginResetModel();
+  ResetRows(std::move(songs), playCounts);
+  endResetModel();
+}
+
+void SongTableModel::SetSortedSongs(QList<TSongPtr> songs, PlayCountIndex* playCounts, int keyColumn,
+                                    SortKeys keys) {
+  beginResetModel();
+  ResetRows(std::move(songs), playCounts);
+  if (keyColumn >= 0 && keyColumn < kColumnCount && keys.size() == size_t(songs_.size()))
+    keys_[keyColumn] = std::move(keys);
+  endResetModel();
+}
+
+void SongTableModel::Clear() { SetSongs({}, playCounts_); }
+
+TSongPtr SongTableModel::SongAt(int row) const {
+  return row >= 0 && row < songs_.size() ? songs_[row] : nullptr;
+}
+
+QString SongTableModel::ColumnText(const TSong& song, int column, PlayCountIndex* playCounts) {
+  switch (column) {
+    case kArtist:
+      return song.GetArtist();
+    case kAlbum:
+      return song.GetAlbum();
+    case kTitle:
+      return song.GetTitle();
+    case kGenre:
+      return song.GetGenre();
+    case kYear:
+      return song.GetShownYear();
+    case kMusicRoot:
+      return song.GetCategory();
+    case kRating:
+      return QString::number(song.GetRating());
+    case kPopularity: {
+      QString count;
+      if (playCounts && playCounts->TextOf(song.GetFileName(), count)) return count;
+      return kNoPlays;
+    }
+    case kPath:
+      return song.GetFileName();
+    default:
+      return QString();
+  }
+}
+
+QCollator SongTableModel::SortCollator() {
+  QCollator collator;
+  collator.setCaseSensitivity(Qt::CaseSensitive);
+  return collator;
+}
+
+std::vector<int> SongTableModel::SortedOrder(const SortKeys& keys, bool descending) {
+  std::vector<int> rows(keys.size());
+  std::iota(rows.begin(), rows.end(), 0);
+  std::stable_sort(rows.begin(), rows.end(), [&keys, descending](int a, int b) {
+    return descending ? keys[b].compare(keys[a]) < 0 : keys[a].compare(keys[b]) < 0;
+  });
+  return rows;
+}
+
+bool SongTableModel::HasSortKeys(int column) const {
+  return column >= 0 && column < kColumnCount && !songs_.isEmpty() &&
+         keys_[column].size() == size_t(songs_.size());
+}
+
+void SongTableModel::sort(int column, Qt::SortOrder order) {
+  if (column < 0 || column >= kColumnCount || songs_.size() < 2) return;
+  if (!HasSortKeys(column)) {
+    const QCollator collator = SortCollator();
+    SortKeys& keys = keys_[column];
+    keys.clear();
+    keys.reserve(songs_.size());
+    for (const TSongPtr& song : std::as_const(songs_)) keys.push_back(collator.sortKey(Text(*song, column)));
+  }
+  const std::vector<int> rows = SortedOrder(keys_[column], order == Qt::DescendingOrder);
+
+  emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+  QList<TSongPtr> sorted;
+  sorted.reserve(songs_.size());
+  std::vector<int> newRowOf(songs_.size());
+  for (int i = 0; i < int(rows.size()); ++i) {
+    sorted.append(songs_[rows[i]]);
+    newRowOf[rows[i]] = i;
+  }
+  songs_ = std::move(sorted);
+  // Whatever belongs to a row moves with it: its kept keys and its tick.
+  for (SortKeys& keys : keys_) {
+    if (keys.size() != rows.size()) continue;
+    SortKeys moved;
+    moved.reserve(keys.size());
+    for (int row : rows) moved.push_back(keys[row]);
+    keys.swap(moved);
+  }
+  if (ticks_.size() == rows.size()) {
+    std::vector<char> moved(ticks_.size());
+    for (size_t i = 0; i < rows.size(); ++i) moved[i] = ticks_[rows[i]];
+    ticks_.swap(moved);
+  }
+  // The selection follows its songs.
+  const QModelIndexList before = persistentIndexList();
+  QModelIndexList after;
+  after.reserve(before.size());
+  for (const QModelIndex& index : before) after.append(this->index(newRowOf[index.row()], index.column()));
+  changePersistentIndexList(before, after);
+  emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void SongTableModel::RatingChanged(int row) {
+  if (row < 0 || row >= songs_.size()) return;
+  keys_[kRating].clear();
+  emit dataChanged(index(row, kRating), index(row, kRating), {Qt::DisplayRole});
+}
+
+void SongTableModel::SetCheckable(bool checkable) {
+  beginResetModel();
+  checkable_ = checkable;
+  ticks_.assign(checkable_ ? size_t(songs_.size()) : 0, 0);
+  endResetModel();
+}
+
+bool SongTableModel::IsTicked(int row) const {
+  return row >= 0 && size_t(row) < ticks_.size() && ticks_[row];
+}
+
+void SongTableModel::SetTicked(int first, int last, bool ticked) {
+  first = std::max(first, 0);
+  last = std::min(last, int(ticks_.size()) - 1);
+  if (first > last) return;
+  std::fill(ticks_.begin() + first, ticks_.begin() + last + 1, char(ticked));
+  emit dataChanged(index(first, kArtist), index(last, kArtist), {Qt::CheckStateRole});
+}
+
+void SongTableModel::ClearTicks() { SetTicked(0, int(ticks_.size()) - 1, false); }
+
+QList<int> SongTableModel::TickedRows() const {
+  QList<int> rows;
+  for (size_t row = 0; row < ticks_.size(); ++row)
+    if (ticks_[row]) rows.append(int(row));
+  return rows;
+}
+
+int SongTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : songs_.size(); }
+
+int SongTableModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : kColumnCount;
+}
+
+QVariant SongTableModel::data(const QModelIndex& index, int role) const {
+  const TSongPtr song = SongAt(index.row());
+  if (!song) return {};
+  switch (role) {
+    case Qt::DisplayRole:
+      return Text(*song, index.column());
+    case Qt::CheckStateRole:
+      if (!checkable_ || index.column() != kArtist) return {};
+      return IsTicked(index.row()) ? Qt::Checked : Qt::Unchecked;
+    case Qt::DecorationRole:
+      if (index.column() != kArtist) return {};
+      if (song->IsVideo()) return videoIcon_;
+      // Only local files have karaoke graphics beside them; the disk is asked once per song.
+      if (!song->IsSpotify() && song->HasCdg()) return karaokeIcon_;
+      return audioIcon_;
+    case Qt::TextAlignmentRole:
+      if (index.column() == kRating) return int(Qt::AlignCenter);
+      if (index.column() == kPopularity) return int(Qt::AlignRight | Qt::AlignVCenter);
+      return int(Qt::AlignLeft | Qt::AlignVCenter);
+    default:
+      return {};
+  }
+}
+
+bool SongTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (role != Qt::CheckStateRole || !checkable_ || index.column() != kArtist || !index.isValid())
+    return false;
+  SetTicked(index.row(), index.row(), value.toInt() == Qt::Checked);
+  return true;
+}
+
+QVariant SongTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+    return QAbstractTableModel::headerData(section, orientation, role);
+  static const char* const kHeaders[kColumnCount] = {"Artist",     "Album",  "Title",      "Genre", "Year",
+                                                     "Music Root", "Rating", "Popularity", "Path"};
+  if (section < 0 || section >= kColumnCount) return {};
+  return Translate(headerSection_, QString::fromLatin1(kHeaders[section]));
+}
+
+Qt::ItemFlags SongTableModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  if (checkable_ && index.column() == kArtist) flags |= Qt::ItemIsUserCheckable;
+  return flags;
+}

@@ -1,0 +1,97 @@
+#pragma once
+// The rows of a song table (the song search window, the playlist manager's
+// library and search views): songs shared with the library so no row ever
+// shows a freed song, in the order of the last sort. Sorting compares the
+// shown texts with the locale's collation, case-sensitively; a column's
+// collation keys are made once per list of songs and kept, so sorting again
+// by a column already sorted costs only the comparisons.
+
+#include <QAbstractTableModel>
+#include <QCollator>
+#include <QCollatorSortKey>
+#include <QIcon>
+#include <QList>
+#include <array>
+#include <vector>
+
+#include "core/TSong.h"
+
+class PlayCountIndex;
+
+class SongTableModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  enum Column {
+    kArtist,
+    kAlbum,
+    kTitle,
+    kGenre,
+    kYear,
+    kMusicRoot,
+    kRating,
+    kPopularity,
+    kPath,
+    kColumnCount
+  };
+  using SortKeys = std::vector<QCollatorSortKey>;
+
+  // headerSection: the language file's section the column titles are translated in.
+  explicit SongTableModel(QString headerSection, QObject* parent = nullptr);
+  ~SongTableModel() override;
+
+  // Replaces the rows; playCounts (may be null) gives the popularity column and must
+  // outlive its use here.
+  void SetSongs(QList<TSongPtr> songs, PlayCountIndex* playCounts);
+  // Replaces the rows with songs already sorted by keyColumn, whose collation
+  // keys (one per row, in row order) come along so that column never makes them again.
+  void SetSortedSongs(QList<TSongPtr> songs, PlayCountIndex* playCounts, int keyColumn, SortKeys keys);
+  void Clear();
+  const QList<TSongPtr>& Songs() const { return songs_; }
+  // The song of a row; null outside the rows.
+  TSongPtr SongAt(int row) const;
+  // The text a column shows for a song.
+  QString Text(const TSong& song, int column) const { return ColumnText(song, column, playCounts_); }
+  static QString ColumnText(const TSong& song, int column, PlayCountIndex* playCounts);
+
+  // The collation every sort compares with: the default locale's, case-sensitive.
+  static QCollator SortCollator();
+  // The rows in sorted order for their keys, rows that compare equal kept in their order.
+  static std::vector<int> SortedOrder(const SortKeys& keys, bool descending);
+
+  // Sorts the rows by a column's text, keeping rows that compare equal in their order.
+  void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+  // The song of the row had its rating changed: the row shows it and the
+  // rating column's keys are made anew at its next sort.
+  void RatingChanged(int row);
+  // Whether a column's keys are kept for the rows shown.
+  bool HasSortKeys(int column) const;
+
+  // Tick boxes in the first column (the playlist manager's views); off by default.
+  void SetCheckable(bool checkable);
+  bool IsTicked(int row) const;
+  // Ticks or clears the rows first..last.
+  void SetTicked(int first, int last, bool ticked);
+  void ClearTicks();
+  // The ticked rows, top to bottom.
+  QList<int> TickedRows() const;
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+ private:
+  void ResetRows(QList<TSongPtr> songs, PlayCountIndex* playCounts);
+
+  QString headerSection_;
+  QList<TSongPtr> songs_;
+  PlayCountIndex* playCounts_ = nullptr;
+  // Per column: empty, or one key per row in row order.
+  std::array<SortKeys, kColumnCount> keys_;
+  // One per row while checkable.
+  std::vector<char> ticks_;
+  bool checkable_ = false;
+  QIcon videoIcon_, karaokeIcon_, audioIcon_;
+};
