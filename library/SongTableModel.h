@@ -9,12 +9,12 @@
 #include <QAbstractTableModel>
 #include <QCollator>
 #include <QCollatorSortKey>
-#include <QIcon>
 #include <QList>
 #include <array>
 #include <vector>
 
 #include "core/TSong.h"
+#include "library/SongKindIcons.h"
 
 class PlayCountIndex;
 
@@ -93,5 +93,5 @@ class SongTableModel : public QAbstractTableModel {
   // One per row while checkable.
   std::vector<char> ticks_;
   bool checkable_ = false;
-  QIcon videoIcon_, karaokeIcon_, audioIcon_;
+  SongKindIcons icons_;
 };
