@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -16,6 +17,9 @@
 #include "core/TPropertyStorage.h"
 #include "core/TQuivFactory.h"
 #include "library/ImportState.h"
+#include "library/SongTableModel.h"
+#include "library/TPlaylistManagerForm.h"
+#include "library/playlistmanager/PlaylistLibraryPanel.h"
 #include "mainwindow/MainLibrary.h"
 #include "mainwindow/TMainForm.h"
 #include "playback/Player.h"
@@ -33,6 +37,8 @@ struct Outcome {
   int queuedSongs = 0;
   int playedSongs = 0;
   int totalSongs = 0;
+  // The playlist manager's library view, refilled after the removal.
+  QStringList managerSongs;
   bool timerRunning = false;
 
   bool operator==(const Outcome&) const = default;
@@ -40,7 +46,8 @@ struct Outcome {
 
 void PrintTo(const Outcome& o, std::ostream* os) {
   *os << o.subLibraries.join(",").toStdString() << " listed=" << o.listedSongs << " queued=" << o.queuedSongs
-      << " played=" << o.playedSongs << " total=" << o.totalSongs << " timer=" << o.timerRunning;
+      << " played=" << o.playedSongs << " total=" << o.totalSongs
+      << " manager=" << o.managerSongs.join(",").toStdString() << " timer=" << o.timerRunning;
 }
 
 class RootRemovalWindow : public MainWindowFixture {
@@ -78,6 +85,12 @@ class RootRemovalWindow : public MainWindowFixture {
     form.queue()->UnlockSongs();
     o.playedSongs = int(form.Player().Start().PlayedList().size());
     o.totalSongs = tree.GetTotalSongCount();
+    TPlaylistManagerForm* manager = GetFactory()->GetPlaylistManagerForm();
+    QTest::qWaitFor([&] { return !manager->IsPlaylistThreadRunning(); }, 5000);
+    QCoreApplication::processEvents();
+    const SongTableModel& rows = manager->LibraryPanel().LibraryRows();
+    for (int row = 0; row < rows.rowCount(); ++row) o.managerSongs << QFileInfo(rows.SongAt(row)->GetFileName()).fileName();
+    o.managerSongs.sort();
     o.timerRunning = form.secondTimer()->isActive();
     return o;
   }
@@ -135,6 +148,8 @@ TEST_F(RootRemovalWindow, BothPathsLeaveTheSameLibraryListsAndQueue) {
   EXPECT_EQ(outcomes[0], outcomes[1]);
   const Outcome& after = outcomes[0];
   EXPECT_FALSE(after.subLibraries.join(",").contains(QStringLiteral("Jazz")));
+  EXPECT_EQ(after.managerSongs, (QStringList{QStringLiteral("a.mp3"), QStringLiteral("b.mp3")}))
+      << "the playlist manager's view was refilled without the root";
   EXPECT_EQ(after.queuedSongs, 0) << "the queue is emptied, not only of the root's songs";
   EXPECT_EQ(after.playedSongs, 0);
   EXPECT_EQ(after.listedSongs, 2) << "the browser lists what is left once its update bracket ends";
