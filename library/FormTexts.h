@@ -17,6 +17,9 @@ class FormTexts {
   // Takes the texts the window's labels and buttons hold now; the window's
   // object name is the section of the language file.
   explicit FormTexts(QWidget* window);
+  // Only these captions of the window: its other labels show what the window
+  // is doing and keep their texts.
+  FormTexts(QWidget* window, const QList<QWidget*>& captions);
 
   // Sets each caption to its translation.
   void Translate() const;
