@@ -6,6 +6,6 @@
 class FolderCopyProgress {
  public:
   virtual ~FolderCopyProgress() = default;
-  // The copy takes up the file of that name (the file name part only).
+  // The copy takes up the file of that name (its file name alone).
   virtual void FileStarted(const QString& fileName) = 0;
 };

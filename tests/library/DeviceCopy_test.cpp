@@ -184,7 +184,7 @@ TEST_F(DeviceCopyTest, AFailedWriteEndsTheCopyWithoutAHalfFile) {
     const char* name;
     // Makes the device fail; what it returns puts everything back.
     std::function<std::function<void()>(const QString& target)> fail;
-    // Part of the reason the error gives; empty when the system words it as it likes.
+    // Words the error must give as its reason; empty when the system words it as it likes.
     QString reason;
   };
   const Case cases[] = {
@@ -285,8 +285,8 @@ TEST_F(DeviceCopyTest, CancelStopsAfterTheFileInHand) {
   }
 }
 
-// On the worker: whatever file Cancel meets, the end says cancelled, what landed is a whole first
-// part of the list, and the next copy starts afresh and brings the rest.
+// On the worker: whatever file Cancel meets, the end says cancelled, what landed is the list from its
+// start up to some file, each whole, and the next copy starts afresh and brings the rest.
 TEST_F(DeviceCopyTest, ACancelledCopyEndsCancelledAndTheNextOneCompletesIt) {
   QStringList files;
   for (int i = 0; i < 12; ++i)
