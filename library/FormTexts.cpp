@@ -16,6 +16,13 @@ FormTexts::FormTexts(QWidget* window, QString section) : section_(std::move(sect
   }
 }
 
+FormTexts::FormTexts(QWidget* window, const QList<QWidget*>& captions) : section_(window->objectName()) {
+  for (QWidget* widget : captions) {
+    if (auto* label = qobject_cast<QLabel*>(widget)) captions_.append({label, label->text()});
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) captions_.append({button, button->text()});
+  }
+}
+
 void FormTexts::Translate() const {
   for (const auto& [widget, english] : captions_) {
     if (auto* label = qobject_cast<QLabel*>(widget.data())) label->setText(::Translate(section_, english));

@@ -19,6 +19,9 @@ class FormTexts {
   explicit FormTexts(QWidget* window);
   // The same for a part of a window, whose texts live in the window's section.
   FormTexts(QWidget* part, QString section);
+  // Only these captions of the window: its other labels show what the window
+  // is doing and keep their texts.
+  FormTexts(QWidget* window, const QList<QWidget*>& captions);
 
   // Sets each caption to its translation.
   void Translate() const;

@@ -3,13 +3,24 @@
 // over its own window, with a title, the file just handled, a running count
 // and a Cancel button. Created once by the object factory, which also deletes
 // it at exit; while shown it is a child of the window it is centred over, and
-// Close gives it back to nobody.
+// Close gives it back to nobody. That window closes it before it goes, or the
+// panel would go with it.
 
 #include <QWidget>
+#include <memory>
+
+namespace Ui {
+class TRefreshForm;
+}
+
+class FormTexts;
 
 class TRefreshForm : public QWidget {
   Q_OBJECT
  public:
+  static constexpr int kWidth = 600;
+  static constexpr int kHeight = 46;
+
   explicit TRefreshForm(QWidget* owner = nullptr);
   ~TRefreshForm() override;
 
@@ -36,6 +47,11 @@ class TRefreshForm : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
+  std::unique_ptr<Ui::TRefreshForm> ui_;
+  std::unique_ptr<FormTexts> captions_;
+  QString defaultTitle_;
+  // Once an operation named itself, showing again keeps its title.
+  bool titleSet_ = false;
   int count_ = 0;
   bool cancelled_ = false;
 };

@@ -8,6 +8,7 @@ struct DeviceCopyResult {
   int copied = 0;
   // Files the folder already had under that name: never overwritten.
   int skipped = 0;
+  // Cancel was asked before the end was told: the files after the one in hand were not started.
   bool cancelled = false;
   // Empty when every file landed; otherwise why the copy ended (the partial file is gone).
   QString error;
