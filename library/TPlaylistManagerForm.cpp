@@ -45,13 +45,12 @@ TPlaylistManagerForm::TPlaylistManagerForm(QWidget* owner)
   appendButton = ui_->appendButton;
   saveButton = ui_->saveButton;
 
+  // Kept in English and translated at each showing; the library half keeps its own.
+  captions_ = std::make_unique<FormTexts>(this);
   libraryPanel_ = new PlaylistLibraryPanel(*this, ui_->libraryHalf);
   ui_->libraryHalfLayout->addWidget(libraryPanel_);
   libraryPanel_->SetPartner(*detachedLibraryPartner_);
   libraryPanel_->SetDialogs(*dialogs_);
-
-  // Kept in English and translated at each showing, the library half's captions too.
-  captions_ = std::make_unique<FormTexts>(this);
 
   QTableView* view = ui_->playlistView;
   view->setModel(&playlist_);
@@ -213,6 +212,8 @@ void TPlaylistManagerForm::FormDestroy() {
   // A copy in hand finishes its file; the device keeps no half of one.
   deviceCopy_->Cancel();
   deviceCopy_->Wait();
+  // Its end is never delivered now: the panel leaves here, so this window never deletes it.
+  CloseCopyPanel();
   TPropertyStorage::WriteString(kPlaylistManagerSection, kDevicePath, devicePath_);
   randomPlaylist.clear();
 }

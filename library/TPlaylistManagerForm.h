@@ -8,6 +8,7 @@
 // Everything here runs on the UI thread.
 
 #include <QList>
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 #include <atomic>
@@ -29,6 +30,7 @@ class PlaylistLibraryPartner;
 class QItemSelection;
 class QMenu;
 class QTableView;
+class TRefreshForm;
 namespace Ui {
 class TPlaylistManagerForm;
 }
@@ -161,6 +163,7 @@ class TPlaylistManagerForm : public QWidget,
   void showPlaylistPopup(const QPoint& at);
   void moveSelectedRow(int step);
   void updateTotalLabel();
+  void CloseCopyPanel();
   void savePlaylistView();
   void saveQueueFile();
   void restoreQueue();
@@ -178,6 +181,8 @@ class TPlaylistManagerForm : public QWidget,
   PlaylistLibraryPanel* libraryPanel_ = nullptr;
   QMenu* playlistPopupMenu_ = nullptr;
   std::unique_ptr<DeviceCopy> deviceCopy_;
+  // The panel shown over this window while a copy runs; it must leave before the window goes.
+  QPointer<TRefreshForm> copyPanel_;
   QString devicePath_;
   // The design height of the playlist half, given back when queue mode ends.
   int playlistPanelHeight = 264;

@@ -22,7 +22,8 @@ void TPlaylistManagerForm::CopyToDeviceButtonClick() {
     files << (song->IsSpotify() ? QString() : song->GetFileName());
   }
   Log::message(QStringLiteral("Copy to device: <%1> songs to <%2>").arg(files.size()).arg(folder));
-  if (TRefreshForm* panel = partners_->ProgressPanel()) {
+  copyPanel_ = partners_->ProgressPanel();
+  if (TRefreshForm* panel = copyPanel_) {
     panel->SetTitle(Translate(QStringLiteral("Other"), QStringLiteral("Copying songs to device. Please wait...")));
     panel->ShowCentered(this);
     connect(panel, &TRefreshForm::CancelRequested, deviceCopy_.get(), &DeviceCopy::Cancel, Qt::UniqueConnection);
@@ -32,11 +33,16 @@ void TPlaylistManagerForm::CopyToDeviceButtonClick() {
 }
 
 void TPlaylistManagerForm::FileStarted(const QString& fileName) {
-  if (TRefreshForm* panel = partners_->ProgressPanel()) panel->FileDone(fileName);
+  if (copyPanel_) copyPanel_->FileDone(fileName);
+}
+
+void TPlaylistManagerForm::CloseCopyPanel() {
+  if (copyPanel_) copyPanel_->Close();
+  copyPanel_ = nullptr;
 }
 
 void TPlaylistManagerForm::CopyEnded(const DeviceCopyResult& result) {
-  if (TRefreshForm* panel = partners_->ProgressPanel()) panel->Close();
+  CloseCopyPanel();
   ui_->CopyToDeviceButton->setEnabled(true);
   if (result.error.isEmpty()) {
     Log::message(QStringLiteral("Copy to device: <%1> copied, <%2> already there%3")

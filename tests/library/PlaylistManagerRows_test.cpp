@@ -152,6 +152,8 @@ TEST_F(PlaylistRows, CopyToDeviceLandsOnceInAFolderOrASubFolder) {
   writeFileBytes(songs[1]->GetFileName(), "second song");
   // The same file name from another root lands once.
   form.AddToPlaylist(librarySong("a.mp3", 200, "Mus"));
+  // The panel shows over the shown window, as the button is on it.
+  form.show();
   for (const QString folder : {roots.path() + "/stick", roots.path() + "/stick/Music"}) {
     SCOPED_TRACE(folder.toStdString());
     QDir().mkpath(folder);
@@ -192,6 +194,27 @@ TEST_F(PlaylistRows, ACopyToAGoneDeviceIsReportedNeverAsSuccess) {
   EXPECT_TRUE(messages.isEmpty());
 }
 
+// The panel's Cancel reaches the copy: it stops after the file in hand, and
+// what landed are whole files from the top of the playlist.
+TEST_F(PlaylistRows, CancelOnThePanelStopsTheCopyAfterTheFileInHand) {
+  const QList<TSongPtr> songs = addSongs({"a", "b", "c", "d"});
+  for (const TSongPtr& song : songs) writeFileBytes(song->GetFileName(), QByteArray(256 * 1024, 'x'));
+  deviceFolder = roots.path() + "/stick";
+  QDir().mkpath(deviceFolder);
+  form.show();
+  form.CopyToDeviceButtonClick();
+  progressPanel.cancelButtonClick();
+  ASSERT_TRUE(waitForCopy());
+  EXPECT_TRUE(Log::memory().toText().contains(", cancelled"));
+  const QStringList landed = QDir(deviceFolder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+  EXPECT_LE(landed.size(), 4);
+  for (int i = 0; i < landed.size(); ++i) {
+    EXPECT_EQ(landed[i], QString(QChar('a' + i)) + ".mp3") << "only whole files from the top";
+    EXPECT_EQ(QFileInfo(deviceFolder + "/" + landed[i]).size(), 256 * 1024);
+  }
+  EXPECT_TRUE(messages.isEmpty()) << "a cancel is no failure";
+}
+
 TEST_F(PlaylistRows, TheLastDeviceFolderIsTheNextRunsStart) {
   EXPECT_EQ(form.DevicePath(), QDir::homePath()) << "the user's home at first";
   const QString folder = roots.path() + "/stick";
@@ -202,8 +225,11 @@ TEST_F(PlaylistRows, TheLastDeviceFolderIsTheNextRunsStart) {
     run.SetDialogs(*this);
     run.AddToPlaylist(librarySong("a.mp3"));
     deviceFolder = folder;
+    run.show();
     run.CopyToDeviceButtonClick();
+    EXPECT_EQ(progressPanel.parentWidget(), &run);
   }
+  EXPECT_EQ(progressPanel.parentWidget(), nullptr) << "the panel left the window before it went";
   EXPECT_EQ(TPropertyStorage::ReadString("PlaylistManagerForm", "DevicePath", ""), folder);
   EXPECT_TRUE(Log::memory().toText().contains("PlaylistManager: Destroy"));
   TPlaylistManagerForm next;
