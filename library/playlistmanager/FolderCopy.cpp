@@ -170,11 +170,8 @@ DeviceCopyResult Run(const QStringList& files, const QString& folder, FolderCopy
       break;
     }
   }
+  // The window that started the copy logs how it ended.
   result.cancelled = cancel;
-  Log::message(QStringLiteral("Copy to device: %1 copied, %2 already there%3")
-                   .arg(result.copied)
-                   .arg(result.skipped)
-                   .arg(result.cancelled ? QStringLiteral(", cancelled") : QString()));
   return result;
 }
 
