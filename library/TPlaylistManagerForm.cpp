@@ -2,6 +2,7 @@
 #include "library/TPlaylistManagerForm.h"
 
 #include <QCloseEvent>
+#include <QEvent>
 #include <QDir>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -26,6 +27,11 @@ namespace {
 const QString kPlaylistManagerSection = QStringLiteral("PlaylistManagerForm");
 const QString kDevicePath = QStringLiteral("DevicePath");
 constexpr int kScreenMargin = 30;
+constexpr int kNumberWidth = 75;
+constexpr int kGenreWidth = 80;
+constexpr int kDurationWidth = 100;
+// Artist, album and title share the rest of the width, each at least this wide.
+constexpr int kTextColumnMinimum = 250;
 
 }  // namespace
 
@@ -56,13 +62,11 @@ TPlaylistManagerForm::TPlaylistManagerForm(QWidget* owner)
   view->setModel(&playlist_);
   QHeaderView* header = view->horizontalHeader();
   header->setSectionResizeMode(QHeaderView::Fixed);
-  header->resizeSection(PlaylistModel::Number, 75);
-  header->resizeSection(PlaylistModel::Genre, 80);
-  header->resizeSection(PlaylistModel::Duration, 100);
-  for (int column : {PlaylistModel::Artist, PlaylistModel::Album, PlaylistModel::Title}) {
-    header->resizeSection(column, 250);
-    header->setSectionResizeMode(column, QHeaderView::Stretch);
-  }
+  header->resizeSection(PlaylistModel::Number, kNumberWidth);
+  header->resizeSection(PlaylistModel::Genre, kGenreWidth);
+  header->resizeSection(PlaylistModel::Duration, kDurationWidth);
+  view->viewport()->installEventFilter(this);
+  fitPlaylistColumns();
   header->setSectionsClickable(false);
   view->verticalHeader()->hide();
   playlistPopupMenu_ = new QMenu(this);
@@ -114,6 +118,19 @@ void TPlaylistManagerForm::placeOnScreen() {
   const QRect area = screen->geometry();
   move(area.left() + kScreenMargin, area.top() + kScreenMargin);
   resize(area.width() - 2 * kScreenMargin, area.height() - 2 * kScreenMargin);
+}
+
+bool TPlaylistManagerForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize && watched == ui_->playlistView->viewport()) fitPlaylistColumns();
+  return QWidget::eventFilter(watched, event);
+}
+
+void TPlaylistManagerForm::fitPlaylistColumns() {
+  const int rest = ui_->playlistView->viewport()->width() - kNumberWidth - kGenreWidth - kDurationWidth;
+  const int width = std::max(kTextColumnMinimum, rest / 3);
+  QHeaderView* header = ui_->playlistView->horizontalHeader();
+  for (int column : {PlaylistModel::Artist, PlaylistModel::Album, PlaylistModel::Title})
+    header->resizeSection(column, width);
 }
 
 QString TPlaylistManagerForm::Tr(const QString& text) const {

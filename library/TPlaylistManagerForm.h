@@ -151,6 +151,7 @@ class TPlaylistManagerForm : public QWidget,
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void connectControls();
@@ -163,6 +164,7 @@ class TPlaylistManagerForm : public QWidget,
   void showPlaylistPopup(const QPoint& at);
   void moveSelectedRow(int step);
   void updateTotalLabel();
+  void fitPlaylistColumns();
   void CloseCopyPanel();
   void savePlaylistView();
   void saveQueueFile();

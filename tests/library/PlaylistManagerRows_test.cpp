@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QHeaderView>
+#include <QImage>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QSet>
@@ -67,6 +69,29 @@ TEST_F(PlaylistRows, RemovingTickedRowsRenumbersTheRestAndTakesTheirTime) {
   select({0});
   form.removeButtonClick();
   EXPECT_EQ(form.TotalLabelText(), "Total time: 00:00:00");
+}
+
+// The window at its design size and at a narrow one: "#" 75, Genre 80 and
+// Duration 100; artist, album and title share the rest, each at least 250.
+TEST_F(PlaylistRows, ThePlaylistColumnsKeepTheirWidths) {
+  for (const int width : {1111, 700}) {
+    SCOPED_TRACE(width);
+    form.resize(width, 665);
+    form.show();
+    QCoreApplication::processEvents();
+    const QHeaderView* header = form.PlaylistView()->horizontalHeader();
+    EXPECT_EQ(header->sectionSize(PlaylistModel::Number), 75);
+    EXPECT_EQ(header->sectionSize(PlaylistModel::Genre), 80);
+    EXPECT_EQ(header->sectionSize(PlaylistModel::Duration), 100);
+    for (int column : {PlaylistModel::Artist, PlaylistModel::Album, PlaylistModel::Title})
+      EXPECT_GE(header->sectionSize(column), 250) << column;
+    if (width == 1111) {
+      const QImage shot = form.grab().toImage();
+      EXPECT_EQ(shot.size(), QSize(1111, 665));
+      EXPECT_GE(header->length(), form.PlaylistView()->viewport()->width() - 3) << "the columns fill the view";
+    }
+    form.hide();
+  }
 }
 
 TEST_F(PlaylistRows, MovingStopsAtTheEndsAndTheSelectionFollowsTheRow) {
