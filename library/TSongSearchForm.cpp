@@ -21,6 +21,7 @@
 #include "core/Translator.h"
 #include "library/DetachedSongSearchPartner.h"
 #include "library/FormTexts.h"
+#include "library/SongTableColumns.h"
 #include "library/SongTableModel.h"
 #include "platform/log/Log.h"
 #include "ui_TSongSearchForm.h"
@@ -36,14 +37,8 @@ constexpr int kTableFontPixels = 16;
 constexpr int kErrorIcon = 16;
 constexpr char kEnglishToolTip[] = "englishToolTip";
 
-// Widths in pixels: the first three columns grow to their texts, the next five are fixed.
-constexpr int kMinTextColumnWidth = 250;
-constexpr int kFixedWidths[] = {100, 60, 110, 80, 100};  // Genre .. Popularity
+// The path column's least width, and the room the first column's picture takes.
 constexpr int kMinPathWidth = 100;
-// Texts measured for an automatic width: the rows a screen shows and then
-// some, never every row of a search that found the whole library.
-constexpr int kMeasuredRows = 200;
-constexpr int kCellPadding = 16;
 constexpr int kIconRoom = 22;
 
 // The last character of text stepped through keyAlphabet, up or down; a
@@ -293,23 +288,7 @@ void TSongSearchForm::fontSizeChange(int pointSize) {
 }
 
 void TSongSearchForm::FitColumnWidths() {
-  QTableView* view = ui_->libraryView;
-  const QFontMetrics metrics(view->font());
-  const int measured = std::min(results_->rowCount(), kMeasuredRows);
-  // A column is as wide as the widest of its measured texts, at least its minimum.
-  const auto fit = [&](int column, int minimum, int extra) {
-    int width = minimum;
-    for (int row = 0; row < measured; ++row)
-      width = std::max(width, metrics.horizontalAdvance(results_->Text(*results_->SongAt(row), column)) +
-                                  kCellPadding + extra);
-    view->setColumnWidth(column, width);
-  };
-  fit(SongTableModel::kArtist, kMinTextColumnWidth, kIconRoom);
-  fit(SongTableModel::kAlbum, kMinTextColumnWidth, 0);
-  fit(SongTableModel::kTitle, kMinTextColumnWidth, 0);
-  for (int i = 0; i < int(std::size(kFixedWidths)); ++i)
-    view->setColumnWidth(SongTableModel::kGenre + i, kFixedWidths[i]);
-  fit(SongTableModel::kPath, kMinPathWidth, 0);
+  SongTableColumns::Fit(ui_->libraryView, *results_, kMinPathWidth, kIconRoom, SongTableColumns::Sample::FirstRows);
 }
 
 void TSongSearchForm::SortByColumn(int column) {

@@ -18,6 +18,7 @@
 #include "library/MoveMenus.h"
 #include "library/PlaylistDialogs.h"
 #include "library/QtPlaylistDialogs.h"
+#include "library/SongTableColumns.h"
 #include "library/SongTableModel.h"
 #include "library/playlistmanager/DetachedPlaylistLibraryPartner.h"
 #include "library/playlistmanager/PlaylistLibraryHost.h"
@@ -40,14 +41,8 @@ constexpr int kErrorFlags = 16;
 // The English caption of a menu item, translated again at each showing.
 constexpr char kEnglishText[] = "englishText";
 
-// Widths in pixels: the first three columns and the path grow to their texts, the rest are fixed.
-constexpr int kMinTextWidth = 250;
-constexpr int kFixedColumnWidths[] = {100, 60, 110, 80, 100};  // Genre .. Popularity
+// The path column's least width, and the room the first column's picture and tick box take.
 constexpr int kMinPathColumnWidth = 150;
-// Texts measured for an automatic width: a few hundred rows spread over the
-// list, never all 100,000 of a library.
-constexpr int kSampledRows = 300;
-constexpr int kTextPadding = 16;
 constexpr int kIconAndTickRoom = 44;
 
 Qt::SortOrder orderOf(bool descending) { return descending ? Qt::DescendingOrder : Qt::AscendingOrder; }
@@ -378,24 +373,8 @@ void PlaylistLibraryPanel::UpdateSortIndicators() {
 }
 
 void PlaylistLibraryPanel::FitColumnWidths(QTableView* view) {
-  const SongTableModel& rows = *RowsOf(view);
-  const QFontMetrics metrics(view->font());
-  const int count = rows.rowCount();
-  const int step = std::max(1, count / kSampledRows);
-  // A column is as wide as the widest of its measured texts, at least its minimum.
-  const auto fit = [&](int column, int minimum, int extra) {
-    int width = minimum;
-    for (int row = 0; row < count; row += step)
-      width = std::max(
-          width, metrics.horizontalAdvance(rows.Text(*rows.SongAt(row), column)) + kTextPadding + extra);
-    view->setColumnWidth(column, width);
-  };
-  fit(SongTableModel::kArtist, kMinTextWidth, kIconAndTickRoom);
-  fit(SongTableModel::kAlbum, kMinTextWidth, 0);
-  fit(SongTableModel::kTitle, kMinTextWidth, 0);
-  for (int i = 0; i < int(std::size(kFixedColumnWidths)); ++i)
-    view->setColumnWidth(SongTableModel::kGenre + i, kFixedColumnWidths[i]);
-  fit(SongTableModel::kPath, kMinPathColumnWidth, 0);
+  SongTableColumns::Fit(view, *RowsOf(view), kMinPathColumnWidth, kIconAndTickRoom,
+                        SongTableColumns::Sample::Spread);
 }
 
 // --- The search -------------------------------------------------------------------------------
