@@ -17,6 +17,7 @@
 #include "library/QtPlaylistDialogs.h"
 #include "library/playlistmanager/DetachedPlaylistLibraryPartner.h"
 #include "library/playlistmanager/DeviceCopy.h"
+#include "library/playlistmanager/ManagerLook.h"
 #include "library/playlistmanager/PlaylistLibraryPanel.h"
 #include "platform/log/Log.h"
 #include "playback/QueueSongsLock.h"
@@ -45,6 +46,7 @@ TPlaylistManagerForm::TPlaylistManagerForm(QWidget* owner)
       partners_(detachedPartners_.get()),
       dialogs_(qtDialogs_.get()) {
   ui_->setupUi(this);
+  ManagerLook::Apply(this, ui_->topBar);
   // Stays over the main window; a title bar without system buttons, closed by its own button.
   setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   loadButton = ui_->loadButton;

@@ -22,9 +22,10 @@ namespace {
 constexpr int kLibraryFaultExitMs = 2000;
 constexpr int kUntaggedSongs = 5000;
 // Far below what reading a pipe without end would take. The plain build peaks near 100 MB here;
-// the sanitizer run, whose quarantine keeps freed memory, near 320 MB with the shipped skins'
-// full-height lists and queue.
-constexpr qint64 kLibraryFaultPeakBytes = 340 * FileSizeCaps::kMiB;
+// the sanitizer run, whose quarantine keeps freed memory, near 340 MB with the shipped skins'
+// full-height lists and queue and the playlist manager's three tables, made at the start since
+// the manager restores the saved queue and fills its library view once the player is ready.
+constexpr qint64 kLibraryFaultPeakBytes = 365 * FileSizeCaps::kMiB;
 
 int countOf(const QByteArray& text, const QByteArray& part) {
   int count = 0;
