@@ -1,6 +1,9 @@
 #include "library/TDuplicatesForm.h"
 
-TDuplicatesForm::TDuplicatesForm(QWidget* owner) : QWidget(owner) {
+#include "library/DetachedDuplicatesPartner.h"
+
+TDuplicatesForm::TDuplicatesForm(QWidget* owner)
+    : QWidget(owner), detachedPartner_(std::make_unique<DetachedDuplicatesPartner>()), partner_(detachedPartner_.get()) {
   setObjectName(QStringLiteral("DuplicatesForm"));
 }
 
