@@ -92,6 +92,7 @@ class TQuivFactory {
   TSongSearchForm* GetSongSearchForm();
   // Whether the song search was made; asking never makes it.
   bool HasSongSearchForm() const { return songSearchForm_ != nullptr; }
+  bool HasDuplicatesForm() const { return duplicatesForm_ != nullptr; }
   TPlaylistManagerForm* GetPlaylistManagerForm();
   TDuplicatesForm* GetDuplicatesForm();
   TLanguageForm* GetLanguageForm();

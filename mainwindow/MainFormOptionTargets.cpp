@@ -12,6 +12,7 @@
 #include "controls/TQuivSongControl.h"
 #include "core/ProcessValues.h"
 #include "core/TQuivFactory.h"
+#include "library/BrowseTreeTarget.h"
 #include "library/LibraryExport.h"
 #include "library/TPlaylistManagerForm.h"
 #include "library/TSongSearchForm.h"

@@ -12,6 +12,7 @@
 #include "core/Translator.h"
 #include "library/MoveMenus.h"
 #include "library/TDuplicatesForm.h"
+#include "mainwindow/MainFormDuplicatesPartner.h"
 #include "library/TPlaylistManagerForm.h"
 #include "library/TRenameFileForm.h"
 #include "library/TTagEditorForm.h"
@@ -115,6 +116,7 @@ TRenameFileForm& MainFormSongEditWindow::RenameDialog() { return *GetFactory()->
 
 void MainFormSongEditWindow::ShowDuplicatesFinder() {
   TDuplicatesForm* finder = GetFactory()->GetDuplicatesForm();
+  finder->SetPartner(*form_.duplicatesPartner_);
   finder->show();
   finder->raise();
 }

@@ -46,6 +46,7 @@
 #include "library/LibraryImport.h"
 #include "library/SongFromFile.h"
 #include "library/TCoverHandler.h"
+#include "library/TDuplicatesForm.h"
 #include "library/TPlaylistManagerForm.h"
 #include "library/TSongSearchForm.h"
 #include "mainwindow/ImportStateCheck.h"
@@ -62,6 +63,7 @@
 #include "mainwindow/MainFormHelpPartner.h"
 #include "mainwindow/MainFormKeyCommands.h"
 #include "mainwindow/MainFormPlayerWindow.h"
+#include "mainwindow/MainFormDuplicatesPartner.h"
 #include "mainwindow/MainFormPlaylistLibraryPartner.h"
 #include "mainwindow/MainFormPlaylistPartners.h"
 #include "mainwindow/MainFormPowerTargets.h"
@@ -171,6 +173,7 @@ TMainForm::TMainForm(QWidget* owner)
   rootLibrary_ = std::make_unique<MainFormRootLibrary>(*this);
   playlistPartners_ = std::make_unique<MainFormPlaylistPartners>(*this);
   playlistLibraryPartner_ = std::make_unique<MainFormPlaylistLibraryPartner>(*this);
+  duplicatesPartner_ = std::make_unique<MainFormDuplicatesPartner>(*this);
   library_ = std::make_unique<MainLibrary>(*ui_->QuivLibraryControl, GetFactory()->GetSettingsForm()->Roots(),
                                            *scanPartners_, *editPartners_);
   passwordPrompt_ = std::make_unique<MainFormPasswordPrompt>(*this);
@@ -708,9 +711,10 @@ void TMainForm::FormDestroy() {
                restartCmd);
   DisconnectInput();
   CleanUp();
-  // The factory's tag editor and song search outlive this window and its partners.
+  // The factory's tag editor, song search and duplicates finder outlive this window and its partners.
   if (GetFactory()->HasTagEditorForm()) GetFactory()->GetTagEditorForm()->SetPartner(nullptr);
   if (GetFactory()->HasSongSearchForm()) GetFactory()->GetSongSearchForm()->DetachPartner();
+  if (GetFactory()->HasDuplicatesForm()) GetFactory()->GetDuplicatesForm()->DetachPartner();
   // The import and the scans have ended: nothing changes the state any more.
   library_->State().SetObserver(nullptr);
   RestartIfAsked();

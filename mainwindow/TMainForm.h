@@ -74,6 +74,7 @@ class MainFormEditPartners;
 class MainFormImportTarget;
 class MainFormPlaylistPartners;
 class MainFormPlaylistLibraryPartner;
+class MainFormDuplicatesPartner;
 class MainFormRootLibrary;
 class MainFormScanPartners;
 class MainFormTickSteps;
@@ -445,6 +446,7 @@ class TMainForm : public QWidget {
   friend class MainFormEditPartners;
   friend class MainFormPlaylistPartners;
   friend class MainFormPlaylistLibraryPartner;
+  friend class MainFormDuplicatesPartner;
   friend class MainFormStationPartner;
   friend class MainFormRadioPanel;
   // The one-second tick's steps.
@@ -492,6 +494,7 @@ class TMainForm : public QWidget {
   std::unique_ptr<MainFormRootLibrary> rootLibrary_;
   std::unique_ptr<MainFormPlaylistPartners> playlistPartners_;
   std::unique_ptr<MainFormPlaylistLibraryPartner> playlistLibraryPartner_;
+  std::unique_ptr<MainFormDuplicatesPartner> duplicatesPartner_;
   std::unique_ptr<MainLibrary> library_;
   std::unique_ptr<MainFormTickSteps> tickSteps_;
   std::unique_ptr<SecondTick> tick_;
