@@ -67,6 +67,7 @@ TDuplicatesForm::TDuplicatesForm(QWidget* owner)
     button->setProperty(kEnglishToolTip, button->toolTip());
   // Setting duplicates aside is kept for a later version of the window.
   ui_->MoveToFolderBtn->hide();
+  TranslateProgressFormat();
 
   QTableView* view = ui_->libraryView;
   view->setModel(rows_);
@@ -272,6 +273,11 @@ void TDuplicatesForm::FormShow() {
   captions_->Translate();
   for (QPushButton* button : {ui_->findButton, ui_->removeButton, ui_->MoveToFolderBtn})
     button->setToolTip(Translate(kSection, button->property(kEnglishToolTip).toString()));
+  TranslateProgressFormat();
+}
+
+// The bar counts songs, not a percentage.
+void TDuplicatesForm::TranslateProgressFormat() {
   ui_->AdvSmoothProgressBar1->setFormat(QStringLiteral("%v ") + Translate(QStringLiteral("songs handled")) +
                                         QStringLiteral("%"));
 }

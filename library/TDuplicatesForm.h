@@ -57,6 +57,7 @@ class TDuplicatesForm : public QWidget {
   int SortColumn() const { return sortColumn_; }
   bool SortDescending() const { return sortDescending_; }
   int SearchState() const { return searchState_.load(std::memory_order_acquire); }
+  int SongsHandled() const { return songsHandled_.load(std::memory_order_relaxed); }
   bool StopRequested() const { return stopRequested_.load(); }
   // Waits until a started search has ended (its list is taken up at the next tick).
   void WaitForSearch();
@@ -67,6 +68,7 @@ class TDuplicatesForm : public QWidget {
 
  private:
   void FormShow();
+  void TranslateProgressFormat();
   void FormCloseQuery(QCloseEvent* event);
   void SortRows();
   void FitColumnWidths();

@@ -159,6 +159,7 @@ TEST_F(DuplicatesFormTest, FindShowsTheGroupsAtTheTickAfterTheSearchEnded) {
     form.Timer1Timer();
     EXPECT_EQ(form.SearchState(), DuplicateSearch::kIdle);
     EXPECT_TRUE(button("findButton")->isEnabled());
+    EXPECT_EQ(form.SongsHandled(), int(c.songs.size()));
     EXPECT_EQ(progress()->value(), int(c.songs.size()));
     QStringList shown = shownNames();
     if (c.anyOrder) shown.sort();
