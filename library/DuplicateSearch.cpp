@@ -70,6 +70,9 @@ void DuplicateSearch::FindDups() {
   } catch (const std::exception& e) {
     found_.clear();
     Log::error(QStringLiteral("Error finding duplicates: ") + QString::fromLocal8Bit(e.what()));
+  } catch (...) {
+    found_.clear();
+    Log::error(QStringLiteral("Error finding duplicates: unknown error"));
   }
   // The copy of the library goes with the thread's work, not with the window.
   songs_.clear();
