@@ -3,6 +3,7 @@
 #include <QCollator>
 #include <QCollatorSortKey>
 #include <algorithm>
+#include <functional>
 #include <numeric>
 #include <vector>
 
@@ -97,8 +98,7 @@ bool SongTableModel::HasSortKeys(int column) const {
          keys_[column].size() == size_t(songs_.size());
 }
 
-void SongTableModel::sort(int column, Qt::SortOrder order) {
-  if (column < 0 || column >= kColumnCount || songs_.size() < 2) return;
+const SongTableModel::SortKeys& SongTableModel::KeysOf(int column) {
   if (!HasSortKeys(column)) {
     const QCollator collator = SortCollator();
     SortKeys& keys = keys_[column];
@@ -106,7 +106,32 @@ void SongTableModel::sort(int column, Qt::SortOrder order) {
     keys.reserve(songs_.size());
     for (const TSongPtr& song : std::as_const(songs_)) keys.push_back(collator.sortKey(Text(*song, column)));
   }
-  const std::vector<int> rows = SortedOrder(keys_[column], order == Qt::DescendingOrder);
+  return keys_[column];
+}
+
+void SongTableModel::sort(int column, Qt::SortOrder order) { SortByColumns({column}, order); }
+
+void SongTableModel::SortByColumns(const std::vector<int>& columns, Qt::SortOrder order) {
+  if (songs_.size() < 2 || columns.empty()) return;
+  for (int column : columns)
+    if (column < 0 || column >= kColumnCount) return;
+  std::vector<const SortKeys*> keysByColumn;
+  for (int column : columns) keysByColumn.push_back(&KeysOf(column));
+  std::vector<int> rows;
+  if (keysByColumn.size() == 1) {
+    rows = SortedOrder(*keysByColumn.front(), order == Qt::DescendingOrder);
+  } else {
+    rows.resize(songs_.size());
+    std::iota(rows.begin(), rows.end(), 0);
+    const bool descending = order == Qt::DescendingOrder;
+    std::stable_sort(rows.begin(), rows.end(), [&keysByColumn, descending](int a, int b) {
+      for (const SortKeys* keys : keysByColumn) {
+        const int difference = (*keys)[a].compare((*keys)[b]);
+        if (difference != 0) return descending ? difference > 0 : difference < 0;
+      }
+      return false;
+    });
+  }
 
   emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
   QList<TSongPtr> sorted;
@@ -137,6 +162,28 @@ void SongTableModel::sort(int column, Qt::SortOrder order) {
   for (const QModelIndex& index : before) after.append(this->index(newRowOf[index.row()], index.column()));
   changePersistentIndexList(before, after);
   emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void SongTableModel::RemoveRows(QList<int> rows) {
+  std::sort(rows.begin(), rows.end(), std::greater<int>());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  // From the bottom up, a run of neighbouring rows at a time, so each run's
+  // rows keep their numbers until it goes.
+  for (int i = 0; i < rows.size();) {
+    const int last = rows[i];
+    int first = last;
+    while (++i < rows.size() && rows[i] == first - 1) --first;
+    if (first < 0 || last >= songs_.size()) continue;
+    beginRemoveRows(QModelIndex(), first, last);
+    const int count = last - first + 1;
+    for (SortKeys& keys : keys_) {
+      if (keys.size() == size_t(songs_.size())) keys.erase(keys.begin() + first, keys.begin() + last + 1);
+    }
+    if (ticks_.size() == size_t(songs_.size()))
+      ticks_.erase(ticks_.begin() + first, ticks_.begin() + last + 1);
+    songs_.remove(first, count);
+    endRemoveRows();
+  }
 }
 
 void SongTableModel::RatingChanged(int row) {

@@ -60,6 +60,12 @@ class SongTableModel : public QAbstractTableModel {
 
   // Sorts the rows by a column's text, keeping rows that compare equal in their order.
   void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+  // Sorts by the first column's text, rows equal in it by the next column's
+  // and so on; the order applies to the whole comparison. Rows equal in all
+  // keep their order.
+  void SortByColumns(const std::vector<int>& columns, Qt::SortOrder order);
+  // Takes the rows out (any order, each once); the kept rows keep their keys and ticks.
+  void RemoveRows(QList<int> rows);
   // The song of the row had its rating changed: the row shows it and the
   // rating column's keys are made anew at its next sort.
   void RatingChanged(int row);
@@ -84,6 +90,7 @@ class SongTableModel : public QAbstractTableModel {
 
  private:
   void ResetRows(QList<TSongPtr> songs, PlayCountIndex* playCounts);
+  const SortKeys& KeysOf(int column);
 
   QString headerSection_;
   QList<TSongPtr> songs_;
