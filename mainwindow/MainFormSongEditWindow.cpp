@@ -117,6 +117,7 @@ TRenameFileForm& MainFormSongEditWindow::RenameDialog() { return *GetFactory()->
 void MainFormSongEditWindow::ShowDuplicatesFinder() {
   TDuplicatesForm* finder = GetFactory()->GetDuplicatesForm();
   finder->SetPartner(*form_.duplicatesPartner_);
+  finder->PlaceOver(form_);
   finder->show();
   finder->raise();
 }
