@@ -45,7 +45,6 @@ std::optional<TVideoTagList> VideoHeaderReader::Read(QIODevice& device) const {
   if (container == Container::Unknown) return std::nullopt;
 
   VideoHeaderStream stream(device);
-  stream.Seek(0);
   VideoHeaderFields fields;
   switch (container) {
     case Container::Avi:

@@ -1,7 +1,8 @@
 #pragma once
 // Checked reads over a random-access device for the video header readers: every
 // read and seek stays inside the device's size, so a truncated or lying header
-// ends the reading instead of reaching past the end.
+// ends the reading instead of reaching past the end. Reads go through a window
+// of the device, as an MPEG stream may be searched byte by byte for gigabytes.
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -15,8 +16,7 @@ class VideoHeaderStream {
   explicit VideoHeaderStream(QIODevice& device);
 
   qint64 Size() const { return size_; }
-  qint64 Pos() const;
-  bool AtEnd() const { return Pos() >= size_; }
+  qint64 Pos() const { return pos_; }
 
   // False, leaving the position where it was, when offset lies outside the device.
   bool Seek(qint64 offset);
@@ -34,8 +34,12 @@ class VideoHeaderStream {
   bool Expect(const char (&fourCC)[5]);
 
  private:
-  std::optional<QByteArray> readExactly(int count);
+  // The count bytes at the position, which moves past them; null past the end.
+  const char* take(int count);
 
   QIODevice& device_;
   qint64 size_;
+  qint64 pos_ = 0;
+  QByteArray window_;
+  qint64 windowStart_ = 0;
 };
