@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/FileHelpers.h"
+#include "core/VideoHeaderReader.h"
 #include "platform/log/Log.h"
 #include "platform/mediainfo/MediaInfoFile.h"
 
@@ -15,8 +16,8 @@ const QString kPlayTime = QStringLiteral("PlayTime");
 bool isUnknown(const QString& playTime) { return playTime.isEmpty() || playTime == QLatin1String("0"); }
 
 int lengthFromBitRate(const QString& path, const TVideoHeaderReader& headerReader) {
-  if (!headerReader) return 0;
-  const std::optional<TVideoTagList> tags = headerReader(path);
+  const std::optional<TVideoTagList> tags =
+      headerReader ? headerReader(path) : VideoHeaderReader().Read(path);
   if (!tags) return 0;
   for (const auto& [key, value] : *tags) {
     if (key != QLatin1String("tag.video.bitrate")) continue;

@@ -19,5 +19,6 @@ using TVideoHeaderReader = std::function<std::optional<TVideoTagList>(const QStr
 std::optional<int> PlayTimeToSeconds(const QString& playTime);
 
 // Length in whole seconds, 0 when it cannot be found (logged). headerReader is
-// asked only when MediaInfo gives no play time.
+// asked only when MediaInfo gives no play time; without one the file's own
+// header is read (VideoHeaderReader).
 int GetVideoLength(const QString& path, const TVideoHeaderReader& headerReader = {});

@@ -3,12 +3,11 @@
 // the player shows in it and counts the pictures it was given.
 
 #include <QIcon>
+#include <QMenu>
 #include <QPointer>
 #include <QString>
 
 #include "platform/tray/TrayIcon.h"
-
-class QMenu;
 
 class StandInTrayIcon : public TrayIcon {
  public:

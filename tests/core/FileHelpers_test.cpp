@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "tests/support/TestEnvironment.h"
@@ -13,6 +14,15 @@ TEST(FileHelpers, FileSizeOfAFileOrZero) {
   EXPECT_EQ(FileSizeOf(dir.filePath(QStringLiteral("five"))), 5);
   EXPECT_EQ(FileSizeOf(dir.filePath(QStringLiteral("missing"))), 0);
   EXPECT_EQ(FileSizeOf(dir.path()), 0);
+}
+
+TEST(FileHelpers, FileSizeOfAFilePast4GiB) {
+  QTemporaryDir dir;
+  QFile file(dir.filePath(QStringLiteral("big")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(file.resize((5LL << 30) + 7));  // a hole: no disk is used
+  file.close();
+  EXPECT_EQ(FileSizeOf(file.fileName()), (5LL << 30) + 7);
 }
 
 TEST(FileHelpers, CopiesAFolderIntoAnotherReplacingFiles) {
@@ -64,7 +74,9 @@ TEST(FileHelpers, ATypedNameIsAFileNameOnlyWhenItLeadsNowhereElse) {
       {"x..y", FileNameFault::PathPart},
       {"a\tb", FileNameFault::ControlCharacter},
       {"a\nb", FileNameFault::ControlCharacter},
-      {"a\x7f" "b", FileNameFault::ControlCharacter},
+      {"a\x7f"
+       "b",
+       FileNameFault::ControlCharacter},
       {".hidden", FileNameFault::LeadingDot},
       {".", FileNameFault::LeadingDot},
   };

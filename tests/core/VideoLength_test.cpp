@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/log/Log.h"
+#include "tests/core/VideoHeaderFixtures.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -89,6 +90,18 @@ TEST(GetVideoLength, FallsBackToSizeAndBitRateOfTheHeader) {
     EXPECT_EQ(GetVideoLength(path, [&](const QString&) { return c.tags; }), c.seconds);
   }
   EXPECT_EQ(GetVideoLength(path), 0);
+}
+
+TEST(GetVideoLength, WithoutAReaderEstimatesFromTheFilesOwnHeader) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("header-only.mpg"));
+  video_fixtures::Sequence sequence;
+  sequence.bitRateUnits = 20;  // 8 kbit/s: 1000 bytes a second
+  video_fixtures::WriteFixture(path, video_fixtures::SequenceHeader(sequence) + video_fixtures::GroupStart(),
+                               100'000);
+  Log::memory().clear();
+  EXPECT_EQ(GetVideoLength(path), 100);
+  EXPECT_FALSE(Log::memory().toText().contains(QStringLiteral("using MediaInfo")));
 }
 
 TEST(GetVideoLength, PlayTimeTextsAsSeconds) {
