@@ -15,6 +15,10 @@ constexpr qint64 kCdxaHeaderBytes = 32;  // between the form type and the first 
 constexpr qint64 kQuantiserMatrixBytes = 64;
 // Mux and sequence bit rates count units of 400 bits a second.
 constexpr double kKilobitsPerRateUnit = 0.4;
+// A program stream's first video packet and sequence header come within its
+// first packs; a file without them within this much is searched no further,
+// so a broken file of gigabytes does not hold up the song's admission.
+constexpr qint64 kSequenceSearchBytes = 16 * 1024 * 1024;
 
 bool hasStartCodePrefix(quint32 code) { return (code >> 8) == 1; }
 
@@ -95,6 +99,7 @@ MpegHeaderReader::Version MpegHeaderReader::readPackHeader(VideoHeaderFields& fi
 
 bool MpegHeaderReader::shiftToStartCode(quint32& code) {
   while (!hasStartCodePrefix(code)) {
+    if (stream_.Pos() >= searchEnd_) return false;
     const std::optional<quint8> byte = stream_.ReadByte();
     if (!byte) return false;
     code = (code << 8) | *byte;
@@ -104,8 +109,10 @@ bool MpegHeaderReader::shiftToStartCode(quint32& code) {
 
 bool MpegHeaderReader::findSequenceHeader() {
   // Packets before the video are skipped whole by their length.
+  searchEnd_ = stream_.Pos() + kSequenceSearchBytes;
   quint32 code = 0;
   for (;;) {
+    if (stream_.Pos() >= searchEnd_) return false;
     const std::optional<quint32> next = stream_.ReadBE32();
     if (!next) return false;
     code = *next;
@@ -115,6 +122,7 @@ bool MpegHeaderReader::findSequenceHeader() {
     if (!packetBytes || !stream_.Skip(*packetBytes)) return false;
   }
   while (code != kSequenceHeader) {
+    if (stream_.Pos() >= searchEnd_) return false;
     const std::optional<quint8> byte = stream_.ReadByte();
     if (!byte) return false;
     code = (code << 8) | *byte;

@@ -24,6 +24,8 @@ class MpegHeaderReader {
   Version readSequenceHeader(Version version, VideoHeaderFields& fields);
   // Shifts bytes into code until it holds a start code prefix 00 00 01.
   bool shiftToStartCode(quint32& code);
+  // Where the search for the sequence header gives up.
+  qint64 searchEnd_ = 0;
 
   VideoHeaderStream& stream_;
 };

@@ -198,6 +198,13 @@ TEST(VideoHeaderReader, ReadsMpegPacksAndSequenceHeaders) {
       {"program stream ending before the video",
        Mpeg1Pack(3528) + SystemHeaderPacket(),
        {"MPEG-1", "", "", "", nullptr, "1411"}},
+      // Searched no further than the first 16 MiB: a broken file of gigabytes is not read to its end.
+      {"sequence header beyond the search",
+       Mpeg1Pack(3528) + QByteArray(17 * 1024 * 1024, '\0') + VideoPacketStart() + SequenceHeader(ntsc),
+       {"MPEG-1", "", "", "", nullptr, "1411"}},
+      {"sequence header within the search",
+       Mpeg1Pack(3528) + QByteArray(15 * 1024 * 1024, '\0') + VideoPacketStart() + SequenceHeader(ntsc),
+       {"MPEG-1", "352", "288", "30", nullptr, "1411"}},
   };
   for (const auto& c : cases) expectTags(readFixture(c.bytes), c.expected, c.name);
 }
