@@ -287,7 +287,8 @@ void PlaylistLibraryPanel::Timer1Timer() {
   FitColumnWidths(ui_->libraryView);
   ui_->refreshProgressBar->hide();
   window()->setWindowTitle(Translate(kFormSection, kManagerCaption));
-  partner_->CloseBalloons();
+  // The balloon is the main window's: a fill that showed none leaves its hints alone.
+  if (balloonShown_) partner_->CloseBalloons();
   balloonShown_ = false;
   refreshNeeded = false;
   SetWaitCursor(false);

@@ -206,6 +206,8 @@ TEST_F(PlaylistLibraryPanelTest, AMarkedChangeRefillsWithTheNewSongsButNotInQueu
   waitForFill();
   EXPECT_EQ(titlesOf(panel.LibraryRows()), (QStringList{"New 1", "New 2"}));
   EXPECT_TRUE(partner.callsOf(QStringLiteral("ShowBalloon")).isEmpty()) << "hidden: no balloon";
+  EXPECT_TRUE(partner.callsOf(QStringLiteral("CloseBalloons")).isEmpty())
+      << "the main window's own hints stay while a hidden fill ends";
 }
 
 // A root taken away while a big fill runs: the fill is stopped and waited for,
