@@ -217,7 +217,7 @@ TSpectrumForm* TQuivFactory::GetSpectrumForm() { return getOrCreate(spectrumForm
 TCoverPlayingForm* TQuivFactory::GetCoverPlayingForm() { return getOrCreate(coverPlayingForm_); }
 TSplashScreen* TQuivFactory::GetSplashScreen() { return getOrCreate(splashScreen_); }
 TRootNameForm* TQuivFactory::GetRootNameForm() { return getOrCreate(rootNameForm_); }
-TTranslationForm* TQuivFactory::GetTranslationForm() { return getOrCreate(translationForm_); }
+TTranslationForm* TQuivFactory::GetTranslationForm() { return getOrCreateSnapping(translationForm_); }
 
 void TQuivFactory::FreeSplashScreen() {
   delete splashScreen_;

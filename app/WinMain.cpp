@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
-#include <QMessageBox>
 #include <exception>
 #include <memory>
 
@@ -30,10 +29,6 @@ const QString kConfigVersionKey = QStringLiteral("Config version");
 // A restarted player waits this long for the closing one to let go of the
 // instance lock, then runs without it.
 constexpr int kRestartLockWaitMs = 3000;
-
-// The player shows videos; until a video backend is part of it, nothing here
-// can be missing.
-bool videoBackendUsable() { return true; }
 
 QString programFileDate() {
   const QFileInfo program(QDir(APPDIR).filePath(QStringLiteral("TheQorvane")));
@@ -72,12 +67,6 @@ int WinMain(TQorvaneApplication& application, const QStringList& arguments) {
                    &SessionEnd::Request);
 
   try {
-    if (!videoBackendUsable()) {
-      QMessageBox::critical(nullptr, QStringLiteral("Error - Unable to continue"),
-                            QStringLiteral("Windows Media Player must to be installed!"));
-      return 0;
-    }
-
     // Stopped before anything was read: leave every file as it is.
     if (TerminationSignals::Requested()) return 0;
 

@@ -32,6 +32,7 @@
 #include "core/TPropertyStorage.h"
 #include "core/TQuivFactory.h"
 #include "core/TSplashScreen.h"
+#include "core/TTranslationForm.h"
 #include "core/Translator.h"
 #include "mainwindow/MainFormPasswordPrompt.h"
 #include "mainwindow/MainFormStationPartner.h"
@@ -309,6 +310,8 @@ void TMainForm::LoadLanguage() {
   languages << translator_->Translate(QStringLiteral("Add language"));
   translator_->SetLanguages(languages, selected);
   settings->SetLanguageItems(languages, selected);
+  // Texts still waiting for a translation are offered to the operator first.
+  translator_->CheckTranslations(*GetFactory()->GetTranslationForm());
   translator_->TranslateContainer(settings);
   ConnectOptionTargets();
   Log::message(QStringLiteral("Main: Settings form created"));
@@ -477,7 +480,8 @@ void TMainForm::FormShow() {
       QStringLiteral("#ABCDEFGHIJKLMNOPQRSTUVWXYZ")));
   StartQueue();
 
-  translator_->TranslateAll({});
+  // The settings dialog was translated when it was made; the translation editor never is.
+  translator_->TranslateAll({settings, factory->GetTranslationForm()});
 
   if (OptionFlags::isPropertyOnAndEnabled(OptionCaption::kShowFullScreenVisualisationOnSecondaryMonitor))
     SetSecondaryMonitorRes();

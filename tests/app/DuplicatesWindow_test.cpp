@@ -17,7 +17,7 @@
 #include "library/TDuplicatesForm.h"
 #include "mainwindow/TMainForm.h"
 #include "tests/app/LibraryWindowFixture.h"
-#include "tests/app/MessageBoxAnswerer.h"
+#include "tests/support/MessageBoxAnswerer.h"
 
 namespace {
 

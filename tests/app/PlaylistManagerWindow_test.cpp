@@ -18,7 +18,7 @@
 #include "mainwindow/TMainForm.h"
 #include "platform/log/Log.h"
 #include "tests/app/LibraryWindowFixture.h"
-#include "tests/app/MessageBoxAnswerer.h"
+#include "tests/support/MessageBoxAnswerer.h"
 
 namespace {
 

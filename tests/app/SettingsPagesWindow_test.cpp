@@ -18,7 +18,7 @@
 #include "network/TRemoteControlled.h"
 #include "settings/TSettingsForm.h"
 #include "tests/app/LibraryWindowFixture.h"
-#include "tests/app/MessageBoxAnswerer.h"
+#include "tests/support/MessageBoxAnswerer.h"
 
 namespace {
 

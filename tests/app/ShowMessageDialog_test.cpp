@@ -11,7 +11,7 @@
 
 #include "core/ProcessValues.h"
 #include "platform/log/Log.h"
-#include "tests/app/MessageBoxAnswerer.h"
+#include "tests/support/MessageBoxAnswerer.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "core/OptionFlags.h"
 #include "platform/log/Log.h"
 #include "platform/tags/TagFile.h"
-#include "tests/app/MessageBoxAnswerer.h"
+#include "tests/support/MessageBoxAnswerer.h"
 #include "tests/app/ShippedSkinWindowFixture.h"
 
 namespace {

@@ -24,7 +24,7 @@
 #include "platform/log/Log.h"
 #include "settings/TSettingsForm.h"
 #include "tests/app/MainWindowFixture.h"
-#include "tests/app/MessageBoxAnswerer.h"
+#include "tests/support/MessageBoxAnswerer.h"
 #include "tests/app/PlayerFolders.h"
 #include "tests/support/TestEnvironment.h"
 

@@ -34,7 +34,7 @@
 #include "settings/TPasswordForm.h"
 #include "settings/TPasswordNeededForm.h"
 #include "settings/TSettingsForm.h"
-#include "tests/app/MessageBoxAnswerer.h"
+#include "tests/support/MessageBoxAnswerer.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "mainwindow/TMainForm.h"
 #include "platform/log/Log.h"
 #include "settings/TSettingsForm.h"
-#include "tests/app/MessageBoxAnswerer.h"
+#include "tests/support/MessageBoxAnswerer.h"
 #include "tests/app/PlayerFolders.h"
 #include "tests/support/TestEnvironment.h"
 

@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "core/TPropertyStorage.h"
+#include "platform/log/Log.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -65,6 +66,21 @@ TEST(TLanguageForm, KeepsItsPositionBetweenShowings) {
   });
   again.AskLanguageName();
   EXPECT_EQ(shownAt, QPoint(123, 87));
+}
+
+TEST(TLanguageForm, IsASmallBorderlessWindowThatLogsItsClosing) {
+  ScopedSettings settings;
+  Log::memory().clear();
+  TLanguageForm form;
+  QImage grab;
+  QTimer::singleShot(0, &form, [&form, &grab] {
+    grab = form.grab().toImage();
+    form.findChild<QToolButton*>(QStringLiteral("CloseButton"))->click();
+  });
+  form.AskLanguageName();
+  EXPECT_EQ(grab.size(), QSize(390, 290));
+  EXPECT_TRUE(form.windowFlags().testFlag(Qt::FramelessWindowHint));
+  EXPECT_TRUE(Log::memory().toText().contains(QStringLiteral("LanguageForm: FormCloseQuery")));
 }
 
 }  // namespace

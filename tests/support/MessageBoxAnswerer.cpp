@@ -1,4 +1,4 @@
-#include "tests/app/MessageBoxAnswerer.h"
+#include "tests/support/MessageBoxAnswerer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
