@@ -4,16 +4,24 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include "platform/log/LogLineUtf8.h"
+
 namespace {
+// Lines up to this size are formatted on the stack; longer ones (rare) on the heap.
+constexpr qsizetype kStackLineBytes = 2048;
 // Fixed cost of an entry besides its texts: time, thread, level and list links.
 constexpr qint64 kEntryOverheadBytes = 64;
 
 QString levelName(LogLevel level) {
   switch (level) {
-    case LogLevel::Message: return QStringLiteral("Message");
-    case LogLevel::Error: return QStringLiteral("Error  ");
-    case LogLevel::EnterMethod: return QStringLiteral("Enter  ");
-    case LogLevel::LeaveMethod: return QStringLiteral("Leave  ");
+    case LogLevel::Message:
+      return QStringLiteral("Message");
+    case LogLevel::Error:
+      return QStringLiteral("Error  ");
+    case LogLevel::EnterMethod:
+      return QStringLiteral("Enter  ");
+    case LogLevel::LeaveMethod:
+      return QStringLiteral("Leave  ");
   }
   return {};
 }
@@ -49,14 +57,34 @@ qint64 MemoryLog::entryBytes(const LogEntry& entry) {
 
 void MemoryLog::add(LogLevel level, const QString& session, const QString& text) {
   LogEntry entry{QDateTime::currentDateTime(),
-                 quint64(reinterpret_cast<quintptr>(QThread::currentThreadId())), level,
-                 session, text};
+                 quint64(reinterpret_cast<quintptr>(QThread::currentThreadId())), level, session, text};
   const qint64 bytes = entryBytes(entry);
   std::lock_guard lock(mutex_);
   if (!enabled_) return;
+  if (ring_) addToRing(entry);
   entries_.push_back(std::move(entry));
   sizeBytes_ += bytes;
   dropOldestWhileOverCap();
+}
+
+void MemoryLog::addToRing(const LogEntry& entry) {
+  const qsizetype maxSize = LogLineUtf8::MaxSize(entry);
+  if (maxSize <= kStackLineBytes) {
+    char line[kStackLineBytes];
+    ring_->append(line, std::size_t(LogLineUtf8::Write(entry, line)));
+  } else {
+    const std::unique_ptr<char[]> line(new char[std::size_t(maxSize)]);
+    ring_->append(line.get(), std::size_t(LogLineUtf8::Write(entry, line.get())));
+  }
+}
+
+LogRing& MemoryLog::keepLinesInRing() {
+  std::lock_guard lock(mutex_);
+  if (!ring_) {
+    ring_ = std::make_unique<LogRing>(std::size_t(qMax<qint64>(maxBytes_, 1)));
+    for (const auto& entry : entries_) addToRing(entry);
+  }
+  return *ring_;
 }
 
 void MemoryLog::dropOldestWhileOverCap() {
@@ -85,13 +113,13 @@ void MemoryLog::clear() {
   std::lock_guard lock(mutex_);
   entries_.clear();
   sizeBytes_ = 0;
+  if (ring_) ring_->clear();
 }
 
 QString MemoryLog::formatEntry(const LogEntry& entry) {
   return entry.time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")) + QLatin1Char(' ') +
-         QString::number(entry.threadId, 16).rightJustified(12, QLatin1Char('0')) +
-         QLatin1Char(' ') + entry.session + QLatin1Char(' ') + levelName(entry.level) +
-         QLatin1Char(' ') + entry.text;
+         QString::number(entry.threadId, 16).rightJustified(12, QLatin1Char('0')) + QLatin1Char(' ') +
+         entry.session + QLatin1Char(' ') + levelName(entry.level) + QLatin1Char(' ') + entry.text;
 }
 
 QString MemoryLog::toText() const {
