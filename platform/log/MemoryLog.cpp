@@ -14,14 +14,10 @@ constexpr qint64 kEntryOverheadBytes = 64;
 
 QString levelName(LogLevel level) {
   switch (level) {
-    case LogLevel::Message:
-      return QStringLiteral("Message");
-    case LogLevel::Error:
-      return QStringLiteral("Error  ");
-    case LogLevel::EnterMethod:
-      return QStringLiteral("Enter  ");
-    case LogLevel::LeaveMethod:
-      return QStringLiteral("Leave  ");
+    case LogLevel::Message: return QStringLiteral("Message");
+    case LogLevel::Error: return QStringLiteral("Error  ");
+    case LogLevel::EnterMethod: return QStringLiteral("Enter  ");
+    case LogLevel::LeaveMethod: return QStringLiteral("Leave  ");
   }
   return {};
 }
@@ -57,7 +53,8 @@ qint64 MemoryLog::entryBytes(const LogEntry& entry) {
 
 void MemoryLog::add(LogLevel level, const QString& session, const QString& text) {
   LogEntry entry{QDateTime::currentDateTime(),
-                 quint64(reinterpret_cast<quintptr>(QThread::currentThreadId())), level, session, text};
+                 quint64(reinterpret_cast<quintptr>(QThread::currentThreadId())), level,
+                 session, text};
   const qint64 bytes = entryBytes(entry);
   std::lock_guard lock(mutex_);
   if (!enabled_) return;
@@ -118,8 +115,9 @@ void MemoryLog::clear() {
 
 QString MemoryLog::formatEntry(const LogEntry& entry) {
   return entry.time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")) + QLatin1Char(' ') +
-         QString::number(entry.threadId, 16).rightJustified(12, QLatin1Char('0')) + QLatin1Char(' ') +
-         entry.session + QLatin1Char(' ') + levelName(entry.level) + QLatin1Char(' ') + entry.text;
+         QString::number(entry.threadId, 16).rightJustified(12, QLatin1Char('0')) +
+         QLatin1Char(' ') + entry.session + QLatin1Char(' ') + levelName(entry.level) +
+         QLatin1Char(' ') + entry.text;
 }
 
 QString MemoryLog::toText() const {
