@@ -141,11 +141,6 @@ class CrashReportTable : public ::testing::TestWithParam<CrashCase> {};
 
 TEST_P(CrashReportTable, EndsByTheSignalWithReportLogAndArchive) {
   const CrashCase& c = GetParam();
-#ifdef QORVANE_SANITIZE
-  // The sanitizer's instrumented frames and its own guard pages make the
-  // overflow a crash of the sanitizer's runtime, not of the program.
-  if (QByteArray(c.crash) == "stack-overflow") GTEST_SKIP() << "not under the sanitizers";
-#endif
   QTemporaryDir data;
   writeDataFiles(data.path());
 

@@ -20,7 +20,8 @@
 
 namespace {
 
-void writeThroughNull() {
+// The undefined-behaviour sanitizer would end the program at the write itself.
+[[gnu::no_sanitize("undefined")]] void writeThroughNull() {
   // Volatile, so the compiler writes instead of putting a trap of its own there.
   volatile int* volatile target = nullptr;
   *target = 1;
