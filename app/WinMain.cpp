@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/CheckConfiguration.h"
+#include "app/CrashHandler.h"
 #include "app/SessionEnd.h"
 #include "app/SingleInstance.h"
 #include "app/TQorvaneApplication.h"
@@ -79,6 +80,7 @@ int WinMain(TQorvaneApplication& application, const QStringList& arguments) {
     Log::memory().connect(QStringLiteral("mem(maxsize=3072)"));
     Log::memory().setEnabled(true);
     writeBanner(programDate);
+    CrashHandler::Install(DATADIR, APPDIR, Log::memory().keepLinesInRing());
 
     instance = std::make_unique<SingleInstance>(DATADIR);
     const bool restarting = CommandLineArgs.contains(QStringLiteral("restart"));
@@ -110,6 +112,7 @@ int WinMain(TQorvaneApplication& application, const QStringList& arguments) {
     ProgramVersion = GetFactory()->GetSplashScreen()->VersionLabel()->text();
     Log::message(QStringLiteral("Application: Running version <%1>").arg(ProgramVersion));
     ProgramVersionNumber = VersionNumberOf(ProgramVersion);
+    CrashHandler::SetVersion(ProgramVersion);
 
     const int configVersion = TPropertyStorage::ReadInteger(kSettingsSection, kConfigVersionKey, -1);
     CheckConfiguration(configVersion);

@@ -4,7 +4,11 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include "platform/log/LogLineUtf8.h"
+
 namespace {
+// Lines up to this size are formatted on the stack; longer ones (rare) on the heap.
+constexpr qsizetype kStackLineBytes = 2048;
 // Fixed cost of an entry besides its texts: time, thread, level and list links.
 constexpr qint64 kEntryOverheadBytes = 64;
 
@@ -54,9 +58,30 @@ void MemoryLog::add(LogLevel level, const QString& session, const QString& text)
   const qint64 bytes = entryBytes(entry);
   std::lock_guard lock(mutex_);
   if (!enabled_) return;
+  if (ring_) addToRing(entry);
   entries_.push_back(std::move(entry));
   sizeBytes_ += bytes;
   dropOldestWhileOverCap();
+}
+
+void MemoryLog::addToRing(const LogEntry& entry) {
+  const qsizetype maxSize = LogLineUtf8::MaxSize(entry);
+  if (maxSize <= kStackLineBytes) {
+    char line[kStackLineBytes];
+    ring_->append(line, std::size_t(LogLineUtf8::Write(entry, line)));
+  } else {
+    const std::unique_ptr<char[]> line(new char[std::size_t(maxSize)]);
+    ring_->append(line.get(), std::size_t(LogLineUtf8::Write(entry, line.get())));
+  }
+}
+
+LogRing& MemoryLog::keepLinesInRing() {
+  std::lock_guard lock(mutex_);
+  if (!ring_) {
+    ring_ = std::make_unique<LogRing>(std::size_t(qMax<qint64>(maxBytes_, 1)));
+    for (const auto& entry : entries_) addToRing(entry);
+  }
+  return *ring_;
 }
 
 void MemoryLog::dropOldestWhileOverCap() {
@@ -85,6 +110,7 @@ void MemoryLog::clear() {
   std::lock_guard lock(mutex_);
   entries_.clear();
   sizeBytes_ = 0;
+  if (ring_) ring_->clear();
 }
 
 QString MemoryLog::formatEntry(const LogEntry& entry) {
