@@ -18,6 +18,7 @@
 #include "app/CrashText.h"
 #include "platform/log/Log.h"
 #include "platform/log/LogRing.h"
+#include "platform/log/WholeWrite.h"
 
 namespace {
 
@@ -52,16 +53,6 @@ void say(const char* what) {
   [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
 }
 
-bool writeAll(int fd, const char* bytes, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = ::write(fd, bytes, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes += written;
-    size -= std::size_t(written);
-  }
-  return true;
-}
 
 const char* signalName(int signal) {
   switch (signal) {
@@ -146,7 +137,7 @@ void writeCrashFiles(int signal, const siginfo_t* info, pid_t thread) {
   if (reportFd < 0) {
     say("unable to create the report file");
   } else {
-    if (!writeAll(reportFd, report.data(), report.size())) say("unable to write the report file");
+    if (!WriteWhole(reportFd, report.data(), report.size())) say("unable to write the report file");
     ::close(reportFd);
   }
 
@@ -164,7 +155,7 @@ void writeCrashFiles(int signal, const siginfo_t* info, pid_t thread) {
   if (logFd < 0) {
     say("unable to create the log file");
   } else {
-    if (!(ring ? ring->writeTo(logFd) : writeAll(logFd, line.data(), line.size()))) {
+    if (!(ring ? ring->writeTo(logFd) : WriteWhole(logFd, line.data(), line.size()))) {
       say("unable to write the log file");
     }
     ::close(logFd);

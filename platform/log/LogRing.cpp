@@ -5,21 +5,13 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/log/WholeWrite.h"
+
 namespace {
 // The log's shortest line (time, thread, level and blanks, no text) is 47
 // bytes; one slot per 32 bytes leaves room for any line the log writes.
 constexpr std::size_t kBytesPerLineSlot = 32;
 
-bool writeWhole(int fd, const char* bytes, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = ::write(fd, bytes, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes += written;
-    size -= std::size_t(written);
-  }
-  return true;
-}
 }  // namespace
 
 LogRing::LogRing(std::size_t capacityBytes)
@@ -129,6 +121,6 @@ QByteArray LogRing::text() const {
 
 bool LogRing::writeTo(int fd) const {
   const Snapshot taken = snapshot();
-  auto write = [fd](const char* bytes, std::size_t size) { return writeWhole(fd, bytes, size); };
+  auto write = [fd](const char* bytes, std::size_t size) { return WriteWhole(fd, bytes, size); };
   return forEachPiece(taken.lines, write) && forEachPiece(taken.last, write);
 }

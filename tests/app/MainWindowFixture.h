@@ -16,6 +16,7 @@
 #include "core/TQuivFactory.h"
 #include "platform/log/Log.h"
 #include "tests/app/PlayerFolders.h"
+#include "tests/app/TranslationEditorCanceller.h"
 #include "tests/support/TestEnvironment.h"
 
 class MainWindowFixture : public ::testing::Test {
@@ -67,4 +68,5 @@ class MainWindowFixture : public ::testing::Test {
   ScopedProcessValues processValues;
   ScopedSettings settings;
   PlayerFolders folders;
+  TranslationEditorCanceller translationEditorCanceller;
 };

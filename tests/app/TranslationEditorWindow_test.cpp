@@ -22,6 +22,7 @@ class TranslationEditorWindow : public MainWindowFixture {
  protected:
   void SetUp() override {
     MainWindowFixture::SetUp();
+    translationEditorCanceller.Stop();
     QDir().mkpath(settings.data.file(QStringLiteral("languages")));
     languageFile = settings.data.file(QStringLiteral("languages/English.ini"));
     writeFileBytes(languageFile, "[Other]\r\nPlay=<<Play>>\r\n");

@@ -137,6 +137,9 @@ struct CrashCase {
   const char* note;  // the noted line the report holds, if any
 };
 
+// Named in ctest's listing by the crash, not by the bytes of the case.
+void PrintTo(const CrashCase& c, std::ostream* out) { *out << c.crash; }
+
 class CrashReportTable : public ::testing::TestWithParam<CrashCase> {};
 
 TEST_P(CrashReportTable, EndsByTheSignalWithReportLogAndArchive) {
