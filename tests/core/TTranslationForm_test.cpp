@@ -158,7 +158,8 @@ TEST(TTranslationForm, TheOnlineCheckAsksTheLanguageServerAndTellsWhatItFound) {
     });
     fixture.check([&] { fixture.button("onlineButton")->click(); });
 
-    EXPECT_EQ(server.requests(path), 1) << path;
+    // Asked under the escaped name (Qt may send a request again on a dropped connection).
+    EXPECT_GE(server.requests(path), 1) << path;
     EXPECT_EQ(told, c.told ? QString::fromUtf8(c.told) : QString());
     if (c.told) {
       EXPECT_EQ(caption, QStringLiteral("Online language check!"));
