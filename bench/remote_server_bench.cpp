@@ -6,11 +6,10 @@
 // thread runs the GUI events the requests run on.
 
 #include <arpa/inet.h>
+#include <benchmark/benchmark.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QHostAddress>
@@ -75,7 +74,10 @@ void RunEventsUntil(const std::atomic<bool>& done) {
   while (!done.load()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-void WakeGui() { QMetaObject::invokeMethod(QCoreApplication::instance(), [] {}, Qt::QueuedConnection); }
+void WakeGui() {
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
+}
 
 std::unique_ptr<TRemoteControlled> StartServer() {
   return std::make_unique<TRemoteControlled>(QHostAddress(QHostAddress::Any), 0,
@@ -125,8 +127,8 @@ void BM_HundredClients(benchmark::State& state) {
           const Clock::time_point sent = Clock::now();
           clients[size_t(c)]->Send("GetNowPlayingSong;DONE;");
           if (!clients[size_t(c)]->AwaitDone()) break;
-          worst[size_t(c)] = std::max(
-              worst[size_t(c)], std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
+          worst[size_t(c)] = std::max(worst[size_t(c)],
+                                      std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
         }
         if (--running == 0) {
           done = true;

@@ -76,7 +76,8 @@ void ClientChannel::RunMessage(const QString& message) {
     try {
       interpreter_->OnHandleCommand(*this, message);
     } catch (const std::exception& e) {
-      Log::error(QStringLiteral("Error executing command=<%1>: %2").arg(message, QString::fromUtf8(e.what())));
+      Log::error(
+          QStringLiteral("Error executing command=<%1>: %2").arg(message, QString::fromUtf8(e.what())));
     } catch (...) {
       Log::error(QStringLiteral("Error executing command=<%1>").arg(message));
     }

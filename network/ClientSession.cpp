@@ -128,7 +128,7 @@ void ClientSession::HandleRead(const QByteArray& bytes) {
   }
   if (read.fault != FramingFault::None) {
     Drop(read.fault == FramingFault::RequestTooLong ? DropReason::kRequestTooLong
-                                                   : DropReason::kControlCharacters);
+                                                    : DropReason::kControlCharacters);
     return;
   }
   // The clock runs from the first byte of the request still unfinished.

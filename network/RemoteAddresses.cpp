@@ -21,7 +21,8 @@ QString PeerOf(qintptr descriptor) {
 
 QString FirstLocalIPv4() {
   for (const QHostAddress& address : QNetworkInterface::allAddresses()) {
-    if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback()) return address.toString();
+    if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback())
+      return address.toString();
   }
   return QStringLiteral("127.0.0.1");
 }

@@ -98,8 +98,8 @@ FramedRead FrameRequests(FramingState& state, QByteArrayView read, qsizetype max
 }
 
 HttpOpening ClassifyOpening(QByteArrayView firstBytes) {
-  static constexpr std::array<QByteArrayView, 6> kMethods = {"GET ",    "POST ",   "HEAD ",
-                                                             "PUT ",    "OPTIONS ", "CONNECT "};
+  static constexpr std::array<QByteArrayView, 6> kMethods = {"GET ", "POST ",    "HEAD ",
+                                                             "PUT ", "OPTIONS ", "CONNECT "};
   bool couldStillBe = false;
   for (const QByteArrayView method : kMethods) {
     if (firstBytes.startsWith(method)) return HttpOpening::Http;

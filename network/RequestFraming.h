@@ -15,8 +15,8 @@
 
 // What one client has sent so far that has not finished a request yet.
 struct FramingState {
-  QByteArray tail;        // bytes of a field whose ";" has not come yet
-  QString message;        // fields of the request under construction
+  QByteArray tail;             // bytes of a field whose ";" has not come yet
+  QString message;             // fields of the request under construction
   qsizetype messageBytes = 0;  // their size as they came in, separators included
 
   bool Unfinished() const { return !tail.isEmpty() || !message.isEmpty(); }

@@ -13,7 +13,8 @@
 #include "platform/log/Log.h"
 
 TRemoteControlled::TRemoteControlled(const QHostAddress& address, int port,
-                                     std::shared_ptr<RemoteInterpreter> interpreter, const RemoteLimits& limits)
+                                     std::shared_ptr<RemoteInterpreter> interpreter,
+                                     const RemoteLimits& limits)
     : hostAddress_(RemoteAddresses::FirstLocalIPv4()),
       limits_(limits),
       interpreter_(std::move(interpreter)),
@@ -73,13 +74,14 @@ void TRemoteControlled::ServerGetThread(qintptr descriptor) {
       Log::error(QStringLiteral("Error terminating thread"));
     }
   }
-  auto channel =
-      std::make_shared<ClientChannel>(address, clients_, interpreter_, runContext_, limits_.maxQueuedMessages);
+  auto channel = std::make_shared<ClientChannel>(address, clients_, interpreter_, runContext_,
+                                                 limits_.maxQueuedMessages);
   clients_->Put(channel);
   threads_.push_back(std::make_unique<TServerThread>(descriptor, channel, limits_));
   TServerThread* thread = threads_.back().get();
   // The thread is joined and freed on this thread once it has ended.
-  QObject::connect(thread, &QThread::finished, server_.get(), [this] { ReapFinished(); }, Qt::QueuedConnection);
+  QObject::connect(
+      thread, &QThread::finished, server_.get(), [this] { ReapFinished(); }, Qt::QueuedConnection);
   thread->start();
   Log::message(QStringLiteral("Remote: Client connected. Ip=<%1>").arg(address));
 }

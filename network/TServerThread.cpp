@@ -1,7 +1,8 @@
 #include "network/TServerThread.h"
 
-#include <QEventLoop>
 #include <unistd.h>
+
+#include <QEventLoop>
 
 #include "network/ClientChannel.h"
 #include "network/ClientSession.h"

@@ -28,7 +28,8 @@ class TheQorvaneRemote : public ReadyPlayerRun {
   // Started and ready: the ready steps have ended the first run on disk, after the server started.
   bool startReady(PlayerProcess& player) {
     return player.start() && player.waitUntilUp() &&
-           QTest::qWaitFor([&] { return settings().hasSection(QStringLiteral("FirstTimeEver")); }, kReadyWaitMs);
+           QTest::qWaitFor([&] { return settings().hasSection(QStringLiteral("FirstTimeEver")); },
+                           kReadyWaitMs);
   }
 
   quint16 port = 0;

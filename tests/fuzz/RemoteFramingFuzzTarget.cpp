@@ -4,9 +4,9 @@
 // beyond the cap.
 
 #include <QByteArrayView>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <cstdlib>
 
 #include "network/RequestFraming.h"

@@ -2,6 +2,8 @@
 // ready, the echo line and ";DONE;", the send buffer, and the queue lock that
 // is free again on every way out.
 
+#include "network/RemoteCommandFrame.h"
+
 #include <gtest/gtest.h>
 
 #include <QHostAddress>
@@ -10,7 +12,6 @@
 #include <stdexcept>
 
 #include "network/RemoteClient.h"
-#include "network/RemoteCommandFrame.h"
 #include "network/RemoteReply.h"
 #include "network/RemoteTargets.h"
 #include "network/TRemoteControlled.h"
@@ -27,11 +28,13 @@ class FakeTargets : public RemoteTargets {
 
   // Asked from another thread: a lock still held by this one would refuse it.
   bool LockFree() {
-    return std::async(std::launch::async, [this] {
-             const bool free = lock.try_lock();
-             if (free) lock.unlock();
-             return free;
-           }).get();
+    return std::async(std::launch::async,
+                      [this] {
+                        const bool free = lock.try_lock();
+                        if (free) lock.unlock();
+                        return free;
+                      })
+        .get();
   }
 
   int state = 2;
@@ -101,7 +104,8 @@ TEST(RemoteCommandFrame, WithoutTargetsThePlayerIsNotReady) {
 TEST(RemoteCommandFrame, OverASocketTheRefusalIsAllThatComes) {
   FakeTargets targets;
   targets.state = 1;
-  TRemoteControlled server(QHostAddress(QHostAddress::Any), 0, std::make_shared<RemoteCommandFrame>(&targets));
+  TRemoteControlled server(QHostAddress(QHostAddress::Any), 0,
+                           std::make_shared<RemoteCommandFrame>(&targets));
   RawClient client(server.ServerPort());
   ASSERT_TRUE(client.send("Foo;DONE;"));
   ASSERT_TRUE(client.readUntil("ready!"));

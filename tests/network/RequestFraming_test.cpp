@@ -2,11 +2,11 @@
 // field and quote rules, the tail kept between reads, and the faults that end
 // a connection.
 
+#include "network/RequestFraming.h"
+
 #include <gtest/gtest.h>
 
 #include <QRandomGenerator>
-
-#include "network/RequestFraming.h"
 
 namespace {
 
@@ -79,7 +79,10 @@ TEST(RequestFraming, FaultsEmptyTheState) {
       {"field beyond the cap", {longField, longField}, FramingFault::RequestTooLong},
       {"message beyond the cap", {longField + ";", longField + ";"}, FramingFault::RequestTooLong},
       {"unclosed quote beyond the cap", {"\"" + longField, longField}, FramingFault::RequestTooLong},
-      {"control character", {"A\x01" "B;DONE;"}, FramingFault::ControlCharacters},
+      {"control character",
+       {"A\x01"
+        "B;DONE;"},
+       FramingFault::ControlCharacters},
       {"escape inside quotes", {"\"\x1B[2J\";DONE;"}, FramingFault::ControlCharacters},
       {"form feed", {"A;\x0C;DONE;"}, FramingFault::ControlCharacters},
   };
@@ -130,11 +133,16 @@ TEST(RequestFraming, HttpOpenings) {
     HttpOpening verdict;
   };
   const Case cases[] = {
-      {"GET / HTTP/1.1", HttpOpening::Http},     {"POST /x", HttpOpening::Http},
-      {"HEAD ", HttpOpening::Http},              {"PUT /", HttpOpening::Http},
-      {"OPTIONS * HTTP/1.1", HttpOpening::Http}, {"CONNECT a:443", HttpOpening::Http},
-      {"GE", HttpOpening::Undecided},            {"OPTIONS", HttpOpening::Undecided},
-      {"GetQueue;DONE;", HttpOpening::NotHttp},  {"GET;DONE;", HttpOpening::NotHttp},
+      {"GET / HTTP/1.1", HttpOpening::Http},
+      {"POST /x", HttpOpening::Http},
+      {"HEAD ", HttpOpening::Http},
+      {"PUT /", HttpOpening::Http},
+      {"OPTIONS * HTTP/1.1", HttpOpening::Http},
+      {"CONNECT a:443", HttpOpening::Http},
+      {"GE", HttpOpening::Undecided},
+      {"OPTIONS", HttpOpening::Undecided},
+      {"GetQueue;DONE;", HttpOpening::NotHttp},
+      {"GET;DONE;", HttpOpening::NotHttp},
       {"get / ", HttpOpening::NotHttp},
   };
   for (const Case& c : cases) {
