@@ -5,6 +5,7 @@
 #include <utility>
 #include <QHostAddress>
 #include <exception>
+#include <memory>
 
 #include "controls/TWindowMagnet.h"
 #include "core/ProcessValues.h"
@@ -29,6 +30,7 @@
 #include "mainwindow/TSpectrumForm.h"
 #include "network/TCoverFinderForm.h"
 #include "network/TMultibleEntriesForm.h"
+#include "network/RemoteCommandFrame.h"
 #include "network/TRemoteControlled.h"
 #include "network/TRipperForm.h"
 #include "network/TSpotifyThread.h"
@@ -173,7 +175,8 @@ TRemoteControlled* TQuivFactory::GetRemoteController() {
           TPropertyStorage::ReadInteger(QStringLiteral("Remote Controller"), QStringLiteral("Port"), 8111);
       // All local addresses: the address of the host name is 127.0.1.1 on
       // Debian, where no client could reach the server.
-      remoteController_ = new TRemoteControlled(QHostAddress(QHostAddress::Any), port);
+      remoteController_ = new TRemoteControlled(QHostAddress(QHostAddress::Any), port,
+                                                std::make_shared<RemoteCommandFrame>(remoteTargets_));
     } catch (const std::exception& e) {
       Log::error(QStringLiteral("GetRemoteController: RemoteControl NOT created! <%1>")
                      .arg(QString::fromUtf8(e.what())));
@@ -186,9 +189,14 @@ TRemoteControlled* TQuivFactory::GetRemoteController() {
 
 void TQuivFactory::ResetRemoteController() {
   Log::MethodScope scope(QStringLiteral("ResetRemoteController"));
-  delete remoteController_;
-  remoteController_ = nullptr;
+  delete std::exchange(remoteController_, nullptr);
   GetRemoteController();
+}
+
+void TQuivFactory::SetRemoteTargets(RemoteTargets* targets) {
+  if (targets == remoteTargets_) return;
+  deleteProduct(remoteController_, "TRemoteControlled");
+  remoteTargets_ = targets;
 }
 
 TVolumeForm* TQuivFactory::GetVolumeForm() { return getOrCreate(volumeForm_); }

@@ -19,6 +19,7 @@ class TSettingsForm;
 class TAudioHandler;
 class TCoverHandler;
 class TRemoteControlled;
+class RemoteTargets;
 class TVolumeForm;
 class TMultibleEntriesForm;
 class THelp1Form;
@@ -72,6 +73,10 @@ class TQuivFactory {
   // port, or nullptr when it could not be opened (the next call tries again).
   TRemoteControlled* GetRemoteController();
   void ResetRemoteController();
+  // What the remote commands act on (the main window, over its player), or null. A server never
+  // outlives the targets it was built over: a change frees it, and the next request builds it
+  // over the new ones.
+  void SetRemoteTargets(RemoteTargets* targets);
 
   TVolumeForm* GetVolumeForm();
   TMultibleEntriesForm* GetMultibleEntriesForm();
@@ -138,6 +143,7 @@ class TQuivFactory {
   TAudioHandler* audioHandler_ = nullptr;
   TCoverHandler* coverHandler_ = nullptr;
   TRemoteControlled* remoteController_ = nullptr;
+  RemoteTargets* remoteTargets_ = nullptr;
   TVolumeForm* volumeForm_ = nullptr;
   TMultibleEntriesForm* multibleEntriesForm_ = nullptr;
   THelp1Form* helpForm_ = nullptr;

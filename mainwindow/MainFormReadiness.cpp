@@ -7,6 +7,7 @@
 #include "core/OptionCaptions.h"
 #include "core/OptionFlags.h"
 #include "core/ProcessValues.h"
+#include "core/TQuivFactory.h"
 #include "library/ImportState.h"
 #include "library/TPlaylistManagerForm.h"
 #include "mainwindow/TMainForm.h"
@@ -37,6 +38,8 @@ void MainFormReadiness::ImportStateChanged(int, int to) {
   if (to == ImportState::kImportDone || to == ImportState::kRefreshAll)
     QMetaObject::invokeMethod(&form_, &TMainForm::TickForImportState, Qt::QueuedConnection);
 }
+
+void MainFormReadiness::RestartRemoteControl() { GetFactory()->ResetRemoteController(); }
 
 void MainFormReadiness::RefreshPlaylistManager() { form_.PlaylistManager()->RefreshLibrary(); }
 

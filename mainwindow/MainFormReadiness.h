@@ -17,6 +17,7 @@ class MainFormReadiness : public ImportStateObserver, public ReadyStepTargets {
   // Called on the thread that changed the state.
   void ImportStateChanged(int from, int to) override;
 
+  void RestartRemoteControl() override;
   void RefreshPlaylistManager() override;
   void FocusBack() override;
   void SelectFirstLibraryRow() override;

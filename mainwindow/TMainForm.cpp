@@ -55,6 +55,7 @@
 #include "mainwindow/MainFormCleanUpPartners.h"
 #include "mainwindow/MainFormConstants.h"
 #include "mainwindow/MainFormAudioSettings.h"
+#include "mainwindow/MainFormRemoteTargets.h"
 #include "mainwindow/MainFormServicePages.h"
 #include "mainwindow/MainFormCoverDisplay.h"
 #include "mainwindow/MainFormCoverWindows.h"

@@ -68,6 +68,7 @@ class MainFormCleanUpPartners;
 class MainFormCoverWindows;
 class MainFormAudioSettings;
 class MainFormServicePages;
+class MainFormRemoteTargets;
 class MainFormCoverDisplay;
 class CoverDisplay;
 class MainFormEditPartners;
@@ -507,6 +508,8 @@ class TMainForm : public QWidget {
   std::unique_ptr<MainFormAudioSettings> audioSettings_;
   // The settings dialog's remote-control and streaming pages reach the player through it.
   std::unique_ptr<MainFormServicePages> servicePages_;
+  // The remote servers the factory builds act on the player through it.
+  std::unique_ptr<MainFormRemoteTargets> remoteTargets_;
   std::unique_ptr<MainFormReadiness> readiness_;
   IdleState idle_;
   std::unique_ptr<FocusMemory> focusMemory_;

@@ -86,6 +86,9 @@ void TMainForm::CleanUp() {
     // otherwise go on painting the library while the steps below empty it.
     ui_->QuivLibraryControl->SetAnimate(false);
   });
+  // No remote request runs from here on: the server ends its clients, and none of them reaches the
+  // player while it is taken apart.
+  guarded(QStringLiteral("remote control"), [] { GetFactory()->SetRemoteTargets(nullptr); });
   // A station still connecting is given up, so its thread ends now and never outlives the engine.
   guarded(QStringLiteral("radio"), [this] {
     if (player_) player_->Radio().Shutdown();

@@ -8,6 +8,7 @@
 
 void ReadySteps::Run() {
   Log::MethodScope scope(QStringLiteral("ReadySteps"));
+  targets_.RestartRemoteControl();
   StoreNotFirstRun();
   targets_.RefreshPlaylistManager();
   targets_.FocusBack();
