@@ -27,6 +27,8 @@ class MainWindowFixture : public ::testing::Test {
     CommandLineArgs.clear();
     Log::memory().clear();
     APPDIR = folders.appDir();
+    // A window that gets ready opens the remote control: on a free port, not the venue's.
+    TPropertyStorage::WriteInteger(QStringLiteral("Remote Controller"), QStringLiteral("Port"), 0);
   }
   void TearDown() override {
     restartCmd.clear();
