@@ -72,6 +72,8 @@ class TQuivFactory {
   // The remote-control server on all local addresses and the configured
   // port, or nullptr when it could not be opened (the next call tries again).
   TRemoteControlled* GetRemoteController();
+  // The server when one runs; never builds one (pushes before the player is ready go nowhere).
+  TRemoteControlled* RunningRemoteController() const { return remoteController_; }
   void ResetRemoteController();
   // What the remote commands act on (the main window, over its player), or null. A server never
   // outlives the targets it was built over: a change frees it, and the next request builds it

@@ -193,6 +193,8 @@ bool TSong::HasFileName(QByteArrayView fileNameUtf8) const {
   return Snapshot().Part(kFileName) == fileNameUtf8;
 }
 
+bool TSong::HasArtist(QByteArrayView artistUtf8) const { return Snapshot().Part(kArtist) == artistUtf8; }
+
 bool TSong::SameFileName(const TSong& other) const {
   return this == &other || other.HasFileName(Snapshot().Part(kFileName));
 }

@@ -52,6 +52,8 @@ class TSong {
   // Compare and hash the file name as stored, without making its text. The
   // hash is qHash of the name's UTF-8.
   bool HasFileName(QByteArrayView fileNameUtf8) const;
+  // Whether the artist is exactly this UTF-8 text: no text is made, so a whole library is asked fast.
+  bool HasArtist(QByteArrayView artistUtf8) const;
   bool SameFileName(const TSong& other) const;
   size_t FileNameHash(size_t seed) const;
   const QString& GetCategory() const { return category_; }

@@ -12,6 +12,7 @@
 #include "controls/TQuivSongControl.h"
 #include "core/OptionCaptions.h"
 #include "core/OptionFlags.h"
+#include "core/ProcessValues.h"
 #include "core/ShowMessageDialog.h"
 #include "core/TQuivFactory.h"
 #include "core/Translator.h"
@@ -23,6 +24,7 @@
 #include "mainwindow/TSpectrumForm.h"
 #include "mainwindow/WindowParking.h"
 #include "mainwindow/input/FocusMemory.h"
+#include "network/TRemoteControlled.h"
 #include "platform/log/Log.h"
 #include "platform/video/MediaPlayerControl.h"
 #include "platform/video/VideoPlayer.h"
@@ -196,8 +198,11 @@ int MainFormPlayerWindow::QueueSize() { return GetFactory()->GetSettingsForm()->
 
 // --- Parts that arrive later --------------------------------------------------------------------------
 
-// Filled when the remote control server arrives.
-void MainFormPlayerWindow::BroadcastNowPlaying() {}
+void MainFormPlayerWindow::BroadcastNowPlaying() {
+  // Once the exit has begun the clients are left alone: the server is about to go.
+  if (ApplicationClosing) return;
+  if (TRemoteControlled* server = GetFactory()->RunningRemoteController()) server->BroadcastNowPlaying();
+}
 
 void MainFormPlayerWindow::StopRadio(bool hidePanel) { form_.player_->Radio().StopRadio(hidePanel); }
 

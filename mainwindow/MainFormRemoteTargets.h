@@ -1,24 +1,59 @@
 #pragma once
-// The player as the remote commands see it: the application state and the
-// play queue's lock, over the window's library and playback. Made with the
-// player, handed to the object factory, which builds every remote server
-// over it; the window's clean-up takes it back, which ends the server.
+// The player as the remote commands see it: the application state, the
+// library's songs and roots, the play queue, the playing song, the volume and
+// the window's actions, over the window's library, the playback assembly, the
+// settings dialog and the power commands. Made with the window, handed to the
+// object factory, which builds every remote server over it; the window's
+// clean-up takes it back, which ends the server.
 
 #include "network/RemoteTargets.h"
 
-class ImportState;
+class MainLibrary;
 class Player;
+class ShutdownCommand;
+class SleepCommand;
 
 class MainFormRemoteTargets : public RemoteTargets {
  public:
-  // Both outlive this.
-  MainFormRemoteTargets(ImportState& state, Player& player) : state_(state), player_(player) {}
+  // All outlive this.
+  MainFormRemoteTargets(MainLibrary& library, Player& player, ShutdownCommand& shutdown, SleepCommand& sleep)
+      : library_(library), player_(player), shutdown_(shutdown), sleep_(sleep) {}
 
   int GetImportState() const override;
   void LockQueue() override;
   void UnlockQueue() override;
 
+  TSongPtr FindLibrarySong(const QString& path) override;
+  TSongPtr FindClientResult(const QString& address, const QString& path) override;
+  std::vector<TSongPtr> AllLibrarySongs() override;
+  QStringList CheckedRootNames() override;
+
+  int QueueSize() override;
+  int GetQueueCount() override;
+  QList<TSongPtr> QueuedSongs() override;
+  bool IsSongInQueue(const TSongPtr& song) override;
+  TSongPtr GetQueuedSongFromPath(const QString& path) override;
+  void AddToQueue(const TSongPtr& song) override;
+  void RemoveFromQueue(const TSongPtr& song) override;
+
+  std::recursive_mutex& SongLock() override;
+  TSongPtr CurrentSong() override;
+  int SecondsLeft() override;
+  int GetPlaybackVolume() override;
+  void ChangePlaybackVolume(int position) override;
+
+  void PlayNextSong() override;
+  void PauseSong() override;
+  void PlayPreviousSong() override;
+  void RandomSelect10() override;
+  void ClearQueue() override;
+  void ResetPlayer() override;
+  void Shutdown() override;
+  void Sleep() override;
+
  private:
-  ImportState& state_;
+  MainLibrary& library_;
   Player& player_;
+  ShutdownCommand& shutdown_;
+  SleepCommand& sleep_;
 };

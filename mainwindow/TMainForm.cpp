@@ -225,6 +225,10 @@ TMainForm::TMainForm(QWidget* owner)
   ReadShortcuts();
   ApplyActionShortcuts();
   ConnectInput();
+  // The remote commands reach the playback, the library and the power commands made above.
+  remoteTargets_ =
+      std::make_unique<MainFormRemoteTargets>(*library_, *player_, *shutdownCommand_, *sleepCommand_);
+  GetFactory()->SetRemoteTargets(remoteTargets_.get());
 
   SetupMediaPlayer();
   ConnectPlayLoop();

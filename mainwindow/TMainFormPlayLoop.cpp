@@ -5,6 +5,7 @@
 #include "core/TQuivFactory.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/TScreenSaverForm.h"
+#include "network/TRemoteControlled.h"
 #include "playback/TMyQueue.h"
 #include "ui_TMainForm.h"
 
@@ -19,5 +20,8 @@ void TMainForm::QueueQueueChanged(TMyQueue* /*sender*/, const QList<TSongPtr>& s
   GetFactory()->GetScreenSaverForm()->Queue()->SetSongs(QList<TSongPtr>(songs));
 }
 
-// Filled when the remote control server arrives.
-void TMainForm::BroadcastQueue(const QList<TSongPtr>& /*songs*/) {}
+// The clients ask for the queue themselves: each gets it as the reply of a pushed GetQueue.
+void TMainForm::BroadcastQueue(const QList<TSongPtr>& /*songs*/) {
+  if (ApplicationClosing) return;
+  if (TRemoteControlled* server = GetFactory()->RunningRemoteController()) server->BroadcastQueue();
+}

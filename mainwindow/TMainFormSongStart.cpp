@@ -8,7 +8,6 @@
 #include "mainwindow/MainFormAudioSettings.h"
 #include "mainwindow/MainFormChoiceLibrary.h"
 #include "mainwindow/MainFormPlayerWindow.h"
-#include "mainwindow/MainFormRemoteTargets.h"
 #include "mainwindow/MainLibrary.h"
 #include "mainwindow/TMainForm.h"
 #include "platform/log/Log.h"
@@ -30,8 +29,6 @@ void TMainForm::CreatePlayer() {
   ui_->QuivSongControl->SetUsageList(&player_->UsageList());
   audioSettings_ =
       std::make_unique<MainFormAudioSettings>(*engine, *ui_->QuivSongControl, GetFactory()->GetSettingsForm());
-  remoteTargets_ = std::make_unique<MainFormRemoteTargets>(library_->State(), *player_);
-  GetFactory()->SetRemoteTargets(remoteTargets_.get());
 }
 
 ::Player& TMainForm::Player() { return *player_; }

@@ -66,6 +66,9 @@ bool ClientSession::Open(qintptr descriptor) {
   }
   // A phone that walks out of the venue's network leaves no close behind; the keep-alive finds it.
   socket_.setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+  // A reply goes out in pieces (echo line, rows, end): without this the small last piece waits
+  // for the client's delayed acknowledgement, some 40 ms on Linux.
+  socket_.setSocketOption(QAbstractSocket::LowDelayOption, 1);
   socket_.setReadBufferSize(kReadBufferBytes);
   connect(&socket_, &QTcpSocket::readyRead, this, [this] {
     Log::message(QStringLiteral("SocketEvent: event=<Read>"));

@@ -2,7 +2,10 @@
 
 #include <exception>
 
+#include "network/InvalidRemoteRequest.h"
 #include "network/RemoteClient.h"
+#include "network/RemoteCommands.h"
+#include "network/RemoteFields.h"
 #include "network/RemoteReply.h"
 #include "network/RemoteTargets.h"
 #include "platform/log/Log.h"
@@ -47,12 +50,18 @@ void RemoteCommandFrame::Answer(RemoteClient& client, const QString& request) {
     client.Send(QByteArray(kNotReady));
     return;
   }
-  const QStringList fields = request.split(QLatin1Char(';'));
+  const RemoteFields fields(request.split(QLatin1Char(';')));
   RemoteReply reply(client);
   Log::message(QStringLiteral("Remote(%1): Handling command(%2)").arg(client.Address(), request));
-  reply.Echo(fields.first());
-  RunCommand(fields, reply);
-  reply.Done();
+  reply.Echo(fields.Word());
+  RemoteCommands::Ending ending;
+  try {
+    ending = RemoteCommands(*targets_, client, reply).Run(fields);
+  } catch (const InvalidRemoteRequest& e) {
+    // The client learns its request was refused and waits for nothing more.
+    Log::error(QStringLiteral("Error executing command=<%1>: %2").arg(request, QString::fromUtf8(e.what())));
+    reply.Fail(QString::fromLatin1(kInvalidRequest));
+    return;
+  }
+  if (ending == RemoteCommands::Ending::Done) reply.Done();
 }
-
-void RemoteCommandFrame::RunCommand(const QStringList& /*fields*/, RemoteReply& /*reply*/) {}

@@ -25,6 +25,12 @@ void RemoteReply::Done() {
   SendLogged(QStringLiteral(";DONE;"));
 }
 
+void RemoteReply::Fail(const QString& text) {
+  buffer_.clear();
+  SendLogged(text);
+  SendLogged(QStringLiteral(";DONE;"));
+}
+
 void RemoteReply::SendLogged(const QString& text) {
   Log::message(QStringLiteral("Remote(%1) Sending=<%2>").arg(client_.Address(), text));
   client_.Send(text.toUtf8());

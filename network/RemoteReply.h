@@ -24,6 +24,8 @@ class RemoteReply {
   void Flush();
   // The buffer and ";DONE;".
   void Done();
+  // The command failed: rows not yet sent are dropped, text and ";DONE;" follow what went out.
+  void Fail(const QString& text);
 
  private:
   void SendLogged(const QString& text);

@@ -123,10 +123,15 @@ void PlayControl::stepVolume(bool up) {
     next = kMaximumVolume - step > position ? position + step : kMaximumVolume;
   else
     next = step < position ? position - step : 0;
+  MovePlaybackVolume(next);
+}
+
+bool PlayControl::MovePlaybackVolume(int position) {
   // The slider's model: its change handler runs when it moved.
-  values_.SetPosition(AudioValues::Playback, next);
+  const bool moved = values_.SetPosition(AudioValues::Playback, position);
   TPropertyStorage::WriteInteger(kSettingsSection, QStringLiteral("SliderVol_Position"),
                                  values_.Position(AudioValues::Playback));
+  return moved;
 }
 
 void PlayControl::volUpBtnClick() { stepVolume(true); }

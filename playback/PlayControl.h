@@ -32,6 +32,9 @@ class PlayControl : public SongPreview {
   // The playback slider's change handler: the volume applies unless the player's own song plays;
   // with one volume for all, the random-playback slider follows.
   void PlaybackSliderChanged(int position);
+  // Moves the playback volume's slider to position and keeps it for the next start; its change
+  // handler applies it. A position out of range or unchanged does nothing and returns false.
+  bool MovePlaybackVolume(int position);
   // The random-playback slider's change handler: the volume of a song the player chose.
   void RandomPlaybackSliderChanged(int position);
   void volUpBtnClick();

@@ -160,10 +160,22 @@ void TMyQueue::RemoveFromQueue(const TSongPtr& song) {
   if (!song) return;
   std::lock_guard<std::recursive_mutex> lock(queueLock_);
   const qsizetype index = songs_.indexOf(song);
+  bool removed = false;
   if (index >= 0) {
     totalSeconds_ -= song->GetDuration();
     songs_.removeAt(index);
     removeSkipItem(int(index));
+    removed = true;
+  }
+  // A pick still waiting for its scan or its admission is listed as queued, so it goes too. The
+  // scanner only moves a song that is still first, so taking one out under it is safe.
+  {
+    std::lock_guard<std::recursive_mutex> scan(scanLock_);
+    const auto isSong = [&](const Pick& pick) { return pick.song == song; };
+    removed = readySongs_.removeIf(isSong) > 0 || removed;
+    removed = pendingSongs_.removeIf(isSong) > 0 || removed;
+  }
+  if (removed) {
     FireQueueChanged();
     dropCovers(song);
   }

@@ -51,6 +51,7 @@ class TMyQueue : public TQuivListControl, public PlaylistQueue {
   // Takes the front song of the queue for the play loop; null when nothing is admitted.
   TSongPtr RemoveSongFromQueue();
   void MoveSongToTop(const TSongPtr& song);
+  // Takes song out of whichever list holds it: queued, ready or pending.
   void RemoveFromQueue(const TSongPtr& song);
   void ClearQueue() override;
   // Rebuilds the displayed snapshot, raises OnQueueChanged and repaints.

@@ -102,6 +102,10 @@ TEST(TSong, EachTextChangesAloneWhateverItsScript) {
             << changed.field << " set, " << fields[i].field << " read";
       }
       EXPECT_EQ(song.HasFileName(song.GetFileName().toUtf8()), true) << changed.field;
+      // The artist's bytes, exactly: a neighbour's text or another case is not it.
+      EXPECT_TRUE(song.HasArtist(song.GetArtist().toUtf8())) << changed.field;
+      EXPECT_FALSE(song.HasArtist(song.GetArtist().toUpper().toUtf8() + "x")) << changed.field;
+      EXPECT_EQ(song.HasArtist(song.GetAlbum().toUtf8()), song.GetAlbum() == song.GetArtist()) << changed.field;
     }
   }
 }

@@ -7,39 +7,18 @@
 #include <gtest/gtest.h>
 
 #include <QHostAddress>
-#include <future>
-#include <mutex>
 #include <stdexcept>
 
 #include "network/RemoteClient.h"
 #include "network/RemoteReply.h"
-#include "network/RemoteTargets.h"
 #include "network/TRemoteControlled.h"
 #include "platform/log/Log.h"
+#include "tests/network/FakeRemoteTargets.h"
 #include "tests/network/RawClient.h"
 
 namespace {
 
-class FakeTargets : public RemoteTargets {
- public:
-  int GetImportState() const override { return state; }
-  void LockQueue() override { lock.lock(); }
-  void UnlockQueue() override { lock.unlock(); }
-
-  // Asked from another thread: a lock still held by this one would refuse it.
-  bool LockFree() {
-    return std::async(std::launch::async,
-                      [this] {
-                        const bool free = lock.try_lock();
-                        if (free) lock.unlock();
-                        return free;
-                      })
-        .get();
-  }
-
-  int state = 2;
-  std::recursive_mutex lock;
-};
+using FakeTargets = FakeRemoteTargets;
 
 class FakeClient : public RemoteClient {
  public:

@@ -153,7 +153,7 @@ TEST_F(Queue, SkipMenuItemRemovesTheSongItNames) {
   }
 }
 
-TEST_F(Queue, OnlyAdmittedSongsAreTakenOrRemoved) {
+TEST_F(Queue, OnlyAdmittedSongsAreTakenButWaitingOnesCanBeRemoved) {
   startScanner();
   const TSongPtr ready = makeSong("ready");
   pick({ready});
@@ -163,18 +163,26 @@ TEST_F(Queue, OnlyAdmittedSongsAreTakenOrRemoved) {
   queue->SetPeakScanSources({[] { return false; }, nullptr, nullptr});
   queue->SetMasterQueue(true);
   const TSongPtr pending = makeSong("pending");
-  pick({pending});
+  const TSongPtr second = makeSong("second pending");
+  pick({pending, second});
+  EXPECT_EQ(queue->GetQueuedSong(1), pending);
+  EXPECT_EQ(queue->GetQueuedSong(3), nullptr);
+  EXPECT_EQ(queue->GetQueuedSong(-1), nullptr);
   QSignalSpy changed(queue.get(), &TMyQueue::OnQueueChanged);
   queue->LockSongs();
   EXPECT_EQ(queue->RemoveSongFromQueue(), nullptr);
-  queue->RemoveFromQueue(ready);
+  // A song waiting for its scan or its admission is listed as queued: removing it takes it out.
   queue->RemoveFromQueue(pending);
+  EXPECT_EQ(titlesOf(queue->DisplayedSongs()), (QStringList{"ready", "second pending"}));
+  queue->RemoveFromQueue(ready);
+  queue->RemoveFromQueue(makeSong("never queued"));
   queue->UnlockSongs();
-  EXPECT_EQ(changed.count(), 0);
-  EXPECT_EQ(titlesOf(queue->DisplayedSongs()), (QStringList{"ready", "pending"}));
-  EXPECT_EQ(queue->GetQueuedSong(1), pending);
-  EXPECT_EQ(queue->GetQueuedSong(2), nullptr);
-  EXPECT_EQ(queue->GetQueuedSong(-1), nullptr);
+  EXPECT_EQ(changed.count(), 2);
+  EXPECT_EQ(titlesOf(queue->DisplayedSongs()), (QStringList{"second pending"}));
+  EXPECT_EQ(queue->ReadySongs(), QList<TSongPtr>());
+  EXPECT_EQ(queue->PendingSongs(), QList<TSongPtr>{second});
+  EXPECT_EQ(queue->GetQueueCount(), 1);
+  expectQueueConsistent(*queue);
 }
 
 TEST_F(Queue, ASongInTwoListsCountsTwiceAndIsListedOnce) {
