@@ -243,6 +243,7 @@ bool CrashHandler::Install(const QString& dataFolder, const QString& programFold
       complete = false;
     }
   }
+  if (complete) Log::message(QStringLiteral("Crash reports: a crash leaves its report in <%1>").arg(dataFolder));
   return complete;
 }
 
