@@ -1,7 +1,8 @@
 #pragma once
 // A small HTTP server on 127.0.0.1 for the network tests. It serves fixed bodies by path, weaves
-// Shoutcast-style titles into the body when the client asks for them (Icy-MetaData: 1), and
-// misbehaves on request: paces the body at real time, closes or stalls the connection partway
+// Shoutcast-style titles into the body when the client asks for them (Icy-MetaData: 1), answers
+// canned pages by path and query (an exact path with its query first, then the path alone), keeps
+// the request lines it was sent, and misbehaves on request: paces the body at real time, closes or stalls the connection partway
 // through the body, never answers, or answers with bytes that are not HTTP at all.
 //
 // Every connection is served on a thread of its own, so several clients can read at once. The
@@ -34,6 +35,7 @@ class TinyHttpServer {
   // What the server sends for one path. The defaults answer at once with the whole body.
   struct Resource {
     QByteArray contentType = "audio/mpeg";
+    QByteArray status = "200 OK";  // the status line's code and reason
     QByteArray body;
     int metaInterval = 0;      // bytes of body between titles; 0 = no titles
     QList<QByteArray> titles;  // title of each interval, the last one repeats
@@ -93,7 +95,31 @@ class TinyHttpServer {
     return urlAt(port, path);
   }
 
-  // Requests that asked for `path` so far, whether it is served or not.
+  // A text page answered with `status` (say "404 Not Found").
+  static Resource page(const QByteArray& body, const QByteArray& contentType = "text/plain; charset=utf-8",
+                       const QByteArray& status = "200 OK") {
+    Resource resource;
+    resource.contentType = contentType;
+    resource.status = status;
+    resource.body = body;
+    return resource;
+  }
+
+  // The request lines received so far ("GET /a?b=c HTTP/1.1"), oldest first.
+  QList<QByteArray> requestLines() const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return requestLines_;
+  }
+
+  // The request targets received so far (path and query), oldest first.
+  QList<QByteArray> requestTargets() const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    QList<QByteArray> targets;
+    for (const QByteArray& line : requestLines_) targets.append(line.split(' ').value(1));
+    return targets;
+  }
+
+  // Requests that asked for `path` so far (with its query, as sent), whether it is served or not.
   int requests(const std::string& path) const {
     std::lock_guard<std::mutex> guard(mutex_);
     const auto found = requestCounts_.find(path);
@@ -187,7 +213,9 @@ class TinyHttpServer {
     {
       std::lock_guard<std::mutex> guard(mutex_);
       ++requestCounts_[path];
-      const auto found = resources_.find(path);
+      requestLines_.append(QByteArray::fromStdString(request.substr(0, request.find("\r\n"))));
+      auto found = resources_.find(path);
+      if (found == resources_.end()) found = resources_.find(path.substr(0, path.find('?')));
       if (found != resources_.end()) {
         resource = found->second;
         known = true;
@@ -211,7 +239,7 @@ class TinyHttpServer {
     }
     const bool titles = resource.metaInterval > 0 && request.find("Icy-MetaData: 1") != std::string::npos;
     QByteArray head =
-        "HTTP/1.0 200 OK\r\nContent-Type: " + resource.contentType + "\r\nicy-name: Test Radio\r\n";
+        "HTTP/1.0 " + resource.status + "\r\nContent-Type: " + resource.contentType + "\r\nicy-name: Test Radio\r\n";
     if (titles) head += "icy-metaint: " + QByteArray::number(resource.metaInterval) + "\r\n";
     if (!sendAll(client, head + "\r\n")) return;
     if (sendBody(client, resource, titles)) hold(client);
@@ -296,6 +324,7 @@ class TinyHttpServer {
   mutable std::mutex mutex_;
   std::map<std::string, Resource> resources_;
   std::map<std::string, int> requestCounts_;
+  QList<QByteArray> requestLines_;
   // Only the accepting thread changes the list until the destructor has joined that thread.
   std::list<Connection> connections_;
   std::thread acceptor_;

@@ -27,7 +27,8 @@ int get(const QString& url, bool icy = false) {
     close(fd);
     return -1;
   }
-  const QByteArray request = "GET " + parsed.path().toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" +
+  const QByteArray target = parsed.path().toUtf8() + (parsed.hasQuery() ? "?" + parsed.query().toUtf8() : "");
+  const QByteArray request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" +
                              (icy ? "Icy-MetaData: 1\r\n" : "") + "\r\n";
   send(fd, request.constData(), static_cast<size_t>(request.size()), MSG_NOSIGNAL);
   return fd;
@@ -160,6 +161,36 @@ TEST(TinyHttpServer, AnswersByPathAndCountsTheRequests) {
   EXPECT_EQ(server.requests("/plain"), 1);
   EXPECT_EQ(server.requests("/never"), 0);
   EXPECT_EQ(get(TinyHttpServer::closedPortUrl("/plain")), -1);
+}
+
+// A page with its own query wins over the path alone; the status line is the page's own; every
+// request line is kept in order, served or not.
+TEST(TinyHttpServer, AnswersCannedPagesByPathAndQueryAndKeepsTheRequestLines) {
+  TinyHttpServer server;
+  server.add("/cgi", TinyHttpServer::page("any query"));
+  server.add("/cgi?cmd=sites", TinyHttpServer::page("the sites"));
+  server.add("/missing", TinyHttpServer::page("nothing here", "text/html", "404 Not Found"));
+
+  const struct {
+    const char* target;
+    QByteArray head;
+    QByteArray body;
+  } cases[] = {
+      {"/cgi?cmd=sites", "HTTP/1.0 200 OK\r\nContent-Type: text/plain; charset=utf-8\r\n", "the sites"},
+      {"/cgi?cmd=read", "HTTP/1.0 200 OK\r\n", "any query"},
+      {"/cgi", "HTTP/1.0 200 OK\r\n", "any query"},
+      {"/missing", "HTTP/1.0 404 Not Found\r\nContent-Type: text/html\r\n", "nothing here"},
+      {"/other?cgi", "HTTP/1.0 404 Not Found\r\n", ""},
+  };
+  for (const auto& row : cases) {
+    const Received got = receive(get(server.url(row.target)), 1000);
+    EXPECT_TRUE(got.bytes.startsWith(row.head)) << row.target << ": " << got.bytes.toStdString();
+    EXPECT_TRUE(got.bytes.endsWith("\r\n\r\n" + row.body)) << row.target;
+  }
+  EXPECT_EQ(server.requestTargets(),
+            (QList<QByteArray>{"/cgi?cmd=sites", "/cgi?cmd=read", "/cgi", "/missing", "/other?cgi"}));
+  EXPECT_EQ(server.requestLines().value(1), "GET /cgi?cmd=read HTTP/1.1");
+  EXPECT_EQ(server.requests("/cgi?cmd=read"), 1);
 }
 
 // The burst comes at once, the rest at the byte rate (titles do not count towards it).
