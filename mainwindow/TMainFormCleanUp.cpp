@@ -161,6 +161,7 @@ void TMainForm::CleanUp() {
     if (playlistPartnersSet_) GetFactory()->GetPlaylistManagerForm()->DetachPartners();
     GetFactory()->GetSettingsForm()->DetachRootLibrary();
     GetFactory()->GetSettingsForm()->SetStationAddingPartner(nullptr);
+    GetFactory()->GetSettingsForm()->SetUpdatesWindow(nullptr);
   });
   Log::message(QStringLiteral("CleanUp done"));
 

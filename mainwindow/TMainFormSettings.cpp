@@ -14,6 +14,7 @@
 #include "mainwindow/MainFormStationPartner.h"
 #include "mainwindow/THelp1Form.h"
 #include "mainwindow/TMainForm.h"
+#include "network/TUpdatesForm.h"
 #include "settings/TSettingsForm.h"
 #include "ui_TMainForm.h"
 
@@ -38,4 +39,5 @@ void TMainForm::BindSettingsForm() {
 
   settings->SetRootLibrary(*rootLibrary_);
   settings->SetStationAddingPartner(stationPartner_.get());
+  settings->SetUpdatesWindow(GetFactory()->GetUpdatesForm());
 }

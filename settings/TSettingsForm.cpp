@@ -21,6 +21,8 @@
 #include "settings/OptionEffects.h"
 #include "settings/PropertyListRows.h"
 #include "settings/RootsPageDialog.h"
+#include "network/TUpdatesForm.h"
+#include "network/UpdateCheck.h"
 #include "settings/ServicePages.h"
 #include "platform/network/InterfaceAddresses.h"
 #include "ui_TSettingsForm.h"
@@ -57,6 +59,7 @@ TSettingsForm::TSettingsForm(QWidget* parent, SettingsFormServices services)
           &TSettingsForm::playlistManagerButtonClick);
   connect(ui_->addRadio, &QPushButton::clicked, this, &TSettingsForm::addRadioClick);
   ConnectVisualChoice();
+  ConnectUpdateCheck();
   SetupMixerLines();
   connect(ui_->RootsListView, &QTreeWidget::itemSelectionChanged, this, &TSettingsForm::RootsListBoxClick);
   connect(ui_->AddRootButton, &QPushButton::clicked, this, &TSettingsForm::AddRootButtonClick);
@@ -146,8 +149,6 @@ void TSettingsForm::SetServiceTargets(ServicePagesTargets* targets) {
 
 
 bool TSettingsForm::PreviewOn() const { return ui_->previewSlider->isChecked(); }
-
-void TSettingsForm::checkForUpdates() {}
 
 QTabWidget* TSettingsForm::pageControl() const { return ui_->PageControl1; }
 

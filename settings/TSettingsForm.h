@@ -41,6 +41,8 @@ class QTreeWidget;
 class TMyQueue;
 class TQuivLibraryControl;
 class TQuivSongControl;
+class TUpdatesForm;
+class UpdateCheck;
 namespace Ui {
 class TSettingsForm;
 }
@@ -124,7 +126,16 @@ class TSettingsForm : public QWidget {
   TLineCombo& MasterLine() { return *masterLine_; }
   // The audio page's song-preview switch.
   bool PreviewOn() const;
+  // --- The update check of the "More Options" page (TSettingsFormUpdates.cpp) ----------------
+  // The start-up check: returns at once; the updates window opens once a newer version is read.
   void checkForUpdates();
+  // Asks the update site and waits (the window paints meanwhile): a newer version than the own one.
+  bool isUpdatesAvailable();
+  // "Get updates": checks, then always shows the updates window.
+  void updatesButtonClick();
+  // The window both show; it must outlive the dialog or be unset first (null).
+  void SetUpdatesWindow(TUpdatesForm* window) { updatesWindow_ = window; }
+  UpdateCheck& Updates() { return *updateCheck_; }
   // Shows the dialog modally on one page (1: the music roots), or on every page with -1.
   void ShowPage(int page);
   QTabWidget* pageControl() const;
@@ -228,6 +239,8 @@ class TSettingsForm : public QWidget {
   void ConnectVisualChoice();
   void SetupMixerLines();
   void ShowVisualMode();
+  void ConnectUpdateCheck();
+  void UpdateCheckFinished(bool newer);
   // Constructor steps, in their order.
   void LoadOptionStates();
   void LoadRoots();
@@ -273,6 +286,10 @@ class TSettingsForm : public QWidget {
   std::unique_ptr<TLineCombo> microPhoneLine_;
   std::unique_ptr<TLineCombo> masterLine_;
   std::unique_ptr<ServicePages> servicePages_;
+  std::unique_ptr<UpdateCheck> updateCheck_;
+  TUpdatesForm* updatesWindow_ = nullptr;
+  // Set by the start-up check: its outcome opens the updates window when newer.
+  bool showUpdatesWhenNewer_ = false;
   std::unique_ptr<OptionEffects> effects_;
   bool effectsWired_ = false;
   MusicRoots roots_;
