@@ -1,15 +1,29 @@
 #include "mainwindow/MainFormRemoteTargets.h"
 
+#include <ctime>
+
+#include "controls/TQuivLibraryControl.h"
 #include "core/TQuivFactory.h"
+#include "core/Translator.h"
+#include "library/TCoverHandler.h"
+#include "library/TPlaylistManagerForm.h"
 #include "library/BrowseTreeTarget.h"
 #include "library/ImportState.h"
 #include "mainwindow/MainLibrary.h"
 #include "mainwindow/power/ShutdownCommand.h"
 #include "mainwindow/power/SleepCommand.h"
 #include "network/TRemoteControlled.h"
+#include "network/TSpotifyThread.h"
+#include "platform/log/Log.h"
 #include "playback/Player.h"
 #include "playback/TMyQueue.h"
 #include "settings/TSettingsForm.h"
+
+namespace {
+
+constexpr int kStreamingHintMs = 5000;
+
+}  // namespace
 
 int MainFormRemoteTargets::GetImportState() const { return library_.State().GetImportState(); }
 
@@ -30,6 +44,17 @@ TSongPtr MainFormRemoteTargets::FindClientResult(const QString& address, const Q
     if (song && song->GetFileName() == path) return song;
   }
   return nullptr;
+}
+
+QList<TSongPtr> MainFormRemoteTargets::ClientResults(const QString& address) {
+  const TRemoteControlled* server = GetFactory()->RunningRemoteController();
+  return server ? server->GetClientResults(address) : QList<TSongPtr>();
+}
+
+QList<TSongPtr> MainFormRemoteTargets::FindSongsMatching(const QString& text) {
+  QList<TSongPtr> songs;
+  browser_.FindSongsMatching(false, text, songs);
+  return songs;
 }
 
 std::vector<TSongPtr> MainFormRemoteTargets::AllLibrarySongs() { return library_.Target().GetAllSongs(); }
@@ -58,11 +83,56 @@ void MainFormRemoteTargets::AddToQueue(const TSongPtr& song) {
 
 void MainFormRemoteTargets::RemoveFromQueue(const TSongPtr& song) { player_.Queue().RemoveFromQueue(song); }
 
+void MainFormRemoteTargets::AddSongsToQueue(const QList<TSongPtr>& songs) {
+  player_.Queue().AddSongsToQueueDelayed(songs, false, false);
+}
+
+void MainFormRemoteTargets::MoveSongToTop(const TSongPtr& song) { player_.Queue().MoveSongToTop(song); }
+
+void MainFormRemoteTargets::PlayRightAway(const TSongPtr& song) { player_.Start().State().playRightAwaySong = song; }
+
+// --- Playlists --------------------------------------------------------------------------------
+
+std::optional<QList<TSongPtr>> MainFormRemoteTargets::GetPlaylist(const QString& name) {
+  try {
+    return GetFactory()->GetPlaylistManagerForm()->GetPlaylist(name, true);
+  } catch (const PlaylistFileError& e) {
+    Log::message(QStringLiteral("Remote: playlist <%1> cannot be read: %2").arg(name, QString::fromUtf8(e.what())));
+    return std::nullopt;
+  }
+}
+
+unsigned MainFormRemoteTargets::ShuffleSeed() { return static_cast<unsigned>(std::time(nullptr)); }
+
+// --- The streaming service --------------------------------------------------------------------
+
+bool MainFormRemoteTargets::StartStreamingSearch(const QString& address, const QString& text) {
+  // No streaming session exists yet: every search is refused as when not logged in.
+  Log::message(QStringLiteral("Remote(%1) streaming search refused: not logged in <%2>").arg(address, text));
+  player_.Queue().ShowHint(Translate(QStringLiteral("Spotify not ready")), QString(), QStringLiteral("0"),
+                           kStreamingHintMs);
+  return false;
+}
+
 // --- The playing song -------------------------------------------------------------------------
 
 std::recursive_mutex& MainFormRemoteTargets::SongLock() { return player_.Start().SongLock(); }
 
 TSongPtr MainFormRemoteTargets::CurrentSong() { return player_.Start().CurrentSong(); }
+
+QImage MainFormRemoteTargets::CoverOf(const TSongPtr& song) {
+  TCoverHandler* covers = GetFactory()->GetCoverHandler();
+  covers->Lock();
+  QImage cover;
+  try {
+    cover = covers->GetCoverAsBitmap(song);
+  } catch (...) {
+    covers->Unlock();
+    throw;
+  }
+  covers->Unlock();
+  return cover;
+}
 
 int MainFormRemoteTargets::SecondsLeft() { return player_.Start().SecondsLeft(); }
 

@@ -10,14 +10,16 @@
 
 class MainLibrary;
 class Player;
+class TQuivLibraryControl;
 class ShutdownCommand;
 class SleepCommand;
 
 class MainFormRemoteTargets : public RemoteTargets {
  public:
   // All outlive this.
-  MainFormRemoteTargets(MainLibrary& library, Player& player, ShutdownCommand& shutdown, SleepCommand& sleep)
-      : library_(library), player_(player), shutdown_(shutdown), sleep_(sleep) {}
+  MainFormRemoteTargets(MainLibrary& library, TQuivLibraryControl& browser, Player& player, ShutdownCommand& shutdown,
+                        SleepCommand& sleep)
+      : library_(library), browser_(browser), player_(player), shutdown_(shutdown), sleep_(sleep) {}
 
   int GetImportState() const override;
   void LockQueue() override;
@@ -25,6 +27,8 @@ class MainFormRemoteTargets : public RemoteTargets {
 
   TSongPtr FindLibrarySong(const QString& path) override;
   TSongPtr FindClientResult(const QString& address, const QString& path) override;
+  QList<TSongPtr> ClientResults(const QString& address) override;
+  QList<TSongPtr> FindSongsMatching(const QString& text) override;
   std::vector<TSongPtr> AllLibrarySongs() override;
   QStringList CheckedRootNames() override;
 
@@ -35,9 +39,17 @@ class MainFormRemoteTargets : public RemoteTargets {
   TSongPtr GetQueuedSongFromPath(const QString& path) override;
   void AddToQueue(const TSongPtr& song) override;
   void RemoveFromQueue(const TSongPtr& song) override;
+  void AddSongsToQueue(const QList<TSongPtr>& songs) override;
+  void MoveSongToTop(const TSongPtr& song) override;
+  void PlayRightAway(const TSongPtr& song) override;
+
+  std::optional<QList<TSongPtr>> GetPlaylist(const QString& name) override;
+  unsigned ShuffleSeed() override;
+  bool StartStreamingSearch(const QString& address, const QString& text) override;
 
   std::recursive_mutex& SongLock() override;
   TSongPtr CurrentSong() override;
+  QImage CoverOf(const TSongPtr& song) override;
   int SecondsLeft() override;
   int GetPlaybackVolume() override;
   void ChangePlaybackVolume(int position) override;
@@ -53,6 +65,7 @@ class MainFormRemoteTargets : public RemoteTargets {
 
  private:
   MainLibrary& library_;
+  TQuivLibraryControl& browser_;
   Player& player_;
   ShutdownCommand& shutdown_;
   SleepCommand& sleep_;

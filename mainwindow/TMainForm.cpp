@@ -227,7 +227,8 @@ TMainForm::TMainForm(QWidget* owner)
   ConnectInput();
   // The remote commands reach the playback, the library and the power commands made above.
   remoteTargets_ =
-      std::make_unique<MainFormRemoteTargets>(*library_, *player_, *shutdownCommand_, *sleepCommand_);
+      std::make_unique<MainFormRemoteTargets>(*library_, *ui_->QuivLibraryControl, *player_,
+                                              *shutdownCommand_, *sleepCommand_);
   GetFactory()->SetRemoteTargets(remoteTargets_.get());
 
   SetupMediaPlayer();

@@ -30,6 +30,14 @@ const RemoteCommands::Entry RemoteCommands::kTable[] = {
     {"GetQueue", &RemoteCommands::GetQueue},     {"GetNowPlayingSong", &RemoteCommands::GetNowPlayingSong},
     {"Command", &RemoteCommands::Command},       {"PlaylistCommand", &RemoteCommands::Command},
     {"GetVolume", &RemoteCommands::GetVolume},   {"ChangeVolume", &RemoteCommands::ChangeVolume},
+    {"PlaySongNow", &RemoteCommands::PlaySongNow},
+    {"PlayAsNextSong", &RemoteCommands::PlayAsNextSong},
+    {"GetNowPlayingCover", &RemoteCommands::GetNowPlayingCover},
+    {"Search", &RemoteCommands::Search},
+    {"SpotifySearchResultReady", &RemoteCommands::SpotifySearchResultReady},
+    {"GetPlaylists", &RemoteCommands::GetPlaylists},
+    {"GetSongsInPlaylist", &RemoteCommands::GetSongsInPlaylist},
+    {"PlayAllInPlaylist", &RemoteCommands::PlayAllInPlaylist},
 };
 
 RemoteCommands::Ending RemoteCommands::Run(const RemoteFields& fields) {
@@ -43,6 +51,22 @@ RemoteCommands::Ending RemoteCommands::Run(const RemoteFields& fields) {
 TSongPtr RemoteCommands::FindSong(const QString& path) {
   if (TSongPtr song = targets_.FindLibrarySong(path)) return song;
   return targets_.FindClientResult(client_.Address(), path);
+}
+
+TSongPtr RemoteCommands::FindSongOrQueued(const QString& path) {
+  if (TSongPtr song = targets_.FindLibrarySong(path)) return song;
+  if (TSongPtr song = targets_.GetQueuedSongFromPath(path)) return song;
+  return targets_.FindClientResult(client_.Address(), path);
+}
+
+void RemoteCommands::AddSongRows(const QList<TSongPtr>& songs) {
+  for (qsizetype i = 0; i < songs.size(); ++i) {
+    RemoteEventPump::At(i);
+    const TSongPtr& song = songs[i];
+    if (!song) continue;
+    reply_.AddRow(song->GetArtist() + QLatin1Char(';') + song->GetAlbum() + QLatin1Char(';') + song->GetTitle() +
+                  QLatin1Char(';') + song->GetFileName() + QStringLiteral("\r\n"));
+  }
 }
 
 RemoteCommands::Ending RemoteCommands::GetArtists(const RemoteFields& fields) {

@@ -47,9 +47,26 @@ class RemoteCommands {
   Ending Command(const RemoteFields& fields);
   Ending GetVolume(const RemoteFields& fields);
   Ending ChangeVolume(const RemoteFields& fields);
+  // RemoteCommandsPlayNow.cpp
+  Ending PlaySongNow(const RemoteFields& fields);
+  Ending PlayAsNextSong(const RemoteFields& fields);
+  Ending GetNowPlayingCover(const RemoteFields& fields);
+  // RemoteCommandsSearch.cpp
+  Ending Search(const RemoteFields& fields);
+  Ending SpotifySearchResultReady(const RemoteFields& fields);
+  // RemoteCommandsPlaylists.cpp
+  Ending GetPlaylists(const RemoteFields& fields);
+  Ending GetSongsInPlaylist(const RemoteFields& fields);
+  Ending PlayAllInPlaylist(const RemoteFields& fields);
 
   // The library's song of that path, else one of this client's streaming results.
   TSongPtr FindSong(const QString& path);
+  // The same with the queue between the two.
+  TSongPtr FindSongOrQueued(const QString& path);
+  // The song rows of songs, pumping events as they go.
+  void AddSongRows(const QList<TSongPtr>& songs);
+  // The songs of a client's playlist name; empty (logged) when refused or unreadable.
+  QList<TSongPtr> PlaylistOfClient(const QString& name);
 
   RemoteTargets& targets_;
   RemoteClient& client_;

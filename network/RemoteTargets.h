@@ -3,10 +3,12 @@
 // over the playback, its library and the settings dialog; the object factory
 // hands it to every server it builds. Commands run on the GUI thread.
 
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "core/TSong.h"
@@ -26,6 +28,10 @@ class RemoteTargets {
   virtual TSongPtr FindLibrarySong(const QString& path) = 0;
   // The song of that path among the last streaming results of the client at address, or null.
   virtual TSongPtr FindClientResult(const QString& address, const QString& path) = 0;
+  // A client's last streaming results, in the order they came.
+  virtual QList<TSongPtr> ClientResults(const QString& address) = 0;
+  // The songs of the "All" view whose title, artist, album, genre or year holds text, in any case.
+  virtual QList<TSongPtr> FindSongsMatching(const QString& text) = 0;
   // Every song of the library, in the browser's order.
   virtual std::vector<TSongPtr> AllLibrarySongs() = 0;
   // The names of the checked music roots.
@@ -44,11 +50,33 @@ class RemoteTargets {
   virtual void AddToQueue(const TSongPtr& song) = 0;
   // Out of the queue, whichever of its lists holds it.
   virtual void RemoveFromQueue(const TSongPtr& song) = 0;
+  // Songs queued as guests' picks, in order, through the pending list (none at the top, none free).
+  virtual void AddSongsToQueue(const QList<TSongPtr>& songs) = 0;
+  // First in the queue; queued at the front, credit-free, when it is not queued.
+  virtual void MoveSongToTop(const TSongPtr& song) = 0;
+  // The next tick queues song first and ends the current song.
+  virtual void PlayRightAway(const TSongPtr& song) = 0;
+
+  // --- Playlists ----------------------------------------------------------------------------
+  // The songs of a saved playlist ("queue" and "PlaylistManager" name the saved queue and the
+  // playlist manager's own file); nullopt, logged, when it cannot be read.
+  virtual std::optional<QList<TSongPtr>> GetPlaylist(const QString& name) = 0;
+  // The seed of a playlist's shuffle: the time in seconds.
+  virtual unsigned ShuffleSeed() = 0;
+
+  // --- The streaming service ----------------------------------------------------------------
+  // Starts a streaming search for the client at address when the service is logged in and not
+  // searching; the results arrive later as that client's SpotifySearchResultReady. False (with
+  // the service's hint on the queue) when it did not start.
+  virtual bool StartStreamingSearch(const QString& address, const QString& text) = 0;
 
   // --- The playing song ---------------------------------------------------------------------
   // Guards the current song; recursive, taken after the queue lock.
   virtual std::recursive_mutex& SongLock() = 0;
   virtual TSongPtr CurrentSong() = 0;
+  // The song's cover at its own size, read under the cover cache's lock (the caller holds the
+  // song lock); null when it has none. A streamed song's picture is never waited for.
+  virtual QImage CoverOf(const TSongPtr& song) = 0;
   // The seconds left of the current song as last published; 0 when unknown.
   virtual int SecondsLeft() = 0;
   // The volume the current song plays at, in percent.

@@ -28,6 +28,20 @@ class FakeRemoteTargets : public RemoteTargets {
       if (song->GetFileName() == path) return song;
     return nullptr;
   }
+  QList<TSongPtr> ClientResults(const QString& address) override { return clientResults.value(address); }
+  QList<TSongPtr> FindSongsMatching(const QString& text) override {
+    QList<TSongPtr> found;
+    for (const TSongPtr& song : library) {
+      for (const QString& field : {song->GetTitle(), song->GetArtist(), song->GetAlbum(), song->GetGenre(),
+                                   song->GetYear()}) {
+        if (field.contains(text, Qt::CaseInsensitive)) {
+          found << song;
+          break;
+        }
+      }
+    }
+    return found;
+  }
   std::vector<TSongPtr> AllLibrarySongs() override { return {library.begin(), library.end()}; }
   QStringList CheckedRootNames() override { return checkedRoots; }
 
@@ -44,9 +58,30 @@ class FakeRemoteTargets : public RemoteTargets {
   }
   void AddToQueue(const TSongPtr& song) override { queue << song; }
   void RemoveFromQueue(const TSongPtr& song) override { queue.removeAll(song); }
+  void AddSongsToQueue(const QList<TSongPtr>& songs) override {
+    queue << songs;
+    batches << songs.size();
+  }
+  void MoveSongToTop(const TSongPtr& song) override {
+    queue.removeAll(song);
+    queue.prepend(song);
+  }
+  void PlayRightAway(const TSongPtr& song) override { playRightAway = song; }
+
+  std::optional<QList<TSongPtr>> GetPlaylist(const QString& name) override {
+    playlistsAsked << name;
+    if (!playlists.contains(name)) return std::nullopt;
+    return playlists.value(name);
+  }
+  unsigned ShuffleSeed() override { return shuffleSeed; }
+  bool StartStreamingSearch(const QString& address, const QString& text) override {
+    streamingSearches << address + QLatin1Char('|') + text;
+    return streamingStarts;
+  }
 
   std::recursive_mutex& SongLock() override { return songLock; }
   TSongPtr CurrentSong() override { return current; }
+  QImage CoverOf(const TSongPtr& song) override { return song == current ? currentCover : QImage(); }
   int SecondsLeft() override { return secondsLeft; }
   int GetPlaybackVolume() override { return volume; }
   void ChangePlaybackVolume(int position) override {
@@ -75,6 +110,14 @@ class FakeRemoteTargets : public RemoteTargets {
   bool LockFree() { return Free(queueLock) && Free(songLock); }
 
   int state = 2;
+  QImage currentCover;
+  TSongPtr playRightAway;
+  QList<qsizetype> batches;
+  QHash<QString, QList<TSongPtr>> playlists;
+  QStringList playlistsAsked;
+  unsigned shuffleSeed = 7;
+  QStringList streamingSearches;
+  bool streamingStarts = false;
   std::recursive_mutex queueLock;
   std::recursive_mutex songLock;
   QList<TSongPtr> library;

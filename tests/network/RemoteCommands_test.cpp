@@ -14,19 +14,9 @@
 #include "network/RemoteCommandFrame.h"
 #include "platform/log/Log.h"
 #include "tests/network/FakeRemoteTargets.h"
+#include "tests/network/RecordingRemoteClient.h"
 
 namespace {
-
-class RemoteCommandsClient : public RemoteClient {
- public:
-  QString Address() const override { return QStringLiteral("10.0.0.9"); }
-  void Send(const QByteArray& bytes) override { pieces << bytes; }
-  void Close() override { closed = true; }
-  QByteArray all() const { return pieces.join(); }
-
-  QList<QByteArray> pieces;
-  bool closed = false;
-};
 
 TSongPtr song(const QString& artist, const QString& title, const QString& path, const QString& category,
               const QString& album = QStringLiteral("Best Of"), int duration = 200) {
@@ -63,7 +53,7 @@ class RemoteCommandsTest : public ::testing::Test {
   void TearDown() override { ProgramVersionNumber = savedVersion_; }
 
   QByteArray ask(const QString& request) {
-    client = RemoteCommandsClient();
+    client = RecordingRemoteClient();
     RemoteCommandFrame(&targets).OnHandleCommand(client, request);
     EXPECT_TRUE(targets.LockFree()) << qPrintable(request);
     return client.all();
@@ -71,7 +61,7 @@ class RemoteCommandsTest : public ::testing::Test {
   static bool logged(const QString& text) { return Log::memory().toText().contains(text); }
 
   FakeRemoteTargets targets;
-  RemoteCommandsClient client;
+  RecordingRemoteClient client;
 
  private:
   int savedVersion_ = 0;
