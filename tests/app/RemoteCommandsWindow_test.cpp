@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QImage>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTest>
@@ -205,6 +207,49 @@ TEST_F(RemoteCommandsWindow, EachActionReachesTheWindowsHandlerAndTheShutdownAsk
   ASSERT_TRUE(client.send("Command;Disconnect;DONE;"));
   EXPECT_TRUE(client.waitClosed());
   EXPECT_TRUE(client.received.endsWith("Command\r\n")) << client.received.constData();
+  form.CleanUp();
+}
+
+// A phone plays a song at once, reads its cover, lists the saved playlists and queues one: all
+// through the real window, its playlist files and its cover cache.
+TEST_F(RemoteCommandsWindow, PlayNowSendsTheCoverAndQueuesASavedPlaylist) {
+  writeLibrary({QStringLiteral("Alive"), QStringLiteral("Bright"), QStringLiteral("Calm")});
+  QImage cover(600, 400, QImage::Format_RGB32);
+  cover.fill(Qt::darkGreen);
+  ASSERT_TRUE(cover.save(music.filePath(QStringLiteral("Zefra/Zefra.jpg")), "JPG"));
+  const QString playlists = settings.data.file(QStringLiteral("playlists"));
+  QDir().mkpath(playlists);
+  writeFileBytes(playlists + QStringLiteral("/Party.qvp"),
+                 ("Music;;Zefra/Calm.mp3\r\nMusic;;Zefra/Bright.mp3\r\n"));
+  writeFileBytes(playlists + QStringLiteral("/chill.qvp"), "");
+  TMainForm form;
+  form.ShowMainWindow();
+  startUp(form);
+  RawClient client(serverPort());
+
+  EXPECT_EQ(ask(client, "GetNowPlayingCover"), "GetNowPlayingCover\r\n;DONE;");
+  EXPECT_EQ(ask(client, "PlaySongNow;Zefra;Gold;Alive;" + paths.at(0).toUtf8()), "PlaySongNow\r\nCommand done;DONE;");
+  playAtTheTick(form, paths.at(0));
+  const QByteArray reply = ask(client, "GetNowPlayingCover");
+  ASSERT_TRUE(reply.startsWith("GetNowPlayingCover\r\n\xFF\xD8")) << reply.left(40).toHex().constData();
+  const QImage sent = QImage::fromData(reply.mid(20, reply.size() - 26), "JPG");
+  EXPECT_EQ(sent.size(), QSize(270, 270));
+  EXPECT_LT(qAbs(qGreen(sent.pixel(100, 100)) - qGreen(QColor(Qt::darkGreen).rgb())), 10);
+
+  EXPECT_EQ(ask(client, "GetPlaylists"), "GetPlaylists\r\nchill\r\nParty\r\n;DONE;");
+  EXPECT_EQ(ask(client, "GetSongsInPlaylist;Party"),
+            "GetSongsInPlaylist\r\nParty\r\nZefra;Gold;Calm;" + paths.at(2).toUtf8() + "\r\nZefra;Gold;Bright;" +
+                paths.at(1).toUtf8() + "\r\n;DONE;");
+  EXPECT_EQ(ask(client, "GetSongsInPlaylist;../Party"), "GetSongsInPlaylist\r\n../Party\r\n;DONE;");
+  EXPECT_EQ(ask(client, "PlayAllInPlaylist;Party;InOrder"), "PlayAllInPlaylist\r\nCommand done;DONE;");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return queuedPaths(form).size() == 2; }, kWaitMs));
+  EXPECT_EQ(queuedPaths(form), (QStringList{paths.at(2), paths.at(1)}));
+
+  // Played next: first in the queue.
+  EXPECT_EQ(ask(client, "PlayAsNextSong;Zefra;Gold;Bright;" + paths.at(1).toUtf8()),
+            "PlayAsNextSong\r\nCommand done;DONE;");
+  EXPECT_EQ(queuedPaths(form), (QStringList{paths.at(1), paths.at(2)}));
+  EXPECT_EQ(ask(client, "Search;cal"), "Search\r\nZefra;Gold;Calm;" + paths.at(2).toUtf8() + "\r\n;DONE;");
   form.CleanUp();
 }
 
