@@ -7,7 +7,9 @@
 
 SimMusicDelivery::SimMusicDelivery(StreamingService& service, StreamingSession* session,
                                    const StreamingSessionCallbacks* callbacks)
-    : service_(service), session_(session), callbacks_(callbacks), thread_([this] { Run(); }) {}
+    : service_(service), session_(session), callbacks_(callbacks) {
+  thread_ = std::thread([this] { Run(); });
+}
 
 SimMusicDelivery::~SimMusicDelivery() {
   {

@@ -44,7 +44,6 @@ class SimMusicDelivery {
   const StreamingSessionCallbacks* callbacks_;
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::thread thread_;
   bool stopping_ = false;
   bool loaded_ = false;
   bool delivering_ = false;
@@ -54,4 +53,6 @@ class SimMusicDelivery {
   std::atomic<double> pace_{1.0};
   std::atomic<std::int64_t> framesTaken_{0};
   std::atomic<int> endsOfTrack_{0};
+  // Last: it starts once every member above is set.
+  std::thread thread_;
 };
