@@ -8,34 +8,16 @@
 #include <QTcpServer>
 
 #include "platform/tags/TagFile.h"
-#include "tests/app/ReadyPlayerRun.h"
-#include "tests/network/RawClient.h"
+#include "tests/app/RemotePlayerRun.h"
 
 namespace {
 
-quint16 freePort() {
-  QTcpServer probe;
-  return probe.listen(QHostAddress::Any, 0) ? probe.serverPort() : 0;
-}
-
-class TheQorvaneRemote : public ReadyPlayerRun {
+class TheQorvaneRemote : public RemotePlayerRun {
  protected:
   void SetUp() override {
-    port = freePort();
-    ASSERT_NE(port, 0);
-    ship({QStringLiteral("skins/Retro.zip"), QStringLiteral("Icons.zip")});
-    writeRootAndSettings({QStringLiteral("Alive.mp3")},
-                         "[Remote Controller]\r\nPort=" + QByteArray::number(port) + "\r\n");
+    RemotePlayerRun::SetUp();
+    writeRootAndSettings({QStringLiteral("Alive.mp3")}, remoteSettings());
   }
-
-  // Started and ready: the ready steps have ended the first run on disk, after the server started.
-  bool startReady(PlayerProcess& player) {
-    return player.start() && player.waitUntilUp() &&
-           QTest::qWaitFor([&] { return settings().hasSection(QStringLiteral("FirstTimeEver")); },
-                           kReadyWaitMs);
-  }
-
-  quint16 port = 0;
 };
 
 TEST_F(TheQorvaneRemote, AnswersOnceReadyRefusesABrowserAndEndsWithThePlayer) {
