@@ -4,7 +4,10 @@
 // GetSongs of the 500-song artist (goal <= 50 ms). While GetArtists runs, a
 // window repaints as often as it can; the longest pause between two of its
 // paints is reported as paint_pause_ms (the command lets events run every
-// 20th song).
+// 20th song). Also a library search matching 10,000 of 100,000 songs filed in
+// a real library browser (goal <= 300 ms) and the playing song's cover, a
+// 4000 x 4000 JPEG beside it, through the real cover cache (which makes its
+// thumbnail at the first request), scaled, encoded and sent (goal <= 200 ms).
 
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
@@ -22,7 +25,14 @@
 #include <memory>
 #include <thread>
 
+#include <QImage>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "controls/TQuivLibraryControl.h"
 #include "core/ProcessValues.h"
+#include "library/BrowseTreeTarget.h"
+#include "library/TCoverHandler.h"
 #include "network/RemoteCommandFrame.h"
 #include "network/TRemoteControlled.h"
 #include "tests/network/FakeRemoteTargets.h"
@@ -111,6 +121,58 @@ FakeRemoteTargets& Library() {
   return *targets;
 }
 
+// The fake player with the real library browser's search and a cover read from its file each time,
+// as the cover cache reads a song's picture.
+class BrowserTargets : public FakeRemoteTargets {
+ public:
+  BrowserTargets() : library_(browser_) {
+    library_.AddSubLibrary(QStringLiteral("Music"), -1);
+    for (int i = 0; i < kSongs; ++i) {
+      const QString artist = QStringLiteral("Artist %1").arg(i / 25);
+      const QString album = QStringLiteral("Record %1").arg(i / 10);
+      // Every tenth song's title holds the search word.
+      const QString title = (i % 10 == 0 ? QStringLiteral("Night %1") : QStringLiteral("Song %1")).arg(i);
+      library_.AddSong(artist, album,
+                       std::make_shared<TSong>(title, artist, album,
+                                               QStringLiteral("/music/%1/%2/%3.mp3").arg(artist, album).arg(i),
+                                               QStringLiteral("Pop"), QStringLiteral("2001"), QStringLiteral("01. "),
+                                               QStringLiteral("Music"), 200, i % 6),
+                       false);
+    }
+    library_.SortLibrary();
+    DATADIR = folder_.path();
+    QDir().mkpath(folder_.filePath(QStringLiteral("Zefra/Gold")));
+    QImage cover(4000, 4000, QImage::Format_RGB32);
+    cover.fill(Qt::darkCyan);
+    cover.save(folder_.filePath(QStringLiteral("Zefra/Gold/Gold.jpg")), "JPG", 90);
+    current = std::make_shared<TSong>(QStringLiteral("Alive"), QStringLiteral("Zefra"), QStringLiteral("Gold"),
+                                      folder_.filePath(QStringLiteral("Zefra/Gold/Alive.mp3")), QStringLiteral("Pop"),
+                                      QStringLiteral("2001"), QStringLiteral("01. "), QStringLiteral("Music"), 200, 3);
+  }
+  QList<TSongPtr> FindSongsMatching(const QString& text) override {
+    QList<TSongPtr> songs;
+    browser_.FindSongsMatching(false, text, songs);
+    return songs;
+  }
+  QImage CoverOf(const TSongPtr& song) override {
+    covers_.Lock();
+    const QImage cover = covers_.GetCoverAsBitmap(song);
+    covers_.Unlock();
+    return cover;
+  }
+
+ private:
+  QTemporaryDir folder_;
+  TCoverHandler covers_;
+  TQuivLibraryControl browser_;
+  BrowseTreeTarget library_;
+};
+
+BrowserTargets& BrowsedLibrary() {
+  static BrowserTargets* targets = new BrowserTargets();
+  return *targets;
+}
+
 // Runs the request on a client thread while the GUI thread runs its events; the reply's size.
 qsizetype Request(BlockingClient& client, const QByteArray& request) {
   std::atomic<bool> done{false};
@@ -126,8 +188,8 @@ qsizetype Request(BlockingClient& client, const QByteArray& request) {
   return size;
 }
 
-void Run(benchmark::State& state, const QByteArray& request, PaintClock* window) {
-  FakeRemoteTargets& targets = Library();
+void Run(benchmark::State& state, const QByteArray& request, PaintClock* window,
+         FakeRemoteTargets& targets = Library()) {
   TRemoteControlled server(QHostAddress(QHostAddress::Any), 0,
                            std::make_shared<RemoteCommandFrame>(&targets));
   BlockingClient client(server.ServerPort());
@@ -155,6 +217,16 @@ void BM_GetSongsOfA500SongArtist(benchmark::State& state) {
   Run(state, "GetSongs;Artist 0000;DONE;", nullptr);
 }
 BENCHMARK(BM_GetSongsOfA500SongArtist)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
+void BM_SearchMatching10000Of100000(benchmark::State& state) {
+  Run(state, "Search;night;DONE;", nullptr, BrowsedLibrary());
+}
+BENCHMARK(BM_SearchMatching10000Of100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+void BM_GetNowPlayingCoverOf4000x4000(benchmark::State& state) {
+  Run(state, "GetNowPlayingCover;DONE;", nullptr, BrowsedLibrary());
+}
+BENCHMARK(BM_GetNowPlayingCoverOf4000x4000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 }  // namespace
 
