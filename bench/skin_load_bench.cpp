@@ -15,7 +15,7 @@
 
 #include "core/TPropertyStorage.h"
 #include "mainwindow/skin/SkinArchives.h"
-#include "mainwindow/skin/SkinBackground.h"
+#include "controls/SkinBackground.h"
 #include "mainwindow/skin/SkinLoader.h"
 #include "mainwindow/skin/SkinTarget.h"
 

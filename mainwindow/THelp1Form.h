@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "mainwindow/skin/SkinBackground.h"
+#include "controls/SkinBackground.h"
 
 class HelpWindowPartner;
 class TWindowMagnet;

@@ -15,7 +15,7 @@
 #include "core/SkinFonts.h"
 #include "mainwindow/skin/DesignRects.h"
 #include "mainwindow/skin/ScreenScale.h"
-#include "mainwindow/skin/SkinBackground.h"
+#include "controls/SkinBackground.h"
 #include "mainwindow/skin/SkinTarget.h"
 
 namespace Ui {

@@ -1,4 +1,4 @@
-#include "mainwindow/skin/SkinBackground.h"
+#include "controls/SkinBackground.h"
 
 #include <QPainter>
 
