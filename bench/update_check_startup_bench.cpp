@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/HeadlessPlayerEnvironment.h"
+#include "bench/PlayerLogTimes.h"
 #include "tests/support/TinyHttpServer.h"
 
 namespace {
@@ -25,14 +26,6 @@ namespace {
 constexpr int kRuns = 9;
 constexpr int kTimeoutMs = 20000;
 constexpr int kUpMs = 1500;
-
-QDateTime loggedAt(const QByteArray& log, const QByteArray& text) {
-  for (const QByteArray& line : log.split('\n')) {
-    if (line.contains(text))
-      return QDateTime::fromString(QString::fromLatin1(line.left(23)), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-  }
-  return {};
-}
 
 // Milliseconds from the process start to the first showing; negative when the run failed.
 double runOnce(const QString& binary, bool checkOn, const QString& site) {
@@ -55,14 +48,9 @@ double runOnce(const QString& binary, bool checkOn, const QString& site) {
   QFile logFile(data.filePath(QStringLiteral("log.sil")));
   if (!logFile.open(QIODevice::ReadOnly)) return -1;
   const QByteArray log = logFile.readAll();
-  const QDateTime shown = loggedAt(log, "Form Show done");
+  const QDateTime shown = LoggedAt(log, "Form Show done");
   if (checkOn && !log.contains("FormShow: Checking for updates")) return -1;
   return shown.isValid() ? double(started.msecsTo(shown)) : -1;
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0 : values[values.size() / 2];
 }
 
 }  // namespace
@@ -92,8 +80,8 @@ int main(int argc, char** argv) {
     on.push_back(withCheck);
     off.push_back(without);
   }
-  const double a = median(on);
-  const double b = median(off);
+  const double a = Median(on);
+  const double b = Median(off);
   std::printf("cores: %d\n", QThread::idealThreadCount());
   std::printf("start to \"Form Show done\", update check on, site never answers: median %.0f ms of %d runs\n", a,
               kRuns);

@@ -64,24 +64,7 @@ class RemoteCommandsWindow : public LibraryWindowFixture {
     return server ? server->ServerPort() : 0;
   }
   // One request and its whole reply, picked out of the pushes that every client gets besides.
-  static QByteArray ask(RawClient& client, const QByteArray& request) {
-    client.received.clear();
-    if (!client.send(request + ";DONE;")) return "not sent";
-    const qsizetype wordEnd = request.indexOf(';');
-    const QByteArray echo = (wordEnd < 0 ? request : request.left(wordEnd)) + "\r\n";
-    qsizetype start = -1;
-    qsizetype end = -1;
-    const bool whole = QTest::qWaitFor(
-        [&] {
-          client.idle(1);
-          start = client.received.indexOf(echo);
-          end = start < 0 ? -1 : client.received.indexOf(";DONE;", start);
-          return end >= 0;
-        },
-        kWaitMs);
-    if (!whole) return "no reply: " + client.received;
-    return client.received.mid(start, end + 6 - start);
-  }
+  static QByteArray ask(RawClient& client, const QByteArray& request) { return client.ask(request, kWaitMs); }
   static QByteArray queueRow(const TSongPtr& song, int n) {
     return (song->GetArtist() + ';' + song->GetAlbum() + ';' + QString::number(n) + ". " + song->GetTitle() +
             ';' + song->GetFileName() + "\r\n")

@@ -31,24 +31,9 @@ class RemotePlayerRun : public ReadyPlayerRun {
                            kReadyWaitMs);
   }
 
-  // The reply to request: from its echo line to the ";DONE;" after it.
+  // The reply to request, from its echo line to the ";DONE;" after it.
   static QByteArray replyTo(RawClient& client, const QByteArray& request) {
-    client.received.clear();
-    if (!client.send(request + ";DONE;")) return "not sent";
-    const qsizetype wordEnd = request.indexOf(';');
-    const QByteArray echo = (wordEnd < 0 ? request : request.left(wordEnd)) + "\r\n";
-    qsizetype start = -1;
-    qsizetype end = -1;
-    const bool whole = QTest::qWaitFor(
-        [&] {
-          client.idle(1);
-          start = client.received.indexOf(echo);
-          end = start < 0 ? -1 : client.received.indexOf(";DONE;", start);
-          return end >= 0;
-        },
-        kReadyWaitMs);
-    if (!whole) return "no reply: " + client.received;
-    return client.received.mid(start, end + 6 - start);
+    return client.ask(request, kReadyWaitMs);
   }
 
   quint16 port = 0;

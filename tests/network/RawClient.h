@@ -65,6 +65,27 @@ class RawClient {
         timeoutMs);
   }
 
+  // Sends request and ";DONE;" and returns its reply, from its echo line to the ";DONE;" after it,
+  // picked out of the pushes that may arrive around it; what came instead when none came in time.
+  QByteArray ask(const QByteArray& request, int timeoutMs = 5000) {
+    received.clear();
+    if (!send(request + ";DONE;")) return "not sent";
+    const qsizetype wordEnd = request.indexOf(';');
+    const QByteArray echo = (wordEnd < 0 ? request : request.left(wordEnd)) + "\r\n";
+    qsizetype start = -1;
+    qsizetype end = -1;
+    const bool whole = QTest::qWaitFor(
+        [&] {
+          idle(1);
+          start = received.indexOf(echo);
+          end = start < 0 ? -1 : received.indexOf(";DONE;", start);
+          return end >= 0;
+        },
+        timeoutMs);
+    if (!whole) return "no reply: " + received;
+    return received.mid(start, end + 6 - start);
+  }
+
   // Runs events for ms milliseconds, reading what comes.
   void idle(int ms) {
     QDeadlineTimer deadline(ms);
