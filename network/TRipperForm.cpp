@@ -16,7 +16,10 @@
 #include "platform/log/Log.h"
 
 TRipperForm::TRipperForm(EntryChooser& chooser, QWidget* owner)
-    : QDialog(owner), chooser_(chooser), drives_(CreateCdDrives()), tocReader_(std::make_unique<TocReader>(*drives_)) {
+    : QDialog(owner),
+      chooser_(chooser),
+      drives_(CreateCdDrives()),
+      tocReader_(std::make_unique<TocReader>(*drives_)) {
   setObjectName(QStringLiteral("RipperForm"));
   setWindowTitle(QStringLiteral("The Quiv Ripper"));
   buildControls();
@@ -76,11 +79,13 @@ int TRipperForm::LastCdError() const { return tocReader_->LastError(); }
 bool TRipperForm::ReadToc(CdToc& toc, int drive) {
   if (!tocReader_->ReadToc(drive, toc)) return false;
   for (int track = 1; track < toc.size(); ++track) {
-    auto* row = new QListWidgetItem(QStringLiteral("Track %1").arg(track, 2, 10, QLatin1Char('0')), tracksListBox_);
+    auto* row =
+        new QListWidgetItem(QStringLiteral("Track %1").arg(track, 2, 10, QLatin1Char('0')), tracksListBox_);
     row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
     row->setCheckState(Qt::Checked);
   }
-  if (drivesComboBox_->currentIndex() >= 0) drives_->Door(drivesComboBox_->currentIndex(), CdDoorAction::Unlock);
+  if (drivesComboBox_->currentIndex() >= 0)
+    drives_->Door(drivesComboBox_->currentIndex(), CdDoorAction::Unlock);
   return true;
 }
 

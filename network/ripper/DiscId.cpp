@@ -16,11 +16,14 @@ int Compute(const CdToc& toc) {
   int digits = 0;
   for (int i = 0; i < tracks; ++i) digits += digitSum(toc[i].Seconds());
   const int playSeconds = toc[tracks].Seconds() - toc[0].Seconds();
-  const quint32 id = (quint32(digits % 255) << 24) | (quint32(playSeconds & 0xffff) << 8) | quint32(tracks & 0xff);
+  const quint32 id =
+      (quint32(digits % 255) << 24) | (quint32(playSeconds & 0xffff) << 8) | quint32(tracks & 0xff);
   return int(id);
 }
 
-QString LogText(int discId) { return QStringLiteral("%1").arg(quint32(discId), 8, 16, QLatin1Char('0')).toUpper(); }
+QString LogText(int discId) {
+  return QStringLiteral("%1").arg(quint32(discId), 8, 16, QLatin1Char('0')).toUpper();
+}
 
 QString KeyText(int discId) { return QStringLiteral("%1").arg(quint32(discId), 8, 16, QLatin1Char('0')); }
 

@@ -58,7 +58,9 @@ void DiscRecordParser::titleLine(const QString& line, const QString& value, Disc
     return;
   }
   if (number >= trackRows_) {
-    Log::message(QStringLiteral("Ripper->HandleDiscReply: Skipping <%1>: the disc has %2 tracks").arg(line).arg(trackRows_));
+    Log::message(QStringLiteral("Ripper->HandleDiscReply: Skipping <%1>: the disc has %2 tracks")
+                     .arg(line)
+                     .arg(trackRows_));
     return;
   }
   if (number == lastRow && fields.titles.contains(lastRow)) {
@@ -69,7 +71,8 @@ void DiscRecordParser::titleLine(const QString& line, const QString& value, Disc
     Log::message(QStringLiteral("Ripper->HandleDiscReply: Skipping <%1>: no row left").arg(line));
     return;
   }
-  const QString prefix = applyTrackNumbers_ ? QStringLiteral("%1. ").arg(number + 1, 2, 10, QLatin1Char('0')) : QString();
+  const QString prefix =
+      applyTrackNumbers_ ? QStringLiteral("%1. ").arg(number + 1, 2, 10, QLatin1Char('0')) : QString();
   ++lastRow;
   fields.titles[lastRow] = prefix + value;
 }

@@ -14,7 +14,8 @@ constexpr int kClosingCheckMs = 100;
 
 QUrl FreedbClient::Address(const QString& server, const QString& command) {
   return QUrl(QStringLiteral("http://") + server + QStringLiteral("/~cddb/cddb.cgi?cmd=") + command +
-                  QStringLiteral("&hello=xobul+") + QLatin1String(kHelloHost) + QStringLiteral("+xmcd+2.1&proto=5"),
+                  QStringLiteral("&hello=xobul+") + QLatin1String(kHelloHost) +
+                  QStringLiteral("+xmcd+2.1&proto=5"),
               QUrl::TolerantMode);
 }
 

@@ -97,8 +97,8 @@ void FreedbLookup::chooseInexactMatch(const QString& reply, bool logFailures) {
 }
 
 bool FreedbLookup::readRecord(const QString& category, const QString& discId, bool logFailures) {
-  const FreedbReply reply =
-      client_.Get(target_.SelectedServer(), QStringLiteral("cddb+read+") + category + QLatin1Char('+') + discId);
+  const FreedbReply reply = client_.Get(target_.SelectedServer(),
+                                        QStringLiteral("cddb+read+") + category + QLatin1Char('+') + discId);
   if (!reply.succeeded) {
     logFailure(reply.error, logFailures);
     return false;

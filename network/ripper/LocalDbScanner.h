@@ -1,7 +1,7 @@
 #pragma once
 // Walks the local freedb folder on a thread of its own: every regular file (links not followed,
-// subfolders included) whose name matches "*to*.*" (as Windows matches it) is reported, then the end. The reports are
-// queued to the receiver's thread, so the reading happens there.
+// subfolders included) whose name matches "*to*.*" (as Windows matches it) is reported, then the end. The
+// reports are queued to the receiver's thread, so the reading happens there.
 
 #include <QString>
 #include <QThread>

@@ -19,8 +19,9 @@ constexpr qsizetype kTitleSpan = 100;
 int hexByte(QStringView text) {
   bool ok = false;
   const int value = text.toInt(&ok, 16);
-  return ok && text.size() == 2 && !text.startsWith(QLatin1Char('+')) && !text.startsWith(QLatin1Char('-')) ? value
-                                                                                                             : -1;
+  return ok && text.size() == 2 && !text.startsWith(QLatin1Char('+')) && !text.startsWith(QLatin1Char('-'))
+             ? value
+             : -1;
 }
 
 }  // namespace

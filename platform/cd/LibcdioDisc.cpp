@@ -61,7 +61,8 @@ std::optional<CdMsf> LibcdioDisc::TrackLength(int track) {
   if (!start) return std::nullopt;
   const std::optional<int> number = trackNumber(track);
   const bool last = track == TrackCount();
-  const lsn_t end = cdio_get_track_lsn(handle_, last ? track_t(CDIO_CDROM_LEADOUT_TRACK) : track_t(*number + 1));
+  const lsn_t end =
+      cdio_get_track_lsn(handle_, last ? track_t(CDIO_CDROM_LEADOUT_TRACK) : track_t(*number + 1));
   if (end == CDIO_INVALID_LSN || int(end) <= *start) {
     lastError_ = DRIVER_OP_ERROR;
     return std::nullopt;

@@ -49,7 +49,8 @@ QStringList LibcdioDrives::DriveNames() {
     cdio_free_device_list(devices);
   }
   const QString images = qEnvironmentVariable("QORVANE_CD_IMAGES");
-  for (const QString& image : images.split(QDir::listSeparator(), Qt::SkipEmptyParts)) drives_.append({image, true});
+  for (const QString& image : images.split(QDir::listSeparator(), Qt::SkipEmptyParts))
+    drives_.append({image, true});
   QStringList names;
   for (const Drive& drive : drives_) names.append(drive.name);
   lastError_ = DRIVER_OP_SUCCESS;
@@ -123,10 +124,14 @@ bool LibcdioDrives::Door(int drive, CdDoorAction action) {
   const Drive* found = driveAt(drive);
   if (!found) return false;
   switch (action) {
-    case CdDoorAction::Close: return closeTray(*found);
-    case CdDoorAction::Open: return openTray(*found);
-    case CdDoorAction::Lock: return setLock(*found, true);
-    case CdDoorAction::Unlock: return setLock(*found, false);
+    case CdDoorAction::Close:
+      return closeTray(*found);
+    case CdDoorAction::Open:
+      return openTray(*found);
+    case CdDoorAction::Lock:
+      return setLock(*found, true);
+    case CdDoorAction::Unlock:
+      return setLock(*found, false);
   }
   return false;
 }

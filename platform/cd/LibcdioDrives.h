@@ -32,7 +32,7 @@ class LibcdioDrives : public CdDrives {
   bool setLock(const Drive& drive, bool locked);
 
   QList<Drive> drives_;
-  QSet<QString> openImages_;   // images whose door we opened
-  QSet<QString> lockedDrives_; // drives this program locked
+  QSet<QString> openImages_;    // images whose door we opened
+  QSet<QString> lockedDrives_;  // drives this program locked
   int lastError_ = 0;
 };

@@ -56,7 +56,8 @@ inline QString writeTwoTrackDisc(const QString& folder, const QString& name = QS
 }
 
 // A disc of count tracks, one minute apart.
-inline QString writeDiscOfTracks(const QString& folder, int count, const QString& name = QStringLiteral("d")) {
+inline QString writeDiscOfTracks(const QString& folder, int count,
+                                 const QString& name = QStringLiteral("d")) {
   QList<Track> tracks;
   for (int i = 0; i < count; ++i) tracks.append(Track{frames(i, 2, 0)});
   return write(folder, name, tracks, frames(1, 0, 0));

@@ -11,14 +11,17 @@ class DiscRecordTest : public RipperFixture {
     ripper.CheckDisc();
     return ripper;
   }
-  static QString read(const QString& lines) { return QStringLiteral("210 rock 1 follows\r\n# xmcd\r\n") + lines + QStringLiteral(".\r\n"); }
+  static QString read(const QString& lines) {
+    return QStringLiteral("210 rock 1 follows\r\n# xmcd\r\n") + lines + QStringLiteral(".\r\n");
+  }
 };
 
 TEST_F(DiscRecordTest, TitlesArtistAlbumGenreAndYearFillTheWindow) {
   TRipperForm& ripper = ripperWithTracks(4);
-  ripper.Lookup().HandleDiscReply(read(
-      "DTITLE=The Band / Live\r\nDTITLE= at Home\r\nDYEAR=1999\r\nDGENRE=rock\r\nTTITLE0=Intro\r\nTTITLE1=Song\r\n"
-      "TTITLE2=Long\r\nTTITLE3=Part one\r\nTTITLE3=and two\r\nEXTD=ignored\r\n"));
+  ripper.Lookup().HandleDiscReply(
+      read("DTITLE=The Band / Live\r\nDTITLE= at "
+           "Home\r\nDYEAR=1999\r\nDGENRE=rock\r\nTTITLE0=Intro\r\nTTITLE1=Song\r\n"
+           "TTITLE2=Long\r\nTTITLE3=Part one\r\nTTITLE3=and two\r\nEXTD=ignored\r\n"));
   EXPECT_EQ(rows(), (QStringList{"Intro", "Song", "Long", "Part one and two"}));
   EXPECT_TRUE(allTicked());
   EXPECT_EQ(text("Artist"), QStringLiteral("The Band"));
@@ -50,7 +53,8 @@ TEST_F(DiscRecordTest, DiscTitlesAndGenresOfEveryShape) {
     EXPECT_EQ(text("Album"), QString::fromLatin1(c.album));
     if (c.genreRow >= 0 && QByteArray(c.lines).contains("DGENRE"))
       EXPECT_EQ(field<QComboBox>("GenreComboBox")->currentIndex(), c.genreRow);
-    if (c.genreRow < 0) EXPECT_EQ(field<QComboBox>("GenreComboBox")->currentText(), QString::fromLatin1(c.genre));
+    if (c.genreRow < 0)
+      EXPECT_EQ(field<QComboBox>("GenreComboBox")->currentText(), QString::fromLatin1(c.genre));
   }
 }
 
@@ -97,7 +101,8 @@ TEST_F(DiscRecordTest, AReplyThatIsNoRecordClearsTheStoredOneAndLeavesTheWindow)
 TEST_F(DiscRecordTest, ALineWithoutEndWithinTheLimitIsTheLastAndCutShort) {
   TRipperForm& ripper = ripperWithTracks(2);
   const QString longTitle(1200, QLatin1Char('x'));
-  ripper.Lookup().HandleDiscReply(read(QStringLiteral("TTITLE0=") + longTitle + QStringLiteral("\r\nTTITLE1=Two\r\n")));
+  ripper.Lookup().HandleDiscReply(
+      read(QStringLiteral("TTITLE0=") + longTitle + QStringLiteral("\r\nTTITLE1=Two\r\n")));
   EXPECT_EQ(rows().value(0).size(), FreedbText::kLineLimit - 1 - 8);
   EXPECT_EQ(rows().value(1), QStringLiteral("Track 02"));
 }
@@ -112,19 +117,23 @@ TEST(FreedbText, SplitsWordsAtBlanksAndControlsAndGroupsQuotes) {
       {"say \"two words\" here", {"say", "two words", "here"}},
       {"", {}},
   };
-  for (const auto& c : cases) EXPECT_EQ(FreedbText::SplitWords(QString::fromLatin1(c.text)), c.words) << c.text;
+  for (const auto& c : cases)
+    EXPECT_EQ(FreedbText::SplitWords(QString::fromLatin1(c.text)), c.words) << c.text;
 }
 
 TEST(FreedbText, ReplyLinesEndAtTheFirstLineLongerThanTheLimit) {
   const QString tooLong(FreedbText::kLineLimit + 1, QLatin1Char('y'));
-  EXPECT_EQ(FreedbText::LinesAfterFirst(QStringLiteral("210 ok\r\na b c\r\n.\r\n")), (QStringList{"a b c", "."}));
-  EXPECT_EQ(FreedbText::LinesAfterFirst(QStringLiteral("210 ok\r\na\r\n") + tooLong + QStringLiteral("\r\nb\r\n")),
-            QStringList{"a"});
+  EXPECT_EQ(FreedbText::LinesAfterFirst(QStringLiteral("210 ok\r\na b c\r\n.\r\n")),
+            (QStringList{"a b c", "."}));
+  EXPECT_EQ(
+      FreedbText::LinesAfterFirst(QStringLiteral("210 ok\r\na\r\n") + tooLong + QStringLiteral("\r\nb\r\n")),
+      QStringList{"a"});
   EXPECT_TRUE(FreedbText::LinesAfterFirst(QStringLiteral("210 no line end")).isEmpty());
 }
 
 TEST(FreedbText, DecodesByCharsetElseUtf8ElseWindows1252) {
-  EXPECT_EQ(FreedbText::Decode("caf\xe9", QStringLiteral("text/plain; charset=ISO-8859-1")), QStringLiteral("café"));
+  EXPECT_EQ(FreedbText::Decode("caf\xe9", QStringLiteral("text/plain; charset=ISO-8859-1")),
+            QStringLiteral("café"));
   EXPECT_EQ(FreedbText::Decode("caf\xc3\xa9", QStringLiteral("text/plain")), QStringLiteral("café"));
   EXPECT_EQ(FreedbText::Decode("\x80 caf\xe9", QString()), QStringLiteral("€ café"));
 }

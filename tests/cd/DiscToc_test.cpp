@@ -22,16 +22,36 @@ class DiscTocTest : public RipperFixture {};
 
 TEST_F(DiscTocTest, ReadsOffsetsLeadOutAndDiscIdOfGeneratedImages) {
   const TocCase cases[] = {
-      {"normal", {{frames(0, 2, 0)}, {frames(3, 30, 10)}}, frames(3, 29, 65), {150, 15760, frames(7, 0, 1)},
-       "0501A202", "cddb+query+501a202+2+150+15760+420"},
-      {"frames do not count", {{frames(0, 2, 74)}, {frames(3, 30, 10)}}, frames(3, 29, 65),
-       {224, 15760, frames(7, 0, 1)}, "0501A202", "cddb+query+501a202+2+224+15760+420"},
-      {"three tracks", {{frames(0, 2, 0)}, {frames(4, 10, 30)}, {frames(8, 0, 0)}}, frames(3, 0, 0),
-       {150, 18780, 36000, frames(11, 0, 1)}, "15029203", "cddb+query+15029203+3+150+18780+36000+660"},
-      {"late first track", {{frames(1, 5, 0)}, {frames(4, 0, 0)}}, frames(2, 0, 0), {4875, 18000, frames(6, 0, 1)},
-       "11012702", ""},
-      {"data track first", {{frames(0, 2, 0), false}, {frames(1, 0, 0)}, {frames(2, 0, 0)}}, frames(1, 0, 0),
-       {150, 4500, 9000, frames(3, 0, 1)}, "0B00B203", ""},
+      {"normal",
+       {{frames(0, 2, 0)}, {frames(3, 30, 10)}},
+       frames(3, 29, 65),
+       {150, 15760, frames(7, 0, 1)},
+       "0501A202",
+       "cddb+query+501a202+2+150+15760+420"},
+      {"frames do not count",
+       {{frames(0, 2, 74)}, {frames(3, 30, 10)}},
+       frames(3, 29, 65),
+       {224, 15760, frames(7, 0, 1)},
+       "0501A202",
+       "cddb+query+501a202+2+224+15760+420"},
+      {"three tracks",
+       {{frames(0, 2, 0)}, {frames(4, 10, 30)}, {frames(8, 0, 0)}},
+       frames(3, 0, 0),
+       {150, 18780, 36000, frames(11, 0, 1)},
+       "15029203",
+       "cddb+query+15029203+3+150+18780+36000+660"},
+      {"late first track",
+       {{frames(1, 5, 0)}, {frames(4, 0, 0)}},
+       frames(2, 0, 0),
+       {4875, 18000, frames(6, 0, 1)},
+       "11012702",
+       ""},
+      {"data track first",
+       {{frames(0, 2, 0), false}, {frames(1, 0, 0)}, {frames(2, 0, 0)}},
+       frames(1, 0, 0),
+       {150, 4500, 9000, frames(3, 0, 1)},
+       "0B00B203",
+       ""},
   };
   for (const TocCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -43,9 +63,11 @@ TEST_F(DiscTocTest, ReadsOffsetsLeadOutAndDiscIdOfGeneratedImages) {
     QList<int> offsets;
     for (const CCDDBTrackPosition& entry : ripper.Toc()) offsets.append(entry.FrameOffset());
     EXPECT_EQ(offsets, c.offsets);
-    EXPECT_EQ(QStringLiteral("%1").arg(quint32(ripper.DiscId()), 8, 16, QLatin1Char('0')).toUpper(), c.discId);
+    EXPECT_EQ(QStringLiteral("%1").arg(quint32(ripper.DiscId()), 8, 16, QLatin1Char('0')).toUpper(),
+              c.discId);
     EXPECT_EQ(rows().size(), c.tracks.size());
-    EXPECT_TRUE(log().contains(QStringLiteral("Ripper: DiscId found <%1> on drive <%2>").arg(c.discId, image)));
+    EXPECT_TRUE(
+        log().contains(QStringLiteral("Ripper: DiscId found <%1> on drive <%2>").arg(c.discId, image)));
     if (!c.query.isEmpty()) EXPECT_EQ(requests().value(requests().size() - 1), target(c.query));
   }
 }
@@ -64,14 +86,16 @@ TEST_F(DiscTocTest, TheLeadOutEntryCarriesMinutesSecondsAndFrames) {
 TEST_F(DiscTocTest, ThirteenTracksGiveNumberedRowsAllTicked) {
   makeRipper({cueimage::writeDiscOfTracks(data.path(), 13)}).CheckDisc();
   QStringList expected;
-  for (int track = 1; track <= 13; ++track) expected.append(QStringLiteral("Track %1").arg(track, 2, 10, QLatin1Char('0')));
+  for (int track = 1; track <= 13; ++track)
+    expected.append(QStringLiteral("Track %1").arg(track, 2, 10, QLatin1Char('0')));
   EXPECT_EQ(rows(), expected);
   EXPECT_TRUE(allTicked());
 }
 
 TEST_F(DiscTocTest, NoDiscReadsAsNoIdWithoutRowsOrLookup) {
-  const QString dataOnly = cueimage::write(data.path() + QStringLiteral("/data"), QStringLiteral("d"),
-                                           {{frames(0, 2, 0), false}, {frames(1, 0, 0), false}}, frames(1, 0, 0));
+  const QString dataOnly =
+      cueimage::write(data.path() + QStringLiteral("/data"), QStringLiteral("d"),
+                      {{frames(0, 2, 0), false}, {frames(1, 0, 0), false}}, frames(1, 0, 0));
   const QString malformed = data.file(QStringLiteral("bad.cue"));
   QFile bad(malformed);
   ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
@@ -94,7 +118,8 @@ TEST_F(DiscTocTest, NoDiscReadsAsNoIdWithoutRowsOrLookup) {
 TEST_F(DiscTocTest, WithoutDrivesTheCheckSaysSo) {
   ScopedEnvironmentValue noDevices("QORVANE_CD_IMAGES");
   TRipperForm& ripper = makeRipper({});
-  if (!field<QComboBox>("drivesComboBox")->currentText().isEmpty()) GTEST_SKIP() << "this machine has a CD drive";
+  if (!field<QComboBox>("drivesComboBox")->currentText().isEmpty())
+    GTEST_SKIP() << "this machine has a CD drive";
   ripper.CheckDisc();
   EXPECT_TRUE(log().contains(QStringLiteral("ERROR No drives found!")));
   EXPECT_EQ(ripper.DiscId(), -1);

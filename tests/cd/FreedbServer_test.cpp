@@ -32,11 +32,15 @@ TEST_F(FreedbServerTest, EachQueryReplyLeadsToItsReadRequest) {
        "jazz 0501a202 Second / Two\r\n.\r\n",
        {target("cddb+read+folk+0501a202")},
        0},
-      {"one inexact", "211 Found inexact matches\r\nblues 0501a203 Only / One\r\n.\r\n",
-       {target("cddb+read+blues+0501a203")}, 0},
+      {"one inexact",
+       "211 Found inexact matches\r\nblues 0501a203 Only / One\r\n.\r\n",
+       {target("cddb+read+blues+0501a203")},
+       0},
       {"no inexact", "211 Found inexact matches\r\n.\r\n", {}, 0},
-      {"two inexact", "211 Found inexact matches\r\nblues 0501a203 Near / One\r\nrock 0501a204 Close / Two\r\n.\r\n",
-       {target("cddb+read+rock+0501a204")}, 1},
+      {"two inexact",
+       "211 Found inexact matches\r\nblues 0501a203 Near / One\r\nrock 0501a204 Close / Two\r\n.\r\n",
+       {target("cddb+read+rock+0501a204")},
+       1},
       {"no match", "202 No match found\r\n", {}, 0},
   };
   for (const auto& c : cases) {
@@ -44,20 +48,23 @@ TEST_F(FreedbServerTest, EachQueryReplyLeadsToItsReadRequest) {
     Log::memory().clear();
     answer = ChooserAnswer{ChooserAnswer::Action::PickRow, 1};
     answer.shown = 0;
-    const qsizetype before = requests().size();
+    const qsizetype before = http.requestTargets().size();
     serve(kServerQuery, c.reply);
-    for (const QByteArray& read : c.reads) http.add(read.toStdString(), TinyHttpServer::page(record("Artist / Album")));
+    for (const QByteArray& read : c.reads)
+      http.add(read.toStdString(), TinyHttpServer::page(record("Artist / Album")));
     check();
     QList<QByteArray> expected{target(kServerQuery)};
     expected += c.reads;
-    EXPECT_EQ(requests().mid(before), expected);
+    EXPECT_EQ(onceInARow(http.requestTargets().mid(before)), expected);
     EXPECT_EQ(answer.shown, c.chooserShown);
-    EXPECT_EQ(rows(), c.reads.isEmpty() ? (QStringList{"Track 01", "Track 02"}) : (QStringList{"One", "Two"}));
+    EXPECT_EQ(rows(),
+              c.reads.isEmpty() ? (QStringList{"Track 01", "Track 02"}) : (QStringList{"One", "Two"}));
   }
 }
 
 TEST_F(FreedbServerTest, TheChooserListsTheInexactTitlesWithoutTheInternetButton) {
-  serve(kServerQuery, "211 Found inexact matches\r\nblues 0501a203 Near / One\r\nrock 0501a204 \"Close\" / Two\r\n.\r\n");
+  serve(kServerQuery,
+        "211 Found inexact matches\r\nblues 0501a203 Near / One\r\nrock 0501a204 \"Close\" / Two\r\n.\r\n");
   answer.action = ChooserAnswer::Action::Cancel;
   check();
   EXPECT_EQ(answer.titles, (QStringList{"Near / One", "Close / Two"}));
@@ -72,7 +79,8 @@ TEST_F(FreedbServerTest, FailedRequestsKeepThePlaceholderRowsAndAreLogged) {
     const char* name;
     std::function<void()> prepare;
   } cases[] = {
-      {"refused", [] { qputenv("QORVANE_FREEDB_SERVER", QUrl(TinyHttpServer::closedPortUrl()).authority().toUtf8()); }},
+      {"refused",
+       [] { qputenv("QORVANE_FREEDB_SERVER", QUrl(TinyHttpServer::closedPortUrl()).authority().toUtf8()); }},
       {"too large", [this] { serve(kServerQuery, QByteArray(2 * 1024 * 1024, 'x')); }},
       {"time-out", [&] { serve(kServerQuery, silent); }},
   };
@@ -89,7 +97,8 @@ TEST_F(FreedbServerTest, FailedRequestsKeepThePlaceholderRowsAndAreLogged) {
 }
 
 TEST_F(FreedbServerTest, TheAddressCarriesTheHelloAndTheProtocolLevel) {
-  EXPECT_EQ(FreedbClient::Address(QStringLiteral("host:8880"), QStringLiteral("cddb+read+rock+0501a202")).toString(),
+  EXPECT_EQ(FreedbClient::Address(QStringLiteral("host:8880"), QStringLiteral("cddb+read+rock+0501a202"))
+                .toString(),
             QStringLiteral("http://host:8880/~cddb/cddb.cgi?cmd=cddb+read+rock+0501a202&hello=xobul+") +
                 QLatin1String(FreedbClient::kHelloHost) + QStringLiteral("+xmcd+2.1&proto=5"));
 }

@@ -49,7 +49,8 @@ TEST_F(FreedbSitesTest, AnUnreachableServerIsLoggedAndTheRowsStay) {
 
 TEST_F(FreedbSitesTest, ShowingTheWindowAsksForSitesThenReadsTheDisc) {
   serve(QStringLiteral("sites"), "210 OK\r\n" + QUrl(http.url("/")).host().toUtf8() + " http " +
-                                     QByteArray::number(QUrl(http.url("/")).port()) + " /~cddb/cddb.cgi x y z\r\n.\r\n");
+                                     QByteArray::number(QUrl(http.url("/")).port()) +
+                                     " /~cddb/cddb.cgi x y z\r\n.\r\n");
   serve(QStringLiteral("cddb+query+501a202+2+150+15760+420"), "200 rock 0501a202 Artist / Album\r\n");
   serve(QStringLiteral("cddb+read+rock+0501a202"),
         "210 rock 0501a202\r\n# xmcd\r\nDTITLE=Artist / Album\r\nTTITLE0=One\r\nTTITLE1=Two\r\n.\r\n");

@@ -14,8 +14,8 @@ const QString kLocalQuery = QStringLiteral("cddb+query+501a202+2+150+15760+420")
 QByteArray localEntry(const QByteArray& id, const QList<int>& offsets, const QByteArray& title) {
   QByteArray text = "#FILENAME=" + id + "\n# xmcd\n#\n# Track frame offsets:\n";
   for (int offset : offsets) text += "#\t" + QByteArray::number(offset) + "\n";
-  return text + "#\n# Disc length: 420 seconds\nDTITLE=" + title + "\nTTITLE0=" + title + " one\nTTITLE1=" + title +
-         " two\n";
+  return text + "#\n# Disc length: 420 seconds\nDTITLE=" + title + "\nTTITLE0=" + title +
+         " one\nTTITLE1=" + title + " two\n";
 }
 
 const QList<int> kDisc{150, 15760};
@@ -84,7 +84,8 @@ TEST_F(LocalFreedbTest, FilesWithoutARangeAndOversizedFilesAreSkippedAndLogged) 
 }
 
 TEST_F(LocalFreedbTest, TwoMatchesOfferTheChooserWithTheirTitlesAndTheInternet) {
-  writeFile(QStringLiteral("rock/00to0f"), localEntry("0501a202", kDisc, "First / A") + localEntry("0501a202", kDisc, "Second / B"));
+  writeFile(QStringLiteral("rock/00to0f"),
+            localEntry("0501a202", kDisc, "First / A") + localEntry("0501a202", kDisc, "Second / B"));
   serve(kLocalQuery, "202 No match found\r\n");
   answer.action = ChooserAnswer::Action::PickRow;
   answer.row = 1;
@@ -116,7 +117,8 @@ TEST(LocalFreedbFile, MatchesEntriesListingTheDiscsOffsetsAtMostOnePerTrack) {
     QList<int> offsets;
     bool match;
   } cases[] = {
-      {{150, 15760}, true}, {{150}, true}, {{}, true}, {{150, 15760, 31501}, false}, {{150, 15761}, false}, {{151}, false},
+      {{150, 15760}, true},         {{150}, true},         {{}, true},
+      {{150, 15760, 31501}, false}, {{150, 15761}, false}, {{151}, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(std::vector<int>(c.offsets.begin(), c.offsets.end())));

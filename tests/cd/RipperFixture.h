@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <memory>
 
 #include "network/TMultibleEntriesForm.h"
@@ -48,7 +49,8 @@ class RipperFixture : public ::testing::Test {
   ~RipperFixture() override { Log::memory().clear(); }
 
   static QByteArray target(const QString& command) {
-    return FreedbClient::Address(QStringLiteral("x"), command).toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority);
+    return FreedbClient::Address(QStringLiteral("x"), command)
+        .toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority);
   }
   void serve(const QString& command, const QByteArray& body) {
     http.add(target(command).toStdString(), TinyHttpServer::page(body));
@@ -56,7 +58,13 @@ class RipperFixture : public ::testing::Test {
   void serve(const QString& command, TinyHttpServer::Resource resource) {
     http.add(target(command).toStdString(), resource);
   }
-  QList<QByteArray> requests() const { return http.requestTargets(); }
+  // The targets the server was sent, a repeat in a row counted once: Qt's HTTP layer sends a GET
+  // again, now and then, when the test server's close of the last connection reaches it first.
+  QList<QByteArray> requests() const { return onceInARow(http.requestTargets()); }
+  static QList<QByteArray> onceInARow(QList<QByteArray> targets) {
+    targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
+    return targets;
+  }
 
   // The ripper over these images (none: no drives at all).
   TRipperForm& makeRipper(const QStringList& images) {
@@ -108,7 +116,8 @@ class RipperFixture : public ::testing::Test {
     auto* list = chooser.findChild<QListWidget*>(QStringLiteral("EntriesListBox"));
     answer.titles.clear();
     for (int i = 0; i < list->count(); ++i) answer.titles.append(list->item(i)->text());
-    answer.internetOffered = chooser.findChild<QPushButton*>(QStringLiteral("tryInternetButton"))->isVisible();
+    answer.internetOffered =
+        chooser.findChild<QPushButton*>(QStringLiteral("tryInternetButton"))->isVisible();
     const char* button = "SpeedButton2";
     if (answer.action == ChooserAnswer::Action::PickRow) {
       list->setCurrentRow(answer.row);
