@@ -21,8 +21,10 @@ QByteArray entry(quint32 id, int firstOffset, int secondOffset) {
   QByteArray text = "#FILENAME=" + QByteArray::number(id, 16).rightJustified(8, '0') +
                     "\n# xmcd\n#\n# Track frame offsets:\n#\t" + QByteArray::number(firstOffset) + "\n#\t" +
                     QByteArray::number(secondOffset) + "\n#\n# Disc length: 420 seconds\n";
-  text += "DISCID=" + QByteArray::number(id, 16) + "\nDTITLE=Some Artist / Some Album\nDYEAR=1998\nDGENRE=Rock\n";
-  for (int track = 0; track < 12; ++track) text += "TTITLE" + QByteArray::number(track) + "=A title of a song\n";
+  text +=
+      "DISCID=" + QByteArray::number(id, 16) + "\nDTITLE=Some Artist / Some Album\nDYEAR=1998\nDGENRE=Rock\n";
+  for (int track = 0; track < 12; ++track)
+    text += "TTITLE" + QByteArray::number(track) + "=A title of a song\n";
   return text + "EXTD=\nPLAYORDER=\n";
 }
 
@@ -43,7 +45,8 @@ int main(int argc, char** argv) {
     QByteArray bytes;
     // Entries of the same top byte, some even sharing the disc's id with other offsets.
     for (quint32 i = 0; bytes.size() < kFileBytes; ++i)
-      bytes += i % 997 == 0 ? entry(0x0501a202, 150, 999) : entry(0x05000000 | (i & 0xffffff), 150, 20000 + int(i % 5000));
+      bytes += i % 997 == 0 ? entry(0x0501a202, 150, 999)
+                            : entry(0x05000000 | (i & 0xffffff), 150, 20000 + int(i % 5000));
     bytes += entry(0x0501a202, 150, 15760);
     file.write(bytes);
   }
@@ -66,7 +69,8 @@ int main(int argc, char** argv) {
   }
   const double read = median(readMs);
   const double lookup = median(lookupMs);
-  std::printf("local freedb, %lld byte range file, entry last (median of %d)\n", qlonglong(QFile(path).size()), kRounds);
+  std::printf("local freedb, %lld byte range file, entry last (median of %d)\n",
+              qlonglong(QFile(path).size()), kRounds);
   std::printf("  read the bytes only: %8.2f ms\n", read);
   std::printf("  lookup:              %8.2f ms  (%lld match, %.2f x the read)\n", lookup, qlonglong(matches),
               lookup / read);

@@ -265,7 +265,10 @@ void TMainForm::ripCDButtonClick() {
 }
 
 // Modal, as the design shows every dialog of the ripper; the lookups run inside it.
-void TMainForm::ShowRipper() { GetFactory()->GetRipperForm()->exec(); }
+void TMainForm::ShowRipper() {
+  Log::MethodScope scope(QStringLiteral("ShowRipper"));
+  GetFactory()->GetRipperForm()->exec();
+}
 
 void TMainForm::PlaylistButton1Click() {
   Log::MethodScope scope(QStringLiteral("PlaylistButton1Click"));
