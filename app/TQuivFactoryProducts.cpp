@@ -211,7 +211,10 @@ TRefreshForm* TQuivFactory::GetRefreshForm() { return getOrCreate(refreshForm_);
 TRenameFileForm* TQuivFactory::GetRenameFileForm() { return getOrCreate(renameFileForm_); }
 TTagEditorForm* TQuivFactory::GetTagEditorForm() { return getOrCreate(tagEditorForm_); }
 TUpdatesForm* TQuivFactory::GetUpdatesForm() { return getOrCreate(updatesForm_); }
-TRipperForm* TQuivFactory::GetRipperForm() { return getOrCreate(ripperForm_); }
+TRipperForm* TQuivFactory::GetRipperForm() {
+  if (!ripperForm_) ripperForm_ = new TRipperForm(*GetMultibleEntriesForm());
+  return ripperForm_;
+}
 TCoverForm* TQuivFactory::GetCoverForm() { return getOrCreate(coverForm_); }
 TScreenSaverForm* TQuivFactory::GetScreenSaverForm() { return getOrCreate(screenSaverForm_); }
 TCoverFinderForm* TQuivFactory::GetCoverFinderForm() { return getOrCreate(coverFinderForm_); }

@@ -12,6 +12,4 @@ void notYet(const char* command) { Log::MethodScope scope(QString::fromLatin1(co
 }  // namespace
 
 
-// Filled by CD ripping and the ripper window.
-void TMainForm::ShowRipper() { notYet("ShowRipper"); }
 

@@ -29,6 +29,7 @@
 #include "mainwindow/TScreenSaverForm.h"
 #include "mainwindow/WindowParking.h"
 #include "mainwindow/input/FocusMemory.h"
+#include "network/TRipperForm.h"
 #include "platform/log/Log.h"
 #include "playback/PlayControl.h"
 #include "playback/Player.h"
@@ -261,6 +262,12 @@ void TMainForm::ripCDButtonClick() {
   ShowRipper();
   FocusBack();
   ui_->Queue->SetAnimate(true);
+}
+
+// Modal, as the design shows every dialog of the ripper; the lookups run inside it.
+void TMainForm::ShowRipper() {
+  Log::MethodScope scope(QStringLiteral("ShowRipper"));
+  GetFactory()->GetRipperForm()->exec();
 }
 
 void TMainForm::PlaylistButton1Click() {

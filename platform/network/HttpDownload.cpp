@@ -21,6 +21,7 @@ void HttpDownload::Start(const QUrl& url, qint64 maxBytes, int timeoutMs) {
   Cancel();
   body_.clear();
   error_.clear();
+  contentType_.clear();
   succeeded_ = false;
   maxBytes_ = maxBytes;
   running_ = true;
@@ -57,7 +58,9 @@ void HttpDownload::replyFinished() {
     return;
   }
   readAvailable();
-  if (reply_) end(true, QString());
+  if (!reply_) return;
+  contentType_ = reply_->header(QNetworkRequest::ContentTypeHeader).toString();
+  end(true, QString());
 }
 
 void HttpDownload::timedOut() {

@@ -30,6 +30,8 @@ class HttpDownload : public QObject {
   bool Succeeded() const { return succeeded_; }
   const QByteArray& Body() const { return body_; }
   const QString& ErrorText() const { return error_; }
+  // The answer's Content-Type header (say "text/plain; charset=iso-8859-1"); empty when none came.
+  const QString& ContentType() const { return contentType_; }
 
  signals:
   void finished();
@@ -46,6 +48,7 @@ class HttpDownload : public QObject {
   QTimer deadline_;
   QByteArray body_;
   QString error_;
+  QString contentType_;
   qint64 maxBytes_ = 0;
   quint64 generation_ = 0;  // which Start a late answer belongs to
   bool running_ = false;

@@ -1,0 +1,38 @@
+#pragma once
+// The CD drives over libcdio: the system's drives by device path, then the disc images named in
+// QORVANE_CD_IMAGES by their file path. An image's door is a state of ours (open after an
+// eject, closed after a close); a closed image is ready while it opens.
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include "platform/cd/CdDrives.h"
+
+class LibcdioDrives : public CdDrives {
+ public:
+  LibcdioDrives();
+
+  QStringList DriveNames() override;
+  std::unique_ptr<CdDisc> OpenDisc(int drive) override;
+  bool Door(int drive, CdDoorAction action) override;
+  bool IsDoorLocked(int drive) override;
+  bool IsDoorOpen(int drive) override;
+  bool IsReady(int drive) override;
+  int LastError() const override { return lastError_; }
+
+ private:
+  struct Drive {
+    QString name;
+    bool image = false;
+  };
+  const Drive* driveAt(int drive);
+  bool closeTray(const Drive& drive);
+  bool openTray(const Drive& drive);
+  bool setLock(const Drive& drive, bool locked);
+
+  QList<Drive> drives_;
+  QSet<QString> openImages_;    // images whose door we opened
+  QSet<QString> lockedDrives_;  // drives this program locked
+  int lastError_ = 0;
+};
