@@ -31,8 +31,8 @@ inline bool WriteGeneratedCatalogue(const QString& dataFolder, qint64 songs) {
     const QByteArray artistName = "Artist " + QByteArray::number(artist).rightJustified(5, '0');
     const QByteArray albumName = "Album " + QByteArray::number(album).rightJustified(5, '0');
     const QByteArray trackText = QByteArray::number(track).rightJustified(2, '0');
-    lines += title + "}|{" + artistName + "}|{" + albumName + "}|{" + root + '/' + artistName + '/' + albumName +
-             '/' + trackText + ' ' + title + ".mp3}|{" + genres[artist % 6] + "}|{" +
+    lines += title + "}|{" + artistName + "}|{" + albumName + "}|{" + root + '/' + artistName + '/' +
+             albumName + '/' + trackText + ' ' + title + ".mp3}|{" + genres[artist % 6] + "}|{" +
              QByteArray::number(1960 + artist % 60) + "}|{" + QByteArray::number(track) + "}|{" +
              QByteArray::number(i % 6) + "}|{" + QByteArray::number(120 + i % 300) + "}|{" +
              QByteArray::number(i % 4 ? 20000 + i % 12000 : -1) + "\r\n";
@@ -44,5 +44,6 @@ inline bool WriteGeneratedCatalogue(const QString& dataFolder, qint64 songs) {
   if (library.write(lines) != lines.size()) return false;
   QFile settings(dataFolder + QStringLiteral("/TheQorvane.ini"));
   return settings.open(QIODevice::WriteOnly) &&
-         settings.write("[MusicRoots]\r\nCount=2\r\nName_0=All\r\nName_1=Music\r\nPath_1=" + root + "\r\n") > 0;
+         settings.write("[MusicRoots]\r\nCount=2\r\nName_0=All\r\nName_1=Music\r\nPath_1=" + root + "\r\n") >
+             0;
 }

@@ -5,10 +5,11 @@
 // socket table, so nothing connects to the player. (The log cannot tell: with
 // a large library its ring has dropped the start by the time it is written.)
 
+#include <unistd.h>
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
-#include <unistd.h>
 
 // A port no other benchmark run on this machine is likely to take.
 inline int RemotePortForBench() { return 20000 + int(::getpid() % 20000); }

@@ -98,8 +98,9 @@ int main(int argc, char** argv) {
               seconds / bestBare, barePeak);
   std::printf("  peak scan, equaliser flat:              %7.3f s  %6.0f x real time  (peak %d)\n", bestFlat,
               seconds / bestFlat, flatPeak);
-  std::printf("  peak scan, \"Rock\" bands:                %7.3f s  %6.0f x real time  (peak %d)%s\n", bestRock,
-              seconds / bestRock, rockPeak, seconds / bestRock >= 800 ? "" : "  goal >= 800: not met");
+  std::printf("  peak scan, \"Rock\" bands:                %7.3f s  %6.0f x real time  (peak %d)%s\n",
+              bestRock, seconds / bestRock, rockPeak,
+              seconds / bestRock >= 800 ? "" : "  goal >= 800: not met");
   engine.reset();
   AudioLibrary::shutdown();
   return 0;

@@ -206,11 +206,14 @@ int main(int argc, char** argv) {
     }
     const double perSong = (run.atEndKb - one.atEndKb) * 1024.0 / double(songs);
     const double growth = run.atReadyKb ? 100.0 * (run.atEndKb - run.atReadyKb) / run.atReadyKb : 0.0;
-    std::printf("%lld songs: ready %lld ms after the start (the remote port listening)\n", songs, run.readyMs);
+    std::printf("%lld songs: ready %lld ms after the start (the remote port listening)\n", songs,
+                run.readyMs);
     std::printf("  resident: at ready %.0f MB, ready + 10 s %.0f MB, ready + 30 s %.0f MB, at %d s %.0f MB\n",
                 mb(run.atReadyKb), mb(run.at10Kb), mb(run.at30Kb), seconds, mb(run.atEndKb));
-    std::printf("  grows %.1f %% from ready to %d s (goal < 5 %%)%s\n", growth, seconds, growth < 5 ? "" : "  not met");
-    std::printf("  bytes a song over one song: %.0f (goal <= 600)%s\n", perSong, perSong <= 600 ? "" : "  not met");
+    std::printf("  grows %.1f %% from ready to %d s (goal < 5 %%)%s\n", growth, seconds,
+                growth < 5 ? "" : "  not met");
+    std::printf("  bytes a song over one song: %.0f (goal <= 600)%s\n", perSong,
+                perSong <= 600 ? "" : "  not met");
     const Breakdown& a = run.end;
     const Breakdown& b = one.end;
     const Breakdown& r = run.ready;
@@ -227,7 +230,8 @@ int main(int argc, char** argv) {
     for (const auto& row : rows)
       std::printf("    %-16s %8.1f  (%+8.1f, %5.0f; %+7.1f)\n", row.name, mb(row.kb), mb(row.kb - row.oneKb),
                   (row.kb - row.oneKb) * 1024.0 / double(songs), mb(row.kb - row.readyKb));
-    std::printf("  SIGTERM to exit, library written: %lld ms (goal for 1,000,000 songs <= 2000 ms)\n", run.exitMs);
+    std::printf("  SIGTERM to exit, library written: %lld ms (goal for 1,000,000 songs <= 2000 ms)\n",
+                run.exitMs);
     std::printf("  library written at exit byte for byte the one read: %s\n", run.libraryKept ? "yes" : "NO");
     if (!run.libraryKept) ++failures;
     std::fflush(stdout);

@@ -30,6 +30,7 @@
 
 #include "bench/GeneratedCatalogue.h"
 #include "bench/HeadlessPlayerEnvironment.h"
+#include "bench/ReadyByRemotePort.h"
 
 namespace {
 
@@ -108,12 +109,25 @@ constexpr Stage kStages[] = {
 // Starts the player on a data folder and ends it once it had time to come up;
 // at its exit it writes the log and the library file. exitMs: the time from
 // SIGTERM to its end.
-bool runPlayer(const QString& binary, const QString& data, int upMs, double* exitMs = nullptr) {
+// readyMs: when the remote port began listening, the ready state seen from
+// outside (a large library's log has dropped its start by the exit), or -1.
+bool runPlayer(const QString& binary, const QString& data, int upMs, double* exitMs = nullptr,
+               double* readyMs = nullptr) {
+  const int port = RemotePortForBench();
+  QFile settings(QDir(data).filePath(QStringLiteral("TheQorvane.ini")));
+  if (!settings.open(QIODevice::Append) || settings.write(RemotePortSettings(port)) <= 0) return false;
+  settings.close();
   QProcess player;
   player.setProcessEnvironment(HeadlessPlayerEnvironment(data));
+  QElapsedTimer clock;
+  clock.start();
   player.start(binary, {});
   if (!player.waitForStarted(kTimeoutMs)) return false;
-  QThread::msleep(upMs);
+  if (readyMs) *readyMs = -1;
+  while (clock.elapsed() < upMs) {
+    if (readyMs && *readyMs < 0 && ListeningOn(port)) *readyMs = double(clock.nsecsElapsed()) / 1e6;
+    QThread::msleep(5);
+  }
   QElapsedTimer exit;
   exit.start();
   player.terminate();
@@ -159,7 +173,8 @@ int main(int argc, char** argv) {
       {Shape::kSmallAlbumsMixed, true, "the same, from the file the player wrote"},
   };
   for (const qint64 songs : catalogues)
-    libraries.push_back({Shape::kCatalogue, false, QByteArray::number(songs) + " songs, a venue's catalogue", songs});
+    libraries.push_back(
+        {Shape::kCatalogue, false, QByteArray::number(songs) + " songs, a venue's catalogue", songs});
   const QStringList dataFiles = {QStringLiteral("Library.db"), QStringLiteral("TheQorvane.ini")};
   for (const auto& library : libraries) {
     const bool songs = library.shape != Shape::kEmpty;
@@ -170,6 +185,7 @@ int main(int argc, char** argv) {
     if (library.writtenByPlayer && !runPlayer(binary, source.path(), libraryUpMs)) return 1;
     std::vector<double> toShown;
     std::vector<double> toReady;
+    std::vector<double> toListening;
     std::vector<double> toExit;
     std::vector<std::vector<double>> toStage(std::size(kStages));
     for (int run = 0; run < kRuns; ++run) {
@@ -180,11 +196,16 @@ int main(int argc, char** argv) {
       const QDateTime started = QDateTime::currentDateTime();
       // The log reaches its file at exit: let the player come up, then end it.
       double exitMs = 0;
-      if (!runPlayer(binary, data.path(), songs ? libraryUpMs : 1500, &exitMs)) return 1;
+      double listeningMs = -1;
+      if (!runPlayer(binary, data.path(), songs ? libraryUpMs : 1500, &exitMs, &listeningMs)) return 1;
       toExit.push_back(exitMs);
+      if (listeningMs >= 0) toListening.push_back(listeningMs);
       QFile logFile(data.filePath(QStringLiteral("log.sil")));
       if (!logFile.open(QIODevice::ReadOnly)) continue;
       const QByteArray log = logFile.readAll();
+      // A log that dropped its start within its cap (the cover preloading logs every song) tells
+      // nothing of the start: the remote port's figure stands alone then.
+      if (!loggedAt(log, kStages[0].logText).isValid()) continue;
       const QDateTime shown = loggedAt(log, "Form Show done");
       const QDateTime ready = loggedAt(log, "Application Ready");
       if (shown.isValid()) toShown.push_back(double(started.msecsTo(shown)));
@@ -198,9 +219,13 @@ int main(int argc, char** argv) {
                 median(toShown), toShown.size());
     std::printf("start to ready state, import state 2 (%s): median %.0f ms of %zu runs\n",
                 library.name.constData(), median(toReady), toReady.size());
+    std::printf(
+        "start to the remote port listening, the ready state seen from outside (%s): median %.0f ms of "
+        "%zu runs\n",
+        library.name.constData(), median(toListening), toListening.size());
     std::printf("SIGTERM to exit, library and log written (%s): median %.0f ms\n", library.name.constData(),
                 median(toExit));
-    if (!songs) continue;
+    if (!songs || toStage[0].empty()) continue;
     for (size_t i = 0; i < std::size(kStages); ++i) {
       std::printf("  %-52s median %5.0f ms\n", kStages[i].name, median(toStage[i]));
     }

@@ -17,8 +17,7 @@ const QString kNoPlays = QStringLiteral("00000");
 }  // namespace
 
 SongTableModel::SongTableModel(QString headerSection, QObject* parent)
-    : QAbstractTableModel(parent),
-      headerSection_(std::move(headerSection)) {}
+    : QAbstractTableModel(parent), headerSection_(std::move(headerSection)) {}
 
 SongTableModel::~SongTableModel() = default;
 

@@ -15,8 +15,8 @@
 // painting never searches folders or reads tags again.
 
 #include <QHash>
-#include <QSet>
 #include <QImage>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <list>

@@ -3,12 +3,13 @@
 // making them again.
 
 #include "library/SongTableModel.h"
-#include "library/playlistmanager/TInitPlayListManagerThread.h"
 
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
 #include <QStringList>
+
+#include "library/playlistmanager/TInitPlayListManagerThread.h"
 
 namespace {
 

@@ -32,7 +32,9 @@ struct CascadeState {
 };
 
 // Between bands the sound is float, as it is when each band writes its block back.
-StereoFrame asFloat(StereoFrame value) { return __builtin_convertvector(__builtin_convertvector(value, StereoFloat), StereoFrame); }
+StereoFrame asFloat(StereoFrame value) {
+  return __builtin_convertvector(__builtin_convertvector(value, StereoFloat), StereoFrame);
+}
 
 // One step, band by band; only the bands whose frame lies in [0, frameCount) run.
 void stepBandByBand(CascadeState& state, const float* frames, int frameCount, int t) {
@@ -108,15 +110,32 @@ __attribute__((target("avx"))) void steadyStepsTwoBandsAVector(CascadeState& sta
 // The steps above for the cascade's number of bands; false when it has none for it.
 bool steadySteps(CascadeState& state, float* frames, int from, int to) {
   switch (state.bandSlots / 2) {
-    case 1: steadyStepsTwoBandsAVector<1>(state, frames, from, to); return true;
-    case 2: steadyStepsTwoBandsAVector<2>(state, frames, from, to); return true;
-    case 3: steadyStepsTwoBandsAVector<3>(state, frames, from, to); return true;
-    case 4: steadyStepsTwoBandsAVector<4>(state, frames, from, to); return true;
-    case 5: steadyStepsTwoBandsAVector<5>(state, frames, from, to); return true;
-    case 6: steadyStepsTwoBandsAVector<6>(state, frames, from, to); return true;
-    case 7: steadyStepsTwoBandsAVector<7>(state, frames, from, to); return true;
-    case 8: steadyStepsTwoBandsAVector<8>(state, frames, from, to); return true;
-    default: return false;
+    case 1:
+      steadyStepsTwoBandsAVector<1>(state, frames, from, to);
+      return true;
+    case 2:
+      steadyStepsTwoBandsAVector<2>(state, frames, from, to);
+      return true;
+    case 3:
+      steadyStepsTwoBandsAVector<3>(state, frames, from, to);
+      return true;
+    case 4:
+      steadyStepsTwoBandsAVector<4>(state, frames, from, to);
+      return true;
+    case 5:
+      steadyStepsTwoBandsAVector<5>(state, frames, from, to);
+      return true;
+    case 6:
+      steadyStepsTwoBandsAVector<6>(state, frames, from, to);
+      return true;
+    case 7:
+      steadyStepsTwoBandsAVector<7>(state, frames, from, to);
+      return true;
+    case 8:
+      steadyStepsTwoBandsAVector<8>(state, frames, from, to);
+      return true;
+    default:
+      return false;
   }
 }
 

@@ -1,9 +1,10 @@
 #pragma once
-// Adjacent equaliser bands of one channel run over a block in one pass: every frame goes through
-// all bands before the next frame. One band at a time waits on its own recursion (each output
-// feeds the next sample), so ten bands cost ten such waits a frame; in one pass the bands' work
-// overlaps. Stereo runs both channels in one vector. The result is the same, sample for sample,
-// as each band's process() one after the other.
+// Adjacent equaliser bands of one channel run over a block in one pass. One band at a time waits
+// on its own recursion (each output feeds the next sample), so ten bands cost ten such waits a
+// frame. In one pass band k works on frame t - k while band 0 takes frame t: the bands' work
+// overlaps, and stereo runs two bands' left and right in one 256-bit vector where the processor
+// has them. The result is the same, sample for sample, as each band's process() one after the
+// other.
 
 #include <span>
 
