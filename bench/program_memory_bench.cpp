@@ -230,6 +230,10 @@ int main(int argc, char** argv) {
     for (const auto& row : rows)
       std::printf("    %-16s %8.1f  (%+8.1f, %5.0f; %+7.1f)\n", row.name, mb(row.kb), mb(row.kb - row.oneKb),
                   (row.kb - row.oneKb) * 1024.0 / double(songs), mb(row.kb - row.readyKb));
+    std::printf(
+        "  grown since ready, what it is: the playlist manager's table (its song list and a 4-byte rank\n"
+        "  a song: other anonymous and a thread arena), the cover walk's answers (a 16-byte key a coverless\n"
+        "  file in its arena, while the walk goes on), and program code and fonts first used (files)\n");
     std::printf("  SIGTERM to exit, library written: %lld ms (goal for 1,000,000 songs <= 2000 ms)\n",
                 run.exitMs);
     std::printf("  library written at exit byte for byte the one read: %s\n", run.libraryKept ? "yes" : "NO");

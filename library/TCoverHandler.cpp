@@ -347,8 +347,10 @@ QString TCoverHandler::knownSource(const TSong& song, const QString& fileName) c
 }
 
 TCoverHandler::FileNameKey TCoverHandler::fileNameKey(const TSong& song) {
-  // Fixed seeds: the keys are compared within one run only.
-  return {song.FileNameHash(0x9e3779b97f4a7c15ULL & SIZE_MAX), song.FileNameHash(0x5bd1e995)};
+  // Two fixed seeds, so the two hashes are independent; the keys live within one run only.
+  constexpr size_t kFirstSeed = 0x2545f491;
+  constexpr size_t kSecondSeed = 0x5bd1e995;
+  return {song.FileNameHash(kFirstSeed), song.FileNameHash(kSecondSeed)};
 }
 
 bool TCoverHandler::isSongOwnSource(const TSongPtr& song, const QString& key) const {
