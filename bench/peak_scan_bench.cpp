@@ -1,6 +1,7 @@
 // Speed of the peak scan the normaliser rests on: a whole 192 kbit/s MP3 decoded and equalised
 // into 16-bit blocks, with the equaliser flat and with the "Rock" preset, next to a bare decode of
-// the same file in the same blocks (the floor). One core (the process is pinned to one CPU);
+// the same file in the same blocks (the floor). One core (the process is pinned to the first CPU it
+// may run on);
 // "x real time" is seconds of sound per second of work.
 //
 // Usage: peak_scan_bench [seconds of test sound, default 240]
@@ -57,9 +58,15 @@ double scan(TAudioHandler& engine, const QString& path, const TEqualizerValues& 
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
   qputenv("QORVANE_AUDIO", "null");
+  // The first of the cores it was given (taskset), so runs beside it keep to theirs.
+  cpu_set_t given;
+  CPU_ZERO(&given);
+  sched_getaffinity(0, sizeof given, &given);
+  int core = 0;
+  while (core < CPU_SETSIZE - 1 && !CPU_ISSET(core, &given)) ++core;
   cpu_set_t one;
   CPU_ZERO(&one);
-  CPU_SET(0, &one);
+  CPU_SET(core, &one);
   sched_setaffinity(0, sizeof one, &one);
 
   const double seconds = argc > 1 ? std::atof(argv[1]) : 240.0;
@@ -91,8 +98,9 @@ int main(int argc, char** argv) {
               seconds / bestBare, barePeak);
   std::printf("  peak scan, equaliser flat:              %7.3f s  %6.0f x real time  (peak %d)\n", bestFlat,
               seconds / bestFlat, flatPeak);
-  std::printf("  peak scan, \"Rock\" bands:                %7.3f s  %6.0f x real time  (peak %d)\n", bestRock,
-              seconds / bestRock, rockPeak);
+  std::printf("  peak scan, \"Rock\" bands:                %7.3f s  %6.0f x real time  (peak %d)%s\n",
+              bestRock, seconds / bestRock, rockPeak,
+              seconds / bestRock >= 800 ? "" : "  goal >= 800: not met");
   engine.reset();
   AudioLibrary::shutdown();
   return 0;

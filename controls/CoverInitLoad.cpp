@@ -9,14 +9,12 @@
 #include "controls/TCoverThread.h"
 #include "core/ProcessValues.h"
 #include "platform/log/Log.h"
+#include "platform/memory/ReturnUnusedMemory.h"
 
 namespace {
 bool goOn(const TCoverThread& thread) { return thread.IsRunning() && !ApplicationClosing; }
-}  // namespace
 
-void CoverInitLoad(TCoverThread& thread, const CoverLoadWork& work) {
-  Log::message(QStringLiteral("CoverInitLoad: Started"));
-  if (!work.covers) return;
+void walkSongs(TCoverThread& thread, const CoverLoadWork& work) {
   for (const TSongPtr& song : work.songs) {
     if (!goOn(thread)) return;
     try {
@@ -31,4 +29,14 @@ void CoverInitLoad(TCoverThread& thread, const CoverLoadWork& work) {
       thread.PauseUnlessStopped(std::chrono::milliseconds(work.waitMs));
     }
   }
+}
+}  // namespace
+
+void CoverInitLoad(TCoverThread& thread, const CoverLoadWork& work) {
+  Log::message(QStringLiteral("CoverInitLoad: Started"));
+  if (!work.covers) return;
+  walkSongs(thread, work);
+  // A walk over a large library leaves its heap full of what it freed (file names, tag
+  // readers, log lines): give the free pages back, so memory after the walk is what it keeps.
+  ReturnUnusedMemory();
 }

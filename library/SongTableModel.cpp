@@ -17,15 +17,14 @@ const QString kNoPlays = QStringLiteral("00000");
 }  // namespace
 
 SongTableModel::SongTableModel(QString headerSection, QObject* parent)
-    : QAbstractTableModel(parent),
-      headerSection_(std::move(headerSection)) {}
+    : QAbstractTableModel(parent), headerSection_(std::move(headerSection)) {}
 
 SongTableModel::~SongTableModel() = default;
 
 void SongTableModel::ResetRows(QList<TSongPtr> songs, PlayCountIndex* playCounts) {
   songs_ = std::move(songs);
   playCounts_ = playCounts;
-  for (SortKeys& keys : keys_) keys.clear();
+  for (SortRanks& ranks : ranks_) ranks.clear();
   ticks_.assign(checkable_ ? size_t(songs_.size()) : 0, 0);
 }
 
@@ -36,11 +35,11 @@ void SongTableModel::SetSongs(QList<TSongPtr> songs, PlayCountIndex* playCounts)
 }
 
 void SongTableModel::SetSortedSongs(QList<TSongPtr> songs, PlayCountIndex* playCounts, int keyColumn,
-                                    SortKeys keys) {
+                                    SortRanks ranks) {
   beginResetModel();
   ResetRows(std::move(songs), playCounts);
-  if (keyColumn >= 0 && keyColumn < kColumnCount && keys.size() == size_t(songs_.size()))
-    keys_[keyColumn] = std::move(keys);
+  if (keyColumn >= 0 && keyColumn < kColumnCount && ranks.size() == size_t(songs_.size()))
+    ranks_[keyColumn] = std::move(ranks);
   endResetModel();
 }
 
@@ -93,20 +92,30 @@ std::vector<int> SongTableModel::SortedOrder(const SortKeys& keys, bool descendi
   return rows;
 }
 
-bool SongTableModel::HasSortKeys(int column) const {
-  return column >= 0 && column < kColumnCount && !songs_.isEmpty() &&
-         keys_[column].size() == size_t(songs_.size());
+SongTableModel::SortRanks SongTableModel::RanksOf(const SortKeys& keys, const std::vector<int>& ascending) {
+  SortRanks ranks(keys.size());
+  int rank = 0;
+  for (size_t i = 0; i < ascending.size(); ++i) {
+    if (i > 0 && keys[ascending[i - 1]].compare(keys[ascending[i]]) != 0) ++rank;
+    ranks[ascending[i]] = rank;
+  }
+  return ranks;
 }
 
-const SongTableModel::SortKeys& SongTableModel::KeysOf(int column) {
+bool SongTableModel::HasSortKeys(int column) const {
+  return column >= 0 && column < kColumnCount && !songs_.isEmpty() &&
+         ranks_[column].size() == size_t(songs_.size());
+}
+
+const SongTableModel::SortRanks& SongTableModel::RanksOf(int column) {
   if (!HasSortKeys(column)) {
     const QCollator collator = SortCollator();
-    SortKeys& keys = keys_[column];
-    keys.clear();
+    SortKeys keys;
     keys.reserve(songs_.size());
     for (const TSongPtr& song : std::as_const(songs_)) keys.push_back(collator.sortKey(Text(*song, column)));
+    ranks_[column] = RanksOf(keys, SortedOrder(keys, false));
   }
-  return keys_[column];
+  return ranks_[column];
 }
 
 void SongTableModel::sort(int column, Qt::SortOrder order) { SortByColumns({column}, order); }
@@ -115,23 +124,18 @@ void SongTableModel::SortByColumns(const std::vector<int>& columns, Qt::SortOrde
   if (songs_.size() < 2 || columns.empty()) return;
   for (int column : columns)
     if (column < 0 || column >= kColumnCount) return;
-  std::vector<const SortKeys*> keysByColumn;
-  for (int column : columns) keysByColumn.push_back(&KeysOf(column));
-  std::vector<int> rows;
-  if (keysByColumn.size() == 1) {
-    rows = SortedOrder(*keysByColumn.front(), order == Qt::DescendingOrder);
-  } else {
-    rows.resize(songs_.size());
-    std::iota(rows.begin(), rows.end(), 0);
-    const bool descending = order == Qt::DescendingOrder;
-    std::stable_sort(rows.begin(), rows.end(), [&keysByColumn, descending](int a, int b) {
-      for (const SortKeys* keys : keysByColumn) {
-        const int difference = (*keys)[a].compare((*keys)[b]);
-        if (difference != 0) return descending ? difference > 0 : difference < 0;
-      }
-      return false;
-    });
-  }
+  std::vector<const SortRanks*> ranksByColumn;
+  for (int column : columns) ranksByColumn.push_back(&RanksOf(column));
+  std::vector<int> rows(songs_.size());
+  std::iota(rows.begin(), rows.end(), 0);
+  const bool descending = order == Qt::DescendingOrder;
+  std::stable_sort(rows.begin(), rows.end(), [&ranksByColumn, descending](int a, int b) {
+    for (const SortRanks* ranks : ranksByColumn) {
+      const int difference = (*ranks)[a] - (*ranks)[b];
+      if (difference != 0) return descending ? difference > 0 : difference < 0;
+    }
+    return false;
+  });
 
   emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
   QList<TSongPtr> sorted;
@@ -142,13 +146,13 @@ void SongTableModel::SortByColumns(const std::vector<int>& columns, Qt::SortOrde
     newRowOf[rows[i]] = i;
   }
   songs_ = std::move(sorted);
-  // Whatever belongs to a row moves with it: its kept keys and its tick.
-  for (SortKeys& keys : keys_) {
-    if (keys.size() != rows.size()) continue;
-    SortKeys moved;
-    moved.reserve(keys.size());
-    for (int row : rows) moved.push_back(keys[row]);
-    keys.swap(moved);
+  // Whatever belongs to a row moves with it: its kept ranks and its tick.
+  for (SortRanks& ranks : ranks_) {
+    if (ranks.size() != rows.size()) continue;
+    SortRanks moved;
+    moved.reserve(ranks.size());
+    for (int row : rows) moved.push_back(ranks[row]);
+    ranks.swap(moved);
   }
   if (ticks_.size() == rows.size()) {
     std::vector<char> moved(ticks_.size());
@@ -176,8 +180,8 @@ void SongTableModel::RemoveRows(QList<int> rows) {
     if (first < 0 || last >= songs_.size()) continue;
     beginRemoveRows(QModelIndex(), first, last);
     const int count = last - first + 1;
-    for (SortKeys& keys : keys_) {
-      if (keys.size() == size_t(songs_.size())) keys.erase(keys.begin() + first, keys.begin() + last + 1);
+    for (SortRanks& ranks : ranks_) {
+      if (ranks.size() == size_t(songs_.size())) ranks.erase(ranks.begin() + first, ranks.begin() + last + 1);
     }
     if (ticks_.size() == size_t(songs_.size()))
       ticks_.erase(ticks_.begin() + first, ticks_.begin() + last + 1);
@@ -188,7 +192,7 @@ void SongTableModel::RemoveRows(QList<int> rows) {
 
 void SongTableModel::RatingChanged(int row) {
   if (row < 0 || row >= songs_.size()) return;
-  keys_[kRating].clear();
+  ranks_[kRating].clear();
   emit dataChanged(index(row, kRating), index(row, kRating), {Qt::DisplayRole});
 }
 

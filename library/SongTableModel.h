@@ -34,6 +34,9 @@ class SongTableModel : public QAbstractTableModel {
     kColumnCount
   };
   using SortKeys = std::vector<QCollatorSortKey>;
+  // A row's place in a column's order, rows equal in the column sharing one: sorts
+  // as the collation keys do, in 4 bytes a row instead of a key's hundred.
+  using SortRanks = std::vector<int>;
 
   // headerSection: the language file's section the column titles are translated in.
   explicit SongTableModel(QString headerSection, QObject* parent = nullptr);
@@ -42,9 +45,9 @@ class SongTableModel : public QAbstractTableModel {
   // Replaces the rows; playCounts (may be null) gives the popularity column and must
   // outlive its use here.
   void SetSongs(QList<TSongPtr> songs, PlayCountIndex* playCounts);
-  // Replaces the rows with songs already sorted by keyColumn, whose collation
-  // keys (one per row, in row order) come along so that column never makes them again.
-  void SetSortedSongs(QList<TSongPtr> songs, PlayCountIndex* playCounts, int keyColumn, SortKeys keys);
+  // Replaces the rows with songs already sorted by keyColumn, whose ranks
+  // (one per row, in row order) come along so that column never makes its keys again.
+  void SetSortedSongs(QList<TSongPtr> songs, PlayCountIndex* playCounts, int keyColumn, SortRanks ranks);
   void Clear();
   const QList<TSongPtr>& Songs() const { return songs_; }
   // The song of a row; null outside the rows.
@@ -57,6 +60,8 @@ class SongTableModel : public QAbstractTableModel {
   static QCollator SortCollator();
   // The rows in sorted order for their keys, rows that compare equal kept in their order.
   static std::vector<int> SortedOrder(const SortKeys& keys, bool descending);
+  // The ranks of keys, given the rows in ascending order of them (as SortedOrder gives).
+  static SortRanks RanksOf(const SortKeys& keys, const std::vector<int>& ascending);
 
   // Sorts the rows by a column's text, keeping rows that compare equal in their order.
   void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
@@ -69,7 +74,7 @@ class SongTableModel : public QAbstractTableModel {
   // The song of the row had its rating changed: the row shows it and the
   // rating column's keys are made anew at its next sort.
   void RatingChanged(int row);
-  // Whether a column's keys are kept for the rows shown.
+  // Whether a column's ranks are kept for the rows shown.
   bool HasSortKeys(int column) const;
 
   // Tick boxes in the first column (the playlist manager's views); off by default.
@@ -90,13 +95,13 @@ class SongTableModel : public QAbstractTableModel {
 
  private:
   void ResetRows(QList<TSongPtr> songs, PlayCountIndex* playCounts);
-  const SortKeys& KeysOf(int column);
+  const SortRanks& RanksOf(int column);
 
   QString headerSection_;
   QList<TSongPtr> songs_;
   PlayCountIndex* playCounts_ = nullptr;
-  // Per column: empty, or one key per row in row order.
-  std::array<SortKeys, kColumnCount> keys_;
+  // Per column: empty, or one rank per row in row order.
+  std::array<SortRanks, kColumnCount> ranks_;
   // One per row while checkable.
   std::vector<char> ticks_;
   bool checkable_ = false;

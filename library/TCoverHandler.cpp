@@ -75,14 +75,14 @@ QImage TCoverHandler::GetCover(const TSongPtr& song, int size) {
   if (!song || size <= 0) return {};
   try {
     SizeCache& cache = GetSizeCache(size);
-    const auto known = songSources_.constFind(song->GetFileName());
-    if (known != songSources_.cend()) {
-      const auto entry = cache.constFind(*known);
+    const QString known = knownSource(*song, song->GetFileName());
+    if (!known.isEmpty()) {
+      const auto entry = cache.constFind(known);
       if (entry != cache.cend()) {
         touch(*entry);
         // Another song object of the same file may have rendered it (a
         // refiled library, a playlist's copy): this one has a cover too.
-        if (*known != NoCoverPath() && *known != StreamingLogoPath()) song->CoverCached = true;
+        if (known != NoCoverPath() && known != StreamingLogoPath()) song->CoverCached = true;
         return (*entry)->image;
       }
     }
@@ -95,7 +95,7 @@ QImage TCoverHandler::GetCover(const TSongPtr& song, int size) {
 
 QImage TCoverHandler::CreateCover(const TSongPtr& song, int size) {
   const QString fileName = song->GetFileName();
-  const QString known = songSources_.value(fileName);
+  const QString known = knownSource(*song, fileName);
   QImage result;
   if (known == NoCoverPath()) {
     result = GetNoCover(size);
@@ -104,8 +104,13 @@ QImage TCoverHandler::CreateCover(const TSongPtr& song, int size) {
   } else {
     const CoverSource source = findSource(song, size, known);
     if (source.key.isEmpty()) {
-      songSources_.insert(fileName, song->IsSpotify() ? StreamingLogoPath() : NoCoverPath());
-      result = song->IsSpotify() ? GetSpotifyCover(size) : GetNoCover(size);
+      if (song->IsSpotify()) {
+        songSources_.insert(fileName, StreamingLogoPath());
+        result = GetSpotifyCover(size);
+      } else {
+        coverlessFiles_.insert(fileNameKey(*song));
+        result = GetNoCover(size);
+      }
     } else {
       song->CoverCached = true;
       // The songs of an album share the picture another of them rendered,
@@ -312,6 +317,7 @@ void TCoverHandler::DeleteSongCovers(const TSongPtr& song) {
   if (!song) return;
   const QString fileName = song->GetFileName();
   songSources_.remove(fileName);
+  coverlessFiles_.remove(fileNameKey(*song));
   for (auto& [size, cache] : sizeCaches_) {
     bool removed = false;
     for (auto entry = cache.begin(); entry != cache.end();) {
@@ -334,6 +340,19 @@ void TCoverHandler::DeleteSongCovers(const TSongPtr& song) {
   }
 }
 
+QString TCoverHandler::knownSource(const TSong& song, const QString& fileName) const {
+  const auto known = songSources_.constFind(fileName);
+  if (known != songSources_.cend()) return *known;
+  return coverlessFiles_.contains(fileNameKey(song)) ? NoCoverPath() : QString();
+}
+
+TCoverHandler::FileNameKey TCoverHandler::fileNameKey(const TSong& song) {
+  // Two fixed seeds, so the two hashes are independent; the keys live within one run only.
+  constexpr size_t kFirstSeed = 0x2545f491;
+  constexpr size_t kSecondSeed = 0x5bd1e995;
+  return {song.FileNameHash(kFirstSeed), song.FileNameHash(kSecondSeed)};
+}
+
 bool TCoverHandler::isSongOwnSource(const TSongPtr& song, const QString& key) const {
   const QString fileName = song->GetFileName();
   if (key == kEmbeddedKey + fileName || key == kStreamingKey + fileName) return true;
@@ -349,6 +368,7 @@ void TCoverHandler::ClearCoverCache() {
   entries_.clear();
   cachedBytes_ = 0;
   songSources_.clear();
+  coverlessFiles_.clear();
   for (auto& [size, cache] : sizeCaches_) {
     cache.clear();
     publishCount(size);

@@ -16,6 +16,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <list>
@@ -109,12 +110,29 @@ class TCoverHandler : public CoverCache {
   void publishCount(int size);
   bool embeddedShown() const;
   bool isSongOwnSource(const TSongPtr& song, const QString& key) const;
+  // The key of the picture the song is known to show, or "" when not known yet.
+  QString knownSource(const TSong& song, const QString& fileName) const;
+
+  // A file name by two independent hashes of its UTF-8: of a million names,
+  // two share both with odds of about 1 in 10^26.
+  struct FileNameKey {
+    size_t first;
+    size_t second;
+    bool operator==(const FileNameKey&) const = default;
+  };
+  friend size_t qHash(const FileNameKey& key, size_t seed) { return qHashMulti(seed, key.first, key.second); }
+  static FileNameKey fileNameKey(const TSong& song);
 
   std::recursive_mutex lock_;
   std::map<int, SizeCache> sizeCaches_;  // node-based: references survive new sizes
   EntryList entries_;                    // most recently used first
-  // Per file name: the key of the picture the song shows (its own or a fallback).
+  // Per file name: the key of the picture the song shows (its own or the
+  // streaming logo).
   QHash<QString, QString> songSources_;
+  // The files found without a cover: most of a large library may be, and the
+  // preloading thread asks for every song, so each costs 16 bytes here
+  // instead of its name and the fallback's path.
+  QSet<FileNameKey> coverlessFiles_;
   qint64 budgetBytes_;
   qint64 cachedBytes_ = 0;
   qint64 peakBytes_ = 0;

@@ -277,7 +277,7 @@ void PlaylistLibraryPanel::Timer1Timer() {
   const int keyColumn = fillThread_->SortColumn();
   const bool keyDescending = fillThread_->SortDescending();
   libraryRows_->SetSortedSongs(fillThread_->TakeSortedSongs(), partner_->PlayCounts(), keyColumn,
-                               fillThread_->TakeSortKeys());
+                               fillThread_->TakeSortRanks());
   fillThread_.reset();
   fillRunning_ = false;
   librarySortColumn_ = keyColumn;

@@ -1,8 +1,10 @@
 #include "library/playlistmanager/TInitPlayListManagerThread.h"
 
 #include <QCollator>
+#include <algorithm>
 
 #include "platform/log/Log.h"
+#include "platform/memory/ReturnUnusedMemory.h"
 
 TInitPlayListManagerThread::TInitPlayListManagerThread(std::vector<TSongPtr> songs, int sortColumn,
                                                        bool sortDescending, QStringList columnTexts)
@@ -43,19 +45,29 @@ void TInitPlayListManagerThread::run() {
   }
 
   if (!StopAsked()) {
-    const std::vector<int> order = SongTableModel::SortedOrder(keys, sortDescending_);
+    std::vector<int> order = SongTableModel::SortedOrder(keys, sortDescending_);
+    // Descending, the rows reversed are in ascending order of their keys (rows with equal keys
+    // share a rank, so their order does not matter).
+    if (sortDescending_) std::reverse(order.begin(), order.end());
+    const SongTableModel::SortRanks ranks = SongTableModel::RanksOf(keys, order);
+    if (sortDescending_) std::reverse(order.begin(), order.end());
+    // The keys go before the table is built: a large library's keys take more than its songs.
+    SongTableModel::SortKeys().swap(keys);
     sorted_.reserve(qsizetype(order.size()));
-    sortedKeys_.reserve(order.size());
+    sortedRanks_.reserve(order.size());
     for (int row : order) {
       sorted_.append(songs_[row]);
-      sortedKeys_.push_back(keys[row]);
+      sortedRanks_.push_back(ranks[row]);
     }
     complete_ = !StopAsked();
   }
   if (!complete_) {
     sorted_.clear();
-    sortedKeys_.clear();
+    sortedRanks_.clear();
   }
+  SongTableModel::SortKeys().swap(keys);
+  // What the keys and texts took on this thread's heap goes back to the system.
+  ReturnUnusedMemory();
   state_.store(kFinished);
   Log::message(QStringLiteral("TInitPlayListManagerThread Done"));
   done_.store(true, std::memory_order_release);

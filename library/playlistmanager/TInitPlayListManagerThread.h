@@ -43,9 +43,9 @@ class TInitPlayListManagerThread : public QThread {
   int SortColumn() const { return sortColumn_; }
   bool SortDescending() const { return sortDescending_; }
 
-  // Once IsComplete: the sorted songs and the sort column's keys in the same order.
+  // Once IsComplete: the sorted songs and the sort column's ranks in the same order.
   QList<TSongPtr> TakeSortedSongs() { return std::move(sorted_); }
-  SongTableModel::SortKeys TakeSortKeys() { return std::move(sortedKeys_); }
+  SongTableModel::SortRanks TakeSortRanks() { return std::move(sortedRanks_); }
 
  protected:
   void run() override;
@@ -64,5 +64,5 @@ class TInitPlayListManagerThread : public QThread {
   std::atomic<int> handled_{0};
   bool complete_ = false;
   QList<TSongPtr> sorted_;
-  SongTableModel::SortKeys sortedKeys_;
+  SongTableModel::SortRanks sortedRanks_;
 };

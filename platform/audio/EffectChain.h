@@ -1,12 +1,15 @@
 #pragma once
 // A channel's DSP procedures and effects, run in priority order (higher first; equal priorities in
 // the order they were added). Changed only under the channel lock, which keeps the mixer out.
+// Adjacent equaliser bands run as one cascade over the block.
 
 #include <memory>
 #include <vector>
 
 #include "platform/audio/AudioTypes.h"
 #include "platform/audio/ChannelEffect.h"
+
+class ParametricEqBand;
 
 class EffectChain {
  public:
@@ -24,6 +27,7 @@ class EffectChain {
     AudioHandle handle;
     int priority;
     std::shared_ptr<ChannelEffect> effect;
+    ParametricEqBand* band;  // the effect, when it is an equaliser band
   };
   std::vector<Entry> entries_;
 };

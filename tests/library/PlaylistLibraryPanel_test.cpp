@@ -579,19 +579,16 @@ TEST_F(PlaylistLibraryPanelTest, WithoutTheAllLibraryTheViewStaysEmpty) {
   EXPECT_EQ(panel.windowTitle(), QStringLiteral("The Qorvane - Playlist Manager"));
 }
 
-// The keys a fill hands over are the ones its column sorts with again; a
-// rating change makes the rating column's keys anew.
+// The ranks a fill hands over are the ones its column sorts with again; a
+// rating change makes the rating column's ranks anew.
 TEST(SongTableModelTest, HandedOverKeysAreKeptAndARatingChangeRemakesTheRatingKeys) {
   SongTableModel rows(QStringLiteral("PlaylistManagerForm"));
   const auto make = [](const QString& title, int rating) {
     return std::make_shared<TSong>(title, "", "", "/m/" + title + ".mp3", "", "", "", "Music", 1, rating);
   };
   const QList<TSongPtr> songs = {make("a", 1), make("b", 2), make("c", 3)};
-  // Keys that order the titles backwards prove the model sorts with them.
-  const QCollator collator = SongTableModel::SortCollator();
-  SongTableModel::SortKeys keys;
-  for (const char* text : {"z", "y", "x"}) keys.push_back(collator.sortKey(QString::fromLatin1(text)));
-  rows.SetSortedSongs(songs, nullptr, SongTableModel::kTitle, keys);
+  // Ranks that order the titles backwards prove the model sorts with them.
+  rows.SetSortedSongs(songs, nullptr, SongTableModel::kTitle, {2, 1, 0});
   rows.sort(SongTableModel::kTitle, Qt::AscendingOrder);
   EXPECT_EQ(rows.SongAt(0)->GetTitle(), QStringLiteral("c"));
 

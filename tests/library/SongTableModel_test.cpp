@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QStringList>
 
+#include "library/playlistmanager/TInitPlayListManagerThread.h"
+
 namespace {
 
 TSongPtr song(const QString& artist, const QString& title, const QString& album, const QString& year) {
@@ -55,6 +57,43 @@ TEST(SongTableModelTest, RemovedRowsTakeTheirKeysAlongAndTheRestSortRightWithThe
   EXPECT_TRUE(rows.HasSortKeys(SongTableModel::kArtist)) << "the kept rows' keys stay";
   rows.sort(SongTableModel::kArtist, Qt::DescendingOrder);
   EXPECT_EQ(shown(rows), (QStringList{"D/t/a", "A/t/a"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A fill hands its rows sorted either way with ranks that sort them as the
+// keys would: equal texts share a rank, and sorting the handed rows again by
+// the same column (either way) gives the order a sort from scratch gives.
+TEST(SongTableModelTest, AFillsRanksSortLikeTheKeysInBothDirections) {
+  const std::vector<TSongPtr> songs = {song("b", "1", "x", "2001"), song("a", "2", "x", "2001"),
+                                       song("b", "3", "x", "2001"), song("C", "4", "x", "2001"),
+                                       song("a", "5", "x", "2001")};
+  for (const bool descending : {false, true}) {
+    SCOPED_TRACE(descending ? "filled descending" : "filled ascending");
+    TInitPlayListManagerThread fill(songs, SongTableModel::kArtist, descending);
+    fill.start();
+    ASSERT_TRUE(fill.wait(10000));
+    ASSERT_TRUE(fill.IsComplete());
+    const QList<TSongPtr> sorted = fill.TakeSortedSongs();
+    const SongTableModel::SortRanks ranks = fill.TakeSortRanks();
+    ASSERT_EQ(ranks.size(), size_t(sorted.size()));
+    for (int i = 1; i < sorted.size(); ++i) {
+      const bool same = sorted[i - 1]->GetArtist() == sorted[i]->GetArtist();
+      EXPECT_EQ(ranks[i - 1] == ranks[i], same) << i;
+    }
+    for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+      SongTableModel handed(QStringLiteral("Test"));
+      handed.SetSortedSongs(sorted, nullptr, SongTableModel::kArtist, ranks);
+      ASSERT_TRUE(handed.HasSortKeys(SongTableModel::kArtist));
+      SongTableModel fresh(QStringLiteral("Test"));
+      fresh.SetSongs(sorted, nullptr);
+      handed.sort(SongTableModel::kArtist, order);
+      fresh.sort(SongTableModel::kArtist, order);
+      EXPECT_EQ(shown(handed), shown(fresh));
+    }
+  }
 }
 
 }  // namespace

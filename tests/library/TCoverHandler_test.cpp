@@ -127,6 +127,36 @@ TEST_F(CoverHandlerTest, ASongWithoutCoverSharesTheNoCoverPictureAndIsNotSearche
   EXPECT_EQ(Log::watchValue(QStringLiteral("Cached covers(96)")), QStringLiteral("1"));
 }
 
+// The answer "no cover" lasts until the covers change: a cleared cache or
+// the song's own covers deleted look for its picture again.
+TEST_F(CoverHandlerTest, ACoverlessAnswerIsForgottenWhenTheCoversChange) {
+  const struct {
+    const char* name;
+    void (*forget)(TCoverHandler&, const TSongPtr&);
+  } cases[] = {
+      {"cache cleared", [](TCoverHandler& handler, const TSongPtr&) { handler.ClearCoverCache(); }},
+      {"song's covers deleted",
+       [](TCoverHandler& handler, const TSongPtr& s) { handler.DeleteSongCovers(s); }},
+  };
+  int folder = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString album = QStringLiteral("G/%1/").arg(++folder);
+    const TSongPtr lonely = song(songFile(album + QStringLiteral("y.mp3")));
+    // Another object of the same file shares the answer; a file beside it does not.
+    const TSongPtr twin = song(lonely->GetFileName());
+    const TSongPtr neighbour = song(songFile(album + QStringLiteral("n.mp3")));
+    ASSERT_TRUE(near(cover(lonely, 96).pixel(48, 48), kNoCoverColour));
+    picture(album + QStringLiteral("folder.jpg"), qRgb(255, 0, 0));
+    EXPECT_TRUE(near(cover(twin, 96).pixel(48, 48), kNoCoverColour));
+    EXPECT_TRUE(near(cover(neighbour, 96).pixel(48, 48), qRgb(255, 0, 0)));
+
+    c.forget(covers, lonely);
+    EXPECT_TRUE(near(cover(twin, 96).pixel(48, 48), qRgb(255, 0, 0)));
+    EXPECT_TRUE(twin->CoverCached);
+  }
+}
+
 // A refiled library or a playlist holds its own object of a file whose cover
 // another object rendered first: it is marked as having a cover all the same.
 TEST_F(CoverHandlerTest, AnotherSongObjectOfARenderedFileIsMarkedByWhatTheCacheHolds) {

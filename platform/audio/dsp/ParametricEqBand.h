@@ -35,6 +35,8 @@ class ParametricEqBand : public ChannelEffect {
   void reset() override;
 
  private:
+  friend class ParametricEqCascade;
+
   struct History {
     double z1 = 0.0;
     double z2 = 0.0;
