@@ -98,7 +98,13 @@ bool Mp3Encoder::Start(const QStringList& arguments, qint64 pcmBytes, int nicene
 
 bool Mp3Encoder::Write(const QByteArray& pcm) {
   if (!IsActive()) return false;
-  return process_->write(pcm) == pcm.size();
+  if (process_->write(pcm) != pcm.size()) return false;
+  // Handed over now rather than from the event loop: the encoder keeps pace with the reads, and
+  // an encoder that has died is seen on this write, not some ticks later.
+  while (process_->bytesToWrite() > 0) {
+    if (!process_->waitForBytesWritten(kStopTimeoutMs)) return false;
+  }
+  return true;
 }
 
 bool Mp3Encoder::IsActive() const { return process_ && process_->state() != QProcess::NotRunning; }
