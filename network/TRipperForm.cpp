@@ -267,7 +267,7 @@ void TRipperForm::FormCloseQuery() {
 }
 
 void TRipperForm::closeEvent(QCloseEvent* event) {
-  if (rip_->IsRipping()) {
+  if (rip_->IsRipping() && !ApplicationClosing.load()) {
     event->ignore();
     return;
   }
@@ -275,6 +275,8 @@ void TRipperForm::closeEvent(QCloseEvent* event) {
 }
 
 void TRipperForm::done(int result) {
+  // The player closing ends a rip as Abort does; otherwise the window stays while a track is encoded.
+  if (rip_->IsRipping() && ApplicationClosing.load()) rip_->AbortButtonClick();
   if (rip_->IsRipping()) return;
   FormCloseQuery();
   QDialog::done(result);

@@ -216,8 +216,10 @@ void RipProcess::pumpBlock() {
     if (tickCounter_ % kProgressTicks == 0) ui_.trackProgress->setValue(int(stream_->Position()));
     return;
   }
-  lastErrorCode_ = encoder_ ? encoder_->ErrorCode() : -1;
+  // The encoder's exit code is known once the abort has waited for it to end.
+  Mp3Encoder* dead = encoder_.get();
   AbortButtonClick();
+  lastErrorCode_ = dead ? dead->ErrorCode() : -1;
   const QString text = QStringLiteral("Error: The encoder died! Code <%1>").arg(lastErrorCode_);
   Log::message(text);
   ShowBassError(text, lastErrorCode_);
@@ -270,8 +272,8 @@ void RipProcess::startTrack() {
     if (partner_) partner_->InsertSong(song_);
     return;
   }
-  lastErrorCode_ = encoder_->ErrorCode();
   AbortButtonClick();
+  lastErrorCode_ = encoder_->ErrorCode();
   currentTrack_ = -1;
   ripping_ = false;
   const QString text = QStringLiteral("Can't start the encoder! Code <%1>").arg(lastErrorCode_);

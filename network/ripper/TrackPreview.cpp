@@ -23,8 +23,7 @@ bool TrackPreview::Play(CdDrives& drives, int drive, int track, int device) {
     Log::message(QStringLiteral("Ripper: unable to preview track <%1> (code %2)").arg(track).arg(int(error)));
     return false;
   }
-  AudioLibrary::setDevice(device);
-  channel_ = AudioLibrary::createPushStream(kCdRate, kCdChannels, 0);
+  channel_ = AudioLibrary::setDevice(device) ? AudioLibrary::createPushStream(kCdRate, kCdChannels, 0) : 0;
   if (channel_ == 0) {
     Log::message(QStringLiteral("Ripper: unable to preview on device <%1>").arg(device));
     reader_.reset();

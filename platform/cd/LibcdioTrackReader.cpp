@@ -18,8 +18,9 @@ constexpr int kMaxRetries = 20;
 // thread at a time per reader, so the flag is the calling thread's.
 thread_local bool readFailed = false;
 
+// A skip means paranoia gave up on a sector and filled it in: as much a failure as an error.
 void paranoiaCallback(long, paranoia_cb_mode_t mode) {
-  if (mode == PARANOIA_CB_READERR) readFailed = true;
+  if (mode == PARANOIA_CB_READERR || mode == PARANOIA_CB_SKIP) readFailed = true;
 }
 
 }  // namespace
@@ -107,6 +108,14 @@ int LibcdioTrackReader::Read(char* buffer, int maxBytes) {
       if (nextSector_ > lastSector_) break;
       readFailed = false;
       const int16_t* sector = cdio_paranoia_read_limited(paranoia_, paranoiaCallback, kMaxRetries);
+      // Paranoia reads ahead in runs of sectors and reports an error anywhere in a run once; the
+      // sectors it then hands back may be filled in. From the first error on, each sector counts
+      // only when it can also be read on its own.
+      sawErrors_ = sawErrors_ || readFailed;
+      if (sector && sawErrors_) {
+        QByteArray check(kSectorBytes, Qt::Uninitialized);
+        readFailed = cdio_cddap_read(drive_, check.data(), nextSector_, 1) != 1;
+      }
       if (!sector || readFailed) {
         Log::error(QStringLiteral("CD: unable to read sector %1").arg(nextSector_));
         failed_ = true;

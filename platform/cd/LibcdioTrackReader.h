@@ -37,6 +37,7 @@ class LibcdioTrackReader : public CdTrackReader {
   int nextSector_;
   qint64 position_ = 0;
   bool failed_ = false;
+  bool sawErrors_ = false;
   // The rest of the last sector read that did not fit the caller's buffer.
   QByteArray pending_;
 };
