@@ -19,7 +19,7 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("TRipperForm");
+const QString kRipperSection = QStringLiteral("TRipperForm");
 constexpr int kDefaultBitRateRow = 9;   // 160 kbps
 constexpr int kDefaultPriorityRow = 3;  // "Above Normal"
 
@@ -86,15 +86,15 @@ void TRipperForm::connectControls() {
 // A stored row beyond a list (a drive that is gone) leaves that list without a selection.
 void TRipperForm::readSettings() {
   ui_->drivesComboBox->setCurrentIndex(
-      TPropertyStorage::ReadInteger(kSection, QStringLiteral("DrivesIndex"), ui_->drivesComboBox->currentIndex()));
+      TPropertyStorage::ReadInteger(kRipperSection, QStringLiteral("DrivesIndex"), ui_->drivesComboBox->currentIndex()));
   ui_->bitrateComboBox->setCurrentIndex(
-      TPropertyStorage::ReadInteger(kSection, QStringLiteral("BitRateIndex"), kDefaultBitRateRow));
+      TPropertyStorage::ReadInteger(kRipperSection, QStringLiteral("BitRateIndex"), kDefaultBitRateRow));
   ui_->priorityComboBox->setCurrentIndex(
-      TPropertyStorage::ReadInteger(kSection, QStringLiteral("PriorityIndex"), kDefaultPriorityRow));
+      TPropertyStorage::ReadInteger(kRipperSection, QStringLiteral("PriorityIndex"), kDefaultPriorityRow));
   ui_->seperatorComboBox->setCurrentIndex(
-      TPropertyStorage::ReadInteger(kSection, QStringLiteral("SeperatorIndex"), 0));
+      TPropertyStorage::ReadInteger(kRipperSection, QStringLiteral("SeperatorIndex"), 0));
   ui_->applyTrackNumCheckBox->setChecked(
-      TPropertyStorage::ReadBool(kSection, QStringLiteral("ApplyTrackNr"), false));
+      TPropertyStorage::ReadBool(kRipperSection, QStringLiteral("ApplyTrackNr"), false));
 }
 
 void TRipperForm::SetPartner(RipperPartner* partner) {
@@ -258,12 +258,12 @@ void TRipperForm::FormCloseQuery() {
   Log::message(objectName() + QStringLiteral(": FormCloseQuery"));
   ripTimer_.stop();
   TPropertyStorage::SaveFormPosition(this);
-  TPropertyStorage::WriteInteger(kSection, QStringLiteral("DrivesIndex"), ui_->drivesComboBox->currentIndex());
-  TPropertyStorage::WriteInteger(kSection, QStringLiteral("BitRateIndex"), ui_->bitrateComboBox->currentIndex());
-  TPropertyStorage::WriteInteger(kSection, QStringLiteral("PriorityIndex"), ui_->priorityComboBox->currentIndex());
-  TPropertyStorage::WriteInteger(kSection, QStringLiteral("SeperatorIndex"), ui_->seperatorComboBox->currentIndex());
-  TPropertyStorage::WriteBool(kSection, QStringLiteral("ApplyTrackNr"), ui_->applyTrackNumCheckBox->isChecked());
-  TPropertyStorage::WriteInteger(kSection, QStringLiteral("ServerIndex"), ui_->ServerComboBox->currentIndex());
+  TPropertyStorage::WriteInteger(kRipperSection, QStringLiteral("DrivesIndex"), ui_->drivesComboBox->currentIndex());
+  TPropertyStorage::WriteInteger(kRipperSection, QStringLiteral("BitRateIndex"), ui_->bitrateComboBox->currentIndex());
+  TPropertyStorage::WriteInteger(kRipperSection, QStringLiteral("PriorityIndex"), ui_->priorityComboBox->currentIndex());
+  TPropertyStorage::WriteInteger(kRipperSection, QStringLiteral("SeperatorIndex"), ui_->seperatorComboBox->currentIndex());
+  TPropertyStorage::WriteBool(kRipperSection, QStringLiteral("ApplyTrackNr"), ui_->applyTrackNumCheckBox->isChecked());
+  TPropertyStorage::WriteInteger(kRipperSection, QStringLiteral("ServerIndex"), ui_->ServerComboBox->currentIndex());
 }
 
 void TRipperForm::closeEvent(QCloseEvent* event) {

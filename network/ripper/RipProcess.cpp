@@ -20,14 +20,22 @@
 
 namespace {
 
-constexpr int kErrorIcon = 16;
+constexpr int kRipErrorIcon = 16;
 
 QString errorCaption() { return QStringLiteral("Error"); }
 
 // Tells the user a folder could not be made; the rip goes on and the encoder then fails.
 void ensureFolder(const QString& folder, const QString& message) {
   if (QFileInfo(folder).isDir() || QDir().mkpath(folder)) return;
-  ShowMessageDialog(message, errorCaption(), kErrorIcon);
+  ShowMessageDialog(message, errorCaption(), kRipErrorIcon);
+}
+
+// The row as the tag choice and the separator split it.
+RipperNames::TrackTags rowTags(const Ui::TRipperForm& ui, int row) {
+  const QListWidgetItem* item = ui.tracksListBox->item(row);
+  const int choice = ui.ID3Radio2->isChecked() ? 2 : ui.ID3Radio1->isChecked() ? 1 : 0;
+  return RipperNames::SplitRow(static_cast<RipperNames::TagChoice>(choice), ui.seperatorComboBox->currentText(),
+                               item ? item->text() : QString(), ui.Artist->text());
 }
 
 }  // namespace
@@ -75,7 +83,7 @@ QString RipProcess::StreamErrorText(int code) {
 }
 
 void RipProcess::ShowBassError(const QString& text, int errorCode) {
-  ShowMessageDialog(QStringLiteral("%1\n(error code: %2)").arg(text).arg(errorCode), errorCaption(), kErrorIcon);
+  ShowMessageDialog(QStringLiteral("%1\n(error code: %2)").arg(text).arg(errorCode), errorCaption(), kRipErrorIcon);
 }
 
 int RipProcess::NextTrackToRip() const {
@@ -84,13 +92,6 @@ int RipProcess::NextTrackToRip() const {
   }
   Log::message(QStringLiteral("No more track! Returning -1"));
   return -1;
-}
-
-static RipperNames::TrackTags rowTags(const Ui::TRipperForm& ui, int row) {
-  const QListWidgetItem* item = ui.tracksListBox->item(row);
-  const int choice = ui.ID3Radio2->isChecked() ? 2 : ui.ID3Radio1->isChecked() ? 1 : 0;
-  return RipperNames::SplitRow(static_cast<RipperNames::TagChoice>(choice), ui.seperatorComboBox->currentText(),
-                               item ? item->text() : QString(), ui.Artist->text());
 }
 
 QString RipProcess::GetTrackTitle(int row) const {
