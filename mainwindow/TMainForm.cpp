@@ -66,6 +66,7 @@
 #include "mainwindow/MainFormKeyCommands.h"
 #include "mainwindow/MainFormPlayerWindow.h"
 #include "mainwindow/MainFormDuplicatesPartner.h"
+#include "mainwindow/MainFormRipperPartner.h"
 #include "mainwindow/MainFormPlaylistLibraryPartner.h"
 #include "mainwindow/MainFormPlaylistPartners.h"
 #include "mainwindow/MainFormPowerTargets.h"
@@ -176,6 +177,7 @@ TMainForm::TMainForm(QWidget* owner)
   playlistPartners_ = std::make_unique<MainFormPlaylistPartners>(*this);
   playlistLibraryPartner_ = std::make_unique<MainFormPlaylistLibraryPartner>(*this);
   duplicatesPartner_ = std::make_unique<MainFormDuplicatesPartner>(*this);
+  ripperPartner_ = std::make_unique<MainFormRipperPartner>(*this);
   library_ = std::make_unique<MainLibrary>(*ui_->QuivLibraryControl, GetFactory()->GetSettingsForm()->Roots(),
                                            *scanPartners_, *editPartners_);
   passwordPrompt_ = std::make_unique<MainFormPasswordPrompt>(*this);

@@ -76,6 +76,7 @@ class MainFormImportTarget;
 class MainFormPlaylistPartners;
 class MainFormPlaylistLibraryPartner;
 class MainFormDuplicatesPartner;
+class MainFormRipperPartner;
 class MainFormRootLibrary;
 class MainFormScanPartners;
 class MainFormTickSteps;
@@ -445,6 +446,7 @@ class TMainForm : public QWidget {
   friend class MainFormCleanUpPartners;
   friend class MainFormScanPartners;
   friend class MainFormEditPartners;
+  friend class MainFormRipperPartner;
   friend class MainFormPlaylistPartners;
   friend class MainFormPlaylistLibraryPartner;
   friend class MainFormDuplicatesPartner;
@@ -496,6 +498,7 @@ class TMainForm : public QWidget {
   std::unique_ptr<MainFormPlaylistPartners> playlistPartners_;
   std::unique_ptr<MainFormPlaylistLibraryPartner> playlistLibraryPartner_;
   std::unique_ptr<MainFormDuplicatesPartner> duplicatesPartner_;
+  std::unique_ptr<MainFormRipperPartner> ripperPartner_;
   std::unique_ptr<MainLibrary> library_;
   std::unique_ptr<MainFormTickSteps> tickSteps_;
   std::unique_ptr<SecondTick> tick_;

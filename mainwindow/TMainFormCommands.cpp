@@ -29,6 +29,7 @@
 #include "mainwindow/TScreenSaverForm.h"
 #include "mainwindow/WindowParking.h"
 #include "mainwindow/input/FocusMemory.h"
+#include "mainwindow/MainFormRipperPartner.h"
 #include "network/TRipperForm.h"
 #include "platform/log/Log.h"
 #include "playback/PlayControl.h"
@@ -267,7 +268,11 @@ void TMainForm::ripCDButtonClick() {
 // Modal, as the design shows every dialog of the ripper; the lookups run inside it.
 void TMainForm::ShowRipper() {
   Log::MethodScope scope(QStringLiteral("ShowRipper"));
-  GetFactory()->GetRipperForm()->exec();
+  TRipperForm* ripper = GetFactory()->GetRipperForm();
+  ripper->SetPartner(ripperPartner_.get());
+  ripper->exec();
+  // Only the open window files songs; the window outlives this form at exit.
+  ripper->SetPartner(nullptr);
 }
 
 void TMainForm::PlaylistButton1Click() {

@@ -1,5 +1,7 @@
 #include "network/ripper/RipperNames.h"
 
+#include <QFileInfo>
+
 namespace RipperNames {
 
 namespace {
@@ -35,15 +37,25 @@ QString SafeFileName(const QString& text) {
   return safe;
 }
 
-QString TrackFileName(const QString& rowText) {
+QString TrackFileName(const QString& rowText) { return TrackFileName(rowText, 1); }
+
+QString TrackFileName(const QString& rowText, int copy) {
   QString name = SafeFileName(rowText);
-  const qsizetype room = kMaxFileNameBytes - kMp3Extension.size();
+  const QString suffix = (copy > 1 ? QStringLiteral(" (%1)").arg(copy) : QString()) + kMp3Extension;
+  const qsizetype room = kMaxFileNameBytes - suffix.toUtf8().size();
   while (name.toUtf8().size() > room) {
     name.chop(1);
     // Never half a surrogate pair.
     if (!name.isEmpty() && name.back().isHighSurrogate()) name.chop(1);
   }
-  return name + kMp3Extension;
+  return name + suffix;
+}
+
+QString FreeTrackPath(const QString& folder, const QString& rowText) {
+  for (int copy = 1;; ++copy) {
+    const QString path = folder + QLatin1Char('/') + TrackFileName(rowText, copy);
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) return path;
+  }
 }
 
 TrackTags SplitRow(TagChoice choice, const QString& separator, const QString& rowText, const QString& artistField) {

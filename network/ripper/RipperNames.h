@@ -18,6 +18,11 @@ QString SafeFileName(const QString& text);
 // The MP3 file name of a row: SafeFileName of it and ".mp3", the name cut at a character
 // boundary so that it fits 255 bytes of UTF-8.
 QString TrackFileName(const QString& rowText);
+// The same with " (copy)" after the name (copy 2 and up), cut the same way before the suffix.
+QString TrackFileName(const QString& rowText, int copy);
+// The path in folder for the row's track that names no file yet: "<row>.mp3", else
+// "<row> (2).mp3", "(3)" and so on, so a second rip never writes over an earlier one.
+QString FreeTrackPath(const QString& folder, const QString& rowText);
 
 struct TrackTags {
   QString title;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/cd/CdDisc.h"
+#include "platform/cd/CdTrackReader.h"
 
 enum class CdDoorAction { Close = 0, Open = 1, Lock = 2, Unlock = 3 };
 
@@ -22,6 +23,9 @@ class CdDrives {
   virtual bool IsDoorOpen(int drive) = 0;
   // A disc is in and its table of contents can be read.
   virtual bool IsReady(int drive) = 0;
+  // Track (from 1) of the drive's disc, open for reading; null with the reason in error. One
+  // track of a drive is read at a time: a second open while a reader lives is DriveBusy.
+  virtual std::unique_ptr<CdTrackReader> OpenTrack(int drive, int track, CdReadError& error) = 0;
   // The return code of the last drive operation: 0 when it succeeded.
   virtual int LastError() const = 0;
 };

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include "platform/cd/LibcdioDisc.h"
+#include "platform/cd/LibcdioTrackReader.h"
 #include "platform/log/Log.h"
 
 namespace {
@@ -28,6 +29,21 @@ CdIo_t* openHandle(const QString& name, bool image) {
   if (suffix == QLatin1String("nrg")) return cdio_open_nrg(path.constData());
   return cdio_open(path.constData(), DRIVER_UNKNOWN);
 }
+
+// A reader that keeps its drive marked busy while it lives.
+class BusyDriveReader : public CdTrackReader {
+ public:
+  BusyDriveReader(std::unique_ptr<CdTrackReader> reader, std::shared_ptr<void> busy)
+      : reader_(std::move(reader)), busy_(std::move(busy)) {}
+  qint64 Length() const override { return reader_->Length(); }
+  qint64 Position() const override { return reader_->Position(); }
+  bool IsActive() const override { return reader_->IsActive(); }
+  int Read(char* buffer, int maxBytes) override { return reader_->Read(buffer, maxBytes); }
+
+ private:
+  std::unique_ptr<CdTrackReader> reader_;
+  std::shared_ptr<void> busy_;
+};
 
 }  // namespace
 
@@ -161,4 +177,30 @@ bool LibcdioDrives::IsReady(int drive) {
   const bool ready = cdio_get_num_tracks(handle) != CDIO_INVALID_TRACK;
   cdio_destroy(handle);
   return ready;
+}
+
+std::unique_ptr<CdTrackReader> LibcdioDrives::OpenTrack(int drive, int track, CdReadError& error) {
+  const Drive* found = driveAt(drive);
+  if (!found) {
+    error = CdReadError::InvalidDrive;
+    return nullptr;
+  }
+  if (!readers_.value(found->name).expired()) {
+    error = CdReadError::DriveBusy;
+    return nullptr;
+  }
+  if (found->image && openImages_.contains(found->name)) {
+    error = CdReadError::NoDisc;
+    return nullptr;
+  }
+  CdIo_t* handle = openHandle(found->name, found->image);
+  if (!handle) {
+    error = CdReadError::NoDisc;
+    return nullptr;
+  }
+  std::unique_ptr<CdTrackReader> reader = LibcdioTrackReader::Open(handle, track, error);
+  if (!reader) return nullptr;
+  auto busy = std::make_shared<int>(0);
+  readers_.insert(found->name, busy);
+  return std::make_unique<BusyDriveReader>(std::move(reader), std::move(busy));
 }

@@ -3,6 +3,7 @@
 // QORVANE_CD_IMAGES by their file path. An image's door is a state of ours (open after an
 // eject, closed after a close); a closed image is ready while it opens.
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -19,6 +20,7 @@ class LibcdioDrives : public CdDrives {
   bool IsDoorLocked(int drive) override;
   bool IsDoorOpen(int drive) override;
   bool IsReady(int drive) override;
+  std::unique_ptr<CdTrackReader> OpenTrack(int drive, int track, CdReadError& error) override;
   int LastError() const override { return lastError_; }
 
  private:
@@ -34,5 +36,7 @@ class LibcdioDrives : public CdDrives {
   QList<Drive> drives_;
   QSet<QString> openImages_;    // images whose door we opened
   QSet<QString> lockedDrives_;  // drives this program locked
+  // A token per drive that a track reader holds while it lives: the drive is busy till then.
+  QHash<QString, std::weak_ptr<void>> readers_;
   int lastError_ = 0;
 };

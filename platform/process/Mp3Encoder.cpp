@@ -98,7 +98,13 @@ bool Mp3Encoder::Start(const QStringList& arguments, qint64 pcmBytes, int nicene
 
 bool Mp3Encoder::Write(const QByteArray& pcm) {
   if (!IsActive()) return false;
-  return process_->write(pcm) == pcm.size();
+  // Handed over now rather than from the event loop: the encoder keeps pace with the reads, and
+  // an encoder that has died is seen on this write, not some ticks later.
+  bool written = process_->write(pcm) == pcm.size();
+  while (written && process_->bytesToWrite() > 0) written = process_->waitForBytesWritten(kStopTimeoutMs);
+  // Its input is gone: all that is left is its exit, whose code tells why.
+  if (!written) process_->waitForFinished(kStopTimeoutMs);
+  return written;
 }
 
 bool Mp3Encoder::IsActive() const { return process_ && process_->state() != QProcess::NotRunning; }

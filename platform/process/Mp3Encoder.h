@@ -43,7 +43,7 @@ class Mp3Encoder {
 
   // Starts the encoder and writes the WAV header; false when it could not start (ErrorCode tells).
   bool Start(const QStringList& arguments, qint64 pcmBytes, int niceness);
-  // Hands PCM to the encoder; false once it has ended.
+  // Hands PCM to the encoder and waits until its input took it all; false once it has ended.
   bool Write(const QByteArray& pcm);
   // The child still runs.
   bool IsActive() const;

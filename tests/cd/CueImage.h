@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QList>
 #include <QString>
+#include <QtEndian>
+#include <cmath>
 
 namespace cueimage {
 
@@ -61,6 +63,49 @@ inline QString writeDiscOfTracks(const QString& folder, int count,
   QList<Track> tracks;
   for (int i = 0; i < count; ++i) tracks.append(Track{frames(i, 2, 0)});
   return write(folder, name, tracks, frames(1, 0, 0));
+}
+
+constexpr int kSampleRate = 44100;
+constexpr int kFramesPerSecond = 75;
+
+// The tone of track n (from 1) on the tone discs: 220·n Hz.
+constexpr double toneOf(int track) { return 220.0 * track; }
+
+// A disc whose audio is real: count tracks of the given seconds each after the usual two-second
+// pregap, track n a stereo sine of toneOf(n) at half scale; dataTrack (from 1, 0 none) is a data
+// track of zeros. Returns the .cue's path.
+inline QString writeToneDisc(const QString& folder, int count, int seconds, int dataTrack = 0,
+                             const QString& name = QStringLiteral("tones")) {
+  QDir().mkpath(folder);
+  const int sectorsPerTrack = seconds * kFramesPerSecond;
+  QByteArray cue = "FILE \"" + name.toUtf8() + ".bin\" BINARY\n";
+  QByteArray bin;
+  bin.reserve(qsizetype(count) * sectorsPerTrack * kSectorBytes);
+  for (int track = 1; track <= count; ++track) {
+    const bool audio = track != dataTrack;
+    cue += QStringLiteral("  TRACK %1 %2\n    INDEX 01 %3\n")
+               .arg(track, 2, 10, QLatin1Char('0'))
+               .arg(audio ? QStringLiteral("AUDIO") : QStringLiteral("MODE1/2352"))
+               .arg(msfText((track - 1) * sectorsPerTrack))
+               .toUtf8();
+    const int samples = sectorsPerTrack * kSectorBytes / 4;
+    for (int i = 0; i < samples; ++i) {
+      const qint16 value =
+          audio ? qint16(std::lround(16000.0 * std::sin(2.0 * M_PI * toneOf(track) * i / kSampleRate))) : qint16(0);
+      char le[2];
+      qToLittleEndian(value, le);
+      bin.append(le, 2);
+      bin.append(le, 2);
+    }
+  }
+  const QString cuePath = folder + QLatin1Char('/') + name + QStringLiteral(".cue");
+  QFile cueFile(cuePath);
+  cueFile.open(QIODevice::WriteOnly);
+  cueFile.write(cue);
+  QFile binFile(folder + QLatin1Char('/') + name + QStringLiteral(".bin"));
+  binFile.open(QIODevice::WriteOnly);
+  binFile.write(bin);
+  return cuePath;
 }
 
 }  // namespace cueimage

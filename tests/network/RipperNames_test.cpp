@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
 using namespace RipperNames;
 
 TEST(RipperNames, SafeFileNameReplacesWhatFileNamesMayNotHold) {
@@ -58,4 +62,24 @@ TEST(RipperNames, ARowSplitsIntoTitleAndArtistByTheTagChoice) {
     EXPECT_EQ(tags.title, QString::fromUtf8(row.title)) << row.row;
     EXPECT_EQ(tags.artist, QString::fromUtf8(row.artist)) << row.row;
   }
+}
+
+TEST(RipperNames, AFreePathNeverNamesAFileThatIsThere) {
+  QTemporaryDir folder;
+  const auto touch = [&](const QString& name) {
+    QFile file(folder.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  };
+  const QString row = QStringLiteral("01. Intro");
+  EXPECT_EQ(FreeTrackPath(folder.path(), row), folder.filePath(QStringLiteral("01. Intro.mp3")));
+  touch(QStringLiteral("01. Intro.mp3"));
+  EXPECT_EQ(FreeTrackPath(folder.path(), row), folder.filePath(QStringLiteral("01. Intro (2).mp3")));
+  touch(QStringLiteral("01. Intro (2).mp3"));
+  EXPECT_EQ(FreeTrackPath(folder.path(), row), folder.filePath(QStringLiteral("01. Intro (3).mp3")));
+  // A name cut to fit keeps its copy number.
+  const QString longRow = QStringLiteral("夜").repeated(120);
+  touch(TrackFileName(longRow));
+  const QString second = QFileInfo(FreeTrackPath(folder.path(), longRow)).fileName();
+  EXPECT_TRUE(second.endsWith(QStringLiteral(" (2).mp3"))) << qPrintable(second);
+  EXPECT_LE(second.toUtf8().size(), 255);
 }
