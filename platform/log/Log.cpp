@@ -8,6 +8,7 @@ namespace {
 const QString kSession = QStringLiteral("Main");
 std::atomic<bool> enableDebug{false};
 std::atomic<bool> detailedDebug{false};
+thread_local int quietDepth = 0;
 }  // namespace
 
 namespace Log {
@@ -17,10 +18,21 @@ MemoryLog& memory() {
   return log;
 }
 
-void message(const QString& text) { memory().add(LogLevel::Message, kSession, text); }
-void error(const QString& text) { memory().add(LogLevel::Error, kSession, text); }
-void enterMethod(const QString& method) { memory().add(LogLevel::EnterMethod, kSession, method); }
-void leaveMethod(const QString& method) { memory().add(LogLevel::LeaveMethod, kSession, method); }
+void message(const QString& text) {
+  if (quietDepth == 0) memory().add(LogLevel::Message, kSession, text);
+}
+void error(const QString& text) {
+  if (quietDepth == 0) memory().add(LogLevel::Error, kSession, text);
+}
+void enterMethod(const QString& method) {
+  if (quietDepth == 0) memory().add(LogLevel::EnterMethod, kSession, method);
+}
+void leaveMethod(const QString& method) {
+  if (quietDepth == 0) memory().add(LogLevel::LeaveMethod, kSession, method);
+}
+
+ThreadQuietScope::ThreadQuietScope() { ++quietDepth; }
+ThreadQuietScope::~ThreadQuietScope() { --quietDepth; }
 
 void setDebugSwitches(bool enable, bool detailed) {
   enableDebug = enable;

@@ -20,6 +20,17 @@ void setDebugSwitches(bool enableDebug, bool detailedDebug);
 bool detailedEnabled();
 void detail(const QString& text);
 
+// While one lives, the lines of the thread that made it are left out: for a
+// walk over a whole library that tells in one line of its own what it passed
+// over, so that its repeats do not push the log's start out of the ring.
+class ThreadQuietScope {
+ public:
+  ThreadQuietScope();
+  ~ThreadQuietScope();
+  ThreadQuietScope(const ThreadQuietScope&) = delete;
+  ThreadQuietScope& operator=(const ThreadQuietScope&) = delete;
+};
+
 // Logs the entry of a method now and its exit when the scope ends.
 class MethodScope {
  public:

@@ -67,6 +67,7 @@ class CoverSourceDouble : public TCoverHandler {
       entered.release();
       proceed.acquire();
     }
+    if (logReads) Log::error(QStringLiteral("Unable to tag file=<%1>").arg(s->GetFileName()));
     if (s->GetFileName() == throwFor) throw std::runtime_error("boom");
     return {};
   }
@@ -79,6 +80,7 @@ class CoverSourceDouble : public TCoverHandler {
   QSemaphore entered;
   QSemaphore proceed;
   QString throwFor;
+  bool logReads = false;  // each request logs a line, as a read of a missing file does
   std::mutex mutex_;
   std::vector<QString> files;
   std::vector<int> callers;  // one id per system thread
@@ -141,6 +143,26 @@ TEST(TCoverThread, AWholeWalkAsksForEveryCoverUnderTheLockAndSurvivesFailures) {
   // A finished walk is left alone by a late stop.
   thread->RequestStop();
   EXPECT_EQ(thread->State(), TCoverThread::kIdle);
+}
+
+TEST(TCoverThread, AWalkOverMissingFilesLogsTheFirstFewAndThenOnlyTheirCount) {
+  Walk walk;
+  walk.covers.logReads = true;
+  walk.covers.throwFor = QStringLiteral("/m/7.mp3");
+  Log::memory().clear();
+  auto thread = walk.make(9);
+  thread->start();
+  ASSERT_TRUE(thread->wait(QDeadlineTimer(kEndsWithinMs)));
+  // Every cover is still asked for; only the lines of the sixth and later go.
+  EXPECT_EQ(walk.covers.calls(), 9);
+  const QString log = Log::memory().toText();
+  for (int i = 0; i < 9; ++i) {
+    EXPECT_EQ(log.contains(QStringLiteral("Unable to tag file=</m/%1.mp3>").arg(i)), i < 5) << i;
+  }
+  EXPECT_TRUE(log.contains("CoverInitLoad: 9 song files not found; the cover reads of the first 5 logged"));
+  // A failure of the walk itself is still told, whichever song it met.
+  EXPECT_TRUE(log.contains("Song=</m/7.mp3>. Error=boom"));
+  EXPECT_TRUE(log.contains("TCoverThread Done"));
 }
 
 TEST(TCoverThread, AStopAtAnyMomentEndsTheWalkWithinOneSongOrOneWait) {
