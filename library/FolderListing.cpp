@@ -1,8 +1,6 @@
 #include "library/FolderListing.h"
 
 #include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 
 #include <QFile>
 #include <algorithm>
@@ -10,71 +8,77 @@
 #include <cstring>
 
 #include "library/LibraryFile.h"
+#include "platform/files/DirectoryReader.h"
 
-namespace {
-FolderListing::Kind kindOf(const struct stat& info) {
-  if (S_ISDIR(info.st_mode)) return FolderListing::Kind::Folder;
-  if (S_ISREG(info.st_mode)) return FolderListing::Kind::RegularFile;
-  return FolderListing::Kind::Other;
-}
-}  // namespace
+FolderListing::FolderListing() = default;
+FolderListing::~FolderListing() = default;
+FolderListing::FolderListing(FolderListing&&) noexcept = default;
+FolderListing& FolderListing::operator=(FolderListing&&) noexcept = default;
 
 bool FolderListing::List(const QString& folder) {
+  reader_ = std::make_unique<DirectoryReader>();
+  reader_->Open(QFile::encodeName(folder).constData());
+  return readAll();
+}
+
+bool FolderListing::ListIn(const FolderListing& parent, const QString& name) {
+  reader_ = std::make_unique<DirectoryReader>();
+  if (parent.reader_) reader_->OpenIn(*parent.reader_, name.toUtf8().constData());
+  return readAll();
+}
+
+void FolderListing::Release() { reader_.reset(); }
+
+bool FolderListing::readAll() {
   entries_.clear();
   badNames_.clear();
   error_.clear();
-  DIR* dir = ::opendir(QFile::encodeName(folder).constData());
-  if (!dir) {
-    error_ = QString::fromLocal8Bit(std::strerror(errno));
+  DirectoryReader& reader = *reader_;
+  const auto failed = [this] {
+    // A listing cut short would make the files after the cut look deleted.
+    // A parent already let go leaves nothing to open the folder in.
+    error_ = QString::fromLocal8Bit(std::strerror(reader_->Error() != 0 ? reader_->Error() : EBADF));
+    entries_.clear();
+    badNames_.clear();
+    reader_.reset();
     return false;
-  }
-  const int dirFd = ::dirfd(dir);
-  for (;;) {
-    errno = 0;
-    const dirent* entry = ::readdir(dir);
-    if (!entry) {
-      if (errno != 0) {
-        // A listing cut short would make the files after the cut look deleted.
-        error_ = QString::fromLocal8Bit(std::strerror(errno));
-        ::closedir(dir);
-        entries_.clear();
-        badNames_.clear();
-        return false;
-      }
-      break;
-    }
-    const char* name = entry->d_name;
-    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
-    const qsizetype length = qsizetype(std::strlen(name));
-    if (!LibraryFile::IsValidUtf8(name, length)) {
-      badNames_.emplace_back(name, length);
+  };
+  if (!reader.IsOpen() || !reader.Identity(device_, inode_)) return failed();
+  DirectoryReader::Entry entry;
+  while (reader.Next(entry)) {
+    const std::string_view name = entry.name;
+    if (name == "." || name == "..") continue;
+    const qsizetype length = qsizetype(name.size());
+    if (!LibraryFile::IsValidUtf8(name.data(), length)) {
+      badNames_.emplace_back(name.data(), length);
       continue;
     }
     Entry item;
-    item.name = QString::fromUtf8(name, length);
-    struct stat info {};
-    switch (entry->d_type) {
+    item.name = QString::fromUtf8(name.data(), length);
+    switch (entry.type) {
       case DT_REG:
         item.kind = Kind::RegularFile;
         break;
       case DT_DIR:
+        item.kind = Kind::Folder;
+        break;
       case DT_LNK:
-      case DT_UNKNOWN:
-        // Folders need their identity, links and unknowns what they lead to.
-        if (::fstatat(dirFd, name, &info, 0) != 0) {
+      case DT_UNKNOWN: {
+        // Links and unknowns are what they lead to.
+        DirectoryReader::Status status;
+        if (!reader.StatusOf(name.data(), status)) {
           item.kind = Kind::Dangling;
         } else {
-          item.kind = kindOf(info);
-          item.device = info.st_dev;
-          item.inode = info.st_ino;
+          item.kind = status.folder ? Kind::Folder : status.regularFile ? Kind::RegularFile : Kind::Other;
         }
         break;
+      }
       default:
         item.kind = Kind::Other;  // FIFOs, sockets, devices
     }
     entries_.push_back(std::move(item));
   }
-  ::closedir(dir);
+  if (reader.Error() != 0) return failed();
   std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
   return true;
 }

@@ -1,9 +1,8 @@
 #include "library/TFileScannerThread.h"
 
-#include <sys/stat.h>
+#include <sys/types.h>
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <algorithm>
 #include <exception>
 #include <optional>
@@ -52,29 +51,31 @@ void reportBadNames(const QString& folder, const FolderListing& listing, ScanOut
   }
 }
 
-// Appends every folder below folder (which ends with "/"), depth first.
+// Appends every folder below folder (which ends with "/"), depth first. Each
+// is opened inside its parent's listing, which is still open.
 void collectSubFolders(const QString& folder, const FolderListing& listing, std::vector<WalkFolder>& list,
                        WalkState& walk) {
   for (const FolderListing::Entry& entry : listing.Entries()) {
     if (walk.stop) return;
     if (entry.kind != FolderListing::Kind::Folder) continue;
     const QString sub = folder + entry.name + QLatin1Char('/');
-    if (!walk.visited.insert({entry.device, entry.inode}).second) {
-      Log::detail(QStringLiteral("FileScanner: Folder visited already <%1>").arg(sub));
-      continue;
-    }
     FolderListing below;
-    if (!below.List(sub)) {
+    if (!below.ListIn(listing, entry.name)) {
       // Its songs stay as they are: a folder that cannot be listed says
       // nothing about what it holds.
       Log::error(QStringLiteral("FileScanner: Folder not available <%1>: %2").arg(sub, below.Error()));
       walk.outcome.unavailableFolders.append(sub);
       continue;
     }
+    if (!walk.visited.insert({below.Device(), below.Inode()}).second) {
+      Log::detail(QStringLiteral("FileScanner: Folder visited already <%1>").arg(sub));
+      continue;
+    }
     reportBadNames(sub, below, walk.outcome);
     const size_t at = list.size();
     list.push_back({sub, std::nullopt});
     collectSubFolders(sub, below, list, walk);
+    below.Release();
     if (walk.keepListings) list[at].listing = std::move(below);
   }
 }
@@ -195,11 +196,10 @@ void TFileScannerThread::WalkNames(
     }
     reportBadNames(top, rootListing, report);
     WalkState walk{stop, report, listings == Listing::Once, {}};
-    struct stat rootInfo {};
-    if (::stat(QFile::encodeName(top).constData(), &rootInfo) == 0)
-      walk.visited.insert({rootInfo.st_dev, rootInfo.st_ino});
+    walk.visited.insert({rootListing.Device(), rootListing.Inode()});
     std::vector<WalkFolder> folders;
     collectSubFolders(top, rootListing, folders, walk);
+    rootListing.Release();
     folders.push_back({top, std::nullopt});
     for (const WalkFolder& walked : folders) {
       if (stop) return;
