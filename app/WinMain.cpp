@@ -1,9 +1,12 @@
 #include "app/WinMain.h"
 
+#include <unistd.h>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <cstdio>
 #include <exception>
 #include <memory>
 
@@ -54,7 +57,7 @@ void writeBanner(const QString& date) {
 
 }  // namespace
 
-int WinMain(TQorvaneApplication& application, const QStringList& arguments) {
+int WinMain(TQorvaneApplication& application, const QStringList& arguments, ProcessEnd end) {
   CommandLineArgs = arguments.join(QLatin1Char(' '));
 
   // The handlers were installed before main(); from here on a stop request
@@ -160,6 +163,12 @@ int WinMain(TQorvaneApplication& application, const QStringList& arguments) {
   settings.reset();
   // Let go of the lock before a restart starts the next player.
   instance.reset();
+  if (end == ProcessEnd::LeaveMemoryToSystem) {
+    if (mainForm) mainForm->FormDestroy();
+    Log::message(QStringLiteral("Application: Memory left to the system"));
+    std::fflush(nullptr);
+    ::_exit(0);
+  }
   mainForm.reset();
   return 0;
 }

@@ -11,4 +11,11 @@ class TQorvaneApplication;
 // factory and the settings store (which writes the settings file) and lets
 // the main window carry out a pending restart. arguments: the command line
 // after the program path. Returns the exit code: 0.
-int WinMain(TQorvaneApplication& application, const QStringList& arguments);
+//
+// The player's own process ends without freeing what it holds once every file
+// is written and closed (LeaveMemoryToSystem): a large library's songs would
+// otherwise be freed one by one, for seconds. Callers that go on after it
+// (tests) get control back with everything freed.
+enum class ProcessEnd { Return, LeaveMemoryToSystem };
+int WinMain(TQorvaneApplication& application, const QStringList& arguments,
+            ProcessEnd end = ProcessEnd::Return);

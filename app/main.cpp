@@ -19,5 +19,5 @@ int main(int argc, char** argv) {
   // Before anything else, should the early hook not have run.
   TerminationSignals::Install();
   TQorvaneApplication application(argc, argv);
-  return WinMain(application, application.arguments().mid(1));
+  return WinMain(application, application.arguments().mid(1), ProcessEnd::LeaveMemoryToSystem);
 }

@@ -110,6 +110,9 @@ class TMainForm : public QWidget {
   explicit TMainForm(QWidget* owner = nullptr);
   // Runs FormDestroy.
   ~TMainForm() override;
+  // The window's end, once: the clean-up and a pending restart. For a process
+  // that ends without destroying its windows.
+  void FormDestroy();
 
   // Shows the window the way the command line asks: full screen or windowed.
   void ShowMainWindow();
@@ -472,7 +475,6 @@ class TMainForm : public QWidget {
 
   // The settings dialog's hand-overs to this window (TMainFormSettings.cpp).
   void BindSettingsForm();
-  void FormDestroy();
   // Steps of the clean-up (TMainFormCleanUp.cpp).
   void SaveQueueAtExit();
   void StopVideoAtExit();
