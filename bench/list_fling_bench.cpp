@@ -1,8 +1,9 @@
-// A fling through the library browser at 1920 x 1080 over 100,000 songs: the
-// time of one paint tick (the speed's decay, the scroll and the synchronous
-// repaint), reported at the median, the 99th percentile and the worst tick.
-// The same fling through a list that lays every shown row from the cached row
-// bitmap gives the cost of the rows on top.
+// A fling through the library browser at 1920 x 1080 over 100,000 songs
+// ("list_fling_bench --songs N" for another count): the time of one paint tick
+// (the speed's decay, the scroll and the synchronous repaint), reported at the
+// median, the 99th percentile and the worst tick. The same fling through a
+// list that lays every shown row from the cached row bitmap gives the cost of
+// the rows on top.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -18,7 +19,7 @@ namespace {
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
-constexpr int kSongs = 100000;
+constexpr int kDefaultSongs = 100000;
 constexpr int kSongsPerArtist = 20;
 constexpr int kFlings = 40;
 
@@ -50,6 +51,10 @@ double percentileMs(std::vector<qint64> nanoseconds, double fraction) {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   QApplication application(argc, argv);
+  int songs = kDefaultSongs;
+  const QStringList arguments = application.arguments();
+  const qsizetype songsAt = arguments.indexOf(QStringLiteral("--songs"));
+  if (songsAt > 0 && songsAt + 1 < arguments.size()) songs = std::max(1, arguments.at(songsAt + 1).toInt());
 
   QWidget window;
   window.resize(kWidth, kHeight);
@@ -63,7 +68,7 @@ int main(int argc, char** argv) {
   QElapsedTimer timer;
   timer.start();
   browser.BeginUpdate();
-  for (int i = 0; i < kSongs; ++i) {
+  for (int i = 0; i < songs; ++i) {
     const int artist = i / kSongsPerArtist;
     const QString path = QStringLiteral("/music/%1/%2.mp3").arg(artist).arg(i);
     browser.Tree().AddSong(
@@ -76,7 +81,7 @@ int main(int argc, char** argv) {
   browser.Tree().SetSubLibrary(1);
   browser.SetBackgroundImage(skin::solid(kWidth, kHeight, skin::kBackground));
   browser.grab();  // the first paint makes the drawing resources and the cached bitmaps
-  std::printf("filed %d songs in %.0f ms\n", kSongs, double(timer.elapsed()));
+  std::printf("filed %d songs in %.0f ms\n", songs, double(timer.elapsed()));
 
   const auto report = [](const char* what, const std::vector<qint64>& ticks) {
     std::printf(
@@ -86,6 +91,39 @@ int main(int argc, char** argv) {
   const int rows = browser.Tree().GetCurrentLibrary()->Items.Count();
   std::printf("%d x %d, %d rows\n", kWidth, kHeight, rows);
   report("library browser", fling(browser, rows));
+
+  // A letter tapped on the jump bar, to the repainted list; every other tap
+  // closes the letter again and is not counted.
+  const TQuivLibraryControl::AZBarLayout bar = browser.LetterBarLayout();
+  int letter = 0;
+  while (letter < browser.LetterBar().Count() && !browser.LetterBar().CellBright(letter)) ++letter;
+  std::vector<qint64> jumps;
+  QElapsedTimer step;
+  for (int round = 0; round < 10 && bar.cell > 0; ++round) {
+    step.start();
+    browser.AZBarHover(bar.x + 1, int(bar.y0 + (letter + 0.5) * bar.cell));
+    browser.AZBarTap();
+    browser.repaint();
+    if (round % 2 == 0) jumps.push_back(step.nsecsElapsed());
+    browser.AZBarRelease(true);
+  }
+  if (!jumps.empty()) {
+    std::printf("letter jump to the repainted list, %zu jumps: median %.3f ms, worst %.3f ms\n", jumps.size(),
+                percentileMs(jumps, 0.5), percentileMs(jumps, 1.0));
+  }
+  // Between "All" and the one sub-library, to the repainted list.
+  step.start();
+  browser.Tree().ShowSubLibrary(1, true);
+  std::printf("sub-library shown in \"All\": %.0f ms\n", double(step.nsecsElapsed()) / 1e6);
+  std::vector<qint64> switches;
+  for (int round = 0; round < 6; ++round) {
+    step.start();
+    browser.Tree().SetSubLibrary(round % 2 == 0 ? 0 : 1);
+    browser.repaint();
+    switches.push_back(step.nsecsElapsed());
+  }
+  std::printf("sub-library switch to the repainted list, %zu switches: median %.3f ms, worst %.3f ms\n",
+              switches.size(), percentileMs(switches, 0.5), percentileMs(switches, 1.0));
 
   SkinnedListControl list(&window);
   list.PaintTimer().stop();
