@@ -44,9 +44,10 @@ void walkSongs(TCoverThread& thread, const CoverLoadWork& work) {
     }
   }
   if (missing > kMissingFilesLogged) {
-    Log::message(QStringLiteral("CoverInitLoad: %1 song files not found; the cover reads of the first %2 logged")
-                     .arg(missing)
-                     .arg(kMissingFilesLogged));
+    Log::message(
+        QStringLiteral("CoverInitLoad: %1 song files not found; the cover reads of the first %2 logged")
+            .arg(missing)
+            .arg(kMissingFilesLogged));
   }
 }
 }  // namespace
