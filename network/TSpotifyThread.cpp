@@ -43,6 +43,8 @@ Spotify::Session::Config SessionConfig() {
 TSpotifyThread::TSpotifyThread(SpotifyWaits waits) : TSpotifyThread(ProgramStreamingService(), waits) {}
 
 TSpotifyThread::TSpotifyThread(StreamingService& service, SpotifyWaits waits) : service_(service), waits_(waits) {
+  // The name the debugger shows: the thread takes it as it starts.
+  setObjectName(QStringLiteral("Spotify Thread"));
   SpotifySessionEvents& events = *this;
   session_ = std::make_unique<Spotify::QuivSpotifySession>(service_, events);
   // A failed creation leaves a session without a service session: every login then fails at once.
@@ -115,7 +117,6 @@ bool TSpotifyThread::IsLoggedIn() {
 // --- The thread's loop ------------------------------------------------------------------------------
 
 void TSpotifyThread::run() {
-  QThread::currentThread()->setObjectName(QStringLiteral("Spotify Thread"));
   {
     SessionLock lock(sessionMutex_);
     if (session_) session_->SetPreferredBitrate(kPreferredBitrate);
