@@ -87,8 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SpotifyThreadTest, AHandOverInFlightCompletesAsTheThreadEnds) {
   MakeThread();
   thread->Login(QStringLiteral("guest"), QStringLiteral("secret"));
-  ASSERT_TRUE(PumpUntil([&] { return thread->isRunning(); }));
-  QThread::msleep(300);
+  // The own playlist made, the login's hand-over comes next and waits for the GUI.
+  ASSERT_TRUE(WaitWithoutEvents([&] { return service->CallCount("containerAddNewPlaylist") == 1; }));
+  QThread::msleep(50);
   EXPECT_EQ(targets.loggedInSyncs, 0);
   {
     EndWatchdog watchdog(std::chrono::seconds(20));

@@ -107,6 +107,17 @@ class SpotifyThreadTest : public ::testing::Test {
     return true;
   }
 
+  // Waits without running the GUI's events, so hand-overs to it stay pending.
+  static bool WaitWithoutEvents(const std::function<bool()>& done, int ms = 10000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+      if (clock.elapsed() > ms) return false;
+      QThread::msleep(2);
+    }
+    return true;
+  }
+
   int LoginsEnded() const { return targets.loggedInSyncs + targets.loginFailedSyncs; }
 
   // Logs in and waits for the login's end; true when it succeeded.

@@ -56,9 +56,14 @@ TEST_F(SpotifyThreadTest, ResultsArriveOnTheGuiThreadInCompletionOrder) {
   ASSERT_TRUE(LogIn());
   RecordingReceiver first, second;
   ASSERT_TRUE(thread->Search(QStringLiteral("Intro"), &first));
-  // Completed meanwhile by the streaming thread, not yet handed over: the GUI's events have not run.
-  QThread::msleep(100);
-  ASSERT_TRUE(thread->Search(QStringLiteral("Second"), &second));
+  // Completed meanwhile by the streaming thread, not yet handed over: the GUI's events do not run.
+  bool started = false;
+  for (int wait = 0; wait < 1000 && !started; ++wait) {
+    started = thread->Search(QStringLiteral("Second"), &second);
+    if (!started) QThread::msleep(5);
+  }
+  ASSERT_TRUE(started);
+  EXPECT_TRUE(first.results.empty());
   ASSERT_TRUE(PumpUntil([&] { return first.results.size() == 1 && second.results.size() == 1; }));
   EXPECT_EQ(TitlesOf(first.results[0]), QStringList{QStringLiteral("Intro")});
   EXPECT_EQ(TitlesOf(second.results[0]), QStringList{QStringLiteral("Second Song")});
