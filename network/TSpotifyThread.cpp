@@ -1,7 +1,6 @@
 #include "network/TSpotifyThread.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <exception>
 
