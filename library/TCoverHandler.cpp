@@ -353,6 +353,18 @@ TCoverHandler::FileNameKey TCoverHandler::fileNameKey(const TSong& song) {
   return {song.FileNameHash(kFirstSeed), song.FileNameHash(kSecondSeed)};
 }
 
+void TCoverHandler::ForgetSongCovers(const QString& fileName) {
+  const QString known = songSources_.take(fileName);
+  // A fallback picture is every coverless song's: only the song's own entries go.
+  if (known.isEmpty() || known == NoCoverPath() || known == StreamingLogoPath()) return;
+  for (auto& [size, cache] : sizeCaches_) {
+    const auto entry = cache.constFind(known);
+    if (entry == cache.cend()) continue;
+    erase(*entry);
+    publishCount(size);
+  }
+}
+
 bool TCoverHandler::isSongOwnSource(const TSongPtr& song, const QString& key) const {
   const QString fileName = song->GetFileName();
   if (key == kEmbeddedKey + fileName || key == kStreamingKey + fileName) return true;
