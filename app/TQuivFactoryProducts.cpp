@@ -101,7 +101,7 @@ TQuivFactory::~TQuivFactory() {
   JoinRadioThread();
   // Before the engine it feeds and the cover cache it answers.
   EndSpotifyThread();
-  deleteProduct(remoteController_, "TRemoteControlled");
+  DropRemoteController();
   deleteProduct(volumeForm_, "TVolumeForm");
   deleteProduct(multibleEntriesForm_, "TMultibleEntriesForm");
   deleteProduct(helpForm_, "THelp1Form");
@@ -192,15 +192,21 @@ TRemoteControlled* TQuivFactory::GetRemoteController() {
   return remoteController_;
 }
 
+void TQuivFactory::DropRemoteController() {
+  // A search the server started answers later: the thread must not hand it to a deleted server.
+  if (spotifyThread_ && remoteController_) spotifyThread_->DetachReceiver(remoteController_);
+  deleteProduct(remoteController_, "TRemoteControlled");
+}
+
 void TQuivFactory::ResetRemoteController() {
   Log::MethodScope scope(QStringLiteral("ResetRemoteController"));
-  delete std::exchange(remoteController_, nullptr);
+  DropRemoteController();
   GetRemoteController();
 }
 
 void TQuivFactory::SetRemoteTargets(RemoteTargets* targets) {
   if (targets == remoteTargets_) return;
-  deleteProduct(remoteController_, "TRemoteControlled");
+  DropRemoteController();
   remoteTargets_ = targets;
 }
 

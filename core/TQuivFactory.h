@@ -145,6 +145,9 @@ class TQuivFactory {
   friend void DeleteFactory();
   static TQuivFactory* instance_;
 
+  // Deletes the remote server, first letting the streaming thread forget it as a receiver.
+  void DropRemoteController();
+
   TMainForm* mainForm_ = nullptr;
   QWidget* mainWindow_ = nullptr;
   TSettingsForm* settingsForm_ = nullptr;
