@@ -270,6 +270,8 @@ void TCoverHandler::SetGraphicsQuality(QPainter& surface) {
 QImage TCoverHandler::GetCoverAsBitmap(const TSongPtr& song) {
   if (!song) return {};
   try {
+    // A streamed song's picture is the streaming thread's, answered from its store without a wait.
+    if (song->IsSpotify()) return GetEmbeddedCoverImage(song, TSong::kThumbnailSize);
     if (embeddedShown()) {
       const QImage embedded = GetEmbeddedCoverImage(song, TSong::kThumbnailSize);
       if (!embedded.isNull()) return embedded;
