@@ -99,7 +99,9 @@ TQuivFactory::~TQuivFactory() {
   Log::MethodScope scope(QStringLiteral("~TQuivFactory"));
   // Before the engine goes: the main window's clean-up gave its connection up already.
   JoinRadioThread();
-  deleteProduct(remoteController_, "TRemoteControlled");
+  // Before the engine it feeds and the cover cache it answers.
+  EndSpotifyThread();
+  DropRemoteController();
   deleteProduct(volumeForm_, "TVolumeForm");
   deleteProduct(multibleEntriesForm_, "TMultibleEntriesForm");
   deleteProduct(helpForm_, "THelp1Form");
@@ -129,7 +131,7 @@ TQuivFactory::~TQuivFactory() {
   deleteProduct(playlistManagerForm_, "TPlaylistManagerForm");
   deleteProduct(songSearchForm_, "TSongSearchForm");
   deleteProduct(settingsForm_, "TSettingsForm");
-  // The main window belongs to the entry routine; the threads free themselves.
+  // The main window belongs to the entry routine.
 }
 
 TSettingsForm* TQuivFactory::GetSettingsForm() {
@@ -159,11 +161,14 @@ TAudioHandler* TQuivFactory::GetAudioHandler() {
     EndForFailedAudioHandler(QStringLiteral("Unknown error"));
   }
   Log::message(QStringLiteral("GetAudioHandler: AudioHandler created"));
+  if (spotifyThread_) spotifyThread_->SetAudioSink(audioHandler_);
   return audioHandler_;
 }
 
 TCoverHandler* TQuivFactory::GetCoverHandler() {
-  if (!coverHandler_) coverHandler_ = new TCoverHandler();
+  if (coverHandler_) return coverHandler_;
+  coverHandler_ = new TCoverHandler();
+  if (spotifyThread_) coverHandler_->SetStreamingCoverSource(spotifyThread_);
   return coverHandler_;
 }
 
@@ -187,15 +192,21 @@ TRemoteControlled* TQuivFactory::GetRemoteController() {
   return remoteController_;
 }
 
+void TQuivFactory::DropRemoteController() {
+  // A search the server started answers later: the thread must not hand it to a deleted server.
+  if (spotifyThread_ && remoteController_) spotifyThread_->DetachReceiver(remoteController_);
+  deleteProduct(remoteController_, "TRemoteControlled");
+}
+
 void TQuivFactory::ResetRemoteController() {
   Log::MethodScope scope(QStringLiteral("ResetRemoteController"));
-  delete std::exchange(remoteController_, nullptr);
+  DropRemoteController();
   GetRemoteController();
 }
 
 void TQuivFactory::SetRemoteTargets(RemoteTargets* targets) {
   if (targets == remoteTargets_) return;
-  deleteProduct(remoteController_, "TRemoteControlled");
+  DropRemoteController();
   remoteTargets_ = targets;
 }
 
@@ -235,32 +246,28 @@ void TQuivFactory::FreeSplashScreen() {
   splashScreen_ = nullptr;
 }
 
-namespace {
-
-// Runs on the thread as it ends, before it frees itself, and clears the slot
-// only while it still holds this thread: the slot never points at a finished
-// thread, and an older thread never clears a newer one's slot.
-template <class Thread>
-void forgetWhenFinished(Thread* thread, std::shared_ptr<std::atomic<Thread*>> slot) {
-  QObject::connect(
-      thread, &QThread::finished, thread,
-      [thread, slot] {
-        Thread* expected = thread;
-        slot->compare_exchange_strong(expected, nullptr);
-      },
-      Qt::DirectConnection);
+TSpotifyThread* TQuivFactory::GetSpotifyThread() {
+  if (spotifyThread_) return spotifyThread_;
+  Log::message(QStringLiteral("GetSpotifyThread: Creating thread"));
+  spotifyThread_ = new TSpotifyThread();
+  spotifyThread_->SetTargets(spotifyTargets_);
+  if (audioHandler_) spotifyThread_->SetAudioSink(audioHandler_);
+  if (coverHandler_) coverHandler_->SetStreamingCoverSource(spotifyThread_);
+  Log::message(QStringLiteral("GetSpotifyThread: Created"));
+  return spotifyThread_;
 }
 
-}  // namespace
+void TQuivFactory::SetSpotifyTargets(SpotifyThreadTargets* targets) {
+  spotifyTargets_ = targets;
+  if (spotifyThread_) spotifyThread_->SetTargets(targets);
+}
 
-TSpotifyThread* TQuivFactory::GetSpotifyThread() {
-  if (TSpotifyThread* existing = spotifyThread_->load()) return existing;
-  Log::message(QStringLiteral("GetSpotifyThread: Creating thread"));
-  auto* thread = new TSpotifyThread(true);
-  spotifyThread_->store(thread);
-  forgetWhenFinished(thread, spotifyThread_);
-  Log::message(QStringLiteral("GetSpotifyThread: Created"));
-  return thread;
+void TQuivFactory::EndSpotifyThread() {
+  if (!spotifyThread_) return;
+  Log::MethodScope scope(QStringLiteral("EndSpotifyThread"));
+  spotifyThread_->EndAndWait();
+  if (coverHandler_) coverHandler_->SetStreamingCoverSource(nullptr);
+  delete std::exchange(spotifyThread_, nullptr);
 }
 
 TRadioThread* TQuivFactory::GetRadioThread() const { return static_cast<TRadioThread*>(radioThread_); }

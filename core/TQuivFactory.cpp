@@ -57,11 +57,6 @@ void TQuivFactory::JoinRadioThread() {
   delete std::exchange(radioThread_, nullptr);
 }
 
-void TQuivFactory::ForgetSpotifyThread(const TSpotifyThread* thread) {
-  TSpotifyThread* expected = const_cast<TSpotifyThread*>(thread);
-  spotifyThread_->compare_exchange_strong(expected, nullptr);
-}
-
 void TQuivFactory::EndForFailedAudioHandler(const QString& message) {
   Log::error(QStringLiteral("GetAudioHandler: AudioHandler NOT created! <%1>").arg(message));
   ApplicationClosing = true;

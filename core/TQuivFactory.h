@@ -46,6 +46,7 @@ class TSplashScreen;
 class TRootNameForm;
 class TTranslationForm;
 class TSpotifyThread;
+class SpotifyThreadTargets;
 class TRadioThread;
 class QThread;
 
@@ -112,10 +113,15 @@ class TQuivFactory {
   TRootNameForm* GetRootNameForm();
   TTranslationForm* GetTranslationForm();
 
-  // The streaming thread, created suspended; it starts on a login request.
+  // The streaming thread, created without running; it starts on a login request. Owned: it serves
+  // the cover cache's streamed pictures and feeds the engine.
   TSpotifyThread* GetSpotifyThread();
-  // Empties the streaming slot when it still holds this thread.
-  void ForgetSpotifyThread(const TSpotifyThread* thread);
+  bool HasSpotifyThread() const { return spotifyThread_ != nullptr; }
+  // What the thread changes in the windows (the main window), or null; kept for a thread made later.
+  void SetSpotifyTargets(SpotifyThreadTargets* targets);
+  // Asks the thread to end, waits for it (running the GUI's events, so a hand-over in flight
+  // completes) and deletes it. The exit does this before the engine and the cover cache go.
+  void EndSpotifyThread();
 
   // The one radio thread (GUI thread only). Starting joins the thread owned before (its
   // connection given up first by the caller, so the join is short), then records and starts
@@ -138,6 +144,9 @@ class TQuivFactory {
   friend TQuivFactory* GetFactory();
   friend void DeleteFactory();
   static TQuivFactory* instance_;
+
+  // Deletes the remote server, first letting the streaming thread forget it as a receiver.
+  void DropRemoteController();
 
   TMainForm* mainForm_ = nullptr;
   QWidget* mainWindow_ = nullptr;
@@ -171,11 +180,8 @@ class TQuivFactory {
   TSplashScreen* splashScreen_ = nullptr;
   TRootNameForm* rootNameForm_ = nullptr;
   TTranslationForm* translationForm_ = nullptr;
-  // Emptied by the threads themselves as they end, read on the GUI thread.
-  // Shared with those threads, so a thread that ends after the factory is
-  // gone still has a slot to clear.
-  std::shared_ptr<std::atomic<TSpotifyThread*>> spotifyThread_ =
-      std::make_shared<std::atomic<TSpotifyThread*>>(nullptr);
+  TSpotifyThread* spotifyThread_ = nullptr;
+  SpotifyThreadTargets* spotifyTargets_ = nullptr;
   // Owned: deleted once joined.
   QThread* radioThread_ = nullptr;
   bool radioRecorded_ = false;

@@ -270,6 +270,8 @@ void TCoverHandler::SetGraphicsQuality(QPainter& surface) {
 QImage TCoverHandler::GetCoverAsBitmap(const TSongPtr& song) {
   if (!song) return {};
   try {
+    // A streamed song's picture is the streaming thread's, answered from its store without a wait.
+    if (song->IsSpotify()) return GetEmbeddedCoverImage(song, TSong::kThumbnailSize);
     if (embeddedShown()) {
       const QImage embedded = GetEmbeddedCoverImage(song, TSong::kThumbnailSize);
       if (!embedded.isNull()) return embedded;
@@ -351,6 +353,18 @@ TCoverHandler::FileNameKey TCoverHandler::fileNameKey(const TSong& song) {
   constexpr size_t kFirstSeed = 0x2545f491;
   constexpr size_t kSecondSeed = 0x5bd1e995;
   return {song.FileNameHash(kFirstSeed), song.FileNameHash(kSecondSeed)};
+}
+
+void TCoverHandler::ForgetSongCovers(const QString& fileName) {
+  const QString known = songSources_.take(fileName);
+  // A fallback picture is every coverless song's: only the song's own entries go.
+  if (known.isEmpty() || known == NoCoverPath() || known == StreamingLogoPath()) return;
+  for (auto& [size, cache] : sizeCaches_) {
+    const auto entry = cache.constFind(known);
+    if (entry == cache.cend()) continue;
+    erase(*entry);
+    publishCount(size);
+  }
 }
 
 bool TCoverHandler::isSongOwnSource(const TSongPtr& song, const QString& key) const {

@@ -58,6 +58,9 @@ class TCoverHandler : public CoverCache {
   // song cover and thumbnail files; the embedded picture too while embedded
   // covers are shown). Album and folder covers stay.
   void DeleteSongCovers(const TSongPtr& song);
+  // Forgets what the song with this file name shows, at every size, so the
+  // next request looks for its picture again. No file is deleted.
+  void ForgetSongCovers(const QString& fileName);
   // Empties every size cache; the size caches themselves stay.
   void ClearCoverCache();
 

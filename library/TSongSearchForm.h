@@ -12,6 +12,7 @@
 
 #include "core/TSong.h"
 #include "library/SongSearchPartner.h"
+#include "library/StreamingResultReceiver.h"
 
 namespace Ui {
 class TSongSearchForm;
@@ -21,7 +22,7 @@ class FormTexts;
 class QPushButton;
 class SongTableModel;
 
-class TSongSearchForm : public QWidget {
+class TSongSearchForm : public QWidget, public StreamingResultReceiver {
   Q_OBJECT
  public:
   static constexpr int kWidth = 1100;
@@ -44,6 +45,7 @@ class TSongSearchForm : public QWidget {
   void SetSpotifyButtonsVisible(bool visible);
   // The answer of a streaming request; may come from any thread.
   void SpotifySearchResult(QList<TSongPtr> songs);
+  void StreamingResults(const QList<TSongPtr>& songs) override { SpotifySearchResult(songs); }
 
   void SearchButtonClick();
   void SpotifySearchButtonClick();

@@ -24,7 +24,9 @@
 #include "mainwindow/TSpectrumForm.h"
 #include "mainwindow/WindowParking.h"
 #include "mainwindow/input/FocusMemory.h"
+#include "library/LibraryEdits.h"
 #include "network/TRemoteControlled.h"
+#include "network/TSpotifyThread.h"
 #include "platform/log/Log.h"
 #include "platform/video/MediaPlayerControl.h"
 #include "platform/video/VideoPlayer.h"
@@ -210,14 +212,18 @@ bool MainFormPlayerWindow::IsRadioPlaying() { return form_.player_->Engine().IsR
 
 void MainFormPlayerWindow::RadioStationStopped() { form_.player_->Radio().ForgetNode(nullptr); }
 
-// Filled when the streaming service arrives; until then a streamed song does not start.
 PlayerWindow::StreamedStart MainFormPlayerWindow::PlayStreamed(const TSongPtr& song) {
-  Log::error(QStringLiteral("No streaming service for <") + song->GetFileName() + ">");
-  return {};
+  const TSpotifyThread::StreamedPlay play = GetFactory()->GetSpotifyThread()->PlayStreamed(song);
+  return {play.started, play.newToPlaylist};
 }
 
-// Filled when the streaming service arrives.
-void MainFormPlayerWindow::InsertSong(const TSongPtr& /*song*/) {}
+// Only when a streaming thread exists: stopping everything never makes one.
+void MainFormPlayerWindow::StopStreamed() {
+  if (GetFactory()->HasSpotifyThread()) GetFactory()->GetSpotifyThread()->Stop();
+}
+
+// A streamed song new to the own playlist is filed in the library.
+void MainFormPlayerWindow::InsertSong(const TSongPtr& song) { form_.Library().Edits().InsertSong(song); }
 
 // --- The queue commands' view of the lists and the tick -------------------------------------------
 

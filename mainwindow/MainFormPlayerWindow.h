@@ -50,6 +50,7 @@ class MainFormPlayerWindow : public PlayerWindow {
   void RadioStationStopped() override;
   RadioPanelWindow& RadioPanel() override { return radioPanel_; }
   StreamedStart PlayStreamed(const TSongPtr& song) override;
+  void StopStreamed() override;
   void InsertSong(const TSongPtr& song) override;
   ListKind LastActiveList() override;
   TSongPtr SelectedListSong() override;

@@ -10,6 +10,9 @@
 #include "core/TQuivFactory.h"
 #include "library/ImportState.h"
 #include "library/TPlaylistManagerForm.h"
+#include "network/TSpotifyThread.h"
+#include "settings/ServicePages.h"
+#include "settings/TSettingsForm.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/input/FocusMemory.h"
 #include "platform/audio/FfmpegLibraries.h"
@@ -40,6 +43,12 @@ void MainFormReadiness::ImportStateChanged(int, int to) {
 }
 
 void MainFormReadiness::RestartRemoteControl() { GetFactory()->ResetRemoteController(); }
+
+void MainFormReadiness::LogInToStreaming() {
+  ServicePages& page = GetFactory()->GetSettingsForm()->Services();
+  if (!page.StreamingSwitchOn()) return;
+  GetFactory()->GetSpotifyThread()->Login(page.StreamingUserName(), page.StreamingPassword());
+}
 
 void MainFormReadiness::RefreshPlaylistManager() { form_.PlaylistManager()->RefreshLibrary(); }
 

@@ -18,6 +18,7 @@ class MainFormReadiness : public ImportStateObserver, public ReadyStepTargets {
   void ImportStateChanged(int from, int to) override;
 
   void RestartRemoteControl() override;
+  void LogInToStreaming() override;
   void RefreshPlaylistManager() override;
   void FocusBack() override;
   void SelectFirstLibraryRow() override;

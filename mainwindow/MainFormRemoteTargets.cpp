@@ -4,7 +4,6 @@
 
 #include "controls/TQuivLibraryControl.h"
 #include "core/TQuivFactory.h"
-#include "core/Translator.h"
 #include "library/TCoverHandler.h"
 #include "library/TPlaylistManagerForm.h"
 #include "library/BrowseTreeTarget.h"
@@ -18,12 +17,6 @@
 #include "playback/Player.h"
 #include "playback/TMyQueue.h"
 #include "settings/TSettingsForm.h"
-
-namespace {
-
-constexpr int kStreamingHintMs = 5000;
-
-}  // namespace
 
 int MainFormRemoteTargets::GetImportState() const { return library_.State().GetImportState(); }
 
@@ -107,11 +100,14 @@ unsigned MainFormRemoteTargets::ShuffleSeed() { return static_cast<unsigned>(std
 // --- The streaming service --------------------------------------------------------------------
 
 bool MainFormRemoteTargets::StartStreamingSearch(const QString& address, const QString& text) {
-  // No streaming session exists yet: every search is refused as when not logged in.
-  Log::message(QStringLiteral("Remote(%1) streaming search refused: not logged in <%2>").arg(address, text));
-  player_.Queue().ShowHint(Translate(QStringLiteral("Spotify not ready")), QString(), QStringLiteral("0"),
-                           kStreamingHintMs);
-  return false;
+  TRemoteControlled* server = GetFactory()->RunningRemoteController();
+  if (!server) return false;
+  // Refused while logged out, closing or searching already: the thread shows its hint on the queue.
+  if (!GetFactory()->GetSpotifyThread()->Search(text, server)) return false;
+  // The client's last results are let go; songs of them queued or playing stay, being shared.
+  server->SetClientResults(address, {});
+  server->SetPendingSearchClient(address);
+  return true;
 }
 
 // --- The playing song -------------------------------------------------------------------------

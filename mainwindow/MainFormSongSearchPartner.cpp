@@ -12,11 +12,8 @@
 #include "playback/SongAdmission.h"
 #include "playback/SongStart.h"
 #include "playback/TMyQueue.h"
+#include "library/TSongSearchForm.h"
 #include "settings/TSettingsForm.h"
-
-namespace {
-constexpr qint64 kStreamingHintMs = 5000;
-}
 
 QList<TSongPtr> MainFormSongSearchPartner::FindSongsMatching(const QString& text) {
   QList<TSongPtr> songs;
@@ -65,16 +62,21 @@ void MainFormSongSearchPartner::StopPreview() { form_.Player().Control().StopSon
 
 bool MainFormSongSearchPartner::StreamingLoggedIn() { return GetFactory()->GetSpotifyThread()->IsLoggedIn(); }
 
-// The streaming service takes no requests yet: every one is refused as when not logged in.
-bool MainFormSongSearchPartner::StartStreamingRequest(StreamingRequest, const QString& text) {
-  if (!StreamingLoggedIn()) {
-    Log::message(QStringLiteral("Streaming search refused: not logged in <") + text + QStringLiteral(">"));
-    form_.ShowQueueHint(Translate(QStringLiteral("Spotify not ready")), QString(), QStringLiteral("0"),
-                        kStreamingHintMs);
+// The window takes the songs when they come (TSongSearchForm::StreamingResults).
+bool MainFormSongSearchPartner::StartStreamingRequest(StreamingRequest request, const QString& text) {
+  TSpotifyThread* thread = GetFactory()->GetSpotifyThread();
+  TSongSearchForm* window = GetFactory()->GetSongSearchForm();
+  switch (request) {
+    case StreamingRequest::TextSearch:
+      return thread->Search(text, window);
+    case StreamingRequest::TopHits:
+      return thread->TopHits(window);
+    case StreamingRequest::YourTopHits:
+      return thread->YourTopHits(window);
   }
   return false;
 }
 
 void MainFormSongSearchPartner::PrefetchStreamedSong(const TSongPtr& song) {
-  Log::message(QStringLiteral("Prefetch: no streaming session for <") + song->GetFileName() + QStringLiteral(">"));
+  GetFactory()->GetSpotifyThread()->Prefetch(song);
 }

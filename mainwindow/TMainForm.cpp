@@ -80,6 +80,7 @@
 #include "mainwindow/MainFormScanPartners.h"
 #include "mainwindow/MainFormSongEditWindow.h"
 #include "mainwindow/MainFormSongSearchPartner.h"
+#include "mainwindow/MainFormSpotifyTargets.h"
 #include "platform/keys/KeyHook.h"
 #include "library/TTagEditorForm.h"
 #include "mainwindow/MainFormSecurityTargets.h"
@@ -726,6 +727,8 @@ void TMainForm::FormDestroy() {
   // The factory's tag editor, song search and duplicates finder outlive this window and its partners.
   if (GetFactory()->HasTagEditorForm()) GetFactory()->GetTagEditorForm()->SetPartner(nullptr);
   if (GetFactory()->HasSongSearchForm()) GetFactory()->GetSongSearchForm()->DetachPartner();
+  // The streaming thread outlives the window: it hands nothing more to it.
+  spotifyTargets_.reset();
   if (GetFactory()->HasDuplicatesForm()) GetFactory()->GetDuplicatesForm()->DetachPartner();
   // The import and the scans have ended: nothing changes the state any more.
   library_->State().SetObserver(nullptr);

@@ -94,6 +94,7 @@ class MainFormKaraokePartner;
 class MainFormVolumePartner;
 class MainFormSongEditWindow;
 class MainFormSongSearchPartner;
+class MainFormSpotifyTargets;
 class TBalloonHint;
 class TMyQueue;
 class TPlaylistManagerForm;
@@ -421,6 +422,7 @@ class TMainForm : public QWidget {
   QList<QAction*> SongListMenuItems() const;
   friend class MainFormSongEditWindow;
   friend class MainFormSongSearchPartner;
+  friend class MainFormSpotifyTargets;
   // Plays the song at that place of the history again.
   // An item of the previous-songs submenu, with the song it was made for.
   void PreviousSongActionExecute(const TSongPtr& song);
@@ -538,6 +540,7 @@ class TMainForm : public QWidget {
   std::unique_ptr<MainFormSongEditWindow> songEditWindow_;
   std::unique_ptr<SongEditCommands> songEdits_;
   std::unique_ptr<MainFormSongSearchPartner> songSearchPartner_;
+  std::unique_ptr<MainFormSpotifyTargets> spotifyTargets_;
   std::unique_ptr<MainFormSpectrumSteps> spectrumSteps_;
   std::unique_ptr<SpectrumTick> spectrumTick_;
   std::unique_ptr<PowerBackend> powerBackend_;

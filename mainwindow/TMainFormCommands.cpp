@@ -23,6 +23,7 @@
 #include "mainwindow/MainFormConstants.h"
 #include "mainwindow/MainFormPlayerWindow.h"
 #include "mainwindow/MainFormSongSearchPartner.h"
+#include "mainwindow/MainFormSpotifyTargets.h"
 #include "mainwindow/MainLibrary.h"
 #include "mainwindow/THelp1Form.h"
 #include "mainwindow/TMainForm.h"
@@ -156,6 +157,7 @@ void TMainForm::menuSearchButtonClick() {
 
 void TMainForm::ConnectSongSearch() {
   songSearchPartner_ = std::make_unique<MainFormSongSearchPartner>(*this);
+  spotifyTargets_ = std::make_unique<MainFormSpotifyTargets>(*this);
 }
 
 // Bound as it is shown: the window is made on first use, never at the start.

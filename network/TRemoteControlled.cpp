@@ -144,3 +144,14 @@ void TRemoteControlled::SetClientResults(const QString& address, const QList<TSo
   std::lock_guard lock(searchMutex_);
   searchResults_.insert(address.toLower(), songs);
 }
+
+void TRemoteControlled::StreamingResults(const QList<TSongPtr>& songs) {
+  const QString address = PendingSearchClient();
+  const std::shared_ptr<ClientChannel> client = clients_->Find(address);
+  if (!client) {
+    Log::message(QStringLiteral("Remote(%1) streaming results dropped: the client has gone").arg(address));
+    return;
+  }
+  SetClientResults(address, songs);
+  client->AddMessage(QStringLiteral("SpotifySearchResultReady"));
+}

@@ -16,6 +16,7 @@
 #include <mutex>
 
 #include "core/TSong.h"
+#include "library/StreamingResultReceiver.h"
 #include "network/RemoteLimits.h"
 
 class ClientChannel;
@@ -25,7 +26,7 @@ class RemoteInterpreter;
 class RemoteTcpServer;
 class TServerThread;
 
-class TRemoteControlled {
+class TRemoteControlled : public StreamingResultReceiver {
  public:
   // One entry of the client table, for checks.
   struct ClientState {
@@ -38,7 +39,7 @@ class TRemoteControlled {
   TRemoteControlled(const QHostAddress& address, int port, std::shared_ptr<RemoteInterpreter> interpreter,
                     const RemoteLimits& limits = RemoteLimits());
   // Stops listening, ends every client and joins its thread.
-  ~TRemoteControlled();
+  ~TRemoteControlled() override;
   TRemoteControlled(const TRemoteControlled&) = delete;
   TRemoteControlled& operator=(const TRemoteControlled&) = delete;
 
@@ -60,6 +61,10 @@ class TRemoteControlled {
   // A client's last streaming search results, by address without regard to case.
   QList<TSongPtr> GetClientResults(const QString& address) const;
   void SetClientResults(const QString& address, const QList<TSongPtr>& songs);
+  // The streaming search a client started ended: its songs are kept for that client, which gets
+  // them as a pushed SpotifySearchResultReady; a client gone meanwhile loses them. The songs are
+  // shared, so a result queued or playing stays valid when a later search replaces the list.
+  void StreamingResults(const QList<TSongPtr>& songs) override;
 
  private:
   friend class RemoteTcpServer;

@@ -5,6 +5,7 @@
 
 #include "core/ProcessValues.h"
 #include "core/TPropertyStorage.h"
+#include "library/FormTexts.h"
 #include "network/ripper/DiscId.h"
 #include "network/ripper/EntryChooser.h"
 #include "network/ripper/FreedbLookup.h"
@@ -56,6 +57,8 @@ TRipperForm::TRipperForm(EntryChooser& chooser, QWidget* owner)
   ui_->drivesComboBox->setCurrentIndex(ui_->drivesComboBox->count() > 0 ? 0 : -1);
   readSettings();
   clearDiscFields();
+  // The captions as the form file has them; each showing sets their translation.
+  captions_ = std::make_unique<FormTexts>(this);
 }
 
 // The window may go while a rip runs (the program ends): the partial track goes with it.
@@ -243,6 +246,7 @@ void TRipperForm::showEvent(QShowEvent* event) {
 }
 
 void TRipperForm::FormShow() {
+  captions_->Translate();
   TPropertyStorage::RestoreFormPosition(this, true);
   lookup_->GetSites();
   ui_->tracksListBox->clear();

@@ -25,6 +25,7 @@ class FreedbLookup;
 class RipProcess;
 class RipperPartner;
 class TocReader;
+class FormTexts;
 class TrackPreview;
 
 class TRipperForm : public QDialog, private FreedbLookupTarget {
@@ -120,6 +121,7 @@ class TRipperForm : public QDialog, private FreedbLookupTarget {
   std::unique_ptr<FreedbLookup> lookup_;
   std::unique_ptr<TrackPreview> preview_;
   std::unique_ptr<RipProcess> rip_;
+  std::unique_ptr<FormTexts> captions_;
   QTimer ripTimer_;
   CdToc toc_;
   int discId_ = -1;

@@ -62,8 +62,7 @@ void Player::ShowHint(const QString& title, const QString& text) {
 
 QString Player::Translate(const QString& text) { return ::Translate(text); }
 
-// Filled when the streaming service arrives.
-void Player::StopStreamedPlayback() {}
+void Player::StopStreamedPlayback() { window_.StopStreamed(); }
 
 // Filled when the visualisations arrive.
 void Player::SetVisualisationChannel(AudioHandle /*channel*/) {}

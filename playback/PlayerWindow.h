@@ -88,6 +88,8 @@ class PlayerWindow {
   // The radio panel and its station tree, for radio mode.
   virtual RadioPanelWindow& RadioPanel() = 0;
   virtual StreamedStart PlayStreamed(const TSongPtr& song) = 0;
+  // The streaming service stops its song: the engine stopped all playback.
+  virtual void StopStreamed() = 0;
   // The library browser lists a streamed song it did not know.
   virtual void InsertSong(const TSongPtr& song) = 0;
 

@@ -29,12 +29,13 @@
 #include "platform/visual/VisualHandle.h"
 #include "playback/DefaultAudioEngineHost.h"
 #include "playback/RadioMetadataListener.h"
+#include "playback/StreamedAudioSink.h"
 #include "playback/TEqualizerValues.h"
 
 class QImage;
 class VisualLibrary;
 
-class TAudioHandler : public QObject {
+class TAudioHandler : public QObject, public StreamedAudioSink {
   Q_OBJECT
  public:
   // Ten bands and the reverb, the set each channel's equaliser consists of.
@@ -79,7 +80,7 @@ class TAudioHandler : public QObject {
   void FadeIn(int ms);
   // Frees a channel whose fade-out has ended (called from the slide-end notification).
   void DoneFadingSong(AudioHandle channel);
-  void StopAll();
+  void StopAll() override;
   bool PauseAudio();
   bool ResumeAudio();
   bool IsPaused() const;
@@ -118,7 +119,7 @@ class TAudioHandler : public QObject {
   QByteArray GetRadioIcyTags();
   // One block of a streamed song's 16-bit interleaved sound, on the streaming library's thread.
   // Returns the frames taken; 0 asks for the block again later.
-  int SpotifyData(int channels, int sampleRate, int frames, const void* data);
+  int SpotifyData(int channels, int sampleRate, int frames, const void* data) override;
   // Whether the next streamed block starts a push channel that has not played yet.
   bool IsFirstPushData() const;
 

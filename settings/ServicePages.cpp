@@ -1,5 +1,6 @@
 #include "settings/ServicePages.h"
 
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTreeWidget>
 
@@ -48,6 +49,19 @@ void ServicePages::spotifyEnabledSliderStateChanged(bool on) {
     ui_.loginProgressBar->hide();
   }
   tickStreamingRoot(on);
+}
+
+bool ServicePages::StreamingSwitchOn() const { return ui_.spotifyEnabledSlider->isChecked(); }
+
+QString ServicePages::StreamingUserName() const { return ui_.spotifyUsername->text(); }
+
+QString ServicePages::StreamingPassword() const { return ui_.spotifyPassword->text(); }
+
+void ServicePages::EndLoginProgress(bool switchOff) {
+  ui_.loginProgressBar->hide();
+  if (!switchOff) return;
+  const QSignalBlocker quiet(ui_.spotifyEnabledSlider);
+  ui_.spotifyEnabledSlider->setChecked(false);
 }
 
 void ServicePages::tickStreamingRoot(bool on) {

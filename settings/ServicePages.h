@@ -3,6 +3,7 @@
 // machine's address for the phone, and the streaming switch.
 
 #include <QObject>
+#include <QString>
 
 class InterfaceAddresses;
 class ServicePagesTargets;
@@ -26,6 +27,14 @@ class ServicePages : public QObject {
   // Only once the player is ready: on logs in with the page's account, off logs out; the
   // streaming root follows the switch.
   void spotifyEnabledSliderStateChanged(bool on);
+
+  // The account of the streaming page, and whether its switch is on.
+  bool StreamingSwitchOn() const;
+  QString StreamingUserName() const;
+  QString StreamingPassword() const;
+  // A login ended: the progress bar goes; a failed one turns the switch off without asking for
+  // a logout.
+  void EndLoginProgress(bool switchOff);
 
  private:
   void tickStreamingRoot(bool on);

@@ -8,6 +8,8 @@ class ReadyStepTargets {
 
   // The remote-control server starts again, so it answers now that the player is ready.
   virtual void RestartRemoteControl() = 0;
+  // With the settings dialog's streaming switch on, the streaming service logs in with its account.
+  virtual void LogInToStreaming() = 0;
   // The playlist manager fills its library view when it is stale.
   virtual void RefreshPlaylistManager() = 0;
   // The last focused control gets the focus back when the window shows.

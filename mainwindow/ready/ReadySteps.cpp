@@ -9,6 +9,7 @@
 void ReadySteps::Run() {
   Log::MethodScope scope(QStringLiteral("ReadySteps"));
   targets_.RestartRemoteControl();
+  targets_.LogInToStreaming();
   StoreNotFirstRun();
   targets_.RefreshPlaylistManager();
   targets_.FocusBack();

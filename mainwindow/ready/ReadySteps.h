@@ -1,6 +1,6 @@
 #pragma once
 // What the player does each time start-up completes (the application state
-// becomes "Application Ready"): it starts the remote-control server again, stops counting as a first run, lets the
+// becomes "Application Ready"): it starts the remote-control server again, logs in to the streaming service, stops counting as a first run, lets the
 // playlist manager fill its library view, gives the focus back, opens the first row of the library, lets the key hook hand the
 // coin keys their presses, shows the icon bars and, once per news version,
 // the news panel. GUI thread only.

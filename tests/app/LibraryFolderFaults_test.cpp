@@ -22,10 +22,11 @@ namespace {
 constexpr int kLibraryFaultExitMs = 2000;
 constexpr int kUntaggedSongs = 5000;
 // Far below what reading a pipe without end would take. The plain build peaks near 100 MB here;
-// the sanitizer run, whose quarantine keeps freed memory, near 340 MB with the shipped skins'
+// the sanitizer run, whose quarantine keeps freed memory, near 370 MB with the shipped skins'
 // full-height lists and queue and the playlist manager's three tables, made at the start since
-// the manager restores the saved queue and fills its library view once the player is ready.
-constexpr qint64 kLibraryFaultPeakBytes = 365 * FileSizeCaps::kMiB;
+// the manager restores the saved queue and fills its library view once the player is ready, and
+// with the update check's network access and the CD and streaming libraries loaded.
+constexpr qint64 kLibraryFaultPeakBytes = 400 * FileSizeCaps::kMiB;
 
 int countOf(const QByteArray& text, const QByteArray& part) {
   int count = 0;

@@ -37,7 +37,9 @@ class TheQorvaneRemotePlaylists : public RemotePlayerRun {
       tags.setArtist(QStringLiteral("Zed Rivers"));
       tags.setAlbum(QStringLiteral("Shore"));
       tags.setTitle(QLatin1String(song.title));
-      if (song.withCover) ASSERT_TRUE(tags.setFrontCover(jpeg));
+      if (song.withCover) {
+        ASSERT_TRUE(tags.setFrontCover(jpeg));
+      }
       ASSERT_TRUE(tags.save());
     }
     QDir().mkpath(folders.data(QStringLiteral("playlists")));

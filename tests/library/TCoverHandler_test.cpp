@@ -364,6 +364,14 @@ TEST_F(CoverHandlerTest, GetCoverAsBitmapGivesThePictureAtItsOwnSizeAndLeavesThe
   EXPECT_EQ(covers.GetCoverAsBitmap(embedded).size(), QSize(70, 50));
   EXPECT_TRUE(covers.GetCoverAsBitmap(lonely).isNull());
   EXPECT_EQ(covers.SizeCacheCount(), 0);
+
+  // A streamed song's picture is the streaming source's, whatever the embedded-cover option.
+  embeddedShown = false;
+  const TSongPtr streamedSong = song(QStringLiteral("sim:track:3"), QStringLiteral("Spotify"));
+  EXPECT_TRUE(covers.GetCoverAsBitmap(streamedSong).isNull());
+  streaming.cover = solid(qRgb(0, 0, 255), 64, 48);
+  EXPECT_EQ(covers.GetCoverAsBitmap(streamedSong).size(), QSize(64, 48));
+  EXPECT_EQ(streaming.calls, 2);
 }
 
 }  // namespace

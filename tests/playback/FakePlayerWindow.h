@@ -112,6 +112,7 @@ class FakePlayerWindow : public PlayerWindow {
   RadioPanelWindow& RadioPanel() override { return radioPanel; }
   StreamedStart PlayStreamed(const TSongPtr&) override { return streamed; }
   void InsertSong(const TSongPtr&) override {}
+  void StopStreamed() override {}
 
   // The queue commands' view of the lists and the tick.
   ListKind lastActiveList = ListKind::Other;

@@ -144,6 +144,28 @@ TEST_F(ServicePagesTest, TheStreamingSwitchActsOnlyOnceThePlayerIsReady) {
   EXPECT_EQ(streamingRow()->checkState(0), Qt::Unchecked);
 }
 
+// What the streaming thread's hand-overs change on the page: a failed login turns the switch off
+// without asking for a logout; either end hides the bar.
+TEST_F(ServicePagesTest, TheEndOfALoginHidesTheBarAndAFailureTurnsTheSwitchOffQuietly) {
+  auto* streaming = control<QPushButton>("spotifyEnabledSlider");
+  auto* bar = control<QProgressBar>("loginProgressBar");
+  streaming->click();
+  ASSERT_FALSE(bar->isHidden());
+  EXPECT_TRUE(form->Services().StreamingSwitchOn());
+  EXPECT_EQ(form->Services().StreamingUserName(), QStringLiteral("dj"));
+  EXPECT_EQ(form->Services().StreamingPassword(), QStringLiteral("pw"));
+  targets.calls.clear();
+  form->Services().EndLoginProgress(false);
+  EXPECT_TRUE(bar->isHidden());
+  EXPECT_TRUE(streaming->isChecked());
+  bar->show();
+  form->Services().EndLoginProgress(true);
+  EXPECT_TRUE(bar->isHidden());
+  EXPECT_FALSE(streaming->isChecked());
+  EXPECT_FALSE(form->Services().StreamingSwitchOn());
+  EXPECT_TRUE(targets.calls.isEmpty());
+}
+
 TEST_F(ServicePagesTest, TheQueueSizeIsTheSpinnersOwnValueSavedOrNot) {
   control<QSpinBox>("queueSize")->setValue(3);
   EXPECT_EQ(form->QueueSize(), 3);
