@@ -108,6 +108,8 @@ class TSpotifyThread : public QThread, public StreamingCoverSource, private Spot
   void ProcessEvents();
   // Runs the library's events until loaded() (asked under the lock) or limitMs pass.
   bool WaitLoaded(const std::function<bool()>& loaded, qint64 limitMs);
+  // The track of a link text, its load started; null when logged out (takes the lock).
+  std::unique_ptr<Spotify::Track> StartLoadingTrack(const QByteArray& linkText);
   void RunLogin();
   void RunLogout();
   void LoggedInSync();

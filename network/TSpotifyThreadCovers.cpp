@@ -48,18 +48,10 @@ void TSpotifyThread::FetchWaitingCovers() {
 }
 
 void TSpotifyThread::FetchCover(const QString& fileName) {
-  const QByteArray linkText = fileName.toUtf8();
-  std::unique_ptr<Spotify::Track> track;
+  std::unique_ptr<Spotify::Track> track = StartLoadingTrack(fileName.toUtf8());
+  if (!track) return;
   std::unique_ptr<Spotify::Image> image;
   QByteArray bytes;
-  {
-    SessionLock lock(sessionMutex_);
-    if (!session_ || !session_->IsLoggedIn()) return;
-    track.reset(session_->CreateTrack());
-    StreamingLink* link = service_.linkCreateFromString(linkText.constData());
-    track->Load(link ? service_.linkAsTrack(link) : nullptr);
-    if (link) service_.linkRelease(link);
-  }
   QElapsedTimer clock;
   clock.start();
   const bool trackLoaded = WaitLoaded([&] { return !track->IsLoading(false); }, waits_.loadLimitMs);

@@ -174,19 +174,21 @@ bool TSpotifyThread::WaitLoaded(const std::function<bool()>& loaded, qint64 limi
   }
 }
 
+std::unique_ptr<Spotify::Track> TSpotifyThread::StartLoadingTrack(const QByteArray& linkText) {
+  SessionLock lock(sessionMutex_);
+  if (!session_ || !session_->IsLoggedIn()) return nullptr;
+  std::unique_ptr<Spotify::Track> track(session_->CreateTrack());
+  StreamingLink* link = service_.linkCreateFromString(linkText.constData());
+  track->Load(link ? service_.linkAsTrack(link) : nullptr);
+  if (link) service_.linkRelease(link);
+  return track;
+}
+
 TSpotifyThread::StreamedPlay TSpotifyThread::PlayStreamed(const TSongPtr& song) {
   StreamedPlay result;
   if (ApplicationClosing.load() || !song) return result;
-  const QByteArray linkText = song->GetFileName().toUtf8();
-  auto track = std::unique_ptr<Spotify::Track>();
-  {
-    SessionLock lock(sessionMutex_);
-    if (!session_ || !session_->IsLoggedIn()) return result;
-    track.reset(session_->CreateTrack());
-    StreamingLink* link = service_.linkCreateFromString(linkText.constData());
-    track->Load(link ? service_.linkAsTrack(link) : nullptr);
-    if (link) service_.linkRelease(link);
-  }
+  std::unique_ptr<Spotify::Track> track = StartLoadingTrack(song->GetFileName().toUtf8());
+  if (!track) return result;
   if (!WaitLoaded([&] { return !track->IsLoading(false); }, waits_.loadLimitMs)) {
     Log::error(QStringLiteral("Unable to play spotify song: the track did not load <%1>").arg(song->GetFileName()));
     SessionLock lock(sessionMutex_);
@@ -225,16 +227,8 @@ TSpotifyThread::StreamedPlay TSpotifyThread::PlayStreamed(const TSongPtr& song) 
 
 void TSpotifyThread::Prefetch(const TSongPtr& song) {
   if (ApplicationClosing.load() || !song) return;
-  const QByteArray linkText = song->GetFileName().toUtf8();
-  auto track = std::unique_ptr<Spotify::Track>();
-  {
-    SessionLock lock(sessionMutex_);
-    if (!session_ || !session_->IsLoggedIn()) return;
-    track.reset(session_->CreateTrack());
-    StreamingLink* link = service_.linkCreateFromString(linkText.constData());
-    track->Load(link ? service_.linkAsTrack(link) : nullptr);
-    if (link) service_.linkRelease(link);
-  }
+  std::unique_ptr<Spotify::Track> track = StartLoadingTrack(song->GetFileName().toUtf8());
+  if (!track) return;
   const bool loaded = WaitLoaded([&] { return !track->IsLoading(false); }, waits_.loadLimitMs);
   SessionLock lock(sessionMutex_);
   const int error = loaded && session_ ? session_->Prefetch(track.get()) : StreamingCode::kIsLoading;

@@ -6,18 +6,13 @@
 
 #include "tests/cd/RipFixture.h"
 #include "tests/support/MessageBoxAnswerer.h"
+#include "tests/support/ShellScript.h"
 
 namespace {
 
 // An executable shell script standing in for the encoder.
 QString writeEncoder(const QString& folder, const QByteArray& body) {
-  const QString path = folder + QStringLiteral("/encoder.sh");
-  QFile script(path);
-  script.open(QIODevice::WriteOnly);
-  script.write("#!/bin/sh\n" + body);
-  script.close();
-  script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
-  return path;
+  return WriteShellScript(folder + QStringLiteral("/encoder.sh"), body);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "platform/tags/TagFile.h"
+#include "tests/support/ShellScript.h"
 
 namespace {
 
@@ -31,13 +32,7 @@ QByteArray tone(double seconds, double hz) {
 }
 
 QString script(const QTemporaryDir& folder, const QString& name, const QByteArray& body) {
-  const QString path = folder.filePath(name);
-  QFile file(path);
-  file.open(QIODevice::WriteOnly);
-  file.write("#!/bin/sh\n" + body);
-  file.close();
-  file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
-  return path;
+  return WriteShellScript(folder.filePath(name), body);
 }
 
 }  // namespace
