@@ -28,16 +28,11 @@ SimCatalogue CatalogueWithCover(const QByteArray& cover) {
 
 class SpotifyCovers : public SpotifyThreadTest {
  protected:
-  void SetUp() override {
-    targets.onCoverArrived = [this](const QString& fileName) {
-      covers.Lock();
-      covers.ForgetSongCovers(fileName);
-      covers.Unlock();
-    };
-  }
+  void SetUp() override { targets.covers = &covers; }
   void TearDown() override {
     covers.SetStreamingCoverSource(nullptr);
     SpotifyThreadTest::TearDown();
+    targets.covers = nullptr;
   }
   void Start(const QByteArray& cover) {
     MakeThread(CatalogueWithCover(cover));

@@ -14,6 +14,7 @@
 
 #include "core/ProcessValues.h"
 #include "library/StreamingResultReceiver.h"
+#include "library/TCoverHandler.h"
 #include "network/SpotifyThreadTargets.h"
 #include "network/TSpotifyThread.h"
 #include "tests/streaming/StreamingFixtures.h"
@@ -41,7 +42,12 @@ class RecordingSpotifyTargets : public SpotifyThreadTargets {
   }
   void StreamedCoverArrived(const QString& fileName) override {
     arrivedCovers.push_back(fileName);
-    if (onCoverArrived) onCoverArrived(fileName);
+    // As the window does: the cache forgets the song, so its next paint asks for the picture again.
+    if (covers) {
+      covers->Lock();
+      covers->ForgetSongCovers(fileName);
+      covers->Unlock();
+    }
   }
 
   bool buttonsVisible = false;
@@ -52,7 +58,8 @@ class RecordingSpotifyTargets : public SpotifyThreadTargets {
   std::vector<TSongPtr> librarySongs;
   std::vector<Hint> hints;
   std::vector<QString> arrivedCovers;
-  std::function<void(const QString&)> onCoverArrived;
+  // The cover cache told of each arrived picture; none by default.
+  TCoverHandler* covers = nullptr;
 };
 
 class RecordingReceiver : public StreamingResultReceiver {
