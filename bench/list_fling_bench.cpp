@@ -1,18 +1,25 @@
 // A fling through the library browser at 1920 x 1080 over 100,000 songs
 // ("list_fling_bench --songs N" for another count): the time of one paint tick
 // (the speed's decay, the scroll and the synchronous repaint), reported at the
-// median, the 99th percentile and the worst tick. The same fling through a
-// list that lays every shown row from the cached row bitmap gives the cost of
-// the rows on top.
+// median, the 99th percentile and the worst tick, first without covers and then
+// with every row's album cover drawn from the cover cache (the songs lie in 64
+// album folders, each with its own folder picture; one fling fills the cache
+// before the timed ones). The same fling through a list that lays every shown
+// row from the cached row bitmap gives the cost of the rows on top.
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "controls/TLibrary.h"
 #include "controls/TQuivLibraryControl.h"
+#include "core/ProcessValues.h"
+#include "library/TCoverHandler.h"
 #include "tests/controls/ListSkinFixture.h"
 
 namespace {
@@ -22,6 +29,21 @@ constexpr int kHeight = 1080;
 constexpr int kDefaultSongs = 100000;
 constexpr int kSongsPerArtist = 20;
 constexpr int kFlings = 40;
+constexpr int kAlbumFolders = 64;
+
+// kAlbumFolders folders below root, each with a folder picture of its own colour.
+QStringList makeAlbumFolders(const QString& root) {
+  QStringList folders;
+  for (int i = 0; i < kAlbumFolders; ++i) {
+    const QString folder = root + QStringLiteral("/album%1").arg(i);
+    QDir().mkpath(folder);
+    QImage picture(300, 300, QImage::Format_RGB32);
+    picture.fill(QColor::fromHsv(i * 360 / kAlbumFolders, 200, 220));
+    picture.save(folder + QStringLiteral("/Folder.jpg"));
+    folders.append(folder);
+  }
+  return folders;
+}
 
 // Flings down and up again and again, timing every tick.
 std::vector<qint64> fling(TQuivListControl& list, int rows) {
@@ -56,6 +78,12 @@ int main(int argc, char** argv) {
   const qsizetype songsAt = arguments.indexOf(QStringLiteral("--songs"));
   if (songsAt > 0 && songsAt + 1 < arguments.size()) songs = std::max(1, arguments.at(songsAt + 1).toInt());
 
+  QTemporaryDir music;
+  QTemporaryDir programFolder;  // where the cover cache looks for its fallback picture
+  APPDIR = programFolder.path() + u'/';
+  const QStringList albumFolders = makeAlbumFolders(music.path());
+
+  TCoverHandler covers;  // outlives the browser, whose cover thread may still walk
   QWidget window;
   window.resize(kWidth, kHeight);
   window.show();
@@ -70,7 +98,8 @@ int main(int argc, char** argv) {
   browser.BeginUpdate();
   for (int i = 0; i < songs; ++i) {
     const int artist = i / kSongsPerArtist;
-    const QString path = QStringLiteral("/music/%1/%2.mp3").arg(artist).arg(i);
+    const QString path =
+        albumFolders.at((artist * 2 + i % 2) % kAlbumFolders) + QStringLiteral("/%1.mp3").arg(i);
     browser.Tree().AddSong(
         QStringLiteral("Artist %1").arg(artist, 5, 10, QLatin1Char('0')),
         QStringLiteral("Album %1").arg(i % 2),
@@ -91,6 +120,12 @@ int main(int argc, char** argv) {
   const int rows = browser.Tree().GetCurrentLibrary()->Items.Count();
   std::printf("%d x %d, %d rows\n", kWidth, kHeight, rows);
   report("library browser", fling(browser, rows));
+
+  browser.CoverHandler = &covers;
+  fling(browser, rows);  // fills the cover cache
+  browser.StopAndWaitForCoverThread();
+  if (qEnvironmentVariableIsSet("FLING_SNAPSHOT")) browser.grab().save(qEnvironmentVariable("FLING_SNAPSHOT"));
+  report("library browser, covers cached", fling(browser, rows));
 
   // A letter tapped on the jump bar, to the repainted list; every other tap
   // closes the letter again and is not counted.

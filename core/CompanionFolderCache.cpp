@@ -6,8 +6,11 @@
 
 namespace {
 // The names all cached listings may hold together (some 20 MB of text); the
-// folders listed longest ago go first, one whole folder at a time.
+// folders listed longest ago go first, one whole folder at a time. A folder
+// counts as one name more than it holds, so that empty ones are bounded too.
 constexpr qint64 kMaxCachedNames = 200000;
+
+qint64 cost(const CompanionFolderCache::Listing& listing) { return listing.size() + 1; }
 }  // namespace
 
 CompanionFolderCache& CompanionFolderCache::instance() {
@@ -30,12 +33,19 @@ CompanionFolderCache::Listing CompanionFolderCache::listFolder(const QString& fo
 
 qint64 CompanionFolderCache::changedAt(const QString& folder) {
   // Adding, removing or renaming an entry changes its folder's time.
-  return QFileInfo(folder).lastModified().toMSecsSinceEpoch();
+  const QFileInfo info(folder);
+  return info.exists() ? info.lastModified().toMSecsSinceEpoch() : kNoFolder;
 }
 
 std::shared_ptr<const CompanionFolderCache::Listing> CompanionFolderCache::ListingOf(const QString& folder) {
   CompanionFolderCache& cache = instance();
   const qint64 changed = changedAt(folder);
+  // A folder that is not there has nothing to find; a whole missing disk would
+  // otherwise fill the cache with empty listings.
+  if (changed == kNoFolder) {
+    static const auto none = std::make_shared<const Listing>();
+    return none;
+  }
   {
     const std::lock_guard<std::mutex> guard(cache.lock_);
     const auto known = cache.listings_.constFind(folder);
@@ -48,17 +58,17 @@ std::shared_ptr<const CompanionFolderCache::Listing> CompanionFolderCache::Listi
   if (known != cache.listings_.end()) {
     // Another thread may have listed the folder meanwhile: the first listing stays.
     if (known->changedAt == changed) return known->names;
-    cache.cachedNames_ += listing->size() - known->names->size();
+    cache.cachedNames_ += cost(*listing) - cost(*known->names);
     *known = Cached{listing, changed};
     return listing;
   }
-  while (!cache.listedOrder_.isEmpty() && cache.cachedNames_ + listing->size() > kMaxCachedNames) {
+  while (!cache.listedOrder_.isEmpty() && cache.cachedNames_ + cost(*listing) > kMaxCachedNames) {
     const Cached dropped = cache.listings_.take(cache.listedOrder_.dequeue());
-    if (dropped.names) cache.cachedNames_ -= dropped.names->size();
+    if (dropped.names) cache.cachedNames_ -= cost(*dropped.names);
   }
   cache.listings_.insert(folder, Cached{listing, changed});
   cache.listedOrder_.enqueue(folder);
-  cache.cachedNames_ += listing->size();
+  cache.cachedNames_ += cost(*listing);
   return listing;
 }
 

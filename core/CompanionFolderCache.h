@@ -5,7 +5,8 @@
 // them, on every thread that looks for covers (the window's and the cover
 // thread). A listing is made again when its folder's time has changed since
 // (an entry was added, removed or renamed), and a library scan forgets them
-// all, for file systems whose folder times say little.
+// all, for file systems whose folder times say little. How many names the
+// listings hold together is capped; a folder that does not exist is never kept.
 
 #include <QHash>
 #include <QQueue>
@@ -41,6 +42,7 @@ class CompanionFolderCache {
     std::shared_ptr<const Listing> names;
     qint64 changedAt = 0;  // the folder's time when listed, in ms
   };
+  static constexpr qint64 kNoFolder = -1;
 
   static CompanionFolderCache& instance();
   static Listing listFolder(const QString& folder);

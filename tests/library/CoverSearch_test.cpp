@@ -194,6 +194,11 @@ TEST_F(CoverSearch, EntriesNamedLikeACoverThatAreNoRegularFilesArePassedOver) {
 TEST_F(CoverSearch, ACoverDroppedInAfterTheListingIsFound) {
   const QString album = folder(QStringLiteral("Album"));
   const QString path = album + QStringLiteral("/a.mp3");
+  // Made an hour ago: the drop-in below changes the folder's time within any
+  // tick of the file system's clock.
+  const timespec anHourAgo{::time(nullptr) - 3600, 0};
+  const struct timespec times[2] = {anHourAgo, anHourAgo};
+  ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(album).constData(), times, 0), 0);
   EXPECT_EQ(untaggedSongAt(path)->GetCoverThumbnail(), QStringLiteral("0"));
   writeRedCover(album + QStringLiteral("/Folder.JPG"));
   EXPECT_EQ(untaggedSongAt(path)->GetCoverThumbnail(), album + QStringLiteral("/Album_thumb.jpg"));
@@ -211,13 +216,14 @@ TEST_F(CoverSearch, AScanShowsACoverDroppedInSinceTheFolderWasListed) {
   roots.AddRow({QStringLiteral("Rock"), music_.filePath(QStringLiteral("Rock")), true});
   const QString path = album + QStringLiteral("/a.mp3");
   QFile(path).open(QIODevice::WriteOnly);
+  // The folder last changed an hour ago: its time says whether it changed since.
+  const timespec anHourAgo{::time(nullptr) - 3600, 0};
+  const struct timespec times[2] = {anHourAgo, anHourAgo};
+  ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(album).constData(), times, 0), 0);
 
   EXPECT_EQ(untaggedSongAt(path)->GetCoverThumbnail(), QStringLiteral("0"));
   // Dropped in on a file system whose folder times do not change.
-  struct stat before {};
-  ASSERT_EQ(::stat(QFile::encodeName(album).constData(), &before), 0);
   writeRedCover(album + QStringLiteral("/FOLDER.jpg"));
-  const struct timespec times[2] = {before.st_atim, before.st_mtim};
   ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(album).constData(), times, 0), 0);
   EXPECT_EQ(untaggedSongAt(path)->GetCoverThumbnail(), QStringLiteral("0")) << "the folder's listing is kept";
 
