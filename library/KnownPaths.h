@@ -16,8 +16,9 @@
 class KnownPaths {
  public:
   // songs: the library's songs that have a file. Their names are read here,
-  // which may be on any thread (a song's texts are safe to read from one).
-  explicit KnownPaths(const std::vector<TSongPtr>& songs);
+  // which may be on any thread (a song's texts are safe to read from one), by
+  // threads threads, each taking a share of the songs.
+  explicit KnownPaths(const std::vector<TSongPtr>& songs, int threads = 1);
 
   // Takes folder + name off the known files; false when it is not among them
   // (a new file). folder ends with "/".
@@ -35,9 +36,15 @@ class KnownPaths {
     bool sorted = false;
   };
 
-  QStringList paths_;  // the texts the views below point into
-  QHash<QStringView, Group> groups_;
+  // The share of the songs one thread read.
+  struct Part {
+    QStringList paths;  // the texts the views below point into
+    QHash<QStringView, Group> groups;
+  };
+  static void read(const TSongPtr* songs, size_t count, Part& part);
+
+  std::vector<Part> parts_;
   QString lastFolder_;
-  Group* lastGroup_ = nullptr;  // of lastFolder_; none when it holds no known file
+  std::vector<Group*> lastGroups_;  // of lastFolder_, those parts that hold known files of it
   bool haveLast_ = false;
 };

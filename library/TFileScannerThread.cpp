@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "library/FolderListing.h"
+#include "library/FolderTreeLister.h"
 #include "library/KnownPaths.h"
 #include "library/OrderedSongMaker.h"
 #include "platform/log/Log.h"
@@ -41,6 +42,7 @@ struct WalkState {
 struct WalkFolder {
   QString path;
   std::optional<FolderListing> listing;
+  const FolderListing* listedAlready = nullptr;  // kept by a FolderTreeLister
 };
 
 void reportBadNames(const QString& folder, const FolderListing& listing, ScanOutcome& outcome) {
@@ -77,6 +79,33 @@ void collectSubFolders(const QString& folder, const FolderListing& listing, std:
     collectSubFolders(sub, below, list, walk);
     below.Release();
     if (walk.keepListings) list[at].listing = std::move(below);
+  }
+}
+
+// The same as collectSubFolders over a tree listed on several threads: the
+// folders, their order, what is reported and which of two paths to one folder
+// counts are those of the walk on one thread.
+void collectListedFolders(const QString& folder, const std::vector<std::unique_ptr<FolderTreeLister::Node>>& nodes,
+                          const FolderTreeLister& tree, std::vector<WalkFolder>& list, WalkState& walk) {
+  for (const std::unique_ptr<FolderTreeLister::Node>& node : nodes) {
+    if (walk.stop) return;
+    const QString sub = folder + node->name + QLatin1Char('/');
+    if (!node->listed) {
+      Log::error(
+          QStringLiteral("FileScanner: Folder not available <%1>: %2").arg(sub, node->listing.Error()));
+      walk.outcome.unavailableFolders.append(sub);
+      continue;
+    }
+    if (!walk.visited.insert(node->identity).second) {
+      Log::detail(QStringLiteral("FileScanner: Folder visited already <%1>").arg(sub));
+      continue;
+    }
+    // Listed under another path first, or under this one.
+    const FolderTreeLister::Node* contents = node->expanded ? node.get() : tree.Expanded(node->identity);
+    if (!contents) continue;  // the root: its identity is visited already
+    reportBadNames(sub, contents->listing, walk.outcome);
+    list.push_back({sub, std::nullopt, &contents->listing});
+    collectListedFolders(sub, contents->children, tree, list, walk);
   }
 }
 
@@ -198,7 +227,15 @@ void TFileScannerThread::WalkNames(
     WalkState walk{stop, report, listings == Listing::Once, {}};
     walk.visited.insert({rootListing.Device(), rootListing.Inode()});
     std::vector<WalkFolder> folders;
-    collectSubFolders(top, rootListing, folders, walk);
+    // A walk that lists each folder once is bound by the listing: that is
+    // spread over the cores.
+    std::optional<FolderTreeLister> tree;
+    if (listings == Listing::Once) {
+      tree.emplace(rootListing, std::max(1, QThread::idealThreadCount()), stop);
+      collectListedFolders(top, tree->Top(), *tree, folders, walk);
+    } else {
+      collectSubFolders(top, rootListing, folders, walk);
+    }
     rootListing.Release();
     folders.push_back({top, std::nullopt});
     for (const WalkFolder& walked : folders) {
@@ -206,7 +243,9 @@ void TFileScannerThread::WalkNames(
       const QString& folder = walked.path;
       FolderListing listing;
       const FolderListing* entries = &rootListing;
-      if (walked.listing) {
+      if (walked.listedAlready) {
+        entries = walked.listedAlready;
+      } else if (walked.listing) {
         entries = &*walked.listing;
       } else if (folder != top) {
         // Listed again here, after its subfolders, so what it holds is read
@@ -272,7 +311,7 @@ void TFileScannerThread::run() {
   std::thread gatherer;
   if (refresh_) {
     gatherer = std::thread([this, &known, &knownReady] {
-      known.emplace(known_);
+      known.emplace(known_, std::max(1, QThread::idealThreadCount()));
       known_.clear();
       knownReady.store(true, std::memory_order_release);
     });
@@ -313,7 +352,6 @@ void TFileScannerThread::run() {
   handOver();
   outcome.stopped = stop_;
   if (known) outcome.missingPaths = known->Remaining();
-  known.reset();
   Log::message(QStringLiteral("FileScanner: %1 files in %2 folders; %3 names not valid UTF-8, %4 media names "
                               "that are no regular files, %5 roots and %6 folders not available")
                    .arg(outcome.files)
@@ -323,6 +361,8 @@ void TFileScannerThread::run() {
                    .arg(outcome.unavailableRoots.size())
                    .arg(outcome.unavailableFolders.size()));
   emit ScanDone(outcome);
+  // Letting go of 100,000 names takes a while: the GUI thread need not wait for it.
+  known.reset();
   state_ = 0;
   Log::message(QStringLiteral("TFileScannerThread Done"));
   Log::leaveMethod(QStringLiteral("TFileScannerThread"));

@@ -46,6 +46,28 @@ TEST(KnownPaths, FoundFilesAreTakenExactlyAndTheRestRemains) {
   EXPECT_EQ(remaining.size(), 1);
 }
 
+// Read by several threads, each a share of the songs: a folder whose files
+// fall into several shares, and a file held in two shares, are found as by one.
+TEST(KnownPaths, NamesReadInSharesAreFoundAsWhenReadByOne) {
+  constexpr int kSongs = 4000;
+  std::vector<TSongPtr> songs;
+  for (int i = 0; i < kSongs; ++i) songs.push_back(songAt(QString("/m/F%1/%2.mp3").arg(i % 7).arg(i)));
+  songs.push_back(songAt("/m/F0/0.mp3"));  // the first song again, in the last share
+  for (const int threads : {1, 3, 8}) {
+    SCOPED_TRACE(threads);
+    KnownPaths known(songs, threads);
+    for (int i = 0; i < kSongs; i += 2) {
+      ASSERT_TRUE(known.Take(QString("/m/F%1/").arg(i % 7), QString("%1.mp3").arg(i))) << i;
+    }
+    EXPECT_FALSE(known.Take("/m/F0/", "0.mp3"));  // both copies were taken at once
+    EXPECT_FALSE(known.Take("/m/F1/", "new.mp3"));
+    const QStringList remaining = known.Remaining();
+    EXPECT_EQ(remaining.size(), kSongs / 2);
+    EXPECT_TRUE(remaining.contains("/m/F1/1.mp3"));
+    EXPECT_FALSE(remaining.contains("/m/F0/0.mp3"));
+  }
+}
+
 TEST(KnownPaths, AnEmptyLibraryKnowsNothing) {
   KnownPaths known({});
   EXPECT_FALSE(known.Take("/m/A/", "x.mp3"));

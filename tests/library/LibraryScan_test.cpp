@@ -128,6 +128,23 @@ TEST_P(FileScannerListing, LinkedFolderLoopsEndAndOfflineRootsAreReported) {
   EXPECT_EQ(outcome.unavailableRoots, (QStringList{dir.filePath("Gone"), dir.filePath("Empty")}));
 }
 
+// A folder reached by a link before its own place is walked under the link's
+// name and only there, however the listing was shared out among threads.
+TEST_P(FileScannerListing, AFolderLinkedBeforeItsPlaceIsWalkedUnderTheLink) {
+  QTemporaryDir dir;
+  const QString m = dir.filePath("M");
+  touch(m + "/Z/z.mp3");
+  touch(m + "/Z/Deep/d.mp3");
+  for (int i = 0; i < 20; ++i) touch(m + QString("/Y%1/y.mp3").arg(i, 2, 10, QChar('0')));
+  ASSERT_TRUE(QFile::link(m + "/Z", m + "/0link"));
+  for (int round = 0; round < 5; ++round) {
+    const QStringList found = walk({m}, nullptr, GetParam());
+    ASSERT_EQ(found.size(), 22);
+    EXPECT_EQ(found.mid(0, 2), (QStringList{"/0link/z.mp3", "/0link/Deep/d.mp3"}));
+    EXPECT_FALSE(found.join(' ').contains("/Z/"));
+  }
+}
+
 TEST(FileScanner, OnlyRegularFilesAndLinksToThemAreSongs) {
   QTemporaryDir dir;
   const QString m = dir.filePath("M");

@@ -1,0 +1,113 @@
+#include "library/FolderTreeLister.h"
+
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+// The shared queue of folders to list. Taken last in, first out: a folder's
+// descriptor stays open until its subfolders are opened, and depth first
+// keeps few of them open at a time.
+struct FolderTreeLister::Work {
+  struct Task {
+    FolderTreeLister::Node* node;
+    const FolderListing* parent;
+    std::shared_ptr<int> parentUsers;  // the parent is let go when the last of its subfolders is opened
+    FolderTreeLister::Node* parentNode;
+  };
+
+  FolderTreeLister& tree;
+  const std::atomic<bool>& stop;
+  std::mutex mutex;
+  std::condition_variable waiting;
+  std::vector<Task> tasks;
+  int busy = 0;
+
+  void queueChildren(const FolderListing& listing, Node* owner, std::vector<std::unique_ptr<Node>>& children) {
+    for (const FolderListing::Entry& entry : listing.Entries()) {
+      if (entry.kind != FolderListing::Kind::Folder) continue;
+      auto child = std::make_unique<Node>();
+      child->name = entry.name;
+      children.push_back(std::move(child));
+    }
+    auto users = std::make_shared<int>(int(children.size()));
+    std::lock_guard lock(mutex);
+    // Pushed backwards, so that the first subfolder is listed first.
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+      tasks.push_back({it->get(), &listing, users, owner});
+    }
+    waiting.notify_all();
+  }
+
+  void list(const Task& task) {
+    Node& node = *task.node;
+    node.listed = node.listing.ListIn(*task.parent, node.name);
+    {
+      std::lock_guard lock(mutex);
+      if (task.parentNode && --*task.parentUsers == 0) task.parentNode->listing.Release();
+    }
+    if (!node.listed) return;
+    node.identity = {node.listing.Device(), node.listing.Inode()};
+    {
+      std::lock_guard lock(mutex);
+      node.expanded = tree.expanded_.emplace(node.identity, &node).second;
+    }
+    if (!node.expanded) {
+      node.listing.Release();
+      return;
+    }
+    if (!hasFolders(node.listing)) {
+      node.listing.Release();
+      return;
+    }
+    queueChildren(node.listing, &node, node.children);
+  }
+
+  static bool hasFolders(const FolderListing& listing) {
+    for (const FolderListing::Entry& entry : listing.Entries()) {
+      if (entry.kind == FolderListing::Kind::Folder) return true;
+    }
+    return false;
+  }
+
+  void run() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+      waiting.wait(lock, [this] { return stop || !tasks.empty() || busy == 0; });
+      if (stop || tasks.empty()) break;
+      const Task task = std::move(tasks.back());
+      tasks.pop_back();
+      ++busy;
+      lock.unlock();
+      try {
+        list(task);
+      } catch (const std::exception&) {
+        // Left unlisted: the walk reports the folder as not available.
+        task.node->listed = false;
+      }
+      lock.lock();
+      --busy;
+      waiting.notify_all();
+    }
+    waiting.notify_all();
+  }
+};
+
+FolderTreeLister::FolderTreeLister(const FolderListing& root, int threads, const std::atomic<bool>& stop) {
+  // The root itself counts as expanded: a link back to it leads nowhere new.
+  expanded_.emplace(Identity{root.Device(), root.Inode()}, nullptr);
+  Work work{*this, stop, {}, {}, {}, 0};
+  work.queueChildren(root, nullptr, top_);
+  std::vector<std::thread> helpers;
+  for (int i = 1; i < threads; ++i) helpers.emplace_back([&work] { work.run(); });
+  work.run();
+  for (std::thread& helper : helpers) helper.join();
+  // Listings still open (the walk stopped early) are let go here.
+}
+
+FolderTreeLister::~FolderTreeLister() = default;
+
+const FolderTreeLister::Node* FolderTreeLister::Expanded(const Identity& identity) const {
+  const auto found = expanded_.find(identity);
+  return found == expanded_.end() ? nullptr : found->second;
+}

@@ -1,0 +1,52 @@
+#pragma once
+// Lists every folder below an open root listing on several threads, for the
+// refresh, whose walk reads no tags and so is bound by listing alone. Each
+// folder is opened inside its parent's listing (kept open until its last
+// subfolder is opened) and listed once: a folder reached again through a link
+// is opened only to learn who it is. The tree comes back in the root's
+// entry order whatever thread listed what, so the walk that reads it decides
+// which of two paths to one folder counts, exactly as a walk on one thread.
+
+#include <sys/types.h>
+
+#include <QString>
+#include <atomic>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "library/FolderListing.h"
+
+class FolderTreeLister {
+ public:
+  using Identity = std::pair<dev_t, ino_t>;
+
+  struct Node {
+    QString name;  // in its parent
+    FolderListing listing;
+    bool listed = false;    // false: it could not be listed (Error() of the listing says why) or was not reached
+    bool expanded = false;  // its subfolders are its children; else the folder was listed under another path
+    Identity identity{};
+    std::vector<std::unique_ptr<Node>> children;  // its subfolders, in its entry order
+  };
+
+  // Lists what is below root, which must be listed and still open, on threads
+  // threads (the caller's among them). Stops early when stop is set.
+  FolderTreeLister(const FolderListing& root, int threads, const std::atomic<bool>& stop);
+  ~FolderTreeLister();
+  FolderTreeLister(const FolderTreeLister&) = delete;
+  FolderTreeLister& operator=(const FolderTreeLister&) = delete;
+
+  // The root's subfolders.
+  const std::vector<std::unique_ptr<Node>>& Top() const { return top_; }
+  // The node whose children hold what the folder of identity contains; none
+  // for the root itself.
+  const Node* Expanded(const Identity& identity) const;
+
+ private:
+  struct Work;
+
+  std::vector<std::unique_ptr<Node>> top_;
+  std::map<Identity, const Node*> expanded_;
+};
