@@ -222,6 +222,11 @@ class TBrowseTree {
     if (mappedAhead_) mappedAhead_->WillAllocate(bytes);
   }
   void ReturnMappedAhead();
+  // Lets go of the memory mapped in ahead without handing free memory back to
+  // the system here: with a million songs that takes longer than the copy
+  // itself, and the threads that start once the library shows (the playlist
+  // table's fill, the cover walk) hand it back when they end.
+  void DropMappedAhead() { mappedAhead_.reset(); }
   // About that many bytes a new row, a new sub-item and a song's place in a
   // sub-item take, keys, look-up entries and list room included.
   static constexpr std::size_t kRowBytes = 320;

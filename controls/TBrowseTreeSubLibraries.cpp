@@ -61,7 +61,7 @@ void TBrowseTree::ShowSubLibrary(int index, bool show) {
         }
       }
       if (!show) CompactRows(SubLibraries.Objects(0));
-      if (mapsAhead) ReturnMappedAhead();
+      if (mapsAhead) DropMappedAhead();
     }
     library->Visible = show;
 
