@@ -233,7 +233,10 @@ int main(int argc, char** argv) {
     std::printf(
         "  grown since ready, what it is: the playlist manager's table (its song list and a 4-byte rank\n"
         "  a song: other anonymous and a thread arena), the cover walk's answers (a 16-byte key a coverless\n"
-        "  file in its arena, while the walk goes on), and program code and fonts first used (files)\n");
+        "  file in its arena, while the walk goes on), and program code and fonts first used (files);\n"
+        "  the folder listings the walk keeps are capped at 200,000 names. Fallen since ready: the free\n"
+        "  memory of the start (the import's and the copy into \"All\"), which the playlist table's fill\n"
+        "  and the cover walk hand back to the system when they end\n");
     std::printf("  SIGTERM to exit, library written: %lld ms (goal for 1,000,000 songs <= 2000 ms)\n",
                 run.exitMs);
     std::printf("  library written at exit byte for byte the one read: %s\n", run.libraryKept ? "yes" : "NO");
