@@ -1,20 +1,13 @@
 #include "core/SongTextSearch.h"
 
-#include <QThread>
 #include <algorithm>
-#include <exception>
-#include <thread>
 
 #include "core/TagTextNeedle.h"
+#include "core/ThreadShares.h"
 #include "platform/memory/MapInPages.h"
 
 namespace {
 
-// Below this many songs per thread, starting a thread (tens of microseconds)
-// costs more than the songs it would take off the others (tens of
-// nanoseconds each).
-constexpr qsizetype kSongsPerThread = 32768;
-constexpr qsizetype kMostThreads = 64;
 // Songs found whose room is mapped in at a time: 1 MB of pointers.
 constexpr qsizetype kMapInStep = 65536;
 
@@ -60,31 +53,16 @@ QList<TSongPtr> Find(const std::vector<const QList<TSongPtr>*>& lists, const Tag
   }
   starts.push_back(total);
 
-  const qsizetype wanted = threads > 0
-                               ? std::min<qsizetype>(threads, total)
-                               : std::min<qsizetype>(QThread::idealThreadCount(), total / kSongsPerThread);
-  const int parts = int(std::clamp<qsizetype>(wanted, 1, kMostThreads));
+  const int parts = ThreadShares::CountFor(total, threads);
   // The first share goes straight into the list returned, with room for all songs.
   std::vector<QList<TSongPtr>> found(static_cast<size_t>(parts));
-  std::vector<std::exception_ptr> failures(static_cast<size_t>(parts));
-  const auto search = [&](int part) {
-    try {
-      const qsizetype begin = total * part / parts, end = total * (part + 1) / parts;
-      QList<TSongPtr>& into = found[size_t(part)];
-      into.reserve(part == 0 ? total : end - begin);
-      findInRange(lists, starts, begin, end, needle, into);
-    } catch (...) {
-      failures[size_t(part)] = std::current_exception();
-    }
-  };
-  std::vector<std::thread> helpers;
-  helpers.reserve(size_t(parts - 1));
-  for (int part = 1; part < parts; ++part) helpers.emplace_back(search, part);
-  search(0);
-  for (std::thread& helper : helpers) helper.join();
-  for (const std::exception_ptr& failure : failures) {
-    if (failure) std::rethrow_exception(failure);
-  }
+  ThreadShares::Run(parts, [&](int part) {
+    const qsizetype begin = ThreadShares::First(total, part, parts);
+    const qsizetype end = ThreadShares::First(total, part + 1, parts);
+    QList<TSongPtr>& into = found[size_t(part)];
+    into.reserve(part == 0 ? total : end - begin);
+    findInRange(lists, starts, begin, end, needle, into);
+  });
 
   qsizetype matches = 0;
   for (const QList<TSongPtr>& part : found) matches += part.size();
