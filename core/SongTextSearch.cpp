@@ -8,7 +8,9 @@
 
 namespace {
 
-// Songs found whose room is mapped in at a time: 1 MB of pointers.
+// Songs found whose room is mapped in at a time: 64 KB of pointers at first,
+// at most 1 MB.
+constexpr qsizetype kFirstMapIn = 4096;
 constexpr qsizetype kMapInStep = 65536;
 
 // One thread's share: the songs numbered begin..end-1 counting through all lists.
@@ -28,7 +30,9 @@ void findInRange(const std::vector<const QList<TSongPtr>*>& lists, const std::ve
     for (; index < stop; ++index) {
       if (!songs[index]->TagTextsContain(needle)) continue;
       if (found.size() == mapped) {
-        const qsizetype step = std::min(kMapInStep, found.capacity() - mapped);
+        // Steps grow with what was found, so a search that finds a few songs maps in little.
+        const qsizetype step =
+            std::min({std::max(kFirstMapIn, found.size()), kMapInStep, found.capacity() - mapped});
         MapInPages(found.data() + mapped, size_t(step) * sizeof(TSongPtr));
         mapped += step;
       }
