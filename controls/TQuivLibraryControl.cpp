@@ -15,6 +15,8 @@
 #include "controls/TQuivListItem.h"
 #include "controls/TQuivListSubItem.h"
 #include "core/LibraryScanMode.h"
+#include "core/SongTextSearch.h"
+#include "core/TagTextNeedle.h"
 #include "core/ProcessValues.h"
 #include "platform/keys/KeyText.h"
 #include "platform/log/Log.h"
@@ -186,29 +188,23 @@ void TQuivLibraryControl::PrevSubLibrary(bool) {
 
 void TQuivLibraryControl::FindSongsMatching(bool allSongs, const QString& text, QList<TSongPtr>& list) {
   if (text.isEmpty()) return;
-  const auto matches = [&text](const TSong& song) {
-    for (const QString& field :
-         {song.GetTitle(), song.GetArtist(), song.GetAlbum(), song.GetGenre(), song.GetYear()}) {
-      if (field.contains(text, Qt::CaseInsensitive)) return true;
-    }
-    return false;
-  };
   TBrowseTree& tree = Tree();
+  std::vector<const QList<TSongPtr>*> lists;
   if (allSongs) {
-    for (const TSongPtr& song : tree.GetAllSongs()) {
-      if (matches(*song)) list.append(song);
-    }
-    return;
-  }
-  TLibrary* all = tree.GetLibrary(0);  // collapsed, so no sub row repeats a sub-item
-  if (!all) return;
-  for (const auto& row : all->Items) {
-    for (const auto& sub : row.object->SubItems) {
-      for (const TSongPtr& song : sub.object->Songs) {
-        if (matches(*song)) list.append(song);
-      }
+    lists.push_back(&tree.GetAllSongs());
+  } else {
+    TLibrary* all = tree.GetLibrary(0);  // collapsed, so no sub row repeats a sub-item
+    if (!all) return;
+    for (const auto& row : all->Items) {
+      for (const auto& sub : row.object->SubItems) lists.push_back(&sub.object->Songs);
     }
   }
+  // The search threads only read the songs' lists; this thread waits for them.
+  QList<TSongPtr> found = SongTextSearch::Find(lists, TagTextNeedle(text));
+  if (list.isEmpty())
+    list = std::move(found);
+  else
+    list.append(found);
 }
 
 int TQuivLibraryControl::random(int bound) const {

@@ -8,6 +8,7 @@
 #include "core/CompanionFiles.h"
 #include "core/DisplayNames.h"
 #include "core/DrawingHelpers.h"
+#include "core/TagTextNeedle.h"
 #include "platform/memory/HugePageSlabs.h"
 
 namespace {
@@ -194,6 +195,34 @@ bool TSong::HasFileName(QByteArrayView fileNameUtf8) const {
 }
 
 bool TSong::HasArtist(QByteArrayView artistUtf8) const { return Snapshot().Part(kArtist) == artistUtf8; }
+
+bool TSong::TagTextsContain(const TagTextNeedle& needle) const {
+  // Neither the first text nor the last: each lies between two ends_.
+  static constexpr TextIndex kSearched[] = {kTitle, kArtist, kAlbum, kGenre, kYear};
+  // Most tags are answered in place, under the lock, without taking a share
+  // of the buffer: a search asks every song of a library, and each share
+  // taken and given back is two more locked instructions.
+  bool undecided = false;
+  while (textsLock_.test_and_set(std::memory_order_acquire)) {
+  }
+  for (const TextIndex index : kSearched) {
+    const std::optional<bool> answer = needle.QuickAnswer(
+        QByteArrayView(texts_.constData() + ends_[index - 1], ends_[index] - ends_[index - 1]));
+    if (answer == true) {
+      textsLock_.clear(std::memory_order_release);
+      return true;
+    }
+    undecided = undecided || !answer;
+  }
+  textsLock_.clear(std::memory_order_release);
+  if (!undecided) return false;
+  // A text outside ASCII is decoded, which is not done under the lock.
+  const Texts texts = Snapshot();
+  for (const TextIndex index : kSearched) {
+    if (needle.FoundIn(texts.Part(index))) return true;
+  }
+  return false;
+}
 
 bool TSong::SameFileName(const TSong& other) const {
   return this == &other || other.HasFileName(Snapshot().Part(kFileName));

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <memory>
 
+class TagTextNeedle;
 class TSong;
 using TSongPtr = std::shared_ptr<TSong>;
 
@@ -54,6 +55,9 @@ class TSong {
   bool HasFileName(QByteArrayView fileNameUtf8) const;
   // Whether the artist is exactly this UTF-8 text: no text is made, so a whole library is asked fast.
   bool HasArtist(QByteArrayView artistUtf8) const;
+  // Whether the title, artist, album, genre or stored year holds the needle,
+  // ignoring case, as the song search asks: no text is made for ASCII tags.
+  bool TagTextsContain(const TagTextNeedle& needle) const;
   bool SameFileName(const TSong& other) const;
   size_t FileNameHash(size_t seed) const;
   const QString& GetCategory() const { return category_; }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "controls/PlayCountIndex.h"
+#include "core/SongListRelease.h"
 #include "core/Translator.h"
 
 namespace {
@@ -22,6 +23,7 @@ SongTableModel::SongTableModel(QString headerSection, QObject* parent)
 SongTableModel::~SongTableModel() = default;
 
 void SongTableModel::ResetRows(QList<TSongPtr> songs, PlayCountIndex* playCounts) {
+  SongListRelease::Release(songs_);
   songs_ = std::move(songs);
   playCounts_ = playCounts;
   for (SortRanks& ranks : ranks_) ranks.clear();
@@ -142,7 +144,8 @@ void SongTableModel::SortByColumns(const std::vector<int>& columns, Qt::SortOrde
   sorted.reserve(songs_.size());
   std::vector<int> newRowOf(songs_.size());
   for (int i = 0; i < int(rows.size()); ++i) {
-    sorted.append(songs_[rows[i]]);
+    // Moved, not copied: a song's count is not touched twice for a place change.
+    sorted.append(std::move(songs_[rows[i]]));
     newRowOf[rows[i]] = i;
   }
   songs_ = std::move(sorted);

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "core/DisplayNames.h"
+#include "core/TagTextNeedle.h"
 #include "platform/memory/HugePageSlabs.h"
 #include "platform/memory/SlabAllocator.h"
 #include "tests/support/TestEnvironment.h"
@@ -326,4 +327,23 @@ TEST(TSong, AnUnreadableCoverFallsThroughToTheNextCandidate) {
   writePicture(dir.filePath(QStringLiteral("folder.jpg")));
   EXPECT_EQ(song->GetCoverThumbnail(), song->GetAlbumThumb());
   EXPECT_FALSE(QFileInfo::exists(song->GetSongThumb()));
+}
+
+TEST(TSong, TagTextsHoldingANeedleAreTitleArtistAlbumGenreAndStoredYear) {
+  SetFirstLetterToUppercase(false);
+  // The file name and the track are not searched; the year is searched as stored.
+  TSong song(QStringLiteral("Opening"), QStringLiteral("\u00c5rtist"), QStringLiteral("Coastline"),
+             QStringLiteral("/music/path/x.mp3"), QStringLiteral("Rock"), QStringLiteral("85"),
+             QStringLiteral("track9"), QStringLiteral("Music"), 0, 0);
+  const struct {
+    const char* text;
+    bool found;
+  } cases[] = {{"OPEN", true},  {"\u00e5rt", true}, {"line", true}, {"rOCK", true},   {"0085", true},
+               {"path", false}, {"track", false},   {"9", false},   {"Music", false}, {"", true}};
+  for (const auto& c : cases)
+    EXPECT_EQ(song.TagTextsContain(TagTextNeedle(QString::fromUtf8(c.text))), c.found) << c.text;
+  // A tag edited later is searched in its new form.
+  song.SetGenre(QStringLiteral("\u212Aeys"));
+  EXPECT_TRUE(song.TagTextsContain(TagTextNeedle(QStringLiteral("KEY"))));
+  EXPECT_FALSE(song.TagTextsContain(TagTextNeedle(QStringLiteral("rock"))));
 }
