@@ -6,6 +6,7 @@
 
 #include <QtGlobal>
 #include <exception>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -33,8 +34,16 @@ void Run(int parts, const Work& work) {
   };
   std::vector<std::thread> helpers;
   helpers.reserve(size_t(parts > 0 ? parts - 1 : 0));
-  for (int part = 1; part < parts; ++part) helpers.emplace_back(share, part);
+  std::vector<int> leftOver;  // shares no thread could be started for: run here
+  for (int part = 1; part < parts; ++part) {
+    try {
+      helpers.emplace_back(share, part);
+    } catch (const std::system_error&) {
+      leftOver.push_back(part);
+    }
+  }
   if (parts > 0) share(0);
+  for (int part : leftOver) share(part);
   for (std::thread& helper : helpers) helper.join();
   for (const std::exception_ptr& failure : failures) {
     if (failure) std::rethrow_exception(failure);
