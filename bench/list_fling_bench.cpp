@@ -124,7 +124,8 @@ int main(int argc, char** argv) {
   browser.CoverHandler = &covers;
   fling(browser, rows);  // fills the cover cache
   browser.StopAndWaitForCoverThread();
-  if (qEnvironmentVariableIsSet("FLING_SNAPSHOT")) browser.grab().save(qEnvironmentVariable("FLING_SNAPSHOT"));
+  if (qEnvironmentVariableIsSet("FLING_SNAPSHOT"))
+    browser.grab().save(qEnvironmentVariable("FLING_SNAPSHOT"));
   report("library browser, covers cached", fling(browser, rows));
 
   // A letter tapped on the jump bar, to the repainted list; every other tap

@@ -5,11 +5,9 @@
 #include <QFileInfo>
 
 namespace {
-// The names all cached listings may hold together (some 20 MB of text); the
-// folders listed longest ago go first, one whole folder at a time. A folder
-// counts as one name more than it holds, so that empty ones are bounded too.
-constexpr qint64 kMaxCachedNames = 200000;
-
+// Over the cap, the folders listed longest ago go first, one whole folder at a
+// time. A folder counts as one name more than it holds, so that empty ones are
+// bounded too.
 qint64 cost(const CompanionFolderCache::Listing& listing) { return listing.size() + 1; }
 }  // namespace
 
@@ -62,7 +60,7 @@ std::shared_ptr<const CompanionFolderCache::Listing> CompanionFolderCache::Listi
     *known = Cached{listing, changed};
     return listing;
   }
-  while (!cache.listedOrder_.isEmpty() && cache.cachedNames_ + cost(*listing) > kMaxCachedNames) {
+  while (!cache.listedOrder_.isEmpty() && cache.cachedNames_ + cost(*listing) > cache.maxNames_) {
     const Cached dropped = cache.listings_.take(cache.listedOrder_.dequeue());
     if (dropped.names) cache.cachedNames_ -= cost(*dropped.names);
   }
@@ -94,10 +92,23 @@ int CompanionFolderCache::ListingsMade() {
   return cache.listingsMade_;
 }
 
+int CompanionFolderCache::KeptListings() {
+  CompanionFolderCache& cache = instance();
+  const std::lock_guard<std::mutex> guard(cache.lock_);
+  return int(cache.listings_.size());
+}
+
 void CompanionFolderCache::ResetForTest() {
   Forget();
   CompanionFolderCache& cache = instance();
   const std::lock_guard<std::mutex> guard(cache.lock_);
   cache.refusals_.clear();
   cache.listingsMade_ = 0;
+  cache.maxNames_ = kMaxNames;
+}
+
+void CompanionFolderCache::SetNameCapForTest(qint64 names) {
+  CompanionFolderCache& cache = instance();
+  const std::lock_guard<std::mutex> guard(cache.lock_);
+  cache.maxNames_ = names;
 }

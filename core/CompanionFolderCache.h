@@ -34,8 +34,13 @@ class CompanionFolderCache {
 
   // How many folders have been listed since the last reset.
   static int ListingsMade();
-  // Forgets every listing and refusal and sets the count to 0.
+  // How many folders' listings are kept now.
+  static int KeptListings();
+  // Forgets every listing and refusal, sets the count to 0 and the cap on the
+  // names kept back to its own.
   static void ResetForTest();
+  // Caps the names kept (a folder counting one more than it holds) at names.
+  static void SetNameCapForTest(qint64 names);
 
  private:
   struct Cached {
@@ -43,6 +48,8 @@ class CompanionFolderCache {
     qint64 changedAt = 0;  // the folder's time when listed, in ms
   };
   static constexpr qint64 kNoFolder = -1;
+  // The names all kept listings may hold together (some 20 MB of text).
+  static constexpr qint64 kMaxNames = 200000;
 
   static CompanionFolderCache& instance();
   static Listing listFolder(const QString& folder);
@@ -52,6 +59,7 @@ class CompanionFolderCache {
   QHash<QString, Cached> listings_;
   QQueue<QString> listedOrder_;  // oldest first: the first to go when over the cap
   qint64 cachedNames_ = 0;
+  qint64 maxNames_ = kMaxNames;
   QSet<QString> refusals_;
   int listingsMade_ = 0;
 };
