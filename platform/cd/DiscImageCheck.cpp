@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
+#include <algorithm>
 
 #include "platform/files/RegularFile.h"
 
@@ -33,25 +35,32 @@ QString fileRefusal(const QString& path, qint64 maxBytes, qint64& size) {
   return QString();
 }
 
+// A data file to check: its path, and its name as the reason shows it.
+struct DataFile {
+  QString path;
+  QString shown;
+};
+
 QString cueRefusal(const QString& path) {
   const RegularFile::Result cue = RegularFile::Read(path, kMaxCueBytes);
   if (!cue.read()) return reasonOf(cue);
   const QStringList names = CueFileNames(cue.bytes);
   if (names.size() > kMaxDataFiles) return QStringLiteral("names more than %1 data files").arg(kMaxDataFiles);
-  QStringList files;
+  QList<DataFile> files;
   const QString companion = companionOf(path);
-  if (!companion.isEmpty()) files.append(QDir::cleanPath(companion));
+  if (!companion.isEmpty()) files.append({QDir::cleanPath(companion), QFileInfo(companion).fileName()});
   const QDir folder = QFileInfo(path).dir();
   for (const QString& name : names) {
     if (name.isEmpty()) return QStringLiteral("a FILE line without a name");
     const QString file = QDir::cleanPath(folder.filePath(name));
-    if (!files.contains(file)) files.append(file);
+    if (std::none_of(files.cbegin(), files.cend(), [&](const DataFile& known) { return known.path == file; }))
+      files.append({file, name});
   }
   qint64 total = 0;
-  for (const QString& file : files) {
+  for (const DataFile& file : files) {
     qint64 size = 0;
-    const QString why = fileRefusal(file, kMaxDataBytes, size);
-    if (!why.isEmpty()) return QStringLiteral("data file <%1>: %2").arg(file, why);
+    const QString why = fileRefusal(file.path, kMaxDataBytes, size);
+    if (!why.isEmpty()) return QStringLiteral("data file <%1>: %2").arg(file.shown, why);
     total += size;
   }
   if (total > kMaxDataBytes)

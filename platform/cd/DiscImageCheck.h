@@ -23,8 +23,8 @@ constexpr int kMaxDataFiles = 99;
 // kMaxDataFiles + 1 of them, which is enough to tell a sheet naming too many.
 QStringList CueFileNames(const QByteArray& cue);
 
-// Why the image at path must not be handed to libcdio ("a pipe", "data file <d.bin>: missing"),
-// empty when it may.
+// Why the image at path must not be handed to libcdio ("a pipe", "data file <d.bin>: missing",
+// a data file named as its FILE line names it), empty when it may.
 QString Refusal(const QString& path);
 
 }  // namespace DiscImageCheck

@@ -138,8 +138,7 @@ TEST(RipperStop, SigtermWhileTheRipperListsAPipeImageExitsCleanlyAtOnce) {
   ASSERT_TRUE(sinceSignal.isValid()) << "the ripper never showed";
   EXPECT_LT(sinceSignal.elapsed(), kStopMs);
   EXPECT_FALSE(release.fired()) << "the player opened the pipe";
-  EXPECT_TRUE(driveRows.contains(cue + QStringLiteral(" (refused: data file <%1>: a pipe)")
-                                           .arg(folders.root() + QStringLiteral("/disc/d.bin"))))
+  EXPECT_TRUE(driveRows.contains(cue + QStringLiteral(" (refused: data file <d.bin>: a pipe)")))
       << qPrintable(driveRows.join(QLatin1Char('\n')));
   const QString log = Log::memory().toText();
   EXPECT_TRUE(log.contains(QStringLiteral("Application: Signal <15> received - closing")));

@@ -100,34 +100,34 @@ const RefusalCase kCases[] = {
        pipes << folder + "/p.bin";
        return folder + "/p.cue";
      },
-     "data file <%1/p.bin>: a pipe"},
+     "data file <p.bin>: a pipe"},
     {"data file a folder",
      [](const QString& folder, QStringList&) {
        writeFile(folder + "/f.cue", sheetNaming("f.bin"));
        QDir().mkpath(folder + "/f.bin");
        return folder + "/f.cue";
      },
-     "data file <%1/f.bin>: a folder"},
+     "data file <f.bin>: a folder"},
     {"data file a link to /dev/zero",
      [](const QString& folder, QStringList&) {
        writeFile(folder + "/z.cue", sheetNaming("z.bin"));
        QFile::link(QStringLiteral("/dev/zero"), folder + "/z.bin");
        return folder + "/z.cue";
      },
-     "data file <%1/z.bin>: a device"},
+     "data file <z.bin>: a device"},
     {"data file missing",
      [](const QString& folder, QStringList&) {
        writeFile(folder + "/m.cue", sheetNaming("m.bin"));
        return folder + "/m.cue";
      },
-     "data file <%1/m.bin>: missing"},
+     "data file <m.bin>: missing"},
     {"data file a huge sparse file",
      [](const QString& folder, QStringList&) {
        writeFile(folder + "/h.cue", sheetNaming("h.bin"));
        makeSparse(folder + "/h.bin", DiscImageCheck::kMaxDataBytes + 1);
        return folder + "/h.cue";
      },
-     "data file <%1/h.bin>: larger than " + QString::number(DiscImageCheck::kMaxDataBytes) + " bytes"},
+     "data file <h.bin>: larger than " + QString::number(DiscImageCheck::kMaxDataBytes) + " bytes"},
     {"a second FILE line naming a pipe",
      [](const QString& folder, QStringList& pipes) {
        cueimage::writeTwoTrackDisc(folder, QStringLiteral("two"));
@@ -138,7 +138,7 @@ const RefusalCase kCases[] = {
        pipes << folder + "/other.bin";
        return folder + "/two.cue";
      },
-     "data file <%1/other.bin>: a pipe"},
+     "data file <other.bin>: a pipe"},
     {"a FILE line naming /dev/zero",
      [](const QString& folder, QStringList&) {
        cueimage::writeTwoTrackDisc(folder, QStringLiteral("dev"));
@@ -212,7 +212,7 @@ class DiscImageRefusalTest : public RipperFixture {
     const QString folder = data.path() + QStringLiteral("/bad");
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
-    reason = QString(c.reason).replace(QStringLiteral("%1"), folder);
+    reason = c.reason;
     return c.make(folder, pipes);
   }
   QString good() { return cueimage::writeTwoTrackDisc(data.path() + QStringLiteral("/good")); }
