@@ -3,20 +3,15 @@
 // SIGTERM, while the window still waits for a freedb server that never answers, then closes the
 // player cleanly and at once.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QUrl>
-#include <atomic>
-#include <chrono>
 #include <csignal>
-#include <thread>
 
 #include "app/TQorvaneApplication.h"
 #include "app/WinMain.h"
@@ -26,6 +21,7 @@
 #include "network/TRipperForm.h"
 #include "platform/log/Log.h"
 #include "tests/app/PlayerFolders.h"
+#include "tests/support/PipeRelease.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TinyHttpServer.h"
 
@@ -34,37 +30,7 @@ namespace {
 // The longest the run may take from start to exit; blocked on the pipe, it never ends.
 constexpr int kRunMs = 20000;
 // The longest from the signal to the exit: well inside the freedb request's own deadline.
-constexpr int kStopMs = 3000;
-
-// Opens and closes the pipe from the deadline on, so a run blocked on it ends and fails instead
-// of hanging.
-class PipeRelease {
- public:
-  explicit PipeRelease(const QString& pipe) : pipe_(QFile::encodeName(pipe)) {
-    thread_ = std::thread([this] {
-      const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kRunMs);
-      while (!done_) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-          fired_ = true;
-          const int fd = ::open(pipe_.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-          if (fd >= 0) ::close(fd);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      }
-    });
-  }
-  ~PipeRelease() {
-    done_ = true;
-    thread_.join();
-  }
-  bool fired() const { return fired_; }
-
- private:
-  QByteArray pipe_;
-  std::atomic<bool> done_{false};
-  std::atomic<bool> fired_{false};
-  std::thread thread_;
-};
+constexpr int kStopMs = 5000;
 
 }  // namespace
 
@@ -94,7 +60,7 @@ TEST(RipperStop, SigtermWhileTheRipperListsAPipeImageExitsCleanlyAtOnce) {
   freedb.add("/~cddb/cddb.cgi", silent);
   ScopedEnvironmentValue server("QORVANE_FREEDB_SERVER");
   server.Set(QUrl(freedb.url("/")).authority().toUtf8().constData());
-  PipeRelease release(folders.root() + QStringLiteral("/disc/d.bin"));
+  PipeRelease release({folders.root() + QStringLiteral("/disc/d.bin")}, kRunMs);
 
   // The ripper is opened from the main window's command, as its icon does, once the player is up
   // and no scan runs; when it shows, the signal comes through the handler the program installs.

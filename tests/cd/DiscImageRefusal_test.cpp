@@ -7,15 +7,12 @@
 #include <unistd.h>
 
 #include <QElapsedTimer>
-#include <atomic>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
-#include <thread>
 
 #include "platform/cd/CdDrives.h"
 #include "platform/cd/DiscImageCheck.h"
 #include "tests/cd/RipperFixture.h"
+#include "tests/support/PipeRelease.h"
 
 namespace {
 
@@ -46,43 +43,6 @@ void makeSparse(const QString& path, qint64 bytes) {
 QByteArray sheetNaming(const QByteArray& data) {
   return "FILE \"" + data + "\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n";
 }
-
-// Should a case block all the same, opens and closes the pipes it made, again and again from the
-// deadline on, so that each blocked open returns (and reads an end) and the test can report
-// instead of hanging.
-class PipeWatchdog {
- public:
-  explicit PipeWatchdog(QStringList pipes) : pipes_(std::move(pipes)) {
-    thread_ = std::thread([this] {
-      std::unique_lock<std::mutex> lock(mutex_);
-      if (woken_.wait_for(lock, std::chrono::milliseconds(kCaseDeadlineMs), [this] { return done_; })) return;
-      fired_ = true;
-      do {
-        for (const QString& pipe : pipes_) {
-          const int fd = ::open(QFile::encodeName(pipe).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-          if (fd >= 0) ::close(fd);
-        }
-      } while (!woken_.wait_for(lock, std::chrono::milliseconds(50), [this] { return done_; }));
-    });
-  }
-  ~PipeWatchdog() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      done_ = true;
-    }
-    woken_.notify_all();
-    thread_.join();
-  }
-  bool fired() const { return fired_; }
-
- private:
-  QStringList pipes_;
-  std::mutex mutex_;
-  std::condition_variable woken_;
-  bool done_ = false;
-  std::atomic<bool> fired_{false};
-  std::thread thread_;
-};
 
 struct RefusalCase {
   const char* name;
@@ -231,7 +191,7 @@ TEST_F(DiscImageRefusalTest, TheDrivesRefuseEachBadImageWithItsReasonAndStillRea
     const QString goodImage = good();
     ScopedEnvironmentValue images("QORVANE_CD_IMAGES");
     images.Set((bad + QLatin1Char(':') + goodImage).toUtf8().constData());
-    PipeWatchdog watchdog(pipes);
+    PipeRelease release(pipes, kCaseDeadlineMs);
     QElapsedTimer clock;
     clock.start();
 
@@ -258,7 +218,7 @@ TEST_F(DiscImageRefusalTest, TheDrivesRefuseEachBadImageWithItsReasonAndStillRea
     EXPECT_EQ(disc->TrackCount(), 2);
 
     EXPECT_LT(clock.elapsed(), kCaseDeadlineMs);
-    EXPECT_FALSE(watchdog.fired()) << "libcdio was left to open a pipe";
+    EXPECT_FALSE(release.fired()) << "libcdio was left to open a pipe";
   }
 }
 
@@ -266,7 +226,7 @@ TEST_F(DiscImageRefusalTest, TheRipperOpensWithTheRefusalListedAndReadsTheGoodIm
   QStringList pipes;
   const QString bad = makeBad(kCases[0], pipes);
   const QString goodImage = good();
-  PipeWatchdog watchdog(pipes);
+  PipeRelease release(pipes, kCaseDeadlineMs);
   TRipperForm& ripper = makeRipper({bad, goodImage});
   auto* drives = field<QComboBox>("drivesComboBox");
   ASSERT_GE(drives->count(), 2);
@@ -284,7 +244,7 @@ TEST_F(DiscImageRefusalTest, TheRipperOpensWithTheRefusalListedAndReadsTheGoodIm
   ripper.CheckDisc();
   EXPECT_EQ(rows().size(), 2);
   EXPECT_TRUE(log().contains(QStringLiteral("Ripper: DiscId found <0501A202>")));
-  EXPECT_FALSE(watchdog.fired()) << "libcdio was left to open a pipe";
+  EXPECT_FALSE(release.fired()) << "libcdio was left to open a pipe";
 }
 
 TEST(CueFileNames, TheFileLinesNamesAreTakenAsWritten) {
