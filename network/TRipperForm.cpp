@@ -88,8 +88,8 @@ void TRipperForm::connectControls() {
 
 // A stored row beyond a list (a drive that is gone) leaves that list without a selection.
 void TRipperForm::readSettings() {
-  ui_->drivesComboBox->setCurrentIndex(
-      TPropertyStorage::ReadInteger(kRipperSection, QStringLiteral("DrivesIndex"), ui_->drivesComboBox->currentIndex()));
+  ui_->drivesComboBox->setCurrentIndex(TPropertyStorage::ReadInteger(
+      kRipperSection, QStringLiteral("DrivesIndex"), ui_->drivesComboBox->currentIndex()));
   ui_->bitrateComboBox->setCurrentIndex(
       TPropertyStorage::ReadInteger(kRipperSection, QStringLiteral("BitRateIndex"), kDefaultBitRateRow));
   ui_->priorityComboBox->setCurrentIndex(
@@ -117,7 +117,14 @@ void TRipperForm::paintEvent(QPaintEvent* event) {
   background_.Paint(painter, size(), palette().window().color());
 }
 
-QStringList TRipperForm::FillDriveList() { return drives_->DriveNames(); }
+QStringList TRipperForm::FillDriveList() {
+  QStringList rows = drives_->DriveNames();
+  for (int drive = 0; drive < rows.size(); ++drive) {
+    const QString refusal = drives_->Refusal(drive);
+    if (!refusal.isEmpty()) rows[drive] += QStringLiteral(" (refused: %1)").arg(refusal);
+  }
+  return rows;
+}
 
 int TRipperForm::LastCdError() const { return tocReader_->LastError(); }
 
@@ -203,7 +210,8 @@ void TRipperForm::RipTimerTimer() {
 }
 
 void TRipperForm::setTicks(Qt::CheckState state) {
-  for (int row = 0; row < ui_->tracksListBox->count(); ++row) ui_->tracksListBox->item(row)->setCheckState(state);
+  for (int row = 0; row < ui_->tracksListBox->count(); ++row)
+    ui_->tracksListBox->item(row)->setCheckState(state);
 }
 
 void TRipperForm::SelectAllButtonClick() { setTicks(Qt::Checked); }
@@ -262,12 +270,18 @@ void TRipperForm::FormCloseQuery() {
   Log::message(objectName() + QStringLiteral(": FormCloseQuery"));
   ripTimer_.stop();
   TPropertyStorage::SaveFormPosition(this);
-  TPropertyStorage::WriteInteger(kRipperSection, QStringLiteral("DrivesIndex"), ui_->drivesComboBox->currentIndex());
-  TPropertyStorage::WriteInteger(kRipperSection, QStringLiteral("BitRateIndex"), ui_->bitrateComboBox->currentIndex());
-  TPropertyStorage::WriteInteger(kRipperSection, QStringLiteral("PriorityIndex"), ui_->priorityComboBox->currentIndex());
-  TPropertyStorage::WriteInteger(kRipperSection, QStringLiteral("SeperatorIndex"), ui_->seperatorComboBox->currentIndex());
-  TPropertyStorage::WriteBool(kRipperSection, QStringLiteral("ApplyTrackNr"), ui_->applyTrackNumCheckBox->isChecked());
-  TPropertyStorage::WriteInteger(kRipperSection, QStringLiteral("ServerIndex"), ui_->ServerComboBox->currentIndex());
+  TPropertyStorage::WriteInteger(kRipperSection, QStringLiteral("DrivesIndex"),
+                                 ui_->drivesComboBox->currentIndex());
+  TPropertyStorage::WriteInteger(kRipperSection, QStringLiteral("BitRateIndex"),
+                                 ui_->bitrateComboBox->currentIndex());
+  TPropertyStorage::WriteInteger(kRipperSection, QStringLiteral("PriorityIndex"),
+                                 ui_->priorityComboBox->currentIndex());
+  TPropertyStorage::WriteInteger(kRipperSection, QStringLiteral("SeperatorIndex"),
+                                 ui_->seperatorComboBox->currentIndex());
+  TPropertyStorage::WriteBool(kRipperSection, QStringLiteral("ApplyTrackNr"),
+                              ui_->applyTrackNumCheckBox->isChecked());
+  TPropertyStorage::WriteInteger(kRipperSection, QStringLiteral("ServerIndex"),
+                                 ui_->ServerComboBox->currentIndex());
 }
 
 void TRipperForm::closeEvent(QCloseEvent* event) {

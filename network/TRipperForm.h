@@ -48,7 +48,7 @@ class TRipperForm : public QDialog, private FreedbLookupTarget {
   void SetBackgroundPicture(const QImage& picture);
   const QImage& BackgroundPicture() const { return background_.Picture(); }
 
-  // The drive names, in the order the drive rows take.
+  // The drive rows: each drive's name, and after a disc image that is not read the reason.
   QStringList FillDriveList();
   // The disc's table of contents; with it the track rows (ticked) and the drive's door unlocked.
   bool ReadToc(CdToc& toc, int drive);

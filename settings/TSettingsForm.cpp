@@ -21,6 +21,8 @@
 #include "settings/OptionEffects.h"
 #include "settings/PropertyListRows.h"
 #include "settings/RootsPageDialog.h"
+#include "settings/TLineCombo.h"
+#include "platform/mixer/SoundMixer.h"
 #include "network/TUpdatesForm.h"
 #include "network/UpdateCheck.h"
 #include "settings/ServicePages.h"

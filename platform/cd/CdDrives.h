@@ -16,6 +16,9 @@ class CdDrives {
   virtual ~CdDrives() = default;
   // Lists the drives anew and returns their names.
   virtual QStringList DriveNames() = 0;
+  // Why the drive, a disc image, is not read (its data file is a pipe, say), as last checked;
+  // empty for a drive that may be read.
+  virtual QString Refusal(int drive) = 0;
   // The disc in the drive, or null when there is none to read (LastError says why).
   virtual std::unique_ptr<CdDisc> OpenDisc(int drive) = 0;
   virtual bool Door(int drive, CdDoorAction action) = 0;
@@ -31,5 +34,6 @@ class CdDrives {
 };
 
 // The drives over libcdio. QORVANE_CD_IMAGES (image paths separated by ':') adds disc images
-// (.cue with its .bin, .nrg) after the real drives, each named by its path.
+// (.cue with its .bin, .nrg) after the real drives, each named by its path. An image whose files
+// are not all regular files within their caps is listed, with its Refusal, and never opened.
 std::unique_ptr<CdDrives> CreateCdDrives();

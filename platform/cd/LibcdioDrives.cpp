@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "platform/cd/DiscImageCheck.h"
 #include "platform/cd/LibcdioDisc.h"
 #include "platform/cd/LibcdioTrackReader.h"
 #include "platform/log/Log.h"
@@ -19,15 +20,13 @@ void logLibcdio(cdio_log_level_t level, const char message[]) {
   if (level >= CDIO_LOG_ERROR) Log::error(QStringLiteral("libcdio: ") + QString::fromLocal8Bit(message));
 }
 
+// An image is opened only once its files have passed the checks: libcdio's own open of a pipe
+// or device named in it would block.
 CdIo_t* openHandle(const QString& name, bool image) {
   const QByteArray path = QFile::encodeName(name);
   if (!image) return cdio_open(path.constData(), DRIVER_DEVICE);
-  // Only regular files: a named pipe or device given as an image would block or read a drive.
-  if (!QFileInfo(name).isFile()) return nullptr;
-  const QString suffix = QFileInfo(name).suffix().toLower();
-  if (suffix == QLatin1String("cue")) return cdio_open_cue(path.constData());
-  if (suffix == QLatin1String("nrg")) return cdio_open_nrg(path.constData());
-  return cdio_open(path.constData(), DRIVER_UNKNOWN);
+  if (QFileInfo(name).suffix().toLower() == QLatin1String("nrg")) return cdio_open_nrg(path.constData());
+  return cdio_open_cue(path.constData());
 }
 
 // A reader that keeps its drive marked busy while it lives.
@@ -65,15 +64,18 @@ QStringList LibcdioDrives::DriveNames() {
     cdio_free_device_list(devices);
   }
   const QString images = qEnvironmentVariable("QORVANE_CD_IMAGES");
-  for (const QString& image : images.split(QDir::listSeparator(), Qt::SkipEmptyParts))
-    drives_.append({image, true});
+  for (const QString& image : images.split(QDir::listSeparator(), Qt::SkipEmptyParts)) {
+    const QString refusal = DiscImageCheck::Refusal(image);
+    if (!refusal.isEmpty()) logRefusal(image, refusal);
+    drives_.append({image, true, refusal});
+  }
   QStringList names;
   for (const Drive& drive : drives_) names.append(drive.name);
   lastError_ = DRIVER_OP_SUCCESS;
   return names;
 }
 
-const LibcdioDrives::Drive* LibcdioDrives::driveAt(int drive) {
+LibcdioDrives::Drive* LibcdioDrives::driveAt(int drive) {
   if (drive < 0 || drive >= drives_.size()) {
     lastError_ = DRIVER_OP_BAD_PARAMETER;
     return nullptr;
@@ -81,14 +83,35 @@ const LibcdioDrives::Drive* LibcdioDrives::driveAt(int drive) {
   return &drives_[drive];
 }
 
-std::unique_ptr<CdDisc> LibcdioDrives::OpenDisc(int drive) {
+QString LibcdioDrives::Refusal(int drive) {
   const Drive* found = driveAt(drive);
+  return found ? found->refusal : QString();
+}
+
+void LibcdioDrives::logRefusal(const QString& image, const QString& refusal) {
+  Log::message(QStringLiteral("CD: Refusing disc image <%1>: %2").arg(image, refusal));
+}
+
+CdIo_t* LibcdioDrives::openChecked(Drive& drive, bool logRefused) {
+  if (drive.image) {
+    // Checked again: the files may have changed since the drives were listed.
+    drive.refusal = DiscImageCheck::Refusal(drive.name);
+    if (!drive.refusal.isEmpty()) {
+      if (logRefused) logRefusal(drive.name, drive.refusal);
+      return nullptr;
+    }
+  }
+  return openHandle(drive.name, drive.image);
+}
+
+std::unique_ptr<CdDisc> LibcdioDrives::OpenDisc(int drive) {
+  Drive* found = driveAt(drive);
   if (!found) return nullptr;
   if (found->image && openImages_.contains(found->name)) {
     lastError_ = DRIVER_OP_NOT_PERMITTED;
     return nullptr;
   }
-  CdIo_t* handle = openHandle(found->name, found->image);
+  CdIo_t* handle = openChecked(*found, true);
   lastError_ = handle ? DRIVER_OP_SUCCESS : DRIVER_OP_ERROR;
   if (!handle) return nullptr;
   return std::make_unique<LibcdioDisc>(handle);
@@ -170,9 +193,10 @@ bool LibcdioDrives::IsDoorOpen(int drive) {
 }
 
 bool LibcdioDrives::IsReady(int drive) {
-  const Drive* found = driveAt(drive);
+  Drive* found = driveAt(drive);
   if (!found || (found->image && openImages_.contains(found->name))) return false;
-  CdIo_t* handle = openHandle(found->name, found->image);
+  // Asked on every watch tick: a refusal was logged when the drives were listed.
+  CdIo_t* handle = openChecked(*found, false);
   if (!handle) return false;
   const bool ready = cdio_get_num_tracks(handle) != CDIO_INVALID_TRACK;
   cdio_destroy(handle);
@@ -180,7 +204,7 @@ bool LibcdioDrives::IsReady(int drive) {
 }
 
 std::unique_ptr<CdTrackReader> LibcdioDrives::OpenTrack(int drive, int track, CdReadError& error) {
-  const Drive* found = driveAt(drive);
+  Drive* found = driveAt(drive);
   if (!found) {
     error = CdReadError::InvalidDrive;
     return nullptr;
@@ -193,7 +217,7 @@ std::unique_ptr<CdTrackReader> LibcdioDrives::OpenTrack(int drive, int track, Cd
     error = CdReadError::NoDisc;
     return nullptr;
   }
-  CdIo_t* handle = openHandle(found->name, found->image);
+  CdIo_t* handle = openChecked(*found, true);
   if (!handle) {
     error = CdReadError::NoDisc;
     return nullptr;

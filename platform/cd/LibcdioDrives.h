@@ -1,7 +1,8 @@
 #pragma once
 // The CD drives over libcdio: the system's drives by device path, then the disc images named in
 // QORVANE_CD_IMAGES by their file path. An image's door is a state of ours (open after an
-// eject, closed after a close); a closed image is ready while it opens.
+// eject, closed after a close); a closed image is ready while it opens. An image reaches libcdio
+// only once its files pass DiscImageCheck, at the listing and again at every open.
 
 #include <QHash>
 #include <QSet>
@@ -10,11 +11,14 @@
 
 #include "platform/cd/CdDrives.h"
 
+struct _CdIo;
+
 class LibcdioDrives : public CdDrives {
  public:
   LibcdioDrives();
 
   QStringList DriveNames() override;
+  QString Refusal(int drive) override;
   std::unique_ptr<CdDisc> OpenDisc(int drive) override;
   bool Door(int drive, CdDoorAction action) override;
   bool IsDoorLocked(int drive) override;
@@ -27,8 +31,13 @@ class LibcdioDrives : public CdDrives {
   struct Drive {
     QString name;
     bool image = false;
+    QString refusal;  // why the image may not be opened, as last checked
   };
-  const Drive* driveAt(int drive);
+  Drive* driveAt(int drive);
+  // libcdio's handle on the drive's disc; null for an image that fails its checks (logged when
+  // logRefused) or a disc libcdio cannot open.
+  _CdIo* openChecked(Drive& drive, bool logRefused);
+  static void logRefusal(const QString& image, const QString& refusal);
   bool closeTray(const Drive& drive);
   bool openTray(const Drive& drive);
   bool setLock(const Drive& drive, bool locked);

@@ -1,6 +1,10 @@
 // The server list rebuilt from the selected server's mirrors: only http mirrors are taken, and a
-// reply without any keeps the rows there were.
+// reply without any keeps the rows there were; a server that never answers or drips holds the
+// window no longer than the request's deadline, or than the player's close.
 
+#include <QElapsedTimer>
+
+#include "core/ProcessValues.h"
 #include "tests/cd/RipperFixture.h"
 
 class FreedbSitesTest : public RipperFixture {};
@@ -60,4 +64,47 @@ TEST_F(FreedbSitesTest, ShowingTheWindowAsksForSitesThenReadsTheDisc) {
                                            target("cddb+read+rock+0501a202")}));
   EXPECT_EQ(rows(), (QStringList{"One", "Two"}));
   EXPECT_EQ(text("Album"), QStringLiteral("Album"));
+}
+
+TEST_F(FreedbSitesTest, ASilentOrDrippingServerHoldsTheWindowNoLongerThanTheDeadlineOrTheClose) {
+  const QString own = QUrl(http.url("/")).authority();
+  const struct {
+    const char* name;
+    bool neverAnswer;
+    bool closing;  // the player is asked to close while the request waits
+    int mostMs;
+    QString error;
+  } cases[] = {
+      {"drips", false, false, FreedbClient::kTimeoutMs + 5000,
+       QStringLiteral("No answer within %1 ms").arg(FreedbClient::kTimeoutMs)},
+      {"never answers, then the player closes", true, true, 3000, QStringLiteral("The player is closing")},
+      {"drips, then the player closes", false, true, 3000, QStringLiteral("The player is closing")},
+  };
+  ScopedRestore reopen([] { ApplicationClosing = false; });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Log::memory().clear();
+    ApplicationClosing = false;
+    // A byte every 50 ms: the wait never goes quiet, and the whole would take minutes.
+    TinyHttpServer::Resource sites = TinyHttpServer::page("210 OK\r\n" + QByteArray(10000, 'x'));
+    sites.bytesPerSecond = 20;
+    sites.neverAnswer = c.neverAnswer;
+    serve(QStringLiteral("sites"), sites);
+    TRipperForm& ripper = makeRipper({});
+    QTimer close;
+    close.setSingleShot(true);
+    QObject::connect(&close, &QTimer::timeout, [] { ApplicationClosing = true; });
+    if (c.closing) close.start(300);
+    QElapsedTimer clock;
+    clock.start();
+    ripper.Lookup().GetSites();
+    const qint64 waited = clock.elapsed();
+    EXPECT_LT(waited, c.mostMs);
+    if (!c.closing)
+      EXPECT_GE(waited, FreedbClient::kTimeoutMs - 1000) << "the drip ended before the deadline";
+    EXPECT_EQ(servers(), QStringList{own});
+    EXPECT_TRUE(log().contains(QStringLiteral("Ripper->GetSites: Error <%1>").arg(c.error)))
+        << qPrintable(log());
+    EXPECT_TRUE(log().trimmed().endsWith(QStringLiteral("Ripper->GetSites: Done")));
+  }
 }

@@ -45,7 +45,8 @@ TEST_F(TrackReaderTest, ATrackReadsWholeInBlocksOfAtMost20000Bytes) {
   // Track 2's tone, not its neighbours': 440 Hz is 100.2 samples a period.
   int crossings = 0;
   for (qsizetype i = 4; i < pcm.size(); i += 4)
-    if ((qFromLittleEndian<qint16>(pcm.constData() + i - 4) < 0) != (qFromLittleEndian<qint16>(pcm.constData() + i) < 0))
+    if ((qFromLittleEndian<qint16>(pcm.constData() + i - 4) < 0) !=
+        (qFromLittleEndian<qint16>(pcm.constData() + i) < 0))
       ++crossings;
   EXPECT_NEAR(crossings / 2.0, cueimage::toneOf(2), cueimage::toneOf(2) * 0.02);
 }
@@ -58,8 +59,8 @@ TEST_F(TrackReaderTest, WhatCannotBeReadSaysWhy) {
     int track;
     CdReadError error;
   } cases[] = {
-      {"data track", 0, 2, CdReadError::NotAudio},   {"track 0", 0, 0, CdReadError::InvalidTrack},
-      {"track 3", 0, 3, CdReadError::InvalidTrack},  {"drive 1", 1, 1, CdReadError::InvalidDrive},
+      {"data track", 0, 2, CdReadError::NotAudio},    {"track 0", 0, 0, CdReadError::InvalidTrack},
+      {"track 3", 0, 3, CdReadError::InvalidTrack},   {"drive 1", 1, 1, CdReadError::InvalidDrive},
       {"drive -1", -1, 1, CdReadError::InvalidDrive},
   };
   for (const auto& row : cases) {
