@@ -10,6 +10,7 @@
 #include "core/LibraryScanMode.h"
 #include "core/OptionCaptions.h"
 #include "core/OptionFlags.h"
+#include "platform/log/Log.h"
 #include "playback/QueueCommands.h"
 #include "tests/playback/PlayControlFixture.h"
 
