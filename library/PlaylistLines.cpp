@@ -15,12 +15,23 @@ QString decodeLine(const QByteArray& bytes) {
   return TextCodec::decodeWindows1252(bytes);
 }
 
+// Empty lines kept in a row at most: the four fields after a song's path. More hold no place, and
+// a file of nothing but line ends must not cost a list entry per byte.
+constexpr qsizetype kEmptyLinesInARow = 4;
+
+bool endsWithEmptyLines(const QStringList& lines) {
+  if (lines.size() < kEmptyLinesInARow) return false;
+  for (qsizetype i = lines.size() - kEmptyLinesInARow; i < lines.size(); ++i)
+    if (!lines[i].isEmpty()) return false;
+  return true;
+}
+
 // A byte-order mark at the start of a line is dropped (a file joined from others may hold several);
 // a line of nothing else names nothing, and is kept only as an empty line.
 void addLine(QStringList& lines, QString line, bool keepEmpty) {
   qsizetype marks = 0;
   while (marks < line.size() && line[marks] == QChar(0xFEFF)) ++marks;
-  if (marks == line.size() && !keepEmpty) return;
+  if (marks == line.size() && (!keepEmpty || endsWithEmptyLines(lines))) return;
   lines << line.mid(marks);
 }
 
