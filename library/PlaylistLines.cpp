@@ -15,12 +15,23 @@ QString decodeLine(const QByteArray& bytes) {
   return TextCodec::decodeWindows1252(bytes);
 }
 
+// Empty lines kept in a row at most: the four fields after a song's path. More hold no place, and
+// a file of nothing but line ends must not cost a list entry per byte.
+constexpr qsizetype kEmptyLinesInARow = 4;
+
+bool endsWithEmptyLines(const QStringList& lines) {
+  if (lines.size() < kEmptyLinesInARow) return false;
+  for (qsizetype i = lines.size() - kEmptyLinesInARow; i < lines.size(); ++i)
+    if (!lines[i].isEmpty()) return false;
+  return true;
+}
+
 // A byte-order mark at the start of a line is dropped (a file joined from others may hold several);
-// a line of nothing else names nothing.
-void addLine(QStringList& lines, QString line) {
+// a line of nothing else names nothing, and is kept only as an empty line.
+void addLine(QStringList& lines, QString line, bool keepEmpty) {
   qsizetype marks = 0;
   while (marks < line.size() && line[marks] == QChar(0xFEFF)) ++marks;
-  if (marks == line.size()) return;
+  if (marks == line.size() && (!keepEmpty || endsWithEmptyLines(lines))) return;
   lines << line.mid(marks);
 }
 
@@ -36,25 +47,24 @@ QString withoutLoneSurrogates(QString text) {
   return text;
 }
 
-QStringList splitText(const QString& text) {
+// The text after the last line end is no line of its own.
+QStringList splitText(const QString& text, bool keepEmpty) {
   QStringList lines;
   qsizetype start = 0;
   const qsizetype size = text.size();
   for (qsizetype i = 0; i <= size; ++i) {
     if (i < size && text[i] != QLatin1Char('\r') && text[i] != QLatin1Char('\n')) continue;
-    if (i > start) addLine(lines, text.mid(start, i - start));
+    if (i > start || (keepEmpty && i < size)) addLine(lines, text.mid(start, i - start), keepEmpty);
     if (i + 1 < size && text[i] == QLatin1Char('\r') && text[i + 1] == QLatin1Char('\n')) ++i;
     start = i + 1;
   }
   return lines;
 }
 
-}  // namespace
-
-QStringList Read(const QByteArray& bytes) {
+QStringList readLines(const QByteArray& bytes, bool keepEmpty) {
   if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
     QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
-    return splitText(withoutLoneSurrogates(decoder.decode(bytes.mid(2))));
+    return splitText(withoutLoneSurrogates(decoder.decode(bytes.mid(2))), keepEmpty);
   }
   const qsizetype begin = bytes.startsWith(TextCodec::utf8Bom()) ? 3 : 0;
   QStringList lines;
@@ -62,12 +72,19 @@ QStringList Read(const QByteArray& bytes) {
   const qsizetype size = bytes.size();
   for (qsizetype i = begin; i <= size; ++i) {
     if (i < size && bytes[i] != '\r' && bytes[i] != '\n') continue;
-    if (i > start) addLine(lines, decodeLine(bytes.mid(start, i - start)));
+    if (i > start || (keepEmpty && i < size))
+      addLine(lines, decodeLine(bytes.mid(start, i - start)), keepEmpty);
     if (i + 1 < size && bytes[i] == '\r' && bytes[i + 1] == '\n') ++i;
     start = i + 1;
   }
   return lines;
 }
+
+}  // namespace
+
+QStringList Read(const QByteArray& bytes) { return readLines(bytes, false); }
+
+QStringList ReadWithEmptyLines(const QByteArray& bytes) { return readLines(bytes, true); }
 
 QByteArray Write(const QStringList& lines) {
   QByteArray bytes;

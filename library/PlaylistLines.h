@@ -15,6 +15,10 @@ namespace PlaylistLines {
 // strict UTF-8, else as Windows-1252. Lines end at CR LF, LF or CR.
 QStringList Read(const QByteArray& bytes);
 
+// As Read, with the empty lines kept (up to four in a row): a saved queue's song is five lines,
+// some of them may be empty.
+QStringList ReadWithEmptyLines(const QByteArray& bytes);
+
 // UTF-8 without a byte-order mark, CR LF after every line.
 QByteArray Write(const QStringList& lines);
 

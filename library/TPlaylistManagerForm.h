@@ -169,6 +169,7 @@ class TPlaylistManagerForm : public QWidget,
   void savePlaylistView();
   void saveQueueFile();
   void restoreQueue();
+  QList<TSongPtr> songsOf(const QStringList& lines);
   void loadChosenFile(QObject* sender);
   void showFileError();
   QString Tr(const QString& text) const;
@@ -196,4 +197,11 @@ class TPlaylistManagerForm : public QWidget,
   // The saved queue could not be restored: it stays as it is for the next
   // start, neither replaced nor deleted at exit.
   bool savedQueueKept_ = false;
+  // The saved queue's songs whose files were not there at the restore (a disk
+  // not mounted), as their lines: written before the queue whenever it is
+  // saved, so they come back once their files are there.
+  QStringList waitingQueueLines_;
+  // No song of the saved queue was there: while nothing was saved since, the
+  // file is still what they need and an empty queue leaves it as it is.
+  bool savedQueueUntouched_ = false;
 };

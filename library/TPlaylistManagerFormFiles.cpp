@@ -12,6 +12,7 @@
 #include "core/TPropertyStorage.h"
 #include "core/Translator.h"
 #include "library/PlaylistLines.h"
+#include "library/SavedQueueLines.h"
 #include "platform/files/RegularFile.h"
 #include "platform/files/SavedFile.h"
 #include "platform/log/Log.h"
@@ -131,12 +132,17 @@ void TPlaylistManagerForm::saveQueueFile() {
     Log::error(QStringLiteral("%1 was not read whole - kept as it is").arg(path));
     return;
   }
-  if (count == 0) {
+  if (count == 0 && waitingQueueLines_.isEmpty()) {
     if (QFile::exists(path) && !QFile::remove(path)) Log::error(QStringLiteral("Unable to delete ") + path);
     QFile::remove(RestoredQueueFile());
     return;
   }
-  QStringList lines;
+  if (count == 0 && savedQueueUntouched_) {
+    Log::message(QStringLiteral("Kept <%1> until its songs are there").arg(path));
+    return;
+  }
+  // The songs that waited for their files were queued before anything of this run.
+  QStringList lines = waitingQueueLines_;
   for (int i = 0; i < count; ++i) {
     const TSongPtr song = queue->GetQueuedSong(i);
     if (!song) continue;
@@ -146,6 +152,7 @@ void TPlaylistManagerForm::saveQueueFile() {
   // A failed write leaves the previous file, never half of one.
   QString reason;
   if (SavedFile::Save(path, PlaylistLines::Write(lines), &reason)) {
+    savedQueueUntouched_ = false;
     QFile::remove(RestoredQueueFile());
     return;
   }
@@ -168,7 +175,10 @@ QList<TSongPtr> TPlaylistManagerForm::GetPlaylist(const QString& name, bool inPl
     path = PlaylistsFolder() + QLatin1Char('/') + name + QStringLiteral(".qvp");
   else
     path = name;
-  const QStringList lines = PlaylistLines::Read(readPlaylistFile(path));
+  return songsOf(PlaylistLines::Read(readPlaylistFile(path)));
+}
+
+QList<TSongPtr> TPlaylistManagerForm::songsOf(const QStringList& lines) {
   const QStringList rootPaths = partners_->RootPaths();
   const QStringList rootNames = partners_->RootNames();
   QList<TSongPtr> songs;
@@ -215,8 +225,11 @@ void TPlaylistManagerForm::restoreQueue() {
     showFileError();
     return;
   }
+  // Empty lines kept: they name no song, and hold the places of a song's empty fields.
+  QStringList lines;
   try {
-    AppendSongs(nullptr, GetPlaylist(QStringLiteral("queue"), false), false);
+    lines = PlaylistLines::ReadWithEmptyLines(readPlaylistFile(path));
+    AppendSongs(nullptr, songsOf(lines), false);
   } catch (const std::exception& e) {
     // The file stays for the next start: a restore that failed has lost nothing.
     savedQueueKept_ = true;
@@ -225,9 +238,22 @@ void TPlaylistManagerForm::restoreQueue() {
     showFileError();
     return;
   }
-  // Out of the way, not deleted, until the exit has saved the queue anew.
   QFile::remove(RestoredQueueFile());
-  if (!QFile::rename(path, RestoredQueueFile())) Log::error(QStringLiteral("Unable to delete ") + path);
+  const SavedQueueLines::Sorted sorted =
+      SavedQueueLines::Sort(lines, partners_->RootPaths(), partners_->RootNames());
+  if (sorted.missing > 0) {
+    // A disk that is not mounted must not cost the queue: the file stays
+    // where it is, and the exit writes the missing songs back.
+    waitingQueueLines_ = sorted.missingLines;
+    savedQueueUntouched_ = sorted.found == 0;
+    Log::message(QStringLiteral("%1 of the %2 songs of the saved queue not found - <%3> kept for them")
+                     .arg(sorted.missing)
+                     .arg(sorted.missing + sorted.found)
+                     .arg(path));
+  } else if (!QFile::rename(path, RestoredQueueFile())) {
+    // Out of the way, not deleted, until the exit has saved the queue anew.
+    Log::error(QStringLiteral("Unable to delete ") + path);
+  }
   playButtonClick();
 }
 

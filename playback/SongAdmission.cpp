@@ -79,7 +79,15 @@ void SongAdmission::skipPlayersSong(int creditBefore) {
   if (!current || !current->IsRandomSong()) return;
   // Straight to the stop: the next command's password check would put the operator's prompt
   // before a paying guest, and a cancelled prompt would leave the song sounding with no current
-  // song. With no current song the stop cuts within 1 ms.
+  // song.
+  if (current->IsVideo()) {
+    // The stop knows a video by the current song: it must still be set, or the video plays on
+    // under the pick.
+    loop_.StopCurrentSong();
+    start_.ResetCurrentSong();
+    return;
+  }
+  // With no current song the stop cuts within 1 ms.
   start_.ResetCurrentSong();
   loop_.StopCurrentSong();
 }

@@ -13,6 +13,7 @@
 #include "core/TOptionListModel.h"
 #include "core/TPropertyStorage.h"
 #include "platform/log/Log.h"
+#include "platform/mixer/SoundMixer.h"
 #include "playback/AudioValues.h"
 #include "settings/ColorsAndFontsPage.h"
 #include "settings/FontColorChooser.h"
@@ -22,13 +23,11 @@
 #include "settings/PropertyListRows.h"
 #include "settings/RootsPageDialog.h"
 #include "settings/TLineCombo.h"
-#include "platform/mixer/SoundMixer.h"
 #include "network/TUpdatesForm.h"
 #include "network/UpdateCheck.h"
 #include "settings/ServicePages.h"
 #include "platform/mixer/SoundMixer.h"
 #include "platform/network/InterfaceAddresses.h"
-#include "settings/TLineCombo.h"
 #include "ui_TSettingsForm.h"
 
 namespace {

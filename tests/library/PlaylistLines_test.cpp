@@ -87,4 +87,27 @@ TEST(PlaylistLines, EveryEncodingAndLineEndReadsAlike) {
   EXPECT_EQ(PlaylistLines::Write(expected), utf8 + "\r\n" + second + "\r\n");
 }
 
+// The saved queue's reading: empty fields keep their places, up to four in a row.
+TEST(PlaylistLines, EmptyLinesKeptWhereTheyHoldAPlace) {
+  const QString e;
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    QStringList lines;
+  };
+  const QList<Case> cases = {
+      {"empty fields, CR LF", "/a.mp3\r\n\r\nTitle\r\n03:00\r\n\r\n", {"/a.mp3", e, "Title", "03:00", e}},
+      {"LF and CR ends, no final end", "/a.mp3\n\rTitle", {"/a.mp3", e, "Title"}},
+      {"a line of only a byte-order mark is empty", "/a.mp3\r\n\xEF\xBB\xBF\r\nx\r\n", {"/a.mp3", e, "x"}},
+      {"at most four empty lines in a row",
+       "/a.mp3" + QByteArray(1000, '\n') + "/b.mp3\n",
+       {"/a.mp3", e, e, e, e, "/b.mp3"}},
+      {"nothing but line ends", QByteArray(1 << 20, '\n'), {e, e, e, e}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(PlaylistLines::ReadWithEmptyLines(c.bytes), c.lines);
+  }
+}
+
 }  // namespace

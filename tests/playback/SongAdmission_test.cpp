@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -338,6 +339,110 @@ TEST_P(SongAdmissionCredit, APaidPickCutsThePlayersSong) {
 INSTANTIATE_TEST_SUITE_P(Cases, SongAdmissionCredit,
                          ::testing::Values(CreditCase{"OneCredit", 1, true},
                                            CreditCase{"NoCredit", 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+// --- A paid pick over the player's own choice, song or video ------------------------------------
+
+namespace {
+
+struct PlayersChoiceCase {
+  const char* name;
+  bool video;       // the player chose a video, else a song
+  bool creditMode;  // the pick is paid for, and cuts the player's choice
+};
+
+void PrintTo(const PlayersChoiceCase& c, std::ostream* out) { *out << c.name; }
+
+class PaidPickOverPlayersChoice : public PlayerTest, public ::testing::WithParamInterface<PlayersChoiceCase> {
+ protected:
+  void SetUp() override {
+    PlayerTest::SetUp();
+    options = std::make_unique<TOptionListModel>(kOptions);
+    options->TranslateRows([](const QString& text) { return text; });
+    OptionFlags::setProperty(OptionCaption::kEnableCreditMode, GetParam().creditMode, true);
+    OptionFlags::setProperty(OptionCaption::kFadeBetweenSongs, false, true);
+    values.SetPosition(AudioValues::Overlap, 0);
+    values.SetPosition(AudioValues::Playback, AudioValues::Maximum(AudioValues::Playback));
+    values.SetPosition(AudioValues::RandomPlayback, AudioValues::Maximum(AudioValues::RandomPlayback));
+    values.SetEqualizerOn(false);
+    values.SetNormalizerOn(false);
+    screen.passwordsGranted = 0;
+    queue->CreditMode = GetParam().creditMode;
+  }
+
+  // The window's one-second tick: the play steps run only while no video plays.
+  void tick() {
+    if (loop->CheckVideoState()) loop->PlaySteps();
+  }
+
+  // The loudest millisecond of a channel in what was heard.
+  static double loudest(const std::vector<float>& heard, int channel) {
+    const std::vector<double> levels = envelope(heard, channel);
+    return levels.empty() ? 0.0 : *std::max_element(levels.begin(), levels.end());
+  }
+
+  std::unique_ptr<TOptionListModel> options;
+};
+
+TEST_P(PaidPickOverPlayersChoice, OneThingPlaysAtATime) {
+  const PlayersChoiceCase& c = GetParam();
+  startScanner();
+  queue->SetCredit(1);
+  // The player's song on the left channel; its video sounds only through the scripted player.
+  TSongPtr players =
+      c.video ? LoopTestSong(QStringLiteral("Clip"), folder.filePath(QStringLiteral("clip.mp4")), 30, true)
+              : LoopTestSong(QStringLiteral("Players"),
+                             writeSong(QStringLiteral("Players.wav"), 30.0, kToneAmplitude, 0.0), 30, true);
+  ASSERT_EQ(players->IsVideo(), c.video);
+  TSongPtr guests = LoopTestSong(QStringLiteral("Guests"),
+                                 writeSong(QStringLiteral("Guests.wav"), 30.0, 0.0, kToneAmplitude), 30);
+  admit({players});
+  tick();
+  ASSERT_EQ(start->CurrentSong(), players);
+  for (int second = 1; second <= 2; ++second) {
+    advance(1000);
+    player.setPosition(second);
+    tick();
+  }
+  ASSERT_EQ(start->CurrentSong(), players);
+  ASSERT_EQ(player.playState() == MediaPlayerControl::kPlaying, c.video);
+  ASSERT_EQ(screen.videoPanelShown, c.video);
+
+  admission->QuivSongControlItemSelected(nullptr, guests, true);
+  ASSERT_TRUE(waitForScanner());
+  admitReady();
+  ASSERT_TRUE(queue->Songs().contains(guests));
+  tick();
+  advance(1000);
+  output->takeCapture();
+  advance(500);
+  const std::vector<float> heard = output->takeCapture();
+  const double left = loudest(heard, 0);
+  const double right = loudest(heard, 1);
+
+  if (c.creditMode) {
+    EXPECT_EQ(start->CurrentSong(), guests) << "the paid pick plays at once";
+    EXPECT_NE(player.playState(), MediaPlayerControl::kPlaying) << "the player's video stopped";
+    EXPECT_FALSE(screen.videoPanelShown);
+    EXPECT_LT(left, 0.01) << "the player's song is cut";
+    EXPECT_GT(right, 0.1) << "the pick is heard";
+  } else {
+    EXPECT_EQ(start->CurrentSong(), players) << "without credit mode the pick waits its turn";
+    EXPECT_TRUE(queue->Songs().contains(guests));
+    EXPECT_EQ(player.playState() == MediaPlayerControl::kPlaying, c.video);
+    EXPECT_EQ(screen.videoPanelShown, c.video);
+    EXPECT_EQ(left > 0.1, !c.video);
+    EXPECT_LT(right, 0.01) << "the pick is not heard yet";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PaidPickOverPlayersChoice,
+                         ::testing::Values(PlayersChoiceCase{"SongWithCredit", false, true},
+                                           PlayersChoiceCase{"VideoWithCredit", true, true},
+                                           PlayersChoiceCase{"SongWithoutCredit", false, false},
+                                           PlayersChoiceCase{"VideoWithoutCredit", true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
