@@ -26,7 +26,6 @@
 #include "network/TUpdatesForm.h"
 #include "network/UpdateCheck.h"
 #include "settings/ServicePages.h"
-#include "platform/mixer/SoundMixer.h"
 #include "platform/network/InterfaceAddresses.h"
 #include "ui_TSettingsForm.h"
 
