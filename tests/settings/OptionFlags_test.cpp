@@ -9,6 +9,7 @@
 
 #include "core/FileSizeCaps.h"
 #include "core/OptionCaptions.h"
+#include "core/ProcessValues.h"
 #include "core/TOptionListModel.h"
 #include "core/TPropertyStorage.h"
 #include "core/Translator.h"

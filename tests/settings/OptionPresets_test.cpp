@@ -9,6 +9,7 @@
 #include <QComboBox>
 
 #include "core/OptionCaptions.h"
+#include "core/TOptionListModel.h"
 #include "settings/OptionPresets.h"
 #include "tests/settings/FakeWindowDialogRig.h"
 
