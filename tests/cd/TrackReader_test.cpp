@@ -1,6 +1,8 @@
 // Reading a track of a disc image through the CD interface: the PCM of the right track in
 // blocks of at most 20000 bytes, its length and position, and the codes of what cannot be read.
 
+#include <gtest/gtest.h>
+
 #include <QtEndian>
 
 #include "platform/cd/CdDrives.h"
