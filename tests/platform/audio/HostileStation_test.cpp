@@ -248,3 +248,27 @@ TEST(HostileStationLimits, ARealStationReadsOnPastTheOpensBudgetAndTime) {
   ASSERT_TRUE(decoder.takeTags(&tags));
   EXPECT_EQ(tags.meta, "StreamTitle='Live';");
 }
+
+// A playlist fetch of a server that drips or sends header lines without end ends at its deadline
+// (the connection time-out and an open's time) with what came so far.
+TEST(HostileStationLimits, APlaylistFetchEndsAtItsDeadline) {
+  TinyHttpServer server;
+  server.add("/drip.pls", endless("[playlist]\n", kDripBytesPerSecond));
+  server.add("/headers.pls", endlessHeaders(0));
+  const qint64 deadlineMs = kNetTimeoutMs + FfmpegDecoder::kOpenBudget.count();
+  for (const char* path : {"/drip.pls", "/headers.pls"}) {
+    SCOPED_TRACE(path);
+    std::atomic<bool> giveUp{false};
+    QElapsedTimer wall;
+    wall.start();
+    QByteArray bytes;
+    {
+      Watchdog watchdog(giveUp, 30000);
+      bytes = FfmpegDecoder::fetch(server.url(path), kNetTimeoutMs, 256 * 1024, &giveUp);
+    }
+    EXPECT_FALSE(giveUp.load()) << "still reading after 30 s";
+    EXPECT_GE(wall.elapsed(), deadlineMs - 200);
+    EXPECT_LE(wall.elapsed(), deadlineMs + 2000);
+    EXPECT_LT(bytes.size(), 256);
+  }
+}
