@@ -140,6 +140,35 @@ TEST(HttpDownload, TakesAWholeAnswerAndRefusesOtherStatusesAndNoHttp) {
   }
 }
 
+// Redirects are followed to the page, within their number and the one deadline.
+TEST(HttpDownload, FollowsRedirectsWithinTheirNumber) {
+  TinyHttpServer server;
+  server.add("/page", TinyHttpServer::page("the page"));
+  const auto redirect = [](const QByteArray& to) {
+    TinyHttpServer::Resource resource = TinyHttpServer::page("", "text/html", "302 Found");
+    resource.headers = "Location: " + to + "\r\n";
+    return resource;
+  };
+  server.add("/moved", redirect("/again"));
+  server.add("/again", redirect(server.url("/page").toUtf8()));
+  server.add("/loop", redirect("/loop"));
+  const struct {
+    const char* path;
+    bool succeeded;
+    int requests;  // of the page, or of the looping path
+  } cases[] = {{"/moved", true, 1}, {"/loop", false, HttpDownload::kMaxRedirects + 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    HttpDownload download;
+    QSignalSpy finished(&download, &HttpDownload::finished);
+    download.Start(QUrl(server.url(c.path)), kMaxBytes, kTimeoutMs);
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_EQ(download.Succeeded(), c.succeeded) << qPrintable(download.ErrorText());
+    EXPECT_EQ(download.Body(), c.succeeded ? QByteArray("the page") : QByteArray());
+    EXPECT_EQ(server.requests(c.succeeded ? "/page" : c.path), c.requests);
+  }
+}
+
 // Dropped or destroyed while a server drips or holds the connection: the call returns at once
 // and no finished() comes.
 TEST(HttpDownload, ADownloadDroppedMidWayEndsAtOnce) {

@@ -39,6 +39,7 @@ class TinyHttpServer {
   struct Resource {
     QByteArray contentType = "audio/mpeg";
     QByteArray status = "200 OK";  // the status line's code and reason
+    QByteArray headers;            // more header lines, each ended by "\r\n" ("Location: /b\r\n")
     QByteArray body;
     int metaInterval = 0;      // bytes of body between titles; 0 = no titles
     QList<QByteArray> titles;  // title of each interval, the last one repeats
@@ -261,7 +262,7 @@ class TinyHttpServer {
     }
     const bool titles = resource.metaInterval > 0 && request.find("Icy-MetaData: 1") != std::string::npos;
     QByteArray head = "HTTP/1.0 " + resource.status + "\r\nContent-Type: " + resource.contentType +
-                      "\r\nicy-name: Test Radio\r\n";
+                      "\r\nicy-name: Test Radio\r\n" + resource.headers;
     if (resource.endlessHeaders) {
       Resource lines;
       lines.body = "X-Filler: 0123456789abcdefghijklmnopqrstuvwxyz\r\n";
