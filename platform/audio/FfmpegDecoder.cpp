@@ -78,21 +78,36 @@ bool FfmpegDecoder::isNetworkLocation(const QString& location) {
 }
 
 int FfmpegDecoder::interrupted(void* self) {
-  const auto* decoder = static_cast<FfmpegDecoder*>(self);
-  return decoder->aborted_.load() || (decoder->cancel_ && decoder->cancel_->load()) ||
-                 (decoder->input_ && decoder->input_->pastDeadline())
-             ? 1
-             : 0;
+  auto* decoder = static_cast<FfmpegDecoder*>(self);
+  if (decoder->aborted_.load() || (decoder->cancel_ && decoder->cancel_->load())) return 1;
+  if (decoder->input_) return decoder->input_->pastDeadline() ? 1 : 0;
+  // While the open runs, format_ is the context being opened; its input appears with the headers.
+  return decoder->networkLimits_.exceeded(decoder->format_ ? decoder->format_->pb : nullptr) ? 1 : 0;
 }
 
+namespace {
+// A fetch ends when its caller gives up or its time is over, whatever the server sends.
+struct FetchWatch {
+  const std::atomic<bool>* cancel;
+  std::chrono::steady_clock::time_point deadline;
+  static int interrupted(void* self) {
+    const auto* watch = static_cast<const FetchWatch*>(self);
+    return (watch->cancel && watch->cancel->load()) || std::chrono::steady_clock::now() > watch->deadline ? 1
+                                                                                                          : 0;
+  }
+};
+}  // namespace
+
 QByteArray FfmpegDecoder::fetch(const QString& location, int timeoutMs, int maxBytes,
-                                 const std::atomic<bool>* cancel) {
+                                const std::atomic<bool>* cancel) {
   AVDictionary* options = nullptr;
   av_dict_set_int(&options, "timeout", static_cast<int64_t>(timeoutMs) * 1000, 0);
   av_dict_set_int(&options, "rw_timeout", static_cast<int64_t>(timeoutMs) * 1000, 0);
-  const AVIOInterruptCB interrupt{
-      [](void* flag) { return flag && static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0; },
-      const_cast<std::atomic<bool>*>(cancel)};
+  // The connection gets its time-out, the reading what an open gets: a server that drips or
+  // never ends its headers is left within that, with what came so far.
+  FetchWatch watch{cancel,
+                   std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs) + kOpenBudget};
+  const AVIOInterruptCB interrupt{&FetchWatch::interrupted, &watch};
   AVIOContext* io = nullptr;
   const int result = avio_open2(&io, location.toUtf8().constData(), AVIO_FLAG_READ, &interrupt, &options);
   av_dict_free(&options);
@@ -126,6 +141,9 @@ AudioError FfmpegDecoder::openWatched(const QString& path, const Options& option
     if (opened != AudioError::Ok) return opened;
     input_->setReadBudget(kOpenReadBytes + input_->leadingTagBytes());
     input_->setDeadline(BoundedFileInput::Clock::now() + kOpenBudget);
+  } else {
+    networkLimits_.start(std::chrono::milliseconds(options.timeoutMs), kOpenBudget);
+    networkLimits_.setReadBudget(kOpenReadBytes, 0);
   }
   format_ = avformat_alloc_context();
   if (!format_) return AudioError::Memory;
@@ -152,25 +170,24 @@ AudioError FfmpegDecoder::openWatched(const QString& path, const Options& option
   av_dict_free(&openOptions);
   if (result < 0) {
     Log::message(QStringLiteral("Audio: cannot open \"%1\": %2").arg(path, avText(result)));
-    if (input_ && (input_->budgetSpent() || input_->deadlineMissed())) {
-      logInputLimit(QStringLiteral("open"));
-      return AudioError::FileFormat;
-    }
+    if (const AudioError limited = openLimitError(result); limited != AudioError::Ok) return limited;
     return openError(result, network_);
   }
   // The stream analysis reads packets, not headers: up to the probe size, and one frame search
   // beyond it. A demuxer that finds no frame in zeros keeps reading and holding what it read.
-  if (input_) input_->setReadBudget(kProbeBytes + FfmpegDecoder::kFrameSearchBytes);
+  constexpr int64_t kAnalysisBytes = kProbeBytes + FfmpegDecoder::kFrameSearchBytes;
+  if (input_) input_->setReadBudget(kAnalysisBytes);
+  if (network_) networkLimits_.setReadBudget(kAnalysisBytes, format_->pb ? format_->pb->bytes_read : 0);
   result = FindStreamInfoWithoutPictures(format_);
   if (result < 0) {
     Log::message(QStringLiteral("Audio: no stream information in \"%1\": %2").arg(path, avText(result)));
-    return AudioError::FileFormat;
+    const AudioError limited = openLimitError(result);
+    return limited != AudioError::Ok ? limited : AudioError::FileFormat;
   }
-  if (input_ && (input_->budgetSpent() || input_->deadlineMissed())) {
-    // What the analysis saw before the limit was no audio (zeros, say), or too slow to find.
-    logInputLimit(QStringLiteral("open"));
-    return AudioError::FileFormat;
-  }
+  // What the analysis saw before the limit was no audio (zeros, say), or too slow to find.
+  if (const AudioError limited = openLimitError(result); limited != AudioError::Ok) return limited;
+  // A live stream reads on without end from here.
+  networkLimits_.lift();
   const AVCodec* decoder = nullptr;
   streamIndex_ = av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
   if (streamIndex_ < 0 || !decoder) {
@@ -224,8 +241,19 @@ AudioError FfmpegDecoder::openWatched(const QString& path, const Options& option
   return AudioError::Ok;
 }
 
-void FfmpegDecoder::logInputLimit(const QString& stage) const {
-  if (input_->deadlineMissed())
+AudioError FfmpegDecoder::openLimitError(int result) {
+  // A server that let a read wait its whole time-out is out of time too.
+  const bool outOfTime = (network_ && result == AVERROR(ETIMEDOUT)) ||
+                         (input_ ? input_->deadlineMissed() : networkLimits_.deadlineMissed());
+  const bool budgetSpent = input_ ? input_->budgetSpent() : networkLimits_.budgetSpent();
+  if (!outOfTime && !budgetSpent) return AudioError::Ok;
+  logInputLimit(QStringLiteral("open"), outOfTime);
+  // A server that ran out of time is not asked again; one that sent no sound was heard.
+  return network_ && outOfTime ? AudioError::Timeout : AudioError::FileFormat;
+}
+
+void FfmpegDecoder::logInputLimit(const QString& stage, bool outOfTime) const {
+  if (outOfTime)
     Log::error(QStringLiteral("Audio: %1 of \"%2\" ran out of time").arg(stage, path_));
   else
     Log::error(QStringLiteral("Audio: %1 of \"%2\" read its limit without finding audio; stopped")
@@ -259,7 +287,8 @@ int64_t FfmpegDecoder::prescanLength() {
     av_packet_unref(packet_);
   }
   // The scan ends at a limit as at the end: the length is what it found until then.
-  if (input_->budgetSpent() || input_->deadlineMissed()) logInputLimit(QStringLiteral("scan"));
+  if (input_->budgetSpent() || input_->deadlineMissed())
+    logInputLimit(QStringLiteral("scan"), input_->deadlineMissed());
   const int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
   if (av_seek_frame(format_, streamIndex_, start, AVSEEK_FLAG_BACKWARD) < 0 &&
       avformat_seek_file(format_, streamIndex_, INT64_MIN, 0, INT64_MAX, AVSEEK_FLAG_BYTE) < 0) {
@@ -342,7 +371,7 @@ bool FfmpegDecoder::decodeMore() {
   }
   if (consecutiveErrors_ > kMaxConsecutiveErrors)
     Log::message(QStringLiteral("Audio: \"%1\" stopped decoding after repeated errors").arg(path_));
-  if (input_ && input_->budgetSpent()) logInputLimit(QStringLiteral("decoding"));
+  if (input_ && input_->budgetSpent()) logInputLimit(QStringLiteral("decoding"), input_->deadlineMissed());
   ended_ = true;
   return false;
 }

@@ -12,6 +12,7 @@
 #include "platform/audio/AudioError.h"
 #include "platform/audio/BoundedFileInput.h"
 #include "platform/audio/ChannelSource.h"
+#include "platform/audio/NetworkOpenLimits.h"
 
 struct AVFormatContext;
 struct AVCodecContext;
@@ -44,7 +45,8 @@ class FfmpegDecoder : public ChannelSource {
   FfmpegDecoder& operator=(const FfmpegDecoder&) = delete;
 
   // Local files are read within limits: the open may take kOpenBudget, the scan kScanBudget, and
-  // decoding ends where kFrameSearchBytes of input go by without a frame.
+  // decoding ends where kFrameSearchBytes of input go by without a frame. A network stream's open
+  // and analysis get the same bytes and time once the server's headers are in.
   static constexpr std::chrono::milliseconds kOpenBudget{5000};
   static constexpr std::chrono::milliseconds kScanBudget{30000};
   static constexpr int64_t kFrameSearchBytes = 1024 * 1024;
@@ -67,7 +69,10 @@ class FfmpegDecoder : public ChannelSource {
  private:
   int64_t prescanLength();
   // Logs why the input stopped at a limit (stage: "open", "scan", "decoding").
-  void logInputLimit(const QString& stage) const;
+  void logInputLimit(const QString& stage, bool outOfTime) const;
+  // Ok, or why the open or the analysis (which ended with `result`) stopped at a limit, which is
+  // then logged.
+  AudioError openLimitError(int result);
   int64_t headerLength() const;
   // Decodes the next frame into pending_; false at the end.
   bool decodeMore();
@@ -90,6 +95,7 @@ class FfmpegDecoder : public ChannelSource {
   QString path_;
   bool network_ = false;
   std::unique_ptr<BoundedFileInput> input_;  // local files only
+  NetworkOpenLimits networkLimits_;          // network streams only
   bool windowsMedia_ = false;
   std::atomic<bool> aborted_{false};
   const std::atomic<bool>* cancel_ = nullptr;  // set during open() only

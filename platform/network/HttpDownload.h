@@ -1,21 +1,29 @@
 #pragma once
 // One HTTP GET into memory that never holds up the caller: the event loop keeps
 // running while it waits, and finished() tells when the answer is in. Bounded
-// both in time and in size, so a server that never answers or sends without end
-// costs nothing but the wait.
+// in time as a whole (connection, headers, redirects and body together), in the
+// size of the headers and of the body, so a server that never answers, drips a
+// byte now and then, sends header lines without end or a body without end costs
+// nothing but the wait. Spoken over a socket of the caller's thread: a transfer
+// given up on, or running when the owner goes, ends at once.
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 #include <QUrl>
+#include <memory>
 
-class QNetworkAccessManager;
-class QNetworkReply;
+#include "platform/network/HttpAnswer.h"
+
+class QSslSocket;
 
 class HttpDownload : public QObject {
   Q_OBJECT
  public:
+  // Redirects followed before the fetch gives up; none leads from https to http.
+  static constexpr int kMaxRedirects = 5;
+
   explicit HttpDownload(QObject* parent = nullptr);
   ~HttpDownload() override;
 
@@ -37,19 +45,26 @@ class HttpDownload : public QObject {
   void finished();
 
  private:
+  void connectTo(const QUrl& url);
+  void sendRequest();
   void readAvailable();
-  void replyFinished();
+  void socketClosed();
+  void socketFailed();
+  void answerRead();
   void timedOut();
+  void endLater(const QString& why);
   void end(bool succeeded, const QString& error);
-  void dropReply();
+  void dropSocket();
 
-  QNetworkAccessManager* manager_;
-  QNetworkReply* reply_ = nullptr;
+  QSslSocket* socket_ = nullptr;
+  std::unique_ptr<HttpAnswer> answer_;
+  QUrl url_;
   QTimer deadline_;
   QByteArray body_;
   QString error_;
   QString contentType_;
   qint64 maxBytes_ = 0;
+  int redirects_ = 0;
   quint64 generation_ = 0;  // which Start a late answer belongs to
   bool running_ = false;
   bool succeeded_ = false;

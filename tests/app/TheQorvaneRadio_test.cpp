@@ -1,5 +1,6 @@
 // The real program builds its station tree at the first showing and leaves an unchanged user
-// station list as it was.
+// station list as it was; a station that sends no sound is given up without holding memory or
+// the exit.
 
 #include <gtest/gtest.h>
 
@@ -15,10 +16,10 @@
 TEST(TheQorvaneRadio, AStartAndStopWithoutAChangeLeaveTheUsersStationsByteForByte) {
   PlayerFolders folders;
   QDir().mkpath(folders.dataDir());
-  const QByteArray stations = "[--- Your Favorite Radio Stations ---]\r\nOld Favourite=" +
-                              folders.data(QStringLiteral("FavoriteRadioStations/old.pls")).toUtf8() +
-                              "\r\n[Jazz]\r\nBlue=" + folders.data(QStringLiteral("Radiostations/Jazz/b.pls")).toUtf8() +
-                              "\r\n";
+  const QByteArray stations =
+      "[--- Your Favorite Radio Stations ---]\r\nOld Favourite=" +
+      folders.data(QStringLiteral("FavoriteRadioStations/old.pls")).toUtf8() +
+      "\r\n[Jazz]\r\nBlue=" + folders.data(QStringLiteral("Radiostations/Jazz/b.pls")).toUtf8() + "\r\n";
   writeText(folders.data(QStringLiteral("RadioStations.ini")), stations);
 
   PlayerProcess player(folders, {});
@@ -39,7 +40,8 @@ namespace {
 void rememberStation(const PlayerFolders& folders, const QString& url) {
   const QString playlist = folders.data(QStringLiteral("Radiostations/Test/station.pls"));
   writeText(playlist, "[playlist]\r\nFile1=" + url.toUtf8() + "\r\n");
-  writeText(folders.data(QStringLiteral("RadioStations.ini")), "[Test]\r\nStation=" + playlist.toUtf8() + "\r\n");
+  writeText(folders.data(QStringLiteral("RadioStations.ini")),
+            "[Test]\r\nStation=" + playlist.toUtf8() + "\r\n");
   writeText(folders.data(QStringLiteral("TheQorvane.ini")),
             "[TMainForm]\r\nradioPanel_Visible=true\r\nPlayingRadio=Station\r\nShowSplash=0\r\n");
 }
@@ -60,7 +62,8 @@ TEST(TheQorvaneRadio, TheStationPlayedLastReconnectsAtTheStartAndIsKept) {
   PlayerProcess player(folders, {});
   ASSERT_TRUE(player.start());
   ASSERT_TRUE(player.waitUntilUp());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests("/station.mp3") > 0; }, PlayerProcess::kTimeoutMs));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return server.requests("/station.mp3") > 0; }, PlayerProcess::kTimeoutMs));
   QTest::qWait(1000);
   ASSERT_TRUE(player.stop());
   EXPECT_TRUE(player.exitedCleanly());
@@ -89,4 +92,76 @@ TEST(TheQorvaneRadio, AStopWhileAStationConnectsEndsWithinTwoSeconds) {
   EXPECT_LT(clock.elapsed(), 2000);
   EXPECT_TRUE(player.exitedCleanly());
   EXPECT_TRUE(logText(folders).contains(QStringLiteral("TRadioThread Done")));
+}
+
+namespace {
+
+// Polls until `value` has not changed for `quietMs`, or the time-out passed; false then.
+template <typename Value>
+bool waitUntilSteady(Value value, int quietMs) {
+  QElapsedTimer total;
+  total.start();
+  auto last = value();
+  QElapsedTimer steady;
+  steady.start();
+  while (total.elapsed() < PlayerProcess::kTimeoutMs * 3) {
+    QTest::qWait(50);
+    const auto now = value();
+    if (now != last) {
+      last = now;
+      steady.restart();
+    } else if (steady.elapsed() >= quietMs) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The player's peak memory once it is up and its window has settled, with nothing playing.
+qint64 plainStartPeak() {
+  PlayerFolders folders;
+  QDir().mkpath(folders.dataDir());
+  writeText(folders.data(QStringLiteral("TheQorvane.ini")), "[TMainForm]\r\nShowSplash=0\r\n");
+  PlayerProcess player(folders, {});
+  if (!player.start() || !player.waitUntilUp() || !player.waitUntilMainThreadSettles(300)) return -1;
+  const qint64 peak = player.peakMemoryBytes();
+  player.stop();
+  return peak;
+}
+
+}  // namespace
+
+// A station that answers and then sends endless zeros: FFmpeg takes it for MP3 by its name and
+// searches the zeros for frames. The open stops at its budget, the log says so, the memory stays
+// within 64 MiB of a plain start and the stop ends the player within two seconds.
+TEST(TheQorvaneRadio, AStationOfEndlessZerosIsGivenUpWithinItsBudget) {
+  const qint64 plainPeak = plainStartPeak();
+  ASSERT_GT(plainPeak, 0);
+  TinyHttpServer server;
+  TinyHttpServer::Resource zeros;
+  zeros.body = QByteArray(64 * 1024, '\0');
+  zeros.repeatBody = true;
+  server.add("/zeros.mp3", zeros);
+  PlayerFolders folders;
+  QDir().mkpath(folders.dataDir());
+  rememberStation(folders, server.url("/zeros.mp3"));
+
+  PlayerProcess player(folders, {});
+  ASSERT_TRUE(player.start());
+  ASSERT_TRUE(player.waitUntilUp());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.bytesSent("/zeros.mp3") > 0; }, PlayerProcess::kTimeoutMs));
+  // Given up: nothing more is read.
+  ASSERT_TRUE(waitUntilSteady([&] { return server.bytesSent("/zeros.mp3"); }, 1000));
+  EXPECT_LE(server.bytesSent("/zeros.mp3"), 32 * 1024 * 1024);
+  EXPECT_LE(player.peakMemoryBytes() - plainPeak, 64 * 1024 * 1024);
+  QElapsedTimer clock;
+  clock.start();
+  ASSERT_TRUE(player.stop(5000));
+  EXPECT_LT(clock.elapsed(), 2000);
+  EXPECT_TRUE(player.exitedCleanly());
+  const QString log = logText(folders);
+  EXPECT_TRUE(log.contains(
+      QStringLiteral(" Error   Audio: open of \"%1\" read its limit without finding audio; stopped")
+          .arg(server.url("/zeros.mp3"))))
+      << qPrintable(log.right(3000));
 }

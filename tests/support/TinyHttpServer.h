@@ -2,8 +2,9 @@
 // A small HTTP server on 127.0.0.1 for the network tests. It serves fixed bodies by path, weaves
 // Shoutcast-style titles into the body when the client asks for them (Icy-MetaData: 1), answers
 // canned pages by path and query (an exact path with its query first, then the path alone), keeps
-// the request lines it was sent, and misbehaves on request: paces the body at real time, closes or stalls the connection partway
-// through the body, never answers, or answers with bytes that are not HTTP at all.
+// the request lines it was sent, and misbehaves on request: paces the body at real time, closes or stalls the
+// connection partway through the body, never answers, answers with bytes that are not HTTP at all, sends its
+// body or header lines without end.
 //
 // Every connection is served on a thread of its own, so several clients can read at once. The
 // destructor wakes every thread at once (even one that stalls, holds a connection open or waits
@@ -24,8 +25,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <list>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -36,6 +39,7 @@ class TinyHttpServer {
   struct Resource {
     QByteArray contentType = "audio/mpeg";
     QByteArray status = "200 OK";  // the status line's code and reason
+    QByteArray headers;            // more header lines, each ended by "\r\n" ("Location: /b\r\n")
     QByteArray body;
     int metaInterval = 0;      // bytes of body between titles; 0 = no titles
     QList<QByteArray> titles;  // title of each interval, the last one repeats
@@ -55,6 +59,12 @@ class TinyHttpServer {
     // Answers with this many bytes that are not HTTP (no status line, no header), then closes;
     // 0 answers properly.
     qsizetype garbageBytes = 0;
+    // Sends the body over and over without end (a station of endless zeros, say); paced, cut and
+    // stalled as above.
+    bool repeatBody = false;
+    // After the status line sends header lines without end, never the blank line that ends
+    // them; paced by bytesPerSecond like a body.
+    bool endlessHeaders = false;
   };
 
   TinyHttpServer() {
@@ -119,6 +129,13 @@ class TinyHttpServer {
     return targets;
   }
 
+  // Bytes of body (or of endless header lines) sent so far for `path`, over all its connections.
+  qint64 bytesSent(const std::string& path) const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    const auto found = sentBytes_.find(path);
+    return found == sentBytes_.end() ? 0 : found->second->load();
+  }
+
   // Requests that asked for `path` so far (with its query, as sent), whether it is served or not.
   int requests(const std::string& path) const {
     std::lock_guard<std::mutex> guard(mutex_);
@@ -128,6 +145,8 @@ class TinyHttpServer {
 
  private:
   using Clock = std::chrono::steady_clock;
+  // The most one send hands the socket, so an endless body goes out piece by piece.
+  static constexpr qsizetype kSendStepBytes = 64 * 1024;
 
   struct Connection {
     std::thread thread;
@@ -210,9 +229,13 @@ class TinyHttpServer {
     const std::string path = request.substr(start, request.find(' ', start) - start);
     Resource resource;
     bool known = false;
+    std::shared_ptr<std::atomic<qint64>> sent;
     {
       std::lock_guard<std::mutex> guard(mutex_);
       ++requestCounts_[path];
+      std::shared_ptr<std::atomic<qint64>>& counter = sentBytes_[path];
+      if (!counter) counter = std::make_shared<std::atomic<qint64>>(0);
+      sent = counter;
       requestLines_.append(QByteArray::fromStdString(request.substr(0, request.find("\r\n"))));
       auto found = resources_.find(path);
       if (found == resources_.end()) found = resources_.find(path.substr(0, path.find('?')));
@@ -238,18 +261,27 @@ class TinyHttpServer {
       return;
     }
     const bool titles = resource.metaInterval > 0 && request.find("Icy-MetaData: 1") != std::string::npos;
-    QByteArray head =
-        "HTTP/1.0 " + resource.status + "\r\nContent-Type: " + resource.contentType + "\r\nicy-name: Test Radio\r\n";
+    QByteArray head = "HTTP/1.0 " + resource.status + "\r\nContent-Type: " + resource.contentType +
+                      "\r\nicy-name: Test Radio\r\n" + resource.headers;
+    if (resource.endlessHeaders) {
+      Resource lines;
+      lines.body = "X-Filler: 0123456789abcdefghijklmnopqrstuvwxyz\r\n";
+      lines.repeatBody = true;
+      lines.bytesPerSecond = resource.bytesPerSecond;
+      if (sendAll(client, head)) sendBody(client, lines, false, *sent);
+      return;
+    }
     if (titles) head += "icy-metaint: " + QByteArray::number(resource.metaInterval) + "\r\n";
     if (!sendAll(client, head + "\r\n")) return;
-    if (sendBody(client, resource, titles)) hold(client);
+    if (sendBody(client, resource, titles, *sent)) hold(client);
   }
 
   // Sends the body, paced and with titles as asked, up to its end or the close or stall point.
-  // Returns whether the connection is to stall there.
-  bool sendBody(int client, const Resource& resource, bool titles) {
+  // Counts the body bytes sent into `counted`. Returns whether the connection is to stall there.
+  bool sendBody(int client, const Resource& resource, bool titles, std::atomic<qint64>& counted) {
     const QByteArray& body = resource.body;
-    qsizetype end = body.size();
+    const bool endless = resource.repeatBody && !body.isEmpty();
+    qsizetype end = endless ? std::numeric_limits<qsizetype>::max() : body.size();
     if (resource.closeAfterBytes >= 0) end = std::min(end, resource.closeAfterBytes);
     const bool stall = resource.stallAfterBytes >= 0 &&
                        (resource.closeAfterBytes < 0 || resource.stallAfterBytes < resource.closeAfterBytes);
@@ -274,7 +306,9 @@ class TinyHttpServer {
         }
         next = std::min(next, allowed);
       }
-      if (!sendAll(client, body.mid(sent, next - sent))) return false;
+      next = std::min(next, sent + kSendStepBytes);
+      if (!sendAll(client, endless ? repeated(body, sent, next) : body.mid(sent, next - sent))) return false;
+      counted += next - sent;
       sent = next;
       // A title follows every whole interval of body, except where the connection is cut.
       if (titles && sent % resource.metaInterval == 0 && (sent < end || end == body.size())) {
@@ -291,6 +325,19 @@ class TinyHttpServer {
       }
     }
     return stall;
+  }
+
+  // Bytes [from, to) of the body sent over and over.
+  static QByteArray repeated(const QByteArray& body, qsizetype from, qsizetype to) {
+    QByteArray bytes;
+    bytes.reserve(to - from);
+    while (from < to) {
+      const qsizetype at = from % body.size();
+      const qsizetype count = std::min(to - from, body.size() - at);
+      bytes.append(body.constData() + at, count);
+      from += count;
+    }
+    return bytes;
   }
 
   // Keeps the connection open, sending nothing, until the server stops or the client hangs up.
@@ -324,6 +371,7 @@ class TinyHttpServer {
   mutable std::mutex mutex_;
   std::map<std::string, Resource> resources_;
   std::map<std::string, int> requestCounts_;
+  std::map<std::string, std::shared_ptr<std::atomic<qint64>>> sentBytes_;
   QList<QByteArray> requestLines_;
   // Only the accepting thread changes the list until the destructor has joined that thread.
   std::list<Connection> connections_;

@@ -28,8 +28,8 @@ int get(const QString& url, bool icy = false) {
     return -1;
   }
   const QByteArray target = parsed.path().toUtf8() + (parsed.hasQuery() ? "?" + parsed.query().toUtf8() : "");
-  const QByteArray request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" +
-                             (icy ? "Icy-MetaData: 1\r\n" : "") + "\r\n";
+  const QByteArray request =
+      "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + (icy ? "Icy-MetaData: 1\r\n" : "") + "\r\n";
   send(fd, request.constData(), static_cast<size_t>(request.size()), MSG_NOSIGNAL);
   return fd;
 }
@@ -223,6 +223,56 @@ TEST(TinyHttpServer, PacesTheBodyAfterItsBurst) {
   EXPECT_LT(totalMs, 600);
 }
 
+// A body sent over and over, and header lines without end (at full speed or paced): the server
+// goes on for as long as the client reads, and never ends the head of the endless headers.
+TEST(TinyHttpServer, SendsItsBodyOrItsHeaderLinesWithoutEnd) {
+  TinyHttpServer server;
+  TinyHttpServer::Resource endless;
+  endless.body = counting(1000);
+  endless.repeatBody = true;
+  server.add("/endless", endless);
+  TinyHttpServer::Resource headers;
+  headers.endlessHeaders = true;
+  server.add("/headers", headers);
+  TinyHttpServer::Resource drip = headers;
+  drip.bytesPerSecond = 100;
+  server.add("/drip", drip);
+  const struct {
+    const char* path;
+    int forMs;
+    qsizetype minBytes;
+    qsizetype maxBytes;
+  } cases[] = {
+      {"/endless", 300, 1024 * 1024, -1},
+      {"/headers", 300, 1024 * 1024, -1},
+      // The status line and the first headers at once, then about 30 bytes in 300 ms.
+      {"/drip", 300, 60, 150},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const int fd = get(server.url(c.path));
+    ASSERT_GE(fd, 0);
+    const Received received = receive(fd, 1000, c.forMs);
+    close(fd);
+    EXPECT_FALSE(received.closed);
+    EXPECT_GE(received.bytes.size(), c.minBytes);
+    if (c.maxBytes >= 0) {
+      EXPECT_LE(received.bytes.size(), c.maxBytes);
+    }
+    EXPECT_TRUE(received.bytes.startsWith("HTTP/1.0 200 OK\r\n"));
+    const qsizetype headEnd = received.bytes.indexOf("\r\n\r\n");
+    if (QByteArray(c.path) == "/endless") {
+      ASSERT_GE(headEnd, 0);
+      const QByteArray body = received.bytes.mid(headEnd + 4);
+      EXPECT_EQ(body.left(3000), endless.body + endless.body + endless.body);
+      EXPECT_EQ(body.mid(900000, 100), endless.body.mid(0, 100));
+    } else {
+      EXPECT_EQ(headEnd, -1);
+      EXPECT_TRUE(received.bytes.contains("\r\nX-Filler: "));
+    }
+  }
+}
+
 // Destroying the server ends every connection at once, whatever it is doing, and closes them.
 TEST(TinyHttpServer, GoesAwayAtOnceWhateverItsConnectionsDo) {
   auto server = std::make_unique<TinyHttpServer>();
@@ -240,8 +290,12 @@ TEST(TinyHttpServer, GoesAwayAtOnceWhateverItsConnectionsDo) {
   TinyHttpServer::Resource huge;
   huge.body = QByteArray(32 * 1024 * 1024, 'x');  // more than the sockets buffer: the send blocks
   server->add("/huge", huge);
+  TinyHttpServer::Resource endless;
+  endless.body = counting(1000);
+  endless.repeatBody = true;
+  server->add("/endless", endless);
   std::vector<int> clients;
-  for (const char* path : {"/silent", "/stalled", "/trickle", "/huge"})
+  for (const char* path : {"/silent", "/stalled", "/trickle", "/huge", "/endless"})
     clients.push_back(get(server->url(path)));
   // One that never finishes its request.
   const int idle = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -255,8 +309,9 @@ TEST(TinyHttpServer, GoesAwayAtOnceWhateverItsConnectionsDo) {
   clients.push_back(idle);
   QElapsedTimer wall;
   wall.start();
-  while (wall.elapsed() < 2000 && (server->requests("/silent") + server->requests("/stalled") +
-                                   server->requests("/trickle") + server->requests("/huge")) < 4)
+  while (wall.elapsed() < 2000 &&
+         (server->requests("/silent") + server->requests("/stalled") + server->requests("/trickle") +
+          server->requests("/huge") + server->requests("/endless")) < 5)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   wall.restart();
