@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "controls/TWindowMagnet.h"
+#include "core/DispatchLog.h"
 #include "core/ProcessValues.h"
 #include "core/TLanguageForm.h"
 #include "core/TPropertyStorage.h"
@@ -280,6 +281,12 @@ void TQuivFactory::EndSpotifyThread() {
           .arg(kExitThreadWaitMs));
   spotifyThread_->SetAudioSink(nullptr);
   spotifyThread_ = nullptr;
+  // The main window wrote the log before this wait: written again, it tells
+  // of the thread left. A failure is named on standard error by the save.
+  try {
+    DispatchLog(QStringLiteral("log.sil"));
+  } catch (const std::exception&) {
+  }
 }
 
 TRadioThread* TQuivFactory::GetRadioThread() const { return static_cast<TRadioThread*>(radioThread_); }

@@ -1,7 +1,8 @@
 #pragma once
 // Turns SIGTERM and SIGINT into a Qt signal on the GUI thread. The handler
-// only writes the signal number into a pipe (async-signal-safe); a socket
-// notifier reads it in the message loop. A kiosk is stopped this way.
+// only raises ApplicationClosing and writes the signal number into a pipe
+// (both async-signal-safe); a socket notifier reads it in the message loop. A
+// kiosk is stopped this way.
 
 #include <QObject>
 #include <memory>
