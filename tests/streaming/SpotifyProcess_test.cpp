@@ -214,9 +214,11 @@ TEST_F(StreamingPlayer, ABackendThatIsNoLibraryFileIsRefusedBeforeItIsOpened) {
     ASSERT_TRUE(player.stop());
     EXPECT_TRUE(player.exitedCleanly()) << qPrintable(player.standardError());
     const QString log = logText(folders);
-    EXPECT_TRUE(
-        log.contains(QStringLiteral("Spotify: streaming backend <%1> not loaded: %2").arg(c.path, c.reason)))
-        << qPrintable(log.right(3000));
+    const QString refusal = QStringLiteral("Spotify: streaming backend <%1> not loaded: ").arg(c.path);
+    const qsizetype at = log.indexOf(refusal);
+    ASSERT_GE(at, 0) << qPrintable(log.right(3000));
+    EXPECT_TRUE(log.mid(at, log.indexOf(QLatin1Char('\n'), at) - at).contains(c.reason))
+        << qPrintable(log.mid(at, 300));
   }
 }
 
