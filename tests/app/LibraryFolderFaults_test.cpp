@@ -41,13 +41,14 @@ void writeZeros(const QString& path) {
 }
 
 // A data folder that knows one music root and has no library yet, so the
-// player's start scans the root.
+// player's start scans the root, reading the songs' tags.
 void writeFirstScanSettings(const PlayerFolders& folders, const QString& music) {
   QDir().mkpath(folders.dataDir());
   writeText(folders.data(QStringLiteral("TheQorvane.ini")),
             "[FirstTimeEver]\r\nFirstTime=false\r\n[MusicRoots]\r\nCount=2\r\nName_0=All\r\nName_1=Music\r\n"
             "Path_1=" +
-                music.toUtf8() + "\r\n[SettingsForm]\r\n" + configVersionLine() + "\r\n");
+                music.toUtf8() + "\r\n[PropertyList]\r\n____Use ID3 tags if available_On=1\r\n[SettingsForm]\r\n" +
+                configVersionLine() + "\r\n");
 }
 
 int countOf(const QByteArray& text, const QByteArray& part) {
