@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "controls/TWindowMagnet.h"
+#include "core/DispatchLog.h"
 #include "core/ProcessValues.h"
 #include "core/TLanguageForm.h"
 #include "core/TPropertyStorage.h"
@@ -265,9 +266,27 @@ void TQuivFactory::SetSpotifyTargets(SpotifyThreadTargets* targets) {
 void TQuivFactory::EndSpotifyThread() {
   if (!spotifyThread_) return;
   Log::MethodScope scope(QStringLiteral("EndSpotifyThread"));
-  spotifyThread_->EndAndWait();
+  // A call into the streaming library that does not return must not hold up the exit.
+  const bool ended = spotifyThread_->EndAndWait(QDeadlineTimer(kExitThreadWaitMs));
   if (coverHandler_) coverHandler_->SetStreamingCoverSource(nullptr);
-  delete std::exchange(spotifyThread_, nullptr);
+  if (ended) {
+    delete std::exchange(spotifyThread_, nullptr);
+    return;
+  }
+  // Destroying a running thread would abort the process: it is let go, with
+  // nothing left to reach but its own session, and the process's end ends it.
+  Log::error(
+      QStringLiteral("EndSpotifyThread: The streaming thread did not end within %1 ms - left to the end "
+                     "of the process")
+          .arg(kExitThreadWaitMs));
+  spotifyThread_->SetAudioSink(nullptr);
+  spotifyThread_ = nullptr;
+  // The main window wrote the log before this wait: written again, it tells
+  // of the thread left. A failure is named on standard error by the save.
+  try {
+    DispatchLog(QStringLiteral("log.sil"));
+  } catch (const std::exception&) {
+  }
 }
 
 TRadioThread* TQuivFactory::GetRadioThread() const { return static_cast<TRadioThread*>(radioThread_); }

@@ -9,15 +9,23 @@
 #include <atomic>
 #include <cerrno>
 
+#include "core/ProcessValues.h"
+
 namespace {
 
 int pipeFds[2] = {-1, -1};
 std::atomic<bool> requested{false};
+std::atomic<bool> closingAtOnce{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+// Constant-initialised, so the handler may set it even before the program's constructors ran.
 
 void onSignal(int signalNumber) {
   const int savedErrno = errno;
   requested.store(true);
+  // At once, not when the loop delivers the signal: a read inside an outside
+  // library (TagLib on a huge file) that the window's thread is in now watches
+  // this flag and ends, so the loop gets to the close.
+  if (closingAtOnce.load()) ApplicationClosing.store(true);
   const char byte = char(signalNumber);
   // Nothing to do when the pipe is full: a close request is pending already.
   [[maybe_unused]] const ssize_t written = ::write(pipeFds[1], &byte, 1);
@@ -45,6 +53,8 @@ bool TerminationSignals::Install() {
 }
 
 bool TerminationSignals::Requested() { return requested.load(); }
+
+void TerminationSignals::RaiseClosingAtOnce() { closingAtOnce.store(true); }
 
 TerminationSignals::TerminationSignals() {
   if (!Install()) return;

@@ -1,7 +1,8 @@
 #pragma once
 // Turns SIGTERM and SIGINT into a Qt signal on the GUI thread. The handler
-// only writes the signal number into a pipe (async-signal-safe); a socket
-// notifier reads it in the message loop. A kiosk is stopped this way.
+// only writes the signal number into a pipe (async-signal-safe), and once the
+// player has started raises ApplicationClosing too; a socket notifier reads
+// the pipe in the message loop. A kiosk is stopped this way.
 
 #include <QObject>
 #include <memory>
@@ -20,6 +21,11 @@ class TerminationSignals : public QObject {
   static bool Install();
   // True while a stop signal came that no message loop has delivered yet.
   static bool Requested();
+  // From now on a signal raises ApplicationClosing at once, so a long read
+  // on the window's thread that watches it ends before the loop delivers the
+  // signal. Not during the start: what the start skips once closing would not
+  // be saved at the exit.
+  static void RaiseClosingAtOnce();
 
   // Delivers the signals that came and come as terminationRequested.
   TerminationSignals();

@@ -126,6 +126,7 @@ int WinMain(TQorvaneApplication& application, const QStringList& arguments, Proc
     mainForm = std::make_unique<TMainForm>();
     mainForm->ShowMainWindow();
     sessionEnd.SetWindow(mainForm.get());
+    TerminationSignals::RaiseClosingAtOnce();
     application.exec();
     if (std::exception_ptr escaped = application.TakeEscapedException()) std::rethrow_exception(escaped);
     Log::message(QStringLiteral("Application: Done"));

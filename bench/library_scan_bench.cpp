@@ -155,7 +155,7 @@ int main(int argc, char** argv) {
   FakeScanPartners partners;
   partners.sortMode = kSortArtistAlbumCovers;
   const LibraryScan::SongCreator createSong = [&](const QString& path, const QString& root,
-                                                  const QString& name) {
+                                                  const QString& name, const std::atomic<bool>&) {
     return CreateSongFromFile(path, root, name, context);
   };
   std::atomic<bool> noStop{false};
@@ -225,7 +225,7 @@ int main(int argc, char** argv) {
   ImportState bigState;
   bigState.libraryComplete = true;
   const LibraryScan::SongCreator bigCreateSong = [&](const QString& path, const QString& root,
-                                                     const QString& name) {
+                                                     const QString& name, const std::atomic<bool>&) {
     SongFileContext c;
     c.rootPaths = {big};
     c.rootNames = {"Big"};

@@ -14,6 +14,10 @@ extern int ProgramVersionNumber;  // 5204 for "5.2.0.4"
 extern bool FirstRun;             // no "FirstTimeEver" section or an old configuration
 extern QString restartCmd;        // "", a restart command line, or "ResetSettings"
 extern std::atomic<bool> ApplicationClosing;
+// The longest the exit waits for a worker thread that may be inside an outside
+// library (a tag read, the streaming service): then the exit goes on without
+// it, saves what is left and ends the process, which ends the thread too.
+inline constexpr int kExitThreadWaitMs = 2000;
 // The news panel shows once per news version: raised when the news change.
 inline constexpr int NewsVersion = 1;
 

@@ -15,7 +15,7 @@ namespace {
 
 TPropertyStorage* instance = nullptr;
 
-// A lost settings file must be noticed even when the log cannot be written.
+// A settings file that cannot be read must be noticed even when the log cannot be written.
 void sayOnStandardError(const QString& text) {
   std::fprintf(stderr, "%s\n", qPrintable(text));
   std::fflush(stderr);
@@ -41,11 +41,8 @@ TPropertyStorage::TPropertyStorage(const QString& path) : path_(path) {
     // A full disk at the first start: the run goes on with the settings in
     // memory, and the exit tries once more.
     QString reason;
-    if (!save(&reason)) {
-      const QString text = QStringLiteral("Settings: ") + SavedFile::FailureText(path_, reason);
-      Log::error(text);
-      sayOnStandardError(text);
-    }
+    // The save itself names the file on standard error.
+    if (!save(&reason)) Log::error(QStringLiteral("Settings: ") + SavedFile::FailureText(path_, reason));
   }
   instance = this;
   if (!document_.hasSection(QStringLiteral("FirstTimeEver"))) FirstRun = true;
@@ -85,8 +82,8 @@ bool TPropertyStorage::Close() {
   if (save(&reason)) return true;
   const QString text = QStringLiteral("Settings: Unable to write settings file <%1> - %2")
                            .arg(path_, SavedFile::FailureText(path_, reason));
+  // The save itself named the file on standard error.
   Log::error(text);
-  sayOnStandardError(text);
   return false;
 }
 

@@ -26,7 +26,8 @@ const char* PictureFormat(const QByteArray& bytes) {
 
 // The picture bytes when the file holds a front cover of an acceptable size.
 QByteArray ReadCoverBytes(const QString& path) {
-  TagFile tags(path, TagFile::Access::Read);
+  // Read on the window's thread too: a stop signal ends a long read at once.
+  TagFile tags(path, TagFile::Access::Read, &ApplicationClosing);
   if (!tags.isOpen()) {
     LogUnableToTag(tags);
     return {};

@@ -10,11 +10,13 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "core/ProcessValues.h"
 #include "core/TSong.h"
 #include "library/MalformedLineLog.h"
 #include "platform/files/RegularFile.h"
+#include "platform/files/SavedFile.h"
 #include "platform/log/Log.h"
 #include "platform/text/TextCodec.h"
 
@@ -476,10 +478,16 @@ Writer::Writer() : temporary_(DatabasePath() + QStringLiteral(".tmp")) {
   QFile::remove(temporary_);
   fd_ = ::open(QFile::encodeName(temporary_).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd_ < 0) {
-    Log::error(QStringLiteral("ExportLibrary: Unable to write <%1>: %2")
-                   .arg(temporary_, QString::fromLocal8Bit(std::strerror(errno))));
+    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    Log::error(QStringLiteral("ExportLibrary: Unable to write <%1>: %2").arg(temporary_, reason));
+    notSaved(reason);
     failed_ = true;
   }
+}
+
+void Writer::notSaved(const QString& reason) {
+  if (std::exchange(saidNotSaved_, true)) return;
+  SavedFile::SayNotSaved(DatabasePath(), reason);
 }
 
 Writer::~Writer() {
@@ -495,8 +503,9 @@ bool Writer::Write(const QByteArray& bytes) {
     const ssize_t done = ::write(fd_, data, size_t(left));
     if (done < 0 && errno == EINTR) continue;
     if (done <= 0) {
-      Log::error(QStringLiteral("ExportLibrary: Unable to write <%1>: %2")
-                     .arg(temporary_, QString::fromLocal8Bit(std::strerror(errno))));
+      const QString reason = QString::fromLocal8Bit(std::strerror(done < 0 ? errno : ENOSPC));
+      Log::error(QStringLiteral("ExportLibrary: Unable to write <%1>: %2").arg(temporary_, reason));
+      notSaved(reason);
       failed_ = true;
       return false;
     }
@@ -514,8 +523,10 @@ bool Writer::Write(const QByteArray& bytes) {
 bool Writer::Commit() {
   if (failed_ || committed_) return false;
   if (::fsync(fd_) != 0 || ::close(fd_) != 0) {
+    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
     fd_ = -1;
     Log::error(QStringLiteral("ExportLibrary: Unable to write <%1>").arg(temporary_));
+    notSaved(reason);
     return false;
   }
   fd_ = -1;
@@ -526,6 +537,7 @@ bool Writer::Commit() {
   // that name was never read, and belongs to someone else.
   if (QFileInfo::exists(target) && !RegularFile::IsRegular(target)) {
     Log::error(QStringLiteral("ExportLibrary: <%1> is not a regular file - kept as it is").arg(target));
+    notSaved(QStringLiteral("not a regular file"));
     return false;
   }
   // Both names always hold a complete generation: the previous library gets
@@ -549,7 +561,9 @@ bool Writer::Commit() {
     }
   }
   if (::rename(QFile::encodeName(temporary_).constData(), QFile::encodeName(target).constData()) != 0) {
+    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
     Log::error(QStringLiteral("ExportLibrary: Unable to replace <%1>").arg(target));
+    notSaved(reason);
     return false;
   }
   committed_ = true;

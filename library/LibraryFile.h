@@ -130,11 +130,15 @@ class Writer {
   bool Commit();
 
  private:
+  // Names the library file on standard error, once: the log may not be saved either.
+  void notSaved(const QString& reason);
+
   QString temporary_;
   int fd_ = -1;
   qint64 written_ = 0;
   bool failed_ = false;
   bool committed_ = false;
+  bool saidNotSaved_ = false;
 };
 
 bool WriteAtomically(const QByteArray& bytes);

@@ -35,14 +35,24 @@ LibraryScan::LibraryScan(LibraryTarget& library, ImportState& importState, const
 
 LibraryScan::~LibraryScan() { StopAndWait(); }
 
-void LibraryScan::StopAndWait() {
-  if (!thread_) return;
+bool LibraryScan::StopAndWait(QDeadlineTimer deadline) {
+  if (!thread_) return true;
   stopped_ = true;
   ++generation_;  // what the walk has handed over and is not yet delivered is dropped
+  stopTagReads_ = true;
   thread_->RequestStop();
-  thread_->wait();
-  thread_.reset();
+  const bool ended = thread_->wait(deadline);
+  if (ended) {
+    thread_.reset();
+  } else {
+    // Destroying a running thread would abort the process: it is let go, and
+    // the process's end ends it. What it reaches here outlives it, as the
+    // player's exit never destroys the library.
+    Log::error(QStringLiteral("FindSongs: The walk did not stop in time - left to the end of the process"));
+    (void)thread_.release();
+  }
   LibraryScanMode = 0;
+  return ended;
 }
 
 bool LibraryScan::FindSongs(const QString& mode, int rowIndex) {
@@ -94,10 +104,11 @@ void LibraryScan::start(const QStringList& roots, std::vector<TSongPtr> known) {
   // The roots are copied for the worker: the list may change on the GUI thread meanwhile.
   const QStringList rootPaths = roots_.GetRootPaths(true);
   const QStringList rootNames = roots_.GetRootNames(true);
-  TFileScannerThread::SongMaker maker = [create = createSong_, rootPaths, rootNames](const QString& root,
-                                                                                     const QString& path) {
+  stopTagReads_ = false;
+  TFileScannerThread::SongMaker maker = [create = createSong_, rootPaths, rootNames, stop = &stopTagReads_](
+                                            const QString& root, const QString& path) {
     const int at = rootPaths.indexOf(root);
-    return create(path, root, at >= 0 ? rootNames.at(at) : MusicRoots::kUnknown);
+    return create(path, root, at >= 0 ? rootNames.at(at) : MusicRoots::kUnknown, *stop);
   };
   thread_ = std::make_unique<TFileScannerThread>(roots, TFileScannerThread::MediaMasks(), std::move(maker),
                                                  std::move(known));

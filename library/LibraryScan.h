@@ -6,8 +6,10 @@
 // library sorted, shown and written. The main window forwards FindSongs and
 // its clean-up here.
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -23,8 +25,9 @@ class LibraryScan : public QObject {
   Q_OBJECT
  public:
   // Makes a song of a found file; called on the scanner's tag-reading threads.
-  using SongCreator =
-      std::function<TSongPtr(const QString& path, const QString& rootPath, const QString& rootName)>;
+  // stop is set when the scan is stopped: a long tag read then ends early.
+  using SongCreator = std::function<TSongPtr(const QString& path, const QString& rootPath,
+                                             const QString& rootName, const std::atomic<bool>& stop)>;
 
   // createSong must not be empty: a scan without it would file nothing.
   LibraryScan(LibraryTarget& library, ImportState& importState, const MusicRoots& roots,
@@ -38,9 +41,11 @@ class LibraryScan : public QObject {
   // How many threads read tags in the scans started from here on; 0 (the
   // default) means one a core, at least two.
   void SetTagReaders(int count) { tagReaders_ = count; }
-  // The clean-up at exit: asks the walk to stop and waits until it has ended;
-  // what it still hands over is ignored.
-  void StopAndWait();
+  // The clean-up at exit: asks the walk to stop and waits until it has ended
+  // or the deadline passed; what it still hands over is ignored. A walk that
+  // did not end by then (inside a call that does not return) is left to the
+  // end of the process, logged; false then.
+  bool StopAndWait(QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
 
  signals:
   void ScanFinished();
@@ -63,6 +68,9 @@ class LibraryScan : public QObject {
   int tagReaders_ = 0;
   bool fullRebuild_ = false;
   bool stopped_ = false;
+  // Read by the tag readers of every walk; set by StopAndWait, cleared when
+  // the next scan starts (no walk runs then).
+  std::atomic<bool> stopTagReads_{false};
   bool completeBefore_ = false;  // the library was complete when the rebuild began
   quint64 generation_ = 0;       // of the walk whose deliveries are awaited
   QStringList scannedRoots_;

@@ -41,8 +41,8 @@ QString Stem(const QString& path) {
 // Reads the tag fields; false when the file could not be opened (logged).
 // TagFile holds TagLibMutex, shared, only for this read: the rules that
 // follow may ask the disk and the translation and need no lock.
-bool ReadTags(const QString& path, bool wantLength, SongFields& fields) {
-  TagFile tags(path, TagFile::Access::Read);
+bool ReadTags(const QString& path, bool wantLength, const std::atomic<bool>* stop, SongFields& fields) {
+  TagFile tags(path, TagFile::Access::Read, stop);
   if (!tags.isOpen()) {
     Log::error(QStringLiteral("Unable to tag file=<") + path + QStringLiteral(">"));
     Log::message(QStringLiteral("Tags: ") + tags.error() + QStringLiteral(" <") + path + QStringLiteral(">"));
@@ -124,8 +124,8 @@ TSongPtr CreateSongFromFile(const QString& path, const QString& rootPath, const 
 
     const int cached = context.cachedDuration ? context.cachedDuration(path) : -1;
     SongFields fields;
-    const bool tagged =
-        context.useTags && IsTagCapableExtension(named.GetExtension()) && ReadTags(path, cached < 0, fields);
+    const bool tagged = context.useTags && IsTagCapableExtension(named.GetExtension()) &&
+                        ReadTags(path, cached < 0, context.stop, fields);
     if (tagged) {
       CompleteTaggedFields(path, root, kindName, fields);
     } else {

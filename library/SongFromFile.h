@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 
 #include "core/TSong.h"
@@ -30,6 +31,9 @@ struct SongFileContext {
   // Translation of the kind names "Karaoke", "Songs" and "Videos" (section
   // "Other"); the English text when empty.
   std::function<QString(const QString& text)> translate;
+  // Set when the caller gives the work up (a scan stopped at the exit): a tag
+  // read in progress ends, and the song is named from its path. May be none.
+  const std::atomic<bool>* stop = nullptr;
 };
 
 // The context of the running player: the option "____Use ID3 tags if

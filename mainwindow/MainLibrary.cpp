@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "controls/TQuivLibraryControl.h"
+#include "core/ProcessValues.h"
 #include "library/BrowseTreeTarget.h"
 #include "library/LibraryCleanUp.h"
 #include "library/LibraryEdits.h"
@@ -17,11 +18,13 @@ MainLibrary::MainLibrary(TQuivLibraryControl& browser, MusicRoots& roots, Librar
                          LibraryEditPartners& editPartners)
     : browser_(browser), roots_(roots), target_(std::make_unique<BrowseTreeTarget>(browser)) {
   import_ = std::make_unique<LibraryImport>(state_, *target_);
-  scan_ = std::make_unique<LibraryScan>(
-      *target_, state_, roots_, scanPartners,
-      [this](const QString& path, const QString& rootPath, const QString& rootName) {
-        return CreateSongFromFile(path, rootPath, rootName, PlayerSongFileContext(roots_));
-      });
+  scan_ = std::make_unique<LibraryScan>(*target_, state_, roots_, scanPartners,
+                                        [this](const QString& path, const QString& rootPath,
+                                               const QString& rootName, const std::atomic<bool>& stop) {
+                                          SongFileContext context = PlayerSongFileContext(roots_);
+                                          context.stop = &stop;
+                                          return CreateSongFromFile(path, rootPath, rootName, context);
+                                        });
   edits_ = std::make_unique<LibraryEdits>(*target_, editPartners);
 }
 
@@ -83,7 +86,8 @@ bool MainLibrary::FindSongs(const QString& mode) { return scan_->FindSongs(mode)
 void MainLibrary::StopWorkersAtExit() {
   if (importThread_) importThread_->StopAndWait(state_);
   importThread_.reset();
-  scan_->StopAndWait();
+  // A tag read ends at the stop; one stuck in the disk does not hold up the exit.
+  scan_->StopAndWait(QDeadlineTimer(kExitThreadWaitMs));
 }
 
 bool MainLibrary::CleanUpAtExit() {

@@ -63,12 +63,18 @@ void TSpotifyThread::DoTerminate() {
   requestInterruption();
 }
 
-void TSpotifyThread::EndAndWait() {
+bool TSpotifyThread::EndAndWait(QDeadlineTimer deadline) {
   DoTerminate();
   // A hand-over to the GUI thread in flight needs its events to run.
-  while (!wait(QDeadlineTimer(SpotifyWaits::kSliceMs))) {
+  const auto slice = [&deadline] {
+    return deadline.isForever() ? qint64(SpotifyWaits::kSliceMs)
+                                : std::min<qint64>(SpotifyWaits::kSliceMs, deadline.remainingTime());
+  };
+  while (!wait(QDeadlineTimer(slice()))) {
+    if (deadline.hasExpired()) return false;
     if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents, SpotifyWaits::kSliceMs);
   }
+  return true;
 }
 
 bool TSpotifyThread::Stopping() const { return ApplicationClosing.load() || terminateRequested_.load(); }

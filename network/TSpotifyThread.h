@@ -9,6 +9,7 @@
 // of a track never take it. While the program closes, Login, IsLoggedIn,
 // PlaySong, Prefetch, Stop, the requests and LoadCover do nothing.
 
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QList>
 #include <QSet>
@@ -85,8 +86,10 @@ class TSpotifyThread : public QThread, public StreamingCoverSource, private Spot
   // Asks the thread to end (once).
   void DoTerminate();
   // Asks it to end and waits, running the GUI's events so a hand-over in
-  // flight completes (GUI thread).
-  void EndAndWait();
+  // flight completes (GUI thread). False when the deadline passed first: the
+  // thread is then inside a call of the streaming library that has not
+  // returned.
+  bool EndAndWait(QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
 
   const SpotifyCoverStore& Covers() const { return covers_; }
 

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace SavedFile {
@@ -46,9 +47,7 @@ int writeAll(int fd, const char* data, qint64 size) {
   return 0;
 }
 
-}  // namespace
-
-bool Save(const QString& path, const QByteArray& bytes, QString* reason, unsigned mode) {
+bool save(const QString& path, const QByteArray& bytes, QString* reason, unsigned mode) {
   const auto fail = [reason](const QString& why) {
     if (reason) *reason = why;
     return false;
@@ -80,6 +79,23 @@ bool Save(const QString& path, const QByteArray& bytes, QString* reason, unsigne
   }
   syncFolder(folderName);
   return true;
+}
+
+}  // namespace
+
+bool Save(const QString& path, const QByteArray& bytes, QString* reason, unsigned mode) {
+  QString why;
+  if (save(path, bytes, &why, mode)) return true;
+  SayNotSaved(path, why);
+  if (reason) *reason = why;
+  return false;
+}
+
+void SayNotSaved(const QString& path, const QString& reason) {
+  const QByteArray line =
+      QStringLiteral("The Qorvane: %1 was not saved: %2\n").arg(path, reason).toLocal8Bit();
+  std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+  std::fflush(stderr);
 }
 
 QString FailureText(const QString& path, const QString& reason) {

@@ -1,6 +1,11 @@
 #include "platform/streaming/StreamingBackend.h"
 
+#include <sys/stat.h>
+
+#include <QFile>
 #include <QLibrary>
+#include <cerrno>
+#include <cstring>
 
 #include "platform/log/Log.h"
 #include "platform/streaming/NoStreamingService.h"
@@ -10,7 +15,28 @@ StreamingService& NoStreamingBackend() {
   return none;
 }
 
+namespace {
+
+// Why the file at path is not loaded; empty when it may be. Asked before the
+// loader opens it.
+QString refusalOf(const QString& path) {
+  struct stat info {};
+  if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+    return QString::fromLocal8Bit(std::strerror(errno));
+  if (!S_ISREG(info.st_mode)) return QStringLiteral("not a regular file");
+  if (qint64(info.st_size) > kMaxStreamingBackendBytes) {
+    return QStringLiteral("%1 bytes, more than %2").arg(qint64(info.st_size)).arg(kMaxStreamingBackendBytes);
+  }
+  return {};
+}
+
+}  // namespace
+
 StreamingService& LoadStreamingBackend(const QString& path) {
+  if (const QString refusal = refusalOf(path); !refusal.isEmpty()) {
+    Log::error(QStringLiteral("Spotify: streaming backend <%1> not loaded: %2").arg(path, refusal));
+    return NoStreamingBackend();
+  }
   // The library stays loaded for the rest of the process: its service may be
   // in use until the very end.
   QLibrary library(path);

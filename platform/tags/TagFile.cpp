@@ -46,7 +46,7 @@ TagLib::String toTagLib(const QString& text) {
 
 }  // namespace
 
-TagFile::TagFile(const QString& path, Access access)
+TagFile::TagFile(const QString& path, Access access, const std::atomic<bool>* stop)
     : readLock_(TagLibMutex, std::defer_lock),
       writeLock_(TagLibMutex, std::defer_lock),
       writable_(access == Access::Write),
@@ -59,7 +59,7 @@ TagFile::TagFile(const QString& path, Access access)
   setUpTagLibOnce();
   auto handles = std::make_unique<Handles>();
   if (!writable_) {
-    handles->stream = std::make_unique<TagReadStream>(path);
+    handles->stream = std::make_unique<TagReadStream>(path, stop);
     if (!handles->stream->isOpen()) {
       error_ = handles->stream->error();
       return;
@@ -89,6 +89,16 @@ TagFile::TagFile(const QString& path, Access access)
     }
   }
   handles->file = handles->ref.file();
+  // Whatever TagLib made of a read cut short, it is not the file's tags.
+  if (handles->stream && handles->stream->stopped()) {
+    error_ = QStringLiteral("tag read stopped");
+    return;
+  }
+  if (handles->stream && handles->stream->capReached()) {
+    error_ = QStringLiteral("no tags within the first %1 MiB read - passed over")
+                 .arg(TagReadStream::kMaxReadBytes / (1024 * 1024));
+    return;
+  }
   if (!handles->file) {
     error_ = QStringLiteral("unknown file type");
     return;

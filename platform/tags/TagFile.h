@@ -10,10 +10,14 @@
 // without a single audio frame does not open: isOpen() is false and error()
 // says why; every other call then answers empty/0/false. A file opened to
 // read changes nothing: its setters do nothing and save() is false; it is read
-// through TagReadStream, in a few large reads rather than many small ones.
+// through TagReadStream, in a few large reads rather than many small ones, up
+// to the stream's byte cap and until the caller's stop flag is set: a file
+// whose tags are not found within the cap, or whose read was stopped, does not
+// open either.
 
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
@@ -22,7 +26,9 @@ class TagFile {
  public:
   enum class Access { Read, Write };
 
-  explicit TagFile(const QString& path, Access access = Access::Write);
+  // stop (may be none) ends a read early; it is not used for writes.
+  explicit TagFile(const QString& path, Access access = Access::Write,
+                   const std::atomic<bool>* stop = nullptr);
   ~TagFile();
   TagFile(const TagFile&) = delete;
   TagFile& operator=(const TagFile&) = delete;

@@ -15,7 +15,8 @@ namespace {
 constexpr long kWindowBytes = 32 * 1024;
 }  // namespace
 
-TagReadStream::TagReadStream(const QString& path) : name_(QFile::encodeName(path)) {
+TagReadStream::TagReadStream(const QString& path, const std::atomic<bool>* stop, long maxReadBytes)
+    : name_(QFile::encodeName(path)), stop_(stop), maxReadBytes_(maxReadBytes) {
   // Asked before opening: opening a FIFO or a device may block or act.
   struct stat info {};
   if (::stat(name_.constData(), &info) != 0) {
@@ -45,7 +46,15 @@ TagReadStream::~TagReadStream() {
   if (fd_ >= 0) ::close(fd_);
 }
 
+bool TagReadStream::mayRead(long count) {
+  if (stop_ && stop_->load()) stopped_ = true;
+  if (count > maxReadBytes_ - readBytes_) capReached_ = true;
+  return !stopped_ && !capReached_;
+}
+
 bool TagReadStream::readAt(long offset, char* out, long count) {
+  if (!mayRead(count)) return false;
+  readBytes_ += count;
   while (count > 0) {
     const ssize_t got = ::pread(fd_, out, size_t(count), off_t(offset));
     if (got < 0 && errno == EINTR) continue;
@@ -82,7 +91,9 @@ const TagReadStream::Window* TagReadStream::windowFor(long start, long count) {
 }
 
 TagLib::ByteVector TagReadStream::readBlock(unsigned long length) {
-  if (fd_ < 0 || position_ >= length_ || length == 0) return {};
+  // Even a piece of a window read before is refused at the cap or once
+  // stopped: TagLib stops looking only at an end.
+  if (fd_ < 0 || position_ >= length_ || length == 0 || !mayRead(0)) return {};
   const long count = long(std::min<unsigned long>(length, (unsigned long)(length_ - position_)));
   if (const Window* window = windowFor(position_, count)) {
     const char* from = window->bytes.constData() + (position_ - window->start);
@@ -90,6 +101,7 @@ TagLib::ByteVector TagReadStream::readBlock(unsigned long length) {
     return TagLib::ByteVector(from, unsigned(count));
   }
   // Larger than a window (a big embedded picture), or a window could not be read.
+  if (!mayRead(count)) return {};
   TagLib::ByteVector bytes(unsigned(count), '\0');
   if (!readAt(position_, bytes.data(), count)) return {};
   position_ += count;

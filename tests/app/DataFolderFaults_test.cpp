@@ -104,7 +104,8 @@ void expectNoTemporaryFiles(const QString& folder) {
 }  // namespace
 
 // {full at the start, filled while running} x every file the exit saves:
-// each is the old file, whole; the failures are said; the exit is clean.
+// each is the old file, whole; each failure is said on standard error; the
+// exit is clean.
 TEST(DataFolderFaults, AFullDiskKeepsEveryOldFileWhole) {
   const struct {
     const char* name;
@@ -130,9 +131,15 @@ TEST(DataFolderFaults, AFullDiskKeepsEveryOldFileWhole) {
     expectNoTemporaryFiles(folders.dataDir());
     const QString errors = player.standardError();
     const QString noSpace = QStringLiteral(": No space left on device");
-    EXPECT_TRUE(errors.contains(
-        QStringLiteral("Unable to save <%1>").arg(data.path(QStringLiteral("TheQorvane.ini"))) + noSpace))
-        << qPrintable(errors);
+    // The log is no help on a full disk: every file the exit could not save
+    // is named on standard error.
+    for (const QString name :
+         {QStringLiteral("TheQorvane.ini"), QStringLiteral("Library.db"), QStringLiteral("usage.db"),
+          QStringLiteral("duration.db"), QStringLiteral("queue.qvp"), QStringLiteral("log.sil")}) {
+      SCOPED_TRACE(qPrintable(name));
+      const QString line = QStringLiteral("The Qorvane: %1 was not saved").arg(data.path(name)) + noSpace;
+      EXPECT_TRUE(errors.contains(line)) << qPrintable(errors);
+    }
     EXPECT_TRUE(errors.contains(QStringLiteral("Unable to dispatch log. Message=Unable to save <%1>")
                                     .arg(data.path(QStringLiteral("log.sil"))) +
                                 noSpace))

@@ -1,12 +1,14 @@
 // The real program against what a bad day leaves in a library folder: a pipe
 // where the album picture should be, beside thousands of untagged songs whose
-// covers are all looked for in that one folder.
+// covers are all looked for in that one folder; pipes, devices and huge files
+// named like songs in the way of the first scan.
 
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -15,6 +17,7 @@
 #include "core/FileSizeCaps.h"
 #include "tests/app/PlayerFolders.h"
 #include "tests/app/PlayerProcess.h"
+#include "tests/support/AudioFixtures.h"
 
 namespace {
 
@@ -27,6 +30,26 @@ constexpr int kUntaggedSongs = 5000;
 // the manager restores the saved queue and fills its library view once the player is ready, and
 // with the update check's network access and the CD and streaming libraries loaded.
 constexpr qint64 kLibraryFaultPeakBytes = 400 * FileSizeCaps::kMiB;
+
+// 2 GB of zeros, as a sparse file: it takes no room on the disk.
+constexpr qint64 kZerosBytes = 2048 * FileSizeCaps::kMiB;
+
+void writeZeros(const QString& path) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(file.resize(kZerosBytes));
+}
+
+// A data folder that knows one music root and has no library yet, so the
+// player's start scans the root, reading the songs' tags.
+void writeFirstScanSettings(const PlayerFolders& folders, const QString& music) {
+  QDir().mkpath(folders.dataDir());
+  writeText(folders.data(QStringLiteral("TheQorvane.ini")),
+            "[FirstTimeEver]\r\nFirstTime=false\r\n[MusicRoots]\r\nCount=2\r\nName_0=All\r\nName_1=Music\r\n"
+            "Path_1=" +
+                music.toUtf8() + "\r\n[PropertyList]\r\n____Use ID3 tags if available_On=1\r\n[SettingsForm]\r\n" +
+                configVersionLine() + "\r\n");
+}
 
 int countOf(const QByteArray& text, const QByteArray& part) {
   int count = 0;
@@ -58,10 +81,11 @@ TEST(LibraryFolderFaults, APipeNamedLikeTheAlbumPictureBesideThousandsOfSongsNei
     }
     const QByteArray firstSong = library.mid(9, library.indexOf("}|{", 9) - 9);
     QDir().mkpath(folders.dataDir());
-    writeText(folders.data(QStringLiteral("TheQorvane.ini")),
-              "[FirstTimeEver]\r\nFirstTime=false\r\n[MusicRoots]\r\nCount=2\r\nName_0=All\r\nName_1=Music\r\n"
-              "Path_1=" +
-                  music.path().toUtf8() + "\r\n[SettingsForm]\r\n" + configVersionLine() + "\r\n");
+    writeText(
+        folders.data(QStringLiteral("TheQorvane.ini")),
+        "[FirstTimeEver]\r\nFirstTime=false\r\n[MusicRoots]\r\nCount=2\r\nName_0=All\r\nName_1=Music\r\n"
+        "Path_1=" +
+            music.path().toUtf8() + "\r\n[SettingsForm]\r\n" + configVersionLine() + "\r\n");
     writeText(folders.data(QStringLiteral("Library.db")), library);
     const QString queueFile = folders.data(QStringLiteral("queue.qvp"));
     writeText(queueFile, firstSong + "\r\n\r\ntrack 00000\r\n03:00\r\n\r\n");
@@ -88,4 +112,85 @@ TEST(LibraryFolderFaults, APipeNamedLikeTheAlbumPictureBesideThousandsOfSongsNei
     ASSERT_EQ(::stat(QFile::encodeName(picture).constData(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
   }
+}
+
+// What a first scan may meet beside a song, each named like a song: a pipe, a
+// link to a device, and 2 GB of zeros that TagLib would search end to end for
+// an audio frame. The song is filed and the library written; the pipe and the
+// device are never opened, the zeros' tags are passed over with a log line;
+// SIGTERM then ends the player at once.
+TEST(LibraryFolderFaults, AFirstScanFilesTheSongBesideAPipeADeviceAndTwoGigabytesOfZeros) {
+  PlayerFolders folders;
+  QTemporaryDir music;
+  const QString album = music.filePath(QStringLiteral("Zefra"));
+  ASSERT_TRUE(QDir().mkpath(album));
+  const QString song = album + QStringLiteral("/gold.mp3");
+  writeText(song, fixtures::makeMp3(3));
+  const QString pipe = album + QStringLiteral("/pipe.mp3");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  const QString device = album + QStringLiteral("/zero.mp3");
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), device));
+  const QString zeros = album + QStringLiteral("/zeros.mp3");
+  writeZeros(zeros);
+  writeFirstScanSettings(folders, music.path());
+
+  PlayerProcess player(folders, {});
+  ASSERT_TRUE(player.start());
+  // The first scan writes the library when it ends.
+  const QString libraryFile = folders.data(QStringLiteral("Library.db"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return readText(libraryFile).contains(song.toUtf8()); },
+                              PlayerProcess::kTimeoutMs))
+      << qPrintable(player.standardError());
+  const qint64 peak = player.peakMemoryBytes();
+  EXPECT_GT(peak, 0);
+  EXPECT_LT(peak, kLibraryFaultPeakBytes);
+  ASSERT_TRUE(player.stop(kLibraryFaultExitMs)) << "no exit within " << kLibraryFaultExitMs << " ms";
+  EXPECT_TRUE(player.exitedCleanly()) << qPrintable(player.standardError());
+
+  const QByteArray library = readText(libraryFile);
+  EXPECT_TRUE(library.contains(song.toUtf8())) << library.constData();
+  EXPECT_FALSE(library.contains(pipe.toUtf8()));
+  EXPECT_FALSE(library.contains(device.toUtf8()));
+  const QByteArray log = readText(folders.data(QStringLiteral("log.sil")));
+  EXPECT_TRUE(log.contains("passed over <" + zeros.toUtf8() + ">")) << log.right(3000).constData();
+  struct stat info {};
+  ASSERT_EQ(::stat(QFile::encodeName(pipe).constData(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+// SIGTERM while the first scan's tag readers work through files of zeros: the
+// reads in progress end at the stop, the player exits at once and cleanly,
+// the settings are saved, and the unfinished scan writes no library.
+TEST(LibraryFolderFaults, SigtermWhileTheFirstScanReadsHugeFilesEndsTheReadsAndExitsAtOnce) {
+  // Far more than the readers get through before the stop.
+  constexpr int kZerosFiles = 100;
+  // Read by the player once it is up: its readers are then in the zeros.
+  constexpr qint64 kReadBeforeStop = 48 * FileSizeCaps::kMiB;
+  PlayerFolders folders;
+  QTemporaryDir music;
+  const QString album = music.filePath(QStringLiteral("Zeros"));
+  ASSERT_TRUE(QDir().mkpath(album));
+  for (int i = 0; i < kZerosFiles; ++i)
+    writeZeros(album + QStringLiteral("/%1.mp3").arg(i, 3, 10, QLatin1Char('0')));
+  writeFirstScanSettings(folders, music.path());
+
+  PlayerProcess player(folders, {});
+  ASSERT_TRUE(player.start());
+  ASSERT_TRUE(player.waitUntilUp());
+  const qint64 readWhenUp = player.bytesReadSoFar();
+  ASSERT_GE(readWhenUp, 0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return player.bytesReadSoFar() > readWhenUp + kReadBeforeStop; },
+                              PlayerProcess::kTimeoutMs));
+
+  QElapsedTimer clock;
+  clock.start();
+  ASSERT_TRUE(player.stop(kLibraryFaultExitMs)) << "no exit within " << kLibraryFaultExitMs << " ms";
+  EXPECT_TRUE(player.exitedCleanly()) << qPrintable(player.standardError());
+  RecordProperty("ExitMs", int(clock.elapsed()));
+
+  EXPECT_FALSE(QFileInfo::exists(folders.data(QStringLiteral("Library.db"))));
+  EXPECT_TRUE(readText(folders.data(QStringLiteral("TheQorvane.ini"))).contains(configVersionLine()));
+  const QByteArray log = readText(folders.data(QStringLiteral("log.sil")));
+  EXPECT_TRUE(log.contains("Tags: tag read stopped <" + album.toUtf8())) << log.right(3000).constData();
+  EXPECT_FALSE(log.contains("left to the end of the process")) << log.right(3000).constData();
 }

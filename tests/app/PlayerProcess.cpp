@@ -176,6 +176,16 @@ qint64 PlayerProcess::peakMemoryBytes() const {
   return -1;
 }
 
+qint64 PlayerProcess::bytesReadSoFar() const {
+  QFile io(QStringLiteral("/proc/%1/io").arg(process_.processId()));
+  if (!io.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : io.readAll().split('\n')) {
+    // "rchar: 123456"
+    if (line.startsWith("rchar:")) return line.mid(6).trimmed().toLongLong();
+  }
+  return -1;
+}
+
 QString PlayerProcess::standardError() {
   standardError_ += process_.readAllStandardError();
   return QString::fromUtf8(standardError_);

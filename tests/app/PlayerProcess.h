@@ -51,6 +51,9 @@ class PlayerProcess {
   qint64 processId() const { return process_.processId(); }
   // The player's peak resident memory so far (VmHWM), in bytes; -1 when unknown.
   qint64 peakMemoryBytes() const;
+  // The bytes the player's threads have read so far by any read call, from
+  // page cache or disk alike (rchar); -1 when unknown.
+  qint64 bytesReadSoFar() const;
   // Whether the system was asked to back part of the running program's heap
   // with huge pages.
   bool heapMarkedForHugePages() const;

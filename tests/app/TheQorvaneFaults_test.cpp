@@ -85,7 +85,9 @@ const FaultCase kFaultCases[] = {
        EXPECT_TRUE(player.exitedCleanly());
        const QString errors = player.standardError();
        EXPECT_TRUE(errors.contains(QStringLiteral("Unable to dispatch log. Message="))) << qPrintable(errors);
-       EXPECT_TRUE(errors.contains(QStringLiteral("Unable to write settings file"))) << qPrintable(errors);
+       EXPECT_TRUE(
+           errors.contains(QStringLiteral("The Qorvane: %1 was not saved: ").arg(settingsPath(folders))))
+           << qPrintable(errors);
        EXPECT_EQ(readText(settingsPath(folders)), settings);
      }},
     {"log.sil a folder, SIGTERM after start: exits cleanly, says the log failure, saves the rest",
@@ -129,7 +131,9 @@ const FaultCase kFaultCases[] = {
        const QString failure =
            QStringLiteral("Settings: Unable to write settings file <%1>").arg(settingsPath(folders));
        EXPECT_TRUE(logText(folders).contains(failure));
-       EXPECT_TRUE(player.standardError().contains(failure));
+       EXPECT_TRUE(player.standardError().contains(
+           QStringLiteral("The Qorvane: %1 was not saved: Permission denied").arg(settingsPath(folders))))
+           << qPrintable(player.standardError());
        EXPECT_EQ(readText(settingsPath(folders)), settings);
      }},
     {"SIGTERM 10 ms after exec, 20 times: exits each time, nothing half-written",

@@ -211,7 +211,9 @@ TEST_F(CoverSearch, AScanShowsACoverDroppedInSinceTheFolderWasListed) {
   RecordingTarget library;
   FakeScanPartners partners;
   LibraryScan scan(library, state, roots, partners,
-                   [](const QString& path, const QString&, const QString&) { return untaggedSongAt(path); });
+                   [](const QString& path, const QString&, const QString&, const std::atomic<bool>&) {
+                     return untaggedSongAt(path);
+                   });
   const QString album = folder(QStringLiteral("Rock/Album"));
   roots.AddRow({QStringLiteral("Rock"), music_.filePath(QStringLiteral("Rock")), true});
   const QString path = album + QStringLiteral("/a.mp3");

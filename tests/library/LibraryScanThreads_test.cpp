@@ -97,7 +97,8 @@ TEST(LibraryScanThreads, OneTwoAndEightReadersWriteTheSameLibraryFileInTheWalksO
     std::mutex mutex;
     std::condition_variable secondMade;
     bool second = false;
-    auto createSong = [&](const QString& path, const QString& root, const QString& name) {
+    auto createSong = [&](const QString& path, const QString& root, const QString& name,
+                          const std::atomic<bool>&) {
       if (readers > 1 && path == walkOrder.at(0)) {
         std::unique_lock<std::mutex> lock(mutex);
         secondMade.wait_for(lock, std::chrono::seconds(5), [&] { return second; });
@@ -133,7 +134,7 @@ TEST(LibraryScanThreads, TagEditsDuringARebuildAreKeptAndEveryFileIsFiled) {
   const SongFileContext context = music.context();
   Rebuild rebuild(
       roots,
-      [&](const QString& path, const QString& root, const QString& name) {
+      [&](const QString& path, const QString& root, const QString& name, const std::atomic<bool>&) {
         return CreateSongFromFile(path, root, name, context);
       },
       4);

@@ -66,7 +66,12 @@ struct ScanFixture : ::testing::Test {
   QStringList& hints = partners.hints;
   std::unique_ptr<LibraryScan> scan;
 
-  ScanFixture() { scan = std::make_unique<LibraryScan>(library, state, roots, partners, &songOf); }
+  ScanFixture() {
+    scan =
+        std::make_unique<LibraryScan>(library, state, roots, partners,
+                                      [](const QString& path, const QString& root, const QString& rootName,
+                                         const std::atomic<bool>&) { return songOf(path, root, rootName); });
+  }
   QString root(const QString& name) {
     const QString path = disk.filePath(name);
     QDir().mkpath(path);

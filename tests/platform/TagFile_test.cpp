@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <atomic>
@@ -302,6 +303,44 @@ TEST_F(TagFileTest, ThreadsReadingAtOnceEachGetTheirOwnTexts) {
   }
   for (auto& thread : threads) thread.join();
   EXPECT_EQ(wrong.load(), 0);
+}
+
+// A read has bounds of its own: a file whose tags are not within the stream's
+// cap (2 GB of zeros named .mp3, which TagLib would search end to end for an
+// audio frame) is passed over, and a read whose stop flag is set ends. A song
+// within them reads as ever.
+TEST_F(TagFileTest, AReadEndsAtTheCapOrOnceStopped) {
+  const QString song = audio(QStringLiteral("song.mp3"));
+  {
+    TagFile tags(song);
+    tags.setTitle(QStringLiteral("Harbour"));
+    ASSERT_TRUE(tags.save());
+  }
+  const QString zeros = dir_.filePath(QStringLiteral("zeros.mp3"));
+  QFile zeroFile(zeros);
+  ASSERT_TRUE(zeroFile.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(zeroFile.resize(2LL * 1024 * 1024 * 1024));  // sparse: no disk taken
+  zeroFile.close();
+  struct Case {
+    const char* name;
+    QString path;
+    bool stopped;
+    QString error;  // empty: opens
+  };
+  const Case cases[] = {
+      {"a song", song, false, {}},
+      {"a song, stopped", song, true, QStringLiteral("tag read stopped")},
+      {"2 GB of zeros", zeros, false, QStringLiteral("passed over")},
+      {"2 GB of zeros, stopped", zeros, true, QStringLiteral("tag read stopped")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::atomic<bool> stop{c.stopped};
+    TagFile tags(c.path, TagFile::Access::Read, &stop);
+    EXPECT_EQ(tags.isOpen(), c.error.isEmpty());
+    EXPECT_TRUE(tags.error().contains(c.error)) << tags.error().toStdString();
+    EXPECT_EQ(tags.title(), c.error.isEmpty() ? QStringLiteral("Harbour") : QString());
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <atomic>
 
 #include "tests/support/TestEnvironment.h"
 
@@ -85,6 +86,53 @@ TEST(TagReadStream, OpensRegularFilesOnly) {
     EXPECT_EQ(stream.isOpen(), c.opens);
     EXPECT_EQ(stream.error().isEmpty(), c.opens);
     EXPECT_TRUE(bytesOf(stream.readBlock(10)).isEmpty());
+  }
+}
+
+// Reads end where the caller's bound is: once the cap's worth of bytes came
+// from the disk, or once the stop flag is set (even a piece of a window read
+// before). After that the stream answers as at its end.
+TEST(TagReadStream, ReadsEndAtTheCapOrOnceStopped) {
+  QTemporaryDir dir;
+  QByteArray content(300000, '\0');
+  QRandomGenerator random(11);
+  for (char& c : content) c = char(random.bounded(256));
+  const QString path = dir.filePath(QStringLiteral("song.mp3"));
+  writeFileBytes(path, content);
+  constexpr long kWindow = 32 * 1024;
+  struct Case {
+    const char* name;
+    long cap;
+    long stopAfter;      // the flag is set once this much was read; -1: never
+    long expectedBytes;  // read in 1 KiB pieces from the start before the stream ends
+    bool capReached, stopped;
+  };
+  const Case cases[] = {
+      {"no bound reached", 1L << 30, -1, long(content.size()), false, false},
+      {"cap of three windows", 3 * kWindow, -1, 3 * kWindow, true, false},
+      {"cap below one window", 1000, -1, 0, true, false},
+      {"stopped before the first read", 1L << 30, 0, 0, false, true},
+      {"stopped inside a window read before", 1L << 30, 5 * 1024, 5 * 1024, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::atomic<bool> stop{false};
+    TagReadStream stream(path, &stop, c.cap);
+    ASSERT_TRUE(stream.isOpen());
+    long got = 0;
+    for (;;) {
+      if (c.stopAfter >= 0 && got >= c.stopAfter) stop = true;
+      const TagLib::ByteVector piece = stream.readBlock(1024);
+      if (piece.isEmpty()) break;
+      ASSERT_EQ(bytesOf(piece), content.mid(got, qsizetype(piece.size())));
+      got += long(piece.size());
+    }
+    EXPECT_EQ(got, c.expectedBytes);
+    EXPECT_EQ(stream.capReached(), c.capReached);
+    EXPECT_EQ(stream.stopped(), c.stopped);
+    // Seeking back changes nothing: the bound holds for the stream's life.
+    stream.seek(0, TagLib::IOStream::Beginning);
+    EXPECT_EQ(stream.readBlock(10).isEmpty(), c.capReached || c.stopped);
   }
 }
 

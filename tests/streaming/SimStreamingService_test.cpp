@@ -3,7 +3,9 @@
 // switches and playlists kept in the settings folder.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <vector>
 
@@ -125,6 +127,8 @@ TEST_F(SimStreamingServiceTest, FaultSwitchesReadFromTheirNames) {
   EXPECT_TRUE(faults.unknownCoverFormat);
   EXPECT_FALSE(faults.searchError);
   EXPECT_FALSE(faults.loginNeverCompletes);
+  EXPECT_FALSE(faults.slowCalls);
+  EXPECT_TRUE(SimFaults::FromText(QStringLiteral("slow-calls")).slowCalls);
 
   service_.SetFaults(SimFaults::FromText(QStringLiteral("unreachable")));
   RecordingSession session(service_);
@@ -176,6 +180,37 @@ TEST_F(SimStreamingServiceTest, ANewPlaylistAndItsTracksLastToTheNextLogin) {
   EXPECT_STREQ(later.playlistName(own), "The Qorvane");
   ASSERT_EQ(later.playlistNumTracks(own), 1);
   EXPECT_STREQ(later.trackName(later.playlistTrack(own, 0)), "Second Song");
+}
+
+// The catalogue file comes from the test's environment: only a regular file
+// within the cap is read, and a FIFO, a device or a huge file neither blocks
+// nor fills the memory of the player that loads the service.
+TEST(SimCatalogueFile, OnlyARegularFileWithinTheCapIsRead) {
+  QTemporaryDir folder;
+  const QByteArray text = "user\tguest\tsecret\n";
+  const QString plain = folder.filePath(QStringLiteral("catalogue.txt"));
+  QFile plainFile(plain);
+  ASSERT_TRUE(plainFile.open(QIODevice::WriteOnly));
+  plainFile.write(text);
+  plainFile.close();
+  const QString fifo = folder.filePath(QStringLiteral("fifo.txt"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const QString device = folder.filePath(QStringLiteral("zero.txt"));
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), device));
+  const QString huge = folder.filePath(QStringLiteral("huge.txt"));
+  QFile hugeFile(huge);
+  ASSERT_TRUE(hugeFile.open(QIODevice::WriteOnly));
+  hugeFile.write(text);
+  ASSERT_TRUE(hugeFile.resize(SimCatalogue::kMaxFileBytes + 1));
+  hugeFile.close();
+  const struct Case {
+    QString path;
+    size_t users;
+  } cases[] = {{plain, 1}, {fifo, 0}, {device, 0}, {huge, 0}, {folder.path(), 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.toStdString());
+    EXPECT_EQ(SimCatalogue::ReadFile(c.path).users.size(), c.users);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/streaming/StreamingBackend.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -52,17 +53,34 @@ TEST_F(StreamingBackendTest, WhatIsNoBackendLeavesNoneWithOneLogLine) {
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write("not a library\n");
   file.close();
+  // What would block the loader or fill the memory: refused before it is opened.
+  const QString fifo = folder.filePath(QStringLiteral("fifo.so"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const QString device = folder.filePath(QStringLiteral("zero.so"));
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), device));
+  const QString huge = folder.filePath(QStringLiteral("huge.so"));
+  QFile hugeFile(huge);
+  ASSERT_TRUE(hugeFile.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(hugeFile.resize(kMaxStreamingBackendBytes + 1));  // sparse: no disk taken
+  hugeFile.close();
   const struct Case {
     const char* what;
     QString path;
-  } cases[] = {{"missing file", folder.filePath(QStringLiteral("missing.so"))},
-               {"plain text file", text},
-               {"library without the entry point", QStringLiteral(QORVANE_BACKEND_WITHOUT_ENTRY)}};
+    QString reason;  // in the log line; empty: the loader's own words
+  } cases[] = {{"missing file", folder.filePath(QStringLiteral("missing.so")), {}},
+               {"plain text file", text, {}},
+               {"library without the entry point", QStringLiteral(QORVANE_BACKEND_WITHOUT_ENTRY), {}},
+               {"FIFO", fifo, QStringLiteral("not a regular file")},
+               {"link to a device", device, QStringLiteral("not a regular file")},
+               {"folder", folder.path(), QStringLiteral("not a regular file")},
+               {"file over the cap", huge, QStringLiteral("more than %1").arg(kMaxStreamingBackendBytes)}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Log::memory().clear();
     EXPECT_EQ(&LoadStreamingBackend(c.path), &NoStreamingBackend());
-    EXPECT_TRUE(Log::memory().toText().contains(c.path)) << qPrintable(Log::memory().toText());
+    const QString log = Log::memory().toText();
+    EXPECT_TRUE(log.contains(c.path)) << qPrintable(log);
+    EXPECT_TRUE(log.contains(c.reason)) << qPrintable(log);
     EXPECT_EQ(Log::memory().count(), 1);
   }
 }

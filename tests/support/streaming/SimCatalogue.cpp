@@ -1,6 +1,11 @@
 #include "tests/support/streaming/SimCatalogue.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
+#include <cerrno>
 
 namespace {
 
@@ -58,9 +63,24 @@ SimCatalogue SimCatalogue::Parse(const QByteArray& text) {
 
 SimCatalogue SimCatalogue::ReadFile(const QString& path) {
   if (path.isEmpty()) return {};
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return Parse(file.readAll());
+  // Opened without waiting for a writer: a FIFO is then refused by its type, not waited on.
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return {};
+  QByteArray text;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kMaxFileBytes) {
+    text.resize(qsizetype(info.st_size));
+    qsizetype done = 0;
+    while (done < text.size()) {
+      const ssize_t got = ::read(fd, text.data() + done, size_t(text.size() - done));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      done += got;
+    }
+    text.truncate(done);
+  }
+  ::close(fd);
+  return Parse(text);
 }
 
 QByteArray SimCatalogue::ToText() const {

@@ -48,6 +48,11 @@ struct SimCatalogue {
 
   // Lines it does not understand are skipped.
   static SimCatalogue Parse(const QByteArray& text);
+  // A catalogue file is a few hundred lines; a larger one is not read.
+  static constexpr qint64 kMaxFileBytes = 4 * 1024 * 1024;
+
+  // Only a regular file of at most kMaxFileBytes; any other gives an empty
+  // catalogue, without waiting on a FIFO or reading a device.
   static SimCatalogue ReadFile(const QString& path);
   QByteArray ToText() const;
   int TrackIndexOf(const QByteArray& id) const;

@@ -12,6 +12,7 @@ SimFaults SimFaults::FromText(const QString& names) {
     if (fault == QLatin1String("toplist-error")) faults.topListError = true;
     if (fault == QLatin1String("unknown-cover")) faults.unknownCoverFormat = true;
     if (fault == QLatin1String("unreachable")) faults.unreachable = true;
+    if (fault == QLatin1String("slow-calls")) faults.slowCalls = true;
   }
   return faults;
 }

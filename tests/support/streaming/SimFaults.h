@@ -12,6 +12,10 @@ struct SimFaults {
   bool topListError = false;         // "toplist-error"
   bool unknownCoverFormat = false;   // "unknown-cover": covers come in bytes no decoder knows
   bool unreachable = false;          // "unreachable": nothing ever loads or completes
+  bool slowCalls = false;            // "slow-calls": each process-events call takes kSlowCallMs
+
+  // Longer than any wait of the program's exit.
+  static constexpr int kSlowCallMs = 60000;
 
   static SimFaults FromText(const QString& names);
 };

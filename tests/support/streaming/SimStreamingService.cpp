@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QSaveFile>
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "tests/support/streaming/SimHandles.h"
 #include "tests/support/streaming/SimMusicDelivery.h"
@@ -186,6 +188,13 @@ void* SimStreamingService::sessionUserdata(StreamingSession* session) {
 void SimStreamingService::sessionProcessEvents(StreamingSession* session, int* nextTimeoutMs) {
   if (nextTimeoutMs) *nextTimeoutMs = 100;
   if (!session) return;
+  bool slow = false;
+  {
+    std::lock_guard lock(mutex_);
+    slow = faults_.slowCalls;
+  }
+  // A service that answers late: the call does not return, whatever the caller wants.
+  if (slow) std::this_thread::sleep_for(std::chrono::milliseconds(SimFaults::kSlowCallMs));
   std::vector<SimPendingEvent> due;
   {
     std::lock_guard lock(mutex_);
