@@ -4,7 +4,7 @@
 // folder.
 
 #include <QBuffer>
-#include <QElapsedTimer>
+#include <QDateTime>
 #include <QImage>
 
 #include "platform/tags/TagFile.h"
@@ -58,6 +58,22 @@ class TheQorvaneRemotePlaylists : public RemotePlayerRun {
         kReadyWaitMs);
   }
 
+  // Milliseconds on the player's own clock (its log's stamps) from the last line holding from to
+  // the last holding to after it; -1 when either is missing.
+  static qint64 loggedMsBetween(const QString& log, const QString& from, const QString& to) {
+    const QString format = QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz");
+    QDateTime start, end;
+    for (const QString& line : log.split(QLatin1Char('\n'))) {
+      if (line.contains(from)) {
+        start = QDateTime::fromString(line.left(format.size()), format);
+        end = QDateTime();
+      } else if (start.isValid() && line.contains(to)) {
+        end = QDateTime::fromString(line.left(format.size()), format);
+      }
+    }
+    return start.isValid() && end.isValid() ? start.msecsTo(end) : -1;
+  }
+
   QString music;
 };
 
@@ -82,14 +98,11 @@ TEST_F(TheQorvaneRemotePlaylists, APhoneQueuesAPlaylistPlaysASongAtOnceAndGetsIt
   EXPECT_TRUE(queue.contains("/two.mp3") || queue.contains("/three.mp3")) << queue.constData();
 
   const QString harbour = music + QStringLiteral("/one.mp3");
-  phone.received.clear();
-  QElapsedTimer wall;
-  wall.start();
-  ASSERT_TRUE(phone.send("PlaySongNow;Zed Rivers;Shore;Harbour;" + harbour.toUtf8() + ";DONE;"));
+  // A push queued before the request (the queue changed as the playlist's song started) is
+  // answered first: the reply is picked out of what comes.
+  EXPECT_EQ(replyTo(phone, "PlaySongNow;Zed Rivers;Shore;Harbour;" + harbour.toUtf8()),
+            "PlaySongNow\r\nCommand done;DONE;");
   ASSERT_TRUE(nowPlayingPushed(phone, harbour)) << phone.received.constData();
-  // The one-second tick plays it: within two of them.
-  EXPECT_LT(wall.elapsed(), 2500);
-  EXPECT_TRUE(phone.received.startsWith("PlaySongNow\r\nCommand done;DONE;")) << phone.received.constData();
 
   const QByteArray cover = replyTo(phone, "GetNowPlayingCover");
   ASSERT_TRUE(cover.startsWith("GetNowPlayingCover\r\n\xFF\xD8")) << cover.left(60).constData();
@@ -103,6 +116,12 @@ TEST_F(TheQorvaneRemotePlaylists, APhoneQueuesAPlaylistPlaysASongAtOnceAndGetsIt
   ASSERT_TRUE(player.stop());
   EXPECT_TRUE(player.exitedCleanly()) << qPrintable(player.standardError());
   const QString log = logText(folders);
+  // The one-second tick plays it: within two of them, timed on the player's clock, so that a busy
+  // machine's delays in the phone's polling and the pushes ahead of the reply do not count.
+  const qint64 toStart = loggedMsBetween(log, QStringLiteral("Handling command(PlaySongNow;"),
+                                         QStringLiteral("PlaySong: ") + harbour);
+  EXPECT_GE(toStart, 0);
+  EXPECT_LT(toStart, 2500);
   EXPECT_TRUE(log.contains(QStringLiteral("Remote(127.0.0.1) Playlist name refused <../x>")));
   EXPECT_TRUE(log.contains(QStringLiteral("Remote(127.0.0.1) Sending buffer of size=<")));
   EXPECT_TRUE(QFileInfo(folders.data(QStringLiteral("iphoneCover.jpg"))).size() > 0);

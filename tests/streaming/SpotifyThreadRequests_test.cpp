@@ -14,8 +14,8 @@ SimCatalogue SixtyMatches() {
   catalogue.tracks.clear();
   for (int i = 0; i < 60; ++i) {
     const QByteArray id = "m" + QByteArray::number(i);
-    catalogue.tracks.push_back(
-        TestTrack(id.constData(), ("Song " + QByteArray::number(i)).constData(), "Many", "Sixty", 60000, i % 16 != 15));
+    catalogue.tracks.push_back(TestTrack(id.constData(), ("Song " + QByteArray::number(i)).constData(),
+                                         "Many", "Sixty", 60000, i % 16 != 15));
   }
   return catalogue;
 }
@@ -29,6 +29,8 @@ TEST_F(SpotifyThreadTest, TheRequestGuardShowsTheHintAndOneRequestRunsAtATime) {
   EXPECT_FALSE(thread->TopHits(&receiver));
   ASSERT_TRUE(PumpUntil([&] { return receiver.results.size() == 1; }));
   EXPECT_TRUE(thread->YourTopHits(&receiver));
+  // Answered before the receiver goes: a hand-over still queued would reach it as the thread ends.
+  EXPECT_TRUE(PumpUntil([&] { return receiver.results.size() == 2; }));
   ASSERT_EQ(targets.hints.size(), 2u);
   for (const auto& hint : targets.hints) {
     EXPECT_EQ(hint.title, QStringLiteral("Spotify not ready"));
@@ -57,12 +59,7 @@ TEST_F(SpotifyThreadTest, ResultsArriveOnTheGuiThreadInCompletionOrder) {
   RecordingReceiver first, second;
   ASSERT_TRUE(thread->Search(QStringLiteral("Intro"), &first));
   // Completed meanwhile by the streaming thread, not yet handed over: the GUI's events do not run.
-  bool started = false;
-  for (int wait = 0; wait < 1000 && !started; ++wait) {
-    started = thread->Search(QStringLiteral("Second"), &second);
-    if (!started) QThread::msleep(5);
-  }
-  ASSERT_TRUE(started);
+  ASSERT_TRUE(WaitWithoutEvents([&] { return thread->Search(QStringLiteral("Second"), &second); }));
   EXPECT_TRUE(first.results.empty());
   ASSERT_TRUE(PumpUntil([&] { return first.results.size() == 1 && second.results.size() == 1; }));
   EXPECT_EQ(TitlesOf(first.results[0]), QStringList{QStringLiteral("Intro")});
@@ -110,17 +107,20 @@ TEST_P(SpotifyResultLists, HandTheFilteredListOver) {
   ASSERT_TRUE(started);
   ASSERT_TRUE(PumpUntil([&] { return receiver.results.size() == 1; }));
   EXPECT_EQ(TitlesOf(receiver.results[0]), c.titles);
-  // The next request is taken: the failed one ended too.
-  EXPECT_TRUE(thread->TopHits(&receiver));
+  // The next request is taken and answered: the failed one ended too. Waited for, since a
+  // hand-over still queued when the test ends would reach the receiver after it went.
+  ASSERT_TRUE(thread->TopHits(&receiver));
+  EXPECT_TRUE(PumpUntil([&] { return receiver.results.size() == 2; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SpotifyResultLists,
-    ::testing::Values(ListCase{"UnavailableSearchResultDropped", 0, {}, {}},
-                      ListCase{"FailedSearchIsEmpty", 0, SimFaults{.searchError = true}, {}},
-                      ListCase{"TopHitsOfDenmark", 1, {}, {QStringLiteral("Second Song"), QStringLiteral("Intro")}},
-                      ListCase{"YourTopHits", 2, {}, {QStringLiteral("Short One"), QStringLiteral("Intro")}},
-                      ListCase{"FailedTopListIsEmpty", 1, SimFaults{.topListError = true}, {}}),
+    ::testing::Values(
+        ListCase{"UnavailableSearchResultDropped", 0, {}, {}},
+        ListCase{"FailedSearchIsEmpty", 0, SimFaults{.searchError = true}, {}},
+        ListCase{"TopHitsOfDenmark", 1, {}, {QStringLiteral("Second Song"), QStringLiteral("Intro")}},
+        ListCase{"YourTopHits", 2, {}, {QStringLiteral("Short One"), QStringLiteral("Intro")}},
+        ListCase{"FailedTopListIsEmpty", 1, SimFaults{.topListError = true}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SpotifyThreadTest, ADetachedReceiverGetsNothing) {
@@ -129,8 +129,10 @@ TEST_F(SpotifyThreadTest, ADetachedReceiverGetsNothing) {
   RecordingReceiver receiver;
   ASSERT_TRUE(thread->Search(QStringLiteral("Intro"), &receiver));
   thread->DetachReceiver(&receiver);
-  ASSERT_TRUE(PumpUntil([&] { return thread->TopHits(nullptr); }));
-  PumpUntil([] { return false; }, 50);
+  // Hand-overs run in completion order: once the next asker has its answer, the first one's ran.
+  RecordingReceiver next;
+  ASSERT_TRUE(PumpUntil([&] { return thread->TopHits(&next); }));
+  ASSERT_TRUE(PumpUntil([&] { return next.results.size() == 1; }));
   EXPECT_TRUE(receiver.results.empty());
 }
 
@@ -176,7 +178,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SpotifyTrackToSong,
     ::testing::Values(SongCase{"Popularity99", 99, 1999, QStringLiteral("Needle"), 4, 1},
                       SongCase{"Popularity100", 100, 185000, QStringLiteral("Needle"), 5, 185},
-                      SongCase{"JapaneseTitle", 0, 0, QString::fromUtf8("\xE5\xA4\x9C\xE3\x81\xAE\xE6\xAD\x8C"), 0, 0}),
+                      SongCase{"JapaneseTitle", 0, 0,
+                               QString::fromUtf8("\xE5\xA4\x9C\xE3\x81\xAE\xE6\xAD\x8C"), 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SpotifyThreadTest, ATrackNewToTheOwnPlaylistIsAddedOnce) {
