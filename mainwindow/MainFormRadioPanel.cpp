@@ -4,6 +4,8 @@
 
 #include "core/TQuivFactory.h"
 #include "core/LibraryScanMode.h"
+#include "mainwindow/TCoverForm.h"
+#include "mainwindow/TCoverPlayingForm.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/WindowParking.h"
 #include "mainwindow/radio/RadioStationTree.h"
