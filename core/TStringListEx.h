@@ -101,6 +101,46 @@ class TStringListEx {
     entries_.insert(index, Entry{text, std::move(object)});
     return index;
   }
+  // Adds entries in their order, as one AddObject each would, to the same
+  // list: a sorted list sorts them once instead of opening a gap for each, so
+  // a million entries in any order take about as long as in order. Among
+  // equal texts the duplicates rule applies as AddObject applies it: with
+  // dupIgnore and dupError the first one kept wins (dupError logs the rest),
+  // with dupAccept later ones stand before earlier ones.
+  void AddObjects(QList<Entry> added) {
+    if (!sorted_) {
+      entries_.append(std::move(added));
+      return;
+    }
+    const auto less = [](const Entry& a, const Entry& b) { return CompareStr(a.text, b.text) < 0; };
+    if (!std::is_sorted(added.begin(), added.end(), less)) std::stable_sort(added.begin(), added.end(), less);
+    QList<Entry> merged;
+    merged.reserve(entries_.size() + added.size());
+    qsizetype old = 0;
+    qsizetype fresh = 0;
+    while (old < entries_.size() || fresh < added.size()) {
+      // The run of entries equal to the smallest text left, in each list.
+      const QString& text =
+          fresh == added.size() || (old < entries_.size() && !less(added[fresh], entries_[old]))
+              ? entries_[old].text
+              : added[fresh].text;
+      const qsizetype oldStart = old;
+      while (old < entries_.size() && entries_[old].text == text) ++old;
+      const qsizetype freshStart = fresh;
+      while (fresh < added.size() && added[fresh].text == text) ++fresh;
+      if (duplicates_ == TDuplicates::dupAccept) {
+        for (qsizetype i = fresh; i-- > freshStart;) merged.append(std::move(added[i]));
+      } else if (oldStart == old && freshStart < fresh) {
+        merged.append(std::move(added[freshStart]));
+      }
+      if (duplicates_ == TDuplicates::dupError) {
+        for (qsizetype i = oldStart == old ? freshStart + 1 : freshStart; i < fresh; ++i)
+          LogDuplicateRefused(added[i].text);
+      }
+      for (qsizetype i = oldStart; i < old; ++i) merged.append(std::move(entries_[i]));
+    }
+    entries_ = std::move(merged);
+  }
   // Inserts at a position; refused (logged) on a sorted list, whose order Find keeps.
   bool Insert(int index, const QString& text, T object = T{}) {
     if (sorted_) {

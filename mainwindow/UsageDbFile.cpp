@@ -6,7 +6,7 @@
 #include "platform/files/RegularFile.h"
 #include "platform/files/SavedFile.h"
 #include "platform/log/Log.h"
-#include "platform/text/TextCodec.h"
+#include "platform/text/TextLineReader.h"
 
 namespace {
 
@@ -17,8 +17,17 @@ constexpr int kPathStart = kNumberLength + 1;
 // Negative: the cap of FileSizeCaps.
 qint64 maxFileBytesForTest = -1;
 
-QString decodeLine(const QByteArray& bytes) {
-  return TextCodec::isStrictUtf8(bytes) ? QString::fromUtf8(bytes) : TextCodec::decodeWindows1252(bytes);
+// Skipped lines each get a log line up to this many; then one line counts them all.
+constexpr int kSkipsLogged = 10;
+
+// The player writes no control characters but tab; a line holding others is
+// binary data or text of an encoding that cannot be told (UTF-16 without its
+// byte-order mark).
+bool holdsControlCharacters(const QString& text) {
+  return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+    const char16_t code = c.unicode();
+    return (code < 0x20 && code != u'\t') || (code >= 0x7F && code <= 0x9F);
+  });
 }
 
 bool isNumberText(const QString& text) {
@@ -31,22 +40,6 @@ bool isNumberText(const QString& text) {
 
 }  // namespace
 
-// The lines of bytes without their ends: CR LF, LF and CR alike, as an old
-// Mac or a hand edit may have left them.
-QList<QByteArrayView> UsageDbFile::Lines(QByteArrayView bytes) {
-  QList<QByteArrayView> lines;
-  qsizetype start = 0;
-  for (qsizetype at = 0; at < bytes.size(); ++at) {
-    const char c = bytes[at];
-    if (c != '\n' && c != '\r') continue;
-    lines.append(bytes.sliced(start, at - start));
-    if (c == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n') ++at;
-    start = at + 1;
-  }
-  if (start < bytes.size()) lines.append(bytes.sliced(start));
-  return lines;
-}
-
 bool UsageDbFile::Read(const QString& fileName, List& list, bool keepUnreadableNumbers) {
   const RegularFile::Result file = RegularFile::Read(fileName, MaxFileBytes());
   if (file.status == RegularFile::Status::Missing) return true;
@@ -54,21 +47,37 @@ bool UsageDbFile::Read(const QString& fileName, List& list, bool keepUnreadableN
     Log::error(RegularFile::RefusalText(fileName, file));
     return false;
   }
-  QByteArrayView bytes(file.bytes);
-  if (bytes.startsWith(TextCodec::utf8Bom())) bytes = bytes.sliced(TextCodec::utf8Bom().size());
-  int lineNumber = 0;
-  for (const QByteArrayView line : Lines(bytes)) {
-    ++lineNumber;
-    if (line.isEmpty()) continue;
-    const QString text = decodeLine(line.toByteArray());
+  QList<List::Entry> entries;
+  int skipped = 0;
+  int unreadable = 0;
+  TextLineReader reader(file.bytes);
+  QString text;
+  while (reader.Next(text)) {
+    if (text.isEmpty()) continue;
     const QString number = text.left(kNumberLength);
     if (text.size() <= kPathStart || (!keepUnreadableNumbers && !isNumberText(number))) {
-      Log::error(QStringLiteral("Skipped malformed line %1 of <%2>").arg(lineNumber).arg(fileName));
+      if (++skipped <= kSkipsLogged)
+        Log::error(
+            QStringLiteral("Skipped malformed line %1 of <%2>").arg(reader.LineNumber()).arg(fileName));
       continue;
     }
-    list.AddObject(text.mid(kPathStart), number);
+    if (holdsControlCharacters(text)) {
+      // Kept as read, but the file is not written back over it.
+      if (++unreadable <= kSkipsLogged)
+        Log::error(QStringLiteral("Line %1 of <%2> holds control characters")
+                       .arg(reader.LineNumber())
+                       .arg(fileName));
+    }
+    entries.append(List::Entry{text.mid(kPathStart), number});
   }
-  return true;
+  // Sorted once, not placed one by one: a file in another order reads as fast.
+  list.AddObjects(std::move(entries));
+  if (skipped + unreadable == 0) return true;
+  Log::error(QStringLiteral("%1 malformed and %2 unreadable lines in <%3>")
+                 .arg(skipped)
+                 .arg(unreadable)
+                 .arg(fileName));
+  return false;
 }
 
 bool UsageDbFile::Write(const QString& fileName, const List& list) {
