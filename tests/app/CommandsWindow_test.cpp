@@ -16,6 +16,7 @@
 #include "core/OptionFlags.h"
 #include "core/ShowMessageDialog.h"
 #include "core/TQuivFactory.h"
+#include "library/TPlaylistManagerForm.h"
 #include "library/TSongSearchForm.h"
 #include "mainwindow/THelp1Form.h"
 #include "settings/TSettingsForm.h"
