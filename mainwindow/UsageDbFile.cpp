@@ -30,13 +30,20 @@ bool holdsControlCharacters(const QString& text) {
   });
 }
 
-bool isNumberText(const QString& text) {
-  if (text.size() != kNumberLength) return false;
+// The number of a five-digit text, or -1 when the text is none. Sorting a
+// million play counts asks this some 50 million times: no general parser.
+int numberOf(const QString& text) {
+  if (text.size() != kNumberLength) return -1;
+  int value = 0;
   for (const QChar c : text) {
-    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    const char16_t code = c.unicode();
+    if (code < u'0' || code > u'9') return -1;
+    value = value * 10 + (code - u'0');
   }
-  return true;
+  return value;
 }
+
+bool isNumberText(const QString& text) { return numberOf(text) >= 0; }
 
 }  // namespace
 
@@ -120,12 +127,16 @@ QString UsageDbFile::FormatNumber(int value) {
   return QStringLiteral("%1").arg(std::clamp(value, 0, 99999), kNumberLength, 10, QLatin1Char('0'));
 }
 
-void UsageDbFile::SortByCount(List& list) { list.CustomSort(&UsageDbFile::UsageSorter); }
+void UsageDbFile::SortByCount(List& list) {
+  // The order CustomSort gives, on two cores where they are free: a million
+  // counts in another order sort in about half the time.
+  list.CustomSortOnTwoThreads([] { return List::CompareFn(&UsageDbFile::UsageSorter); });
+}
 
 int UsageDbFile::UsageSorter(const List& list, int a, int b) {
   const auto count = [&list](int index) {
     const QString& text = list.Objects(index);
-    if (isNumberText(text)) return text.toInt();
+    if (const int number = numberOf(text); number >= 0) return number;
     Log::error(QStringLiteral("ERROR in UsageSorter: count <%1> of <%2> is not a number")
                    .arg(QString(text).replace(QChar(0), QLatin1Char(' ')), list.Strings(index).left(200)));
     return 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QHash>
 #include <algorithm>
 #include <atomic>
 #include <optional>
@@ -264,5 +265,25 @@ TEST(TStringListEx, AddingManyAtOnceGivesTheListOfOneAddEach) {
         EXPECT_GE(atOnce.IndexOf(entry.text), 0);
       }
     }
+  }
+}
+
+// A large list is sorted on two threads: still in order, and of equal texts
+// the first added is the one kept.
+TEST(TStringListEx, AddingALargeListAtOnceKeepsTheFirstOfEqualTexts) {
+  std::mt19937 random(3);
+  QList<TStringListEx<int>::Entry> added;
+  for (int i = 0; i < 200000; ++i) added.append({QStringLiteral("/m/%1.mp3").arg(int(random() % 150000)), i});
+  TStringListEx<int> list;
+  list.SetSorted(true);
+  list.SetDuplicates(TDuplicates::dupIgnore);
+  list.AddObjects(added);
+  QHash<QString, int> first;
+  for (const auto& entry : added)
+    first.insert(entry.text, std::min(first.value(entry.text, entry.object), entry.object));
+  ASSERT_EQ(list.Count(), first.size());
+  for (int i = 0; i < list.Count(); ++i) {
+    if (i > 0) ASSERT_LT(CompareStr(list.Strings(i - 1), list.Strings(i)), 0) << i;
+    ASSERT_EQ(list.Objects(i), first.value(list.Strings(i))) << i;
   }
 }
