@@ -218,6 +218,30 @@ class TStringListEx {
     QuickSort(0, Count() - 1, compare);
   }
 
+  // As CustomSort with a comparison of keys, one an entry (keys[i] stands for
+  // entry i), to the same order: a comparison reads two numbers side by side
+  // instead of two entries spread over the heap, so a million entries sort
+  // in a fraction of the time.
+  template <typename Key>
+  void CustomSortByKeys(std::vector<Key> keys) {
+    if (sorted_ || Count() < 2 || std::is_sorted(keys.cbegin(), keys.cend())) return;
+    std::vector<int> order(static_cast<size_t>(Count()));
+    for (int i = 0; i < Count(); ++i) order[size_t(i)] = i;
+    QuickSortBy(
+        0, Count() - 1,
+        [&keys](int a, int b) {
+          return keys[size_t(a)] < keys[size_t(b)] ? -1 : (keys[size_t(b)] < keys[size_t(a)] ? 1 : 0);
+        },
+        [&](int a, int b) {
+          std::swap(keys[size_t(a)], keys[size_t(b)]);
+          std::swap(order[size_t(a)], order[size_t(b)]);
+        });
+    QList<Entry> sorted;
+    sorted.reserve(entries_.size());
+    for (const int from : order) sorted.append(std::move(entries_[from]));
+    entries_ = std::move(sorted);
+  }
+
   // As CustomSort, to the same order, in about half the time where two cores
   // are free. Each pass of QuickSort leaves parts that hold entries of their
   // own, and sorting the parts in any order, on any thread, gives the order
@@ -318,15 +342,29 @@ class TStringListEx {
   // One pass of QuickSort over [left, right]: afterwards every entry up to j
   // sorts no later than every entry from i on, and those between are in place.
   std::pair<int, int> Partition(int left, int right, const CompareFn& compare) {
+    return PartitionBy(
+        left, right, [&](int a, int b) { return compare(*this, a, b); },
+        [this](int a, int b) { Exchange(a, b); });
+  }
+  void QuickSort(int left, int right, const CompareFn& compare) {
+    QuickSortBy(
+        left, right, [&](int a, int b) { return compare(*this, a, b); },
+        [this](int a, int b) { Exchange(a, b); });
+  }
+
+  // The passes of QuickSort over what compare (two indexes, -1, 0 or 1) and
+  // exchange (two indexes) reach: the entries, or keys standing for them.
+  template <typename Compare, typename Swap>
+  static std::pair<int, int> PartitionBy(int left, int right, const Compare& compare, const Swap& exchange) {
     int i = left;
     int j = right;
     int pivot = (left + right) / 2;
     while (i <= j) {
-      while (compare(*this, i, pivot) < 0) ++i;
-      while (compare(*this, j, pivot) > 0) --j;
+      while (compare(i, pivot) < 0) ++i;
+      while (compare(j, pivot) > 0) --j;
       if (i <= j) {
         if (i != j) {
-          Exchange(i, j);
+          exchange(i, j);
           if (pivot == i) {
             pivot = j;
           } else if (pivot == j) {
@@ -340,16 +378,17 @@ class TStringListEx {
     return {j, i};
   }
 
-  void QuickSort(int left, int right, const CompareFn& compare) {
+  template <typename Compare, typename Swap>
+  static void QuickSortBy(int left, int right, const Compare& compare, const Swap& exchange) {
     // Recurse into the smaller half and loop over the larger, so the stack
     // stays logarithmic whatever the data.
     while (left < right) {
-      const auto [j, i] = Partition(left, right, compare);
+      const auto [j, i] = PartitionBy(left, right, compare, exchange);
       if (j - left < right - i) {
-        if (left < j) QuickSort(left, j, compare);
+        if (left < j) QuickSortBy(left, j, compare, exchange);
         left = i;
       } else {
-        if (i < right) QuickSort(i, right, compare);
+        if (i < right) QuickSortBy(i, right, compare, exchange);
         right = j;
       }
     }

@@ -1,6 +1,7 @@
 #include "mainwindow/UsageDbFile.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/FileSizeCaps.h"
 #include "platform/files/RegularFile.h"
@@ -128,20 +129,22 @@ QString UsageDbFile::FormatNumber(int value) {
 }
 
 void UsageDbFile::SortByCount(List& list) {
-  // The order CustomSort gives, on two cores where they are free: a million
-  // counts in another order sort in about half the time.
-  list.CustomSortOnTwoThreads([] { return List::CompareFn(&UsageDbFile::UsageSorter); });
+  // The order CustomSort(UsageSorter) gives, with each count read once.
+  std::vector<int> counts(static_cast<size_t>(list.Count()));
+  for (int i = 0; i < list.Count(); ++i) counts[size_t(i)] = Count(list, i);
+  list.CustomSortByKeys(std::move(counts));
+}
+
+int UsageDbFile::Count(const List& list, int index) {
+  const QString& text = list.Objects(index);
+  if (const int number = numberOf(text); number >= 0) return number;
+  Log::error(QStringLiteral("ERROR in UsageSorter: count <%1> of <%2> is not a number")
+                 .arg(QString(text).replace(QChar(0), QLatin1Char(' ')), list.Strings(index).left(200)));
+  return 0;
 }
 
 int UsageDbFile::UsageSorter(const List& list, int a, int b) {
-  const auto count = [&list](int index) {
-    const QString& text = list.Objects(index);
-    if (const int number = numberOf(text); number >= 0) return number;
-    Log::error(QStringLiteral("ERROR in UsageSorter: count <%1> of <%2> is not a number")
-                   .arg(QString(text).replace(QChar(0), QLatin1Char(' ')), list.Strings(index).left(200)));
-    return 0;
-  };
-  const int first = count(a);
-  const int second = count(b);
+  const int first = Count(list, a);
+  const int second = Count(list, b);
   return first > second ? 1 : (first < second ? -1 : 0);
 }

@@ -38,6 +38,8 @@ class UsageDbFile {
   // Compares the counts of entries a and b: -1, 0 or 1. A count that is not a
   // number is logged and sorts as 0, so the order stays consistent.
   static int UsageSorter(const List& list, int a, int b);
+  // The count of an entry, as UsageSorter compares it.
+  static int Count(const List& list, int index);
 
   // The largest file Read takes: FileSizeCaps::kSongCounts, unless a test set
   // a smaller cap (negative sets it back).

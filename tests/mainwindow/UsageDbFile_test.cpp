@@ -196,3 +196,19 @@ TEST(UsageDbFile, AFileWithLinesThatCannotBeReadIsNotReadWhole) {
     }
   }
 }
+
+// Sorting by counts read once gives the very order a sort that reads them at
+// every comparison gives, ties and unreadable counts included.
+TEST(UsageDbFile, SortingByCountKeepsTheOrderOfTheComparingSort) {
+  std::mt19937 random(9);
+  UsageDbFile::List byKeys;
+  for (int i = 0; i < 5000; ++i) {
+    const QString number =
+        i % 97 == 0 ? QStringLiteral("x1234") : UsageDbFile::FormatNumber(int(random() % 40));
+    byKeys.AddObject(QStringLiteral("/m/%1.mp3").arg(i), number);
+  }
+  UsageDbFile::List byComparing = byKeys;
+  byComparing.CustomSort(&UsageDbFile::UsageSorter);
+  UsageDbFile::SortByCount(byKeys);
+  EXPECT_EQ(paths(byKeys), paths(byComparing));
+}
