@@ -34,7 +34,7 @@ TPropertyStorage::TPropertyStorage(const QString& path) : path_(path) {
   if (file.refused()) fail(QStringLiteral("Unable to read settings file <%1>: %2").arg(path_, file.reason));
   if (file.read()) {
     document_.read(file.bytes);
-    if (document_.damage() != IniDocument::Damage::None) keepDamagedFile(file.bytes);
+    if (document_.damage() != IniDocument::Damage::None) refuseOrKeepDamagedFile(file.bytes);
   }
   if (document_.encoding() != TextEncoding::Utf8WithBom) {
     document_.setEncoding(TextEncoding::Utf8WithBom);
@@ -48,25 +48,23 @@ TPropertyStorage::TPropertyStorage(const QString& path) : path_(path) {
   if (!document_.hasSection(QStringLiteral("FirstTimeEver"))) FirstRun = true;
 }
 
-void TPropertyStorage::keepDamagedFile(const QByteArray& bytes) {
+void TPropertyStorage::refuseOrKeepDamagedFile(const QByteArray& bytes) {
+  if (document_.damage() == IniDocument::Damage::Junk) {
+    // Binary data, or text of an encoding nobody can tell: a fresh file in its
+    // place would lose every setting, the music roots with them, and a first
+    // start would follow that resets the user's other files. So nothing is
+    // written, and the run stops here.
+    fail(QStringLiteral("Unable to read settings file <%1>: line %2 is no setting - kept as it is")
+             .arg(path_)
+             .arg(document_.junkLine()));
+  }
+  // Nothing is lost: the keys stay under the nameless section.
   const QString copyPath = path_ + QStringLiteral(".bad");
   QString reason;
   const bool kept = SavedFile::Save(copyPath, bytes, &reason);
-  if (document_.damage() == IniDocument::Damage::KeysBeforeSection) {
-    // Nothing is lost: the keys stay under the nameless section.
-    Log::error(QStringLiteral("Settings: Keys before the first section of <%1> kept under section <>; "
-                              "the file as it was is kept as <%2>")
-                   .arg(path_, kept ? copyPath : QStringLiteral("(not kept: %1)").arg(reason)));
-    return;
-  }
-  if (!kept) {
-    fail(QStringLiteral("Unable to read settings file <%1>, and unable to keep it as <%2>: %3")
-             .arg(path_, copyPath, reason));
-  }
-  Log::error(QStringLiteral("Settings: Unable to read settings file <%1> - kept as <%2>, starting a new one")
-                 .arg(path_, copyPath));
-  document_.clear();
-  document_.setEncoding(TextEncoding::Windows1252);
+  Log::error(QStringLiteral("Settings: Keys before the first section of <%1> kept under section <>; "
+                            "the file as it was is kept as <%2>")
+                 .arg(path_, kept ? copyPath : QStringLiteral("(not kept: %1)").arg(reason)));
 }
 
 TPropertyStorage::~TPropertyStorage() {

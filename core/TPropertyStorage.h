@@ -3,9 +3,12 @@
 // A read of a missing key returns the default and writes it back, so after one
 // run the file lists every setting the program asked for. The file is written
 // when the store is created (only to convert it to UTF-8) and when it is deleted.
-// A file that cannot be read is never replaced unseen: a damaged one is kept
-// as "TheQorvane.ini.bad" first; one that is refused (not a regular file, over
-// its size cap, unreadable) makes the constructor throw, so nothing is written.
+// A file that cannot be read is never replaced: one that is refused (not a
+// regular file, over its size cap, unreadable) or that holds what is no ini
+// text (binary data, UTF-16 without its byte-order mark, a line that is no
+// key, section or comment) makes the constructor throw, so nothing is written
+// and nothing resets the user's other files. One with keys before its first
+// section is read, and kept as "TheQorvane.ini.bad" before it is rewritten.
 // A failed write keeps the old file and is logged; the run goes on.
 
 #include <QSize>
@@ -58,7 +61,7 @@ class TPropertyStorage {
 
  private:
   static std::optional<QString> StoredValue(const QString& section, const QString& key);
-  void keepDamagedFile(const QByteArray& bytes);
+  void refuseOrKeepDamagedFile(const QByteArray& bytes);
   bool save(QString* reason) const;
 
   QString path_;

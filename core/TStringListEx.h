@@ -101,6 +101,46 @@ class TStringListEx {
     entries_.insert(index, Entry{text, std::move(object)});
     return index;
   }
+  // Adds entries in their order, as one AddObject each would, to the same
+  // list: a sorted list sorts them once instead of opening a gap for each, so
+  // a million entries in any order take about as long as in order. Among
+  // equal texts the duplicates rule applies as AddObject applies it: with
+  // dupIgnore and dupError the first one kept wins (dupError logs the rest),
+  // with dupAccept later ones stand before earlier ones.
+  void AddObjects(QList<Entry> added) {
+    if (!sorted_) {
+      entries_.append(std::move(added));
+      return;
+    }
+    const auto less = [](const Entry& a, const Entry& b) { return CompareStr(a.text, b.text) < 0; };
+    if (!std::is_sorted(added.cbegin(), added.cend(), less)) StableSortOnTwoThreads(added, less);
+    QList<Entry> merged;
+    merged.reserve(entries_.size() + added.size());
+    qsizetype old = 0;
+    qsizetype fresh = 0;
+    while (old < entries_.size() || fresh < added.size()) {
+      // The run of entries equal to the smallest text left, in each list.
+      const QString& text =
+          fresh == added.size() || (old < entries_.size() && !less(added[fresh], entries_[old]))
+              ? entries_[old].text
+              : added[fresh].text;
+      const qsizetype oldStart = old;
+      while (old < entries_.size() && entries_[old].text == text) ++old;
+      const qsizetype freshStart = fresh;
+      while (fresh < added.size() && added[fresh].text == text) ++fresh;
+      if (duplicates_ == TDuplicates::dupAccept) {
+        for (qsizetype i = fresh; i-- > freshStart;) merged.append(std::move(added[i]));
+      } else if (oldStart == old && freshStart < fresh) {
+        merged.append(std::move(added[freshStart]));
+      }
+      if (duplicates_ == TDuplicates::dupError) {
+        for (qsizetype i = oldStart == old ? freshStart + 1 : freshStart; i < fresh; ++i)
+          LogDuplicateRefused(added[i].text);
+      }
+      for (qsizetype i = oldStart; i < old; ++i) merged.append(std::move(entries_[i]));
+    }
+    entries_ = std::move(merged);
+  }
   // Inserts at a position; refused (logged) on a sorted list, whose order Find keeps.
   bool Insert(int index, const QString& text, T object = T{}) {
     if (sorted_) {
@@ -178,6 +218,30 @@ class TStringListEx {
     QuickSort(0, Count() - 1, compare);
   }
 
+  // As CustomSort with a comparison of keys, one an entry (keys[i] stands for
+  // entry i), to the same order: a comparison reads two numbers side by side
+  // instead of two entries spread over the heap, so a million entries sort
+  // in a fraction of the time.
+  template <typename Key>
+  void CustomSortByKeys(std::vector<Key> keys) {
+    if (sorted_ || Count() < 2 || std::is_sorted(keys.cbegin(), keys.cend())) return;
+    std::vector<int> order(static_cast<size_t>(Count()));
+    for (int i = 0; i < Count(); ++i) order[size_t(i)] = i;
+    QuickSortBy(
+        0, Count() - 1,
+        [&keys](int a, int b) {
+          return keys[size_t(a)] < keys[size_t(b)] ? -1 : (keys[size_t(b)] < keys[size_t(a)] ? 1 : 0);
+        },
+        [&](int a, int b) {
+          std::swap(keys[size_t(a)], keys[size_t(b)]);
+          std::swap(order[size_t(a)], order[size_t(b)]);
+        });
+    QList<Entry> sorted;
+    sorted.reserve(entries_.size());
+    for (const int from : order) sorted.append(std::move(entries_[from]));
+    entries_ = std::move(sorted);
+  }
+
   // As CustomSort, to the same order, in about half the time where two cores
   // are free. Each pass of QuickSort leaves parts that hold entries of their
   // own, and sorting the parts in any order, on any thread, gives the order
@@ -212,6 +276,29 @@ class TStringListEx {
     }
     return true;
   }
+
+  // std::stable_sort, each half on a thread of its own where one can be had,
+  // then the halves merged: the same order, equal entries in their order.
+  template <typename Less>
+  static void StableSortOnTwoThreads(QList<Entry>& entries, const Less& less) {
+    Entry* const first = entries.data();  // detaches now: neither thread may copy the list
+    Entry* const last = first + entries.size();
+    Entry* const middle = first + entries.size() / 2;
+    if (entries.size() < kSortedOnOneThreadUpTo) {
+      std::stable_sort(first, last, less);
+      return;
+    }
+    std::thread helper;
+    try {
+      helper = std::thread([&] { std::stable_sort(first, middle, less); });
+    } catch (const std::system_error&) {
+      std::stable_sort(first, middle, less);  // no thread to be had
+    }
+    std::stable_sort(middle, last, less);
+    if (helper.joinable()) helper.join();
+    std::inplace_merge(first, middle, last, less);
+  }
+  static constexpr int kSortedOnOneThreadUpTo = 64 * 1024;
 
   // The parts of a sort on two threads still to be sorted.
   struct SharedParts {
@@ -255,15 +342,29 @@ class TStringListEx {
   // One pass of QuickSort over [left, right]: afterwards every entry up to j
   // sorts no later than every entry from i on, and those between are in place.
   std::pair<int, int> Partition(int left, int right, const CompareFn& compare) {
+    return PartitionBy(
+        left, right, [&](int a, int b) { return compare(*this, a, b); },
+        [this](int a, int b) { Exchange(a, b); });
+  }
+  void QuickSort(int left, int right, const CompareFn& compare) {
+    QuickSortBy(
+        left, right, [&](int a, int b) { return compare(*this, a, b); },
+        [this](int a, int b) { Exchange(a, b); });
+  }
+
+  // The passes of QuickSort over what compare (two indexes, -1, 0 or 1) and
+  // exchange (two indexes) reach: the entries, or keys standing for them.
+  template <typename Compare, typename Swap>
+  static std::pair<int, int> PartitionBy(int left, int right, const Compare& compare, const Swap& exchange) {
     int i = left;
     int j = right;
     int pivot = (left + right) / 2;
     while (i <= j) {
-      while (compare(*this, i, pivot) < 0) ++i;
-      while (compare(*this, j, pivot) > 0) --j;
+      while (compare(i, pivot) < 0) ++i;
+      while (compare(j, pivot) > 0) --j;
       if (i <= j) {
         if (i != j) {
-          Exchange(i, j);
+          exchange(i, j);
           if (pivot == i) {
             pivot = j;
           } else if (pivot == j) {
@@ -277,16 +378,17 @@ class TStringListEx {
     return {j, i};
   }
 
-  void QuickSort(int left, int right, const CompareFn& compare) {
+  template <typename Compare, typename Swap>
+  static void QuickSortBy(int left, int right, const Compare& compare, const Swap& exchange) {
     // Recurse into the smaller half and loop over the larger, so the stack
     // stays logarithmic whatever the data.
     while (left < right) {
-      const auto [j, i] = Partition(left, right, compare);
+      const auto [j, i] = PartitionBy(left, right, compare, exchange);
       if (j - left < right - i) {
-        if (left < j) QuickSort(left, j, compare);
+        if (left < j) QuickSortBy(left, j, compare, exchange);
         left = i;
       } else {
-        if (i < right) QuickSort(i, right, compare);
+        if (i < right) QuickSortBy(i, right, compare, exchange);
         right = j;
       }
     }

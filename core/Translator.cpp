@@ -99,6 +99,13 @@ void Translator::Open(const QString& path) {
     refused_ = !file_.loadRefusal().isEmpty();
     if (refused_) Log::error(kErrorPrefix + file_.loadRefusal() + QStringLiteral(" - kept as it is"));
     file_.setEncoding(TextEncoding::Utf8);
+  } else if (file_.damage() == IniDocument::Damage::Junk) {
+    // Binary data or UTF-16 without its mark: written back, the translations
+    // that could not be read would be lost.
+    refused_ = true;
+    Log::error(kErrorPrefix + QStringLiteral("Unable to read <%1>: line %2 is no translation - kept as it is")
+                                  .arg(path)
+                                  .arg(file_.junkLine()));
   }
 }
 

@@ -74,7 +74,8 @@ class Translator {
   int batchDepth_ = 0;     // while above 0, writes are saved when the batch ends
   bool unsaved_ = false;
   // The language file exists but was not read (not a regular file, too
-  // large): it is never written over from the nothing that was read.
+  // large, or lines that are no ini text): it is never written over from
+  // what was read.
   bool refused_ = false;
 
   static std::atomic<Translator*> instance_;

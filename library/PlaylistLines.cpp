@@ -1,19 +1,12 @@
 #include "library/PlaylistLines.h"
 
-#include <QStringDecoder>
-
-#include "platform/text/TextCodec.h"
+#include "platform/text/TextLineReader.h"
 
 namespace PlaylistLines {
 
 namespace {
 
 const QLatin1String kSeparator(";;");
-
-QString decodeLine(const QByteArray& bytes) {
-  if (TextCodec::isStrictUtf8(bytes)) return QString::fromUtf8(bytes);
-  return TextCodec::decodeWindows1252(bytes);
-}
 
 // Empty lines kept in a row at most: the four fields after a song's path. More hold no place, and
 // a file of nothing but line ends must not cost a list entry per byte.
@@ -35,47 +28,13 @@ void addLine(QStringList& lines, QString line, bool keepEmpty) {
   lines << line.mid(marks);
 }
 
-// Broken UTF-16 may leave a half of a surrogate pair; it becomes U+FFFD like every other bad unit.
-QString withoutLoneSurrogates(QString text) {
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-      ++i;
-    } else if (text[i].isSurrogate()) {
-      text[i] = QChar::ReplacementCharacter;
-    }
-  }
-  return text;
-}
-
 // The text after the last line end is no line of its own.
-QStringList splitText(const QString& text, bool keepEmpty) {
-  QStringList lines;
-  qsizetype start = 0;
-  const qsizetype size = text.size();
-  for (qsizetype i = 0; i <= size; ++i) {
-    if (i < size && text[i] != QLatin1Char('\r') && text[i] != QLatin1Char('\n')) continue;
-    if (i > start || (keepEmpty && i < size)) addLine(lines, text.mid(start, i - start), keepEmpty);
-    if (i + 1 < size && text[i] == QLatin1Char('\r') && text[i + 1] == QLatin1Char('\n')) ++i;
-    start = i + 1;
-  }
-  return lines;
-}
-
 QStringList readLines(const QByteArray& bytes, bool keepEmpty) {
-  if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-    QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
-    return splitText(withoutLoneSurrogates(decoder.decode(bytes.mid(2))), keepEmpty);
-  }
-  const qsizetype begin = bytes.startsWith(TextCodec::utf8Bom()) ? 3 : 0;
   QStringList lines;
-  qsizetype start = begin;
-  const qsizetype size = bytes.size();
-  for (qsizetype i = begin; i <= size; ++i) {
-    if (i < size && bytes[i] != '\r' && bytes[i] != '\n') continue;
-    if (i > start || (keepEmpty && i < size))
-      addLine(lines, decodeLine(bytes.mid(start, i - start)), keepEmpty);
-    if (i + 1 < size && bytes[i] == '\r' && bytes[i + 1] == '\n') ++i;
-    start = i + 1;
+  TextLineReader reader(bytes);
+  QString line;
+  while (reader.Next(line)) {
+    if (!line.isEmpty() || keepEmpty) addLine(lines, line, keepEmpty);
   }
   return lines;
 }

@@ -9,6 +9,7 @@
 #include "platform/files/SavedFile.h"
 #include "platform/log/Log.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/TextLines.h"
 
 namespace {
 
@@ -44,19 +45,6 @@ QString stationLineByteFault(QByteArrayView line) {
     if (byte < 0x80 && isStationControl(byte)) return QStringLiteral("binary bytes");
   }
   return {};
-}
-
-// The lines of body without their ends (LF or CR LF).
-QList<QByteArrayView> stationFileLines(QByteArrayView body) {
-  QList<QByteArrayView> lines;
-  while (!body.isEmpty()) {
-    const qsizetype end = body.indexOf('\n');
-    QByteArrayView line = end < 0 ? body : body.first(end);
-    if (line.endsWith('\r')) line.chop(1);
-    lines.append(line);
-    body = end < 0 ? QByteArrayView() : body.sliced(end + 1);
-  }
-  return lines;
 }
 
 QString decodeStationLine(QByteArrayView line, bool utf8) {
@@ -123,9 +111,12 @@ QList<RadioStationsFile::Group> RadioStationsFile::Read(const QString& fileName,
 
 QList<RadioStationsFile::Group> RadioStationsFile::Parse(const QByteArray& bytes, const QString& fileName,
                                                          ListKind kind, const QString& dataDir) {
-  QByteArrayView body(bytes);
+  // UTF-16 is read as the UTF-8 of its text, which the checks below take as they are.
+  const QByteArray text =
+      TextCodec::startsWithUtf16Bom(bytes) ? TextCodec::decodeUtf16(bytes).toUtf8() : bytes;
+  QByteArrayView body(text);
   if (body.startsWith(TextCodec::utf8Bom())) body = body.sliced(TextCodec::utf8Bom().size());
-  const QList<QByteArrayView> lines = stationFileLines(body);
+  const QList<QByteArrayView> lines = TextLines::split(body);
   // UTF-8 when every line that is read is UTF-8, else Windows-1252 (the old
   // program's files). Lines skipped for their bytes have no say: one line of
   // binary junk must not turn the names of a UTF-8 file into Windows-1252.

@@ -1,12 +1,13 @@
 #include "mainwindow/UsageDbFile.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/FileSizeCaps.h"
 #include "platform/files/RegularFile.h"
 #include "platform/files/SavedFile.h"
 #include "platform/log/Log.h"
-#include "platform/text/TextCodec.h"
+#include "platform/text/TextLineReader.h"
 
 namespace {
 
@@ -17,35 +18,35 @@ constexpr int kPathStart = kNumberLength + 1;
 // Negative: the cap of FileSizeCaps.
 qint64 maxFileBytesForTest = -1;
 
-QString decodeLine(const QByteArray& bytes) {
-  return TextCodec::isStrictUtf8(bytes) ? QString::fromUtf8(bytes) : TextCodec::decodeWindows1252(bytes);
+// Skipped lines each get a log line up to this many; then one line counts them all.
+constexpr int kSkipsLogged = 10;
+
+// The player writes no control characters but tab; a line holding others is
+// binary data or text of an encoding that cannot be told (UTF-16 without its
+// byte-order mark).
+bool holdsControlCharacters(const QString& text) {
+  return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+    const char16_t code = c.unicode();
+    return (code < 0x20 && code != u'\t') || (code >= 0x7F && code <= 0x9F);
+  });
 }
 
-bool isNumberText(const QString& text) {
-  if (text.size() != kNumberLength) return false;
+// The number of a five-digit text, or -1 when the text is none. Sorting a
+// million play counts asks this some 50 million times: no general parser.
+int numberOf(const QString& text) {
+  if (text.size() != kNumberLength) return -1;
+  int value = 0;
   for (const QChar c : text) {
-    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    const char16_t code = c.unicode();
+    if (code < u'0' || code > u'9') return -1;
+    value = value * 10 + (code - u'0');
   }
-  return true;
+  return value;
 }
+
+bool isNumberText(const QString& text) { return numberOf(text) >= 0; }
 
 }  // namespace
-
-// The lines of bytes without their ends: CR LF, LF and CR alike, as an old
-// Mac or a hand edit may have left them.
-QList<QByteArrayView> UsageDbFile::Lines(QByteArrayView bytes) {
-  QList<QByteArrayView> lines;
-  qsizetype start = 0;
-  for (qsizetype at = 0; at < bytes.size(); ++at) {
-    const char c = bytes[at];
-    if (c != '\n' && c != '\r') continue;
-    lines.append(bytes.sliced(start, at - start));
-    if (c == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n') ++at;
-    start = at + 1;
-  }
-  if (start < bytes.size()) lines.append(bytes.sliced(start));
-  return lines;
-}
 
 bool UsageDbFile::Read(const QString& fileName, List& list, bool keepUnreadableNumbers) {
   const RegularFile::Result file = RegularFile::Read(fileName, MaxFileBytes());
@@ -54,21 +55,37 @@ bool UsageDbFile::Read(const QString& fileName, List& list, bool keepUnreadableN
     Log::error(RegularFile::RefusalText(fileName, file));
     return false;
   }
-  QByteArrayView bytes(file.bytes);
-  if (bytes.startsWith(TextCodec::utf8Bom())) bytes = bytes.sliced(TextCodec::utf8Bom().size());
-  int lineNumber = 0;
-  for (const QByteArrayView line : Lines(bytes)) {
-    ++lineNumber;
-    if (line.isEmpty()) continue;
-    const QString text = decodeLine(line.toByteArray());
+  QList<List::Entry> entries;
+  int skipped = 0;
+  int unreadable = 0;
+  TextLineReader reader(file.bytes);
+  QString text;
+  while (reader.Next(text)) {
+    if (text.isEmpty()) continue;
     const QString number = text.left(kNumberLength);
     if (text.size() <= kPathStart || (!keepUnreadableNumbers && !isNumberText(number))) {
-      Log::error(QStringLiteral("Skipped malformed line %1 of <%2>").arg(lineNumber).arg(fileName));
+      if (++skipped <= kSkipsLogged)
+        Log::error(
+            QStringLiteral("Skipped malformed line %1 of <%2>").arg(reader.LineNumber()).arg(fileName));
       continue;
     }
-    list.AddObject(text.mid(kPathStart), number);
+    if (holdsControlCharacters(text)) {
+      // Kept as read, but the file is not written back over it.
+      if (++unreadable <= kSkipsLogged)
+        Log::error(QStringLiteral("Line %1 of <%2> holds control characters")
+                       .arg(reader.LineNumber())
+                       .arg(fileName));
+    }
+    entries.append(List::Entry{text.mid(kPathStart), number});
   }
-  return true;
+  // Sorted once, not placed one by one: a file in another order reads as fast.
+  list.AddObjects(std::move(entries));
+  if (skipped + unreadable == 0) return true;
+  Log::error(QStringLiteral("%1 malformed and %2 unreadable lines in <%3>")
+                 .arg(skipped)
+                 .arg(unreadable)
+                 .arg(fileName));
+  return false;
 }
 
 bool UsageDbFile::Write(const QString& fileName, const List& list) {
@@ -111,17 +128,23 @@ QString UsageDbFile::FormatNumber(int value) {
   return QStringLiteral("%1").arg(std::clamp(value, 0, 99999), kNumberLength, 10, QLatin1Char('0'));
 }
 
-void UsageDbFile::SortByCount(List& list) { list.CustomSort(&UsageDbFile::UsageSorter); }
+void UsageDbFile::SortByCount(List& list) {
+  // The order CustomSort(UsageSorter) gives, with each count read once.
+  std::vector<int> counts(static_cast<size_t>(list.Count()));
+  for (int i = 0; i < list.Count(); ++i) counts[size_t(i)] = Count(list, i);
+  list.CustomSortByKeys(std::move(counts));
+}
+
+int UsageDbFile::Count(const List& list, int index) {
+  const QString& text = list.Objects(index);
+  if (const int number = numberOf(text); number >= 0) return number;
+  Log::error(QStringLiteral("ERROR in UsageSorter: count <%1> of <%2> is not a number")
+                 .arg(QString(text).replace(QChar(0), QLatin1Char(' ')), list.Strings(index).left(200)));
+  return 0;
+}
 
 int UsageDbFile::UsageSorter(const List& list, int a, int b) {
-  const auto count = [&list](int index) {
-    const QString& text = list.Objects(index);
-    if (isNumberText(text)) return text.toInt();
-    Log::error(QStringLiteral("ERROR in UsageSorter: count <%1> of <%2> is not a number")
-                   .arg(QString(text).replace(QChar(0), QLatin1Char(' ')), list.Strings(index).left(200)));
-    return 0;
-  };
-  const int first = count(a);
-  const int second = count(b);
+  const int first = Count(list, a);
+  const int second = Count(list, b);
   return first > second ? 1 : (first < second ? -1 : 0);
 }

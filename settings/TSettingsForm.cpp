@@ -26,7 +26,9 @@
 #include "network/TUpdatesForm.h"
 #include "network/UpdateCheck.h"
 #include "settings/ServicePages.h"
+#include "platform/mixer/SoundMixer.h"
 #include "platform/network/InterfaceAddresses.h"
+#include "settings/TLineCombo.h"
 #include "ui_TSettingsForm.h"
 
 namespace {

@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include "platform/text/TextCodec.h"
+
 namespace StreamPlaylist {
 namespace {
 
@@ -22,10 +24,18 @@ QString resolve(const QString& entry, const QString& base) {
   return baseUrl.resolved(QUrl(trimmed)).toString();
 }
 
+// The text with LF alone ending its lines, whichever end the file used.
 QString textOf(const QByteArray& bytes) {
   QByteArray head = bytes.left(kMaxPlaylistBytes);
-  if (head.startsWith("\xEF\xBB\xBF")) head.remove(0, 3);
-  return QString::fromUtf8(head);
+  QString text;
+  if (TextCodec::startsWithUtf16Bom(head)) {
+    text = TextCodec::decodeUtf16(head);
+  } else {
+    if (head.startsWith(TextCodec::utf8Bom())) head.remove(0, TextCodec::utf8Bom().size());
+    text = QString::fromUtf8(head);
+  }
+  return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+      .replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/files/RegularFile.h"
 #include "platform/files/SavedFile.h"
+#include "platform/text/TextLines.h"
 
 bool IniDocument::load(const QString& path, qint64 maxBytes) {
   clear();
@@ -24,13 +25,13 @@ void IniDocument::read(const QByteArray& bytes) {
 
 namespace {
 
-// Text editors never write control characters other than these; a file
-// holding others (binary data, UTF-16) is no ini file.
-bool holdsControlCharacters(QStringView text) {
-  for (const QChar c : text) {
+// Text editors never write control characters other than tab; a line holding
+// others (binary data, UTF-16 without its byte-order mark) is no ini text.
+bool holdsControlCharacters(QStringView line) {
+  for (const QChar c : line) {
     const char16_t code = c.unicode();
     const bool control = code < 0x20 || (code >= 0x7F && code <= 0x9F);
-    if (control && code != u'\t' && code != u'\r' && code != u'\n') return true;
+    if (control && code != u'\t') return true;
   }
   return false;
 }
@@ -39,10 +40,15 @@ bool holdsControlCharacters(QStringView text) {
 
 void IniDocument::parse(const QString& text) {
   clear();
-  if (holdsControlCharacters(text)) damage_ = Damage::Junk;
   Section* current = nullptr;
-  const auto lines = QStringView(text).split(QLatin1Char('\n'));
-  for (QStringView raw : lines) {
+  const auto junkAt = [this](int lineNumber) {
+    if (damage_ != Damage::Junk) junkLine_ = lineNumber;
+    damage_ = Damage::Junk;
+  };
+  int lineNumber = 0;
+  for (QStringView raw : TextLines::split(text)) {
+    ++lineNumber;
+    if (holdsControlCharacters(raw)) junkAt(lineNumber);
     const QStringView line = raw.trimmed();
     if (line.isEmpty() || line.startsWith(QLatin1Char(';'))) continue;
     if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
@@ -53,7 +59,7 @@ void IniDocument::parse(const QString& text) {
     if (eq < 0) {
       // A "#" comment of a user's hand; any other line without "=" is no ini text.
       if (line.startsWith(QLatin1Char('#'))) continue;
-      damage_ = Damage::Junk;
+      junkAt(lineNumber);
     }
     if (!current) {
       // Kept under the nameless section, which is written back as "[]".
@@ -88,7 +94,8 @@ bool IniDocument::save(const QString& path, QFileDevice::Permissions permissions
     // Qt's owner, group and other bits, four bits apart, as the system's three.
     mode = ((bits >> 12) & 7u) << 6 | ((bits >> 4) & 7u) << 3 | (bits & 7u);
   }
-  return SavedFile::Save(path, TextCodec::encodeUtf8(toText(), encoding_ != TextEncoding::Utf8), reason, mode);
+  return SavedFile::Save(path, TextCodec::encodeUtf8(toText(), encoding_ != TextEncoding::Utf8), reason,
+                         mode);
 }
 
 const IniDocument::Section* IniDocument::findSection(const QString& section) const {
@@ -202,6 +209,7 @@ void IniDocument::clear() {
   sections_.clear();
   sectionIndex_.clear();
   damage_ = Damage::None;
+  junkLine_ = 0;
 }
 
 std::optional<int> IniDocument::parseInteger(const QString& text) {

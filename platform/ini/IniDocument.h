@@ -26,9 +26,12 @@ class IniDocument {
   const QString& loadRefusal() const { return loadRefusal_; }
   // Decodes the bytes of a file (see TextCodec) and parses them.
   void read(const QByteArray& bytes);
+  // Lines end at CR LF, LF or CR (see TextLines).
   void parse(const QString& text);
   // What the last read or parse found; None for a document built in memory.
   Damage damage() const { return damage_; }
+  // The first line (from 1) that made the document Junk; 0 when it is not.
+  int junkLine() const { return junkLine_; }
   // Writes atomically (temporary file + rename), UTF-8 with a byte-order mark
   // unless the document's encoding says plain UTF-8. Returns false on failure,
   // with the old file kept and reason (when given) saying why.
@@ -82,4 +85,5 @@ class IniDocument {
   TextEncoding encoding_ = TextEncoding::Windows1252;
   QString loadRefusal_;
   Damage damage_ = Damage::None;
+  int junkLine_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "platform/text/TextCodec.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace {
 // Windows-1252 differs from Latin-1 only in 0x80..0x9F; unassigned codes map to themselves.
@@ -12,7 +13,7 @@ constexpr char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x
 
 namespace TextCodec {
 
-QString decodeWindows1252(const QByteArray& bytes) {
+QString decodeWindows1252(QByteArrayView bytes) {
   QString text(bytes.size(), Qt::Uninitialized);
   QChar* out = text.data();
   for (const char c : bytes) {
@@ -28,7 +29,36 @@ bool isStrictUtf8(const QByteArray& bytes) {
   return !decoder.hasError();
 }
 
+QString decodeLine(QByteArrayView bytes) {
+  // Most lines are ASCII, which both encodings read alike.
+  if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return QString::fromLatin1(bytes);
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+  QString text = decoder(bytes);
+  return decoder.hasError() ? decodeWindows1252(bytes) : text;
+}
+
+bool startsWithUtf16Bom(QByteArrayView bytes) {
+  return bytes.startsWith(QByteArrayView("\xFF\xFE", 2)) || bytes.startsWith(QByteArrayView("\xFE\xFF", 2));
+}
+
+QString decodeUtf16(QByteArrayView bytesWithBom) {
+  const bool bigEndian = bytesWithBom.startsWith(QByteArrayView("\xFE\xFF", 2));
+  QStringDecoder decoder(bigEndian ? QStringDecoder::Utf16BE : QStringDecoder::Utf16LE,
+                         QStringConverter::Flag::Stateless);
+  QString text = decoder(bytesWithBom.sliced(2));
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      ++i;
+    } else if (text[i].isSurrogate()) {
+      text[i] = QChar::ReplacementCharacter;
+    }
+  }
+  return text;
+}
+
 DecodedText decode(const QByteArray& bytes) {
+  if (startsWithUtf16Bom(bytes)) return {decodeUtf16(bytes), TextEncoding::Utf16};
   const bool bom = bytes.startsWith(utf8Bom());
   const QByteArray body = bom ? bytes.mid(utf8Bom().size()) : bytes;
   QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);

@@ -4,11 +4,10 @@
 // hangs, and nothing that was not read is written over.
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QDirIterator>
@@ -21,6 +20,7 @@
 #include <map>
 
 #include "core/FileSizeCaps.h"
+#include "tests/app/PlayerDataFolder.h"
 #include "tests/app/PlayerFolders.h"
 #include "tests/app/PlayerProcess.h"
 
@@ -62,35 +62,6 @@ class SmallDisk {
   bool mounted_ = false;
 };
 
-// A data folder of a player that has run before: its settings, a library of
-// one song, play counts, durations and a saved queue. The queue is taken in
-// (and its file moved aside) once the player is ready: the sign it is up.
-struct DataFolder {
-  explicit DataFolder(const PlayerFolders& folders) : folders(folders) {
-    song = music.filePath(QStringLiteral("Zefra/gold.mp3"));
-    writeText(song, "");
-    const QByteArray path = song.toUtf8();
-    files = {
-        {"TheQorvane.ini", kUtf8Bom + "[FirstTimeEver]\r\nFirstTime=false\r\n[MusicRoots]\r\nCount=2\r\n"
-                                  "Name_0=All\r\nName_1=Music\r\nPath_1=" +
-                               music.path().toUtf8() + "\r\n[SettingsForm]\r\n" + configVersionLine() + "\r\n"},
-        {"Library.db", "Alive}|{Zefra}|{Gold}|{" + path + "}|{Dance}|{2004}|{1}|{0}|{180}|{-1\r\n"},
-        {"usage.db", "00005#" + path + "\r\n00002#/gone/x.mp3\r\n"},
-        {"duration.db", "00180#" + path + "\r\n00240#/gone/x.mp3\r\n"},
-        {"queue.qvp", path + "\r\nZefra\r\nAlive\r\n03:00\r\nGold\r\n"},
-    };
-    for (const auto& [name, bytes] : files) writeText(folders.data(name), bytes);
-  }
-
-  QString path(const QString& name) const { return folders.data(name); }
-  bool queueTakenIn() const { return !QFileInfo::exists(path(QStringLiteral("queue.qvp"))); }
-
-  const PlayerFolders& folders;
-  QTemporaryDir music;
-  QString song;
-  std::map<QString, QByteArray> files;
-};
-
 // What a save leaves while it runs: a hidden temporary file or a ".tmp".
 void expectNoTemporaryFiles(const QString& folder) {
   QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -116,7 +87,7 @@ TEST(DataFolderFaults, AFullDiskKeepsEveryOldFileWhole) {
     PlayerFolders folders;
     SmallDisk disk(folders.dataDir(), "2m");
     if (!disk.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here (not root?)";
-    DataFolder data(folders);
+    PlayerDataFolder data(folders);
     if (c.fillBeforeStart) disk.fill();
     PlayerProcess player(folders, {});
     ASSERT_TRUE(player.start());
@@ -178,14 +149,10 @@ const struct {
   const char* file;
   UpSign up;
 } kTargets[] = {
-    {"TheQorvane.ini", UpSign::SettingsRefused},
-    {"usage.db", UpSign::QueueTakenIn},
-    {"duration.db", UpSign::QueueTakenIn},
-    {"Library.db", UpSign::QueueTakenIn},
-    {"queue.qvp", UpSign::QueueRefused},
-    {"log.sil", UpSign::QueueTakenIn},
-    {"TheQorvane.lock", UpSign::QueueTakenIn},
-    {"languages/english.ini", UpSign::QueueTakenIn},
+    {"TheQorvane.ini", UpSign::SettingsRefused}, {"usage.db", UpSign::QueueTakenIn},
+    {"duration.db", UpSign::QueueTakenIn},       {"Library.db", UpSign::QueueTakenIn},
+    {"queue.qvp", UpSign::QueueRefused},         {"log.sil", UpSign::QueueTakenIn},
+    {"TheQorvane.lock", UpSign::QueueTakenIn},   {"languages/english.ini", UpSign::QueueTakenIn},
 };
 
 }  // namespace
@@ -198,7 +165,7 @@ TEST(DataFolderFaults, NoFileOfTheDataFolderThatIsNoFileHangsOrIsReplaced) {
       SCOPED_TRACE(
           QStringLiteral("%1 as %2").arg(QString::fromLatin1(obstacle.name), target.file).toStdString());
       PlayerFolders folders;
-      DataFolder data(folders);
+      PlayerDataFolder data(folders);
       const QString path = data.path(QString::fromLatin1(target.file));
       QFile::remove(path);
       QDir().mkpath(QFileInfo(path).path());
@@ -242,10 +209,12 @@ TEST(DataFolderFaults, PlayCountsNotReadWholeOrWithCrLineEndsLoseNoEntry) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     PlayerFolders folders;
-    DataFolder data(folders);
+    PlayerDataFolder data(folders);
     const QString usage = data.path(QStringLiteral("usage.db"));
     writeText(usage, c.counts);
-    if (c.sparseSize > 0) { ASSERT_EQ(::truncate(QFile::encodeName(usage).constData(), c.sparseSize), 0); }
+    if (c.sparseSize > 0) {
+      ASSERT_EQ(::truncate(QFile::encodeName(usage).constData(), c.sparseSize), 0);
+    }
     PlayerProcess player(folders, {});
     ASSERT_TRUE(player.start());
     ASSERT_TRUE(QTest::qWaitFor([&] { return data.queueTakenIn(); }, PlayerProcess::kTimeoutMs));

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QStringDecoder>
 #include <chrono>
 #include <functional>
 #include <set>
@@ -160,25 +159,25 @@ const FaultCase kFaultCases[] = {
          expectOnlyPlayerFiles(folders);
        }
      }},
-    {"64 KB of random bytes as the settings file: kept as .bad, logged, a fresh file",
+    {"64 KB of random bytes as the settings file: refused, said, kept byte for byte, nothing reset",
      [](const PlayerFolders& folders) {
        QByteArray junk(64 * 1024, Qt::Uninitialized);
        QRandomGenerator random(18);
        random.fillRange(reinterpret_cast<quint32*>(junk.data()), junk.size() / 4);
        writeText(settingsPath(folders), junk);
-       startRunStop(folders);
-       EXPECT_EQ(readText(badCopyPath(folders)), junk);
-       EXPECT_TRUE(logText(folders).contains(
-           QStringLiteral("Settings: Unable to read settings file <%1> - kept as <%2>")
-               .arg(settingsPath(folders), badCopyPath(folders))));
-       const QByteArray fresh = readText(settingsPath(folders));
-       EXPECT_TRUE(fresh.startsWith(kUtf8Bom + "["));
-       EXPECT_TRUE(fresh.contains(configVersionLine()));
-       // Fresh text: valid UTF-8 throughout, so none of the junk was carried over.
-       QStringDecoder utf8(QStringDecoder::Utf8);
-       const QString freshText = utf8.decode(fresh);
-       EXPECT_FALSE(utf8.hasError());
-       EXPECT_FALSE(fresh.contains(junk.left(16)));
+       const QByteArray library = "Alive}|{Zefra}|{Gold}|{/m/gold.mp3}|{Dance}|{2004}|{1}|{0}|{180}|{-1\r\n";
+       writeText(folders.data(QStringLiteral("Library.db")), library);
+       PlayerProcess player(folders, {});
+       ASSERT_TRUE(player.start());
+       ASSERT_TRUE(player.waitForStandardError(
+           QStringLiteral("Unable to read settings file <%1>: line").arg(settingsPath(folders))));
+       ASSERT_TRUE(player.stop(kFaultExitMs));
+       EXPECT_TRUE(player.exitedCleanly());
+       EXPECT_EQ(readText(settingsPath(folders)), junk);
+       EXPECT_FALSE(QFileInfo::exists(badCopyPath(folders)));
+       // No first start followed: the library file stays where it was.
+       EXPECT_EQ(readText(folders.data(QStringLiteral("Library.db"))), library);
+       QFile::remove(folders.data(QStringLiteral("Library.db")));
      }},
     {"BOM and a Windows-1252 value: read as such, written back as UTF-8",
      [](const PlayerFolders& folders) {

@@ -12,6 +12,7 @@
 #include "core/ProcessValues.h"
 #include "platform/log/Log.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TextFileForms.h"
 
 namespace {
 struct RestartCommandGuard {
@@ -130,24 +131,32 @@ TEST(TPropertyStorage, ADeletedStoreIsNeverReached) {
 
 TEST(TPropertyStorage, ASettingsFileThatCannotBeReadIsKeptBeforeAnythingReplacesIt) {
   const QByteArray bom = "\xEF\xBB\xBF";
+  enum class Outcome { Read, ReadAndKeptAsBad, Refused };
   struct Case {
     const char* name;
     QByteArray file;
-    bool keptAsBad;
-    QByteArray writtenAtExit;  // the file after the store is deleted
+    Outcome outcome;
+    QByteArray writtenAtExit;  // the file after the store is deleted, when it was read
   };
   const Case cases[] = {
-      {"a clean file", bom + "[S]\r\nK=1\r\n", false, bom + "[S]\r\nK=1\r\n\r\n"},
-      {"comments and blank lines", bom + "; note\r\n\r\n[S]\r\n# about K\r\nK=1\r\n", false,
+      {"a clean file", bom + "[S]\r\nK=1\r\n", Outcome::Read, bom + "[S]\r\nK=1\r\n\r\n"},
+      {"comments and blank lines", bom + "; note\r\n\r\n[S]\r\n# about K\r\nK=1\r\n", Outcome::Read,
        bom + "[S]\r\nK=1\r\n\r\n"},
-      {"a line that is no key", bom + "[S]\r\nK=1\r\nsomething else\r\n", true, bom},
-      {"UTF-16 text",
+      {"UTF-16 text after its mark",
        QByteArray("\xFF\xFE[\0S\0]\0\r\0\n\0K\0=\0"
                   "1\0",
                   18),
-       true, bom},
-      {"keys before the first section", bom + "Orphan=1\r\n[S]\r\nK=1\r\n", true,
+       Outcome::Read, bom + "[S]\r\nK=1\r\n\r\n"},
+      {"keys before the first section", bom + "Orphan=1\r\n[S]\r\nK=1\r\n", Outcome::ReadAndKeptAsBad,
        bom + "[]\r\nOrphan=1\r\n\r\n[S]\r\nK=1\r\n\r\n"},
+      {"a line that is no key", bom + "[S]\r\nK=1\r\nsomething else\r\n", Outcome::Refused, {}},
+      {"UTF-16 text without its mark",
+       QByteArray("[\0S\0]\0\r\0\n\0K\0=\0"
+                  "1\0",
+                  16),
+       Outcome::Refused,
+       {}},
+      {"binary", QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), Outcome::Refused, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -157,12 +166,49 @@ TEST(TPropertyStorage, ASettingsFileThatCannotBeReadIsKeptBeforeAnythingReplaces
     writeFileBytes(path, c.file);
     writeFileBytes(badPath, "an older copy");
     Log::memory().clear();
+    if (c.outcome == Outcome::Refused) {
+      // Nothing replaces the file, and no store exists to write it later.
+      EXPECT_THROW(TPropertyStorage store(path), std::runtime_error);
+      EXPECT_EQ(TPropertyStorage::Instance(), nullptr);
+      EXPECT_EQ(readFileBytes(path), c.file);
+      EXPECT_EQ(readFileBytes(badPath), QByteArray("an older copy"));
+      continue;
+    }
+    const bool keptAsBad = c.outcome == Outcome::ReadAndKeptAsBad;
     {
       TPropertyStorage store(path);
-      EXPECT_EQ(readFileBytes(badPath), c.keptAsBad ? c.file : QByteArray("an older copy"));
-      EXPECT_EQ(Log::memory().toText().contains(QStringLiteral("<%1>").arg(badPath)), c.keptAsBad);
+      EXPECT_EQ(readFileBytes(badPath), keptAsBad ? c.file : QByteArray("an older copy"));
+      EXPECT_EQ(Log::memory().toText().contains(QStringLiteral("<%1>").arg(badPath)), keptAsBad);
     }
     EXPECT_EQ(readFileBytes(path), c.writtenAtExit);
+  }
+}
+
+// However its lines end and whichever byte-order mark it has, the settings
+// file reads alike; it is written back as UTF-8 with its mark and CR LF.
+TEST(TPropertyStorage, EveryLineEndAndByteOrderMarkReadsAlike) {
+  const QStringList lines = {QStringLiteral("[MusicRoots]"),      QStringLiteral("Count=2"),
+                             QStringLiteral("Name_1=M\u00fcsik"), QStringLiteral("Path_1=/srv/m\u00fcsik"),
+                             QStringLiteral("[FirstTimeEver]"),   QStringLiteral("FirstTime=false")};
+  const QByteArray written = "\xEF\xBB\xBF" + QStringLiteral(
+                                                  "[MusicRoots]\r\nCount=2\r\nName_1=M\u00fcsik\r\n"
+                                                  "Path_1=/srv/m\u00fcsik\r\n\r\n[FirstTimeEver]\r\n"
+                                                  "FirstTime=false\r\n\r\n")
+                                                  .toUtf8();
+  for (const TextFileForm& form : TextFileForms(lines)) {
+    SCOPED_TRACE(form.name.constData());
+    ScopedDataDir data;
+    FirstRun = false;
+    const QString path = data.file(QStringLiteral("TheQorvane.ini"));
+    writeFileBytes(path, form.bytes);
+    {
+      TPropertyStorage store(path);
+      EXPECT_EQ(TPropertyStorage::ReadString(QStringLiteral("MusicRoots"), QStringLiteral("Path_1"), {}),
+                QStringLiteral("/srv/m\u00fcsik"));
+      EXPECT_FALSE(FirstRun);
+    }
+    EXPECT_EQ(readFileBytes(path), written);
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".bad")));
   }
 }
 

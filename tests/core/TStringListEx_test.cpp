@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QHash>
 #include <algorithm>
 #include <atomic>
 #include <optional>
 #include <random>
 #include <thread>
 #include <vector>
+
+#include "platform/log/Log.h"
 
 namespace {
 
@@ -203,4 +206,84 @@ TEST(TStringListEx, KeepsSharedObjectsWithoutOwningThem) {
     EXPECT_EQ(shared.use_count(), 2);
   }
   EXPECT_EQ(shared.use_count(), 1);
+}
+
+// Adding many entries at once gives the list that one AddObject each gives:
+// the same order, the same duplicates kept, whatever order they come in.
+TEST(TStringListEx, AddingManyAtOnceGivesTheListOfOneAddEach) {
+  const struct {
+    const char* name;
+    bool sorted;
+    TDuplicates rule;
+  } lists[] = {{"sorted, dupIgnore", true, TDuplicates::dupIgnore},
+               {"sorted, dupAccept", true, TDuplicates::dupAccept},
+               {"sorted, dupError", true, TDuplicates::dupError},
+               {"unsorted", false, TDuplicates::dupIgnore}};
+  const struct {
+    const char* name;
+    int before;   // entries in the list already
+    int added;    // entries added
+    int letters;  // texts drawn from this many, so that some repeat
+    bool inOrder;
+  } fills[] = {{"empty list, shuffled, many repeats", 0, 500, 40, false},
+               {"filled list, shuffled, repeats of the old ones", 60, 400, 80, false},
+               {"empty list, in order with repeats", 0, 300, 50, true},
+               {"nothing added", 20, 0, 20, false},
+               {"nothing before, one added", 0, 1, 1, false}};
+  std::mt19937 random(7);
+  for (const auto& kind : lists) {
+    for (const auto& fill : fills) {
+      SCOPED_TRACE(std::string(kind.name) + ", " + fill.name);
+      const auto text = [&] { return QStringLiteral("/m/%1.mp3").arg(int(random() % fill.letters)); };
+      TStringListEx<int> oneByOne;
+      oneByOne.SetSorted(kind.sorted);
+      oneByOne.SetDuplicates(kind.rule);
+      for (int i = 0; i < fill.before; ++i) oneByOne.AddObject(text(), -i);
+      TStringListEx<int> atOnce = oneByOne;
+      QList<TStringListEx<int>::Entry> added;
+      for (int i = 0; i < fill.added; ++i) added.append({text(), i});
+      if (fill.inOrder) {
+        std::stable_sort(added.begin(), added.end(),
+                         [](const auto& a, const auto& b) { return CompareStr(a.text, b.text) < 0; });
+      }
+      const auto refusals = [] {
+        return Log::memory().toText().count(QStringLiteral("String list does not allow duplicates"));
+      };
+      Log::memory().clear();
+      for (const auto& entry : added) oneByOne.AddObject(entry.text, entry.object);
+      const qsizetype refusedOneByOne = refusals();
+      Log::memory().clear();
+      atOnce.AddObjects(added);
+      EXPECT_EQ(refusals(), refusedOneByOne);
+      ASSERT_EQ(atOnce.Count(), oneByOne.Count());
+      for (int i = 0; i < oneByOne.Count(); ++i) {
+        EXPECT_EQ(atOnce.Strings(i), oneByOne.Strings(i)) << i;
+        EXPECT_EQ(atOnce.Objects(i), oneByOne.Objects(i)) << i;
+      }
+      // Still findable: the sorted list's order is Find's.
+      for (const auto& entry : added) {
+        EXPECT_GE(atOnce.IndexOf(entry.text), 0);
+      }
+    }
+  }
+}
+
+// A large list is sorted on two threads: still in order, and of equal texts
+// the first added is the one kept.
+TEST(TStringListEx, AddingALargeListAtOnceKeepsTheFirstOfEqualTexts) {
+  std::mt19937 random(3);
+  QList<TStringListEx<int>::Entry> added;
+  for (int i = 0; i < 200000; ++i) added.append({QStringLiteral("/m/%1.mp3").arg(int(random() % 150000)), i});
+  TStringListEx<int> list;
+  list.SetSorted(true);
+  list.SetDuplicates(TDuplicates::dupIgnore);
+  list.AddObjects(added);
+  QHash<QString, int> first;
+  for (const auto& entry : added)
+    first.insert(entry.text, std::min(first.value(entry.text, entry.object), entry.object));
+  ASSERT_EQ(list.Count(), first.size());
+  for (int i = 0; i < list.Count(); ++i) {
+    if (i > 0) ASSERT_LT(CompareStr(list.Strings(i - 1), list.Strings(i)), 0) << i;
+    ASSERT_EQ(list.Objects(i), first.value(list.Strings(i))) << i;
+  }
 }

@@ -1,4 +1,3 @@
-#include "core/FileSizeCaps.h"
 #include "core/Translator.h"
 
 #include <gtest/gtest.h>
@@ -16,12 +15,14 @@
 #include <thread>
 #include <vector>
 
+#include "core/FileSizeCaps.h"
 #include "core/ProcessValues.h"
 #include "core/TPropertyStorage.h"
 #include "core/TranslationEditor.h"
 #include "platform/ini/IniDocument.h"
 #include "platform/log/Log.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TextFileForms.h"
 
 namespace {
 
@@ -362,5 +363,52 @@ TEST(Translator, OpenLanguageFileSelectsTheStoredLanguage) {
     if (translator.SelectedLanguageName().compare(QStringLiteral("english"), Qt::CaseInsensitive) == 0) {
       EXPECT_EQ(translator.Translate(QStringLiteral("Settings")), QStringLiteral("Settings"));
     }
+  }
+}
+
+// A language file reads alike however its lines end and whichever mark it
+// has; what it lacks is added, and it is written back as UTF-8.
+TEST(Translator, EveryLineEndAndByteOrderMarkOfTheLanguageFileReadsAlike) {
+  const QStringList lines = {QStringLiteral("[MainForm]"), QStringLiteral("Play=Spielen \u266b"),
+                             QStringLiteral("[Other]"), QStringLiteral("Stop=Anhalten")};
+  for (const TextFileForm& form : TextFileForms(lines)) {
+    SCOPED_TRACE(form.name.constData());
+    LanguageFixture fixture(kGerman, form.bytes);
+    EXPECT_EQ(fixture.translator.Translate(QStringLiteral("MainForm"), QStringLiteral("Play")),
+              QStringLiteral("Spielen \u266b"));
+    EXPECT_EQ(fixture.translator.Translate(QStringLiteral("Stop")), QStringLiteral("Anhalten"));
+    EXPECT_EQ(fixture.translator.Translate(QStringLiteral("New text")), QStringLiteral("<<New text>>"));
+    EXPECT_EQ(fixture.stored(QStringLiteral("MainForm"), QStringLiteral("Play")),
+              QStringLiteral("Spielen \u266b"));
+    EXPECT_EQ(fixture.stored(QStringLiteral("Other"), QStringLiteral("New text")),
+              QStringLiteral("<<New text>>"));
+  }
+}
+
+// A language file of binary data or of UTF-16 without its mark cannot be
+// read: it is never written over, however many texts are missing.
+TEST(Translator, ALanguageFileThatCannotBeReadIsKeptByteForByte) {
+  QByteArray binary(2048, Qt::Uninitialized);
+  for (int i = 0; i < binary.size(); ++i) binary[i] = char((i * 7919) % 251);
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } cases[] = {
+      {"UTF-16 without BOM", Utf16WithoutBom({QStringLiteral("[Other]"), QStringLiteral("Stop=Anhalten")})},
+      {"binary", binary},
+      {"a line that is no translation", "[Other]\r\nStop=Anhalten\r\njust words\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Log::memory().clear();
+    LanguageFixture fixture(kGerman, c.bytes);
+    EXPECT_EQ(fixture.translator.Translate(QStringLiteral("New text")), QStringLiteral("<<New text>>"));
+    QWidget window;
+    window.setObjectName(QStringLiteral("SomeForm"));
+    auto* label = new QLabel(QStringLiteral("A label"), &window);
+    fixture.translator.TranslateContainer(&window);
+    EXPECT_EQ(label->text(), QStringLiteral("<<A label>>"));
+    EXPECT_EQ(readFileBytes(fixture.path), c.bytes);
+    EXPECT_TRUE(Log::memory().toText().contains(QStringLiteral("Unable to read <%1>").arg(fixture.path)));
   }
 }

@@ -14,6 +14,7 @@
 #include "tests/library/PlaylistManagerFixture.h"
 #include "tests/playback/QueueFixture.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TextFileForms.h"
 
 using queuetest::titlesOf;
 
@@ -67,9 +68,9 @@ TEST_F(PlaylistManager, NamesThatNameNoPlaylistSaveNothing) {
     QString name;
     bool refusedWithMessage;
   };
-  const QList<Case> cases = {{"0", false},  {"", false},    {"   ", false}, {"../x", true},
-                             {"a/b", true}, {"a\\b", true}, {"..", true},   {"tab\tname", true},
-                             {".hidden", true}};
+  const QList<Case> cases = {{"0", false},   {"", false},         {"   ", false},
+                             {"../x", true}, {"a/b", true},       {"a\\b", true},
+                             {"..", true},   {"tab\tname", true}, {".hidden", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name.toStdString());
     messages.clear();
@@ -158,6 +159,21 @@ TEST_F(PlaylistManager, TheQueueNameReadsTheDataFolderFile) {
   writeFileBytes(TPlaylistManagerForm::PlaylistsFolder() + "/queue.qvp", "Music;;lists.mp3\r\n");
   EXPECT_EQ(form.GetPlaylist("queue", true), QList<TSongPtr>{inData});
   EXPECT_THROW(form.GetPlaylist("absent", true), PlaylistFileError);
+}
+
+// A playlist and the saved queue read alike however their lines end and
+// whichever byte-order mark an editor gave them.
+TEST_F(PlaylistManager, EveryLineEndAndByteOrderMarkOfAPlaylistOrTheQueueReadsAlike) {
+  const TSongPtr a = librarySong("Caf\u00e9/a.mp3"), b = librarySong("\u97f3\u697d/b.mp3", 100, "Mus");
+  const QStringList lines = {QStringLiteral("Music;;Caf\u00e9/a.mp3"),
+                             QStringLiteral("Mus;;\u97f3\u697d/b.mp3")};
+  for (const TextFileForm& textForm : TextFileForms(lines)) {
+    SCOPED_TRACE(textForm.name.constData());
+    writeFileBytes(TPlaylistManagerForm::PlaylistsFolder() + "/Evening.qvp", textForm.bytes);
+    writeFileBytes(TPlaylistManagerForm::QueueFile(), textForm.bytes);
+    EXPECT_EQ(form.GetPlaylist("Evening", true), (QList<TSongPtr>{a, b}));
+    EXPECT_EQ(form.GetPlaylist("queue", false), (QList<TSongPtr>{a, b}));
+  }
 }
 
 TEST_F(PlaylistManager, RandomPlaylistDrawsEverySongOnceThenReadsTheFileAgain) {

@@ -11,6 +11,7 @@
 #include "platform/ini/IniDocument.h"
 #include "platform/log/Log.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TextFileForms.h"
 
 namespace {
 
@@ -285,3 +286,23 @@ TEST(RadioStationsFile, TheShippedListNamesShippedPlaylists) {
 }
 
 }  // namespace
+
+// The user's station list reads alike however its lines end and whichever
+// byte-order mark an editor gave it; no line of it is skipped.
+TEST(RadioStationsFile, EveryLineEndAndByteOrderMarkReadsAlike) {
+  const QStringList lines = {QStringLiteral("[--- Meine Favoriten]"),
+                             QStringLiteral("Caf\u00e9 FM=/d/data/Radiostations/Jazz/jazz.pls"),
+                             QStringLiteral("[\u97f3\u697d]"), QStringLiteral("Rock One=unknown")};
+  const std::string expected =
+      "[--- Meine Favoriten]*\nCaf\u00e9 FM=/d/data/Radiostations/Jazz/jazz.pls\n[\u97f3\u697d]\nRock "
+      "One=unknown\n";
+  for (const TextFileForm& form : TextFileForms(lines)) {
+    SCOPED_TRACE(form.name.constData());
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("RadioStations.ini"));
+    writeFileBytes(file, form.bytes);
+    Log::memory().clear();
+    EXPECT_EQ(shownGroups(RadioStationsFile::Read(file, ListKind::User, kData)), expected);
+    EXPECT_TRUE(stationLogLines().isEmpty()) << stationLogLines().join(QLatin1Char('\n')).toStdString();
+  }
+}

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "platform/log/Log.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TextFileForms.h"
 
 namespace {
 
@@ -40,6 +44,7 @@ TEST(UsageDbFile, LinesRoundTripUnchanged) {
     const char* name;
     QByteArray fileBytes;
     QByteArray writtenBytes;
+    bool readWhole = true;  // false: lines were skipped, so the exit keeps the file
   };
   const QByteArray longPath = "/m/" + QByteArray(2000, 'p') + ".mp3";
   const Case cases[] = {
@@ -53,14 +58,14 @@ TEST(UsageDbFile, LinesRoundTripUnchanged) {
       // Windows-1252 bytes of the old program come back as UTF-8.
       {"legacy bytes", "00005#/m/\xE9t\xE9.mp3\r\n", "00005#/m/\xC3\xA9t\xC3\xA9.mp3\r\n"},
       {"bare LF and malformed lines", "00006#/m/a.mp3\nbad\n12#/x\n00007#/m/b.mp3",
-       "00006#/m/a.mp3\r\n00007#/m/b.mp3\r\n"},
+       "00006#/m/a.mp3\r\n00007#/m/b.mp3\r\n", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScopedDataDir dir;
     writeFileBytes(dir.file("usage.db"), c.fileBytes);
     UsageDbFile::List list;
-    ASSERT_TRUE(UsageDbFile::Read(dir.file("usage.db"), list));
+    EXPECT_EQ(UsageDbFile::Read(dir.file("usage.db"), list), c.readWhole);
     ASSERT_TRUE(UsageDbFile::Write(dir.file("out.db"), list));
     EXPECT_EQ(readFileBytes(dir.file("out.db")), c.writtenBytes);
   }
@@ -79,7 +84,8 @@ TEST(UsageDbFile, JunkPlayCountsAreLoggedKeptAsReadAndLeaveTheGoodOrder) {
   writeFileBytes(dir.file("usage.db"), "00010#/m/a.mp3\r\nhello\r\nabcde#/m/j.mp3\r\n00002#/m/b.mp3\r\n" +
                                            nuls + "\r\n00007#/m/c.mp3\r\n");
   UsageDbFile::List usage;
-  ASSERT_TRUE(UsageDbFile::Read(dir.file("usage.db"), usage, true));
+  // "hello" was skipped and the NULs are no text: not read whole, so the exit keeps the file.
+  EXPECT_FALSE(UsageDbFile::Read(dir.file("usage.db"), usage, true));
   UsageDbFile::SortByCount(usage);
   EXPECT_TRUE(Log::memory().toText().contains("ERROR in UsageSorter"));
 
@@ -94,4 +100,115 @@ TEST(UsageDbFile, JunkPlayCountsAreLoggedKeptAsReadAndLeaveTheGoodOrder) {
   // The sixth character is the separator, whatever the line held there.
   EXPECT_TRUE(written.contains(QByteArray(5, '\0') + '#' + QByteArray(294, '\0') + "\r\n"));
   EXPECT_FALSE(written.contains("hello"));
+}
+
+namespace {
+
+// A file's lines, "number#path" each.
+QByteArray fileOf(const QList<std::pair<QString, QString>>& lines) {
+  QByteArray bytes;
+  for (const auto& [path, number] : lines) bytes += (number + QLatin1Char('#') + path + "\r\n").toUtf8();
+  return bytes;
+}
+
+}  // namespace
+
+// Durations and play counts in any order, duplicates and all, read into the
+// list the player's own sorted file gives, with each duplicate resolved as
+// placing the lines one by one resolves it: the first in the file wins.
+TEST(UsageDbFile, AFileInAnyOrderReadsAsTheSortedFileDoes) {
+  std::mt19937 random(11);
+  QList<std::pair<QString, QString>> lines;
+  for (int i = 0; i < 3000; ++i) {
+    const int song = int(random() % 2000);  // about a third of the paths come twice or more
+    lines.append({QStringLiteral("/m/Artist %1/Song %2.mp3").arg(song % 97).arg(song),
+                  UsageDbFile::FormatNumber(int(random() % 500))});
+  }
+  QList<std::pair<QString, QString>> sorted = lines;
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const auto& a, const auto& b) { return CompareStr(a.first, b.first) < 0; });
+  QList<std::pair<QString, QString>> reversed(lines.rbegin(), lines.rend());
+  const auto durationList = [] {
+    UsageDbFile::List list;
+    list.SetSorted(true);
+    list.SetDuplicates(TDuplicates::dupIgnore);
+    return list;
+  };
+  const struct {
+    const char* name;
+    const QList<std::pair<QString, QString>>& lines;
+  } files[] = {{"shuffled", lines}, {"sorted", sorted}, {"reversed", reversed}};
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.name);
+    ScopedDataDir dir;
+    writeFileBytes(dir.file("duration.db"), fileOf(file.lines));
+    UsageDbFile::List expected = durationList();
+    for (const auto& [path, number] : file.lines) expected.AddObject(path, number);
+    UsageDbFile::List durations = durationList();
+    ASSERT_TRUE(UsageDbFile::Read(dir.file("duration.db"), durations));
+    EXPECT_EQ(paths(durations), paths(expected));
+    // The player's sorted file and this one give the same list: the duplicates
+    // keep their order in both, so the same one wins.
+    writeFileBytes(dir.file("sorted.db"), fileOf(sorted));
+    UsageDbFile::List fromSorted = durationList();
+    ASSERT_TRUE(UsageDbFile::Read(dir.file("sorted.db"), fromSorted));
+    if (&file.lines != &reversed) EXPECT_EQ(paths(durations), paths(fromSorted));
+
+    // Play counts keep every line, and order by count as before.
+    writeFileBytes(dir.file("usage.db"), fileOf(file.lines));
+    UsageDbFile::List usage;
+    ASSERT_TRUE(UsageDbFile::Read(dir.file("usage.db"), usage, true));
+    ASSERT_EQ(usage.Count(), file.lines.size());
+    UsageDbFile::SortByCount(usage);
+    for (int i = 1; i < usage.Count(); ++i) ASSERT_LE(usage.Objects(i - 1), usage.Objects(i)) << i;
+  }
+}
+
+// What the player cannot read it must not write back: the read says so.
+TEST(UsageDbFile, AFileWithLinesThatCannotBeReadIsNotReadWhole) {
+  const QStringList good = {QStringLiteral("00007#/m/Caf\u00e9.mp3"), QStringLiteral("00003#/m/b.mp3")};
+  QByteArray binary(4096, Qt::Uninitialized);
+  std::mt19937 random(5);
+  for (char& byte : binary) byte = char(random());
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    bool whole;
+    int entries;
+  } cases[] = {
+      {"UTF-16 without BOM", Utf16WithoutBom(good), false, -1},
+      {"binary", binary, false, -1},
+      {"every line too short", "0001\r\n#\r\nab\r\n", false, 0},
+      {"one bad line among good ones", good.join("\r\n").toUtf8() + "\r\nhello\r\n", false, 2},
+      {"UTF-16 with BOM", Utf16WithBom(good.join("\r\n"), false), true, 2},
+      {"UTF-16 BE with BOM, CR alone", Utf16WithBom(good.join("\r"), true), true, 2},
+      {"blank lines only", "\r\n\n\r", true, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool keepNumbers : {false, true}) {
+      ScopedDataDir dir;
+      writeFileBytes(dir.file("usage.db"), c.bytes);
+      UsageDbFile::List list;
+      EXPECT_EQ(UsageDbFile::Read(dir.file("usage.db"), list, keepNumbers), c.whole);
+      if (c.entries >= 0) EXPECT_EQ(list.Count(), c.entries);
+      if (c.whole && c.entries == 2) EXPECT_EQ(paths(list).first(), QStringLiteral("/m/Caf\u00e9.mp3=00007"));
+    }
+  }
+}
+
+// Sorting by counts read once gives the very order a sort that reads them at
+// every comparison gives, ties and unreadable counts included.
+TEST(UsageDbFile, SortingByCountKeepsTheOrderOfTheComparingSort) {
+  std::mt19937 random(9);
+  UsageDbFile::List byKeys;
+  for (int i = 0; i < 5000; ++i) {
+    const QString number =
+        i % 97 == 0 ? QStringLiteral("x1234") : UsageDbFile::FormatNumber(int(random() % 40));
+    byKeys.AddObject(QStringLiteral("/m/%1.mp3").arg(i), number);
+  }
+  UsageDbFile::List byComparing = byKeys;
+  byComparing.CustomSort(&UsageDbFile::UsageSorter);
+  UsageDbFile::SortByCount(byKeys);
+  EXPECT_EQ(paths(byKeys), paths(byComparing));
 }

@@ -19,6 +19,7 @@
 #include "tests/platform/audio/DspSignals.h"
 #include "tests/platform/audio/support/AudioFixtures.h"
 #include "tests/platform/audio/support/NoSoundDeviceTest.h"
+#include "tests/support/TextFileForms.h"
 #include "tests/support/TinyHttpServer.h"
 
 namespace {
@@ -293,4 +294,23 @@ TEST(StreamPlaylist, ListsTheEntriesOfEachFormat) {
   for (const QByteArray& notAList :
        {QByteArray("ID3\x03\x00garbage", 12), QByteArray(), QByteArray("just some text\n")})
     EXPECT_FALSE(StreamPlaylist::looksLikePlaylist(notAList));
+}
+
+// A station's playlist reads alike however its lines end and whichever
+// byte-order mark an editor gave it.
+TEST(StreamPlaylist, EveryLineEndAndByteOrderMarkReadsAlike) {
+  const struct {
+    const char* name;
+    QStringList lines;
+  } lists[] = {
+      {"pls", {"[playlist]", "File1=http://a/1", "Title1=Caf\u00e9", "File2=http://a/2", "NumberOfEntries=2"}},
+      {"m3u", {"#EXTM3U", "#EXTINF:-1,Caf\u00e9", "http://a/1", "http://a/2"}},
+  };
+  for (const auto& list : lists) {
+    for (const TextFileForm& form : TextFileForms(list.lines)) {
+      SCOPED_TRACE(std::string(list.name) + ", " + form.name.constData());
+      EXPECT_TRUE(StreamPlaylist::looksLikePlaylist(form.bytes));
+      EXPECT_EQ(StreamPlaylist::entries(form.bytes), (QStringList{"http://a/1", "http://a/2"}));
+    }
+  }
 }
