@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/TextKeySort.h"
 #include "platform/memory/MapInPages.h"
 
 // One byte: every row of a library of 100,000 songs carries one list.
@@ -113,7 +114,7 @@ class TStringListEx {
       return;
     }
     const auto less = [](const Entry& a, const Entry& b) { return CompareStr(a.text, b.text) < 0; };
-    if (!std::is_sorted(added.cbegin(), added.cend(), less)) StableSortOnTwoThreads(added, less);
+    if (!std::is_sorted(added.cbegin(), added.cend(), less)) TextKeySort::Sort(added);
     QList<Entry> merged;
     merged.reserve(entries_.size() + added.size());
     qsizetype old = 0;
@@ -276,29 +277,6 @@ class TStringListEx {
     }
     return true;
   }
-
-  // std::stable_sort, each half on a thread of its own where one can be had,
-  // then the halves merged: the same order, equal entries in their order.
-  template <typename Less>
-  static void StableSortOnTwoThreads(QList<Entry>& entries, const Less& less) {
-    Entry* const first = entries.data();  // detaches now: neither thread may copy the list
-    Entry* const last = first + entries.size();
-    Entry* const middle = first + entries.size() / 2;
-    if (entries.size() < kSortedOnOneThreadUpTo) {
-      std::stable_sort(first, last, less);
-      return;
-    }
-    std::thread helper;
-    try {
-      helper = std::thread([&] { std::stable_sort(first, middle, less); });
-    } catch (const std::system_error&) {
-      std::stable_sort(first, middle, less);  // no thread to be had
-    }
-    std::stable_sort(middle, last, less);
-    if (helper.joinable()) helper.join();
-    std::inplace_merge(first, middle, last, less);
-  }
-  static constexpr int kSortedOnOneThreadUpTo = 64 * 1024;
 
   // The parts of a sort on two threads still to be sorted.
   struct SharedParts {

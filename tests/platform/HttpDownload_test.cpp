@@ -12,12 +12,21 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <limits>
 #include <memory>
 
 #include "platform/network/HttpAnswer.h"
 #include "tests/support/TinyHttpServer.h"
 
 namespace {
+
+// AddressSanitizer keeps freed blocks in quarantine, so its resident size is no measure of what
+// the code holds; the bytes sent still are.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr qint64 kMostMemoryGrowth = std::numeric_limits<qint64>::max();
+#else
+constexpr qint64 kMostMemoryGrowth = 16 * 1024 * 1024;
+#endif
 
 constexpr qint64 kMaxBytes = 64 * 1024;
 constexpr int kTimeoutMs = 1500;
@@ -101,7 +110,7 @@ TEST(HttpDownload, HostileSitesAreGivenUpAtTheCapOrTheDeadline) {
     EXPECT_FALSE(download.IsRunning());
     // What the sockets hold besides the cap.
     EXPECT_LE(server.bytesSent("/page"), kMaxBytes + 8 * 1024 * 1024);
-    EXPECT_LE(statusBytes("VmRSS") - memoryBefore, 16 * 1024 * 1024);
+    EXPECT_LE(statusBytes("VmRSS") - memoryBefore, kMostMemoryGrowth);
     EXPECT_EQ(finished.count(), 1);
   }
 }

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -33,7 +34,13 @@ constexpr int kNetTimeoutMs = 1000;
 // what the sockets between server and player hold besides.
 constexpr qint64 kSocketBytes = 8 * 1024 * 1024;
 constexpr qint64 kMostBytesRead = (16 + 3) * 1024 * 1024 + kSocketBytes;
+// AddressSanitizer keeps freed blocks in quarantine, so its resident size is no measure of what
+// the code holds; the bytes read still are.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr qint64 kMostMemoryGrowth = std::numeric_limits<qint64>::max();
+#else
 constexpr qint64 kMostMemoryGrowth = 64 * 1024 * 1024;
+#endif
 
 // A kilobyte figure of /proc/self/status, in bytes.
 qint64 statusBytes(const char* key) {
