@@ -16,9 +16,15 @@
 #include <memory>
 
 #include "platform/network/HttpAnswer.h"
+#include "tests/support/HostilePeers.h"
 #include "tests/support/TinyHttpServer.h"
 
 namespace {
+
+using hostile::endless;
+using hostile::endlessHeaders;
+using hostile::silentAfterHeaders;
+using hostile::statusBytes;
 
 // AddressSanitizer keeps freed blocks in quarantine, so its resident size is no measure of what
 // the code holds; the bytes sent still are.
@@ -30,37 +36,6 @@ constexpr qint64 kMostMemoryGrowth = 16 * 1024 * 1024;
 
 constexpr qint64 kMaxBytes = 64 * 1024;
 constexpr int kTimeoutMs = 1500;
-
-// A kilobyte figure of /proc/self/status, in bytes.
-qint64 statusBytes(const char* key) {
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly)) return -1;
-  const QRegularExpression line(QStringLiteral("^%1:\\s+(\\d+) kB").arg(QLatin1String(key)),
-                                QRegularExpression::MultilineOption);
-  const QRegularExpressionMatch match = line.match(QString::fromLatin1(status.readAll()));
-  return match.hasMatch() ? match.captured(1).toLongLong() * 1024 : -1;
-}
-
-TinyHttpServer::Resource endless(const QByteArray& body, int bytesPerSecond = 0) {
-  TinyHttpServer::Resource resource;
-  resource.body = body;
-  resource.repeatBody = true;
-  resource.bytesPerSecond = bytesPerSecond;
-  return resource;
-}
-
-TinyHttpServer::Resource endlessHeaders(int bytesPerSecond) {
-  TinyHttpServer::Resource resource;
-  resource.endlessHeaders = true;
-  resource.bytesPerSecond = bytesPerSecond;
-  return resource;
-}
-
-TinyHttpServer::Resource silentAfterHeaders() {
-  TinyHttpServer::Resource resource;
-  resource.stallAfterBytes = 0;
-  return resource;
-}
 
 QByteArray noise(int size) {
   QByteArray bytes(size, '\0');

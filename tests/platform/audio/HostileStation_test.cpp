@@ -25,9 +25,15 @@
 #include "tests/platform/audio/support/AudioFixtures.h"
 #include "tests/platform/audio/support/NoSoundDeviceTest.h"
 #include "tests/support/AudioFixtures.h"
+#include "tests/support/HostilePeers.h"
 #include "tests/support/TinyHttpServer.h"
 
 namespace {
+
+using hostile::endless;
+using hostile::endlessHeaders;
+using hostile::silentAfterHeaders;
+using hostile::statusBytes;
 
 constexpr int kNetTimeoutMs = 1000;
 // What an open and its analysis may read (16 MiB for the headers, 3 MiB for the analysis), and
@@ -41,16 +47,6 @@ constexpr qint64 kMostMemoryGrowth = std::numeric_limits<qint64>::max();
 #else
 constexpr qint64 kMostMemoryGrowth = 64 * 1024 * 1024;
 #endif
-
-// A kilobyte figure of /proc/self/status, in bytes.
-qint64 statusBytes(const char* key) {
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly)) return -1;
-  const QRegularExpression line(QStringLiteral("^%1:\\s+(\\d+) kB").arg(QLatin1String(key)),
-                                QRegularExpression::MultilineOption);
-  const QRegularExpressionMatch match = line.match(QString::fromLatin1(status.readAll()));
-  return match.hasMatch() ? match.captured(1).toLongLong() * 1024 : -1;
-}
 
 // The peak resident memory counts afresh from here.
 bool resetPeakMemory() {
@@ -102,27 +98,6 @@ struct HostileCase {
 };
 
 void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
-
-TinyHttpServer::Resource endless(const QByteArray& body, int bytesPerSecond = 0) {
-  TinyHttpServer::Resource resource;
-  resource.body = body;
-  resource.repeatBody = true;
-  resource.bytesPerSecond = bytesPerSecond;
-  return resource;
-}
-
-TinyHttpServer::Resource silentAfterHeaders() {
-  TinyHttpServer::Resource resource;
-  resource.stallAfterBytes = 0;
-  return resource;
-}
-
-TinyHttpServer::Resource endlessHeaders(int bytesPerSecond) {
-  TinyHttpServer::Resource resource;
-  resource.endlessHeaders = true;
-  resource.bytesPerSecond = bytesPerSecond;
-  return resource;
-}
 
 // A dripping server sends a byte every quarter second: never quiet for the network time-out.
 constexpr int kDripBytesPerSecond = 4;
