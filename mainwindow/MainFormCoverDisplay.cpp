@@ -10,7 +10,6 @@
 #include "mainwindow/WindowParking.h"
 #include "playback/Player.h"
 #include "playback/SongStart.h"
-#include "ui_TMainForm.h"
 
 namespace {
 QWidget* coverWindow(CoverWindowKind window) {
@@ -19,7 +18,7 @@ QWidget* coverWindow(CoverWindowKind window) {
 }
 }  // namespace
 
-bool MainFormCoverDisplay::MainWindowVisible() const { return form_.isVisible(); }
+bool MainFormCoverDisplay::MainWindowVisible() const { return window_.isVisible(); }
 
 QImage MainFormCoverDisplay::CoverOf(const TSongPtr& song) {
   TCoverHandler* covers = GetFactory()->GetCoverHandler();
@@ -35,15 +34,17 @@ void MainFormCoverDisplay::ShowPicture(CoverWindowKind window, const QImage& pic
   }
 }
 
-bool MainFormCoverDisplay::PlayingVideo() const { return form_.player_->Start().IsPlayingVideo(); }
+bool MainFormCoverDisplay::PlayingVideo() const { return window_.Player().Start().IsPlayingVideo(); }
 
-bool MainFormCoverDisplay::RadioPanelVisible() const { return form_.ui_->radioPanel->isVisible(); }
+bool MainFormCoverDisplay::RadioPanelVisible() const { return radioPanel_.isVisible(); }
 
-std::optional<QRect> MainFormCoverDisplay::SecondaryMonitor() const { return form_.SecondaryMonitorGeometry(); }
+std::optional<QRect> MainFormCoverDisplay::SecondaryMonitor() const {
+  return window_.SecondaryMonitorGeometry();
+}
 
 QRect MainFormCoverDisplay::LargeCoverOnScreen() const {
-  const QRect bounds = form_.Skin().LargeCoverBounds();
-  return QRect(form_.mapToGlobal(bounds.topLeft()), bounds.size());
+  const QRect bounds = window_.Skin().LargeCoverBounds();
+  return QRect(window_.mapToGlobal(bounds.topLeft()), bounds.size());
 }
 
 void MainFormCoverDisplay::Place(CoverWindowKind window, const QRect& place) {

@@ -1,14 +1,17 @@
 #pragma once
 // The main window, its two cover windows and the cover cache as the cover
-// display sees them.
+// display sees them. Made before the playback, which it reaches through the
+// window only when a cover is shown.
 
 #include "mainwindow/covers/CoverDisplayTargets.h"
 
+class QWidget;
 class TMainForm;
 
 class MainFormCoverDisplay : public CoverDisplayTargets {
  public:
-  explicit MainFormCoverDisplay(TMainForm& form) : form_(form) {}
+  // Both outlive this.
+  MainFormCoverDisplay(TMainForm& window, QWidget& radioPanel) : window_(window), radioPanel_(radioPanel) {}
 
   bool MainWindowVisible() const override;
   QImage CoverOf(const TSongPtr& song) override;
@@ -21,5 +24,6 @@ class MainFormCoverDisplay : public CoverDisplayTargets {
   void Park(CoverWindowKind window) override;
 
  private:
-  TMainForm& form_;
+  TMainForm& window_;
+  QWidget& radioPanel_;
 };

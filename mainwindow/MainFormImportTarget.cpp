@@ -1,48 +1,48 @@
 #include "mainwindow/MainFormImportTarget.h"
 
+#include <QWidget>
 
 #include "controls/TQuivLibraryControl.h"
-#include "core/TQuivFactory.h"
 #include "core/Translator.h"
+#include "library/SongEditCommands.h"
 #include "mainwindow/MainLibrary.h"
 #include "mainwindow/TMainForm.h"
 #include "settings/TSettingsForm.h"
-#include "ui_TMainForm.h"
 
-void MainFormImportTarget::SortLibrary() { form_.libraryControl()->Tree().SortLibrary(); }
+void MainFormImportTarget::SortLibrary() { browser_.Tree().SortLibrary(); }
 
-QList<bool> MainFormImportTarget::RootChecks() { return form_.library_->RootChecks(); }
+QList<bool> MainFormImportTarget::RootChecks() { return library_.RootChecks(); }
 
 void MainFormImportTarget::ShowSubLibrary(int index, bool show) {
-  form_.libraryControl()->Tree().ShowSubLibrary(index, show);
+  browser_.Tree().ShowSubLibrary(index, show);
 }
 
-void MainFormImportTarget::SetupVisibleComponents() { form_.SetupVisibleComponents(); }
+void MainFormImportTarget::SetupVisibleComponents() { window_.SetupVisibleComponents(); }
 
-void MainFormImportTarget::LoadQueue() { form_.loadQueue(); }
+void MainFormImportTarget::LoadQueue() { window_.loadQueue(); }
 
 void MainFormImportTarget::ShowTrayIcon() {
-  if (form_.trayIcon && !form_.trayIcon->IsVisible()) form_.trayIcon->SetVisible(true);
+  if (window_.trayIcon && !window_.trayIcon->IsVisible()) window_.trayIcon->SetVisible(true);
 }
 
-void MainFormImportTarget::EndLibraryUpdate() { form_.libraryControl()->EndUpdate(); }
+void MainFormImportTarget::EndLibraryUpdate() { browser_.EndUpdate(); }
 
-bool MainFormImportTarget::RadioPanelVisible() { return form_.ui_->radioPanel->isVisible(); }
+bool MainFormImportTarget::RadioPanelVisible() { return radioPanel_.isVisible(); }
 
-void MainFormImportTarget::SetInfo(const QString& text) { form_.SetInfo(text); }
+void MainFormImportTarget::SetInfo(const QString& text) { window_.SetInfo(text); }
 
 QString MainFormImportTarget::Translate(const QString& text) { return ::Translate(text); }
 
-bool MainFormImportTarget::FindSongs(const QString& mode) { return form_.library_->FindSongs(mode); }
+bool MainFormImportTarget::FindSongs(const QString& mode) { return library_.FindSongs(mode); }
 
 // The web cover search leaves its choice with the song commands.
-int MainFormImportTarget::CoverChoice() { return form_.songEdits_ ? form_.songEdits_->CoverChoice() : 0; }
-void MainFormImportTarget::ClearCoverChoice() { form_.songEdits_->ClearCoverChoice(); }
-void MainFormImportTarget::StoreChosenCover(bool allSongs) { form_.songEdits_->StoreChosenCover(allSongs); }
-void MainFormImportTarget::FocusBack() { form_.FocusBack(); }
+int MainFormImportTarget::CoverChoice() { return songEdits_.CoverChoice(); }
+void MainFormImportTarget::ClearCoverChoice() { songEdits_.ClearCoverChoice(); }
+void MainFormImportTarget::StoreChosenCover(bool allSongs) { songEdits_.StoreChosenCover(allSongs); }
+void MainFormImportTarget::FocusBack() { window_.FocusBack(); }
 
-bool MainFormImportTarget::SettingsVisible() { return GetFactory()->GetSettingsForm()->isVisible(); }
+bool MainFormImportTarget::SettingsVisible() { return settings_.isVisible(); }
 
-QStringList MainFormImportTarget::CheckedRootPaths() { return form_.library_->Roots().GetRootPaths(false); }
+QStringList MainFormImportTarget::CheckedRootPaths() { return library_.Roots().GetRootPaths(false); }
 
-void MainFormImportTarget::ShowPage(int page) { GetFactory()->GetSettingsForm()->ShowPage(page); }
+void MainFormImportTarget::ShowPage(int page) { settings_.ShowPage(page); }

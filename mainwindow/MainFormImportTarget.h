@@ -1,14 +1,28 @@
 #pragma once
 // The main window as the tick's look at the import changes it: the library
 // list, the queue, the tray icon, the status text and the settings dialog.
+// The window's own steps run through its public commands.
 
 #include "mainwindow/ImportStateTarget.h"
 
+class MainLibrary;
+class QWidget;
+class SongEditCommands;
 class TMainForm;
+class TQuivLibraryControl;
+class TSettingsForm;
 
 class MainFormImportTarget : public ImportStateTarget {
  public:
-  explicit MainFormImportTarget(TMainForm& form) : form_(form) {}
+  // All outlive this.
+  MainFormImportTarget(TMainForm& window, MainLibrary& library, TQuivLibraryControl& browser,
+                       SongEditCommands& songEdits, QWidget& radioPanel, TSettingsForm& settings)
+      : window_(window),
+        library_(library),
+        browser_(browser),
+        songEdits_(songEdits),
+        radioPanel_(radioPanel),
+        settings_(settings) {}
 
   void SortLibrary() override;
   QList<bool> RootChecks() override;
@@ -30,5 +44,10 @@ class MainFormImportTarget : public ImportStateTarget {
   void ShowPage(int page) override;
 
  private:
-  TMainForm& form_;
+  TMainForm& window_;
+  MainLibrary& library_;
+  TQuivLibraryControl& browser_;
+  SongEditCommands& songEdits_;
+  QWidget& radioPanel_;
+  TSettingsForm& settings_;
 };

@@ -6,8 +6,8 @@
 #include "playback/TAudioHandler.h"
 #include "playback/karaoke/TKaraokeForm.h"
 
-MainFormKaraokePartner::MainFormKaraokePartner(TMainForm& form, TKaraokeForm& karaoke)
-    : form_(form), karaoke_(&karaoke) {
+MainFormKaraokePartner::MainFormKaraokePartner(TMainForm& window, Player& player, TKaraokeForm& karaoke)
+    : window_(window), player_(player), karaoke_(&karaoke) {
   karaoke.SetPartner(this);
 }
 
@@ -15,10 +15,10 @@ MainFormKaraokePartner::~MainFormKaraokePartner() {
   if (karaoke_ && karaoke_->Partner() == this) karaoke_->SetPartner(nullptr);
 }
 
-void MainFormKaraokePartner::NextSong() { form_.player_->Loop().nextButtonClick(); }
+void MainFormKaraokePartner::NextSong() { player_.Loop().nextButtonClick(); }
 
-void MainFormKaraokePartner::Pause() { form_.player_->Loop().pauseButtonClick(); }
+void MainFormKaraokePartner::Pause() { player_.Loop().pauseButtonClick(); }
 
-void MainFormKaraokePartner::SetPitch(int semitones) { form_.player_->Engine().SetPitch(semitones); }
+void MainFormKaraokePartner::SetPitch(int semitones) { player_.Engine().SetPitch(semitones); }
 
-void MainFormKaraokePartner::CheckLibraryFocus() { form_.CheckLibraryFocus(); }
+void MainFormKaraokePartner::CheckLibraryFocus() { window_.CheckLibraryFocus(); }

@@ -8,12 +8,14 @@
 
 #include "playback/karaoke/KaraokePartner.h"
 
+class Player;
 class TMainForm;
 class TKaraokeForm;
 
 class MainFormKaraokePartner : public KaraokePartner {
  public:
-  MainFormKaraokePartner(TMainForm& form, TKaraokeForm& karaoke);
+  // window and player outlive this; the window only for its focus check.
+  MainFormKaraokePartner(TMainForm& window, Player& player, TKaraokeForm& karaoke);
   ~MainFormKaraokePartner() override;
   MainFormKaraokePartner(const MainFormKaraokePartner&) = delete;
   MainFormKaraokePartner& operator=(const MainFormKaraokePartner&) = delete;
@@ -24,6 +26,7 @@ class MainFormKaraokePartner : public KaraokePartner {
   void CheckLibraryFocus() override;
 
  private:
-  TMainForm& form_;
+  TMainForm& window_;
+  Player& player_;
   QPointer<TKaraokeForm> karaoke_;  // the factory may delete it first
 };

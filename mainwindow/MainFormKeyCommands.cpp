@@ -5,12 +5,11 @@
 #include "core/LibraryScanMode.h"
 #include "core/OptionCaptions.h"
 #include "core/OptionFlags.h"
-#include "mainwindow/MainFormPlayerWindow.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/input/FocusMemory.h"
 #include "platform/keys/KeyText.h"
-#include "playback/Player.h"
-#include "ui_TMainForm.h"
+#include "playback/CreditKeys.h"
+#include "settings/AccessPasswords.h"
 
 bool MainFormKeyCommands::LibraryBusy() const { return LibraryScanMode != 0; }
 
@@ -18,36 +17,36 @@ bool MainFormKeyCommands::ZoomOptionOn() const {
   return OptionFlags::isPropertyOn(OptionCaption::kZoomVisualisationWhenNotTouched);
 }
 
-bool MainFormKeyCommands::UndoZoom() { return form_.UndoZoom(); }
+bool MainFormKeyCommands::UndoZoom() { return window_.UndoZoom(); }
 
 bool MainFormKeyCommands::CreditKeyPassesOn(int key, Qt::KeyboardModifiers modifiers) {
   bool passOn = true;
-  form_.player_->Credits().KeyDown(KeyText::ShortCutText(key, modifiers), passOn);
+  credits_.KeyDown(KeyText::ShortCutText(key, modifiers), passOn);
   return passOn;
 }
 
-bool MainFormKeyCommands::ShortcutAllowed() { return form_.playerWindow_->CheckShortcutPassword(); }
+bool MainFormKeyCommands::ShortcutAllowed() { return passwords_.checkShortcutPassword(); }
 
-void MainFormKeyCommands::SelectSong() { form_.ui_->QuivSongControl->SelectSong(); }
+void MainFormKeyCommands::SelectSong() { songs_.SelectSong(); }
 
-void MainFormKeyCommands::ConnectRadioStation() { form_.radioTreeViewDblClick(); }
+void MainFormKeyCommands::ConnectRadioStation() { window_.radioTreeViewDblClick(); }
 
-void MainFormKeyCommands::NextSubLibrary() { form_.ui_->QuivLibraryControl->NextSubLibrary(true); }
+void MainFormKeyCommands::NextSubLibrary() { browser_.NextSubLibrary(true); }
 
-void MainFormKeyCommands::PrevSubLibrary() { form_.ui_->QuivLibraryControl->PrevSubLibrary(true); }
+void MainFormKeyCommands::PrevSubLibrary() { browser_.PrevSubLibrary(true); }
 
-void MainFormKeyCommands::FocusBack() { form_.focusMemory_->FocusBack(); }
+void MainFormKeyCommands::FocusBack() { focus_.FocusBack(); }
 
-bool MainFormKeyCommands::WindowVisible() const { return form_.isVisible(); }
+bool MainFormKeyCommands::WindowVisible() const { return window_.isVisible(); }
 
-void MainFormKeyCommands::FocusBrowser() { form_.ui_->QuivLibraryControl->setFocus(Qt::OtherFocusReason); }
+void MainFormKeyCommands::FocusBrowser() { browser_.setFocus(Qt::OtherFocusReason); }
 
-bool MainFormKeyCommands::SongListHasSongs() const { return form_.ui_->QuivSongControl->Count() > 0; }
+bool MainFormKeyCommands::SongListHasSongs() const { return songs_.Count() > 0; }
 
-void MainFormKeyCommands::FocusSongList() { form_.ui_->QuivSongControl->setFocus(Qt::OtherFocusReason); }
+void MainFormKeyCommands::FocusSongList() { songs_.setFocus(Qt::OtherFocusReason); }
 
-void MainFormKeyCommands::SelectAll() { form_.SelectAllClick(); }
+void MainFormKeyCommands::SelectAll() { window_.SelectAllClick(); }
 
-void MainFormKeyCommands::DeSelectAll() { form_.DeSelectAllClick(); }
+void MainFormKeyCommands::DeSelectAll() { window_.DeSelectAllClick(); }
 
-void MainFormKeyCommands::Run(Command command, Source) { form_.RunWindowCommand(command); }
+void MainFormKeyCommands::Run(Command command, Source) { window_.RunWindowCommand(command); }

@@ -1,13 +1,27 @@
 #pragma once
-// The main window's side of the key handler: its commands, lists and focus.
+// The main window's side of the key handler: its commands (through its public
+// ones), lists and focus, the credit keys and the shortcut password.
 
 #include "mainwindow/input/KeyCommands.h"
 
+class AccessPasswords;
+class CreditKeys;
+class FocusMemory;
 class TMainForm;
+class TQuivLibraryControl;
+class TQuivSongControl;
 
 class MainFormKeyCommands : public KeyCommands {
  public:
-  explicit MainFormKeyCommands(TMainForm& form) : form_(form) {}
+  // All outlive this.
+  MainFormKeyCommands(TMainForm& window, TQuivLibraryControl& browser, TQuivSongControl& songs,
+                      FocusMemory& focus, CreditKeys& credits, AccessPasswords& passwords)
+      : window_(window),
+        browser_(browser),
+        songs_(songs),
+        focus_(focus),
+        credits_(credits),
+        passwords_(passwords) {}
 
   bool LibraryBusy() const override;
   bool ZoomOptionOn() const override;
@@ -28,5 +42,10 @@ class MainFormKeyCommands : public KeyCommands {
   void Run(Command command, Source source) override;
 
  private:
-  TMainForm& form_;
+  TMainForm& window_;
+  TQuivLibraryControl& browser_;
+  TQuivSongControl& songs_;
+  FocusMemory& focus_;
+  CreditKeys& credits_;
+  AccessPasswords& passwords_;
 };

@@ -28,10 +28,10 @@
 #include "playback/TMyQueue.h"
 #include "settings/TPasswordForm.h"
 #include "settings/TSettingsForm.h"
-#include "ui_TMainForm.h"
 
-MainFormOptionTargets::MainFormOptionTargets(TMainForm& form, TSettingsForm* dialog)
-    : QObject(&form), form_(form), dialog_(dialog) {
+MainFormOptionTargets::MainFormOptionTargets(TMainForm& window, QSlider& positionSlider,
+                                             TSettingsForm* dialog)
+    : QObject(&window), window_(window), positionSlider_(positionSlider), dialog_(dialog) {
   if (dialog_) dialog_->SetOptionTargets(this);
 }
 
@@ -39,21 +39,20 @@ MainFormOptionTargets::~MainFormOptionTargets() {
   if (dialog_) dialog_->SetOptionTargets(nullptr);
 }
 
-bool MainFormOptionTargets::Started() const { return form_.Started(); }
+bool MainFormOptionTargets::Started() const { return window_.Started(); }
 
-bool MainFormOptionTargets::Windowed() const { return form_.IsWindowed(); }
+bool MainFormOptionTargets::Windowed() const { return window_.IsWindowed(); }
 
-void MainFormOptionTargets::CloseMainWindow() { form_.close(); }
+void MainFormOptionTargets::CloseMainWindow() { window_.close(); }
 
-QRect MainFormOptionTargets::MainWindowBounds() const { return form_.frameGeometry(); }
+QRect MainFormOptionTargets::MainWindowBounds() const { return window_.frameGeometry(); }
 
 void MainFormOptionTargets::SetIconBarVisible(Bar bar, bool visible) {
-  (bar == Bar::Main ? form_.ui_->QuivIconBarControl1 : form_.ui_->QuivExitIconBar)->setVisible(visible);
+  (bar == Bar::Main ? window_.commandBar() : window_.exitBar())->setVisible(visible);
 }
 
 void MainFormOptionTargets::SetIconBarEntriesVisible(Bar bar, const QList<int>& entries, bool visible) {
-  TQuivIconBarControl* control =
-      bar == Bar::Main ? form_.ui_->QuivIconBarControl1 : form_.ui_->QuivExitIconBar;
+  TQuivIconBarControl* control = bar == Bar::Main ? window_.commandBar() : window_.exitBar();
   std::vector<QuivIcon>& icons = control->GetQuivIconList();
   for (int entry : entries) {
     if (entry >= 0 && entry < int(icons.size())) icons[size_t(entry)].Visible = visible;
@@ -62,9 +61,9 @@ void MainFormOptionTargets::SetIconBarEntriesVisible(Bar bar, const QList<int>& 
 }
 
 void MainFormOptionTargets::SetListFlag(ListFlag flag, bool on) {
-  TQuivLibraryControl* library = form_.ui_->QuivLibraryControl;
-  TQuivSongControl* songs = form_.ui_->QuivSongControl;
-  TMyQueue* queue = form_.ui_->Queue;
+  TQuivLibraryControl* library = window_.libraryControl();
+  TQuivSongControl* songs = window_.songControl();
+  TMyQueue* queue = window_.queue();
   switch (flag) {
     case ListFlag::ShowPlayCount:
       songs->SetShowPlayCount(on);
@@ -107,20 +106,16 @@ void MainFormOptionTargets::SetListFlag(ListFlag flag, bool on) {
   }
 }
 
-void MainFormOptionTargets::ClearLibrarySelection() {
-  form_.ui_->QuivLibraryControl->Tree().SetSelection(-1, -1);
-}
+void MainFormOptionTargets::ClearLibrarySelection() { window_.libraryControl()->Tree().SetSelection(-1, -1); }
 
 void MainFormOptionTargets::SetQueueCreditMode(bool on, const QString& countText) {
-  TMyQueue* queue = form_.ui_->Queue;
+  TMyQueue* queue = window_.queue();
   queue->CreditMode = on;
   queue->CountText = countText;
   queue->update();
 }
 
-void MainFormOptionTargets::SetPositionSliderVisible(bool visible) {
-  form_.ui_->songPositionSlider->setVisible(visible);
-}
+void MainFormOptionTargets::SetPositionSliderVisible(bool visible) { positionSlider_.setVisible(visible); }
 
 void MainFormOptionTargets::SetSearchPlayNowVisible(bool visible) {
   GetFactory()->GetSongSearchForm()->SetPlayNowVisible(visible);
@@ -128,40 +123,40 @@ void MainFormOptionTargets::SetSearchPlayNowVisible(bool visible) {
 
 void MainFormOptionTargets::SetDragZone(bool on) {
   // Navy shows the operator where to grab the window.
-  QPalette palette = form_.palette();
+  QPalette palette = window_.palette();
   palette.setColor(QPalette::Window, on ? QColor(0, 0, 128) : QColor(Qt::black));
-  form_.setPalette(palette);
-  if (auto* label = form_.findChild<QLabel*>(QStringLiteral("dragLabel"))) label->setVisible(on);
+  window_.setPalette(palette);
+  if (auto* label = window_.findChild<QLabel*>(QStringLiteral("dragLabel"))) label->setVisible(on);
 }
 
 void MainFormOptionTargets::RebuildLibrary() {
   EmptyLibrary();
-  form_.Library().FindSongs(QStringLiteral("All"));
+  window_.Library().FindSongs(QStringLiteral("All"));
 }
 
-void MainFormOptionTargets::ReloadSkin() { form_.LoadSkin(form_.skinName); }
+void MainFormOptionTargets::ReloadSkin() { window_.LoadSkin(window_.skinName); }
 
-void MainFormOptionTargets::LoadSkin(const QString& fileName) { form_.LoadSkin(fileName); }
+void MainFormOptionTargets::LoadSkin(const QString& fileName) { window_.LoadSkin(fileName); }
 
-bool MainFormOptionTargets::SpectrumBusy() const { return form_.SpectrumBusy(); }
+bool MainFormOptionTargets::SpectrumBusy() const { return window_.SpectrumBusy(); }
 
-void MainFormOptionTargets::SetSpectrumBusy(bool busy) { form_.SetSpectrumBusy(busy); }
+void MainFormOptionTargets::SetSpectrumBusy(bool busy) { window_.SetSpectrumBusy(busy); }
 
 void MainFormOptionTargets::ExportLibrary(bool refreshPlaylistManager) {
-  MainLibrary& library = form_.Library();
+  MainLibrary& library = window_.Library();
   LibraryExport::ExportLibrary(library.Target(), library.State());
-  if (refreshPlaylistManager && !ApplicationClosing) form_.PlaylistManager()->RefreshChangedLibrary();
+  if (refreshPlaylistManager && !ApplicationClosing) window_.PlaylistManager()->RefreshChangedLibrary();
 }
 
 void MainFormOptionTargets::EmptyLibrary() {
-  form_.PlaylistManager()->StopAndWaitForPlaylistThread();
-  form_.CleanUpSongs(-1, false);
+  window_.PlaylistManager()->StopAndWaitForPlaylistThread();
+  window_.CleanUpSongs(-1, false);
 }
 
 void MainFormOptionTargets::ImportLibrary(int sortMode) {
   // The tick that sees the import done sorts the library and ends the update.
-  form_.libraryControl()->BeginUpdate();
-  form_.Library().ImportNow(sortMode);
+  window_.libraryControl()->BeginUpdate();
+  window_.Library().ImportNow(sortMode);
 }
 
 int MainFormOptionTargets::FirstNonPrimaryMonitor() const {
@@ -181,12 +176,12 @@ void MainFormOptionTargets::ShowSpectrumWindow(int monitor) {
 
 void MainFormOptionTargets::CloseSpectrumWindow() { GetFactory()->GetSpectrumForm()->close(); }
 
-void MainFormOptionTargets::SetSecondaryMonitorRes() { form_.SetSecondaryMonitorRes(); }
+void MainFormOptionTargets::SetSecondaryMonitorRes() { window_.SetSecondaryMonitorRes(); }
 
-void MainFormOptionTargets::RestoreSecondaryMonitorRes() { form_.RestoreSecondaryMonitorRes(); }
+void MainFormOptionTargets::RestoreSecondaryMonitorRes() { window_.RestoreSecondaryMonitorRes(); }
 
 QRect MainFormOptionTargets::SecondaryMonitorRect() const {
-  return form_.SecondaryMonitorGeometry().value_or(QRect());
+  return window_.SecondaryMonitorGeometry().value_or(QRect());
 }
 
 void MainFormOptionTargets::PlaceCoverPlayingWindow(const QRect& bounds) {
@@ -204,7 +199,7 @@ void MainFormOptionTargets::ParkCoverWindows() {
 
 void MainFormOptionTargets::ShowInformationBalloon(const QString& title, const QString& text, QWidget* anchor,
                                                    int durationMs) {
-  TBalloonHint* balloon = form_.HintBalloon();
+  TBalloonHint* balloon = window_.HintBalloon();
   if (!balloon) return;
   balloon->SetDuration(durationMs);
   balloon->ShowTextHintBalloon(TBalloonHint::Kind::Information, title, text, 300, 50, 50, anchor,
@@ -213,9 +208,9 @@ void MainFormOptionTargets::ShowInformationBalloon(const QString& title, const Q
 
 std::optional<QString> MainFormOptionTargets::AskNewPassword() { return GetFactory()->GetPasswordForm()->Ask(); }
 
-void MainFormOptionTargets::DisableSecondTimer() { form_.DisableSecondTimer(); }
+void MainFormOptionTargets::DisableSecondTimer() { window_.DisableSecondTimer(); }
 
-void MainFormOptionTargets::EnableSecondTimer() { form_.EnableSecondTimer(); }
+void MainFormOptionTargets::EnableSecondTimer() { window_.EnableSecondTimer(); }
 
 bool MainFormOptionTargets::ChooseRandomPlaylist() {
   return GetFactory()->GetPlaylistManagerForm()->ChooseRandomPlaylist();
@@ -223,8 +218,8 @@ bool MainFormOptionTargets::ChooseRandomPlaylist() {
 
 QList<QWidget*> MainFormOptionTargets::SkinButtons() const {
   QList<QWidget*> buttons;
-  for (TQuivButton* button : form_.skinButtons) buttons << button;
+  for (TQuivButton* button : window_.skinButtons) buttons << button;
   return buttons;
 }
 
-void MainFormOptionTargets::SetVisualisation(int index) { form_.SetVisualisation(index); }
+void MainFormOptionTargets::SetVisualisation(int index) { window_.SetVisualisation(index); }

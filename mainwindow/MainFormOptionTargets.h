@@ -1,21 +1,24 @@
 #pragma once
 // The main window as the option effects see it: the settings dialog changes
 // the window's bars, lists, queue, library and second-monitor windows through
-// this. A child of the main window; it registers with the settings dialog when
-// made and lets go of it when the window goes.
+// this, reaching the window through its public commands. A child of the main
+// window; it registers with the settings dialog when made and lets go of it
+// when the window goes.
 
 #include <QObject>
 #include <QPointer>
 
 #include "settings/OptionTargets.h"
 
+class QSlider;
 class TMainForm;
 class TSettingsForm;
 
 class MainFormOptionTargets : public QObject, public OptionTargets {
   Q_OBJECT
  public:
-  MainFormOptionTargets(TMainForm& form, TSettingsForm* dialog);
+  // positionSlider: the window's song-position slider.
+  MainFormOptionTargets(TMainForm& window, QSlider& positionSlider, TSettingsForm* dialog);
   ~MainFormOptionTargets() override;
 
   bool Started() const override;
@@ -57,6 +60,7 @@ class MainFormOptionTargets : public QObject, public OptionTargets {
   void SetVisualisation(int index) override;
 
  private:
-  TMainForm& form_;
+  TMainForm& window_;
+  QSlider& positionSlider_;
   QPointer<TSettingsForm> dialog_;
 };

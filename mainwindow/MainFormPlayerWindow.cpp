@@ -45,6 +45,11 @@ int sliderValue(qint64 bytes) { return int(std::clamp<qint64>(bytes, INT_MIN, IN
 
 }  // namespace
 
+MainFormPlayerWindow::MainFormPlayerWindow(TMainForm& form)
+    : form_(form),
+      radioPanel_(*form.ui_->radioPanel, *form.ui_->radioTreeView, form.RadioStations(), form.Passwords(),
+                  *this) {}
+
 // --- Texts ----------------------------------------------------------------------------------------
 
 void MainFormPlayerWindow::SetInfo(const QString& text) { form_.SetInfo(text); }

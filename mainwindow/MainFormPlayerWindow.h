@@ -10,7 +10,7 @@ class TMainForm;
 
 class MainFormPlayerWindow : public PlayerWindow {
  public:
-  explicit MainFormPlayerWindow(TMainForm& form) : form_(form), radioPanel_(form) {}
+  explicit MainFormPlayerWindow(TMainForm& form);
 
   void SetInfo(const QString& text) override;
   void ShowQueueHint(const QString& title, const QString& text, const QString& image, qint64 ms) override;

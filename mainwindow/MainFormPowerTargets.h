@@ -4,11 +4,14 @@
 
 #include "mainwindow/power/PowerCommandTargets.h"
 
-class TMainForm;
+class AccessPasswords;
+class WindowMessages;
 
 class MainFormPowerTargets : public PowerCommandTargets {
  public:
-  explicit MainFormPowerTargets(TMainForm& form) : form_(form) {}
+  // Both outlive this.
+  MainFormPowerTargets(AccessPasswords& passwords, WindowMessages& messages)
+      : passwords_(passwords), messages_(messages) {}
 
   bool ExitAllowed() override;
   int Ask(const QString& text) override;
@@ -17,5 +20,6 @@ class MainFormPowerTargets : public PowerCommandTargets {
   void ShowOverlayMessage(const QString& text) override;
 
  private:
-  TMainForm& form_;
+  AccessPasswords& passwords_;
+  WindowMessages& messages_;
 };

@@ -3,11 +3,18 @@
 
 #include "playback/radio/RadioPanelWindow.h"
 
-class TMainForm;
+class AccessPasswords;
+class PlayerWindow;
+class QTreeWidget;
+class QWidget;
+class RadioStationTree;
 
 class MainFormRadioPanel : public RadioPanelWindow {
  public:
-  explicit MainFormRadioPanel(TMainForm& form) : form_(form) {}
+  // All outlive this; screen is the playback's window, whose karaoke window the panel parks.
+  MainFormRadioPanel(QWidget& panel, QTreeWidget& tree, RadioStationTree& stations,
+                     AccessPasswords& passwords, PlayerWindow& screen)
+      : panel_(panel), tree_(tree), stations_(stations), passwords_(passwords), screen_(screen) {}
 
   bool PanelVisible() override;
   void ShowPanel() override;
@@ -19,5 +26,9 @@ class MainFormRadioPanel : public RadioPanelWindow {
   QString StationPath(const QTreeWidgetItem* node) override;
 
  private:
-  TMainForm& form_;
+  QWidget& panel_;
+  QTreeWidget& tree_;
+  RadioStationTree& stations_;
+  AccessPasswords& passwords_;
+  PlayerWindow& screen_;
 };

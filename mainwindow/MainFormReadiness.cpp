@@ -3,6 +3,7 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include "controls/TQuivIconBarControl.h"
 #include "controls/TQuivLibraryControl.h"
 #include "core/OptionCaptions.h"
 #include "core/OptionFlags.h"
@@ -10,14 +11,12 @@
 #include "core/TQuivFactory.h"
 #include "library/ImportState.h"
 #include "library/TPlaylistManagerForm.h"
-#include "network/TSpotifyThread.h"
-#include "settings/ServicePages.h"
-#include "settings/TSettingsForm.h"
 #include "mainwindow/TMainForm.h"
-#include "mainwindow/input/FocusMemory.h"
+#include "network/TSpotifyThread.h"
 #include "platform/audio/FfmpegLibraries.h"
 #include "platform/keys/KeyHook.h"
-#include "ui_TMainForm.h"
+#include "settings/ServicePages.h"
+#include "settings/TSettingsForm.h"
 
 void MainFormReadiness::ImportStateChanged(int, int to) {
   if (to == ImportState::kApplicationReady) {
@@ -26,7 +25,7 @@ void MainFormReadiness::ImportStateChanged(int, int to) {
     FfmpegLibraries::PreloadInBackground();
     // The state may change on a worker thread; the window lives on the GUI
     // thread. A window gone by then drops the call.
-    TMainForm* form = &form_;
+    TMainForm* form = &window_;
     auto ready = [this] { steps_.Run(); };
     if (QThread::currentThread() == form->thread()) {
       ready();
@@ -39,36 +38,36 @@ void MainFormReadiness::ImportStateChanged(int, int to) {
   // machine and the order of its steps stay the tick's, only the wait for
   // the next second goes.
   if (to == ImportState::kImportDone || to == ImportState::kRefreshAll)
-    QMetaObject::invokeMethod(&form_, &TMainForm::TickForImportState, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&window_, &TMainForm::TickForImportState, Qt::QueuedConnection);
 }
 
 void MainFormReadiness::RestartRemoteControl() { GetFactory()->ResetRemoteController(); }
 
 void MainFormReadiness::LogInToStreaming() {
-  ServicePages& page = GetFactory()->GetSettingsForm()->Services();
+  ServicePages& page = settings_.Services();
   if (!page.StreamingSwitchOn()) return;
   GetFactory()->GetSpotifyThread()->Login(page.StreamingUserName(), page.StreamingPassword());
 }
 
-void MainFormReadiness::RefreshPlaylistManager() { form_.PlaylistManager()->RefreshLibrary(); }
+void MainFormReadiness::RefreshPlaylistManager() { window_.PlaylistManager()->RefreshLibrary(); }
 
-void MainFormReadiness::FocusBack() { form_.focusMemory_->FocusBack(); }
+void MainFormReadiness::FocusBack() { window_.FocusBack(); }
 
 // Takes effect when the import check ends the browser's batch update: the
 // song list then shows that row.
-void MainFormReadiness::SelectFirstLibraryRow() { form_.ui_->QuivLibraryControl->Tree().SetSelection(0, 0); }
+void MainFormReadiness::SelectFirstLibraryRow() { browser_.Tree().SetSelection(0, 0); }
 
-void MainFormReadiness::EnableKeyHook() { form_.keyHook_->Enable(); }
+void MainFormReadiness::EnableKeyHook() { window_.Hook().Enable(); }
 
 void MainFormReadiness::ShowIconBars() {
   // The entries too: a fresh installation's standard options came after the
   // skin load had set them up, while option changes did not act yet.
-  form_.SetupIconBars();
-  form_.ui_->QuivIconBarControl1->setVisible(OptionFlags::isPropertyOn(OptionCaption::kShowIconBar));
-  form_.ui_->QuivExitIconBar->setVisible(OptionFlags::isPropertyOn(OptionCaption::kShowExitIconBar));
+  window_.SetupIconBars();
+  window_.commandBar()->setVisible(OptionFlags::isPropertyOn(OptionCaption::kShowIconBar));
+  window_.exitBar()->setVisible(OptionFlags::isPropertyOn(OptionCaption::kShowExitIconBar));
 }
 
 void MainFormReadiness::ShowNewsPanel() {
-  form_.ui_->InfoPanel->show();
-  form_.ui_->InfoPanel->raise();
+  newsPanel_.show();
+  newsPanel_.raise();
 }

@@ -8,11 +8,17 @@
 #include "mainwindow/ready/ReadyStepTargets.h"
 #include "mainwindow/ready/ReadySteps.h"
 
+class QWidget;
 class TMainForm;
+class TQuivLibraryControl;
+class TSettingsForm;
 
 class MainFormReadiness : public ImportStateObserver, public ReadyStepTargets {
  public:
-  explicit MainFormReadiness(TMainForm& form) : form_(form), steps_(*this) {}
+  // All outlive this; the window's own steps run through its public commands.
+  MainFormReadiness(TMainForm& window, TQuivLibraryControl& browser, QWidget& newsPanel,
+                    TSettingsForm& settings)
+      : window_(window), browser_(browser), newsPanel_(newsPanel), settings_(settings), steps_(*this) {}
 
   // Called on the thread that changed the state.
   void ImportStateChanged(int from, int to) override;
@@ -27,6 +33,9 @@ class MainFormReadiness : public ImportStateObserver, public ReadyStepTargets {
   void ShowNewsPanel() override;
 
  private:
-  TMainForm& form_;
+  TMainForm& window_;
+  TQuivLibraryControl& browser_;
+  QWidget& newsPanel_;
+  TSettingsForm& settings_;
   ReadySteps steps_;
 };

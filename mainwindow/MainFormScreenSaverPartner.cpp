@@ -2,11 +2,10 @@
 
 #include <QMenu>
 
-#include "mainwindow/TMainForm.h"
 #include "mainwindow/TScreenSaverForm.h"
 
-MainFormScreenSaverPartner::MainFormScreenSaverPartner(TMainForm& form, TScreenSaverForm& screensaver)
-    : form_(form), screensaver_(&screensaver) {
+MainFormScreenSaverPartner::MainFormScreenSaverPartner(QMenu& mainMenu, TScreenSaverForm& screensaver)
+    : mainMenu_(&mainMenu), screensaver_(&screensaver) {
   screensaver.SetPartner(this);
 }
 
@@ -15,5 +14,5 @@ MainFormScreenSaverPartner::~MainFormScreenSaverPartner() {
 }
 
 void MainFormScreenSaverPartner::PopupMainMenu(QPoint globalPos) {
-  if (form_.mainMenu_) form_.mainMenu_->popup(globalPos);
+  if (mainMenu_) mainMenu_->popup(globalPos);
 }

@@ -7,12 +7,13 @@
 
 #include "mainwindow/ScreenSaverPartner.h"
 
-class TMainForm;
+class QMenu;
 class TScreenSaverForm;
 
 class MainFormScreenSaverPartner : public ScreenSaverPartner {
  public:
-  MainFormScreenSaverPartner(TMainForm& form, TScreenSaverForm& screensaver);
+  // mainMenu: the lists' right-click menu, a child of the main window.
+  MainFormScreenSaverPartner(QMenu& mainMenu, TScreenSaverForm& screensaver);
   ~MainFormScreenSaverPartner() override;
   MainFormScreenSaverPartner(const MainFormScreenSaverPartner&) = delete;
   MainFormScreenSaverPartner& operator=(const MainFormScreenSaverPartner&) = delete;
@@ -20,6 +21,6 @@ class MainFormScreenSaverPartner : public ScreenSaverPartner {
   void PopupMainMenu(QPoint globalPos) override;
 
  private:
-  TMainForm& form_;
+  QPointer<QMenu> mainMenu_;                // goes with the main window
   QPointer<TScreenSaverForm> screensaver_;  // the factory may delete it first
 };

@@ -10,17 +10,16 @@
 #include "mainwindow/TCoverForm.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/TScreenSaverForm.h"
-#include "mainwindow/input/FocusMemory.h"
 #include "mainwindow/WindowParking.h"
+#include "mainwindow/input/FocusMemory.h"
 #include "playback/Player.h"
 #include "playback/SongStart.h"
 #include "playback/TAudioHandler.h"
 #include "playback/TMyQueue.h"
 #include "playback/TSpectrumPanel.h"
 #include "settings/TSettingsForm.h"
-#include "ui_TMainForm.h"
 
-bool MainFormSecurityTargets::WindowVisible() const { return form_.isVisible(); }
+bool MainFormSecurityTargets::WindowVisible() const { return window_.isVisible(); }
 
 bool MainFormSecurityTargets::ScreensaverOptionOn() const {
   return OptionFlags::isPropertyOn(OptionCaption::kEnableScreensaver);
@@ -40,21 +39,21 @@ bool MainFormSecurityTargets::ScreenSaverVisible() const {
 
 void MainFormSecurityTargets::ShowScreenSaver() { GetFactory()->GetScreenSaverForm()->ShowModal(); }
 
-void MainFormSecurityTargets::FocusBack() { form_.focusMemory_->FocusBack(); }
+void MainFormSecurityTargets::FocusBack() { focus_.FocusBack(); }
 
-bool MainFormSecurityTargets::SongPlaying() const { return form_.player_->Start().State().songPlaying; }
+bool MainFormSecurityTargets::SongPlaying() const { return player_.Start().State().songPlaying; }
 
-bool MainFormSecurityTargets::PlayingVideo() const { return form_.player_->Start().IsPlayingVideo(); }
+bool MainFormSecurityTargets::PlayingVideo() const { return player_.Start().IsPlayingVideo(); }
 
-QSize MainFormSecurityTargets::ClientSize() const { return form_.size(); }
+QSize MainFormSecurityTargets::ClientSize() const { return window_.size(); }
 
-bool MainFormSecurityTargets::SpectrumTimerEnabled() const { return form_.spectrumTimer_->isActive(); }
+bool MainFormSecurityTargets::SpectrumTimerEnabled() const { return spectrumTimer_.isActive(); }
 
 void MainFormSecurityTargets::SetSpectrumTimerEnabled(bool enabled) {
   if (enabled) {
-    form_.spectrumTimer_->start();
+    spectrumTimer_.start();
   } else {
-    form_.spectrumTimer_->stop();
+    spectrumTimer_.stop();
   }
 }
 
@@ -64,28 +63,24 @@ void MainFormSecurityTargets::WaitWhileSpectrumBusy() {}
 // The built-in spectrum is the only visualisation until plug-ins exist.
 bool MainFormSecurityTargets::ClassicVisualisation() const { return true; }
 
-void MainFormSecurityTargets::SetSpectrumPanelRect(const QRect& rect) {
-  form_.ui_->SpectrumPanel1->setGeometry(rect);
-}
+void MainFormSecurityTargets::SetSpectrumPanelRect(const QRect& rect) { spectrumPanel_.setGeometry(rect); }
 
 void MainFormSecurityTargets::ResizeSpectrum(int width, int height) {
-  GetFactory()->GetAudioHandler()->ResizeSpectrum(width, height);
+  player_.Engine().ResizeSpectrum(width, height);
 }
 
 void MainFormSecurityTargets::StopVisualisationPlugin() {}
 
-void MainFormSecurityTargets::ApplyVisualisationChoice() {
-  GetFactory()->GetSettingsForm()->visualComboBoxChange();
-}
+void MainFormSecurityTargets::ApplyVisualisationChoice() { settings_.visualComboBoxChange(); }
 
 void MainFormSecurityTargets::MoveCursor(const QPoint& screenPosition) { QCursor::setPos(screenPosition); }
 
-void MainFormSecurityTargets::SetQueueAnimate(bool on) { form_.ui_->Queue->SetAnimate(on); }
+void MainFormSecurityTargets::SetQueueAnimate(bool on) { queue_.SetAnimate(on); }
 
 void MainFormSecurityTargets::ParkCoverWindow() {
   WindowParking::Park(GetFactory()->GetCoverForm());
 }
 
-void MainFormSecurityTargets::Shutdown() { form_.shutdownBtnClick(); }
+void MainFormSecurityTargets::Shutdown() { window_.shutdownBtnClick(); }
 
-void MainFormSecurityTargets::ShowOverlayMessage(const QString& text) { form_.ShowOverlayMessage(text); }
+void MainFormSecurityTargets::ShowOverlayMessage(const QString& text) { window_.ShowOverlayMessage(text, 0); }

@@ -1,14 +1,30 @@
 #pragma once
 // The main window's side of the two-second tick: its visibility, options,
-// visualisation panel, screensaver, cover window and shutdown command.
+// visualisation panel and timer, the queue's animation, the screensaver, the
+// cover window, the playback and the window's shutdown command.
 
 #include "mainwindow/idle/SecurityTickTargets.h"
 
+class FocusMemory;
+class Player;
+class QTimer;
 class TMainForm;
+class TMyQueue;
+class TSettingsForm;
+class TSpectrumPanel;
 
 class MainFormSecurityTargets : public SecurityTickTargets {
  public:
-  explicit MainFormSecurityTargets(TMainForm& form) : form_(form) {}
+  // All outlive this; the window for its size, visibility and commands.
+  MainFormSecurityTargets(TMainForm& window, FocusMemory& focus, Player& player, QTimer& spectrumTimer,
+                          TSpectrumPanel& spectrumPanel, TMyQueue& queue, TSettingsForm& settings)
+      : window_(window),
+        focus_(focus),
+        player_(player),
+        spectrumTimer_(spectrumTimer),
+        spectrumPanel_(spectrumPanel),
+        queue_(queue),
+        settings_(settings) {}
 
   bool WindowVisible() const override;
   bool ScreensaverOptionOn() const override;
@@ -35,5 +51,11 @@ class MainFormSecurityTargets : public SecurityTickTargets {
   void ShowOverlayMessage(const QString& text) override;
 
  private:
-  TMainForm& form_;
+  TMainForm& window_;
+  FocusMemory& focus_;
+  Player& player_;
+  QTimer& spectrumTimer_;
+  TSpectrumPanel& spectrumPanel_;
+  TMyQueue& queue_;
+  TSettingsForm& settings_;
 };

@@ -6,21 +6,18 @@
 #include "platform/video/VideoPlayer.h"
 #include "playback/Player.h"
 #include "playback/SongStart.h"
-#include "ui_TMainForm.h"
 
-void MainFormSkinButtonCommands::Run(Command command) { form_.RunWindowCommand(command); }
+void MainFormSkinButtonCommands::Run(Command command) { window_.RunWindowCommand(command); }
 
 bool MainFormSkinButtonCommands::HasFocus(List list) const {
-  QWidget* widget = list == List::Browser ? static_cast<QWidget*>(form_.ui_->QuivLibraryControl)
-                                          : static_cast<QWidget*>(form_.ui_->QuivSongControl);
-  QWidget* focus = form_.focusWidget();
+  QWidget* widget = list == List::Browser ? static_cast<QWidget*>(&browser_) : static_cast<QWidget*>(&songs_);
+  QWidget* focus = window_.focusWidget();
   return focus != nullptr && (focus == widget || widget->isAncestorOf(focus));
 }
 
 void MainFormSkinButtonCommands::MoveSelection(List list, bool up) {
-  TQuivListControl* control = list == List::Browser
-                                  ? static_cast<TQuivListControl*>(form_.ui_->QuivLibraryControl)
-                                  : static_cast<TQuivListControl*>(form_.ui_->QuivSongControl);
+  TQuivListControl* control = list == List::Browser ? static_cast<TQuivListControl*>(&browser_)
+                                                    : static_cast<TQuivListControl*>(&songs_);
   if (up) {
     control->MoveUp(true);
   } else {
@@ -28,6 +25,6 @@ void MainFormSkinButtonCommands::MoveSelection(List list, bool up) {
   }
 }
 
-bool MainFormSkinButtonCommands::PlayingVideo() const { return form_.player_->Start().IsPlayingVideo(); }
+bool MainFormSkinButtonCommands::PlayingVideo() const { return player_.Start().IsPlayingVideo(); }
 
-void MainFormSkinButtonCommands::FullScreenVideo() { form_.ui_->WMP->setFullScreen(true); }
+void MainFormSkinButtonCommands::FullScreenVideo() { video_.setFullScreen(true); }

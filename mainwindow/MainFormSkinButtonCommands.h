@@ -4,11 +4,18 @@
 
 #include "mainwindow/input/SkinButtonCommands.h"
 
+class Player;
 class TMainForm;
+class TQuivLibraryControl;
+class TQuivSongControl;
+class VideoPlayer;
 
 class MainFormSkinButtonCommands : public SkinButtonCommands {
  public:
-  explicit MainFormSkinButtonCommands(TMainForm& form) : form_(form) {}
+  // All outlive this; the window for its commands and its focus.
+  MainFormSkinButtonCommands(TMainForm& window, TQuivLibraryControl& browser, TQuivSongControl& songs,
+                             Player& player, VideoPlayer& video)
+      : window_(window), browser_(browser), songs_(songs), player_(player), video_(video) {}
 
   void Run(Command command) override;
   bool HasFocus(List list) const override;
@@ -17,5 +24,9 @@ class MainFormSkinButtonCommands : public SkinButtonCommands {
   void FullScreenVideo() override;
 
  private:
-  TMainForm& form_;
+  TMainForm& window_;
+  TQuivLibraryControl& browser_;
+  TQuivSongControl& songs_;
+  Player& player_;
+  VideoPlayer& video_;
 };

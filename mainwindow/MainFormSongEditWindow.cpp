@@ -12,11 +12,9 @@
 #include "core/Translator.h"
 #include "library/MoveMenus.h"
 #include "library/TDuplicatesForm.h"
-#include "mainwindow/MainFormDuplicatesPartner.h"
 #include "library/TPlaylistManagerForm.h"
 #include "library/TRenameFileForm.h"
 #include "library/TTagEditorForm.h"
-#include "mainwindow/MainFormEditPartners.h"
 #include "mainwindow/MainLibrary.h"
 #include "mainwindow/TCoverForm.h"
 #include "mainwindow/TMainForm.h"
@@ -27,55 +25,50 @@
 #include "playback/TAudioHandler.h"
 #include "playback/TMyQueue.h"
 #include "settings/TSettingsForm.h"
-#include "ui_TMainForm.h"
 
-TSongPtr MainFormSongEditWindow::SelectedSong() { return form_.ui_->QuivSongControl->GetSelectedSong(); }
+TSongPtr MainFormSongEditWindow::SelectedSong() { return songs_.GetSelectedSong(); }
 
 std::vector<TSongPtr> MainFormSongEditWindow::SongListSongs() {
-  const std::unique_ptr<QList<TSongPtr>> songs = form_.ui_->QuivSongControl->GetSongsAsList();
+  const std::unique_ptr<QList<TSongPtr>> songs = songs_.GetSongsAsList();
   if (!songs) return {};
   return {songs->begin(), songs->end()};
 }
 
 void MainFormSongEditWindow::ShowSongInLibrary(const TSongPtr& song, const QString& category,
                                                const QString& subCategory) {
-  form_.ui_->QuivLibraryControl->Tree().SetSelection(category, subCategory);
-  form_.ui_->QuivSongControl->MarkSong(song);
+  browser_.Tree().SetSelection(category, subCategory);
+  songs_.MarkSong(song);
 }
 
 void MainFormSongEditWindow::SelectSongRow(const TSongPtr& song) {
-  form_.ui_->QuivLibraryControl->Tree().SelectSong(song);
-  form_.ui_->QuivSongControl->MarkSong(song);
+  browser_.Tree().SelectSong(song);
+  songs_.MarkSong(song);
 }
 
-void MainFormSongEditWindow::ClearLibrarySelection() {
-  form_.ui_->QuivLibraryControl->Tree().SetSelection(-1, -1);
-}
+void MainFormSongEditWindow::ClearLibrarySelection() { browser_.Tree().SetSelection(-1, -1); }
 
-void MainFormSongEditWindow::RepaintSongList() { form_.ui_->QuivSongControl->Repaint(); }
+void MainFormSongEditWindow::RepaintSongList() { songs_.Repaint(); }
 
-void MainFormSongEditWindow::RepaintLibrary() { form_.ui_->QuivLibraryControl->Repaint(); }
+void MainFormSongEditWindow::RepaintLibrary() { browser_.Repaint(); }
 
 void MainFormSongEditWindow::ClearSongList() {
-  form_.ui_->QuivSongControl->SetSongs(nullptr, -1, false);
+  songs_.SetSongs(nullptr, -1, false);
   WindowParking::Park(GetFactory()->GetCoverForm());
 }
 
-bool MainFormSongEditWindow::PreviewOn() { return GetFactory()->GetSettingsForm()->PreviewOn(); }
+bool MainFormSongEditWindow::PreviewOn() { return settings_.PreviewOn(); }
 
-void MainFormSongEditWindow::FreePreview() {
-  if (TAudioHandler* engine = GetFactory()->GetAudioHandler()) engine->FreePreview();
-}
+void MainFormSongEditWindow::FreePreview() { player_.Engine().FreePreview(); }
 
-void MainFormSongEditWindow::BeginQueueUpdate() { form_.ui_->Queue->BeginUpdate(); }
+void MainFormSongEditWindow::BeginQueueUpdate() { window_.queue()->BeginUpdate(); }
 
-void MainFormSongEditWindow::EndQueueUpdate() { form_.ui_->Queue->EndUpdate(); }
+void MainFormSongEditWindow::EndQueueUpdate() { window_.queue()->EndUpdate(); }
 
 void MainFormSongEditWindow::ShowErrorBalloon(const QString& title, const QString& text, int ms) {
-  TBalloonHint* balloon = form_.HintBalloon();
+  TBalloonHint* balloon = window_.HintBalloon();
   if (!balloon) return;
   balloon->SetDuration(ms);
-  balloon->ShowTextHintBalloon(TBalloonHint::Kind::Error, title, text, 300, 50, 50, form_.ui_->Queue,
+  balloon->ShowTextHintBalloon(TBalloonHint::Kind::Error, title, text, 300, 50, 50, window_.queue(),
                                TBalloonHint::Arrow::TopRight);
 }
 
@@ -84,7 +77,7 @@ bool MainFormSongEditWindow::Confirm(const QString& question) { return Confirmed
 QString MainFormSongEditWindow::ChooseCoverFile() {
   const QString title = Translate(QStringLiteral("Select album cover"));
   if (!MayAskNow(title)) return QString();
-  QFileDialog dialog(&form_, title, QString(), QStringLiteral("Bitmap or JPG (*.jpg *.bmp)"));
+  QFileDialog dialog(&window_, title, QString(), QStringLiteral("Bitmap or JPG (*.jpg *.bmp)"));
   dialog.setObjectName(QStringLiteral("CoverDialog"));
   dialog.setFileMode(QFileDialog::ExistingFile);
   return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
@@ -93,7 +86,7 @@ QString MainFormSongEditWindow::ChooseCoverFile() {
 }
 
 void MainFormSongEditWindow::FocusBack() {
-  if (form_.isVisible()) form_.FocusBack();
+  if (window_.isVisible()) window_.FocusBack();
 }
 
 void MainFormSongEditWindow::PopupLibraryMenu(const QStringList& rootNames, QPoint at) {
@@ -101,14 +94,14 @@ void MainFormSongEditWindow::PopupLibraryMenu(const QStringList& rootNames, QPoi
   libraryMenu_.popup(at);
 }
 
-QStringList MainFormSongEditWindow::RootPaths() { return form_.Library().Roots().GetRootPaths(true); }
+QStringList MainFormSongEditWindow::RootPaths() { return window_.Library().Roots().GetRootPaths(true); }
 
-QStringList MainFormSongEditWindow::RootNames() { return form_.Library().Roots().GetRootNames(true); }
+QStringList MainFormSongEditWindow::RootNames() { return window_.Library().Roots().GetRootNames(true); }
 
 // Bound at each use: the editor is made on first use, never at the start.
 TTagEditorForm& MainFormSongEditWindow::TagEditor() {
   TTagEditorForm* editor = GetFactory()->GetTagEditorForm();
-  editor->SetPartner(form_.editPartners_.get());
+  editor->SetPartner(&tagEditorPartner_);
   return *editor;
 }
 
@@ -116,8 +109,8 @@ TRenameFileForm& MainFormSongEditWindow::RenameDialog() { return *GetFactory()->
 
 void MainFormSongEditWindow::ShowDuplicatesFinder() {
   TDuplicatesForm* finder = GetFactory()->GetDuplicatesForm();
-  finder->SetPartner(*form_.duplicatesPartner_);
-  finder->PlaceOver(form_);
+  finder->SetPartner(duplicatesPartner_);
+  finder->PlaceOver(window_);
   finder->show();
   finder->raise();
 }
@@ -129,12 +122,11 @@ void MainFormSongEditWindow::FindCover(const QString& artist, const QString& key
 QImage MainFormSongEditWindow::FoundCover() { return GetFactory()->GetCoverFinderForm()->GetSelectedCover(); }
 
 void MainFormSongEditWindow::ForgetPlayedSong(const TSongPtr& song) {
-  if (!form_.player_) return;
-  SongStart& start = form_.player_->Start();
+  SongStart& start = player_.Start();
   start.RemoveFromHistory(song);
   start.PlayedList().removeAll(song);
 }
 
 void MainFormSongEditWindow::RefreshPlaylistManager() {
-  if (!ApplicationClosing.load()) form_.PlaylistManager()->RefreshChangedLibrary();
+  if (!ApplicationClosing.load()) window_.PlaylistManager()->RefreshChangedLibrary();
 }

@@ -2,18 +2,35 @@
 // The main window as the song editing commands reach it: its song list,
 // library browser and queue, the balloon, boxes and file dialog, the two
 // dialogs from the object factory, the playback's history and the windows
-// the commands open. Owned by the window, made with its commands.
+// the commands open. Owned by the window, made with its commands; the window's
+// own steps run through its public commands.
 
 #include "library/SongEditWindow.h"
 
+class DuplicatesPartner;
+class Player;
 class QMenu;
+class TagEditorPartner;
 class TMainForm;
+class TQuivLibraryControl;
+class TQuivSongControl;
+class TSettingsForm;
 
 class MainFormSongEditWindow : public SongEditWindow {
  public:
-  // moveMenu: the library menu's "Move to other root" submenu, refilled at each pop-up.
-  MainFormSongEditWindow(TMainForm& form, QMenu& libraryMenu, QMenu& moveMenu)
-      : form_(form), libraryMenu_(libraryMenu), moveMenu_(moveMenu) {}
+  // All outlive this. moveMenu: the library menu's "Move to other root" submenu, refilled at each pop-up.
+  MainFormSongEditWindow(TMainForm& window, TQuivLibraryControl& browser, TQuivSongControl& songs,
+                         Player& player, TSettingsForm& settings, TagEditorPartner& tagEditorPartner,
+                         DuplicatesPartner& duplicatesPartner, QMenu& libraryMenu, QMenu& moveMenu)
+      : window_(window),
+        browser_(browser),
+        songs_(songs),
+        player_(player),
+        settings_(settings),
+        tagEditorPartner_(tagEditorPartner),
+        duplicatesPartner_(duplicatesPartner),
+        libraryMenu_(libraryMenu),
+        moveMenu_(moveMenu) {}
 
   TSongPtr SelectedSong() override;
   std::vector<TSongPtr> SongListSongs() override;
@@ -46,7 +63,13 @@ class MainFormSongEditWindow : public SongEditWindow {
   void RefreshPlaylistManager() override;
 
  private:
-  TMainForm& form_;
+  TMainForm& window_;
+  TQuivLibraryControl& browser_;
+  TQuivSongControl& songs_;
+  Player& player_;
+  TSettingsForm& settings_;
+  TagEditorPartner& tagEditorPartner_;
+  DuplicatesPartner& duplicatesPartner_;
   QMenu& libraryMenu_;
   QMenu& moveMenu_;
 };

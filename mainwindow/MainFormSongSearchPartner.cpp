@@ -17,48 +17,50 @@
 
 QList<TSongPtr> MainFormSongSearchPartner::FindSongsMatching(const QString& text) {
   QList<TSongPtr> songs;
-  form_.libraryControl()->FindSongsMatching(false, text, songs);
+  browser_.FindSongsMatching(false, text, songs);
   return songs;
 }
 
-PlayCountIndex* MainFormSongSearchPartner::PlayCounts() { return &form_.songControl()->PlayCounts(); }
+PlayCountIndex* MainFormSongSearchPartner::PlayCounts() { return &songs_.PlayCounts(); }
 
-void MainFormSongSearchPartner::SelectSong(const TSongPtr& song) { form_.SelectSong(song); }
+void MainFormSongSearchPartner::SelectSong(const TSongPtr& song) { window_.SelectSong(song); }
 
-void MainFormSongSearchPartner::FocusLibrary() { form_.libraryControl()->setFocus(); }
+void MainFormSongSearchPartner::FocusLibrary() { browser_.setFocus(); }
 
 bool MainFormSongSearchPartner::IsAllowedToAddSong(const TSongPtr& song) {
-  return form_.Player().Admission().IsAllowedToAddSong(song);
+  return player_.Admission().IsAllowedToAddSong(song);
 }
 
 int MainFormSongSearchPartner::GetSongDuration(const TSongPtr& song) {
-  return form_.Player().Start().GetSongDuration(song);
+  return player_.Start().GetSongDuration(song);
 }
 
 void MainFormSongSearchPartner::ShowMissingFileInfo(const TSongPtr& song) {
-  form_.Player().Start().ShowMissingFileInfo(song);
+  player_.Start().ShowMissingFileInfo(song);
 }
 
 // Alone and never free of credit: a search pick costs a credit in credit mode.
 void MainFormSongSearchPartner::AddToQueue(const TSongPtr& song, bool atTopNow) {
-  form_.queue()->AddSongsToQueueDelayed({song}, atTopNow, false);
+  window_.queue()->AddSongsToQueueDelayed({song}, atTopNow, false);
 }
 
-void MainFormSongSearchPartner::PauseTick() { form_.DisableSecondTimer(); }
+void MainFormSongSearchPartner::PauseTick() { window_.DisableSecondTimer(); }
 
-void MainFormSongSearchPartner::RunTickNow() { form_.secondTimerTimer(); }
+void MainFormSongSearchPartner::RunTickNow() { window_.secondTimerTimer(); }
 
-void MainFormSongSearchPartner::ResumeTick() { form_.EnableSecondTimer(); }
+void MainFormSongSearchPartner::ResumeTick() { window_.EnableSecondTimer(); }
 
-bool MainFormSongSearchPartner::SongPlaying() { return form_.Player().Start().State().songPlaying; }
+bool MainFormSongSearchPartner::SongPlaying() { return player_.Start().State().songPlaying; }
 
-void MainFormSongSearchPartner::PlayNextSong() { form_.nextButtonClick(); }
+void MainFormSongSearchPartner::PlayNextSong() { window_.nextButtonClick(); }
 
-bool MainFormSongSearchPartner::PreviewOn() { return GetFactory()->GetSettingsForm()->PreviewOn(); }
+bool MainFormSongSearchPartner::PreviewOn() { return settings_.PreviewOn(); }
 
-void MainFormSongSearchPartner::StartPreview(const TSongPtr& song) { form_.Player().Control().StartSongPreview(song); }
+void MainFormSongSearchPartner::StartPreview(const TSongPtr& song) {
+  player_.Control().StartSongPreview(song);
+}
 
-void MainFormSongSearchPartner::StopPreview() { form_.Player().Control().StopSongPreview(); }
+void MainFormSongSearchPartner::StopPreview() { player_.Control().StopSongPreview(); }
 
 bool MainFormSongSearchPartner::StreamingLoggedIn() { return GetFactory()->GetSpotifyThread()->IsLoggedIn(); }
 

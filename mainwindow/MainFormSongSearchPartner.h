@@ -1,15 +1,23 @@
 #pragma once
 // The main window as the song search window reaches it: the library browser
 // it searches, the song list's play counts, the playback that admits, queues,
-// plays and pre-listens, and the streaming service. Owned by the window.
+// plays and pre-listens, and the streaming service. Owned by the window; its
+// tick and commands run through its public ones.
 
 #include "library/SongSearchPartner.h"
 
+class Player;
 class TMainForm;
+class TQuivLibraryControl;
+class TQuivSongControl;
+class TSettingsForm;
 
 class MainFormSongSearchPartner : public SongSearchPartner {
  public:
-  explicit MainFormSongSearchPartner(TMainForm& form) : form_(form) {}
+  // All outlive this.
+  MainFormSongSearchPartner(TMainForm& window, TQuivLibraryControl& browser, TQuivSongControl& songs,
+                            Player& player, TSettingsForm& settings)
+      : window_(window), browser_(browser), songs_(songs), player_(player), settings_(settings) {}
 
   QList<TSongPtr> FindSongsMatching(const QString& text) override;
   PlayCountIndex* PlayCounts() override;
@@ -34,5 +42,9 @@ class MainFormSongSearchPartner : public SongSearchPartner {
   void PrefetchStreamedSong(const TSongPtr& song) override;
 
  private:
-  TMainForm& form_;
+  TMainForm& window_;
+  TQuivLibraryControl& browser_;
+  TQuivSongControl& songs_;
+  Player& player_;
+  TSettingsForm& settings_;
 };

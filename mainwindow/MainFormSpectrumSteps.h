@@ -1,18 +1,23 @@
 #pragma once
 // The main window's side of the 60 ms display tick: the playback's song lock,
-// the window's display-busy flag, its karaoke window, the visualisation's
+// the window's display-busy flag, the karaoke window, the visualisation's
 // settings and the two spectrum panels.
 
 #include <QImage>
 
 #include "mainwindow/SpectrumTickSteps.h"
 
-class TMainForm;
+class DisplayBusyFlag;
+class Player;
+class TSettingsForm;
 class TSpectrumPanel;
 
 class MainFormSpectrumSteps : public SpectrumTickSteps {
  public:
-  explicit MainFormSpectrumSteps(TMainForm& form) : form_(form) {}
+  // All outlive this; mainPanel is the window's own spectrum panel.
+  MainFormSpectrumSteps(DisplayBusyFlag& busy, Player& player, TSpectrumPanel& mainPanel,
+                        TSettingsForm& settings)
+      : busy_(busy), player_(player), mainPanel_(mainPanel), settings_(settings) {}
 
   std::recursive_mutex& SongLock() override;
   bool SpectrumBusy() const override;
@@ -31,6 +36,9 @@ class MainFormSpectrumSteps : public SpectrumTickSteps {
  private:
   TSpectrumPanel* panel(Panel which) const;
 
-  TMainForm& form_;
+  DisplayBusyFlag& busy_;
+  Player& player_;
+  TSpectrumPanel& mainPanel_;
+  TSettingsForm& settings_;
   QImage pluginFrame_;  // reused from frame to frame
 };

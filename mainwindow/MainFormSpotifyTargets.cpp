@@ -7,12 +7,20 @@
 #include "library/TCoverHandler.h"
 #include "library/TSongSearchForm.h"
 #include "mainwindow/MainLibrary.h"
-#include "mainwindow/TMainForm.h"
+#include "mainwindow/WindowMessages.h"
 #include "playback/TMyQueue.h"
 #include "settings/ServicePages.h"
 #include "settings/TSettingsForm.h"
 
-MainFormSpotifyTargets::MainFormSpotifyTargets(TMainForm& form) : form_(form) {
+MainFormSpotifyTargets::MainFormSpotifyTargets(WindowMessages& messages, MainLibrary& library,
+                                               TSettingsForm& settings, TMyQueue& queue,
+                                               TQuivLibraryControl& browser, TQuivSongControl& songs)
+    : messages_(messages),
+      library_(library),
+      settings_(settings),
+      queue_(queue),
+      browser_(browser),
+      songs_(songs) {
   GetFactory()->SetSpotifyTargets(this);
 }
 
@@ -23,11 +31,11 @@ void MainFormSpotifyTargets::SetSearchStreamingButtonsVisible(bool visible) {
 }
 
 void MainFormSpotifyTargets::EndLoginProgress(bool switchOff) {
-  GetFactory()->GetSettingsForm()->Services().EndLoginProgress(switchOff);
+  settings_.Services().EndLoginProgress(switchOff);
 }
 
 void MainFormSpotifyTargets::AddSpotifyLibrary(const std::vector<TSongPtr>& songs) {
-  form_.Library().Edits().AddSpotifyLibrary(songs);
+  library_.Edits().AddSpotifyLibrary(songs);
 }
 
 // The streamed songs stay listed after a logout: they play again at the next login.
@@ -35,7 +43,7 @@ void MainFormSpotifyTargets::RemoveSpotifyLibrary() {}
 
 void MainFormSpotifyTargets::ShowQueueHint(const QString& title, const QString& text, const QString& image,
                                            qint64 ms) {
-  form_.ShowQueueHint(title, text, image, ms);
+  messages_.ShowQueueHint(title, text, image, ms);
 }
 
 void MainFormSpotifyTargets::StreamedCoverArrived(const QString& fileName) {
@@ -43,7 +51,7 @@ void MainFormSpotifyTargets::StreamedCoverArrived(const QString& fileName) {
   covers->Lock();
   covers->ForgetSongCovers(fileName);
   covers->Unlock();
-  if (TMyQueue* queue = form_.queue()) queue->Paint();
-  if (TQuivLibraryControl* library = form_.libraryControl()) library->Repaint();
-  if (TQuivSongControl* songs = form_.songControl()) songs->Repaint();
+  queue_.Paint();
+  browser_.Repaint();
+  songs_.Repaint();
 }

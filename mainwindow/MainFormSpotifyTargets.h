@@ -6,11 +6,18 @@
 
 #include "network/SpotifyThreadTargets.h"
 
-class TMainForm;
+class MainLibrary;
+class TMyQueue;
+class TQuivLibraryControl;
+class TQuivSongControl;
+class TSettingsForm;
+class WindowMessages;
 
 class MainFormSpotifyTargets : public SpotifyThreadTargets {
  public:
-  explicit MainFormSpotifyTargets(TMainForm& form);
+  // All outlive this; the three lists are repainted when a streamed cover arrives.
+  MainFormSpotifyTargets(WindowMessages& messages, MainLibrary& library, TSettingsForm& settings,
+                         TMyQueue& queue, TQuivLibraryControl& browser, TQuivSongControl& songs);
   ~MainFormSpotifyTargets() override;
   MainFormSpotifyTargets(const MainFormSpotifyTargets&) = delete;
   MainFormSpotifyTargets& operator=(const MainFormSpotifyTargets&) = delete;
@@ -23,5 +30,10 @@ class MainFormSpotifyTargets : public SpotifyThreadTargets {
   void StreamedCoverArrived(const QString& fileName) override;
 
  private:
-  TMainForm& form_;
+  WindowMessages& messages_;
+  MainLibrary& library_;
+  TSettingsForm& settings_;
+  TMyQueue& queue_;
+  TQuivLibraryControl& browser_;
+  TQuivSongControl& songs_;
 };

@@ -4,13 +4,12 @@
 
 #include "core/ShowMessageDialog.h"
 #include "core/TQuivFactory.h"
-#include "mainwindow/TMainForm.h"
 #include "mainwindow/radio/RadioStationTree.h"
 #include "playback/TAddRadioForm.h"
 
 QString MainFormStationPartner::PickRadioFile() {
   if (!MayAskNow(QStringLiteral("Choose a radio station file"))) return QString();
-  QFileDialog dialog(&form_, QString(), QString(),
+  QFileDialog dialog(&window_, QString(), QString(),
                      QStringLiteral("All supported radio types (*.asx *.pls *.m3u);;PLS files (*.pls);;"
                                     "ASX files (*.asx);;M3U files (*.m3u)"));
   dialog.setObjectName(QStringLiteral("RadioFileDialog"));
@@ -24,6 +23,6 @@ bool MainFormStationPartner::AskStation(QString& station, QString& genre) {
 }
 
 void MainFormStationPartner::AddStationNode(const QString& genre, const QString& station, const QString& path) {
-  form_.RadioStations().AddStation(genre, station, path);
-  form_.RadioStationsChanged = true;
+  stations_.AddStation(genre, station, path);
+  stationsChanged_ = true;
 }

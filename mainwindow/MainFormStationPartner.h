@@ -4,16 +4,22 @@
 
 #include "settings/StationAddingPartner.h"
 
-class TMainForm;
+class QWidget;
+class RadioStationTree;
 
 class MainFormStationPartner : public StationAddingPartner {
  public:
-  explicit MainFormStationPartner(TMainForm& form) : form_(form) {}
+  // All outlive this. stationsChanged is raised when a station is added, so the
+  // user's list is written at exit; the window parents the file dialog.
+  MainFormStationPartner(QWidget& window, RadioStationTree& stations, bool& stationsChanged)
+      : window_(window), stations_(stations), stationsChanged_(stationsChanged) {}
 
   QString PickRadioFile() override;
   bool AskStation(QString& station, QString& genre) override;
   void AddStationNode(const QString& genre, const QString& station, const QString& path) override;
 
  private:
-  TMainForm& form_;
+  QWidget& window_;
+  RadioStationTree& stations_;
+  bool& stationsChanged_;
 };

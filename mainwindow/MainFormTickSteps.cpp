@@ -8,18 +8,18 @@
 
 void MainFormTickSteps::SetTimerEnabled(bool enabled) {
   if (enabled) {
-    form_.secondTimer_->start();
+    timer_.start();
   } else {
-    form_.secondTimer_->stop();
+    timer_.stop();
   }
 }
 
-void MainFormTickSteps::CheckLibraryFocus() { form_.CheckLibraryFocus(); }
-void MainFormTickSteps::CheckScreenSize() { form_.CheckScreenSize(); }
-void MainFormTickSteps::UpdateTrayAnimation() { form_.UpdateTrayAnimation(); }
-bool MainFormTickSteps::CheckImportState() { return form_.checkImportState(); }
-bool MainFormTickSteps::CheckVideoState() { return form_.player_->Loop().CheckVideoState(); }
-bool MainFormTickSteps::HandleRadioTick() { return form_.player_->Loop().HandleRadioTick(); }
-bool MainFormTickSteps::OnlyCountdown() { return form_.library_->ImportRunning() || !form_.started_; }
-void MainFormTickSteps::CountdownTick() { form_.player_->Loop().CountdownTick(); }
-void MainFormTickSteps::PlaySteps() { form_.player_->Loop().PlaySteps(); }
+void MainFormTickSteps::CheckLibraryFocus() { window_.CheckLibraryFocus(); }
+void MainFormTickSteps::CheckScreenSize() { window_.CheckScreenSize(); }
+void MainFormTickSteps::UpdateTrayAnimation() { window_.UpdateTrayAnimation(); }
+bool MainFormTickSteps::CheckImportState() { return window_.checkImportState(); }
+bool MainFormTickSteps::CheckVideoState() { return window_.Player().Loop().CheckVideoState(); }
+bool MainFormTickSteps::HandleRadioTick() { return window_.Player().Loop().HandleRadioTick(); }
+bool MainFormTickSteps::OnlyCountdown() { return window_.Library().ImportRunning() || !window_.Started(); }
+void MainFormTickSteps::CountdownTick() { window_.Player().Loop().CountdownTick(); }
+void MainFormTickSteps::PlaySteps() { window_.Player().Loop().PlaySteps(); }

@@ -1,14 +1,18 @@
 #pragma once
 // The main window's steps of the one-second tick: its timer, its own checks,
-// the import check and the play loop's steps.
+// the import check and the play loop's steps, through the window's public
+// commands. Made with the timer, before the playback, which it reaches only
+// while the tick runs.
 
 #include "mainwindow/TickSteps.h"
 
+class QTimer;
 class TMainForm;
 
 class MainFormTickSteps : public TickSteps {
  public:
-  explicit MainFormTickSteps(TMainForm& form) : form_(form) {}
+  // Both outlive this.
+  MainFormTickSteps(TMainForm& window, QTimer& timer) : window_(window), timer_(timer) {}
 
   void SetTimerEnabled(bool enabled) override;
   void CheckLibraryFocus() override;
@@ -22,5 +26,6 @@ class MainFormTickSteps : public TickSteps {
   void PlaySteps() override;
 
  private:
-  TMainForm& form_;
+  TMainForm& window_;
+  QTimer& timer_;
 };

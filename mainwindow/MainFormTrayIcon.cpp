@@ -1,8 +1,7 @@
 #include "mainwindow/MainFormTrayIcon.h"
 
+#include "platform/tray/TrayIcon.h"
 
-#include "mainwindow/TMainForm.h"
+bool MainFormTrayIcon::Exists() const { return icon_ != nullptr; }
 
-bool MainFormTrayIcon::Exists() const { return form_.trayIcon != nullptr; }
-
-void MainFormTrayIcon::SetFrame(const QIcon& frame) { form_.trayIcon->SetIcon(frame); }
+void MainFormTrayIcon::SetFrame(const QIcon& frame) { icon_->SetIcon(frame); }

@@ -184,7 +184,7 @@ TMainForm::TMainForm(QWidget* owner)
   passwordPrompt_ = std::make_unique<MainFormPasswordPrompt>(*this);
   passwords_ = std::make_unique<AccessPasswords>(library_->State(), *passwordPrompt_);
   radioStations_ = std::make_unique<RadioStationTree>(*ui_->radioTreeView, APPDIR, DATADIR);
-  stationPartner_ = std::make_unique<MainFormStationPartner>(*this);
+  stationPartner_ = std::make_unique<MainFormStationPartner>(*this, *radioStations_, RadioStationsChanged);
   BindSettingsForm();
   WakeTickOnImportStates();
 
@@ -211,7 +211,7 @@ TMainForm::TMainForm(QWidget* owner)
   skinArchives_ = std::make_unique<SkinArchives>(
       DATADIR, [] { return OptionFlags::isPropertyOn(OptionCaption::kUseCustomLibraryGraphics); });
   coverWindows_ = std::make_unique<MainFormCoverWindows>(*this);
-  coverTargets_ = std::make_unique<MainFormCoverDisplay>(*this);
+  coverTargets_ = std::make_unique<MainFormCoverDisplay>(*this, *ui_->radioPanel);
   coverDisplay_ = std::make_unique<CoverDisplay>(*coverTargets_);
   skin_ = std::make_unique<WindowSkin>(*this, *ui_, *skinArchives_, *coverWindows_);
   Log::message(QStringLiteral("Main: Store component positions"));
@@ -282,7 +282,7 @@ void TMainForm::CreateTimers() {
   securityTimer_ = makeTimer("securityTimer", kSecurityTimerMs);
   connect(secondTimer_, &QTimer::timeout, this, &TMainForm::secondTimerTimer);
 
-  tickSteps_ = std::make_unique<MainFormTickSteps>(*this);
+  tickSteps_ = std::make_unique<MainFormTickSteps>(*this, *secondTimer_);
   tick_ = std::make_unique<SecondTick>(*tickSteps_);
 }
 
@@ -672,7 +672,9 @@ void TMainForm::DisableSecondTimer() {
 
 bool TMainForm::checkImportState() {
   if (!importCheck_) {
-    importTarget_ = std::make_unique<MainFormImportTarget>(*this);
+    importTarget_ =
+        std::make_unique<MainFormImportTarget>(*this, *library_, *ui_->QuivLibraryControl, *songEdits_,
+                                               *ui_->radioPanel, *GetFactory()->GetSettingsForm());
     importCheck_ = std::make_unique<ImportStateCheck>(library_->State(), *importTarget_);
   }
   return importCheck_->Run();

@@ -23,9 +23,11 @@
 #include "core/TSong.h"
 #include "library/SongEditCommands.h"
 #include "mainwindow/DeviceStartup.h"
+#include "mainwindow/DisplayBusyFlag.h"
 #include "mainwindow/MonitorWalk.h"
 #include "mainwindow/ShortcutTexts.h"
 #include "mainwindow/UsageDbFile.h"
+#include "mainwindow/WindowMessages.h"
 #include "mainwindow/input/IdleState.h"
 #include "mainwindow/input/WindowCommand.h"
 #include "mainwindow/skin/ScreenScale.h"
@@ -105,7 +107,7 @@ class TQuivLibraryControl;
 class TQuivSongControl;
 class Translator;
 
-class TMainForm : public QWidget {
+class TMainForm : public QWidget, public WindowMessages, public DisplayBusyFlag {
   Q_OBJECT
  public:
   explicit TMainForm(QWidget* owner = nullptr);
@@ -151,6 +153,12 @@ class TMainForm : public QWidget {
   // Waits, running events, until a running tick has finished, then stops the timer.
   void DisableSecondTimer();
   bool checkImportState();
+  // The saved queue back from its file, once the library is ready.
+  void loadQueue();
+  // Runs the tick now, but only while it runs anyway (the end of an import).
+  void TickForImportState();
+  // The playlist manager, given this window's player on first use.
+  TPlaylistManagerForm* PlaylistManager();
   // The playback: the song start, the play loop, the admission, the automatic choice, the play
   // control and the play-count and duration lists (TMainFormSongStart.cpp).
   ::Player& Player();
@@ -172,8 +180,8 @@ class TMainForm : public QWidget {
   // Held while the display is rebuilt (a skin load) or painted by the display
   // tick, so neither runs inside the other; a holder waits, running events,
   // until it is free, then takes it. GUI thread only.
-  bool SpectrumBusy() const { return spectrumBusy_; }
-  void SetSpectrumBusy(bool busy) { spectrumBusy_ = busy; }
+  bool SpectrumBusy() const override { return spectrumBusy_; }
+  void SetSpectrumBusy(bool busy) override { spectrumBusy_ = busy; }
   int primaryMonitor = 0;
   int secondaryMonitor = -1;
   ShortcutTexts shortcutTexts;
@@ -195,6 +203,10 @@ class TMainForm : public QWidget {
   };
   Hint lastHint;
   QString infoText;  // the status text
+  void SetInfo(const QString& text) override;
+  void ShowQueueHint(const QString& title, const QString& text, const QString& image, qint64 ms) override;
+  // The overlay message window (TMainFormOverlay.cpp).
+  void ShowOverlayMessage(const QString& text, int seconds) override;
 
   // --- Skin ---------------------------------------------------------------
   // The applied skin: its geometry, pictures and the screen set-up.
@@ -316,6 +328,7 @@ class TMainForm : public QWidget {
   // --- Input and the two-second tick (TMainFormInput.cpp) -------------------
   // The key handler of the window, the lists and the station tree.
   MainKeyHandler& KeyHandler() { return *keyHandler_; }
+  KeyHook& Hook() { return *keyHook_; }
   IdleState& Idle() { return idle_; }
   SecurityTick& IdleTick() { return *securityTick_; }
   void BackgroundPanelMouseMove(int x, int y);
@@ -330,6 +343,13 @@ class TMainForm : public QWidget {
   // Steps of the tick besides the play loop's.
   void CheckLibraryFocus();
   void CheckScreenSize();
+  // The second monitor's place on the desktop; none with one monitor.
+  std::optional<QRect> SecondaryMonitorGeometry() const;
+  // The second monitor's display mode for full-screen visualisation there, and back.
+  void SetSecondaryMonitorRes();
+  void RestoreSecondaryMonitorRes();
+  // The tray icon turns while something plays.
+  void UpdateTrayAnimation();
 
   QTimer* secondTimer() const { return secondTimer_; }
   QTimer* spectrumTimer() const { return spectrumTimer_; }
@@ -382,13 +402,7 @@ class TMainForm : public QWidget {
   // The end of an import (or of the first full scan) and a missing library
   // run the tick at once instead of at its next second (TMainFormImportWake.cpp).
   void WakeTickOnImportStates();
-  void TickForImportState();
   void CreateTrayIcon();
-  void ShowQueueHint(const QString& title, const QString& text, const QString& image, qint64 ms);
-  void SetInfo(const QString& text);
-  // The overlay message window (TMainFormOverlay.cpp); seconds 0 leaves it up
-  // until a click or a pointer move.
-  void ShowOverlayMessage(const QString& text, int seconds = 0);
   void ShowNoStationChosen();
 
   // The applied skin acts on the window's controls, timers and skin buttons.
@@ -398,17 +412,10 @@ class TMainForm : public QWidget {
   void RemoveSkinButtons();
   void FormPaint();
   void FormResize();
-  void SetSecondaryMonitorRes();
-  // The second monitor's place on the desktop; none with one monitor.
-  std::optional<QRect> SecondaryMonitorGeometry() const;
   void HandleRadioStations();
   void CreateRadioMenu();
   void HandleVisuals();
-  void loadQueue();
-  // The playlist manager, given this window's player on first use.
-  TPlaylistManagerForm* PlaylistManager();
 
-  void UpdateTrayAnimation();
   void ConnectInput();
   void ConnectCommandDoors();
   // The lists' right-click menu (TMainFormMenus.cpp).
@@ -420,9 +427,6 @@ class TMainForm : public QWidget {
   // The song search window's partner; the window is bound to it as it is shown (TMainFormCommands.cpp).
   void ConnectSongSearch();
   QList<QAction*> SongListMenuItems() const;
-  friend class MainFormSongEditWindow;
-  friend class MainFormSongSearchPartner;
-  friend class MainFormSpotifyTargets;
   // Plays the song at that place of the history again.
   // An item of the previous-songs submenu, with the song it was made for.
   void PreviousSongActionExecute(const TSongPtr& song);
@@ -446,7 +450,6 @@ class TMainForm : public QWidget {
 
   // Lets the settings dialog's option effects and its "Colors and Fonts" page act on this window.
   void ConnectOptionTargets();
-  friend class MainFormOptionTargets;
   // The library's partners in this window.
   friend class MainFormCleanUpPartners;
   friend class MainFormScanPartners;
@@ -455,25 +458,8 @@ class TMainForm : public QWidget {
   friend class MainFormPlaylistPartners;
   friend class MainFormPlaylistLibraryPartner;
   friend class MainFormDuplicatesPartner;
-  friend class MainFormStationPartner;
-  friend class MainFormRadioPanel;
-  // The one-second tick's steps.
-  friend class MainFormTickSteps;
   // The display tick and the karaoke window's partner (TMainFormKaraoke.cpp).
   void ConnectKaraoke();
-  friend class MainFormSpectrumSteps;
-  friend class MainFormKaraokePartner;
-  // The tick's look at the import acts on the library list, the queue and the tray.
-  friend class MainFormImportTarget;
-  // The ready steps, the key handler's commands, the idle tick's and the power commands' targets.
-  friend class MainFormReadiness;
-  friend class MainFormKeyCommands;
-  friend class MainFormSecurityTargets;
-  friend class MainFormPowerTargets;
-  friend class MainFormSkinButtonCommands;
-  friend class MainFormTrayIcon;
-  friend class MainFormCoverDisplay;
-  friend class MainFormScreenSaverPartner;
 
   // The settings dialog's hand-overs to this window (TMainFormSettings.cpp).
   void BindSettingsForm();
@@ -483,7 +469,6 @@ class TMainForm : public QWidget {
   void SaveStateAtExit();
   void SaveRadioStations();
   bool SecondaryMonitorResChanged() const;
-  void RestoreSecondaryMonitorRes();
   void SaveWindowPlacement();
   bool checkExitPassword();
   bool checkSettingsPassword();

@@ -156,8 +156,11 @@ void TMainForm::menuSearchButtonClick() {
 }
 
 void TMainForm::ConnectSongSearch() {
-  songSearchPartner_ = std::make_unique<MainFormSongSearchPartner>(*this);
-  spotifyTargets_ = std::make_unique<MainFormSpotifyTargets>(*this);
+  TSettingsForm& settings = *GetFactory()->GetSettingsForm();
+  songSearchPartner_ = std::make_unique<MainFormSongSearchPartner>(*this, *ui_->QuivLibraryControl,
+                                                                   *ui_->QuivSongControl, *player_, settings);
+  spotifyTargets_ = std::make_unique<MainFormSpotifyTargets>(*this, *library_, settings, *ui_->Queue,
+                                                             *ui_->QuivLibraryControl, *ui_->QuivSongControl);
 }
 
 // Bound as it is shown: the window is made on first use, never at the start.

@@ -23,7 +23,7 @@ QList<QWidget*> asWidgets(const QList<TQuivButton*>& buttons) {
 
 void TMainForm::ConnectOptionTargets() {
   TSettingsForm* dialog = GetFactory()->GetSettingsForm();
-  new MainFormOptionTargets(*this, dialog);
+  new MainFormOptionTargets(*this, *ui_->songPositionSlider, dialog);
   new MainFormColorsAndFontsTargets(*this, dialog);
   servicePages_ = std::make_unique<MainFormServicePages>(*this, dialog);
 }

@@ -1,14 +1,18 @@
 // The window follows the application state through its readiness observer.
 
 #include "core/ProcessValues.h"
+#include "core/TQuivFactory.h"
 #include "library/ImportState.h"
 #include "mainwindow/MainFormReadiness.h"
 #include "mainwindow/MainLibrary.h"
 #include "mainwindow/TMainForm.h"
+#include "settings/TSettingsForm.h"
+#include "ui_TMainForm.h"
 
 void TMainForm::WakeTickOnImportStates() {
   // Set before any import or scan runs.
-  readiness_ = std::make_unique<MainFormReadiness>(*this);
+  readiness_ = std::make_unique<MainFormReadiness>(*this, *ui_->QuivLibraryControl, *ui_->InfoPanel,
+                                                   *GetFactory()->GetSettingsForm());
   library_->State().SetObserver(readiness_.get());
 }
 

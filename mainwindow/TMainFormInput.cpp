@@ -16,19 +16,19 @@
 #include "core/OptionFlags.h"
 #include "core/ProcessValues.h"
 #include "core/TQuivFactory.h"
-#include "mainwindow/MainFormKeyCommands.h"
 #include "mainwindow/MainFormHelpPartner.h"
+#include "mainwindow/MainFormKeyCommands.h"
 #include "mainwindow/MainFormScreenSaverPartner.h"
 #include "mainwindow/MainFormSecurityTargets.h"
 #include "mainwindow/MainFormSkinButtonCommands.h"
 #include "mainwindow/MainFormTrayIcon.h"
-#include "mainwindow/TrayAnimation.h"
-#include "mainwindow/input/SkinButtonDispatch.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/TScreenSaverForm.h"
+#include "mainwindow/TrayAnimation.h"
 #include "mainwindow/idle/SecurityTick.h"
 #include "mainwindow/input/FocusMemory.h"
 #include "mainwindow/input/MainKeyHandler.h"
+#include "mainwindow/input/SkinButtonDispatch.h"
 #include "mainwindow/skin/ScreenScale.h"
 #include "platform/keys/KeyHook.h"
 #include "platform/log/Log.h"
@@ -37,6 +37,7 @@
 #include "playback/TAudioHandler.h"
 #include "playback/TMyQueue.h"
 #include "playback/TSpectrumPanel.h"
+#include "settings/AccessPasswords.h"
 #include "settings/TSettingsForm.h"
 #include "ui_TMainForm.h"
 
@@ -47,16 +48,20 @@ constexpr Qt::KeyboardModifiers kShortcutModifiers =
 
 void TMainForm::ConnectInput() {
   focusMemory_ = std::make_unique<FocusMemory>(*this);
-  keyCommands_ = std::make_unique<MainFormKeyCommands>(*this);
+  keyCommands_ = std::make_unique<MainFormKeyCommands>(*this, *ui_->QuivLibraryControl, *ui_->QuivSongControl,
+                                                       *focusMemory_, player_->Credits(), *passwords_);
   keyHandler_ = std::make_unique<MainKeyHandler>(*keyCommands_, idle_, shortcutTexts);
   keyHook_ = std::make_unique<KeyHook>(player_->Credits());
-  securityTargets_ = std::make_unique<MainFormSecurityTargets>(*this);
+  securityTargets_ = std::make_unique<MainFormSecurityTargets>(*this, *focusMemory_, *player_,
+                                                               *spectrumTimer_, *ui_->SpectrumPanel1,
+                                                               *ui_->Queue, *GetFactory()->GetSettingsForm());
   securityTick_ = std::make_unique<SecurityTick>(*securityTargets_, idle_, player_->Start().SongLock());
   connect(securityTimer_, &QTimer::timeout, this, &TMainForm::securityTimerTimer);
   CreatePowerCommands();
-  skinButtonCommands_ = std::make_unique<MainFormSkinButtonCommands>(*this);
+  skinButtonCommands_ = std::make_unique<MainFormSkinButtonCommands>(
+      *this, *ui_->QuivLibraryControl, *ui_->QuivSongControl, *player_, *ui_->WMP);
   skinButtonDispatch_ = std::make_unique<SkinButtonDispatch>(*skinButtonCommands_);
-  trayTarget_ = std::make_unique<MainFormTrayIcon>(*this);
+  trayTarget_ = std::make_unique<MainFormTrayIcon>(trayIcon);
   trayAnimation_ = std::make_unique<TrayAnimation>(*trayTarget_);
   helpPartner_ = std::make_unique<MainFormHelpPartner>(*this, *GetFactory()->GetHelpForm());
 
@@ -87,7 +92,7 @@ void TMainForm::ConnectInput() {
   CreateRadioMenu();
   // A right click on the screensaver opens the lists' menu.
   screenSaverPartner_ =
-      std::make_unique<MainFormScreenSaverPartner>(*this, *GetFactory()->GetScreenSaverForm());
+      std::make_unique<MainFormScreenSaverPartner>(*mainMenu_, *GetFactory()->GetScreenSaverForm());
 }
 
 // The actions of the menus and the tray run the window's commands; their keys
@@ -237,7 +242,7 @@ void TMainForm::ImgBtnDBLClick(QObject* sender) { ImgBtnClick(sender); }
 
 // The tray icon turns while something plays.
 void TMainForm::UpdateTrayAnimation() {
-  const bool playing = GetFactory()->GetAudioHandler()->IsSomethingPlaying() || player_->Start().IsPlayingVideo();
+  const bool playing = player_->Engine().IsSomethingPlaying() || player_->Start().IsPlayingVideo();
   trayAnimation_->Update(playing);
 }
 

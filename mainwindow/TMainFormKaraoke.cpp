@@ -8,11 +8,16 @@
 #include "mainwindow/MainFormSpectrumSteps.h"
 #include "mainwindow/SpectrumTick.h"
 #include "mainwindow/TMainForm.h"
+#include "playback/Player.h"
 #include "playback/karaoke/TKaraokeForm.h"
+#include "settings/TSettingsForm.h"
+#include "ui_TMainForm.h"
 
 void TMainForm::ConnectKaraoke() {
-  karaokePartner_ = std::make_unique<MainFormKaraokePartner>(*this, *GetFactory()->GetKaraokeForm());
-  spectrumSteps_ = std::make_unique<MainFormSpectrumSteps>(*this);
+  karaokePartner_ =
+      std::make_unique<MainFormKaraokePartner>(*this, *player_, *GetFactory()->GetKaraokeForm());
+  spectrumSteps_ = std::make_unique<MainFormSpectrumSteps>(*this, *player_, *ui_->SpectrumPanel1,
+                                                           *GetFactory()->GetSettingsForm());
   spectrumTick_ = std::make_unique<SpectrumTick>(*spectrumSteps_);
   connect(spectrumTimer_, &QTimer::timeout, this, &TMainForm::spectrumTimerTimer);
 }

@@ -9,10 +9,11 @@
 #include "platform/log/Log.h"
 #include "platform/power/MakePowerBackend.h"
 #include "platform/power/PowerBackend.h"
+#include "settings/AccessPasswords.h"
 
 void TMainForm::CreatePowerCommands() {
   powerBackend_ = MakePowerBackend();
-  powerTargets_ = std::make_unique<MainFormPowerTargets>(*this);
+  powerTargets_ = std::make_unique<MainFormPowerTargets>(*passwords_, *this);
   shutdownCommand_ = std::make_unique<ShutdownCommand>(*powerTargets_, *powerBackend_, *securityTick_);
   sleepCommand_ = std::make_unique<SleepCommand>(*powerTargets_, *securityTick_);
 }

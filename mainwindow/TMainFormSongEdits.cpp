@@ -15,10 +15,13 @@
 #include "library/MoveMenus.h"
 #include "library/SongEditCommands.h"
 #include "library/TCoverHandler.h"
+#include "mainwindow/MainFormDuplicatesPartner.h"
 #include "mainwindow/MainFormEditPartners.h"
 #include "mainwindow/MainFormSongEditWindow.h"
 #include "mainwindow/MainLibrary.h"
 #include "mainwindow/TMainForm.h"
+#include "playback/Player.h"
+#include "settings/TSettingsForm.h"
 #include "ui_TMainForm.h"
 
 namespace {
@@ -44,7 +47,9 @@ QMenu* subMenu(QMenu* parent, const QString& caption, const char* name) {
 
 void TMainForm::ConnectSongEdits() {
   moveToOtherRootMenu_ = subMenu(libraryMenu_, QStringLiteral("Move to other root"), "MoveToOtherRoot");
-  songEditWindow_ = std::make_unique<MainFormSongEditWindow>(*this, *libraryMenu_, *moveToOtherRootMenu_);
+  songEditWindow_ = std::make_unique<MainFormSongEditWindow>(
+      *this, *ui_->QuivLibraryControl, *ui_->QuivSongControl, *player_, *GetFactory()->GetSettingsForm(),
+      *editPartners_, *duplicatesPartner_, *libraryMenu_, *moveToOtherRootMenu_);
   songEdits_ = std::make_unique<SongEditCommands>(*songEditWindow_, library_->Target(), library_->Edits(),
                                                   *editPartners_, *GetFactory()->GetCoverHandler());
 
