@@ -1,7 +1,7 @@
 #pragma once
-// The main window as the screensaver sees it: the owner of the right-click menu.
-// Binds itself to the screensaver for its own lifetime, so the screensaver,
-// which outlives the main window, never calls a window that has gone.
+// The main window's right-click menu as the screensaver sees it. Binds itself
+// to the screensaver for its own lifetime, so the screensaver, which outlives
+// the main window, never calls a window that has gone.
 
 #include <QPointer>
 
