@@ -1,15 +1,15 @@
-#include "network/RemoteCommands.h"
+#include "network/remote/RemoteCommands.h"
 
 #include <cstring>
 #include <mutex>
 
 #include "core/ProcessValues.h"
-#include "network/RemoteClient.h"
-#include "network/RemoteEventPump.h"
-#include "network/RemoteFields.h"
-#include "network/RemoteLibraryRows.h"
-#include "network/RemoteReply.h"
-#include "network/RemoteTargets.h"
+#include "network/remote/RemoteClient.h"
+#include "network/remote/RemoteEventPump.h"
+#include "network/remote/RemoteFields.h"
+#include "network/remote/RemoteLibraryRows.h"
+#include "network/remote/RemoteReply.h"
+#include "network/remote/RemoteTargets.h"
 #include "platform/log/Log.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "network/RemoteEventPump.h"
+#include "network/remote/RemoteEventPump.h"
 
 #include <QCoreApplication>
 

@@ -1,14 +1,14 @@
-#include "network/ClientChannel.h"
+#include "network/remote/ClientChannel.h"
 
 #include <QMetaObject>
 #include <QObject>
 #include <exception>
 #include <utility>
 
-#include "network/ClientSession.h"
-#include "network/ClientTable.h"
-#include "network/RemoteInterpreter.h"
-#include "network/RemoteLimits.h"
+#include "network/remote/ClientSession.h"
+#include "network/remote/ClientTable.h"
+#include "network/remote/RemoteInterpreter.h"
+#include "network/remote/RemoteLimits.h"
 #include "platform/log/Log.h"
 
 ClientChannel::ClientChannel(QString address, std::shared_ptr<ClientTable> table,

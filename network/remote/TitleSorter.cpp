@@ -1,4 +1,4 @@
-#include "network/TitleSorter.h"
+#include "network/remote/TitleSorter.h"
 
 #include <QLocale>
 #include <exception>

@@ -1,13 +1,13 @@
-#include "network/RemoteCommandFrame.h"
+#include "network/remote/RemoteCommandFrame.h"
 
 #include <exception>
 
-#include "network/InvalidRemoteRequest.h"
-#include "network/RemoteClient.h"
-#include "network/RemoteCommands.h"
-#include "network/RemoteFields.h"
-#include "network/RemoteReply.h"
-#include "network/RemoteTargets.h"
+#include "network/remote/InvalidRemoteRequest.h"
+#include "network/remote/RemoteClient.h"
+#include "network/remote/RemoteCommands.h"
+#include "network/remote/RemoteFields.h"
+#include "network/remote/RemoteReply.h"
+#include "network/remote/RemoteTargets.h"
 #include "platform/log/Log.h"
 
 namespace {

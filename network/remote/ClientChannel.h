@@ -12,7 +12,7 @@
 #include <mutex>
 #include <optional>
 
-#include "network/RemoteClient.h"
+#include "network/remote/RemoteClient.h"
 
 class ClientSession;
 class ClientTable;

@@ -1,6 +1,6 @@
-#include "network/RemoteFields.h"
+#include "network/remote/RemoteFields.h"
 
-#include "network/InvalidRemoteRequest.h"
+#include "network/remote/InvalidRemoteRequest.h"
 
 const QString& RemoteFields::At(qsizetype index) const {
   if (index < 0 || index >= fields_.size())

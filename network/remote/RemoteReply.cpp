@@ -1,6 +1,6 @@
-#include "network/RemoteReply.h"
+#include "network/remote/RemoteReply.h"
 
-#include "network/RemoteClient.h"
+#include "network/remote/RemoteClient.h"
 #include "platform/log/Log.h"
 
 RemoteReply::RemoteReply(RemoteClient& client) : client_(client) {}

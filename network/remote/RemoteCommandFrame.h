@@ -7,7 +7,7 @@
 // fails otherwise ends its reply where it stood. Either way the client goes on
 // with its next request.
 
-#include "network/RemoteInterpreter.h"
+#include "network/remote/RemoteInterpreter.h"
 
 class RemoteTargets;
 

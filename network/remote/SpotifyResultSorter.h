@@ -4,7 +4,7 @@
 // counts as equal.
 
 #include "core/TSong.h"
-#include "network/TitleSorter.h"
+#include "network/remote/TitleSorter.h"
 
 class SpotifyResultSorter {
  public:

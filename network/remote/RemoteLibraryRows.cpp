@@ -1,4 +1,4 @@
-#include "network/RemoteLibraryRows.h"
+#include "network/remote/RemoteLibraryRows.h"
 
 #include <QCollator>
 #include <QCollatorSortKey>
@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "network/RemoteEventPump.h"
-#include "network/RemoteTargets.h"
+#include "network/remote/RemoteEventPump.h"
+#include "network/remote/RemoteTargets.h"
 #include "platform/log/Log.h"
 
 namespace {

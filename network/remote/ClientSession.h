@@ -14,8 +14,8 @@
 #include <deque>
 #include <memory>
 
-#include "network/RemoteLimits.h"
-#include "network/RequestFraming.h"
+#include "network/remote/RemoteLimits.h"
+#include "network/remote/RequestFraming.h"
 
 class ClientChannel;
 

@@ -8,7 +8,7 @@
 #include <QThread>
 #include <memory>
 
-#include "network/RemoteLimits.h"
+#include "network/remote/RemoteLimits.h"
 
 class ClientChannel;
 

@@ -1,4 +1,4 @@
-#include "network/RemoteAddresses.h"
+#include "network/remote/RemoteAddresses.h"
 
 #include <sys/socket.h>
 

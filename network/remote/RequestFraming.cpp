@@ -1,4 +1,4 @@
-#include "network/RequestFraming.h"
+#include "network/remote/RequestFraming.h"
 
 #include <array>
 

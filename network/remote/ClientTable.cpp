@@ -1,6 +1,6 @@
-#include "network/ClientTable.h"
+#include "network/remote/ClientTable.h"
 
-#include "network/ClientChannel.h"
+#include "network/remote/ClientChannel.h"
 
 std::shared_ptr<ClientChannel> ClientTable::Find(const QString& address) const {
   std::lock_guard lock(mutex_);

@@ -1,5 +1,5 @@
-#include "network/RemoteTcpServer.h"
+#include "network/remote/RemoteTcpServer.h"
 
-#include "network/TRemoteControlled.h"
+#include "network/remote/TRemoteControlled.h"
 
 void RemoteTcpServer::incomingConnection(qintptr descriptor) { owner_.ServerGetThread(descriptor); }

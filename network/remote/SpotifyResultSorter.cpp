@@ -1,4 +1,4 @@
-#include "network/SpotifyResultSorter.h"
+#include "network/remote/SpotifyResultSorter.h"
 
 #include <exception>
 #include <stdexcept>

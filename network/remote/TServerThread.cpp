@@ -1,11 +1,11 @@
-#include "network/TServerThread.h"
+#include "network/remote/TServerThread.h"
 
 #include <unistd.h>
 
 #include <QEventLoop>
 
-#include "network/ClientChannel.h"
-#include "network/ClientSession.h"
+#include "network/remote/ClientChannel.h"
+#include "network/remote/ClientSession.h"
 #include "platform/log/Log.h"
 
 TServerThread::TServerThread(qintptr descriptor, std::shared_ptr<ClientChannel> channel,

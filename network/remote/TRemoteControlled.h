@@ -17,7 +17,7 @@
 
 #include "core/TSong.h"
 #include "library/StreamingResultReceiver.h"
-#include "network/RemoteLimits.h"
+#include "network/remote/RemoteLimits.h"
 
 class ClientChannel;
 class QObject;

@@ -1,8 +1,8 @@
-#include "network/ClientSession.h"
+#include "network/remote/ClientSession.h"
 
 #include <utility>
 
-#include "network/ClientChannel.h"
+#include "network/remote/ClientChannel.h"
 #include "platform/log/Log.h"
 
 namespace {

@@ -3,13 +3,13 @@
 
 #include <algorithm>
 
-#include "network/RemoteClient.h"
-#include "network/RemoteCommands.h"
-#include "network/RemoteFields.h"
-#include "network/RemoteReply.h"
-#include "network/RemoteTargets.h"
-#include "network/SpotifyResultSorter.h"
-#include "network/TitleSorter.h"
+#include "network/remote/RemoteClient.h"
+#include "network/remote/RemoteCommands.h"
+#include "network/remote/RemoteFields.h"
+#include "network/remote/RemoteReply.h"
+#include "network/remote/RemoteTargets.h"
+#include "network/remote/SpotifyResultSorter.h"
+#include "network/remote/TitleSorter.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
-#include "network/TRemoteControlled.h"
+#include "network/remote/TRemoteControlled.h"
 
 #include <unistd.h>
 
 #include <exception>
 #include <stdexcept>
 
-#include "network/ClientChannel.h"
-#include "network/ClientTable.h"
-#include "network/RemoteAddresses.h"
-#include "network/RemoteTcpServer.h"
-#include "network/TServerThread.h"
+#include "network/remote/ClientChannel.h"
+#include "network/remote/ClientTable.h"
+#include "network/remote/RemoteAddresses.h"
+#include "network/remote/RemoteTcpServer.h"
+#include "network/remote/TServerThread.h"
 #include "platform/log/Log.h"
 
 TRemoteControlled::TRemoteControlled(const QHostAddress& address, int port,

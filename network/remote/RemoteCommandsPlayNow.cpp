@@ -6,11 +6,11 @@
 #include <mutex>
 
 #include "core/ProcessValues.h"
-#include "network/RemoteClient.h"
-#include "network/RemoteCommands.h"
-#include "network/RemoteFields.h"
-#include "network/RemoteReply.h"
-#include "network/RemoteTargets.h"
+#include "network/remote/RemoteClient.h"
+#include "network/remote/RemoteCommands.h"
+#include "network/remote/RemoteFields.h"
+#include "network/remote/RemoteReply.h"
+#include "network/remote/RemoteTargets.h"
 #include "platform/files/SavedFile.h"
 #include "platform/log/Log.h"
 

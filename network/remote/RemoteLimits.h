@@ -6,7 +6,7 @@
 #include <QString>
 #include <chrono>
 
-#include "network/RequestFraming.h"
+#include "network/remote/RequestFraming.h"
 
 struct RemoteLimits {
   // A request still being built plus the unfinished field after it.
