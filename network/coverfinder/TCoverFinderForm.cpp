@@ -1,4 +1,4 @@
-#include "network/TCoverFinderForm.h"
+#include "network/coverfinder/TCoverFinderForm.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -10,8 +10,8 @@
 #include "controls/TWindowMagnet.h"
 #include "core/TPropertyStorage.h"
 #include "library/FormTexts.h"
-#include "network/WebCoverSearch.h"
 #include "network/WebSites.h"
+#include "network/coverfinder/WebCoverSearch.h"
 #include "platform/log/Log.h"
 #include "ui_TCoverFinderForm.h"
 

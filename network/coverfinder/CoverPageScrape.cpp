@@ -1,4 +1,4 @@
-#include "network/CoverPageScrape.h"
+#include "network/coverfinder/CoverPageScrape.h"
 
 #include <QByteArray>
 

@@ -1,4 +1,4 @@
-#include "network/WebCoverSearch.h"
+#include "network/coverfinder/WebCoverSearch.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -7,8 +7,8 @@
 
 #include "core/CappedImage.h"
 #include "core/ProcessValues.h"
-#include "network/CoverPageScrape.h"
-#include "network/WebCoverSearchTarget.h"
+#include "network/coverfinder/CoverPageScrape.h"
+#include "network/coverfinder/WebCoverSearchTarget.h"
 #include "platform/files/SavedFile.h"
 #include "platform/log/Log.h"
 

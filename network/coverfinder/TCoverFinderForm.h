@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <memory>
 
-#include "network/WebCoverSearchTarget.h"
+#include "network/coverfinder/WebCoverSearchTarget.h"
 
 namespace Ui {
 class TCoverFinderForm;
