@@ -1,4 +1,4 @@
-#include "network/TMultibleEntriesForm.h"
+#include "network/ripper/TMultibleEntriesForm.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>

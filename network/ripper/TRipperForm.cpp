@@ -1,4 +1,4 @@
-#include "network/TRipperForm.h"
+#include "network/ripper/TRipperForm.h"
 
 #include <QCloseEvent>
 #include <QPainter>

@@ -2,7 +2,7 @@
 // The CD ripper: reads an audio CD, names its tracks and encodes them to MP3.
 // Created once by the object factory, which also deletes it at exit; it has
 // no Qt parent, so nothing else deletes it. The disc's table of contents, its
-// id and the title lookups live in classes of their own under network/ripper/,
+// id and the title lookups live in classes of their own beside it in ripper/,
 // and so do the rip itself and the preview; the window holds the fields they
 // fill and read.
 
