@@ -29,7 +29,6 @@
 #include "mainwindow/THelp1Form.h"
 #include "mainwindow/TScreenSaverForm.h"
 #include "mainwindow/TSpectrumForm.h"
-#include "network/TSpotifyThread.h"
 #include "network/TUpdatesForm.h"
 #include "network/coverfinder/TCoverFinderForm.h"
 #include "network/remote/RemoteCommandFrame.h"
@@ -45,6 +44,7 @@
 #include "settings/TPasswordForm.h"
 #include "settings/TPasswordNeededForm.h"
 #include "settings/TSettingsForm.h"
+#include "streaming/thread/TSpotifyThread.h"
 
 namespace {
 

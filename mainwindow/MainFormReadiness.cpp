@@ -10,13 +10,13 @@
 #include "core/TQuivFactory.h"
 #include "library/ImportState.h"
 #include "library/TPlaylistManagerForm.h"
-#include "network/TSpotifyThread.h"
 #include "settings/ServicePages.h"
 #include "settings/TSettingsForm.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/input/FocusMemory.h"
 #include "platform/audio/FfmpegLibraries.h"
 #include "platform/keys/KeyHook.h"
+#include "streaming/thread/TSpotifyThread.h"
 #include "ui_TMainForm.h"
 
 void MainFormReadiness::ImportStateChanged(int, int to) {
