@@ -5,7 +5,7 @@
 #include <QString>
 #include <QtGlobal>
 
-#include "core/VideoLength.h"
+#include "videoheaders/VideoLength.h"
 
 struct VideoHeaderFields {
   QString format;  // "AVI", "QuickTime", "MPEG-1", "MPEG-2"

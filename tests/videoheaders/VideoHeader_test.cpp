@@ -4,10 +4,10 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "core/VideoHeaderFields.h"
-#include "core/VideoHeaderReader.h"
-#include "tests/core/VideoHeaderFixtures.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/videoheaders/VideoHeaderFixtures.h"
+#include "videoheaders/VideoHeaderFields.h"
+#include "videoheaders/VideoHeaderReader.h"
 
 using namespace video_fixtures;
 

@@ -1,7 +1,7 @@
-#include "core/AviHeaderReader.h"
+#include "videoheaders/AviHeaderReader.h"
 
-#include "core/VideoHeaderFields.h"
-#include "core/VideoHeaderStream.h"
+#include "videoheaders/VideoHeaderFields.h"
+#include "videoheaders/VideoHeaderStream.h"
 
 namespace {
 

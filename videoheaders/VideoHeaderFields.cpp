@@ -1,4 +1,4 @@
-#include "core/VideoHeaderFields.h"
+#include "videoheaders/VideoHeaderFields.h"
 
 #include <cmath>
 

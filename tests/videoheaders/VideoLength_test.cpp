@@ -1,4 +1,4 @@
-#include "core/VideoLength.h"
+#include "videoheaders/VideoLength.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "platform/log/Log.h"
-#include "tests/core/VideoHeaderFixtures.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/videoheaders/VideoHeaderFixtures.h"
 
 namespace {
 

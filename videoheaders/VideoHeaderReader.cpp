@@ -1,13 +1,13 @@
-#include "core/VideoHeaderReader.h"
+#include "videoheaders/VideoHeaderReader.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-#include "core/AviHeaderReader.h"
-#include "core/MpegHeaderReader.h"
-#include "core/QuickTimeHeaderReader.h"
-#include "core/VideoHeaderFields.h"
-#include "core/VideoHeaderStream.h"
+#include "videoheaders/AviHeaderReader.h"
+#include "videoheaders/MpegHeaderReader.h"
+#include "videoheaders/QuickTimeHeaderReader.h"
+#include "videoheaders/VideoHeaderFields.h"
+#include "videoheaders/VideoHeaderStream.h"
 
 namespace {
 

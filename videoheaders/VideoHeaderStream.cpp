@@ -1,4 +1,4 @@
-#include "core/VideoHeaderStream.h"
+#include "videoheaders/VideoHeaderStream.h"
 
 #include <QIODevice>
 #include <QtEndian>

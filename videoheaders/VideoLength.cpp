@@ -1,13 +1,13 @@
-#include "core/VideoLength.h"
+#include "videoheaders/VideoLength.h"
 
 #include <QFileInfo>
 #include <climits>
 #include <cmath>
 
 #include "core/FileHelpers.h"
-#include "core/VideoHeaderReader.h"
 #include "platform/log/Log.h"
 #include "platform/mediainfo/MediaInfoFile.h"
+#include "videoheaders/VideoHeaderReader.h"
 
 namespace {
 

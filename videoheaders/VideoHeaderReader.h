@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "core/VideoLength.h"
+#include "videoheaders/VideoLength.h"
 
 class QIODevice;
 class QString;

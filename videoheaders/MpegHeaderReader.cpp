@@ -1,7 +1,7 @@
-#include "core/MpegHeaderReader.h"
+#include "videoheaders/MpegHeaderReader.h"
 
-#include "core/VideoHeaderFields.h"
-#include "core/VideoHeaderStream.h"
+#include "videoheaders/VideoHeaderFields.h"
+#include "videoheaders/VideoHeaderStream.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/core/VideoHeaderFixtures.h"
+#include "tests/videoheaders/VideoHeaderFixtures.h"
 
 #include <QFile>
 #include <QtEndian>
