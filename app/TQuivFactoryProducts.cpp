@@ -29,13 +29,12 @@
 #include "mainwindow/THelp1Form.h"
 #include "mainwindow/TScreenSaverForm.h"
 #include "mainwindow/TSpectrumForm.h"
-#include "network/TCoverFinderForm.h"
-#include "network/TMultibleEntriesForm.h"
-#include "network/RemoteCommandFrame.h"
-#include "network/TRemoteControlled.h"
-#include "network/TRipperForm.h"
-#include "network/TSpotifyThread.h"
 #include "network/TUpdatesForm.h"
+#include "network/coverfinder/TCoverFinderForm.h"
+#include "network/remote/RemoteCommandFrame.h"
+#include "network/remote/TRemoteControlled.h"
+#include "network/ripper/TMultibleEntriesForm.h"
+#include "network/ripper/TRipperForm.h"
 #include "platform/log/Log.h"
 #include "playback/TAddRadioForm.h"
 #include "playback/TAudioHandler.h"
@@ -45,6 +44,7 @@
 #include "settings/TPasswordForm.h"
 #include "settings/TPasswordNeededForm.h"
 #include "settings/TSettingsForm.h"
+#include "streaming/thread/TSpotifyThread.h"
 
 namespace {
 

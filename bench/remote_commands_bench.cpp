@@ -33,8 +33,8 @@
 #include "core/ProcessValues.h"
 #include "library/BrowseTreeTarget.h"
 #include "library/TCoverHandler.h"
-#include "network/RemoteCommandFrame.h"
-#include "network/TRemoteControlled.h"
+#include "network/remote/RemoteCommandFrame.h"
+#include "network/remote/TRemoteControlled.h"
 #include "tests/network/FakeRemoteTargets.h"
 
 namespace {

@@ -20,9 +20,9 @@
 #include <thread>
 #include <vector>
 
-#include "network/RemoteClient.h"
-#include "network/RemoteInterpreter.h"
-#include "network/TRemoteControlled.h"
+#include "network/remote/RemoteClient.h"
+#include "network/remote/RemoteInterpreter.h"
+#include "network/remote/TRemoteControlled.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "network/TMultibleEntriesForm.h"
-#include "network/TRipperForm.h"
 #include "network/ripper/RipProcess.h"
 #include "network/ripper/RipperPartner.h"
+#include "network/ripper/TMultibleEntriesForm.h"
+#include "network/ripper/TRipperForm.h"
 #include "platform/cd/CdDrives.h"
 #include "platform/process/Mp3Encoder.h"
 #include "tests/cd/CueImage.h"

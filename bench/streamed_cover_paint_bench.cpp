@@ -16,9 +16,9 @@
 
 #include "core/ProcessValues.h"
 #include "library/TCoverHandler.h"
-#include "network/TSpotifyThread.h"
 #include "playback/IdleQueueHost.h"
 #include "playback/TMyQueue.h"
+#include "streaming/thread/TSpotifyThread.h"
 #include "tests/controls/ListSkinFixture.h"
 #include "tests/support/streaming/SimStreamingService.h"
 

@@ -25,8 +25,7 @@
 #include "mainwindow/WindowParking.h"
 #include "mainwindow/input/FocusMemory.h"
 #include "library/LibraryEdits.h"
-#include "network/TRemoteControlled.h"
-#include "network/TSpotifyThread.h"
+#include "network/remote/TRemoteControlled.h"
 #include "platform/log/Log.h"
 #include "platform/video/MediaPlayerControl.h"
 #include "platform/video/VideoPlayer.h"
@@ -37,6 +36,7 @@
 #include "settings/AccessPasswords.h"
 #include "settings/OptionEffects.h"
 #include "settings/TSettingsForm.h"
+#include "streaming/thread/TSpotifyThread.h"
 #include "ui_TMainForm.h"
 
 namespace {

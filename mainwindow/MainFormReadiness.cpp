@@ -12,11 +12,11 @@
 #include "library/ImportState.h"
 #include "library/TPlaylistManagerForm.h"
 #include "mainwindow/TMainForm.h"
-#include "network/TSpotifyThread.h"
 #include "platform/audio/FfmpegLibraries.h"
 #include "platform/keys/KeyHook.h"
 #include "settings/ServicePages.h"
 #include "settings/TSettingsForm.h"
+#include "streaming/thread/TSpotifyThread.h"
 
 void MainFormReadiness::ImportStateChanged(int, int to) {
   if (to == ImportState::kApplicationReady) {

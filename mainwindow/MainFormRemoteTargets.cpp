@@ -11,12 +11,12 @@
 #include "mainwindow/MainLibrary.h"
 #include "mainwindow/power/ShutdownCommand.h"
 #include "mainwindow/power/SleepCommand.h"
-#include "network/TRemoteControlled.h"
-#include "network/TSpotifyThread.h"
+#include "network/remote/TRemoteControlled.h"
 #include "platform/log/Log.h"
 #include "playback/Player.h"
 #include "playback/TMyQueue.h"
 #include "settings/TSettingsForm.h"
+#include "streaming/thread/TSpotifyThread.h"
 
 int MainFormRemoteTargets::GetImportState() const { return library_.State().GetImportState(); }
 

@@ -6,7 +6,7 @@
 // object factory, which builds every remote server over it; the window's
 // clean-up takes it back, which ends the server.
 
-#include "network/RemoteTargets.h"
+#include "network/remote/RemoteTargets.h"
 
 class MainLibrary;
 class Player;

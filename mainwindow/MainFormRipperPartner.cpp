@@ -9,7 +9,7 @@
 #include "mainwindow/MainFormEditPartners.h"
 #include "mainwindow/MainLibrary.h"
 #include "mainwindow/TMainForm.h"
-#include "network/TCoverFinderForm.h"
+#include "network/coverfinder/TCoverFinderForm.h"
 #include "playback/TAudioHandler.h"
 #include "settings/TSettingsForm.h"
 

@@ -5,8 +5,8 @@
 #include "library/TSongSearchForm.h"
 #include "mainwindow/MainLibrary.h"
 #include "mainwindow/TMainForm.h"
-#include "network/TSpotifyThread.h"
 #include "settings/TSettingsForm.h"
+#include "streaming/thread/TSpotifyThread.h"
 
 MainFormServicePages::MainFormServicePages(TMainForm& form, TSettingsForm* dialog) : form_(form), dialog_(dialog) {
   if (dialog_) dialog_->SetServiceTargets(this);

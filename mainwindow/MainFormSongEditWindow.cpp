@@ -19,7 +19,7 @@
 #include "mainwindow/TCoverForm.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/WindowParking.h"
-#include "network/TCoverFinderForm.h"
+#include "network/coverfinder/TCoverFinderForm.h"
 #include "playback/Player.h"
 #include "playback/SongStart.h"
 #include "playback/TAudioHandler.h"

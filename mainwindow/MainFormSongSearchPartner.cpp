@@ -5,7 +5,6 @@
 #include "core/TQuivFactory.h"
 #include "core/Translator.h"
 #include "mainwindow/TMainForm.h"
-#include "network/TSpotifyThread.h"
 #include "platform/log/Log.h"
 #include "playback/PlayControl.h"
 #include "playback/Player.h"
@@ -14,6 +13,7 @@
 #include "playback/TMyQueue.h"
 #include "library/TSongSearchForm.h"
 #include "settings/TSettingsForm.h"
+#include "streaming/thread/TSpotifyThread.h"
 
 QList<TSongPtr> MainFormSongSearchPartner::FindSongsMatching(const QString& text) {
   QList<TSongPtr> songs;

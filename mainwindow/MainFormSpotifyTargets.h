@@ -4,7 +4,7 @@
 // row, the queue's hint and the covers of streamed songs. Registered with the
 // factory while the window lives.
 
-#include "network/SpotifyThreadTargets.h"
+#include "streaming/thread/SpotifyThreadTargets.h"
 
 class MainLibrary;
 class TMyQueue;

@@ -31,7 +31,7 @@
 #include "mainwindow/WindowParking.h"
 #include "mainwindow/input/FocusMemory.h"
 #include "mainwindow/MainFormRipperPartner.h"
-#include "network/TRipperForm.h"
+#include "network/ripper/TRipperForm.h"
 #include "platform/log/Log.h"
 #include "playback/PlayControl.h"
 #include "playback/Player.h"

@@ -5,7 +5,7 @@
 #include "core/TQuivFactory.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/TScreenSaverForm.h"
-#include "network/TRemoteControlled.h"
+#include "network/remote/TRemoteControlled.h"
 #include "playback/TMyQueue.h"
 #include "ui_TMainForm.h"
 

@@ -5,7 +5,6 @@
 #include "core/OptionCaptions.h"
 #include "core/OptionFlags.h"
 #include "core/Translator.h"
-#include "core/VideoLength.h"
 #include "platform/log/Log.h"
 #include "platform/video/MediaPlayerControl.h"
 #include "platform/video/VideoPlayer.h"
@@ -13,6 +12,7 @@
 #include "playback/PlayerWindow.h"
 #include "playback/QueueHint.h"
 #include "playback/TAudioHandler.h"
+#include "videoheaders/VideoLength.h"
 
 namespace {
 

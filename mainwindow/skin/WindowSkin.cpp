@@ -17,7 +17,7 @@
 #include "library/TPlaylistManagerForm.h"
 #include "mainwindow/THelp1Form.h"
 #include "mainwindow/TMainForm.h"
-#include "network/TRipperForm.h"
+#include "network/ripper/TRipperForm.h"
 #include "platform/log/Log.h"
 #include "playback/TMyQueue.h"
 #include "playback/TSpectrumPanel.h"

@@ -19,7 +19,7 @@
 #include "core/ShowMessageDialog.h"
 #include "core/TOptionListModel.h"
 #include "core/TQuivFactory.h"
-#include "network/TRemoteControlled.h"
+#include "network/remote/TRemoteControlled.h"
 #include "playback/AudioValues.h"
 #include "settings/AccessPasswords.h"
 #include "settings/TPasswordNeededForm.h"

@@ -18,7 +18,7 @@
 #include "core/LibraryScanMode.h"
 #include "core/ProcessValues.h"
 #include "mainwindow/TMainForm.h"
-#include "network/TRipperForm.h"
+#include "network/ripper/TRipperForm.h"
 #include "platform/log/Log.h"
 #include "tests/app/PlayerFolders.h"
 #include "tests/support/PipeRelease.h"

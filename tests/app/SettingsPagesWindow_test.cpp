@@ -15,7 +15,7 @@
 #include "core/TPropertyStorage.h"
 #include "core/TQuivFactory.h"
 #include "mainwindow/TMainForm.h"
-#include "network/TRemoteControlled.h"
+#include "network/remote/TRemoteControlled.h"
 #include "settings/TSettingsForm.h"
 #include "tests/app/LibraryWindowFixture.h"
 #include "tests/support/MessageBoxAnswerer.h"

@@ -6,7 +6,7 @@
 #include "core/ProcessValues.h"
 #include "core/TQuivFactory.h"
 #include "mainwindow/TMainForm.h"
-#include "network/TRipperForm.h"
+#include "network/ripper/TRipperForm.h"
 #include "platform/log/Log.h"
 #include "settings/TSettingsForm.h"
 #include "tests/app/PlayerFolders.h"

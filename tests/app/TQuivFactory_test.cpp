@@ -24,8 +24,7 @@
 #include "core/TSplashScreen.h"
 #include "mainwindow/TCoverForm.h"
 #include "mainwindow/TMainForm.h"
-#include "network/TRemoteControlled.h"
-#include "network/TSpotifyThread.h"
+#include "network/remote/TRemoteControlled.h"
 #include "platform/log/Log.h"
 #include "playback/TAddRadioForm.h"
 #include "playback/TRadioThread.h"
@@ -34,6 +33,7 @@
 #include "settings/TPasswordForm.h"
 #include "settings/TPasswordNeededForm.h"
 #include "settings/TSettingsForm.h"
+#include "streaming/thread/TSpotifyThread.h"
 #include "tests/support/MessageBoxAnswerer.h"
 #include "tests/support/TestEnvironment.h"
 

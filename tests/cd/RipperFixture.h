@@ -15,10 +15,10 @@
 #include <algorithm>
 #include <memory>
 
-#include "network/TMultibleEntriesForm.h"
-#include "network/TRipperForm.h"
 #include "network/ripper/FreedbClient.h"
 #include "network/ripper/FreedbLookup.h"
+#include "network/ripper/TMultibleEntriesForm.h"
+#include "network/ripper/TRipperForm.h"
 #include "platform/log/Log.h"
 #include "platform/log/MemoryLog.h"
 #include "tests/cd/CueImage.h"

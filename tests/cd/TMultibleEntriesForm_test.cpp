@@ -1,7 +1,7 @@
 // The chooser of several disc records: what each button leaves behind, the internet button shown
 // only when offered, and its position kept from one showing to the next.
 
-#include "network/TMultibleEntriesForm.h"
+#include "network/ripper/TMultibleEntriesForm.h"
 
 #include <gtest/gtest.h>
 

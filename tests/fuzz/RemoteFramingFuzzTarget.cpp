@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "network/RequestFraming.h"
+#include "network/remote/RequestFraming.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A small cap, so short inputs reach it.

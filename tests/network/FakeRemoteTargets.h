@@ -10,7 +10,7 @@
 #include <future>
 #include <mutex>
 
-#include "network/RemoteTargets.h"
+#include "network/remote/RemoteTargets.h"
 
 class FakeRemoteTargets : public RemoteTargets {
  public:

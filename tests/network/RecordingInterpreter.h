@@ -8,8 +8,8 @@
 #include <QString>
 #include <stdexcept>
 
-#include "network/RemoteClient.h"
-#include "network/RemoteInterpreter.h"
+#include "network/remote/RemoteClient.h"
+#include "network/remote/RemoteInterpreter.h"
 
 class RecordingInterpreter : public RemoteInterpreter {
  public:

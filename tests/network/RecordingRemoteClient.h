@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-#include "network/RemoteClient.h"
+#include "network/remote/RemoteClient.h"
 
 class RecordingRemoteClient : public RemoteClient {
  public:

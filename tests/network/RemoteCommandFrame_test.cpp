@@ -2,16 +2,16 @@
 // ready, the echo line and ";DONE;", the send buffer, and the queue lock that
 // is free again on every way out.
 
-#include "network/RemoteCommandFrame.h"
+#include "network/remote/RemoteCommandFrame.h"
 
 #include <gtest/gtest.h>
 
 #include <QHostAddress>
 #include <stdexcept>
 
-#include "network/RemoteClient.h"
-#include "network/RemoteReply.h"
-#include "network/TRemoteControlled.h"
+#include "network/remote/RemoteClient.h"
+#include "network/remote/RemoteReply.h"
+#include "network/remote/TRemoteControlled.h"
 #include "platform/log/Log.h"
 #include "tests/network/FakeRemoteTargets.h"
 #include "tests/network/RawClient.h"

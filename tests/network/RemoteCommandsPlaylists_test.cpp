@@ -9,7 +9,7 @@
 #include <QImage>
 #include <cstdlib>
 
-#include "network/RemoteCommandFrame.h"
+#include "network/remote/RemoteCommandFrame.h"
 #include "platform/log/Log.h"
 #include "tests/network/FakeRemoteTargets.h"
 #include "tests/network/RecordingRemoteClient.h"

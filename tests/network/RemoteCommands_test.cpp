@@ -2,7 +2,7 @@
 // the exact bytes each request gets, what it does to the library's queue, the
 // volume and the actions, and the queue and song locks free after every case.
 
-#include "network/RemoteCommands.h"
+#include "network/remote/RemoteCommands.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <QList>
 
 #include "core/ProcessValues.h"
-#include "network/RemoteClient.h"
-#include "network/RemoteCommandFrame.h"
+#include "network/remote/RemoteClient.h"
+#include "network/remote/RemoteCommandFrame.h"
 #include "platform/log/Log.h"
 #include "tests/network/FakeRemoteTargets.h"
 #include "tests/network/RecordingRemoteClient.h"

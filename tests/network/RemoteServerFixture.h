@@ -9,7 +9,7 @@
 #include <QTest>
 #include <memory>
 
-#include "network/TRemoteControlled.h"
+#include "network/remote/TRemoteControlled.h"
 #include "platform/log/Log.h"
 #include "tests/network/RecordingInterpreter.h"
 

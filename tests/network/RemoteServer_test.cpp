@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "network/TRemoteControlled.h"
+#include "network/remote/TRemoteControlled.h"
 #include "platform/log/Log.h"
 #include "tests/network/HangWatchdog.h"
 #include "tests/network/RawClient.h"

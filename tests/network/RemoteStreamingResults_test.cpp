@@ -6,7 +6,7 @@
 
 #include <QTest>
 
-#include "network/TRemoteControlled.h"
+#include "network/remote/TRemoteControlled.h"
 #include "tests/network/RawClient.h"
 #include "tests/network/RecordingInterpreter.h"
 #include "tests/network/RemoteServerFixture.h"

@@ -2,7 +2,7 @@
 // field and quote rules, the tail kept between reads, and the faults that end
 // a connection.
 
-#include "network/RequestFraming.h"
+#include "network/remote/RequestFraming.h"
 
 #include <gtest/gtest.h>
 

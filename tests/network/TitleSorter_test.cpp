@@ -2,7 +2,7 @@
 // case-sensitive, an empty title first, and a failing comparison that is
 // logged and counts as equal.
 
-#include "network/TitleSorter.h"
+#include "network/remote/TitleSorter.h"
 
 #include <gtest/gtest.h>
 

@@ -15,9 +15,9 @@
 #include <QTimer>
 
 #include "core/ProcessValues.h"
-#include "network/CoverPageScrape.h"
-#include "network/TCoverFinderForm.h"
-#include "network/WebCoverSearch.h"
+#include "network/coverfinder/CoverPageScrape.h"
+#include "network/coverfinder/TCoverFinderForm.h"
+#include "network/coverfinder/WebCoverSearch.h"
 #include "platform/log/Log.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TinyHttpServer.h"

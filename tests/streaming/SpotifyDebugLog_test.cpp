@@ -10,8 +10,8 @@
 #include <string>
 
 #include "platform/log/Log.h"
-#include "streaming/DebugLog.h"
-#include "streaming/Track.h"
+#include "streaming/session/DebugLog.h"
+#include "streaming/session/Track.h"
 #include "tests/streaming/StreamingFixtures.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "platform/log/Log.h"
-#include "streaming/PlayList.h"
-#include "streaming/PlayListContainer.h"
-#include "streaming/PlayListFolder.h"
-#include "streaming/Track.h"
+#include "streaming/session/PlayList.h"
+#include "streaming/session/PlayListContainer.h"
+#include "streaming/session/PlayListFolder.h"
+#include "streaming/session/Track.h"
 #include "tests/streaming/StreamingFixtures.h"
 
 namespace {

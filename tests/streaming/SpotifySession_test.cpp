@@ -6,9 +6,9 @@
 #include <QThread>
 #include <memory>
 
-#include "streaming/Album.h"
-#include "streaming/Image.h"
-#include "streaming/Track.h"
+#include "streaming/session/Album.h"
+#include "streaming/session/Image.h"
+#include "streaming/session/Track.h"
 #include "tests/streaming/StreamingFixtures.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include "core/ProcessValues.h"
 #include "library/StreamingResultReceiver.h"
 #include "library/TCoverHandler.h"
-#include "network/SpotifyThreadTargets.h"
-#include "network/TSpotifyThread.h"
+#include "streaming/thread/SpotifyThreadTargets.h"
+#include "streaming/thread/TSpotifyThread.h"
 #include "tests/streaming/StreamingFixtures.h"
 #include "tests/support/TestEnvironment.h"
 

@@ -3,8 +3,8 @@
 
 #include <QElapsedTimer>
 
-#include "network/QuivSpotifySession.h"
-#include "platform/streaming/StreamingBackend.h"
+#include "streaming/service/StreamingBackend.h"
+#include "streaming/thread/QuivSpotifySession.h"
 #include "tests/streaming/SpotifyThreadFixture.h"
 
 namespace {

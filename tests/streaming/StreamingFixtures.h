@@ -6,7 +6,7 @@
 #include <atomic>
 #include <vector>
 
-#include "streaming/Session.h"
+#include "streaming/session/Session.h"
 #include "tests/support/streaming/SimCatalogue.h"
 #include "tests/support/streaming/SimStreamingService.h"
 

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/streaming/StreamingHandles.h"
+#include "streaming/service/StreamingHandles.h"
 
 struct StreamingArtist {
   QByteArray name;

@@ -10,7 +10,7 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/streaming/StreamingHandles.h"
+#include "streaming/service/StreamingHandles.h"
 
 class SimMusicDelivery {
  public:

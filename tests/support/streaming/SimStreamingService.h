@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/streaming/StreamingService.h"
+#include "streaming/service/StreamingService.h"
 #include "tests/support/streaming/SimCatalogue.h"
 #include "tests/support/streaming/SimFaults.h"
 

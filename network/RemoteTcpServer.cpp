@@ -1,5 +1,0 @@
-#include "network/RemoteTcpServer.h"
-
-#include "network/TRemoteControlled.h"
-
-void RemoteTcpServer::incomingConnection(qintptr descriptor) { owner_.ServerGetThread(descriptor); }
