@@ -3,7 +3,7 @@
 
 #include <QByteArray>
 
-#include "streaming/service/StreamingHandles.h"
+#include "platform/streaming/StreamingHandles.h"
 
 namespace Spotify {
 

@@ -1,7 +1,7 @@
 #pragma once
 // An artist of the service, held with a reference of its own while loaded.
 
-#include "streaming/service/StreamingHandles.h"
+#include "platform/streaming/StreamingHandles.h"
 
 namespace Spotify {
 

@@ -1,6 +1,6 @@
 #include "streaming/session/Image.h"
 
-#include "streaming/service/StreamingService.h"
+#include "platform/streaming/StreamingService.h"
 #include "streaming/session/Session.h"
 
 namespace Spotify {

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "streaming/service/StreamingHandles.h"
+#include "platform/streaming/StreamingHandles.h"
 
 namespace Spotify {
 

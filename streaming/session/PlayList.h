@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "streaming/service/StreamingHandles.h"
+#include "platform/streaming/StreamingHandles.h"
 #include "streaming/session/PlayListElement.h"
 
 namespace Spotify {

@@ -1,6 +1,6 @@
 #include "streaming/session/PlayListFolder.h"
 
-#include "streaming/service/StreamingService.h"
+#include "platform/streaming/StreamingService.h"
 #include "streaming/session/DebugLog.h"
 #include "streaming/session/Session.h"
 

@@ -1,7 +1,7 @@
 #include "streaming/session/Session.h"
 
-#include "streaming/service/StreamingBackend.h"
-#include "streaming/service/StreamingService.h"
+#include "platform/streaming/StreamingBackend.h"
+#include "platform/streaming/StreamingService.h"
 #include "streaming/session/Album.h"
 #include "streaming/session/Artist.h"
 #include "streaming/session/Image.h"

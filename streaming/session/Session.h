@@ -5,7 +5,7 @@
 
 #include <QByteArray>
 
-#include "streaming/service/StreamingHandles.h"
+#include "platform/streaming/StreamingHandles.h"
 
 class StreamingService;
 

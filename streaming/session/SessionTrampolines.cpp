@@ -1,6 +1,6 @@
 #include "streaming/session/SessionTrampolines.h"
 
-#include "streaming/service/StreamingService.h"
+#include "platform/streaming/StreamingService.h"
 #include "streaming/session/Session.h"
 
 namespace Spotify {

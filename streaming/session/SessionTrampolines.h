@@ -3,7 +3,7 @@
 // the session's user data, which the service holds before its session
 // exists, so a callback during creation reaches the object.
 
-#include "streaming/service/StreamingHandles.h"
+#include "platform/streaming/StreamingHandles.h"
 
 namespace Spotify {
 

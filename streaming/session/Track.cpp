@@ -1,6 +1,6 @@
 #include "streaming/session/Track.h"
 
-#include "streaming/service/StreamingService.h"
+#include "platform/streaming/StreamingService.h"
 #include "streaming/session/Album.h"
 #include "streaming/session/Artist.h"
 #include "streaming/session/DebugLog.h"

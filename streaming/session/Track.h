@@ -1,7 +1,7 @@
 #pragma once
 // A track of the service, held with a reference of its own while loaded.
 
-#include "streaming/service/StreamingHandles.h"
+#include "platform/streaming/StreamingHandles.h"
 #include "streaming/session/PlayListElement.h"
 
 namespace Spotify {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "streaming/service/StreamingService.h"
+#include "platform/streaming/StreamingService.h"
 #include "streaming/thread/SpotifySessionEvents.h"
 #include "streaming/thread/SpotifyTrackSong.h"
 

@@ -1,6 +1,6 @@
 #include "streaming/thread/SpotifyTrackSong.h"
 
-#include "streaming/service/StreamingService.h"
+#include "platform/streaming/StreamingService.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // playable in the user's country) and the song made of one.
 
 #include "core/TSong.h"
-#include "streaming/service/StreamingHandles.h"
+#include "platform/streaming/StreamingHandles.h"
 
 // The category and sub-library of every streamed song.
 inline constexpr const char* kSpotifyCategory = "Spotify";

@@ -6,9 +6,9 @@
 
 #include "core/ProcessValues.h"
 #include "platform/log/Log.h"
+#include "platform/streaming/StreamingBackend.h"
+#include "platform/streaming/StreamingService.h"
 #include "playback/StreamedAudioSink.h"
-#include "streaming/service/StreamingBackend.h"
-#include "streaming/service/StreamingService.h"
 #include "streaming/session/Track.h"
 #include "streaming/thread/QuivSpotifySession.h"
 #include "streaming/thread/SpotifyThreadTargets.h"

@@ -10,7 +10,7 @@
 #include "core/CappedImage.h"
 #include "core/ProcessValues.h"
 #include "platform/log/Log.h"
-#include "streaming/service/StreamingService.h"
+#include "platform/streaming/StreamingService.h"
 #include "streaming/session/Image.h"
 #include "streaming/session/Track.h"
 #include "streaming/thread/QuivSpotifySession.h"

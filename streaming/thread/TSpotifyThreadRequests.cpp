@@ -7,7 +7,7 @@
 #include "core/Translator.h"
 #include "library/StreamingResultReceiver.h"
 #include "platform/log/Log.h"
-#include "streaming/service/StreamingService.h"
+#include "platform/streaming/StreamingService.h"
 #include "streaming/session/Track.h"
 #include "streaming/thread/QuivSpotifySession.h"
 #include "streaming/thread/SpotifyThreadTargets.h"

@@ -10,7 +10,7 @@
 #include <QElapsedTimer>
 
 #include "core/ProcessValues.h"
-#include "streaming/service/StreamingBackend.h"
+#include "platform/streaming/StreamingBackend.h"
 #include "tests/app/RemotePlayerRun.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <QElapsedTimer>
 
-#include "streaming/service/StreamingBackend.h"
+#include "platform/streaming/StreamingBackend.h"
 #include "streaming/thread/QuivSpotifySession.h"
 #include "tests/streaming/SpotifyThreadFixture.h"
 

@@ -1,6 +1,6 @@
 // The shipped "none" backend and the loading of a backend library by name.
 
-#include "streaming/service/StreamingBackend.h"
+#include "platform/streaming/StreamingBackend.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 
 #include "platform/log/Log.h"
-#include "streaming/service/NoStreamingService.h"
+#include "platform/streaming/NoStreamingService.h"
 #include "tests/streaming/StreamingFixtures.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "streaming/service/StreamingHandles.h"
+#include "platform/streaming/StreamingHandles.h"
 
 struct StreamingArtist {
   QByteArray name;

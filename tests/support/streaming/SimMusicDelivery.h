@@ -10,7 +10,7 @@
 #include <mutex>
 #include <thread>
 
-#include "streaming/service/StreamingHandles.h"
+#include "platform/streaming/StreamingHandles.h"
 
 class SimMusicDelivery {
  public:

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "streaming/service/StreamingService.h"
+#include "platform/streaming/StreamingService.h"
 #include "tests/support/streaming/SimCatalogue.h"
 #include "tests/support/streaming/SimFaults.h"
 

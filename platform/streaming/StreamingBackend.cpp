@@ -1,4 +1,4 @@
-#include "streaming/service/StreamingBackend.h"
+#include "platform/streaming/StreamingBackend.h"
 
 #include <sys/stat.h>
 
@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "platform/log/Log.h"
-#include "streaming/service/NoStreamingService.h"
+#include "platform/streaming/NoStreamingService.h"
 
 StreamingService& NoStreamingBackend() {
   static NoStreamingService none;

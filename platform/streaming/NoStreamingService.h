@@ -5,7 +5,7 @@
 
 #include <atomic>
 
-#include "streaming/service/StreamingService.h"
+#include "platform/streaming/StreamingService.h"
 
 class NoStreamingService final : public StreamingService {
  public:

@@ -4,7 +4,7 @@
 // arguments, results and codes. A backend answers for every handle it made;
 // calls with a null handle do nothing and answer 0, null or false.
 
-#include "streaming/service/StreamingHandles.h"
+#include "platform/streaming/StreamingHandles.h"
 
 class StreamingService {
  public:

@@ -1,4 +1,4 @@
-#include "streaming/service/NoStreamingService.h"
+#include "platform/streaming/NoStreamingService.h"
 
 #include "platform/log/Log.h"
 
