@@ -5,11 +5,11 @@
 #include "core/LibraryScanMode.h"
 #include "core/OptionCaptions.h"
 #include "core/OptionFlags.h"
-#include "mainwindow/MainFormPlayerWindow.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/input/FocusMemory.h"
 #include "platform/keys/KeyText.h"
 #include "playback/Player.h"
+#include "settings/AccessPasswords.h"
 #include "ui_TMainForm.h"
 
 bool MainFormKeyCommands::LibraryBusy() const { return LibraryScanMode != 0; }
@@ -26,7 +26,7 @@ bool MainFormKeyCommands::CreditKeyPassesOn(int key, Qt::KeyboardModifiers modif
   return passOn;
 }
 
-bool MainFormKeyCommands::ShortcutAllowed() { return form_.playerWindow_->CheckShortcutPassword(); }
+bool MainFormKeyCommands::ShortcutAllowed() { return form_.Passwords().checkShortcutPassword(); }
 
 void MainFormKeyCommands::SelectSong() { form_.ui_->QuivSongControl->SelectSong(); }
 
