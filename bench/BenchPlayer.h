@@ -1,21 +1,30 @@
 #pragma once
 // The product's playback assembly for the benchmarks: the real Player around the tests' stand-ins
-// for the window and the library, a master queue that is never shown, and the sound values. The
-// engine is the caller's (the "No sound" device).
+// for the window, its tick, the shortcut lock, the streaming service and the library, a master
+// queue that is never shown, the sound values, the queue size and a ready import state. The engine
+// is the caller's (the "No sound" device).
 
 #include <QWidget>
 
+#include "library/ImportState.h"
 #include "playback/AudioValues.h"
 #include "playback/Player.h"
+#include "playback/QueueSizeValue.h"
 #include "playback/TMyQueue.h"
 #include "tests/playback/FakeChoiceLibrary.h"
+#include "tests/playback/FakePlayerTicks.h"
 #include "tests/playback/FakePlayerWindow.h"
+#include "tests/playback/FakeShortcutAccess.h"
+#include "tests/playback/FakeStreamedSongs.h"
 
 class BenchPlayer {
  public:
   BenchPlayer(TAudioHandler& engine, ChoiceLibrary& library,
               const PlayerSeams& seams = SystemPlayerSeams::Instance())
-      : queue(&host), player(window, library, queue, engine, values, nullptr, seams) {
+      : queue(&host),
+        player(window, {ticks, access, streaming, importState, queueSize}, library, queue, engine, values,
+               nullptr, seams) {
+    importState.SetImportState(ImportState::kApplicationReady);
     // The queue's paint tick would run between the timed calls: the benchmarks step nothing visible.
     queue.PaintTimer().stop();
   }
@@ -34,6 +43,11 @@ class BenchPlayer {
   }
 
   FakePlayerWindow window;
+  FakePlayerTicks ticks;
+  FakeShortcutAccess access;
+  FakeStreamedSongs streaming;
+  ImportState importState;
+  QueueSizeValue queueSize;
   AudioValues values;
   QWidget host;
   TMyQueue queue;

@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
   BenchPlayer bench(engine, library);
   QElapsedTimer sincePump;
   qint64 longestGapNs = 0;
-  bench.window.onProcessEvents = [&] {
+  bench.ticks.onProcessEvents = [&] {
     longestGapNs = std::max(longestGapNs, sincePump.nsecsElapsed());
     QCoreApplication::processEvents();
     sincePump.restart();

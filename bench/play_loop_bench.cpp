@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     bench.values.SetPosition(AudioValues::FadeTime, 4);
     bench.values.SetPosition(AudioValues::Overlap, -4);
     // Streamed songs: the service takes them, no file is opened.
-    bench.window.streamed = {true, false};
+    bench.streaming.streamed = {true, false};
     Player& player = bench.player;
     TStringListEx<QString>& usage = player.UsageList();
     usage.Reserve(entries + 1000);

@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
   BenchPlayer bench(engine, library, files);
   QueueCommands& commands = bench.player.Commands();
   bench.window.lastActiveList = PlayerWindow::ListKind::LibraryBrowser;
-  bench.window.tickLoop = &bench.player.Loop();
+  bench.ticks.tickLoop = &bench.player.Loop();
 
   std::vector<double> playNow, selectAll;
   for (int round = 0; round < rounds; ++round) {

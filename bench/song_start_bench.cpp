@@ -71,7 +71,7 @@ void run(TAudioHandler& engine, int entries, bool allDistinct) {
   FakeChoiceLibrary library(browser);
   BenchPlayer bench(engine, library);
   // Streamed songs: the service takes them, no file is opened.
-  bench.window.streamed = {true, false};
+  bench.streaming.streamed = {true, false};
   TStringListEx<QString>& usage = bench.player.UsageList();
   fill(usage, entries, allDistinct);
   // The index is built when the play counts are handed over, before any start.

@@ -7,9 +7,11 @@
 #include <atomic>
 #include <functional>
 
+#include "playback/ImportReadiness.h"
+
 class ImportStateObserver;
 
-class ImportState {
+class ImportState : public ImportReadiness {
  public:
   enum : int { kImporting = 0, kImportDone = 1, kApplicationReady = 2, kRefreshAll = 3 };
 
@@ -17,6 +19,8 @@ class ImportState {
 
   int GetImportState() const;  // logged, for the settings dialog and the remote control
   int Value() const { return value_.load(); }
+  // State 2: the player is ready.
+  bool ApplicationReady() const override { return Value() == kApplicationReady; }
   // Logs the change and stores it, then tells the observer.
   void SetImportState(int value);
   // Null for none; the observer outlives the state's use.

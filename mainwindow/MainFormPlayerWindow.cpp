@@ -12,31 +12,22 @@
 #include "controls/TQuivSongControl.h"
 #include "core/OptionCaptions.h"
 #include "core/OptionFlags.h"
-#include "core/ProcessValues.h"
 #include "core/ShowMessageDialog.h"
 #include "core/TQuivFactory.h"
-#include "core/Translator.h"
 #include "mainwindow/MainFormConstants.h"
-#include "mainwindow/MainLibrary.h"
 #include "mainwindow/TCoverForm.h"
 #include "mainwindow/TCoverPlayingForm.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/TSpectrumForm.h"
 #include "mainwindow/WindowParking.h"
 #include "mainwindow/input/FocusMemory.h"
-#include "library/LibraryEdits.h"
-#include "network/remote/TRemoteControlled.h"
 #include "platform/log/Log.h"
 #include "platform/video/MediaPlayerControl.h"
 #include "platform/video/VideoPlayer.h"
 #include "playback/Player.h"
-#include "playback/SongStart.h"
 #include "playback/TAudioHandler.h"
 #include "playback/karaoke/TKaraokeForm.h"
-#include "settings/AccessPasswords.h"
 #include "settings/OptionEffects.h"
-#include "settings/TSettingsForm.h"
-#include "streaming/thread/TSpotifyThread.h"
 #include "ui_TMainForm.h"
 
 namespace {
@@ -189,48 +180,11 @@ void MainFormPlayerWindow::RefreshSongList() { form_.ui_->QuivSongControl->Repai
 // the cover windows manage the cache's sizes.
 void MainFormPlayerWindow::DropQueueCovers(const TSongPtr& /*song*/) {}
 
-// --- The window's state ------------------------------------------------------------------------------
+// --- The radio panel ----------------------------------------------------------------------------------
 
 bool MainFormPlayerWindow::RadioPanelVisible() { return form_.ui_->radioPanel->isVisible(); }
 
-bool MainFormPlayerWindow::ImportReady() { return form_.library_->State().Value() == 2; }
-
-bool MainFormPlayerWindow::CheckShortcutPassword() { return form_.Passwords().checkShortcutPassword(); }
-
-bool MainFormPlayerWindow::SecondTimerEnabled() { return form_.secondTimer_->isActive(); }
-
-void MainFormPlayerWindow::ProcessEvents() { QCoreApplication::processEvents(); }
-
-int MainFormPlayerWindow::QueueSize() { return GetFactory()->GetSettingsForm()->QueueSize(); }
-
-// --- Parts that arrive later --------------------------------------------------------------------------
-
-void MainFormPlayerWindow::BroadcastNowPlaying() {
-  // Once the exit has begun the clients are left alone: the server is about to go.
-  if (ApplicationClosing) return;
-  if (TRemoteControlled* server = GetFactory()->RunningRemoteController()) server->BroadcastNowPlaying();
-}
-
-void MainFormPlayerWindow::StopRadio(bool hidePanel) { form_.player_->Radio().StopRadio(hidePanel); }
-
-bool MainFormPlayerWindow::IsRadioPlaying() { return form_.player_->Engine().IsRadioPlaying(); }
-
-void MainFormPlayerWindow::RadioStationStopped() { form_.player_->Radio().ForgetNode(nullptr); }
-
-PlayerWindow::StreamedStart MainFormPlayerWindow::PlayStreamed(const TSongPtr& song) {
-  const TSpotifyThread::StreamedPlay play = GetFactory()->GetSpotifyThread()->PlayStreamed(song);
-  return {play.started, play.newToPlaylist};
-}
-
-// Only when a streaming thread exists: stopping everything never makes one.
-void MainFormPlayerWindow::StopStreamed() {
-  if (GetFactory()->HasSpotifyThread()) GetFactory()->GetSpotifyThread()->Stop();
-}
-
-// A streamed song new to the own playlist is filed in the library.
-void MainFormPlayerWindow::InsertSong(const TSongPtr& song) { form_.Library().Edits().InsertSong(song); }
-
-// --- The queue commands' view of the lists and the tick -------------------------------------------
+// --- The song list, as the queue commands see it ----------------------------------------------------
 
 PlayerWindow::ListKind MainFormPlayerWindow::LastActiveList() {
   const QWidget* last = form_.focusMemory_->LastActiveControl();
@@ -248,16 +202,22 @@ QList<TSongPtr> MainFormPlayerWindow::ShownListSongs() {
 
 void MainFormPlayerWindow::PickSelectedListSong() { form_.ui_->QuivSongControl->SelectSong(); }
 
+// --- The credit keys -------------------------------------------------------------------------------
+
+void MainFormPlayerWindow::ShowCreditMessage(const QString& text, int seconds) {
+  form_.ShowOverlayMessage(text, seconds);
+}
+
+// --- The window's tick ------------------------------------------------------------------------------
+
+bool MainFormPlayerWindow::SecondTimerEnabled() { return form_.secondTimer_->isActive(); }
+
 void MainFormPlayerWindow::DisableSecondTimer() { form_.DisableSecondTimer(); }
 
 void MainFormPlayerWindow::EnableSecondTimer() { form_.EnableSecondTimer(); }
 
 void MainFormPlayerWindow::RunSecondTick() { form_.secondTimerTimer(); }
 
-// --- The credit keys -------------------------------------------------------------------------------
-
-void MainFormPlayerWindow::ShowCreditMessage(const QString& text, int seconds) {
-  form_.ShowOverlayMessage(text, seconds);
-}
+void MainFormPlayerWindow::ProcessEvents() { QCoreApplication::processEvents(); }
 
 void MainFormPlayerWindow::ResetIdleTime() { form_.idle_.screensaverTicks = 0; }

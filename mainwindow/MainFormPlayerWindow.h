@@ -1,14 +1,16 @@
 #pragma once
 // The main window as the playback sees it: its info text, the queue's bubble, the song-position
-// slider, the pause caption, the video panel, the karaoke, cover and second-monitor windows and
-// the window's state. Owned by the window, made before the playback that uses it.
+// slider, the pause caption, the video panel, the karaoke, cover and second-monitor windows, the
+// song list and the radio panel; and, for now, the window's one-second tick. Owned by the window,
+// made before the playback that uses it.
 
 #include "mainwindow/MainFormRadioPanel.h"
+#include "playback/PlayerTicks.h"
 #include "playback/PlayerWindow.h"
 
 class TMainForm;
 
-class MainFormPlayerWindow : public PlayerWindow {
+class MainFormPlayerWindow : public PlayerWindow, public PlayerTicks {
  public:
   explicit MainFormPlayerWindow(TMainForm& form);
 
@@ -38,30 +40,22 @@ class MainFormPlayerWindow : public PlayerWindow {
   void DropQueueCovers(const TSongPtr& song) override;
 
   bool RadioPanelVisible() override;
-  bool ImportReady() override;
-  bool CheckShortcutPassword() override;
-  bool SecondTimerEnabled() override;
-  void ProcessEvents() override;
-  int QueueSize() override;
-
-  void BroadcastNowPlaying() override;
-  void StopRadio(bool hidePanel) override;
-  bool IsRadioPlaying() override;
-  void RadioStationStopped() override;
   RadioPanelWindow& RadioPanel() override { return radioPanel_; }
-  StreamedStart PlayStreamed(const TSongPtr& song) override;
-  void StopStreamed() override;
-  void InsertSong(const TSongPtr& song) override;
+
   ListKind LastActiveList() override;
   TSongPtr SelectedListSong() override;
   QList<TSongPtr> ShownListSongs() override;
   void PickSelectedListSong() override;
-  void DisableSecondTimer() override;
-  void EnableSecondTimer() override;
-  void RunSecondTick() override;
 
   // The credit keys.
   void ShowCreditMessage(const QString& text, int seconds) override;
+
+  // The window's tick.
+  bool SecondTimerEnabled() override;
+  void DisableSecondTimer() override;
+  void EnableSecondTimer() override;
+  void RunSecondTick() override;
+  void ProcessEvents() override;
   void ResetIdleTime() override;
 
  private:

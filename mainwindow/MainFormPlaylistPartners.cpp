@@ -3,7 +3,6 @@
 #include "core/TQuivFactory.h"
 #include "library/BrowseTreeTarget.h"
 #include "library/SongFromFile.h"
-#include "mainwindow/MainFormPlayerWindow.h"
 #include "mainwindow/MainLibrary.h"
 #include "mainwindow/TMainForm.h"
 #include "playback/Player.h"
@@ -41,7 +40,7 @@ bool MainFormPlaylistPartners::SomethingPlaying() {
 
 void MainFormPlaylistPartners::NextSong() { form_.Player().Loop().nextButtonClick(); }
 
-void MainFormPlaylistPartners::StopRadio(bool hidePanel) { form_.playerWindow_->StopRadio(hidePanel); }
+void MainFormPlaylistPartners::StopRadio(bool hidePanel) { form_.Player().Radio().StopRadio(hidePanel); }
 
 QStringList MainFormPlaylistPartners::PlayedFiles() {
   const Player::List& counts = form_.Player().UsageList();

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "controls/TQuivLibraryControl.h"
+#include "core/ProcessValues.h"
 #include "core/TQuivFactory.h"
 #include "library/TCoverHandler.h"
 #include "library/TPlaylistManagerForm.h"
@@ -17,6 +18,16 @@
 #include "playback/TMyQueue.h"
 #include "settings/TSettingsForm.h"
 #include "streaming/thread/TSpotifyThread.h"
+
+MainFormRemoteTargets::MainFormRemoteTargets(MainLibrary& library, TQuivLibraryControl& browser,
+                                             Player& player, ShutdownCommand& shutdown, SleepCommand& sleep)
+    : library_(library), browser_(browser), player_(player), shutdown_(shutdown), sleep_(sleep) {
+  player_.SetNowPlayingObserver(this);
+}
+
+MainFormRemoteTargets::~MainFormRemoteTargets() {
+  if (player_.GetNowPlayingObserver() == this) player_.SetNowPlayingObserver(nullptr);
+}
 
 int MainFormRemoteTargets::GetImportState() const { return library_.State().GetImportState(); }
 
@@ -156,3 +167,11 @@ void MainFormRemoteTargets::ResetPlayer() { player_.Control().stopButtonClick();
 void MainFormRemoteTargets::Shutdown() { shutdown_.DoShutdown(); }
 
 void MainFormRemoteTargets::Sleep() { sleep_.DoSleep(); }
+
+// --- The playing song ------------------------------------------------------------------------------
+
+void MainFormRemoteTargets::NowPlayingChanged() {
+  // Once the exit has begun the clients are left alone: the server is about to go.
+  if (ApplicationClosing) return;
+  if (TRemoteControlled* server = GetFactory()->RunningRemoteController()) server->BroadcastNowPlaying();
+}

@@ -4,9 +4,11 @@
 // the window's actions, over the window's library, the playback assembly, the
 // settings dialog and the power commands. Made with the window, handed to the
 // object factory, which builds every remote server over it; the window's
-// clean-up takes it back, which ends the server.
+// clean-up takes it back, which ends the server. While it lives it pushes each
+// change of the playing song to the running server's clients.
 
 #include "network/remote/RemoteTargets.h"
+#include "playback/NowPlayingObserver.h"
 
 class MainLibrary;
 class Player;
@@ -14,12 +16,14 @@ class TQuivLibraryControl;
 class ShutdownCommand;
 class SleepCommand;
 
-class MainFormRemoteTargets : public RemoteTargets {
+class MainFormRemoteTargets : public RemoteTargets, public NowPlayingObserver {
  public:
-  // All outlive this.
-  MainFormRemoteTargets(MainLibrary& library, TQuivLibraryControl& browser, Player& player, ShutdownCommand& shutdown,
-                        SleepCommand& sleep)
-      : library_(library), browser_(browser), player_(player), shutdown_(shutdown), sleep_(sleep) {}
+  // All outlive this; the player tells this of the playing song until it goes.
+  MainFormRemoteTargets(MainLibrary& library, TQuivLibraryControl& browser, Player& player,
+                        ShutdownCommand& shutdown, SleepCommand& sleep);
+  ~MainFormRemoteTargets() override;
+  MainFormRemoteTargets(const MainFormRemoteTargets&) = delete;
+  MainFormRemoteTargets& operator=(const MainFormRemoteTargets&) = delete;
 
   int GetImportState() const override;
   void LockQueue() override;
@@ -62,6 +66,8 @@ class MainFormRemoteTargets : public RemoteTargets {
   void ResetPlayer() override;
   void Shutdown() override;
   void Sleep() override;
+
+  void NowPlayingChanged() override;
 
  private:
   MainLibrary& library_;

@@ -65,6 +65,7 @@
 #include "mainwindow/MainFormHelpPartner.h"
 #include "mainwindow/MainFormKeyCommands.h"
 #include "mainwindow/MainFormPlayerWindow.h"
+#include "mainwindow/MainFormStreamedSongs.h"
 #include "mainwindow/MainFormDuplicatesPartner.h"
 #include "mainwindow/MainFormRipperPartner.h"
 #include "mainwindow/MainFormPlaylistLibraryPartner.h"

@@ -87,6 +87,7 @@ class QAction;
 class QMenu;
 class MainFormChoiceLibrary;
 class MainFormPlayerWindow;
+class MainFormStreamedSongs;
 class Player;
 class SecondTick;
 class SpectrumTick;
@@ -495,6 +496,7 @@ class TMainForm : public QWidget, public WindowMessages, public DisplayBusyFlag 
   std::unique_ptr<ImportStateCheck> importCheck_;
   std::unique_ptr<MainFormPlayerWindow> playerWindow_;
   std::unique_ptr<MainFormChoiceLibrary> choiceLibrary_;
+  std::unique_ptr<MainFormStreamedSongs> streamedSongs_;
   std::unique_ptr<::Player> player_;
   // Goes before the player: the settings dialog's audio pages reach the engine through it.
   std::unique_ptr<MainFormAudioSettings> audioSettings_;

@@ -21,7 +21,6 @@
 #include "library/TPlaylistManagerForm.h"
 #include "library/TSongSearchForm.h"
 #include "mainwindow/MainFormConstants.h"
-#include "mainwindow/MainFormPlayerWindow.h"
 #include "mainwindow/MainFormSongSearchPartner.h"
 #include "mainwindow/MainFormSpotifyTargets.h"
 #include "mainwindow/MainLibrary.h"
@@ -174,7 +173,7 @@ void TMainForm::QuivLibraryControlSearchClick() { ShowSongSearch(); }
 
 void TMainForm::helpButtonClick() {
   Log::MethodScope scope(QStringLiteral("helpButtonClick"));
-  if (!playerWindow_->CheckShortcutPassword()) return;
+  if (!passwords_->checkShortcutPassword()) return;
   THelp1Form* help = GetFactory()->GetHelpForm();
   if (help->isVisible()) return;
   ShowMainForm();
@@ -191,7 +190,7 @@ void TMainForm::exitButtonClick() {
 
 void TMainForm::MinimizeClick() {
   Log::MethodScope scope(QStringLiteral("MinimizeClick"));
-  if (playerWindow_->CheckShortcutPassword() && NoScanRuns()) HideMainForm();
+  if (passwords_->checkShortcutPassword() && NoScanRuns()) HideMainForm();
 }
 
 void TMainForm::HideMainForm() {
@@ -256,7 +255,7 @@ void TMainForm::changeEvent(QEvent* event) {
 
 void TMainForm::ripCDButtonClick() {
   Log::MethodScope scope(QStringLiteral("ripCDButtonClick"));
-  if (!playerWindow_->CheckShortcutPassword() || !NoScanRuns()) return;
+  if (!passwords_->checkShortcutPassword() || !NoScanRuns()) return;
   if (library_->Roots().GetRootPaths(true).isEmpty()) {
     ShowMessageDialog(Translate(QStringLiteral("At least one music root must be added.")),
                       Translate(QStringLiteral("Unable to start CD ripper!")), 16);
@@ -282,7 +281,7 @@ void TMainForm::ShowRipper() {
 
 void TMainForm::PlaylistButton1Click() {
   Log::MethodScope scope(QStringLiteral("PlaylistButton1Click"));
-  if (!playerWindow_->CheckShortcutPassword() || !NoScanRuns()) return;
+  if (!passwords_->checkShortcutPassword() || !NoScanRuns()) return;
   TPlaylistManagerForm* manager = PlaylistManager();
   if (library_->State().Value() != ImportState::kApplicationReady || manager->isVisible()) return;
   ShowMainForm();
@@ -296,7 +295,7 @@ void TMainForm::ModifyQueueClick(QObject* sender) {
   Log::MethodScope scope(QStringLiteral("ModifyQueueClick"));
   if (sender == ui_->Queue && !OptionFlags::isPropertyOn(OptionCaption::kOpenPlaylistManagerOnDoubleClick))
     return;
-  if (!playerWindow_->CheckShortcutPassword() || library_->State().Value() != ImportState::kApplicationReady)
+  if (!passwords_->checkShortcutPassword() || library_->State().Value() != ImportState::kApplicationReady)
     return;
   TPlaylistManagerForm* manager = PlaylistManager();
   manager->queueMode = true;

@@ -1,6 +1,7 @@
 // The main window's side of the playback: it builds the one Player around its queue, its video
-// player, the audio engine and the settings' sound values, and hands it the window and the library
-// through their adapters.
+// player, the audio engine and the settings' sound values, and hands it the window, the library and
+// the streaming service through their adapters, the window's tick, the shortcut lock, the import
+// state and the settings' queue size.
 
 #include "controls/TQuivSongControl.h"
 #include "core/TQuivFactory.h"
@@ -8,6 +9,7 @@
 #include "mainwindow/MainFormAudioSettings.h"
 #include "mainwindow/MainFormChoiceLibrary.h"
 #include "mainwindow/MainFormPlayerWindow.h"
+#include "mainwindow/MainFormStreamedSongs.h"
 #include "mainwindow/MainLibrary.h"
 #include "mainwindow/TMainForm.h"
 #include "platform/log/Log.h"
@@ -15,20 +17,26 @@
 #include "playback/Player.h"
 #include "playback/TAudioHandler.h"
 #include "playback/TMyQueue.h"
+#include "settings/AccessPasswords.h"
 #include "settings/TSettingsForm.h"
 #include "ui_TMainForm.h"
 
 void TMainForm::CreatePlayer() {
-  TAudioHandler* engine = GetFactory()->GetAudioHandler();
-  AudioValues* values = GetFactory()->GetSettingsForm()->audioValues();
+  TQuivFactory& factory = *GetFactory();
+  TAudioHandler* engine = factory.GetAudioHandler();
+  TSettingsForm& settings = *factory.GetSettingsForm();
+  AudioValues* values = settings.audioValues();
   playerWindow_ = std::make_unique<MainFormPlayerWindow>(*this);
   choiceLibrary_ = std::make_unique<MainFormChoiceLibrary>(*this);
-  player_ = std::make_unique<::Player>(*playerWindow_, *choiceLibrary_, *ui_->Queue, *engine, *values, ui_->WMP);
+  streamedSongs_ = std::make_unique<MainFormStreamedSongs>(factory, library_->Edits());
+  const PlayerInputs inputs{*playerWindow_, *passwords_, *streamedSongs_, library_->State(),
+                            settings.queueSizeValue()};
+  player_ = std::make_unique<::Player>(*playerWindow_, inputs, *choiceLibrary_, *ui_->Queue, *engine, *values,
+                                       ui_->WMP);
   ui_->Queue->SetPeakScanSources({[this] { return mainWindowExists_.load(); }, engine, values});
   ui_->Queue->UsageList = &player_->UsageList();
   ui_->QuivSongControl->SetUsageList(&player_->UsageList());
-  audioSettings_ =
-      std::make_unique<MainFormAudioSettings>(*engine, *ui_->QuivSongControl, GetFactory()->GetSettingsForm());
+  audioSettings_ = std::make_unique<MainFormAudioSettings>(*engine, *ui_->QuivSongControl, &settings);
 }
 
 ::Player& TMainForm::Player() { return *player_; }

@@ -9,8 +9,10 @@
 #include "core/OptionFlags.h"
 #include "core/Translator.h"
 #include "platform/log/Log.h"
+#include "playback/PlayerTicks.h"
 #include "playback/PlayerWindow.h"
 #include "playback/QueueHint.h"
+#include "playback/QueueSizeValue.h"
 #include "playback/QueueSongsLock.h"
 #include "playback/SongAdmission.h"
 #include "playback/SongStart.h"
@@ -33,7 +35,7 @@ int countOf(const QString& text) {
 
 AutoChoice::AutoChoice(TStringListEx<QString>& usage, SongStart& start, TMyQueue& queue,
                        SongAdmission& admission, ChoiceLibrary& library, PlayerWindow& window,
-                       const PlayerSeams& seams)
+                       PlayerTicks& ticks, const QueueSizeValue& queueSize, const PlayerSeams& seams)
     : usage_(usage),
       start_(start),
       state_(start.State()),
@@ -42,6 +44,8 @@ AutoChoice::AutoChoice(TStringListEx<QString>& usage, SongStart& start, TMyQueue
       admission_(admission),
       library_(library),
       window_(window),
+      ticks_(ticks),
+      queueSize_(queueSize),
       seams_(seams) {
   Seed();
 }
@@ -194,7 +198,7 @@ bool AutoChoice::findMostPlayed() {
   while (tried.size() + outside.size() + played_.size() < candidates) {
     const qint64 now = seams_.NowMs();
     if (now - lastPump >= kPumpIntervalMs) {
-      window_.ProcessEvents();
+      ticks_.ProcessEvents();
       lastPump = now;
     }
     const int k = candidates == 0 ? 1 : draw(candidates) + 1;
@@ -264,7 +268,7 @@ bool AutoChoice::SelectRandomSong(const TSongPtr& song) {
     queued = queue_.GetQueueCount();
   }
   Log::message(QStringLiteral("Selecting random song <") + song->GetTitle() +
-               QStringLiteral(">, MaxQueueSize=<") + QString::number(window_.QueueSize()) +
+               QStringLiteral(">, MaxQueueSize=<") + QString::number(queueSize_.Value()) +
                QStringLiteral(">, QueueCount=<") + QString::number(queued) + QStringLiteral(">"));
   if (start_.GetSongDuration(song) == 0) {
     Log::message(QStringLiteral("Unable to calculate duration of song ") + song->GetFileName());

@@ -3,9 +3,9 @@
 // played ones, any random song or video, a whole random album, or a song of the random playlist;
 // the idle hint once per silence; "Random Select 10 Songs" and the library's "Random play".
 // Every song chosen here is flagged as chosen by the player. The options are read and switched
-// off through the option list, so the settings dialog shows and saves the change. The library
-// and the screen are reached through typed interfaces, so tests drive it with fakes and a stepped
-// clock.
+// off through the option list, so the settings dialog shows and saves the change. The library,
+// the screen and the window's events are reached through typed interfaces, so tests drive it with
+// fakes and a stepped clock.
 
 #include <QList>
 #include <QString>
@@ -18,7 +18,9 @@
 #include "playback/PlayState.h"
 #include "playback/PlayerSeams.h"
 
+class PlayerTicks;
 class PlayerWindow;
+class QueueSizeValue;
 class SongAdmission;
 class SongStart;
 class TMyQueue;
@@ -35,7 +37,8 @@ class AutoChoice {
 
   // usage: path -> count text, ascending by count. Nothing is owned; all outlive this.
   AutoChoice(TStringListEx<QString>& usage, SongStart& start, TMyQueue& queue, SongAdmission& admission,
-             ChoiceLibrary& library, PlayerWindow& window, const PlayerSeams& seams);
+             ChoiceLibrary& library, PlayerWindow& window, PlayerTicks& ticks,
+             const QueueSizeValue& queueSize, const PlayerSeams& seams);
 
   // The play loop found the queue empty.
   void handleRandomSong();
@@ -76,6 +79,8 @@ class AutoChoice {
   SongAdmission& admission_;
   ChoiceLibrary& library_;
   PlayerWindow& window_;
+  PlayerTicks& ticks_;
+  const QueueSizeValue& queueSize_;
   const PlayerSeams& seams_;
   std::mt19937 random_;
 };

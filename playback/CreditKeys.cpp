@@ -11,6 +11,7 @@
 #include "core/Translator.h"
 #include "platform/ini/IniDocument.h"
 #include "platform/log/Log.h"
+#include "playback/PlayerTicks.h"
 #include "playback/PlayerWindow.h"
 #include "playback/TMyQueue.h"
 
@@ -53,7 +54,8 @@ std::optional<int> coinAmount(const CoinKey& coin) {
 
 }  // namespace
 
-CreditKeys::CreditKeys(TMyQueue& queue, PlayerWindow& window) : queue_(queue), window_(window) {
+CreditKeys::CreditKeys(TMyQueue& queue, PlayerWindow& window, PlayerTicks& ticks)
+    : queue_(queue), window_(window), ticks_(ticks) {
   // Before the queue reports to this: taking over the kept count is no change to write.
   queue_.SetCredit(StoredCredit());
   queue_.SetCreditObserver(this);
@@ -72,7 +74,7 @@ int CreditKeys::StoredCredit() {
 
 void CreditKeys::KeyDown(const QString& text, bool& passOn) {
   passOn = true;
-  window_.ResetIdleTime();
+  ticks_.ResetIdleTime();
   const bool creditMode = OptionFlags::isPropertyOn(OptionCaption::kEnableCreditMode);
   if (creditMode) {
     Log::message(QStringLiteral("KeyboardHook: KeyDown=<") + text + QStringLiteral(">"));

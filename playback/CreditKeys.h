@@ -13,13 +13,14 @@
 #include "platform/keys/KeyHookHandler.h"
 #include "playback/CreditObserver.h"
 
+class PlayerTicks;
 class PlayerWindow;
 class TMyQueue;
 
 class CreditKeys : public KeyHookHandler, public CreditObserver {
  public:
-  // Gives the queue the kept count, then watches its changes; both outlive this.
-  CreditKeys(TMyQueue& queue, PlayerWindow& window);
+  // Gives the queue the kept count, then watches its changes; all outlive this.
+  CreditKeys(TMyQueue& queue, PlayerWindow& window, PlayerTicks& ticks);
   ~CreditKeys() override;
   CreditKeys(const CreditKeys&) = delete;
   CreditKeys& operator=(const CreditKeys&) = delete;
@@ -39,4 +40,5 @@ class CreditKeys : public KeyHookHandler, public CreditObserver {
 
   TMyQueue& queue_;
   PlayerWindow& window_;
+  PlayerTicks& ticks_;
 };

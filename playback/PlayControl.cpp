@@ -12,7 +12,9 @@
 #include "playback/AudioValues.h"
 #include "playback/PlayLoop.h"
 #include "playback/QueueCommands.h"
+#include "playback/PlayerTicks.h"
 #include "playback/PlayerWindow.h"
+#include "playback/ShortcutAccess.h"
 #include "playback/SongStart.h"
 #include "playback/TAudioHandler.h"
 #include "playback/TMyQueue.h"
@@ -32,7 +34,8 @@ bool isStreamed(const TSongPtr& song) { return song && song->IsSpotify(); }
 }  // namespace
 
 PlayControl::PlayControl(SongStart& start, PlayLoop& loop, TMyQueue& queue, TAudioHandler& engine,
-                         AudioValues& values, PlayerWindow& window, QueueCommands& commands)
+                         AudioValues& values, PlayerWindow& window, PlayerTicks& ticks,
+                         ShortcutAccess& access, QueueCommands& commands)
     : start_(start),
       state_(start.State()),
       loop_(loop),
@@ -40,19 +43,21 @@ PlayControl::PlayControl(SongStart& start, PlayLoop& loop, TMyQueue& queue, TAud
       engine_(engine),
       values_(values),
       window_(window),
+      ticks_(ticks),
+      access_(access),
       commands_(commands) {}
 
 void PlayControl::clearButtonClick() {
-  if (!window_.CheckShortcutPassword()) return;
+  if (!access_.checkShortcutPassword()) return;
   queue_.LockSongs();
   queue_.ClearQueue();
   queue_.UnlockSongs();
 }
 
 void PlayControl::stopButtonClick() {
-  if (!window_.CheckShortcutPassword()) return;
+  if (!access_.checkShortcutPassword()) return;
   // A tick or a command holding the loop must not see the playlist change under it.
-  if (!window_.SecondTimerEnabled()) return;
+  if (!ticks_.SecondTimerEnabled()) return;
   std::unique_lock songLock(start_.SongLock());
   Log::message(QStringLiteral("Reset playlist"));
   const bool video = start_.IsPlayingVideo();

@@ -2,8 +2,9 @@
 // The transport commands besides the ones the play loop needs itself: clear the queue, reset the
 // playlist, seek, the playback volume and its steps, the queue's gestures, the two events of the
 // main video player, and the pre-listen on the preview device. Works on the play loop's state, the
-// queue, the engine and the settings model; the screen it reaches through PlayerWindow, so tests
-// drive it with the "No sound" device and no window.
+// queue, the engine and the settings model; the screen it reaches through PlayerWindow, the tick
+// through PlayerTicks and the shortcut lock through ShortcutAccess, so tests drive it with the
+// "No sound" device and no window.
 
 #include <QString>
 
@@ -14,7 +15,9 @@
 class AudioValues;
 class PlayLoop;
 class QueueCommands;
+class PlayerTicks;
 class PlayerWindow;
+class ShortcutAccess;
 class SongStart;
 class TAudioHandler;
 class TMyQueue;
@@ -23,7 +26,7 @@ class PlayControl : public SongPreview {
  public:
   // Not owned; all outlive this.
   PlayControl(SongStart& start, PlayLoop& loop, TMyQueue& queue, TAudioHandler& engine, AudioValues& values,
-              PlayerWindow& window, QueueCommands& commands);
+              PlayerWindow& window, PlayerTicks& ticks, ShortcutAccess& access, QueueCommands& commands);
 
   void clearButtonClick();
   void stopButtonClick();
@@ -68,5 +71,7 @@ class PlayControl : public SongPreview {
   TAudioHandler& engine_;
   AudioValues& values_;
   PlayerWindow& window_;
+  PlayerTicks& ticks_;
+  ShortcutAccess& access_;
   QueueCommands& commands_;
 };

@@ -11,9 +11,11 @@
 #include "platform/video/MediaPlayerControl.h"
 #include "playback/AudioValues.h"
 #include "playback/AutoChoice.h"
+#include "playback/ImportReadiness.h"
 #include "playback/PlayerWindow.h"
 #include "playback/QueueHint.h"
 #include "playback/QueueSongsLock.h"
+#include "playback/ShortcutAccess.h"
 #include "playback/SongStart.h"
 #include "playback/TAudioHandler.h"
 #include "playback/TMyQueue.h"
@@ -28,7 +30,8 @@ bool stoppedState(int state) {
 }  // namespace
 
 PlayLoop::PlayLoop(SongStart& start, TMyQueue& queue, TAudioHandler& engine, const AudioValues& values,
-                   AutoChoice& chooser, PlayerWindow& window, const PlayerSeams& seams)
+                   AutoChoice& chooser, PlayerWindow& window, ShortcutAccess& access,
+                   const ImportReadiness& readiness, const PlayerSeams& seams)
     : start_(start),
       state_(start.State()),
       queue_(queue),
@@ -36,6 +39,8 @@ PlayLoop::PlayLoop(SongStart& start, TMyQueue& queue, TAudioHandler& engine, con
       values_(values),
       chooser_(chooser),
       window_(window),
+      access_(access),
+      readiness_(readiness),
       seams_(seams) {}
 
 bool PlayLoop::chooseWhenQueueEmpty() {
@@ -91,7 +96,7 @@ bool PlayLoop::CheckVideoState() {
 }
 
 bool PlayLoop::HandleRadioTick() {
-  if (window_.ImportReady() && window_.IsRadioPlaying()) {
+  if (readiness_.ApplicationReady() && engine_.IsRadioPlaying()) {
     state_.currentDuration += 1;
     start_.SetRemainingTime(0);
     return false;
@@ -225,7 +230,7 @@ void PlayLoop::selectNextSongToPlay() {
 
 void PlayLoop::nextButtonClick() {
   if (!ApplicationClosing.load()) {
-    if (!window_.CheckShortcutPassword()) return;
+    if (!access_.checkShortcutPassword()) return;
     if (!state_.songPlaying && !engine_.IsPaused()) return;
   }
   StopCurrentSong();
@@ -269,12 +274,12 @@ void PlayLoop::StopCurrentSong() {
 }
 
 void PlayLoop::pauseButtonClick() {
-  if (window_.CheckShortcutPassword()) DoPause();
+  if (access_.checkShortcutPassword()) DoPause();
 }
 
 void PlayLoop::DoPause() {
   Log::MethodScope scope(QStringLiteral("DoPause"));
-  const bool radio = window_.IsRadioPlaying();
+  const bool radio = engine_.IsRadioPlaying();
   if (state_.remainingSeconds <= 0 && !radio) return;
   auto caption = [this](const QString& text) { window_.SetPauseCaption(Translate(text)); };
   if (start_.IsPlayingVideo()) {

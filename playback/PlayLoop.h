@@ -2,7 +2,8 @@
 // The play steps of the one-second tick: the countdown, cross-fade, overlap and gap, the song to
 // play at once, and taking the next song. Also the commands the loop itself needs: next, stop the
 // current song, and pause/resume. Works on the song start's play state, the queue and the engine;
-// the screen it reaches through PlayerWindow, so tests drive it with a stepped clock and no window.
+// the screen it reaches through PlayerWindow, the shortcut lock through ShortcutAccess and
+// start-up's readiness through ImportReadiness, so tests drive it with a stepped clock and no window.
 //
 // Fade-out and overlap fire on a threshold: each once per song, at the first tick whose seconds
 // left are at or below it after an earlier tick of the same song saw them above. The tick's
@@ -16,7 +17,9 @@
 
 class AudioValues;
 class AutoChoice;
+class ImportReadiness;
 class PlayerWindow;
+class ShortcutAccess;
 class SongStart;
 class TAudioHandler;
 class TMyQueue;
@@ -25,7 +28,8 @@ class PlayLoop {
  public:
   // Not owned; all outlive the loop (the automatic choice may be built after it).
   PlayLoop(SongStart& start, TMyQueue& queue, TAudioHandler& engine, const AudioValues& values,
-           AutoChoice& chooser, PlayerWindow& window, const PlayerSeams& seams);
+           AutoChoice& chooser, PlayerWindow& window, ShortcutAccess& access,
+           const ImportReadiness& readiness, const PlayerSeams& seams);
 
   bool CheckVideoState();
   bool HandleRadioTick();
@@ -64,6 +68,8 @@ class PlayLoop {
   const AudioValues& values_;
   AutoChoice& chooser_;
   PlayerWindow& window_;
+  ShortcutAccess& access_;
+  const ImportReadiness& readiness_;
   const PlayerSeams& seams_;
   bool fadeArmed_ = false;
   bool overlapArmed_ = false;

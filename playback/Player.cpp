@@ -6,25 +6,30 @@
 #include "playback/DefaultAudioEngineHost.h"
 #include "playback/IdleQueueHost.h"
 #include "playback/PlayerWindow.h"
+#include "playback/StreamedSongs.h"
 #include "playback/TAudioHandler.h"
 #include "playback/TMyQueue.h"
 
-Player::Player(PlayerWindow& window, ChoiceLibrary& library, TMyQueue& queue, TAudioHandler& engine,
-               AudioValues& values, MediaPlayerControl* mainPlayer, const PlayerSeams& seams)
+Player::Player(PlayerWindow& window, const PlayerInputs& inputs, ChoiceLibrary& library, TMyQueue& queue,
+               TAudioHandler& engine, AudioValues& values, MediaPlayerControl* mainPlayer,
+               const PlayerSeams& seams)
     : window_(window),
+      streamed_(inputs.streamed),
       queue_(queue),
       engine_(engine),
       values_(values),
       seams_(seams),
-      start_(usageList_, durationList_, &engine, &values, mainPlayer, window),
-      loop_(start_, queue, engine, values, chooser_, window, seams_),
-      admission_(queue, start_, loop_, window, seams_),
-      chooser_(usageList_, start_, queue, admission_, library, window, seams_),
-      commands_(start_, loop_, queue, window, seams_),
-      control_(start_, loop_, queue, engine, values, window, commands_),
+      start_(usageList_, durationList_, &engine, &values, mainPlayer, window, inputs.streamed, *this),
+      loop_(start_, queue, engine, values, chooser_, window, inputs.access, inputs.readiness, seams_),
+      admission_(queue, start_, loop_, window, *this, inputs.queueSize, seams_),
+      chooser_(usageList_, start_, queue, admission_, library, window, inputs.ticks, inputs.queueSize,
+               seams_),
+      commands_(start_, loop_, queue, window, inputs.ticks, inputs.access, seams_),
+      control_(start_, loop_, queue, engine, values, window, inputs.ticks, inputs.access, commands_),
       soundHandlers_(values, engine, start_, control_),
-      credits_(queue, window),
-      radio_(window, window.RadioPanel(), radioThreads_, engine, values, start_.State(), loop_) {
+      credits_(queue, window, inputs.ticks),
+      radio_(window, window.RadioPanel(), inputs.ticks, radioThreads_, engine, values, start_.State(),
+             loop_) {
   durationList_.SetSorted(true);
   durationList_.SetDuplicates(TDuplicates::dupIgnore);
   queue_.SetHost(*this);
@@ -62,7 +67,7 @@ void Player::ShowHint(const QString& title, const QString& text) {
 
 QString Player::Translate(const QString& text) { return ::Translate(text); }
 
-void Player::StopStreamedPlayback() { window_.StopStreamed(); }
+void Player::StopStreamedPlayback() { streamed_.StopStreamed(); }
 
 // Filled when the visualisations arrive.
 void Player::SetVisualisationChannel(AudioHandle /*channel*/) {}

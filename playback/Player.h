@@ -4,8 +4,9 @@
 // play control and the handlers of the sound settings, wired to each other here and nowhere else. It holds the main queue, the audio
 // engine, the settings' sound values and the main video player it is given, owns the play-count
 // and duration lists, and serves the queue and the engine as their host. The window reaches it
-// through its parts; it reaches the window through PlayerWindow and the library through
-// ChoiceLibrary, so tests build the very same wiring around fakes.
+// through its parts; it reaches the screen through PlayerWindow, the library through
+// ChoiceLibrary and everything else outside the playback through PlayerInputs, so tests build the
+// very same wiring around fakes.
 
 #include <QString>
 
@@ -16,12 +17,14 @@
 #include "playback/CreditKeys.h"
 #include "playback/PlayControl.h"
 #include "playback/PlayLoop.h"
+#include "playback/PlayerInputs.h"
 #include "playback/PlayerSeams.h"
 #include "playback/QueueCommands.h"
 #include "playback/radio/FactoryRadioThreads.h"
 #include "playback/radio/RadioMode.h"
 #include "playback/SystemPlayerSeams.h"
 #include "playback/QueueHost.h"
+#include "playback/RadioSwitch.h"
 #include "playback/SongAdmission.h"
 #include "playback/SongStart.h"
 #include "playback/SoundSettingsHandlers.h"
@@ -29,18 +32,19 @@
 class AudioValues;
 class ChoiceLibrary;
 class MediaPlayerControl;
+class NowPlayingObserver;
 class PlayerWindow;
 class TAudioHandler;
 class TMyQueue;
 
-class Player : private QueueHost, private AudioEngineHost {
+class Player : private QueueHost, private AudioEngineHost, private RadioSwitch {
  public:
   using List = TStringListEx<QString>;
 
   // Nothing given is owned; all outlive the player except mainPlayer (see ForgetMainPlayer). The
   // player becomes the host of the queue and the engine until it is destroyed.
-  Player(PlayerWindow& window, ChoiceLibrary& library, TMyQueue& queue, TAudioHandler& engine,
-         AudioValues& values, MediaPlayerControl* mainPlayer,
+  Player(PlayerWindow& window, const PlayerInputs& inputs, ChoiceLibrary& library, TMyQueue& queue,
+         TAudioHandler& engine, AudioValues& values, MediaPlayerControl* mainPlayer,
          const PlayerSeams& seams = SystemPlayerSeams::Instance());
   ~Player() override;
   Player(const Player&) = delete;
@@ -77,6 +81,11 @@ class Player : private QueueHost, private AudioEngineHost {
   // Radio mode: the radio panel, its stations and the radio screen.
   RadioMode& Radio() { return radio_; }
 
+  // Told of every change of the current song; null for nobody. The observer outlives its
+  // registration.
+  void SetNowPlayingObserver(NowPlayingObserver* observer) { start_.SetNowPlayingObserver(observer); }
+  NowPlayingObserver* GetNowPlayingObserver() const { return start_.GetNowPlayingObserver(); }
+
  private:
   // The queue's host.
   std::recursive_mutex* SongLock() override { return &start_.SongLock(); }
@@ -92,8 +101,12 @@ class Player : private QueueHost, private AudioEngineHost {
   void StopStreamedPlayback() override;
   void SetVisualisationChannel(AudioHandle channel) override;
   void RadioStreamEnded() override;
+  // Radio mode as the song start and the admission reach it.
+  void StopRadio(bool hidePanel) override { radio_.StopRadio(hidePanel); }
+  void RadioStationStopped() override { radio_.ForgetNode(nullptr); }
 
   PlayerWindow& window_;
+  StreamedSongs& streamed_;
   TMyQueue& queue_;
   TAudioHandler& engine_;
   AudioValues& values_;
@@ -112,5 +125,7 @@ class Player : private QueueHost, private AudioEngineHost {
   SoundSettingsHandlers soundHandlers_;
   CreditKeys credits_;
   FactoryRadioThreads radioThreads_;
+  // Made last, after the loop it stops songs through: the song start and the admission reach it
+  // through the player (RadioSwitch), never while they are built.
   RadioMode radio_;
 };

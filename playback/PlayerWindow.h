@@ -1,9 +1,10 @@
 #pragma once
-// Everything the playback asks of the screen: the info text and the queue's hint bubble, the
+// What the playback draws: the info text, the queue's hint bubble and the message boxes, the
 // song-position slider, the pause caption, the video panel, the karaoke and cover windows, the
-// second monitor, the song list, the radio panel and the window's timer. The main window
-// implements it through an adapter; tests give the playback a fake, so a missing member stops the
-// build instead of leaving a step silently undone.
+// second monitor, the song list and the radio panel. Nothing here decides anything; what the
+// playback reads or asks beyond the screen comes through PlayerInputs. The main window implements
+// it through an adapter; tests give the playback a fake, so a missing member stops the build
+// instead of leaving a step silently undone.
 
 #include <QList>
 #include <QString>
@@ -15,12 +16,6 @@ class RadioPanelWindow;
 
 class PlayerWindow {
  public:
-  // What the streaming service made of a streamed song.
-  struct StreamedStart {
-    bool taken = false;          // the stream started
-    bool newToPlaylist = false;  // the browser should list it
-  };
-
   virtual ~PlayerWindow() = default;
 
   // --- Texts ---------------------------------------------------------------------------------
@@ -64,36 +59,12 @@ class PlayerWindow {
   // Drops the song's covers the queue had cached.
   virtual void DropQueueCovers(const TSongPtr& song) = 0;
 
-  // --- The window's state --------------------------------------------------------------------------
+  // --- The radio panel ---------------------------------------------------------------------------
   virtual bool RadioPanelVisible() = 0;
-  // The library import has finished and the player is ready.
-  virtual bool ImportReady() = 0;
-  // The shortcut-password check of the guest-facing commands.
-  virtual bool CheckShortcutPassword() = 0;
-  // Whether the one-second tick runs.
-  virtual bool SecondTimerEnabled() = 0;
-  // Runs the window's pending events (a long search keeps the window answering).
-  virtual void ProcessEvents() = 0;
-  // The settings' "Number of songs in queue"; 0 means no limit.
-  virtual int QueueSize() = 0;
-
-  // --- Parts that arrive later ----------------------------------------------------------------------
-  // Pushes the now-playing song to every remote client.
-  virtual void BroadcastNowPlaying() = 0;
-  // Stops the station; with hidePanel leaves radio mode.
-  virtual void StopRadio(bool hidePanel) = 0;
-  virtual bool IsRadioPlaying() = 0;
-  // A song took over from the station: radio mode no longer has a station playing.
-  virtual void RadioStationStopped() = 0;
   // The radio panel and its station tree, for radio mode.
   virtual RadioPanelWindow& RadioPanel() = 0;
-  virtual StreamedStart PlayStreamed(const TSongPtr& song) = 0;
-  // The streaming service stops its song: the engine stopped all playback.
-  virtual void StopStreamed() = 0;
-  // The library browser lists a streamed song it did not know.
-  virtual void InsertSong(const TSongPtr& song) = 0;
 
-  // --- The queue commands' view of the lists and the tick -----------------------------------------
+  // --- The song list, as the queue commands see it ---------------------------------------------------
   enum class ListKind { Other, SongList, LibraryBrowser };
   // The list the guest used last.
   virtual ListKind LastActiveList() = 0;
@@ -103,14 +74,8 @@ class PlayerWindow {
   virtual QList<TSongPtr> ShownListSongs() = 0;
   // The song list picks its selected song, as a guest's tap on it does.
   virtual void PickSelectedListSong() = 0;
-  virtual void DisableSecondTimer() = 0;
-  virtual void EnableSecondTimer() = 0;
-  // Runs one tick of the window at once.
-  virtual void RunSecondTick() = 0;
 
   // --- The credit keys ------------------------------------------------------------------------------
   // The overlay message window shows text for seconds (shown if hidden).
   virtual void ShowCreditMessage(const QString& text, int seconds) = 0;
-  // A key was pressed: the screensaver's idle count starts again.
-  virtual void ResetIdleTime() = 0;
 };

@@ -9,16 +9,24 @@
 #include "platform/log/Log.h"
 #include "playback/PlayLoop.h"
 #include "playback/PlayerSeams.h"
+#include "playback/PlayerTicks.h"
 #include "playback/PlayerWindow.h"
 #include "playback/QueueSongsLock.h"
+#include "playback/ShortcutAccess.h"
 #include "playback/SongStart.h"
 #include "playback/TMyQueue.h"
 
 using namespace OptionCaption;
 
 QueueCommands::QueueCommands(SongStart& start, PlayLoop& loop, TMyQueue& queue, PlayerWindow& window,
-                             const PlayerSeams& seams)
-    : start_(start), loop_(loop), queue_(queue), window_(window), seams_(seams) {}
+                             PlayerTicks& ticks, ShortcutAccess& access, const PlayerSeams& seams)
+    : start_(start),
+      loop_(loop),
+      queue_(queue),
+      window_(window),
+      ticks_(ticks),
+      access_(access),
+      seams_(seams) {}
 
 QSet<QString> QueueCommands::queuedPaths() {
   QSet<QString> paths;
@@ -40,7 +48,7 @@ void QueueCommands::AddToQueueClick() { window_.PickSelectedListSong(); }
 
 void QueueCommands::PlayNowClick() {
   Log::MethodScope scope(QStringLiteral("PlayNowClick"));
-  if (!window_.CheckShortcutPassword()) return;
+  if (!access_.checkShortcutPassword()) return;
   switch (window_.LastActiveList()) {
     case PlayerWindow::ListKind::SongList:
       start_.State().playRightAwaySong = window_.SelectedListSong();
@@ -53,7 +61,7 @@ void QueueCommands::PlayNowClick() {
   if (!OptionFlags::isPropertyOn(kEnableDeselectAllMenu)) return;
   const QList<TSongPtr> songs = window_.ShownListSongs();
   Log::message(QStringLiteral("PlayNowClick: Playing %1 songs now").arg(songs.size()));
-  window_.DisableSecondTimer();
+  ticks_.DisableSecondTimer();
   TSongPtr missing;
   {
     QueueSongsLock lock(queue_);
@@ -77,13 +85,13 @@ void QueueCommands::PlayNowClick() {
     start_.ShowMissingFileInfo(missing);
   else
     loop_.StopCurrentSong();
-  window_.RunSecondTick();
-  window_.EnableSecondTimer();
+  ticks_.RunSecondTick();
+  ticks_.EnableSecondTimer();
   Log::message(QStringLiteral("PlayNowClick: Done"));
 }
 
 void QueueCommands::playPreviousSongClick() {
-  if (LibraryScanMode != 0 || !window_.CheckShortcutPassword()) return;
+  if (LibraryScanMode != 0 || !access_.checkShortcutPassword()) return;
   DoPlayPreviousSong();
 }
 
@@ -124,7 +132,7 @@ void QueueCommands::PreviousSongActionExecute(const TSongPtr& song) {
 }
 
 void QueueCommands::SkipQueuedSongClick(int index) {
-  if (index < 0 || !window_.CheckShortcutPassword()) return;
+  if (index < 0 || !access_.checkShortcutPassword()) return;
   try {
     QueueSongsLock lock(queue_);
     queue_.SkipQueuedSong(index);

@@ -4,7 +4,8 @@
 // category now, play the previous song again, a song of the previous-songs
 // menu, skip a queued song, and select or de-select a whole category. What
 // they need of the screen (the list used last, the song list's selection and
-// shown songs, the one-second tick) comes through PlayerWindow. GUI thread only.
+// shown songs) comes through PlayerWindow, the one-second tick through
+// PlayerTicks and the shortcut lock through ShortcutAccess. GUI thread only.
 
 #include <QSet>
 #include <QString>
@@ -13,15 +14,17 @@
 
 class PlayLoop;
 class PlayerSeams;
+class PlayerTicks;
 class PlayerWindow;
+class ShortcutAccess;
 class SongStart;
 class TMyQueue;
 
 class QueueCommands {
  public:
   // Not owned; all outlive this.
-  QueueCommands(SongStart& start, PlayLoop& loop, TMyQueue& queue, PlayerWindow& window,
-                const PlayerSeams& seams);
+  QueueCommands(SongStart& start, PlayLoop& loop, TMyQueue& queue, PlayerWindow& window, PlayerTicks& ticks,
+                ShortcutAccess& access, const PlayerSeams& seams);
 
   // The song list's selected song becomes a guest's pick.
   void AddToQueueClick();
@@ -56,5 +59,7 @@ class QueueCommands {
   PlayLoop& loop_;
   TMyQueue& queue_;
   PlayerWindow& window_;
+  PlayerTicks& ticks_;
+  ShortcutAccess& access_;
   const PlayerSeams& seams_;
 };

@@ -9,7 +9,9 @@
 #include "platform/log/Log.h"
 #include "playback/PlayLoop.h"
 #include "playback/PlayerWindow.h"
+#include "playback/QueueSizeValue.h"
 #include "playback/QueueSongsLock.h"
+#include "playback/RadioSwitch.h"
 #include "playback/SongStart.h"
 #include "playback/TMyQueue.h"
 
@@ -20,8 +22,14 @@ const QString kNoPicture = QStringLiteral("0");
 }  // namespace
 
 SongAdmission::SongAdmission(TMyQueue& queue, SongStart& start, PlayLoop& loop, PlayerWindow& window,
-                             const PlayerSeams& seams)
-    : queue_(queue), start_(start), loop_(loop), window_(window), seams_(seams) {}
+                             RadioSwitch& radio, const QueueSizeValue& queueSize, const PlayerSeams& seams)
+    : queue_(queue),
+      start_(start),
+      loop_(loop),
+      window_(window),
+      radio_(radio),
+      queueSize_(queueSize),
+      seams_(seams) {}
 
 void SongAdmission::hint(const QString& title, const QString& text, int ms) const {
   window_.ShowQueueHint(Translate(title), Translate(text), kNoPicture, ms);
@@ -53,7 +61,7 @@ void SongAdmission::QuivSongControlItemSelected(QObject* /*sender*/, const TSong
 }
 
 void SongAdmission::pick(const TSongPtr& song) {
-  window_.StopRadio(true);
+  radio_.StopRadio(true);
   if (!IsAllowedToAddSong(song)) {
     Log::message(QStringLiteral("Not allowed to add song to queue!"));
     return;
@@ -102,7 +110,7 @@ bool SongAdmission::IsAllowedToAddSong(const TSongPtr& song) {
   const bool showInfo = OptionFlags::isPropertyOn(OptionCaption::kShowQueueInformationWhenSelectingSongs);
   const bool duplicates = OptionFlags::isPropertyOn(OptionCaption::kAllowDuplicatesInQueue);
 
-  const int queueSize = window_.QueueSize();
+  const int queueSize = queueSize_.Value();
   if (guestPick && queueSize != 0 && queueSize <= queue_.GetQueueCount()) {
     // Shown whatever the information option says: the guest must know why nothing happened.
     hint(QStringLiteral("Queue full!"),

@@ -6,7 +6,8 @@
 // the player chose itself, so the guest does not wait for music nobody paid for.
 //
 // Works on the main queue, the song start and the play loop's stop; the screen it reaches through
-// PlayerWindow, so tests drive it without the main window. UI thread only.
+// PlayerWindow, radio mode through RadioSwitch and the queue-size setting through its value, so
+// tests drive it without the main window. UI thread only.
 
 #include <QString>
 
@@ -16,6 +17,8 @@
 class PlayLoop;
 class PlayerWindow;
 class QObject;
+class QueueSizeValue;
+class RadioSwitch;
 class SongStart;
 class TMyQueue;
 
@@ -25,8 +28,8 @@ class SongAdmission {
   static constexpr int kDefaultHintMs = 10000;
 
   // Not owned; all outlive this (the loop may be built after it).
-  SongAdmission(TMyQueue& queue, SongStart& start, PlayLoop& loop, PlayerWindow& window,
-                const PlayerSeams& seams);
+  SongAdmission(TMyQueue& queue, SongStart& start, PlayLoop& loop, PlayerWindow& window, RadioSwitch& radio,
+                const QueueSizeValue& queueSize, const PlayerSeams& seams);
 
   // A pick from the song list or the automatic choice. byMouse is not used. A pick that arrives
   // while one is handled (events pumped inside it) does nothing.
@@ -48,6 +51,8 @@ class SongAdmission {
   SongStart& start_;
   PlayLoop& loop_;
   PlayerWindow& window_;
+  RadioSwitch& radio_;
+  const QueueSizeValue& queueSize_;
   const PlayerSeams& seams_;
   bool pickInProgress_ = false;
 };

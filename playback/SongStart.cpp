@@ -9,8 +9,11 @@
 #include "platform/video/MediaPlayerControl.h"
 #include "platform/video/VideoPlayer.h"
 #include "playback/AudioValues.h"
+#include "playback/NowPlayingObserver.h"
 #include "playback/PlayerWindow.h"
 #include "playback/QueueHint.h"
+#include "playback/RadioSwitch.h"
+#include "playback/StreamedSongs.h"
 #include "playback/TAudioHandler.h"
 #include "videoheaders/VideoLength.h"
 
@@ -23,13 +26,16 @@ bool onAndEnabled(const QString& key) {
 }  // namespace
 
 SongStart::SongStart(TStringListEx<QString>& usage, TStringListEx<QString>& durations, TAudioHandler* engine,
-                     const AudioValues* values, MediaPlayerControl* mainPlayer, PlayerWindow& window)
+                     const AudioValues* values, MediaPlayerControl* mainPlayer, PlayerWindow& window,
+                     StreamedSongs& streamed, RadioSwitch& radio)
     : counts_(usage),
       durations_(durations, *this),
       engine_(engine),
       values_(values),
       mainPlayer_(mainPlayer),
-      window_(window) {}
+      window_(window),
+      streamed_(streamed),
+      radio_(radio) {}
 
 int SongStart::VideoLength(const QString& path) { return GetVideoLength(path); }
 
@@ -42,10 +48,14 @@ void SongStart::setCurrentSong(const TSongPtr& song) {
   currentSong_ = song;
 }
 
+void SongStart::tellNowPlaying() {
+  if (nowPlaying_) nowPlaying_->NowPlayingChanged();
+}
+
 void SongStart::ResetCurrentSong() {
   Log::MethodScope scope(QStringLiteral("ResetCurrentSong"));
   setCurrentSong(nullptr);
-  window_.BroadcastNowPlaying();
+  tellNowPlaying();
 }
 
 void SongStart::StoreCurrentSong(const TSongPtr& song) { setCurrentSong(song); }
@@ -83,11 +93,11 @@ void SongStart::handleNormalSong(const TSongPtr& song) {
 
   // A song that starts ends the radio station, and radio mode forgets it.
   if (engine_) engine_->StopRadio();
-  window_.RadioStationStopped();
+  radio_.RadioStationStopped();
   state_.idleHintPending = true;
 
   setCurrentSong(song);
-  window_.BroadcastNowPlaying();
+  tellNowPlaying();
 
   playedList_.append(song);
   state_.currentIsRandom = song->IsRandomSong();
@@ -176,10 +186,10 @@ bool SongStart::startAudio(const TSongPtr& song) {
       started = length >= 0;
       state_.remainingSeconds = length - overlap;
     } else if (song->IsSpotify()) {
-      const PlayerWindow::StreamedStart result = window_.PlayStreamed(song);
+      const StreamedSongs::StreamedStart result = streamed_.PlayStreamed(song);
       started = result.taken;
       state_.remainingSeconds = song->GetDuration();
-      if (result.newToPlaylist) window_.InsertSong(song);
+      if (result.newToPlaylist) streamed_.InsertSong(song);
     } else {
       const int length = engine_ ? engine_->PlaySong(song->GetFileName(), values, fadeMs) : -1;
       started = length >= 0;

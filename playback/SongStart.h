@@ -25,17 +25,25 @@
 
 class AudioValues;
 class MediaPlayerControl;
+class NowPlayingObserver;
 class PlayerWindow;
+class RadioSwitch;
+class StreamedSongs;
 class TAudioHandler;
 
 class SongStart : private SongLengthSource {
  public:
   static constexpr int kHistorySize = 20;
 
-  // usage and durations are the player's lists; engine, values, mainPlayer and window are not
-  // owned and outlive this (the main player until ForgetMainPlayer).
+  // usage and durations are the player's lists; engine, values, mainPlayer, window, streamed and
+  // radio are not owned and outlive this (the main player until ForgetMainPlayer).
   SongStart(TStringListEx<QString>& usage, TStringListEx<QString>& durations, TAudioHandler* engine,
-            const AudioValues* values, MediaPlayerControl* mainPlayer, PlayerWindow& window);
+            const AudioValues* values, MediaPlayerControl* mainPlayer, PlayerWindow& window,
+            StreamedSongs& streamed, RadioSwitch& radio);
+
+  // Told of every change of the current song but the queue's clear; null for nobody.
+  void SetNowPlayingObserver(NowPlayingObserver* observer) { nowPlaying_ = observer; }
+  NowPlayingObserver* GetNowPlayingObserver() const { return nowPlaying_; }
 
   // Starts song as the current song. Callers hold the queue lock.
   void handleNormalSong(const TSongPtr& song);
@@ -84,6 +92,7 @@ class SongStart : private SongLengthSource {
   bool startVideo(const TSongPtr& song, int volume);
   bool startAudio(const TSongPtr& song);
   void recordStart(const TSongPtr& song);
+  void tellNowPlaying();
 
   int VideoLength(const QString& path) override;
   int SongLength(const QString& path) override;
@@ -101,4 +110,7 @@ class SongStart : private SongLengthSource {
   const AudioValues* values_;
   MediaPlayerControl* mainPlayer_;
   PlayerWindow& window_;
+  StreamedSongs& streamed_;
+  RadioSwitch& radio_;
+  NowPlayingObserver* nowPlaying_ = nullptr;
 };

@@ -8,19 +8,21 @@
 
 #include <QString>
 
+#include "playback/ShortcutAccess.h"
+
 class AccessPasswordPrompt;
 class ImportState;
 
 enum class AccessLock { Settings, Shortcuts, Exit, Volume };
 
-class AccessPasswords {
+class AccessPasswords : public ShortcutAccess {
  public:
   // Both outlive the locks.
   AccessPasswords(const ImportState& state, AccessPasswordPrompt& prompt);
 
   // True: the command may run.
   bool checkSettingsPassword() { return Check(AccessLock::Settings); }
-  bool checkShortcutPassword() { return Check(AccessLock::Shortcuts); }
+  bool checkShortcutPassword() override { return Check(AccessLock::Shortcuts); }
   bool checkExitPassword() { return Check(AccessLock::Exit); }
   bool checkVolumePassword() { return Check(AccessLock::Volume); }
   bool Check(AccessLock lock);

@@ -52,6 +52,7 @@ TSettingsForm::TSettingsForm(QWidget* parent, SettingsFormServices services)
   setPalette(black);
   magnet_ = new TWindowMagnet(this, kMagnetRange);
   audioPage_ = std::make_unique<AudioSettingsPage>(*ui_, *audioValues_);
+  BindQueueSize();
   ui_->propertyListView->setModel(propertyList_);
   ui_->RootsListView->setColumnWidth(0, 250);
   propertyList_->setObjectName(QStringLiteral("propertyListBox"));

@@ -17,6 +17,7 @@
 #include "core/OptionFlags.h"
 #include "library/MusicRootCommands.h"
 #include "library/MusicRoots.h"
+#include "playback/QueueSizeValue.h"
 #include "settings/SettingsFormHooks.h"
 #include "settings/StationAddingPartner.h"
 #include "settings/VisualisationEntry.h"
@@ -172,6 +173,8 @@ class TSettingsForm : public QWidget {
   OptionEffects& Effects() { return *effects_; }
   // The number of songs the queue takes from guests; 0 means no limit.
   int QueueSize() const;
+  // That number as the playback reads it, following the spinner on every change.
+  const QueueSizeValue& queueSizeValue() const { return queueSizeValue_; }
 
   // Enables or disables the dialog's combo boxes, radio buttons, option list,
   // buttons and switches; sliders, spinners, edits, the roots list and the
@@ -250,6 +253,8 @@ class TSettingsForm : public QWidget {
   void StartSkinScan();
   void SelectConfiguredSkin();
   void ConnectSkinAndSortChoices();
+  // The queue-size value follows the spinner, whoever moves it (TSettingsFormQueueSize.cpp).
+  void BindQueueSize();
   void FormShow();
   void PreparePreviews();
   void DressPreviews();
@@ -281,6 +286,7 @@ class TSettingsForm : public QWidget {
   TOptionListModel* propertyList_;
   AudioValues* audioValues_;
   std::unique_ptr<AudioSettingsPage> audioPage_;
+  QueueSizeValue queueSizeValue_;
   // The sound card's mixer and the two lines of it the audio page drives.
   std::unique_ptr<SoundMixer> mixer_;
   std::unique_ptr<TLineCombo> microPhoneLine_;

@@ -5,5 +5,12 @@
 #include "settings/TSettingsForm.h"
 #include "ui_TSettingsForm.h"
 
-// The spinner is the setting: a change counts at the next pick, saved or not.
-int TSettingsForm::QueueSize() const { return ui_->queueSize->value(); }
+// The spinner is the setting: a change counts at the next pick, saved or not. Loading, a preset
+// and a hand on the spinner all move the value through this one connection.
+void TSettingsForm::BindQueueSize() {
+  queueSizeValue_.SetValue(ui_->queueSize->value());
+  connect(ui_->queueSize, &QSpinBox::valueChanged, this,
+          [this](int size) { queueSizeValue_.SetValue(size); });
+}
+
+int TSettingsForm::QueueSize() const { return queueSizeValue_.Value(); }

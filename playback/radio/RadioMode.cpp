@@ -9,6 +9,7 @@
 #include "playback/AudioValues.h"
 #include "playback/PlayLoop.h"
 #include "playback/PlayState.h"
+#include "playback/PlayerTicks.h"
 #include "playback/PlayerWindow.h"
 #include "playback/RadioTitles.h"
 #include "playback/TAudioHandler.h"
@@ -21,9 +22,16 @@ const QString kMainFormSection = QStringLiteral("TMainForm");
 const QString kNoPicture = QStringLiteral("0");
 }  // namespace
 
-RadioMode::RadioMode(PlayerWindow& window, RadioPanelWindow& panel, RadioThreadRecord& threads,
-                     TAudioHandler& engine, AudioValues& values, PlayState& state, PlayLoop& loop)
-    : window_(window), panel_(panel), threads_(threads), engine_(engine), values_(values), state_(state),
+RadioMode::RadioMode(PlayerWindow& window, RadioPanelWindow& panel, PlayerTicks& ticks,
+                     RadioThreadRecord& threads, TAudioHandler& engine, AudioValues& values, PlayState& state,
+                     PlayLoop& loop)
+    : window_(window),
+      panel_(panel),
+      ticks_(ticks),
+      threads_(threads),
+      engine_(engine),
+      values_(values),
+      state_(state),
       loop_(loop) {}
 
 RadioMode::~RadioMode() = default;
@@ -77,7 +85,7 @@ void RadioMode::radioButtonClick() {
   if (QTreeWidgetItem* node = panel_.FindNode(station)) {
     panel_.SelectNode(node);
     PlayRadioNode(node);
-    window_.EnableSecondTimer();
+    ticks_.EnableSecondTimer();
   }
 }
 

@@ -14,6 +14,7 @@
 
 class AudioValues;
 class PlayLoop;
+class PlayerTicks;
 class PlayerWindow;
 class QTreeWidgetItem;
 class RadioPanelWindow;
@@ -28,8 +29,8 @@ class RadioMode : public QObject, private RadioMetadataListener, private RadioCo
   // The radio screen stays until another bubble or a song replaces it.
   static constexpr qint64 kScreenMs = 1000000000;
 
-  RadioMode(PlayerWindow& window, RadioPanelWindow& panel, RadioThreadRecord& threads, TAudioHandler& engine,
-            AudioValues& values, PlayState& state, PlayLoop& loop);
+  RadioMode(PlayerWindow& window, RadioPanelWindow& panel, PlayerTicks& ticks, RadioThreadRecord& threads,
+            TAudioHandler& engine, AudioValues& values, PlayState& state, PlayLoop& loop);
   ~RadioMode() override;
 
   // Toggles radio mode: off when the panel shows, else on with the station played last.
@@ -64,6 +65,7 @@ class RadioMode : public QObject, private RadioMetadataListener, private RadioCo
 
   PlayerWindow& window_;
   RadioPanelWindow& panel_;
+  PlayerTicks& ticks_;
   RadioThreadRecord& threads_;
   TAudioHandler& engine_;
   AudioValues& values_;

@@ -42,7 +42,7 @@ class AutoChoiceTest : public PlayerTest {
     browser->Tree().AddSubLibrary(QStringLiteral("All"), -1);
     Log::memory().clear();
     seams = &scripted;
-    screen.onProcessEvents = [this] { pumps << clock; };
+    ticks.onProcessEvents = [this] { pumps << clock; };
     makePlayer();
     state().idleHintPending = false;
   }
@@ -65,8 +65,9 @@ class AutoChoiceTest : public PlayerTest {
       if (hint.text.startsWith(prefix)) paths << hint.text.mid(prefix.size());
     return paths;
   }
-  // The songs handed to the admission: each pick leaves the radio first.
-  int picks() const { return screen.radioStops; }
+  // The songs handed to the admission: each pick leaves the radio first, and radio mode's stop
+  // asks the panel whether it shows.
+  int picks() const { return screen.radioPanel.visibilityChecks; }
 
   static void set(const QString& option, bool on) { OptionFlags::setProperty(option, on, true); }
   static bool isOn(const QString& option) { return OptionFlags::isPropertyOn(option); }

@@ -20,6 +20,7 @@
 #include "core/TPropertyStorage.h"
 #include "platform/ini/IniDocument.h"
 #include "platform/log/Log.h"
+#include "tests/playback/FakePlayerTicks.h"
 #include "tests/playback/FakePlayerWindow.h"
 #include "tests/playback/QueueFixture.h"
 #include "tests/support/TestEnvironment.h"
@@ -51,13 +52,13 @@ class CreditKeysTest : public ::testing::Test, public queuetest::QueueRig {
     makeQueue();
     Log::memory().clear();
     screen.creditMessages.clear();
-    screen.idleResets = 0;
+    ticks.idleResets = 0;
   }
 
   // The coin keys as the player makes them: they take over the count the settings keep.
   void makeCreditKeys(std::optional<int> kept = std::nullopt) {
     if (kept) TPropertyStorage::WriteInteger(kCreditMode, QStringLiteral("LastCredit"), *kept);
-    credits = std::make_unique<CreditKeys>(*queue, screen);
+    credits = std::make_unique<CreditKeys>(*queue, screen, ticks);
   }
 
   static void setCreditMode(bool on) { OptionFlags::setProperty(OptionCaption::kEnableCreditMode, on); }
@@ -84,6 +85,7 @@ class CreditKeysTest : public ::testing::Test, public queuetest::QueueRig {
   std::unique_ptr<ScopedSettings> settings;
   TOptionListModel options{{OptionCaption::kEnableCreditMode}};
   FakePlayerWindow screen;
+  FakePlayerTicks ticks;
   std::unique_ptr<CreditKeys> credits;
 };
 
@@ -140,7 +142,7 @@ TEST_F(CreditKeysTest, EachKeyActsAsItsSettingsSay) {
     EXPECT_EQ(queue->Credit(), c.creditAfter);
     EXPECT_EQ(passOn, c.passOn);
     EXPECT_EQ(creditMode(), c.modeAfter);
-    EXPECT_EQ(screen.idleResets, 1) << "any key is the guests' activity";
+    EXPECT_EQ(ticks.idleResets, 1) << "any key is the guests' activity";
     if (c.message) {
       ASSERT_EQ(screen.creditMessages.size(), 1);
       EXPECT_EQ(screen.creditMessages.first().text, QString::fromLatin1(c.message));

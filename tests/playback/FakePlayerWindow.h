@@ -1,20 +1,18 @@
 #pragma once
-// A stand-in for the main window that records what the playback showed and asked of it, and
-// gives the answers a test or a benchmark sets.
+// A stand-in for the main window that records what the playback showed on it, and gives the
+// answers a test or a benchmark sets.
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
 #include <climits>
-#include <functional>
 
-#include "playback/PlayLoop.h"
 #include "playback/PlayerWindow.h"
 #include "playback/TMyQueue.h"
 #include "tests/playback/FakeRadioPanel.h"
 
-// What the playback showed and asked of the window, and the answers a test gives it.
+// What the playback showed on the window, and the answers a test gives it.
 class FakePlayerWindow : public PlayerWindow {
  public:
   struct Hint {
@@ -37,28 +35,14 @@ class FakePlayerWindow : public PlayerWindow {
   bool secondMonitorUsed = false;
   QString karaokeShown;
   int secondMonitorVolume = -1;
-  int broadcasts = 0;
-  int radioStationStops = 0;
   FakeRadioPanel radioPanel;
-  int radioStops = 0;
   int songListRefreshes = 0;
   int karaokeParks = 0;
   bool karaokePaused = false;
   MediaPlayerControl* secondPlayer = nullptr;
   int coverParks = 0;
   QList<TSongPtr> droppedCovers;
-  // Shortcut-password prompts so far, and how many of the first ones are answered right.
-  int prompts = 0;
-  int passwordsGranted = 1000;
   bool radioShown = false;
-  bool importReady = true;
-  bool secondTimerOn = true;
-  int queueSize = 0;
-  StreamedStart streamed{true, false};
-  // Runs inside StopRadio, the first thing a pick does (a nested pick, a failure).
-  std::function<void()> duringStopRadio;
-  // Runs for each ProcessEvents.
-  std::function<void()> onProcessEvents;
 
   // How many bubbles had this title.
   int hintsTitled(const QString& title) const {
@@ -92,46 +76,17 @@ class FakePlayerWindow : public PlayerWindow {
   void RefreshSongList() override { ++songListRefreshes; }
   void DropQueueCovers(const TSongPtr& song) override { droppedCovers << song; }
   bool RadioPanelVisible() override { return radioShown; }
-  bool ImportReady() override { return importReady; }
-  bool CheckShortcutPassword() override {
-    ++prompts;
-    return prompts <= passwordsGranted;
-  }
-  bool SecondTimerEnabled() override { return secondTimerOn; }
-  void ProcessEvents() override {
-    if (onProcessEvents) onProcessEvents();
-  }
-  int QueueSize() override { return queueSize; }
-  void BroadcastNowPlaying() override { ++broadcasts; }
-  void StopRadio(bool) override {
-    ++radioStops;
-    if (duringStopRadio) duringStopRadio();
-  }
-  bool IsRadioPlaying() override { return false; }
-  void RadioStationStopped() override { ++radioStationStops; }
   RadioPanelWindow& RadioPanel() override { return radioPanel; }
-  StreamedStart PlayStreamed(const TSongPtr&) override { return streamed; }
-  void InsertSong(const TSongPtr&) override {}
-  void StopStreamed() override {}
 
-  // The queue commands' view of the lists and the tick.
+  // The song list, as the queue commands see it.
   ListKind lastActiveList = ListKind::Other;
   TSongPtr selectedListSong;
   QList<TSongPtr> shownListSongs;
   int listPicks = 0;
-  int secondTicks = 0;
-  // The loop whose steps each RunSecondTick runs, as the window's tick does; null: a tick does nothing.
-  PlayLoop* tickLoop = nullptr;
   ListKind LastActiveList() override { return lastActiveList; }
   TSongPtr SelectedListSong() override { return selectedListSong; }
   QList<TSongPtr> ShownListSongs() override { return shownListSongs; }
   void PickSelectedListSong() override { ++listPicks; }
-  void DisableSecondTimer() override { secondTimerOn = false; }
-  void EnableSecondTimer() override { secondTimerOn = true; }
-  void RunSecondTick() override {
-    ++secondTicks;
-    if (tickLoop) tickLoop->PlaySteps();
-  }
 
   // --- The credit keys ---
   struct Message {
@@ -139,7 +94,7 @@ class FakePlayerWindow : public PlayerWindow {
     int seconds = 0;
   };
   QList<Message> creditMessages;
-  int idleResets = 0;
-  void ShowCreditMessage(const QString& text, int seconds) override { creditMessages.append({text, seconds}); }
-  void ResetIdleTime() override { ++idleResets; }
+  void ShowCreditMessage(const QString& text, int seconds) override {
+    creditMessages.append({text, seconds});
+  }
 };

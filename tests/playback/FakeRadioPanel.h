@@ -3,12 +3,17 @@
 // station node holding its playlist path. Counts what radio mode asked of it.
 
 #include <QTreeWidget>
+#include <functional>
 
 #include "playback/radio/RadioPanelWindow.h"
 
 class FakeRadioPanel : public RadioPanelWindow {
  public:
-  bool PanelVisible() override { return visible; }
+  bool PanelVisible() override {
+    ++visibilityChecks;
+    if (duringVisibilityCheck) duringVisibilityCheck();
+    return visible;
+  }
   void ShowPanel() override { visible = true; }
   void HidePanel() override { visible = false; }
   void ParkCoveringWindows() override { ++parks; }
@@ -40,4 +45,8 @@ class FakeRadioPanel : public RadioPanelWindow {
   bool mayToggle = true;
   int parks = 0;
   int toggleChecks = 0;
+  // Radio mode's stop asks this first: a pick's radio stop counts here, and a test runs a step
+  // inside it (a nested pick, a failure).
+  int visibilityChecks = 0;
+  std::function<void()> duringVisibilityCheck;
 };

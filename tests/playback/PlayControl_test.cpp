@@ -44,7 +44,7 @@ TEST_P(PlayControlVolumeStep, MovesThePlaybackSliderAndStoresIt) {
       c.expected);
   // No song plays: the slider's handler applies the volume to the players as well.
   EXPECT_EQ(player.volume(), c.expected);
-  EXPECT_EQ(screen.prompts, 0) << "the volume keys ask for no password";
+  EXPECT_EQ(access.prompts, 0) << "the volume keys ask for no password";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PlayControlVolumeStep,
@@ -236,10 +236,10 @@ TEST_P(PlayControlReset, EmptiesTheQueueAndEndsTheSong) {
     ASSERT_TRUE(engine->IsPaused());
   }
   // The command's own prompt is answered; any further one would be refused.
-  screen.passwordsGranted = 1;
+  access.passwordsGranted = 1;
   control->stopButtonClick();
 
-  EXPECT_EQ(screen.prompts, 1);
+  EXPECT_EQ(access.prompts, 1);
   EXPECT_TRUE(queue->Songs().isEmpty());
   EXPECT_FALSE(engine->IsPaused()) << "a paused song is resumed to be cut, never left paused";
   EXPECT_FALSE(start->State().songPlaying);
@@ -280,7 +280,7 @@ TEST_F(PlayControlTest, ClearQueueLetsTheSongPlayOn) {
   const int remaining = start->State().remainingSeconds;
   control->clearButtonClick();
   EXPECT_TRUE(queue->Songs().isEmpty());
-  EXPECT_EQ(screen.prompts, 1);
+  EXPECT_EQ(access.prompts, 1);
   const auto [left, right] = listen(500);
   EXPECT_NEAR(left, kAmplitude, 0.01);
   EXPECT_TRUE(start->State().songPlaying);
@@ -307,7 +307,7 @@ TEST_P(PlayControlNothing, SongAndQueueStay) {
   const NothingCase& c = GetParam();
   play(song(QStringLiteral("A"), 20.0));
   admit({song(QStringLiteral("B"), 5.0, false)});
-  Conditions conditions{start->State(), screen.secondTimerOn, screen.passwordsGranted};
+  Conditions conditions{start->State(), ticks.secondTimerOn, access.passwordsGranted};
   c.arrange(conditions);
   // What the start showed is not the command's doing.
   screen.pauseCaption.clear();

@@ -51,12 +51,12 @@ TEST_P(PlayLoopNext, FadesByState) {
   start->State().songPlaying = c.songPlaying;
   if (!c.hasSong) start->StoreCurrentSong(nullptr);
   ApplicationClosing.store(c.closing);
-  screen.passwordsGranted = c.passwordOk ? 1000 : 0;
+  access.passwordsGranted = c.passwordOk ? 1000 : 0;
   const int remainingBefore = start->State().remainingSeconds;
   output->takeCapture();
 
   loop->nextButtonClick();
-  EXPECT_EQ(screen.prompts, c.prompts);
+  EXPECT_EQ(access.prompts, c.prompts);
   advance(7000);
   const std::vector<double> left = envelope(output->takeCapture(), 0);
   const int silentAt = crossingMs(left, 0.01 * kAmplitude, true);

@@ -32,7 +32,7 @@ class PlayLoopTest : public PlayerTest {
     options = std::make_unique<TOptionListModel>(QStringList{OptionCaption::kFadeBetweenSongs});
     options->TranslateRows([](const QString& text) { return text; });
     // The loop itself never asks for the password: any prompt is refused and counted.
-    screen.passwordsGranted = 0;
+    access.passwordsGranted = 0;
   }
 
   void setFade(bool on, int fadeSeconds, int overlapSeconds) {
@@ -186,7 +186,7 @@ TEST_P(PlayLoopCrossFade, HeardInTheOutput) {
   if (*c.logLine) {
     EXPECT_TRUE(Log::memory().toText().contains(QString::fromUtf8(c.logLine))) << c.logLine;
   }
-  EXPECT_EQ(screen.prompts, c.pauseAt16500 ? 1 : 0) << "the loop itself never asks for the password";
+  EXPECT_EQ(access.prompts, c.pauseAt16500 ? 1 : 0) << "the loop itself never asks for the password";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,8 +1,9 @@
 #pragma once
 // The product's playback wiring under test: the real Player (song start, play loop, admission,
-// automatic choice, play control) built around a fake window that records what it is asked, a fake
-// library, a master queue with its paint timer stopped, the "No sound" engine with its virtual
-// clock, the settings' sound values and a scripted video player. A translator marks every text it
+// automatic choice, play control) built around a fake window that records what it is asked, fakes of
+// the window's tick, the shortcut lock and the streaming service, a fake library, a master queue
+// with its paint timer stopped, the "No sound" engine with its virtual clock, the settings' sound
+// values and queue size, a ready import state and a scripted video player. A translator marks every text it
 // translates as "<<text>>", so a text shown untranslated stands out.
 
 #include <QHash>
@@ -13,12 +14,17 @@
 
 #include "core/LibraryScanMode.h"
 #include "core/Translator.h"
+#include "library/ImportState.h"
 #include "playback/AudioValues.h"
 #include "playback/Player.h"
 #include "playback/QueueHint.h"
+#include "playback/QueueSizeValue.h"
 #include "tests/playback/AudioEngineFixture.h"
 #include "tests/playback/FakeChoiceLibrary.h"
+#include "tests/playback/FakePlayerTicks.h"
 #include "tests/playback/FakePlayerWindow.h"
+#include "tests/playback/FakeShortcutAccess.h"
+#include "tests/playback/FakeStreamedSongs.h"
 #include "tests/playback/QueueFixture.h"
 #include "tests/support/ScriptedMediaPlayer.h"
 
@@ -30,6 +36,7 @@ class PlayerTest : public AudioEngineTest, public queuetest::QueueRig {
     translator->SetLanguages({QStringLiteral("English"), QStringLiteral("Marked")}, 1);
     translator->Open(folder.filePath(QStringLiteral("marked.ini")));
     screen.queue = queue.get();
+    importState.SetImportState(ImportState::kApplicationReady);
     browser->resize(400, 600);
     makePlayer();
   }
@@ -45,7 +52,9 @@ class PlayerTest : public AudioEngineTest, public queuetest::QueueRig {
   // (Re)builds the player around videoPlayer with the seams as they stand.
   void makePlayer() {
     playback.reset();
-    playback = std::make_unique<Player>(screen, library, *queue, *engine, values, videoPlayer, *seams);
+    const PlayerInputs inputs{ticks, access, streaming, importState, queueSize};
+    playback =
+        std::make_unique<Player>(screen, inputs, library, *queue, *engine, values, videoPlayer, *seams);
     start = &playback->Start();
     loop = &playback->Loop();
     control = &playback->Control();
@@ -78,6 +87,11 @@ class PlayerTest : public AudioEngineTest, public queuetest::QueueRig {
 
   std::unique_ptr<Translator> translator;
   FakePlayerWindow screen;
+  FakePlayerTicks ticks;
+  FakeShortcutAccess access;
+  FakeStreamedSongs streaming;
+  ImportState importState;
+  QueueSizeValue queueSize;
   QWidget browserParent;
   TQuivLibraryControl* browser = new TQuivLibraryControl(&browserParent);
   FakeChoiceLibrary library{*browser};

@@ -30,7 +30,7 @@ class QueueCommandsTest : public PlayControlTest {
     options->TranslateRows([](const QString& text) { return text; });
     OptionFlags::setProperty(OptionCaption::kEnableDeselectAllMenu, true);
     commands = &playback->Commands();
-    screen.tickLoop = loop;
+    ticks.tickLoop = loop;
   }
 
   // A category of songs the song list shows, chosen in the library browser.
@@ -61,8 +61,8 @@ TEST_F(QueueCommandsTest, PlayNowOfACategoryStartsItsFirstSongAndQueuesTheRestIn
 
   EXPECT_EQ(start->CurrentSong(), abc[0]) << "A starts at once";
   EXPECT_EQ(queued(), (QStringList{"B", "C", "X"}));
-  EXPECT_EQ(screen.secondTicks, 1);
-  EXPECT_TRUE(screen.secondTimerOn) << "the tick runs again";
+  EXPECT_EQ(ticks.secondTicks, 1);
+  EXPECT_TRUE(ticks.secondTimerOn) << "the tick runs again";
   EXPECT_FALSE(abc[1]->IsRandomSong());
 }
 
@@ -123,20 +123,20 @@ TEST_F(QueueCommandsTest, APreviousSongsItemWhileNothingPlaysIsQueuedInFrontWith
   loop->StopCurrentSong();
   start->State().songPlaying = false;
   admit({song(QStringLiteral("X"), 20.0)});
-  const int promptsBefore = screen.prompts;
+  const int promptsBefore = access.prompts;
   commands->PreviousSongActionExecute(g1);
   EXPECT_EQ(queued(), (QStringList{"G1", "X"}));
-  EXPECT_EQ(screen.prompts, promptsBefore) << "no skip, so no question";
+  EXPECT_EQ(access.prompts, promptsBefore) << "no skip, so no question";
   loop->PlaySteps();
   EXPECT_EQ(start->CurrentSong(), g1);
 }
 
 TEST_F(QueueCommandsTest, SkipRemovesTheQueuedSongOfThatPlaceOnlyWithThePassword) {
   admit({song("X1", 20.0), song("X2", 20.0), song("X3", 20.0)});
-  screen.passwordsGranted = screen.prompts;
+  access.passwordsGranted = access.prompts;
   commands->SkipQueuedSongClick(1);
   EXPECT_EQ(queued(), (QStringList{"X1", "X2", "X3"})) << "refused";
-  screen.passwordsGranted = 1000;
+  access.passwordsGranted = 1000;
   commands->SkipQueuedSongClick(1);
   EXPECT_EQ(queued(), (QStringList{"X1", "X3"}));
 }

@@ -1,16 +1,20 @@
 // Radio mode in the real player on the "No sound" device, against a local HTTP server: stations
 // connected on the radio thread and shown on the radio screen, titles, failures, a station that
-// ends by itself, a second request while connecting, leaving radio mode while it connects, and the
-// song that gives way to the radio.
+// ends by itself, a second request while connecting, leaving radio mode while it connects, the
+// song that gives way to the radio, the song or pick that takes over from it, and the tick that
+// counts a station's time once the player is ready.
+
+#include "playback/radio/RadioMode.h"
 
 #include <QFile>
 #include <QTest>
+#include <functional>
 
 #include "core/TPropertyStorage.h"
 #include "core/TQuivFactory.h"
-#include "playback/radio/RadioMode.h"
+#include "library/ImportState.h"
 #include "tests/platform/audio/support/AudioFixtures.h"
-#include "tests/playback/PlayerFixture.h"
+#include "tests/playback/PlayControlFixture.h"
 #include "tests/support/TinyHttpServer.h"
 
 namespace {
@@ -181,12 +185,12 @@ TEST_F(RadioModeTest, EnteringRadioModeEndsTheSongAndConnectsTheStationPlayedLas
   radio().radioButtonClick();
   EXPECT_TRUE(panel().visible);
   EXPECT_EQ(panel().toggleChecks, 1);
-  EXPECT_EQ(screen.prompts, 0) << "the song ends without a password prompt of its own";
+  EXPECT_EQ(access.prompts, 0) << "the song ends without a password prompt of its own";
   EXPECT_FALSE(engine->GetMainStream() != 0 && engine->GetFadeOutStream() == 0) << "the song fades out";
   EXPECT_EQ(panel().parks, 1);
   EXPECT_EQ(screen.pauseCaption, marked("Mute"));
   EXPECT_EQ(answered().title, marked("Playing radio"));
-  EXPECT_TRUE(screen.secondTimerOn);
+  EXPECT_TRUE(ticks.secondTimerOn);
 
   // A station no longer in the tree: nothing connects, nothing is said.
   radio().radioButtonClick();
@@ -198,5 +202,76 @@ TEST_F(RadioModeTest, EnteringRadioModeEndsTheSongAndConnectsTheStationPlayedLas
   EXPECT_TRUE(screen.hints.isEmpty());
   EXPECT_FALSE(engine->IsRadioPlaying());
 }
+
+// --- What takes over from a station, and what the tick counts --------------------------------------
+
+struct TakeOverCase {
+  const char* name;
+  // Starts a song as the play loop does, or picks one as a guest does.
+  bool guestPicks;
+  bool panelStays;
+};
+
+void PrintTo(const TakeOverCase& c, std::ostream* out) { *out << c.name; }
+
+class RadioTakeOver : public RadioModeTest, public ::testing::WithParamInterface<TakeOverCase> {};
+
+TEST_P(RadioTakeOver, TheStationStopsAndRadioModeForgetsIt) {
+  const TakeOverCase& c = GetParam();
+  QTreeWidgetItem* node = station(QStringLiteral("Plain"), server.url("/plain.mp3"));
+  radio().PlayRadioNode(node);
+  ASSERT_EQ(answered().title, marked("Playing radio"));
+  ASSERT_TRUE(engine->IsRadioPlaying());
+  ASSERT_EQ(radio().CurrentRadioNode(), node);
+  const TSongPtr song = LoopTestSong(QStringLiteral("Song"), writeSong("song.wav", 3.0, 0.5, 0.5), 3);
+
+  if (c.guestPicks)
+    admission->QuivSongControlItemSelected(nullptr, song, true);
+  else
+    start->handleNormalSong(song);
+
+  EXPECT_FALSE(engine->IsRadioPlaying());
+  EXPECT_EQ(radio().CurrentRadioNode(), nullptr);
+  EXPECT_EQ(panel().visible, c.panelStays);
+  if (!c.panelStays) EXPECT_EQ(screen.pauseCaption, marked("Pause")) << "radio mode is left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RadioTakeOver,
+                         ::testing::Values(TakeOverCase{"ASongStarts", false, true},
+                                           TakeOverCase{"AGuestPicks", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct ReadinessCase {
+  const char* name;
+  int importState;
+  bool counted;
+};
+
+void PrintTo(const ReadinessCase& c, std::ostream* out) { *out << c.name; }
+
+class RadioReadiness : public RadioModeTest, public ::testing::WithParamInterface<ReadinessCase> {};
+
+TEST_P(RadioReadiness, TheTickCountsAPlayingStationOnlyOnceThePlayerIsReady) {
+  const ReadinessCase& c = GetParam();
+  radio().PlayRadioNode(station(QStringLiteral("Plain"), server.url("/plain.mp3")));
+  ASSERT_EQ(answered().title, marked("Playing radio"));
+  importState.SetImportState(c.importState);
+  start->State().currentDuration = 7;
+  start->SetRemainingTime(5);
+  screen.radioShown = true;
+
+  const bool songStepsFollow = loop->HandleRadioTick();
+
+  EXPECT_FALSE(songStepsFollow) << "the radio panel shows: no song is taken either way";
+  EXPECT_EQ(start->State().currentDuration, c.counted ? 8 : 7);
+  EXPECT_EQ(start->SecondsLeft(), c.counted ? 0 : 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RadioReadiness,
+                         ::testing::Values(ReadinessCase{"Importing", ImportState::kImporting, false},
+                                           ReadinessCase{"ImportDone", ImportState::kImportDone, false},
+                                           ReadinessCase{"Ready", ImportState::kApplicationReady, true},
+                                           ReadinessCase{"RefreshAll", ImportState::kRefreshAll, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -40,7 +40,8 @@ class SongAdmissionTest : public PlayerTest {
     PlayerTest::SetUp();
     options = std::make_unique<TOptionListModel>(kOptions);
     options->TranslateRows([](const QString& text) { return text; });
-    screen.duringStopRadio = [this] {
+    // Radio mode's stop, the first thing a pick does, asks the panel first.
+    screen.radioPanel.duringVisibilityCheck = [this] {
       if (duringPick) duringPick();
     };
   }
@@ -57,6 +58,8 @@ class SongAdmissionTest : public PlayerTest {
 
   // The sounding song was stopped: the play loop's stop parks the karaoke window.
   int stops() const { return screen.karaokeParks; }
+  // Each pick leaves the radio: radio mode's stop asks the panel whether it shows.
+  int radioStops() const { return screen.radioPanel.visibilityChecks; }
 
   QTemporaryDir music;
   std::unique_ptr<TOptionListModel> options;
@@ -90,7 +93,7 @@ class SongAdmissionTable : public SongAdmissionTest, public ::testing::WithParam
 
 TEST_P(SongAdmissionTable, ChecksInOrderWithTheirHints) {
   const AdmissionCase& c = GetParam();
-  screen.queueSize = c.queueSize;
+  queueSize.SetValue(c.queueSize);
   if (c.timeoutSetting)
     TPropertyStorage::WriteInteger(QStringLiteral("Queue"), QStringLiteral("Show queue information timeout"),
                                    c.timeoutSetting);
@@ -130,7 +133,7 @@ TEST_P(SongAdmissionTable, ChecksInOrderWithTheirHints) {
 
   EXPECT_EQ(isPending(chosen), c.admitted);
   EXPECT_EQ(queue->GetQueueCount(), countBefore + (c.admitted ? 1 : 0));
-  EXPECT_EQ(screen.radioStops, 1) << "a pick leaves the radio";
+  EXPECT_EQ(radioStops(), 1) << "a pick leaves the radio";
   EXPECT_EQ(stops(), 0);
   EXPECT_FALSE(admission->PickInProgress());
   const bool refused = !c.admitted && c.pick != Pick::Missing;
@@ -203,7 +206,7 @@ TEST_F(SongAdmissionTest, APickArrivingWhileOneIsHandledDoesNothing) {
   admission->QuivSongControlItemSelected(nullptr, first, true);
   EXPECT_TRUE(inProgressInside);
   EXPECT_EQ(queue->PendingSongs(), QList<TSongPtr>{first});
-  EXPECT_EQ(screen.radioStops, 1) << "the nested pick did not even leave the radio";
+  EXPECT_EQ(radioStops(), 1) << "the nested pick did not even leave the radio";
 
   duringPick = nullptr;
   admission->QuivSongControlItemSelected(nullptr, nested, true);
@@ -225,7 +228,7 @@ TEST_F(SongAdmissionTest, AFailingPickIsLoggedAndTheNextOneIsTaken) {
 
 TEST_F(SongAdmissionTest, ANullSongDoesNothing) {
   admission->QuivSongControlItemSelected(nullptr, nullptr, true);
-  EXPECT_EQ(screen.radioStops, 0);
+  EXPECT_EQ(radioStops(), 0);
   EXPECT_FALSE(admission->IsAllowedToAddSong(nullptr));
 }
 
@@ -258,7 +261,7 @@ class SongAdmissionCredit : public PlayerTest, public ::testing::WithParamInterf
     values.SetEqualizerOn(false);
     values.SetNormalizerOn(false);
     // Any password prompt is refused and counted.
-    screen.passwordsGranted = 0;
+    access.passwordsGranted = 0;
     queue->CreditMode = true;
   }
 
@@ -297,7 +300,7 @@ TEST_P(SongAdmissionCredit, APaidPickCutsThePlayersSong) {
   const int pickMs = heardMs();
 
   admission->QuivSongControlItemSelected(nullptr, guests, true);
-  EXPECT_EQ(screen.prompts, 0) << "no password prompt stands before a paying guest";
+  EXPECT_EQ(access.prompts, 0) << "no password prompt stands before a paying guest";
   EXPECT_EQ(start->CurrentSong() == nullptr, c.cut);
   advance(1000);
   keep();
@@ -368,7 +371,7 @@ class PaidPickOverPlayersChoice : public PlayerTest, public ::testing::WithParam
     values.SetPosition(AudioValues::RandomPlayback, AudioValues::Maximum(AudioValues::RandomPlayback));
     values.SetEqualizerOn(false);
     values.SetNormalizerOn(false);
-    screen.passwordsGranted = 0;
+    access.passwordsGranted = 0;
     queue->CreditMode = GetParam().creditMode;
   }
 

@@ -150,6 +150,7 @@ TEST(TSettingsFormLifeCycle, EverySavedKeyIsReadBackIntoTheControlsAndWrittenUnc
   dialog.form->SetLanguageItems({QStringLiteral("Deutsch"), QStringLiteral("English")}, 0);
   dialog.form->PostInit();
   EXPECT_EQ(dialog.form->LibraryViewMode(), 2) << "sort item 4 is the alphabetical layout";
+  EXPECT_EQ(dialog.form->queueSizeValue().Value(), 5) << "the playback reads the loaded queue size";
   // What is written comes from the controls, not from the store.
   for (const Entry& e : entries)
     TPropertyStorage::WriteString(QString::fromLatin1(e.section), QString::fromLatin1(e.key),
