@@ -1,13 +1,10 @@
 #pragma once
 // The product's playback assembly for the benchmarks: the real Player around the tests' stand-ins
-// for the window and the library, a master queue that is never shown, and the sound values. The
+// for the window and the library, the player's own queue (never shown), and the sound values. The
 // engine is the caller's (the "No sound" device).
-
-#include <QWidget>
 
 #include "playback/AudioValues.h"
 #include "playback/Player.h"
-#include "playback/TMyQueue.h"
 #include "tests/playback/FakeChoiceLibrary.h"
 #include "tests/playback/FakePlayerWindow.h"
 
@@ -15,12 +12,12 @@ class BenchPlayer {
  public:
   BenchPlayer(TAudioHandler& engine, ChoiceLibrary& library,
               const PlayerSeams& seams = SystemPlayerSeams::Instance())
-      : queue(&host), player(window, library, queue, engine, values, nullptr, seams) {
-    // The queue's paint tick would run between the timed calls: the benchmarks step nothing visible.
-    queue.PaintTimer().stop();
+      : player(window, library, engine, values, nullptr, seams), queue(player.Queue()) {
+    // The admission step would run between the timed calls: the benchmarks step nothing visible.
+    player.QueueTimer().stop();
   }
 
-  // Puts songs straight into the queue, as the paint tick does once their peaks are known.
+  // Puts songs straight into the queue, as the admission step does once their peaks are known.
   void admit(const QList<TSongPtr>& songs) {
     queue.LockSongs();
     for (const TSongPtr& song : songs) queue.AddSongToQueue(song, false, true);
@@ -35,7 +32,6 @@ class BenchPlayer {
 
   FakePlayerWindow window;
   AudioValues values;
-  QWidget host;
-  TMyQueue queue;
   Player player;
+  PlayQueue& queue;
 };

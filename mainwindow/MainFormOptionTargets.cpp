@@ -25,6 +25,7 @@
 #include "mainwindow/TSpectrumForm.h"
 #include "mainwindow/WindowParking.h"
 #include "platform/log/Log.h"
+#include "playback/Player.h"
 #include "playback/TMyQueue.h"
 #include "settings/TPasswordForm.h"
 #include "settings/TSettingsForm.h"
@@ -113,7 +114,7 @@ void MainFormOptionTargets::ClearLibrarySelection() {
 
 void MainFormOptionTargets::SetQueueCreditMode(bool on, const QString& countText) {
   TMyQueue* queue = form_.ui_->Queue;
-  queue->CreditMode = on;
+  form_.Player().Queue().SetCreditMode(on);
   queue->CountText = countText;
   queue->update();
 }

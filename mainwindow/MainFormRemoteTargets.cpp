@@ -4,18 +4,18 @@
 
 #include "controls/TQuivLibraryControl.h"
 #include "core/TQuivFactory.h"
-#include "library/TCoverHandler.h"
-#include "library/TPlaylistManagerForm.h"
 #include "library/BrowseTreeTarget.h"
 #include "library/ImportState.h"
+#include "library/TCoverHandler.h"
+#include "library/TPlaylistManagerForm.h"
 #include "mainwindow/MainLibrary.h"
 #include "mainwindow/power/ShutdownCommand.h"
 #include "mainwindow/power/SleepCommand.h"
 #include "network/TRemoteControlled.h"
 #include "network/TSpotifyThread.h"
 #include "platform/log/Log.h"
+#include "playback/PlayQueue.h"
 #include "playback/Player.h"
-#include "playback/TMyQueue.h"
 #include "settings/TSettingsForm.h"
 
 int MainFormRemoteTargets::GetImportState() const { return library_.State().GetImportState(); }

@@ -4,15 +4,15 @@
 #include "controls/TQuivSongControl.h"
 #include "core/TQuivFactory.h"
 #include "core/Translator.h"
+#include "library/TSongSearchForm.h"
 #include "mainwindow/TMainForm.h"
 #include "network/TSpotifyThread.h"
 #include "platform/log/Log.h"
 #include "playback/PlayControl.h"
+#include "playback/PlayQueue.h"
 #include "playback/Player.h"
 #include "playback/SongAdmission.h"
 #include "playback/SongStart.h"
-#include "playback/TMyQueue.h"
-#include "library/TSongSearchForm.h"
 #include "settings/TSettingsForm.h"
 
 QList<TSongPtr> MainFormSongSearchPartner::FindSongsMatching(const QString& text) {
@@ -41,7 +41,7 @@ void MainFormSongSearchPartner::ShowMissingFileInfo(const TSongPtr& song) {
 
 // Alone and never free of credit: a search pick costs a credit in credit mode.
 void MainFormSongSearchPartner::AddToQueue(const TSongPtr& song, bool atTopNow) {
-  form_.queue()->AddSongsToQueueDelayed({song}, atTopNow, false);
+  form_.Player().Queue().AddSongsToQueueDelayed({song}, atTopNow, false);
 }
 
 void MainFormSongSearchPartner::PauseTick() { form_.DisableSecondTimer(); }

@@ -9,12 +9,12 @@
 #include "core/OptionFlags.h"
 #include "core/Translator.h"
 #include "platform/log/Log.h"
+#include "playback/PlayQueue.h"
 #include "playback/PlayerWindow.h"
 #include "playback/QueueHint.h"
 #include "playback/QueueSongsLock.h"
 #include "playback/SongAdmission.h"
 #include "playback/SongStart.h"
-#include "playback/TMyQueue.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ int countOf(const QString& text) {
 
 }  // namespace
 
-AutoChoice::AutoChoice(TStringListEx<QString>& usage, SongStart& start, TMyQueue& queue,
+AutoChoice::AutoChoice(TStringListEx<QString>& usage, SongStart& start, PlayQueue& queue,
                        SongAdmission& admission, ChoiceLibrary& library, PlayerWindow& window,
                        const PlayerSeams& seams)
     : usage_(usage),

@@ -11,8 +11,8 @@
 #include "core/Translator.h"
 #include "platform/ini/IniDocument.h"
 #include "platform/log/Log.h"
+#include "playback/PlayQueue.h"
 #include "playback/PlayerWindow.h"
-#include "playback/TMyQueue.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ std::optional<int> coinAmount(const CoinKey& coin) {
 
 }  // namespace
 
-CreditKeys::CreditKeys(TMyQueue& queue, PlayerWindow& window) : queue_(queue), window_(window) {
+CreditKeys::CreditKeys(PlayQueue& queue, PlayerWindow& window) : queue_(queue), window_(window) {
   // Before the queue reports to this: taking over the kept count is no change to write.
   queue_.SetCredit(StoredCredit());
   queue_.SetCreditObserver(this);

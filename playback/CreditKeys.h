@@ -14,12 +14,12 @@
 #include "playback/CreditObserver.h"
 
 class PlayerWindow;
-class TMyQueue;
+class PlayQueue;
 
 class CreditKeys : public KeyHookHandler, public CreditObserver {
  public:
   // Gives the queue the kept count, then watches its changes; both outlive this.
-  CreditKeys(TMyQueue& queue, PlayerWindow& window);
+  CreditKeys(PlayQueue& queue, PlayerWindow& window);
   ~CreditKeys() override;
   CreditKeys(const CreditKeys&) = delete;
   CreditKeys& operator=(const CreditKeys&) = delete;
@@ -37,6 +37,6 @@ class CreditKeys : public KeyHookHandler, public CreditObserver {
   // The coin key of that place (0 to 2) adds its amount, up to the largest count.
   void addCoin(int index);
 
-  TMyQueue& queue_;
+  PlayQueue& queue_;
   PlayerWindow& window_;
 };

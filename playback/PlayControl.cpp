@@ -11,11 +11,11 @@
 #include "platform/video/MediaPlayerControl.h"
 #include "playback/AudioValues.h"
 #include "playback/PlayLoop.h"
-#include "playback/QueueCommands.h"
+#include "playback/PlayQueue.h"
 #include "playback/PlayerWindow.h"
+#include "playback/QueueCommands.h"
 #include "playback/SongStart.h"
 #include "playback/TAudioHandler.h"
-#include "playback/TMyQueue.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ bool isStreamed(const TSongPtr& song) { return song && song->IsSpotify(); }
 
 }  // namespace
 
-PlayControl::PlayControl(SongStart& start, PlayLoop& loop, TMyQueue& queue, TAudioHandler& engine,
+PlayControl::PlayControl(SongStart& start, PlayLoop& loop, PlayQueue& queue, TAudioHandler& engine,
                          AudioValues& values, PlayerWindow& window, QueueCommands& commands)
     : start_(start),
       state_(start.State()),

@@ -17,12 +17,12 @@ class QueueCommands;
 class PlayerWindow;
 class SongStart;
 class TAudioHandler;
-class TMyQueue;
+class PlayQueue;
 
 class PlayControl : public SongPreview {
  public:
   // Not owned; all outlive this.
-  PlayControl(SongStart& start, PlayLoop& loop, TMyQueue& queue, TAudioHandler& engine, AudioValues& values,
+  PlayControl(SongStart& start, PlayLoop& loop, PlayQueue& queue, TAudioHandler& engine, AudioValues& values,
               PlayerWindow& window, QueueCommands& commands);
 
   void clearButtonClick();
@@ -64,7 +64,7 @@ class PlayControl : public SongPreview {
   SongStart& start_;
   PlayState& state_;
   PlayLoop& loop_;
-  TMyQueue& queue_;
+  PlayQueue& queue_;
   TAudioHandler& engine_;
   AudioValues& values_;
   PlayerWindow& window_;

@@ -11,12 +11,12 @@
 #include "platform/video/MediaPlayerControl.h"
 #include "playback/AudioValues.h"
 #include "playback/AutoChoice.h"
+#include "playback/PlayQueue.h"
 #include "playback/PlayerWindow.h"
 #include "playback/QueueHint.h"
 #include "playback/QueueSongsLock.h"
 #include "playback/SongStart.h"
 #include "playback/TAudioHandler.h"
-#include "playback/TMyQueue.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ bool stoppedState(int state) {
 
 }  // namespace
 
-PlayLoop::PlayLoop(SongStart& start, TMyQueue& queue, TAudioHandler& engine, const AudioValues& values,
+PlayLoop::PlayLoop(SongStart& start, PlayQueue& queue, TAudioHandler& engine, const AudioValues& values,
                    AutoChoice& chooser, PlayerWindow& window, const PlayerSeams& seams)
     : start_(start),
       state_(start.State()),

@@ -1,37 +1,39 @@
 #include "playback/Player.h"
 
 #include "core/Translator.h"
-#include "playback/AudioValues.h"
 #include "platform/audio/AudioLibrary.h"
+#include "playback/AudioValues.h"
 #include "playback/DefaultAudioEngineHost.h"
 #include "playback/IdleQueueHost.h"
 #include "playback/PlayerWindow.h"
 #include "playback/TAudioHandler.h"
-#include "playback/TMyQueue.h"
 
-Player::Player(PlayerWindow& window, ChoiceLibrary& library, TMyQueue& queue, TAudioHandler& engine,
-               AudioValues& values, MediaPlayerControl* mainPlayer, const PlayerSeams& seams)
+Player::Player(PlayerWindow& window, ChoiceLibrary& library, TAudioHandler& engine, AudioValues& values,
+               MediaPlayerControl* mainPlayer, const PlayerSeams& seams)
     : window_(window),
-      queue_(queue),
       engine_(engine),
       values_(values),
       seams_(seams),
       start_(usageList_, durationList_, &engine, &values, mainPlayer, window),
-      loop_(start_, queue, engine, values, chooser_, window, seams_),
-      admission_(queue, start_, loop_, window, seams_),
-      chooser_(usageList_, start_, queue, admission_, library, window, seams_),
-      commands_(start_, loop_, queue, window, seams_),
-      control_(start_, loop_, queue, engine, values, window, commands_),
+      loop_(start_, queue_, engine, values, chooser_, window, seams_),
+      admission_(queue_, start_, loop_, window, seams_),
+      chooser_(usageList_, start_, queue_, admission_, library, window, seams_),
+      commands_(start_, loop_, queue_, window, seams_),
+      control_(start_, loop_, queue_, engine, values, window, commands_),
       soundHandlers_(values, engine, start_, control_),
-      credits_(queue, window),
+      credits_(queue_, window),
       radio_(window, window.RadioPanel(), radioThreads_, engine, values, start_.State(), loop_) {
   durationList_.SetSorted(true);
   durationList_.SetDuplicates(TDuplicates::dupIgnore);
   queue_.SetHost(*this);
   engine_.SetHost(*this);
+  queueTimer_.setInterval(PlayQueue::kAdmissionStepMs);
+  QObject::connect(&queueTimer_, &QTimer::timeout, &queueTimer_, [this] { queue_.AdmitNext(); });
+  queueTimer_.start();
 }
 
 Player::~Player() {
+  queueTimer_.stop();
   queue_.SetHost(IdleQueueHost::Instance());
   ReleaseEngine();
 }

@@ -8,15 +8,15 @@
 #include "core/OptionFlags.h"
 #include "platform/log/Log.h"
 #include "playback/PlayLoop.h"
+#include "playback/PlayQueue.h"
 #include "playback/PlayerSeams.h"
 #include "playback/PlayerWindow.h"
 #include "playback/QueueSongsLock.h"
 #include "playback/SongStart.h"
-#include "playback/TMyQueue.h"
 
 using namespace OptionCaption;
 
-QueueCommands::QueueCommands(SongStart& start, PlayLoop& loop, TMyQueue& queue, PlayerWindow& window,
+QueueCommands::QueueCommands(SongStart& start, PlayLoop& loop, PlayQueue& queue, PlayerWindow& window,
                              const PlayerSeams& seams)
     : start_(start), loop_(loop), queue_(queue), window_(window), seams_(seams) {}
 

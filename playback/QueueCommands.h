@@ -15,12 +15,12 @@ class PlayLoop;
 class PlayerSeams;
 class PlayerWindow;
 class SongStart;
-class TMyQueue;
+class PlayQueue;
 
 class QueueCommands {
  public:
   // Not owned; all outlive this.
-  QueueCommands(SongStart& start, PlayLoop& loop, TMyQueue& queue, PlayerWindow& window,
+  QueueCommands(SongStart& start, PlayLoop& loop, PlayQueue& queue, PlayerWindow& window,
                 const PlayerSeams& seams);
 
   // The song list's selected song becomes a guest's pick.
@@ -54,7 +54,7 @@ class QueueCommands {
 
   SongStart& start_;
   PlayLoop& loop_;
-  TMyQueue& queue_;
+  PlayQueue& queue_;
   PlayerWindow& window_;
   const PlayerSeams& seams_;
 };

@@ -8,10 +8,10 @@
 #include "core/Translator.h"
 #include "platform/log/Log.h"
 #include "playback/PlayLoop.h"
+#include "playback/PlayQueue.h"
 #include "playback/PlayerWindow.h"
 #include "playback/QueueSongsLock.h"
 #include "playback/SongStart.h"
-#include "playback/TMyQueue.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ const QString kNoPicture = QStringLiteral("0");
 
 }  // namespace
 
-SongAdmission::SongAdmission(TMyQueue& queue, SongStart& start, PlayLoop& loop, PlayerWindow& window,
+SongAdmission::SongAdmission(PlayQueue& queue, SongStart& start, PlayLoop& loop, PlayerWindow& window,
                              const PlayerSeams& seams)
     : queue_(queue), start_(start), loop_(loop), window_(window), seams_(seams) {}
 
@@ -103,7 +103,7 @@ bool SongAdmission::IsAllowedToAddSong(const TSongPtr& song) {
   const bool duplicates = OptionFlags::isPropertyOn(OptionCaption::kAllowDuplicatesInQueue);
 
   const int queueSize = window_.QueueSize();
-  if (guestPick && queueSize != 0 && queueSize <= queue_.GetQueueCount()) {
+  if (guestPick && queue_.IsFull(queueSize)) {
     // Shown whatever the information option says: the guest must know why nothing happened.
     hint(QStringLiteral("Queue full!"),
          QStringLiteral("Please try again when the playing song has finished..."), ms);
@@ -131,9 +131,9 @@ bool SongAdmission::IsAllowedToAddSong(const TSongPtr& song) {
   if (guestPick && showInfo) {
     // The bubble shows the song's length: measured (and cached) first.
     start_.GetSongDuration(song);
-    queue_.ShowHint(Translate(QStringLiteral("Added as number")) + QLatin1Char(' ') +
-                        QString::number(queue_.GetQueueCount() + 1),
-                    song, true, ms);
+    queue_.AnnouncePick(Translate(QStringLiteral("Added as number")) + QLatin1Char(' ') +
+                            QString::number(queue_.GetQueueCount() + 1),
+                        song, ms);
   }
   return true;
 }

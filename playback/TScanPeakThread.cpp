@@ -5,10 +5,10 @@
 #include "core/ProcessValues.h"
 #include "platform/log/Log.h"
 #include "playback/AudioValues.h"
+#include "playback/PlayQueue.h"
 #include "playback/TAudioHandler.h"
-#include "playback/TMyQueue.h"
 
-TScanPeakThread::TScanPeakThread(TMyQueue& queue) : queue_(queue) {
+TScanPeakThread::TScanPeakThread(PlayQueue& queue) : queue_(queue) {
   setObjectName(QStringLiteral("ScanPeak Thread"));
 }
 
