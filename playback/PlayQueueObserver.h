@@ -1,7 +1,8 @@
 #pragma once
 // Told of every change of the play queue: its views (painting, the skip menu, the hint bubble)
-// and the main window (remote clients, the screensaver's copy). All calls come on the GUI thread
-// with the queue lock held; none may delete the observer or the queue.
+// and the main window (remote clients, the screensaver's copy). Calls come on the thread that
+// changed the queue (the GUI thread but for a library scan's removals) with the queue lock held;
+// none may delete the observer or the queue.
 
 #include <QList>
 #include <QString>
