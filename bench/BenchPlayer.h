@@ -3,6 +3,7 @@
 // for the window and the library, the player's own queue (never shown), and the sound values. The
 // engine is the caller's (the "No sound" device).
 
+
 #include "playback/AudioValues.h"
 #include "playback/Player.h"
 #include "tests/playback/FakeChoiceLibrary.h"

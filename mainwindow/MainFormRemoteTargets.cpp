@@ -4,10 +4,10 @@
 
 #include "controls/TQuivLibraryControl.h"
 #include "core/TQuivFactory.h"
-#include "library/BrowseTreeTarget.h"
-#include "library/ImportState.h"
 #include "library/TCoverHandler.h"
 #include "library/TPlaylistManagerForm.h"
+#include "library/BrowseTreeTarget.h"
+#include "library/ImportState.h"
 #include "mainwindow/MainLibrary.h"
 #include "mainwindow/power/ShutdownCommand.h"
 #include "mainwindow/power/SleepCommand.h"

@@ -4,7 +4,6 @@
 #include "controls/TQuivSongControl.h"
 #include "core/TQuivFactory.h"
 #include "core/Translator.h"
-#include "library/TSongSearchForm.h"
 #include "mainwindow/TMainForm.h"
 #include "network/TSpotifyThread.h"
 #include "platform/log/Log.h"
@@ -13,6 +12,7 @@
 #include "playback/Player.h"
 #include "playback/SongAdmission.h"
 #include "playback/SongStart.h"
+#include "library/TSongSearchForm.h"
 #include "settings/TSettingsForm.h"
 
 QList<TSongPtr> MainFormSongSearchPartner::FindSongsMatching(const QString& text) {

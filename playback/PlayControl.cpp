@@ -12,8 +12,8 @@
 #include "playback/AudioValues.h"
 #include "playback/PlayLoop.h"
 #include "playback/PlayQueue.h"
-#include "playback/PlayerWindow.h"
 #include "playback/QueueCommands.h"
+#include "playback/PlayerWindow.h"
 #include "playback/SongStart.h"
 #include "playback/TAudioHandler.h"
 

@@ -1,8 +1,8 @@
 #include "playback/Player.h"
 
 #include "core/Translator.h"
-#include "platform/audio/AudioLibrary.h"
 #include "playback/AudioValues.h"
+#include "platform/audio/AudioLibrary.h"
 #include "playback/DefaultAudioEngineHost.h"
 #include "playback/IdleQueueHost.h"
 #include "playback/PlayerWindow.h"

@@ -21,13 +21,13 @@
 #include "playback/PlayQueue.h"
 #include "playback/PlayerSeams.h"
 #include "playback/QueueCommands.h"
+#include "playback/radio/FactoryRadioThreads.h"
+#include "playback/radio/RadioMode.h"
+#include "playback/SystemPlayerSeams.h"
 #include "playback/QueueHost.h"
 #include "playback/SongAdmission.h"
 #include "playback/SongStart.h"
 #include "playback/SoundSettingsHandlers.h"
-#include "playback/SystemPlayerSeams.h"
-#include "playback/radio/FactoryRadioThreads.h"
-#include "playback/radio/RadioMode.h"
 
 class AudioValues;
 class ChoiceLibrary;

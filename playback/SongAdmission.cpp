@@ -1,3 +1,4 @@
+#include "playback/PlayQueue.h"
 #include "playback/SongAdmission.h"
 
 #include <exception>
@@ -8,7 +9,6 @@
 #include "core/Translator.h"
 #include "platform/log/Log.h"
 #include "playback/PlayLoop.h"
-#include "playback/PlayQueue.h"
 #include "playback/PlayerWindow.h"
 #include "playback/QueueSongsLock.h"
 #include "playback/SongStart.h"

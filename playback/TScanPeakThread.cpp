@@ -1,3 +1,4 @@
+#include "playback/PlayQueue.h"
 #include "playback/TScanPeakThread.h"
 
 #include <chrono>
@@ -5,7 +6,6 @@
 #include "core/ProcessValues.h"
 #include "platform/log/Log.h"
 #include "playback/AudioValues.h"
-#include "playback/PlayQueue.h"
 #include "playback/TAudioHandler.h"
 
 TScanPeakThread::TScanPeakThread(PlayQueue& queue) : queue_(queue) {

@@ -3,15 +3,15 @@
 // a peak scanner whose scans finish only as the test lets them, and checks of the queue's
 // invariants after every step.
 
+#include <atomic>
+#include <condition_variable>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QMenu>
 #include <QSet>
 #include <QTest>
-#include <atomic>
-#include <condition_variable>
-#include <functional>
 #include <memory>
 #include <mutex>
 
