@@ -1,16 +1,14 @@
 #pragma once
 // The product's playback assembly for the benchmarks: the real Player around the tests' stand-ins
-// for the window, its tick, the shortcut lock, the streaming service and the library, a master
-// queue that is never shown, the sound values, the queue size and a ready import state. The engine
-// is the caller's (the "No sound" device).
+// for the window, its tick, the shortcut lock, the streaming service and the library, the player's
+// own queue (never shown), the sound values, the queue size and a ready import state. The engine is
+// the caller's (the "No sound" device).
 
-#include <QWidget>
 
 #include "library/ImportState.h"
 #include "playback/AudioValues.h"
 #include "playback/Player.h"
 #include "playback/QueueSizeValue.h"
-#include "playback/TMyQueue.h"
 #include "tests/playback/FakeChoiceLibrary.h"
 #include "tests/playback/FakePlayerTicks.h"
 #include "tests/playback/FakePlayerWindow.h"
@@ -21,15 +19,15 @@ class BenchPlayer {
  public:
   BenchPlayer(TAudioHandler& engine, ChoiceLibrary& library,
               const PlayerSeams& seams = SystemPlayerSeams::Instance())
-      : queue(&host),
-        player(window, {ticks, access, streaming, importState, queueSize}, library, queue, engine, values,
-               nullptr, seams) {
+      : player(window, {ticks, access, streaming, importState, queueSize}, library, engine, values, nullptr,
+               seams),
+        queue(player.Queue()) {
     importState.SetImportState(ImportState::kApplicationReady);
-    // The queue's paint tick would run between the timed calls: the benchmarks step nothing visible.
-    queue.PaintTimer().stop();
+    // The admission step would run between the timed calls: the benchmarks step nothing visible.
+    player.QueueTimer().stop();
   }
 
-  // Puts songs straight into the queue, as the paint tick does once their peaks are known.
+  // Puts songs straight into the queue, as the admission step does once their peaks are known.
   void admit(const QList<TSongPtr>& songs) {
     queue.LockSongs();
     for (const TSongPtr& song : songs) queue.AddSongToQueue(song, false, true);
@@ -49,7 +47,6 @@ class BenchPlayer {
   ImportState importState;
   QueueSizeValue queueSize;
   AudioValues values;
-  QWidget host;
-  TMyQueue queue;
   Player player;
+  PlayQueue& queue;
 };

@@ -1,6 +1,6 @@
-// A 5,000-song playlist entering the queue: each paint tick admits one ready song and rebuilds
-// the displayed snapshot (admission and FireQueueChanged), with the skip menu kept in step as on
-// the main window. Reports the cost of one tick over the whole batch, as CPU time of the UI
+// A 5,000-song playlist entering the queue: each admission step admits one ready song and rebuilds
+// the displayed snapshot (admission and FireQueueChanged), with the view's skip menu kept in step as
+// on the main window. Reports the cost of one step over the whole batch, as CPU time of the UI
 // thread and as wall-clock time; the goal is under 2 ms even for the last ticks, when the queue
 // holds thousands of songs. NO_SKIP_MENU=1 leaves the menu out.
 //
@@ -17,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+#include "playback/PlayQueue.h"
+#include "playback/PlayQueueObserver.h"
 #include "playback/TMyQueue.h"
 
 namespace {
@@ -44,6 +46,24 @@ void print(const char* what, const std::vector<double>& ticks) {
       static_cast<long long>(slowest), lastHundred);
 }
 
+// Counts the queue's changes, as the main window follows them.
+class CountingObserver : public PlayQueueObserver {
+ public:
+  int changes = 0;
+
+ private:
+  void QueueChanged(const QList<TSongPtr>&) override { ++changes; }
+  void SongQueued(int, const TSongPtr&) override {}
+  void SongUnqueued(int) override {}
+  void QueuedCleared() override {}
+  void FrontSongTaken(const TSongPtr&) override {}
+  void PickRefusedForCredit() override {}
+  void PickAnnounced(const QString&, const TSongPtr&, int) override {}
+  void CreditShownChanged() override {}
+  bool HoldsAdmission() override { return false; }
+  void QueueGone() override {}
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -51,15 +71,16 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   const int count = argc > 1 ? std::atoi(argv[1]) : 5000;
 
+  PlayQueue queue;
+  CountingObserver events;
+  queue.AddObserver(events);
   QWidget window;
   QMenu skipMenu;
-  TMyQueue queue(&window);
-  queue.PaintTimer().stop();
-  queue.SetAnimate(true);
-  if (!qEnvironmentVariableIsSet("NO_SKIP_MENU")) queue.SetSkipMenu(&skipMenu);
-  int events = 0;
-  QObject::connect(&queue, &TMyQueue::OnQueueChanged,
-                   [&events](TMyQueue*, const QList<TSongPtr>&) { ++events; });
+  TMyQueue view(&window);
+  view.PaintTimer().stop();
+  view.SetAnimate(true);
+  if (!qEnvironmentVariableIsSet("NO_SKIP_MENU")) view.SetSkipMenu(&skipMenu);
+  view.SetQueue(&queue);
 
   QList<TSongPtr> playlist;
   for (int i = 0; i < count; ++i) {
@@ -87,16 +108,17 @@ int main(int argc, char** argv) {
   while (!queue.ReadySongs().isEmpty()) {
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = threadCpuMs();
-    queue.PaintTimerFired();
+    queue.AdmitNext();
     cpu.push_back(threadCpuMs() - cpuStart);
     wall.push_back(
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
   std::printf("%d songs admitted in %zu ticks (%d queue-changed events, %lld skip items)\n",
-              int(queue.Songs().size()), wall.size(), events,
+              int(queue.Songs().size()), wall.size(), events.changes,
               static_cast<long long>(skipMenu.actions().size()));
   print("one tick, UI thread CPU", cpu);
   print("one tick, wall clock   ", wall);
   queue.SetMasterQueue(false);
+  queue.RemoveObserver(events);
   return 0;
 }

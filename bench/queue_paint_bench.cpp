@@ -12,6 +12,7 @@
 
 #include "library/TCoverHandler.h"
 #include "playback/IdleQueueHost.h"
+#include "playback/PlayQueue.h"
 #include "playback/TMyQueue.h"
 #include "tests/controls/ListSkinFixture.h"
 
@@ -66,6 +67,9 @@ int main(int argc, char** argv) {
   window.resize(kWidth, kHeight);
   // Declared before the queue, which asks it until it is gone.
   NowPlayingHost host(songs.first());
+  // The queue shown, and the player it plays into.
+  PlayQueue model;
+  model.SetHost(host);
   TMyQueue queue(&window);
   queue.PaintTimer().stop();
   queue.setGeometry(0, 0, kWidth, kHeight);
@@ -75,11 +79,13 @@ int main(int argc, char** argv) {
   skin::apply(queue);
   queue.SetPictureFavorite(skin::solid(24, 24, Qt::yellow));
   queue.SetBackgroundImage(skin::solid(1920, 1080, skin::kBackground));
-  queue.SetHost(host);
+  queue.SetQueue(&model);
   window.show();
   QApplication::processEvents();
   queue.PaintWindow();
-  queue.SetSongs(songs);
+  model.LockSongs();
+  for (const TSongPtr& song : songs) model.AddSongToQueue(song, false, true);
+  model.UnlockSongs();
   queue.AlwaysScroll = true;
   queue.SetAnimate(true);
   queue.PaintTimerFired();

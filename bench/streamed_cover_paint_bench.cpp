@@ -17,6 +17,7 @@
 #include "core/ProcessValues.h"
 #include "library/TCoverHandler.h"
 #include "playback/IdleQueueHost.h"
+#include "playback/PlayQueue.h"
 #include "playback/TMyQueue.h"
 #include "streaming/thread/TSpotifyThread.h"
 #include "tests/controls/ListSkinFixture.h"
@@ -48,6 +49,9 @@ Frames paintFrames(const QList<TSongPtr>& songs, TCoverHandler& covers) {
   QWidget window;
   window.resize(kWidth, kHeight);
   FirstSongHost host(songs.first());
+  // The queue shown, and the player it plays into.
+  PlayQueue model;
+  model.SetHost(host);
   TMyQueue queue(&window);
   queue.PaintTimer().stop();
   queue.setGeometry(0, 0, kWidth, kHeight);
@@ -55,11 +59,13 @@ Frames paintFrames(const QList<TSongPtr>& songs, TCoverHandler& covers) {
   skin::apply(queue);
   queue.SetPictureFavorite(skin::solid(24, 24, Qt::yellow));
   queue.SetBackgroundImage(skin::solid(1920, 1080, skin::kBackground));
-  queue.SetHost(host);
+  queue.SetQueue(&model);
   window.show();
   QApplication::processEvents();
   queue.PaintWindow();
-  queue.SetSongs(songs);
+  model.LockSongs();
+  for (const TSongPtr& song : songs) model.AddSongToQueue(song, false, true);
+  model.UnlockSongs();
   queue.AlwaysScroll = true;
   queue.SetAnimate(true);
   queue.PaintTimerFired();
@@ -72,7 +78,9 @@ Frames paintFrames(const QList<TSongPtr>& songs, TCoverHandler& covers) {
     queue.Paint();
     frames.push_back(timer.nsecsElapsed());
   }
-  queue.SetSongs({});
+  model.LockSongs();
+  model.ClearQueue();
+  model.UnlockSongs();
   std::sort(frames.begin(), frames.end());
   return {double(frames[frames.size() / 2]) / 1e6, double(frames.back()) / 1e6};
 }

@@ -10,10 +10,10 @@
 #include "mainwindow/TCoverForm.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/WindowParking.h"
+#include "playback/PlayQueue.h"
 #include "playback/Player.h"
 #include "playback/SongStart.h"
 #include "playback/TAudioHandler.h"
-#include "playback/TMyQueue.h"
 #include "ui_TMainForm.h"
 
 bool MainFormCleanUpPartners::StopSecondTimer() {
@@ -41,7 +41,7 @@ void MainFormCleanUpPartners::EndUpdate() { form_.ui_->QuivLibraryControl->EndUp
 
 void MainFormCleanUpPartners::ClearHistoryAndQueue() {
   if (form_.player_) form_.player_->Start().ClearHistory();
-  TMyQueue* queue = form_.ui_->Queue;
+  PlayQueue* queue = &form_.Player().Queue();
   queue->LockSongs();
   queue->ClearQueue();
   queue->UnlockSongs();

@@ -11,9 +11,9 @@
 #include "library/TPlaylistManagerForm.h"
 #include "mainwindow/MainLibrary.h"
 #include "mainwindow/TMainForm.h"
+#include "playback/PlayQueue.h"
 #include "playback/Player.h"
 #include "playback/SongStart.h"
-#include "playback/TMyQueue.h"
 #include "settings/TSettingsForm.h"
 
 // The layout the import and the scans file songs in (the settings dialog's): edits file them alike.
@@ -29,7 +29,7 @@ bool MainFormEditPartners::IsCurrentSong(const TSongPtr& song) {
 }
 
 void MainFormEditPartners::RemoveFromQueue(const TSongPtr& song) {
-  TMyQueue* queue = form_.queue();
+  PlayQueue* queue = &form_.Player().Queue();
   queue->LockSongs();
   if (queue->IsSongInQueue(song)) queue->RemoveFromQueue(song);
   queue->UnlockSongs();

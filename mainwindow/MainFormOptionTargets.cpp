@@ -25,6 +25,7 @@
 #include "mainwindow/TSpectrumForm.h"
 #include "mainwindow/WindowParking.h"
 #include "platform/log/Log.h"
+#include "playback/Player.h"
 #include "playback/TMyQueue.h"
 #include "settings/TPasswordForm.h"
 #include "settings/TSettingsForm.h"
@@ -110,7 +111,7 @@ void MainFormOptionTargets::ClearLibrarySelection() { window_.libraryControl()->
 
 void MainFormOptionTargets::SetQueueCreditMode(bool on, const QString& countText) {
   TMyQueue* queue = window_.queue();
-  queue->CreditMode = on;
+  window_.Player().Queue().SetCreditMode(on);
   queue->CountText = countText;
   queue->update();
 }

@@ -5,10 +5,10 @@
 #include "library/SongFromFile.h"
 #include "mainwindow/MainLibrary.h"
 #include "mainwindow/TMainForm.h"
+#include "playback/PlayQueue.h"
 #include "playback/Player.h"
 #include "playback/SongStart.h"
 #include "playback/TAudioHandler.h"
-#include "playback/TMyQueue.h"
 
 TSongPtr MainFormPlaylistPartners::LibrarySong(const QString& path) {
   return form_.Library().Target().GetSong(path);
@@ -26,7 +26,7 @@ QStringList MainFormPlaylistPartners::RootNames() { return form_.Library().Roots
 
 int MainFormPlaylistPartners::SongDuration(const TSongPtr& song) { return form_.Player().Start().GetSongDuration(song); }
 
-PlaylistQueue* MainFormPlaylistPartners::Queue() { return form_.queue(); }
+PlaylistQueue* MainFormPlaylistPartners::Queue() { return form_.player_ ? &form_.player_->Queue() : nullptr; }
 
 void MainFormPlaylistPartners::ShowMissingFileInfo(const TSongPtr& song) {
   form_.Player().Start().ShowMissingFileInfo(song);

@@ -14,8 +14,8 @@
 #include "mainwindow/power/SleepCommand.h"
 #include "network/remote/TRemoteControlled.h"
 #include "platform/log/Log.h"
+#include "playback/PlayQueue.h"
 #include "playback/Player.h"
-#include "playback/TMyQueue.h"
 #include "settings/TSettingsForm.h"
 #include "streaming/thread/TSpotifyThread.h"
 

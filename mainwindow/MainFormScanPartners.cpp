@@ -9,11 +9,11 @@
 #include "mainwindow/TCoverForm.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/WindowParking.h"
+#include "playback/PlayQueue.h"
 #include "playback/Player.h"
 #include "playback/QueueHint.h"
 #include "playback/SongStart.h"
 #include "playback/TAudioHandler.h"
-#include "playback/TMyQueue.h"
 #include "settings/TSettingsForm.h"
 #include "ui_TMainForm.h"
 
@@ -35,12 +35,13 @@ bool MainFormScanPartners::IsCurrentSong(const TSongPtr& song) {
   return form_.player_ && form_.player_->Start().CurrentSong() == song;
 }
 
-void MainFormScanPartners::LockQueue() { form_.ui_->Queue->LockSongs(); }
+void MainFormScanPartners::LockQueue() { form_.Player().Queue().LockSongs(); }
 
-void MainFormScanPartners::UnlockQueue() { form_.ui_->Queue->UnlockSongs(); }
+void MainFormScanPartners::UnlockQueue() { form_.Player().Queue().UnlockSongs(); }
 
 void MainFormScanPartners::RemoveFromQueue(const TSongPtr& song) {
-  if (form_.ui_->Queue->IsSongInQueue(song)) form_.ui_->Queue->RemoveFromQueue(song);
+  PlayQueue& queue = form_.Player().Queue();
+  if (queue.IsSongInQueue(song)) queue.RemoveFromQueue(song);
 }
 
 void MainFormScanPartners::RefreshPlaylistManager() { form_.PlaylistManager()->RefreshChangedLibrary(); }

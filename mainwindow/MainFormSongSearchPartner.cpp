@@ -7,10 +7,10 @@
 #include "mainwindow/TMainForm.h"
 #include "platform/log/Log.h"
 #include "playback/PlayControl.h"
+#include "playback/PlayQueue.h"
 #include "playback/Player.h"
 #include "playback/SongAdmission.h"
 #include "playback/SongStart.h"
-#include "playback/TMyQueue.h"
 #include "library/TSongSearchForm.h"
 #include "settings/TSettingsForm.h"
 #include "streaming/thread/TSpotifyThread.h"
@@ -41,7 +41,7 @@ void MainFormSongSearchPartner::ShowMissingFileInfo(const TSongPtr& song) {
 
 // Alone and never free of credit: a search pick costs a credit in credit mode.
 void MainFormSongSearchPartner::AddToQueue(const TSongPtr& song, bool atTopNow) {
-  window_.queue()->AddSongsToQueueDelayed({song}, atTopNow, false);
+  window_.Player().Queue().AddSongsToQueueDelayed({song}, atTopNow, false);
 }
 
 void MainFormSongSearchPartner::PauseTick() { window_.DisableSecondTimer(); }

@@ -1,3 +1,4 @@
+#include "mainwindow/MainFormQueueObserver.h"
 #include "mainwindow/TMainForm.h"
 
 #include <QAction>
@@ -499,7 +500,7 @@ void TMainForm::FormShow() {
   Log::message(QStringLiteral("Languages: %1").arg(translator_->Languages().size()));
   // A start in credit mode charges the guests' picks from the first one on.
   const bool creditMode = OptionFlags::isPropertyOn(OptionCaption::kEnableCreditMode);
-  ui_->Queue->CreditMode = creditMode;
+  player_->Queue().SetCreditMode(creditMode);
   ui_->Queue->CountText = Translate(creditMode ? QStringLiteral("Credit:") : QStringLiteral("Queue:"));
 
   SetListTexts();

@@ -48,6 +48,7 @@ class MainFormPowerTargets;
 class MainFormSkinButtonCommands;
 class MainFormTrayIcon;
 class MainFormHelpPartner;
+class MainFormQueueObserver;
 class MainFormScreenSaverPartner;
 class SkinButtonDispatch;
 class TrayAnimation;
@@ -173,7 +174,7 @@ class TMainForm : public QWidget, public WindowMessages, public DisplayBusyFlag 
   // The library menu's "Random play": the song list's songs into the queue in random order.
   void Randomplay1Click();
   // The main queue changed: the remote clients and the screensaver get the new list.
-  void QueueQueueChanged(TMyQueue* sender, const QList<TSongPtr>& songs);
+  void QueueQueueChanged(const QList<TSongPtr>& songs);
 
   // --- State ----------------------------------------------------------------
   bool IsWindowed() const { return windowed_; }
@@ -498,6 +499,8 @@ class TMainForm : public QWidget, public WindowMessages, public DisplayBusyFlag 
   std::unique_ptr<MainFormChoiceLibrary> choiceLibrary_;
   std::unique_ptr<MainFormStreamedSongs> streamedSongs_;
   std::unique_ptr<::Player> player_;
+  // Declared after the player, so it leaves the queue before the queue goes.
+  std::unique_ptr<MainFormQueueObserver> queueObserver_;
   // Goes before the player: the settings dialog's audio pages reach the engine through it.
   std::unique_ptr<MainFormAudioSettings> audioSettings_;
   // The settings dialog's remote-control and streaming pages reach the player through it.

@@ -34,6 +34,7 @@
 #include "platform/power/PowerBackend.h"
 #include "platform/video/MediaPlayerControl.h"
 #include "platform/video/MediaPlayerControls.h"
+#include "playback/PlayQueue.h"
 #include "playback/Player.h"
 #include "playback/TAudioHandler.h"
 #include "playback/TMyQueue.h"
@@ -107,12 +108,8 @@ void TMainForm::CleanUp() {
     skinButtons.clear();
     fullScreenVideoButton = nullptr;
   });
-  guarded(QStringLiteral("screensaver queue"), [] {
-    TMyQueue* copy = GetFactory()->GetScreenSaverForm()->Queue();
-    copy->LockSongs();
-    copy->ClearQueue();
-    copy->UnlockSongs();
-  });
+  guarded(QStringLiteral("screensaver queue"),
+          [] { GetFactory()->GetScreenSaverForm()->Queue()->SetSongs({}); });
   guarded(QStringLiteral("queue"), [this] { SaveQueueAtExit(); });
   guarded(QStringLiteral("history"), [this] {
     // Shared songs: emptying the lists frees only what nothing else holds.
@@ -176,10 +173,10 @@ void TMainForm::CleanUp() {
 }
 
 void TMainForm::SaveQueueAtExit() {
-  TMyQueue* queue = ui_->Queue;
+  PlayQueue* queue = &player_->Queue();
   queue->LockSongs();
   struct Unlock {
-    TMyQueue* q;
+    PlayQueue* q;
     ~Unlock() { q->UnlockSongs(); }
   } unlock{queue};
   if (queue->GetQueueCount() >= 1) {
@@ -223,7 +220,8 @@ void TMainForm::SaveStateAtExit() {
         QString::fromLatin1(boolText(GetFactory()->GetSongSearchForm()->isVisible())));
     if (!playingRadio.isEmpty())
       TPropertyStorage::WriteString(kMainFormSection, QStringLiteral("PlayingRadio"), playingRadio);
-    TPropertyStorage::WriteInteger(kCreditModeSection, QStringLiteral("LastCredit"), ui_->Queue->Credit());
+    TPropertyStorage::WriteInteger(kCreditModeSection, QStringLiteral("LastCredit"),
+                                   player_->Queue().Credit());
   });
   // The song list and the queue stop counting before the counts are written.
   ui_->Queue->UsageList = nullptr;

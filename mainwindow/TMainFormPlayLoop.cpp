@@ -3,17 +3,18 @@
 
 #include "core/ProcessValues.h"
 #include "core/TQuivFactory.h"
+#include "mainwindow/MainFormQueueObserver.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/TScreenSaverForm.h"
 #include "network/remote/TRemoteControlled.h"
-#include "playback/TMyQueue.h"
+#include "playback/Player.h"
 #include "ui_TMainForm.h"
 
 void TMainForm::ConnectPlayLoop() {
-  connect(ui_->Queue, &TMyQueue::OnQueueChanged, this, &TMainForm::QueueQueueChanged);
+  queueObserver_ = std::make_unique<MainFormQueueObserver>(*this, player_->Queue());
 }
 
-void TMainForm::QueueQueueChanged(TMyQueue* /*sender*/, const QList<TSongPtr>& songs) {
+void TMainForm::QueueQueueChanged(const QList<TSongPtr>& songs) {
   if (ApplicationClosing) return;
   BroadcastQueue(songs);
   // A copy: the main queue rebuilds its own list on every change.

@@ -31,9 +31,9 @@ void TMainForm::CreatePlayer() {
   streamedSongs_ = std::make_unique<MainFormStreamedSongs>(factory, library_->Edits());
   const PlayerInputs inputs{*playerWindow_, *passwords_, *streamedSongs_, library_->State(),
                             settings.queueSizeValue()};
-  player_ = std::make_unique<::Player>(*playerWindow_, inputs, *choiceLibrary_, *ui_->Queue, *engine, *values,
-                                       ui_->WMP);
-  ui_->Queue->SetPeakScanSources({[this] { return mainWindowExists_.load(); }, engine, values});
+  player_ = std::make_unique<::Player>(*playerWindow_, inputs, *choiceLibrary_, *engine, *values, ui_->WMP);
+  player_->Queue().SetPeakScanSources({[this] { return mainWindowExists_.load(); }, engine, values});
+  ui_->Queue->SetQueue(&player_->Queue());
   ui_->Queue->UsageList = &player_->UsageList();
   ui_->QuivSongControl->SetUsageList(&player_->UsageList());
   audioSettings_ = std::make_unique<MainFormAudioSettings>(*engine, *ui_->QuivSongControl, &settings);
@@ -42,11 +42,11 @@ void TMainForm::CreatePlayer() {
 ::Player& TMainForm::Player() { return *player_; }
 
 // The master queue runs its peak scanner from the first showing to the clean-up.
-void TMainForm::StartQueue() { ui_->Queue->SetMasterQueue(true); }
+void TMainForm::StartQueue() { player_->Queue().SetMasterQueue(true); }
 
 void TMainForm::StopQueue() {
   mainWindowExists_ = false;
-  ui_->Queue->SetMasterQueue(false);
+  player_->Queue().SetMasterQueue(false);
   ui_->Queue->UsageList = nullptr;
   // The factory frees the engine before this window goes: nothing reaches it from here on.
   audioSettings_.reset();

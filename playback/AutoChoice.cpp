@@ -9,6 +9,7 @@
 #include "core/OptionFlags.h"
 #include "core/Translator.h"
 #include "platform/log/Log.h"
+#include "playback/PlayQueue.h"
 #include "playback/PlayerTicks.h"
 #include "playback/PlayerWindow.h"
 #include "playback/QueueHint.h"
@@ -16,7 +17,6 @@
 #include "playback/QueueSongsLock.h"
 #include "playback/SongAdmission.h"
 #include "playback/SongStart.h"
-#include "playback/TMyQueue.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ int countOf(const QString& text) {
 
 }  // namespace
 
-AutoChoice::AutoChoice(TStringListEx<QString>& usage, SongStart& start, TMyQueue& queue,
+AutoChoice::AutoChoice(TStringListEx<QString>& usage, SongStart& start, PlayQueue& queue,
                        SongAdmission& admission, ChoiceLibrary& library, PlayerWindow& window,
                        PlayerTicks& ticks, const QueueSizeValue& queueSize, const PlayerSeams& seams)
     : usage_(usage),

@@ -23,7 +23,7 @@ class PlayerWindow;
 class QueueSizeValue;
 class SongAdmission;
 class SongStart;
-class TMyQueue;
+class PlayQueue;
 
 class AutoChoice {
  public:
@@ -36,7 +36,7 @@ class AutoChoice {
   static constexpr double kMostPlayedShare = 0.7;
 
   // usage: path -> count text, ascending by count. Nothing is owned; all outlive this.
-  AutoChoice(TStringListEx<QString>& usage, SongStart& start, TMyQueue& queue, SongAdmission& admission,
+  AutoChoice(TStringListEx<QString>& usage, SongStart& start, PlayQueue& queue, SongAdmission& admission,
              ChoiceLibrary& library, PlayerWindow& window, PlayerTicks& ticks,
              const QueueSizeValue& queueSize, const PlayerSeams& seams);
 
@@ -75,7 +75,7 @@ class AutoChoice {
   SongStart& start_;
   PlayState& state_;
   QList<TSongPtr>& played_;
-  TMyQueue& queue_;
+  PlayQueue& queue_;
   SongAdmission& admission_;
   ChoiceLibrary& library_;
   PlayerWindow& window_;

@@ -11,9 +11,9 @@
 #include "core/Translator.h"
 #include "platform/ini/IniDocument.h"
 #include "platform/log/Log.h"
+#include "playback/PlayQueue.h"
 #include "playback/PlayerTicks.h"
 #include "playback/PlayerWindow.h"
-#include "playback/TMyQueue.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ std::optional<int> coinAmount(const CoinKey& coin) {
 
 }  // namespace
 
-CreditKeys::CreditKeys(TMyQueue& queue, PlayerWindow& window, PlayerTicks& ticks)
+CreditKeys::CreditKeys(PlayQueue& queue, PlayerWindow& window, PlayerTicks& ticks)
     : queue_(queue), window_(window), ticks_(ticks) {
   // Before the queue reports to this: taking over the kept count is no change to write.
   queue_.SetCredit(StoredCredit());

@@ -15,12 +15,12 @@
 
 class PlayerTicks;
 class PlayerWindow;
-class TMyQueue;
+class PlayQueue;
 
 class CreditKeys : public KeyHookHandler, public CreditObserver {
  public:
   // Gives the queue the kept count, then watches its changes; all outlive this.
-  CreditKeys(TMyQueue& queue, PlayerWindow& window, PlayerTicks& ticks);
+  CreditKeys(PlayQueue& queue, PlayerWindow& window, PlayerTicks& ticks);
   ~CreditKeys() override;
   CreditKeys(const CreditKeys&) = delete;
   CreditKeys& operator=(const CreditKeys&) = delete;
@@ -38,7 +38,7 @@ class CreditKeys : public KeyHookHandler, public CreditObserver {
   // The coin key of that place (0 to 2) adds its amount, up to the largest count.
   void addCoin(int index);
 
-  TMyQueue& queue_;
+  PlayQueue& queue_;
   PlayerWindow& window_;
   PlayerTicks& ticks_;
 };

@@ -11,13 +11,13 @@
 #include "platform/video/MediaPlayerControl.h"
 #include "playback/AudioValues.h"
 #include "playback/PlayLoop.h"
+#include "playback/PlayQueue.h"
 #include "playback/QueueCommands.h"
 #include "playback/PlayerTicks.h"
 #include "playback/PlayerWindow.h"
 #include "playback/ShortcutAccess.h"
 #include "playback/SongStart.h"
 #include "playback/TAudioHandler.h"
-#include "playback/TMyQueue.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ bool isStreamed(const TSongPtr& song) { return song && song->IsSpotify(); }
 
 }  // namespace
 
-PlayControl::PlayControl(SongStart& start, PlayLoop& loop, TMyQueue& queue, TAudioHandler& engine,
+PlayControl::PlayControl(SongStart& start, PlayLoop& loop, PlayQueue& queue, TAudioHandler& engine,
                          AudioValues& values, PlayerWindow& window, PlayerTicks& ticks,
                          ShortcutAccess& access, QueueCommands& commands)
     : start_(start),

@@ -20,12 +20,12 @@ class PlayerWindow;
 class ShortcutAccess;
 class SongStart;
 class TAudioHandler;
-class TMyQueue;
+class PlayQueue;
 
 class PlayControl : public SongPreview {
  public:
   // Not owned; all outlive this.
-  PlayControl(SongStart& start, PlayLoop& loop, TMyQueue& queue, TAudioHandler& engine, AudioValues& values,
+  PlayControl(SongStart& start, PlayLoop& loop, PlayQueue& queue, TAudioHandler& engine, AudioValues& values,
               PlayerWindow& window, PlayerTicks& ticks, ShortcutAccess& access, QueueCommands& commands);
 
   void clearButtonClick();
@@ -67,7 +67,7 @@ class PlayControl : public SongPreview {
   SongStart& start_;
   PlayState& state_;
   PlayLoop& loop_;
-  TMyQueue& queue_;
+  PlayQueue& queue_;
   TAudioHandler& engine_;
   AudioValues& values_;
   PlayerWindow& window_;

@@ -12,13 +12,13 @@
 #include "playback/AudioValues.h"
 #include "playback/AutoChoice.h"
 #include "playback/ImportReadiness.h"
+#include "playback/PlayQueue.h"
 #include "playback/PlayerWindow.h"
 #include "playback/QueueHint.h"
 #include "playback/QueueSongsLock.h"
 #include "playback/ShortcutAccess.h"
 #include "playback/SongStart.h"
 #include "playback/TAudioHandler.h"
-#include "playback/TMyQueue.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ bool stoppedState(int state) {
 
 }  // namespace
 
-PlayLoop::PlayLoop(SongStart& start, TMyQueue& queue, TAudioHandler& engine, const AudioValues& values,
+PlayLoop::PlayLoop(SongStart& start, PlayQueue& queue, TAudioHandler& engine, const AudioValues& values,
                    AutoChoice& chooser, PlayerWindow& window, ShortcutAccess& access,
                    const ImportReadiness& readiness, const PlayerSeams& seams)
     : start_(start),

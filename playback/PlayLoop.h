@@ -22,12 +22,12 @@ class PlayerWindow;
 class ShortcutAccess;
 class SongStart;
 class TAudioHandler;
-class TMyQueue;
+class PlayQueue;
 
 class PlayLoop {
  public:
   // Not owned; all outlive the loop (the automatic choice may be built after it).
-  PlayLoop(SongStart& start, TMyQueue& queue, TAudioHandler& engine, const AudioValues& values,
+  PlayLoop(SongStart& start, PlayQueue& queue, TAudioHandler& engine, const AudioValues& values,
            AutoChoice& chooser, PlayerWindow& window, ShortcutAccess& access,
            const ImportReadiness& readiness, const PlayerSeams& seams);
 
@@ -63,7 +63,7 @@ class PlayLoop {
 
   SongStart& start_;
   PlayState& state_;
-  TMyQueue& queue_;
+  PlayQueue& queue_;
   TAudioHandler& engine_;
   const AudioValues& values_;
   AutoChoice& chooser_;

@@ -8,35 +8,37 @@
 #include "playback/PlayerWindow.h"
 #include "playback/StreamedSongs.h"
 #include "playback/TAudioHandler.h"
-#include "playback/TMyQueue.h"
 
-Player::Player(PlayerWindow& window, const PlayerInputs& inputs, ChoiceLibrary& library, TMyQueue& queue,
+Player::Player(PlayerWindow& window, const PlayerInputs& inputs, ChoiceLibrary& library,
                TAudioHandler& engine, AudioValues& values, MediaPlayerControl* mainPlayer,
                const PlayerSeams& seams)
     : window_(window),
       streamed_(inputs.streamed),
-      queue_(queue),
       engine_(engine),
       values_(values),
       seams_(seams),
       start_(usageList_, durationList_, &engine, &values, mainPlayer, window, inputs.streamed, *this),
-      loop_(start_, queue, engine, values, chooser_, window, inputs.access, inputs.readiness, seams_),
-      admission_(queue, start_, loop_, window, *this, inputs.queueSize, seams_),
-      chooser_(usageList_, start_, queue, admission_, library, window, inputs.ticks, inputs.queueSize,
+      loop_(start_, queue_, engine, values, chooser_, window, inputs.access, inputs.readiness, seams_),
+      admission_(queue_, start_, loop_, window, *this, inputs.queueSize, seams_),
+      chooser_(usageList_, start_, queue_, admission_, library, window, inputs.ticks, inputs.queueSize,
                seams_),
-      commands_(start_, loop_, queue, window, inputs.ticks, inputs.access, seams_),
-      control_(start_, loop_, queue, engine, values, window, inputs.ticks, inputs.access, commands_),
+      commands_(start_, loop_, queue_, window, inputs.ticks, inputs.access, seams_),
+      control_(start_, loop_, queue_, engine, values, window, inputs.ticks, inputs.access, commands_),
       soundHandlers_(values, engine, start_, control_),
-      credits_(queue, window, inputs.ticks),
+      credits_(queue_, window, inputs.ticks),
       radio_(window, window.RadioPanel(), inputs.ticks, radioThreads_, engine, values, start_.State(),
              loop_) {
   durationList_.SetSorted(true);
   durationList_.SetDuplicates(TDuplicates::dupIgnore);
   queue_.SetHost(*this);
   engine_.SetHost(*this);
+  queueTimer_.setInterval(PlayQueue::kAdmissionStepMs);
+  QObject::connect(&queueTimer_, &QTimer::timeout, &queueTimer_, [this] { queue_.AdmitNext(); });
+  queueTimer_.start();
 }
 
 Player::~Player() {
+  queueTimer_.stop();
   queue_.SetHost(IdleQueueHost::Instance());
   ReleaseEngine();
 }

@@ -1,14 +1,15 @@
 #pragma once
 // The playback assembled: the song start (with the play state, the history, the played list, the
 // play counts and the durations), the play loop, the song admission, the automatic choice, the
-// play control and the handlers of the sound settings, wired to each other here and nowhere else. It holds the main queue, the audio
-// engine, the settings' sound values and the main video player it is given, owns the play-count
-// and duration lists, and serves the queue and the engine as their host. The window reaches it
-// through its parts; it reaches the screen through PlayerWindow, the library through
-// ChoiceLibrary and everything else outside the playback through PlayerInputs, so tests build the
-// very same wiring around fakes.
+// play control and the handlers of the sound settings, wired to each other here and nowhere else. It owns the
+// main queue (stepping its admission on its own timer), the play-count and duration lists; it holds the audio
+// engine, the settings' sound values and the main video player it is given, and serves the queue and the
+// engine as their host. The window reaches it through its parts; it reaches the screen through
+// PlayerWindow, the library through ChoiceLibrary and everything else outside the playback through
+// PlayerInputs, so tests build the very same wiring around fakes.
 
 #include <QString>
+#include <QTimer>
 
 #include "core/TSong.h"
 #include "core/TStringListEx.h"
@@ -17,6 +18,7 @@
 #include "playback/CreditKeys.h"
 #include "playback/PlayControl.h"
 #include "playback/PlayLoop.h"
+#include "playback/PlayQueue.h"
 #include "playback/PlayerInputs.h"
 #include "playback/PlayerSeams.h"
 #include "playback/QueueCommands.h"
@@ -35,7 +37,6 @@ class MediaPlayerControl;
 class NowPlayingObserver;
 class PlayerWindow;
 class TAudioHandler;
-class TMyQueue;
 
 class Player : private QueueHost, private AudioEngineHost, private RadioSwitch {
  public:
@@ -43,8 +44,8 @@ class Player : private QueueHost, private AudioEngineHost, private RadioSwitch {
 
   // Nothing given is owned; all outlive the player except mainPlayer (see ForgetMainPlayer). The
   // player becomes the host of the queue and the engine until it is destroyed.
-  Player(PlayerWindow& window, const PlayerInputs& inputs, ChoiceLibrary& library, TMyQueue& queue,
-         TAudioHandler& engine, AudioValues& values, MediaPlayerControl* mainPlayer,
+  Player(PlayerWindow& window, const PlayerInputs& inputs, ChoiceLibrary& library, TAudioHandler& engine,
+         AudioValues& values, MediaPlayerControl* mainPlayer,
          const PlayerSeams& seams = SystemPlayerSeams::Instance());
   ~Player() override;
   Player(const Player&) = delete;
@@ -56,7 +57,11 @@ class Player : private QueueHost, private AudioEngineHost, private RadioSwitch {
   AutoChoice& Chooser() { return chooser_; }
   PlayControl& Control() { return control_; }
   QueueCommands& Commands() { return commands_; }
-  TMyQueue& Queue() { return queue_; }
+  // The main queue; its views and the window attach to it as observers.
+  PlayQueue& Queue() { return queue_; }
+  // Steps the queue's admission every PlayQueue::kAdmissionStepMs; tests stop it and step the
+  // queue themselves.
+  QTimer& QueueTimer() { return queueTimer_; }
   // The window the assembly plays into.
   PlayerWindow& Window() { return window_; }
   AudioValues& Values() { return values_; }
@@ -107,13 +112,15 @@ class Player : private QueueHost, private AudioEngineHost, private RadioSwitch {
 
   PlayerWindow& window_;
   StreamedSongs& streamed_;
-  TMyQueue& queue_;
   TAudioHandler& engine_;
   AudioValues& values_;
   const PlayerSeams& seams_;
   bool engineHeld_ = true;
   List usageList_;
   List durationList_;
+  // Built before every part that takes it, and gone after them.
+  PlayQueue queue_;
+  QTimer queueTimer_;
   SongStart start_;
   // The loop, the admission and the choice reach each other both ways: each is handed the others
   // by reference here, and none calls another while being built.

@@ -1,3 +1,4 @@
+#include "playback/PlayQueue.h"
 #include "playback/QueueCommands.h"
 
 #include <exception>
@@ -14,11 +15,10 @@
 #include "playback/QueueSongsLock.h"
 #include "playback/ShortcutAccess.h"
 #include "playback/SongStart.h"
-#include "playback/TMyQueue.h"
 
 using namespace OptionCaption;
 
-QueueCommands::QueueCommands(SongStart& start, PlayLoop& loop, TMyQueue& queue, PlayerWindow& window,
+QueueCommands::QueueCommands(SongStart& start, PlayLoop& loop, PlayQueue& queue, PlayerWindow& window,
                              PlayerTicks& ticks, ShortcutAccess& access, const PlayerSeams& seams)
     : start_(start),
       loop_(loop),

@@ -18,12 +18,12 @@ class PlayerTicks;
 class PlayerWindow;
 class ShortcutAccess;
 class SongStart;
-class TMyQueue;
+class PlayQueue;
 
 class QueueCommands {
  public:
   // Not owned; all outlive this.
-  QueueCommands(SongStart& start, PlayLoop& loop, TMyQueue& queue, PlayerWindow& window, PlayerTicks& ticks,
+  QueueCommands(SongStart& start, PlayLoop& loop, PlayQueue& queue, PlayerWindow& window, PlayerTicks& ticks,
                 ShortcutAccess& access, const PlayerSeams& seams);
 
   // The song list's selected song becomes a guest's pick.
@@ -57,7 +57,7 @@ class QueueCommands {
 
   SongStart& start_;
   PlayLoop& loop_;
-  TMyQueue& queue_;
+  PlayQueue& queue_;
   PlayerWindow& window_;
   PlayerTicks& ticks_;
   ShortcutAccess& access_;

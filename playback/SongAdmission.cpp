@@ -1,3 +1,4 @@
+#include "playback/PlayQueue.h"
 #include "playback/SongAdmission.h"
 
 #include <exception>
@@ -13,7 +14,6 @@
 #include "playback/QueueSongsLock.h"
 #include "playback/RadioSwitch.h"
 #include "playback/SongStart.h"
-#include "playback/TMyQueue.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ const QString kNoPicture = QStringLiteral("0");
 
 }  // namespace
 
-SongAdmission::SongAdmission(TMyQueue& queue, SongStart& start, PlayLoop& loop, PlayerWindow& window,
+SongAdmission::SongAdmission(PlayQueue& queue, SongStart& start, PlayLoop& loop, PlayerWindow& window,
                              RadioSwitch& radio, const QueueSizeValue& queueSize, const PlayerSeams& seams)
     : queue_(queue),
       start_(start),
@@ -111,7 +111,7 @@ bool SongAdmission::IsAllowedToAddSong(const TSongPtr& song) {
   const bool duplicates = OptionFlags::isPropertyOn(OptionCaption::kAllowDuplicatesInQueue);
 
   const int queueSize = queueSize_.Value();
-  if (guestPick && queueSize != 0 && queueSize <= queue_.GetQueueCount()) {
+  if (guestPick && queue_.IsFull(queueSize)) {
     // Shown whatever the information option says: the guest must know why nothing happened.
     hint(QStringLiteral("Queue full!"),
          QStringLiteral("Please try again when the playing song has finished..."), ms);
@@ -139,9 +139,9 @@ bool SongAdmission::IsAllowedToAddSong(const TSongPtr& song) {
   if (guestPick && showInfo) {
     // The bubble shows the song's length: measured (and cached) first.
     start_.GetSongDuration(song);
-    queue_.ShowHint(Translate(QStringLiteral("Added as number")) + QLatin1Char(' ') +
-                        QString::number(queue_.GetQueueCount() + 1),
-                    song, true, ms);
+    queue_.AnnouncePick(Translate(QStringLiteral("Added as number")) + QLatin1Char(' ') +
+                            QString::number(queue_.GetQueueCount() + 1),
+                        song, ms);
   }
   return true;
 }

@@ -20,7 +20,7 @@ class QObject;
 class QueueSizeValue;
 class RadioSwitch;
 class SongStart;
-class TMyQueue;
+class PlayQueue;
 
 class SongAdmission {
  public:
@@ -28,7 +28,7 @@ class SongAdmission {
   static constexpr int kDefaultHintMs = 10000;
 
   // Not owned; all outlive this (the loop may be built after it).
-  SongAdmission(TMyQueue& queue, SongStart& start, PlayLoop& loop, PlayerWindow& window, RadioSwitch& radio,
+  SongAdmission(PlayQueue& queue, SongStart& start, PlayLoop& loop, PlayerWindow& window, RadioSwitch& radio,
                 const QueueSizeValue& queueSize, const PlayerSeams& seams);
 
   // A pick from the song list or the automatic choice. byMouse is not used. A pick that arrives
@@ -47,7 +47,7 @@ class SongAdmission {
   void skipPlayersSong(int creditBefore);
   void hint(const QString& title, const QString& text, int ms) const;
 
-  TMyQueue& queue_;
+  PlayQueue& queue_;
   SongStart& start_;
   PlayLoop& loop_;
   PlayerWindow& window_;

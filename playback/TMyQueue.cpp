@@ -1,27 +1,20 @@
+#include "playback/PlayQueue.h"
+#include "playback/QueueSongsLock.h"
 #include "playback/TMyQueue.h"
 
 #include <QAction>
 #include <QMenu>
-#include <QSet>
 
 #include "platform/log/Log.h"
-#include "playback/CreditObserver.h"
 #include "playback/IdleQueueHost.h"
-#include "playback/TScanPeakThread.h"
 
 namespace {
-
-// A song of no library root: built from a file outside the roots, held only by the queue.
-bool isRootless(const TSong& song) {
-  const QString category = song.GetCategory();
-  return category.isEmpty() || category == QLatin1String("0");
-}
 
 QString skipCaption(const TSong& song) { return song.GetArtist() + QStringLiteral(" - ") + song.GetTitle(); }
 
 }  // namespace
 
-TMyQueue::TMyQueue(QWidget* parent) : TQuivListControl(parent), host_(&IdleQueueHost::Instance()) {
+TMyQueue::TMyQueue(QWidget* parent) : TQuivListControl(parent) {
   SetShowCovers(true);
   SetShowSubItems(false);
   SetFreeSongsOnExit(false);
@@ -34,59 +27,61 @@ TMyQueue::TMyQueue(QWidget* parent) : TQuivListControl(parent), host_(&IdleQueue
 
 TMyQueue::~TMyQueue() {
   hintTimer_.stop();
-  stopScanner();
-  // The sub-items are the queue's; the menu may outlive it.
+  if (queue_) queue_->RemoveObserver(*this);
+  // The sub-items are the view's; the menu may outlive it.
   clearSkipItems();
 }
 
 // ---------------------------------------------------------------------------
-// Admission
+// The queue shown
 
-void TMyQueue::AddSongsToQueueDelayed(const QList<TSongPtr>& list, bool atTopNow, bool creditFree) {
-  Log::MethodScope scope(QStringLiteral("AddSongsToQueueDelayed"));
-  if (list.isEmpty()) return;
-  if (atTopNow) {
-    std::lock_guard<std::recursive_mutex> lock(queueLock_);
-    AddSongToQueue(list.first(), true, creditFree);
-    return;
-  }
-  {
-    std::lock_guard<std::recursive_mutex> scan(scanLock_);
-    if (!pendingOpen_) {
-      Log::error(
-          QStringLiteral("AddSongsToQueueDelayed: no pending list, %1 songs dropped").arg(list.size()));
-      return;
-    }
-    for (const TSongPtr& song : list) {
-      if (song) pendingSongs_.append({song, creditFree});
-    }
-  }
-  if (scanThread_) scanThread_->Wake();
-  FireQueueChanged();
+void TMyQueue::SetQueue(PlayQueue* queue) {
+  if (queue_ == queue) return;
+  if (queue_) queue_->RemoveObserver(*this);
+  queue_ = queue;
+  if (queue_) queue_->AddObserver(*this);
+  SetSkipMenu(skipMenu_);
+  Paint();
 }
 
-bool TMyQueue::AddSongToQueue(const TSongPtr& song, bool atTop, bool creditFree) {
-  Log::MethodScope scope(QStringLiteral("AddSongToQueue"));
-  if (!song) return false;
-  std::lock_guard<std::recursive_mutex> lock(queueLock_);
-  if (CreditMode && !creditFree && !song->IsRandomSong()) {
-    if (credit_ == 0) {
-      ShowHint(NoCreditTitleText, NoCreditText, QStringLiteral("0"), 10000);
-      FireQueueChanged();
-      return false;
-    }
-    if (credit_ > 0) {
-      --credit_;
-      reportCredit();
-    }
-  }
-  const int index = atTop ? 0 : int(songs_.size());
-  songs_.insert(index, song);
-  Log::message(QStringLiteral("AddSongToQueue: song=") + song->GetFileName());
-  totalSeconds_ += song->GetDuration();
-  insertSkipItem(index, song);
-  FireQueueChanged();
-  return true;
+const QList<TSongPtr>& TMyQueue::DisplayedSongs() const {
+  return queue_ ? queue_->DisplayedSongs() : copiedSongs_;
+}
+
+void TMyQueue::SetSongs(const QList<TSongPtr>& list) {
+  copiedSongs_ = list;
+  Paint();
+}
+
+QueueHost& TMyQueue::host() const { return queue_ ? queue_->Host() : IdleQueueHost::Instance(); }
+
+void TMyQueue::QueueChanged(const QList<TSongPtr>& /*songs*/) { Paint(); }
+
+void TMyQueue::SongQueued(int index, const TSongPtr& song) { insertSkipItem(index, song); }
+
+void TMyQueue::SongUnqueued(int index) { removeSkipItem(index); }
+
+void TMyQueue::QueuedCleared() { clearSkipItems(); }
+
+// A song starting ends whatever bubble is showing.
+void TMyQueue::FrontSongTaken(const TSongPtr& /*song*/) { hintTimer_.stop(); }
+
+void TMyQueue::PickRefusedForCredit() {
+  ShowHint(NoCreditTitleText, NoCreditText, QStringLiteral("0"), 10000);
+}
+
+void TMyQueue::PickAnnounced(const QString& text, const TSongPtr& song, int ms) {
+  ShowHint(text, song, true, ms);
+}
+
+void TMyQueue::CreditShownChanged() { Paint(); }
+
+// The queue admits a song only while its list moves and no update is open.
+bool TMyQueue::HoldsAdmission() { return !Animate() || UpdateNesting > 0 || Updating.load(); }
+
+void TMyQueue::QueueGone() {
+  queue_ = nullptr;
+  clearSkipItems();
 }
 
 void TMyQueue::PaintTimerFired() {
@@ -98,217 +93,19 @@ void TMyQueue::PaintTimerFired() {
   }
   const bool detailed = Log::detailedEnabled();
   if (detailed) Log::detail(tickPrefix() + QStringLiteral("): Started"));
-  std::lock_guard<std::recursive_mutex> lock(queueLock_);
-  std::unique_lock<std::recursive_mutex> scan(scanLock_, std::defer_lock);
-  if (masterQueue_) {
-    scan.lock();
-    if (!readySongs_.isEmpty()) {
-      const Pick pick = readySongs_.takeFirst();
-      AddSongToQueue(pick.song, false, pick.creditFree);
-    }
-  }
+  QueueSongsLock lock(queue_);
   TQuivListControl::PaintTimerFired();
   StepListPosition();
   if (detailed) Log::detail(tickPrefix() + QStringLiteral("): Before paint"));
   Paint();
   inPaintTick_ = false;
-  if (scan.owns_lock()) scan.unlock();
   if (detailed) Log::detail(tickPrefix() + QStringLiteral("): Ended"));
 }
 
 QString TMyQueue::tickPrefix() const { return QStringLiteral("TMyQueue::PaintTimerFired(%1").arg(Tag()); }
 
-void TMyQueue::FireQueueChanged() {
-  buildSnapshot(displayedSongs_);
-  emit OnQueueChanged(this, displayedSongs_);
-  Paint();
-}
-
-// ---------------------------------------------------------------------------
-// Taking and moving
-
-TSongPtr TMyQueue::RemoveSongFromQueue() {
-  std::lock_guard<std::recursive_mutex> lock(queueLock_);
-  if (songs_.isEmpty()) return nullptr;
-  if (lastTakenSong_) dropCovers(lastTakenSong_);
-  TSongPtr song = songs_.takeFirst();
-  Log::message(QStringLiteral("RemoveSongFromQueue: song=") + song->GetFileName());
-  totalSeconds_ -= song->GetDuration();
-  removeSkipItem(0);
-  // A song starting ends whatever bubble is showing.
-  hintTimer_.stop();
-  lastTakenSong_ = song;
-  FireQueueChanged();
-  return song;
-}
-
-void TMyQueue::MoveSongToTop(const TSongPtr& song) {
-  if (!song) return;
-  std::lock_guard<std::recursive_mutex> lock(queueLock_);
-  const qsizetype index = songs_.indexOf(song);
-  if (index < 0) {
-    AddSongsToQueueDelayed({song}, true, true);
-  } else {
-    songs_.move(index, 0);
-    removeSkipItem(int(index));
-    insertSkipItem(0, song);
-  }
-  FireQueueChanged();
-}
-
-void TMyQueue::RemoveFromQueue(const TSongPtr& song) {
-  if (!song) return;
-  std::lock_guard<std::recursive_mutex> lock(queueLock_);
-  const qsizetype index = songs_.indexOf(song);
-  bool removed = false;
-  if (index >= 0) {
-    totalSeconds_ -= song->GetDuration();
-    songs_.removeAt(index);
-    removeSkipItem(int(index));
-    removed = true;
-  }
-  // A pick still waiting for its scan or its admission is listed as queued, so it goes too. The
-  // scanner only moves a song that is still first, so taking one out under it is safe.
-  {
-    std::lock_guard<std::recursive_mutex> scan(scanLock_);
-    const auto isSong = [&](const Pick& pick) { return pick.song == song; };
-    removed = readySongs_.removeIf(isSong) > 0 || removed;
-    removed = pendingSongs_.removeIf(isSong) > 0 || removed;
-  }
-  if (removed) {
-    FireQueueChanged();
-    dropCovers(song);
-  }
-  if (lastTakenSong_ == song) lastTakenSong_.reset();
-}
-
-void TMyQueue::ClearQueue() {
-  std::lock_guard<std::recursive_mutex> lock(queueLock_);
-  std::lock_guard<std::recursive_mutex> scan(scanLock_);
-  pendingSongs_.clear();
-  readySongs_.clear();
-  std::unique_lock<std::recursive_mutex> songLock;
-  if (std::recursive_mutex* lock = host_->SongLock()) songLock = std::unique_lock<std::recursive_mutex>(*lock);
-  for (qsizetype i = songs_.size() - 1; i >= 0; --i) {
-    const TSongPtr& song = songs_[i];
-    dropCovers(song);
-    if (!isRootless(*song)) continue;
-    if (lastTakenSong_ == song) lastTakenSong_.reset();
-    // The queue held the only claim on a rootless song: nothing shows it as playing any more.
-    if (host_->CurrentSong() == song) host_->ForgetCurrentSong();
-  }
-  if (lastTakenSong_) {
-    dropCovers(lastTakenSong_);
-    lastTakenSong_.reset();
-  }
-  songs_.clear();
-  clearSkipItems();
-  totalSeconds_ = 0;
-  FireQueueChanged();
-}
-
-void TMyQueue::SkipQueuedSong(int index) {
-  std::lock_guard<std::recursive_mutex> lock(queueLock_);
-  RemoveFromQueue(GetQueuedSong(index));
-}
-
-// ---------------------------------------------------------------------------
-// Queries
-
-QList<TSongPtr> TMyQueue::GetAllSongs() {
-  QList<TSongPtr> all;
-  buildSnapshot(all);
-  return all;
-}
-
-void TMyQueue::buildSnapshot(QList<TSongPtr>& all) {
-  std::lock_guard<std::recursive_mutex> lock(queueLock_);
-  std::lock_guard<std::recursive_mutex> scan(scanLock_);
-  all.clear();
-  all.reserve(songs_.size() + readySongs_.size() + pendingSongs_.size());
-  // Linear in the lists: a playlist of thousands enters the display one song per tick.
-  QSet<const TSong*> seen;
-  seen.reserve(all.capacity());
-  auto add = [&](const TSongPtr& song) {
-    const qsizetype before = seen.size();
-    seen.insert(song.get());
-    if (seen.size() != before) all.append(song);
-  };
-  for (const TSongPtr& song : songs_) add(song);
-  for (const Pick& pick : readySongs_) add(pick.song);
-  for (const Pick& pick : pendingSongs_) add(pick.song);
-}
-
-int TMyQueue::GetQueueCount() {
-  std::lock_guard<std::recursive_mutex> scan(scanLock_);
-  return int(songs_.size() + readySongs_.size() + pendingSongs_.size());
-}
-
-TSongPtr TMyQueue::GetQueuedSong(int index) {
-  const QList<TSongPtr> all = GetAllSongs();
-  return index >= 0 && index < all.size() ? all[index] : nullptr;
-}
-
-TSongPtr TMyQueue::GetQueuedSongFromPath(const QString& path) {
-  for (const TSongPtr& song : GetAllSongs()) {
-    if (song->GetFileName() == path) return song;
-  }
-  return nullptr;
-}
-
-bool TMyQueue::IsSongInQueue(const TSongPtr& song) {
-  return song && GetQueuedSongFromPath(song->GetFileName()) != nullptr;
-}
-
-QList<TSongPtr> TMyQueue::ReadySongs() {
-  std::lock_guard<std::recursive_mutex> scan(scanLock_);
-  QList<TSongPtr> list;
-  for (const Pick& pick : readySongs_) list.append(pick.song);
-  return list;
-}
-
-QList<TSongPtr> TMyQueue::PendingSongs() {
-  std::lock_guard<std::recursive_mutex> scan(scanLock_);
-  QList<TSongPtr> list;
-  for (const Pick& pick : pendingSongs_) list.append(pick.song);
-  return list;
-}
-
-void TMyQueue::SetSongs(const QList<TSongPtr>& list) {
-  displayedSongs_ = list;
-  Paint();
-}
-
 // ---------------------------------------------------------------------------
 // Properties
-
-void TMyQueue::SetMasterQueue(bool on) {
-  masterQueue_ = on;
-  if (on) {
-    {
-      std::lock_guard<std::recursive_mutex> scan(scanLock_);
-      pendingOpen_ = true;
-    }
-    if (!scanThread_) {
-      scanThread_ = std::make_unique<TScanPeakThread>(*this);
-      scanThread_->start();
-    }
-    return;
-  }
-  {
-    std::lock_guard<std::recursive_mutex> scan(scanLock_);
-    pendingSongs_.clear();
-    pendingOpen_ = false;
-  }
-  stopScanner();
-}
-
-void TMyQueue::stopScanner() {
-  if (!scanThread_) return;
-  scanThread_->RequestStop();
-  scanThread_->wait();
-  scanThread_.reset();
-}
 
 void TMyQueue::SetShowPlayCount(bool on) {
   showPlayCount_ = on;
@@ -318,17 +115,6 @@ void TMyQueue::SetShowPlayCount(bool on) {
 void TMyQueue::SetRatings(bool on) {
   showRatings_ = on;
   dropRowBitmapsAndRepaint();
-}
-
-void TMyQueue::SetCredit(int credit) {
-  const bool changed = credit != credit_;
-  credit_ = credit;
-  Paint();
-  if (changed) reportCredit();
-}
-
-void TMyQueue::reportCredit() {
-  if (creditObserver_) creditObserver_->CreditChanged(credit_);
 }
 
 void TMyQueue::SetCompactView(bool on) {
@@ -351,23 +137,16 @@ void TMyQueue::SetPictureFavorite(const QImage& picture) {
   Paint();
 }
 
-void TMyQueue::SetPeakScanSources(PeakScanSources sources) {
-  std::lock_guard<std::recursive_mutex> scan(scanLock_);
-  scanSources_ = std::move(sources);
-}
-
-PeakScanSources TMyQueue::GetPeakScanSources() {
-  std::lock_guard<std::recursive_mutex> scan(scanLock_);
-  return scanSources_;
-}
-
 // ---------------------------------------------------------------------------
-// Skip menu: sub-item i names the song at index i of Songs.
+// Skip menu: sub-item i names the song at index i of the queue's queued list.
 
 void TMyQueue::SetSkipMenu(QMenu* menu) {
   clearSkipItems();
   skipMenu_ = menu;
-  for (int i = 0; i < songs_.size(); ++i) insertSkipItem(i, songs_[i]);
+  if (!queue_) return;
+  QueueSongsLock lock(queue_);
+  const QList<TSongPtr>& songs = queue_->Songs();
+  for (int i = 0; i < songs.size(); ++i) insertSkipItem(i, songs[i]);
 }
 
 void TMyQueue::insertSkipItem(int index, const TSongPtr& song) {
@@ -393,10 +172,6 @@ void TMyQueue::removeSkipItem(int index) {
 void TMyQueue::clearSkipItems() {
   qDeleteAll(skipItems_);
   skipItems_.clear();
-}
-
-void TMyQueue::dropCovers(const TSongPtr& song) {
-  if (song) host_->DropCovers(song);
 }
 
 // ---------------------------------------------------------------------------
@@ -501,17 +276,4 @@ void TMyQueue::showDeferredHint() {
     ShowHint(deferred.title, deferred.song, false, deferred.ms);
   else
     ShowHint(deferred.title, deferred.text, deferred.image, deferred.ms);
-}
-
-// ---------------------------------------------------------------------------
-// Peak scanner side (the caller holds the scan lock)
-
-TSongPtr TMyQueue::FirstPendingSong() const {
-  return pendingSongs_.isEmpty() ? nullptr : pendingSongs_.first().song;
-}
-
-bool TMyQueue::MoveFirstPendingToReady(const TSongPtr& song) {
-  if (pendingSongs_.isEmpty() || pendingSongs_.first().song != song) return false;
-  readySongs_.append(pendingSongs_.takeFirst());
-  return true;
 }

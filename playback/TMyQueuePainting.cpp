@@ -19,7 +19,10 @@
 #include "core/LibraryScanMode.h"
 #include "core/ProcessValues.h"
 #include "platform/log/Log.h"
+#include "playback/PlayQueue.h"
+#include "playback/QueueHost.h"
 #include "playback/QueueRowText.h"
+#include "playback/QueueSongsLock.h"
 #include "playback/TMyQueue.h"
 
 namespace {
@@ -71,7 +74,7 @@ int TMyQueue::SongHintCoverSize() const {
 }
 
 void TMyQueue::StepListPosition() {
-  const int n = int(displayedSongs_.size());
+  const int n = int(DisplayedSongs().size());
   if (n <= 0) return;
   const int h = height();
   const int top = GetTopItemHeight();
@@ -119,7 +122,7 @@ void TMyQueue::Paint() {
   PaintFrame([this](QPainter& graphics) {
     const bool fullSize = hintTimer_.isActive() && hintTimer_.interval() == QueueHint::kFullSizeMs;
     if (!fullSize) {
-      std::lock_guard<std::recursive_mutex> lock(queueLock_);
+      QueueSongsLock lock(queue_);
       logPaintStep("DrawNowPlaying");
       DrawNowPlaying(graphics);
       logPaintStep("DrawQueueItems");
@@ -160,13 +163,13 @@ void TMyQueue::buildNowPlayingHeader() {
 
 void TMyQueue::DrawNowPlaying(QPainter& graphics) {
   std::unique_lock<std::recursive_mutex> songLock;
-  if (std::recursive_mutex* lock = host_->SongLock())
+  if (std::recursive_mutex* lock = host().SongLock())
     songLock = std::unique_lock<std::recursive_mutex>(*lock);
   if (nowPlayingHeader_.isNull() && CachedBitmap(TCachedBitmap::NormalRow) != nullptr)
     buildNowPlayingHeader();
   if (!nowPlayingHeader_.isNull())
     graphics.drawImage(QPoint(GetNormalItemLeftWidth(), GetTopItemHeight()), nowPlayingHeader_);
-  const TSongPtr current = host_->CurrentSong();
+  const TSongPtr current = host().CurrentSong();
   DrawItem(graphics, current, GetNormalItemLeftWidth(), GetTopItemHeight(), GetItemCoverHeight(), false, true,
            0);
 }
@@ -180,20 +183,21 @@ void TMyQueue::DrawQueueItems(QPainter& graphics) {
   const int rowH = RowHeight();
   graphics.setClipRect(ListArea());
   const QBrush& background = BackgroundBrush();
-  if (!displayedSongs_.isEmpty()) {
+  const QList<TSongPtr>& displayed = DisplayedSongs();
+  if (!displayed.isEmpty()) {
     const QImage* row = CachedBitmap(TCachedBitmap::NormalRow);
     const int nl = GetNormalItemLeftWidth();
-    for (int i = 0; i < displayedSongs_.size(); ++i) {
+    for (int i = 0; i < displayed.size(); ++i) {
       const int y = ListTop + i * rowH;
       if (y <= top || y >= h - bottom) continue;
       if (row != nullptr && !row->isNull()) graphics.drawImage(QPoint(nl, y), *row);
-      DrawItem(graphics, displayedSongs_[i], nl, y, rowH, compactView_, false, i);
+      DrawItem(graphics, displayed[i], nl, y, rowH, compactView_, false, i);
     }
     if (ListTop > top + coverH) {
       const int bandTop = top + coverH + HintTitleHeight;
       graphics.fillRect(QRect(0, bandTop, w, ListTop - bandTop - 1), background);
     }
-    const int last = ListTop + int(displayedSongs_.size()) * rowH;
+    const int last = ListTop + int(displayed.size()) * rowH;
     if (last < h - bottom) graphics.fillRect(QRect(0, last + 1, w, h - bottom - last - 2), background);
   } else {
     const int tl = GetTopItemLeftWidth();
@@ -265,7 +269,7 @@ void TMyQueue::DrawItem(QPainter& graphics, const TSongPtr& song, int x, int y, 
   options.ratings = showRatings_;
   options.playCount = showPlayCount_ && UsageList != nullptr;
   options.index = index;
-  if (nowPlaying) options.secondsLeft = host_->SecondsLeft();
+  if (nowPlaying) options.secondsLeft = host().SecondsLeft();
   const QueueRowText::Texts texts =
       QueueRowText::Of(*song, options, options.playCount ? playCountText(*song) : QString());
   const QPaintDevice* device = graphics.device();
@@ -341,12 +345,12 @@ void TMyQueue::DrawOnCanvas(QPainter& graphics) {
   const int h = height();
   const int bottom = GetBottomItemHeight();
   const int bl = GetBottomItemLeftWidth();
-  DrawTextLines(graphics, QueueRowText::Total(totalSeconds_),
+  DrawTextLines(graphics, QueueRowText::Total(queue_ ? queue_->TotalSeconds() : 0),
                 QRectF(bl + 10, h - bottom, w - bl - GetBottomItemRightWidth() - 20, bottom),
                 DrawingFont(TListFont::CountFont), FontBrush(TListFont::CountFont),
                 Qt::AlignRight | Qt::AlignVCenter);
-  if (!CreditMode) return;
-  const QString text = CreditTitleText + QLatin1Char(' ') + QString::number(credit_);
+  if (!queue_ || !queue_->CreditMode()) return;
+  const QString text = CreditTitleText + QLatin1Char(' ') + QString::number(queue_->Credit());
   const QFont& font = DrawingFont(TListFont::CategoryFont);
   const QFontMetrics metrics(font);
   const int textW = metrics.horizontalAdvance(text);

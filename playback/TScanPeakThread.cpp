@@ -1,3 +1,4 @@
+#include "playback/PlayQueue.h"
 #include "playback/TScanPeakThread.h"
 
 #include <chrono>
@@ -6,9 +7,8 @@
 #include "platform/log/Log.h"
 #include "playback/AudioValues.h"
 #include "playback/TAudioHandler.h"
-#include "playback/TMyQueue.h"
 
-TScanPeakThread::TScanPeakThread(TMyQueue& queue) : queue_(queue) {
+TScanPeakThread::TScanPeakThread(PlayQueue& queue) : queue_(queue) {
   setObjectName(QStringLiteral("ScanPeak Thread"));
 }
 

@@ -7,7 +7,7 @@
 #include <condition_variable>
 #include <mutex>
 
-class TMyQueue;
+class PlayQueue;
 
 class TScanPeakThread : public QThread {
   Q_OBJECT
@@ -15,7 +15,7 @@ class TScanPeakThread : public QThread {
   // Pause of the loop while nothing is pending or the main window is not built yet.
   static constexpr int kIdleMs = 500;
 
-  explicit TScanPeakThread(TMyQueue& queue);
+  explicit TScanPeakThread(PlayQueue& queue);
   ~TScanPeakThread() override;
 
   // Ends the loop at its next step (a running scan finishes its song first).
@@ -31,7 +31,7 @@ class TScanPeakThread : public QThread {
   // Pauses up to kIdleMs; false when a stop was asked.
   bool idle();
 
-  TMyQueue& queue_;
+  PlayQueue& queue_;
   std::mutex wakeMutex_;
   std::condition_variable wakeCondition_;
   bool woken_ = false;

@@ -45,9 +45,9 @@ class AudioSettingsWindow : public MainWindowFixture {
                                         writeQuietWav(settings.data.file("quiet.wav")), QString(), QString(),
                                         QString(), QStringLiteral("Pop"), 10, 3);
     song->SetRandomSong(chosenByPlayer);
-    form.queue()->LockSongs();
+    form.Player().Queue().LockSongs();
     form.Player().Start().handleNormalSong(song);
-    form.queue()->UnlockSongs();
+    form.Player().Queue().UnlockSongs();
     ASSERT_NE(engine()->GetMainStream(), 0u);
   }
   std::vector<int> channelBands() {

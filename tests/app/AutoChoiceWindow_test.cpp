@@ -16,6 +16,7 @@
 #include "library/ImportState.h"
 #include "mainwindow/MainLibrary.h"
 #include "mainwindow/TMainForm.h"
+#include "playback/Player.h"
 #include "playback/TMyQueue.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/support/TestEnvironment.h"
@@ -49,25 +50,25 @@ TEST_F(AutoChoiceWindow, AnEmptyQueueShowsTheIdleHintThenTakesAChosenSong) {
   EXPECT_EQ(form.lastHint.title, QStringLiteral("No songs chosen!"));
   EXPECT_EQ(form.lastHint.ms, 1000000001);
   EXPECT_EQ(form.infoText, QStringLiteral("No songs chosen!"));
-  form.queue()->LockSongs();
-  EXPECT_EQ(form.queue()->GetQueueCount(), 0);
-  form.queue()->UnlockSongs();
+  form.Player().Queue().LockSongs();
+  EXPECT_EQ(form.Player().Queue().GetQueueCount(), 0);
+  form.Player().Queue().UnlockSongs();
 
   form.secondTimerTimer();
-  form.queue()->LockSongs();
-  ASSERT_EQ(form.queue()->GetQueueCount(), 1);
-  EXPECT_TRUE(form.queue()->GetQueuedSong(0)->IsRandomSong());
-  form.queue()->UnlockSongs();
+  form.Player().Queue().LockSongs();
+  ASSERT_EQ(form.Player().Queue().GetQueueCount(), 1);
+  EXPECT_TRUE(form.Player().Queue().GetQueuedSong(0)->IsRandomSong());
+  form.Player().Queue().UnlockSongs();
 
   // "Random Select 10 Songs" adds songs not queued yet (it stops early when its draws keep
   // meeting queued ones, so only a lower bound is certain).
   auto* randomTen = form.findChild<QAction*>(QStringLiteral("RandomSelect10Action"));
   ASSERT_NE(randomTen, nullptr);
   randomTen->trigger();
-  form.queue()->LockSongs();
-  EXPECT_GE(form.queue()->GetQueueCount(), 2);
-  EXPECT_LE(form.queue()->GetQueueCount(), 11);
-  form.queue()->UnlockSongs();
+  form.Player().Queue().LockSongs();
+  EXPECT_GE(form.Player().Queue().GetQueueCount(), 2);
+  EXPECT_LE(form.Player().Queue().GetQueueCount(), 11);
+  form.Player().Queue().UnlockSongs();
 
   auto* libraryMenu = form.findChild<QMenu*>(QStringLiteral("LibraryMenu"));
   ASSERT_NE(libraryMenu, nullptr);

@@ -23,6 +23,7 @@
 #include "mainwindow/TScreenSaverForm.h"
 #include "platform/log/Log.h"
 #include "platform/video/MediaPlayerControl.h"
+#include "playback/PlayQueue.h"
 #include "playback/Player.h"
 #include "playback/SongStart.h"
 #include "playback/TMyQueue.h"
@@ -64,10 +65,10 @@ class CleanUpWindow : public MainWindowFixture {
   }
 
   static void queueSongs(TMainForm& form, const QStringList& paths) {
-    form.queue()->LockSongs();
+    form.Player().Queue().LockSongs();
     for (const QString& path : paths)
-      form.queue()->AddSongToQueue(form.libraryControl()->Tree().GetSong(path), false, true);
-    form.queue()->UnlockSongs();
+      form.Player().Queue().AddSongToQueue(form.libraryControl()->Tree().GetSong(path), false, true);
+    form.Player().Queue().UnlockSongs();
   }
 };
 
@@ -80,7 +81,7 @@ TEST_F(CleanUpWindow, AStartedWindowWritesItsKeysAndDataFilesInOrder) {
   ASSERT_TRUE(form.Started());
   form.move(40, 30);
   form.resize(1000, 700);
-  form.queue()->SetCredit(3);
+  form.Player().Queue().SetCredit(3);
   form.close();
 
   EXPECT_TRUE(log().contains("MainForm: FormCloseQuery"));
@@ -159,7 +160,7 @@ TEST_F(CleanUpWindow, AWindowClosedBeforeItsFirstShowingWritesNoKeysAndKeepsTheD
   TPropertyStorage::WriteString("ShortCuts", "Exit", "Ctrl+P");
   {
     TMainForm form;
-    form.queue()->SetCredit(4);
+    form.Player().Queue().SetCredit(4);
     form.close();
     form.CleanUp();
   }
@@ -180,7 +181,7 @@ TEST_F(CleanUpWindow, AnUnwritablePlayCountFileLosesNothingElse) {
   ASSERT_TRUE(form.Started());
   QFile::remove(settings.data.file("usage.db"));
   QDir().mkpath(settings.data.file("usage.db"));
-  form.queue()->SetCredit(2);
+  form.Player().Queue().SetCredit(2);
   form.close();
 
   EXPECT_TRUE(log().contains("Error in CleanUp (usage.db)"));
@@ -209,7 +210,7 @@ TEST_F(CleanUpWindow, TheQueueAtCloseDecidesTheSavedQueueFile) {
       if (c.filePresent) writeFileBytes(queueFile, "/old/song.mp3\r\n");
       queueSongs(form, songs.mid(0, c.queued));
       form.close();
-      EXPECT_EQ(form.queue()->GetQueueCount(), 0);
+      EXPECT_EQ(form.Player().Queue().GetQueueCount(), 0);
     }
     if (QByteArray(c.expected).isEmpty()) {
       EXPECT_FALSE(QFileInfo::exists(queueFile));
@@ -229,7 +230,7 @@ TEST_F(CleanUpWindow, AQueueSaveThatThrowsLosesNothingElse) {
     TMainForm form;
     bringUp(form);
     queueSongs(form, songs);
-    form.queue()->SetCredit(5);
+    form.Player().Queue().SetCredit(5);
     UnreadableQueuePlayer failing;
     GetFactory()->GetPlaylistManagerForm()->SetPartners(failing);
     form.close();
@@ -284,9 +285,9 @@ TEST_F(CleanUpWindow, AVideoPlayingAtCloseIsStoppedBeforeItsPlayerIsDeleted) {
   QObject::connect(player, &MediaPlayerControl::OnPlayStateChange,
                    [&](int state) { order << QStringLiteral("state %1").arg(state); });
   QObject::connect(player, &QObject::destroyed, [&] { order << QStringLiteral("deleted"); });
-  form.queue()->LockSongs();
+  form.Player().Queue().LockSongs();
   form.Player().Start().handleNormalSong(handMadeSong(clip));
-  form.queue()->UnlockSongs();
+  form.Player().Queue().UnlockSongs();
   ASSERT_EQ(player->playState(), MediaPlayerControl::kPlaying);
   QWidget* cover = GetFactory()->GetCoverForm();
   cover->move(100, cover->y());
@@ -309,7 +310,7 @@ TEST_F(CleanUpWindow, TheScreensaverQueueFollowsTheMainQueueUntilTheClose) {
   TMyQueue* copy = GetFactory()->GetScreenSaverForm()->Queue();
   const TSongPtr a = handMadeSong(settings.data.file("a.mp3"));
   const TSongPtr b = handMadeSong(settings.data.file("b.mp3"));
-  TMyQueue* queue = form.queue();
+  PlayQueue* queue = &form.Player().Queue();
   queue->LockSongs();
   queue->AddSongToQueue(a, false, true);
   queue->AddSongToQueue(b, false, true);

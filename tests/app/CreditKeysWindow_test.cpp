@@ -17,6 +17,7 @@
 #include "mainwindow/TMainForm.h"
 #include "platform/ini/IniDocument.h"
 #include "platform/log/Log.h"
+#include "playback/Player.h"
 #include "playback/TMyQueue.h"
 #include "tests/app/LibraryWindowFixture.h"
 
@@ -62,10 +63,10 @@ TEST_F(CreditKeysWindow, TheHookTakesTheCoinKeysBeforeTheSongList) {
   TQuivSongControl* songList = form.songControl();
   PressCounter counter;
   songList->installEventFilter(&counter);
-  ASSERT_EQ(form.queue()->Credit(), 0);
+  ASSERT_EQ(form.Player().Queue().Credit(), 0);
 
   QTest::keyClick(songList, Qt::Key_F2);
-  EXPECT_EQ(form.queue()->Credit(), 2);
+  EXPECT_EQ(form.Player().Queue().Credit(), 2);
   EXPECT_EQ(counter.presses, 0) << "a coin never reaches the list";
   EXPECT_EQ(keptOnDisk(), QStringLiteral("2"));
   TGlassForm* glass = GetFactory()->GetGlassForm();
@@ -77,21 +78,21 @@ TEST_F(CreditKeysWindow, TheHookTakesTheCoinKeysBeforeTheSongList) {
   // The toggle key leaves credit mode, and the queue's caption with it.
   QTest::keyClick(songList, Qt::Key_F11);
   EXPECT_FALSE(OptionFlags::isPropertyOn(OptionCaption::kEnableCreditMode));
-  EXPECT_FALSE(form.queue()->CreditMode);
+  EXPECT_FALSE(form.Player().Queue().CreditMode());
   EXPECT_EQ(form.queue()->CountText, QStringLiteral("Queue:"));
   EXPECT_EQ(counter.presses, 0);
 
   QTest::keyClick(songList, Qt::Key_F1);
   EXPECT_EQ(counter.presses, 1) << "without credit mode a coin key is the list's";
-  EXPECT_EQ(form.queue()->Credit(), 2);
+  EXPECT_EQ(form.Player().Queue().Credit(), 2);
 
   // Back in credit mode, then closing: no key is taken any more.
   QTest::keyClick(songList, Qt::Key_F11);
-  ASSERT_TRUE(form.queue()->CreditMode);
+  ASSERT_TRUE(form.Player().Queue().CreditMode());
   form.CleanUp();
   QWidget elsewhere;
   QTest::keyClick(&elsewhere, Qt::Key_F2);
-  EXPECT_EQ(form.queue()->Credit(), 2);
+  EXPECT_EQ(form.Player().Queue().Credit(), 2);
 }
 
 TEST_F(CreditKeysWindow, AStartInCreditModeChargesTheFirstPick) {
@@ -100,13 +101,13 @@ TEST_F(CreditKeysWindow, AStartInCreditModeChargesTheFirstPick) {
   TMainForm form;
   form.ShowMainWindow();
   startUp(form);
-  EXPECT_TRUE(form.queue()->CreditMode);
+  EXPECT_TRUE(form.Player().Queue().CreditMode());
   EXPECT_EQ(form.queue()->CountText, QStringLiteral("Credit:"));
   pickThroughTheLists(form, paths.first());
   ASSERT_TRUE(QTest::qWaitFor(
       [&] {
-        form.queue()->PaintTimerFired();
-        return form.queue()->Credit() == 2;
+        form.Player().Queue().AdmitNext();
+        return form.Player().Queue().Credit() == 2;
       },
       kWaitMs));
   EXPECT_EQ(keptOnDisk(), QStringLiteral("2"));
@@ -116,9 +117,9 @@ TEST_F(CreditKeysWindow, AStartInCreditModeChargesTheFirstPick) {
 TEST_F(CreditKeysWindow, TheCountKeptFromTheLastRunIsTheQueuesAtTheStart) {
   TPropertyStorage::WriteInteger(QStringLiteral("CreditMode"), QStringLiteral("LastCredit"), 3);
   TMainForm form;
-  EXPECT_EQ(form.queue()->Credit(), 3);
+  EXPECT_EQ(form.Player().Queue().Credit(), 3);
   startUp(form);
-  EXPECT_EQ(form.queue()->Credit(), 3);
+  EXPECT_EQ(form.Player().Queue().Credit(), 3);
   form.CleanUp();
   EXPECT_EQ(TPropertyStorage::ReadInteger(QStringLiteral("CreditMode"), QStringLiteral("LastCredit"), -1), 3);
 }

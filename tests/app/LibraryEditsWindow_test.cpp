@@ -75,7 +75,8 @@ TEST_F(LibraryEditsWindow, ThePlayingSongStaysWhileAQueuedSongLeavesLibraryAndQu
   pickThroughTheLists(form, paths.at(1));
   ASSERT_EQ(queuedPaths(form), QStringList{paths.at(1)});
   // Only an admitted song is taken out of the queue: a pick still scanned stays.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return form.queue()->Songs().size() == 1; }, kWaitMs)) << "admitted";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.Player().Queue().Songs().size() == 1; }, kWaitMs))
+      << "admitted";
   const auto& tree = form.libraryControl()->Tree();
   const TSongPtr playing = tree.GetSong(paths.at(0));
   const TSongPtr queued = tree.GetSong(paths.at(1));

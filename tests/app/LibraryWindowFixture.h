@@ -82,9 +82,9 @@ class LibraryWindowFixture : public MainWindowFixture {
 
   static QStringList queuedPaths(TMainForm& form) {
     QStringList result;
-    form.queue()->LockSongs();
-    for (const TSongPtr& song : form.queue()->GetAllSongs()) result << song->GetFileName();
-    form.queue()->UnlockSongs();
+    form.Player().Queue().LockSongs();
+    for (const TSongPtr& song : form.Player().Queue().GetAllSongs()) result << song->GetFileName();
+    form.Player().Queue().UnlockSongs();
     return result;
   }
 

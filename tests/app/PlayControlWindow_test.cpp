@@ -15,6 +15,8 @@
 #include "mainwindow/TMainForm.h"
 #include "platform/log/Log.h"
 #include "playback/AudioValues.h"
+#include "playback/PlayQueue.h"
+#include "playback/Player.h"
 #include "playback/TMyQueue.h"
 #include "settings/TSettingsForm.h"
 #include "tests/app/MainWindowFixture.h"
@@ -24,7 +26,7 @@ namespace {
 class PlayControlWindow : public MainWindowFixture {
  protected:
   void queueOneSong(TMainForm& form) {
-    TMyQueue* queue = form.queue();
+    PlayQueue* queue = &form.Player().Queue();
     queue->LockSongs();
     queue->AddSongsToQueueDelayed(
         {std::make_shared<TSong>(QStringLiteral("T"), QStringLiteral("A"), QString(),
@@ -35,9 +37,9 @@ class PlayControlWindow : public MainWindowFixture {
     ASSERT_EQ(queueCount(form), 1);
   }
   static int queueCount(TMainForm& form) {
-    form.queue()->LockSongs();
-    const int count = form.queue()->GetQueueCount();
-    form.queue()->UnlockSongs();
+    form.Player().Queue().LockSongs();
+    const int count = form.Player().Queue().GetQueueCount();
+    form.Player().Queue().UnlockSongs();
     return count;
   }
   // Presses, moves through the points and releases, as a mouse on the queue.

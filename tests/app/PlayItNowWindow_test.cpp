@@ -31,7 +31,7 @@ TEST_F(PlayItNowWindow, ThePlaylistsSongPlaysAtTheNextTickAndTheSoundingOneIsGon
   manager->playButtonClick();
   EXPECT_EQ(form.Player().Start().State().remainingSeconds, 0) << "the sounding song was ended";
   EXPECT_EQ(form.lastHint.title, QStringLiteral("No songs chosen!"));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return form.queue()->Songs().size() == 1; }, kWaitMs))
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.Player().Queue().Songs().size() == 1; }, kWaitMs))
       << "the playlist's song is scanned and admitted";
 
   form.secondTimerTimer();
@@ -61,7 +61,7 @@ TEST_F(PlayItNowWindow, APlayingVideoGivesWayToo) {
   manager->AddToPlaylist(form.libraryControl()->Tree().GetSong(paths.at(0)));
   manager->playButtonClick();
   EXPECT_EQ(start.State().remainingSeconds, 0) << "the video was ended";
-  ASSERT_TRUE(QTest::qWaitFor([&] { return form.queue()->Songs().size() == 1; }, kWaitMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.Player().Queue().Songs().size() == 1; }, kWaitMs));
   // The video's end is reported by the player; the ticks after it start the song.
   EXPECT_TRUE(QTest::qWaitFor(
       [&] {

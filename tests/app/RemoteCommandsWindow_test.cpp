@@ -107,7 +107,7 @@ TEST_F(RemoteCommandsWindow, ARemotePickIsPushedToEveryClientThenPlaysAndItsStar
   const QByteArray pushed = "GetQueue\r\n" + queueRow(song, 1) + ";DONE;";
   // Unasked, to both clients: once as the pick waits for its scan, again on its admission.
   ASSERT_TRUE(watcher.readUntil(pushed, 1));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return form.queue()->Songs().size() == 1; }, kWaitMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.Player().Queue().Songs().size() == 1; }, kWaitMs));
   EXPECT_TRUE(watcher.readUntil(pushed, 2)) << watcher.received.constData();
   EXPECT_EQ(watcher.received, pushed + pushed);
   EXPECT_EQ(ask(picker, "AddToQueue;" + paths.at(0).toUtf8()), "AddToQueue\r\nSong already in queue!;DONE;");
@@ -167,8 +167,10 @@ TEST_F(RemoteCommandsWindow, EachActionReachesTheWindowsHandlerAndTheShutdownAsk
     std::function<bool()> reached;
   } cases[] = {
       {"Random10",
-       [&] { return entered("RandomSelect10ActionExecute") == 1 && form.queue()->GetQueueCount() > 0; }},
-      {"Clear", [&] { return form.queue()->GetQueueCount() == 0; }},
+       [&] {
+         return entered("RandomSelect10ActionExecute") == 1 && form.Player().Queue().GetQueueCount() > 0;
+       }},
+      {"Clear", [&] { return form.Player().Queue().GetQueueCount() == 0; }},
       {"PlayNextSong", [&] { return entered("StopCurrentSong") == 1; }},
       {"PauseSong", [&] { return entered("DoPause") == 1; }},
       {"PlayPrevSong", [&] { return logged(QStringLiteral("Play Previous song called")); }},

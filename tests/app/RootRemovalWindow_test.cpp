@@ -80,9 +80,9 @@ class RootRemovalWindow : public MainWindowFixture {
           << QStringLiteral("%1:%2").arg(libraries.Strings(i)).arg(libraries.Objects(i)->SongCount);
     const auto listed = form.songControl()->GetSongsAsList();
     o.listedSongs = listed ? int(listed->size()) : 0;
-    form.queue()->LockSongs();
-    o.queuedSongs = form.queue()->GetQueueCount();
-    form.queue()->UnlockSongs();
+    form.Player().Queue().LockSongs();
+    o.queuedSongs = form.Player().Queue().GetQueueCount();
+    form.Player().Queue().UnlockSongs();
     o.playedSongs = int(form.Player().Start().PlayedList().size());
     o.totalSongs = tree.GetTotalSongCount();
     TPlaylistManagerForm* manager = GetFactory()->GetPlaylistManagerForm();
@@ -118,9 +118,9 @@ TEST_F(RootRemovalWindow, BothPathsLeaveTheSameLibraryListsAndQueue) {
       ASSERT_EQ(form.Library().State().Value(), ImportState::kApplicationReady);
       TBrowseTree& tree = form.libraryControl()->Tree();
       ASSERT_EQ(tree.GetTotalSongCount(), 3);
-      form.queue()->LockSongs();
-      for (const QString& song : songs) form.queue()->AddSongToQueue(tree.GetSong(song), false, true);
-      form.queue()->UnlockSongs();
+      form.Player().Queue().LockSongs();
+      for (const QString& song : songs) form.Player().Queue().AddSongToQueue(tree.GetSong(song), false, true);
+      form.Player().Queue().UnlockSongs();
       for (const QString& song : songs) form.Player().Start().PlayedList() << tree.GetSong(song);
       form.EnableSecondTimer();
 

@@ -13,6 +13,7 @@
 #include "core/ProcessValues.h"
 #include "core/TQuivFactory.h"
 #include "mainwindow/TMainForm.h"
+#include "playback/Player.h"
 #include "playback/TMyQueue.h"
 #include "tests/app/LibraryWindowFixture.h"
 #include "tests/app/PlayerFolders.h"
@@ -85,9 +86,9 @@ TEST_P(SavedQueueMissingSongs, KeptUntilItsSongsAreThereAndRestoredThen) {
     TMainForm form;
     startUp(form);
     if (c.emptyTheQueue) {
-      form.queue()->LockSongs();
-      form.queue()->ClearQueue();
-      form.queue()->UnlockSongs();
+      form.Player().Queue().LockSongs();
+      form.Player().Queue().ClearQueue();
+      form.Player().Queue().UnlockSongs();
     }
     form.CleanUp();
   }

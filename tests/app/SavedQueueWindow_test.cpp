@@ -18,6 +18,7 @@
 #include "mainwindow/TMainForm.h"
 #include "platform/files/SavedFile.h"
 #include "platform/log/Log.h"
+#include "playback/Player.h"
 #include "playback/TMyQueue.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/app/PlayerFolders.h"
@@ -56,11 +57,11 @@ TEST_F(SavedQueueWindow, TheImportTickRestoresTheQueueAndCleanUpSavesIt) {
       [&] { return form.Library().State().Value() == ImportState::kApplicationReady; }, 5000));
 
   EXPECT_FALSE(QFileInfo::exists(queueFile));
-  form.queue()->LockSongs();
-  ASSERT_EQ(form.queue()->GetQueueCount(), 1);
-  EXPECT_EQ(form.queue()->GetQueuedSong(0), form.libraryControl()->Tree().GetSong(song))
+  form.Player().Queue().LockSongs();
+  ASSERT_EQ(form.Player().Queue().GetQueueCount(), 1);
+  EXPECT_EQ(form.Player().Queue().GetQueuedSong(0), form.libraryControl()->Tree().GetSong(song))
       << "the library's own song";
-  form.queue()->UnlockSongs();
+  form.Player().Queue().UnlockSongs();
 
   form.CleanUp();
   EXPECT_EQ(readFileBytes(queueFile), (song + "\r\nZefra\r\nAlive\r\n03:00\r\nGold\r\n").toUtf8());
@@ -101,16 +102,16 @@ TEST_F(SavedQueueWindow, AFailedSaveAtTheExitKeepsTheOldFileAndLogsIt) {
       form.FormShow();
       ASSERT_TRUE(QTest::qWaitFor(
           [&] { return form.Library().State().Value() == ImportState::kApplicationReady; }, 5000));
-      form.queue()->LockSongs();
-      ASSERT_EQ(form.queue()->GetQueueCount(), 1);
-      form.queue()->UnlockSongs();
+      form.Player().Queue().LockSongs();
+      ASSERT_EQ(form.Player().Queue().GetQueueCount(), 1);
+      form.Player().Queue().UnlockSongs();
       if (c.savedDuringTheRun) {
         GetFactory()->GetPlaylistManagerForm()->saveQueue();
         ASSERT_EQ(readFileBytes(queueFile), queueLine(songs[0]));
       }
-      form.queue()->LockSongs();
-      form.queue()->AddSongToQueue(form.libraryControl()->Tree().GetSong(songs[1]), false, true);
-      form.queue()->UnlockSongs();
+      form.Player().Queue().LockSongs();
+      form.Player().Queue().AddSongToQueue(form.libraryControl()->Tree().GetSong(songs[1]), false, true);
+      form.Player().Queue().UnlockSongs();
       SavedFile::FailAfterBytesForTest(c.failAfterBytes);
       form.CleanUp();
       SavedFile::FailAfterBytesForTest(-1);

@@ -42,7 +42,7 @@ TEST_F(SongAdmissionWindow, TwoGuestPicksAreSavedAtExitRestoredInOrderAndTheFirs
     startUp(form);
     for (const QString& path : picked) pickThroughTheLists(form, path);
     EXPECT_EQ(queuedPaths(form), picked);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form.queue()->Songs().size() == 2; }, kWaitMs))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.Player().Queue().Songs().size() == 2; }, kWaitMs))
         << "both picks are scanned and admitted";
     form.CleanUp();
   }
@@ -103,11 +103,11 @@ TEST_P(PickOverPlayersVideo, OneThingPlaysAtATime) {
       std::make_shared<TSong>(QStringLiteral("Clip"), QStringLiteral("Artist"), QString(), clipPath,
                               QString(), QString(), QString(), QStringLiteral("Pop"), 20, 3);
   video->SetRandomSong(true);
-  form.queue()->LockSongs();
+  form.Player().Queue().LockSongs();
   form.Player().Start().handleNormalSong(video);
-  form.queue()->UnlockSongs();
+  form.Player().Queue().UnlockSongs();
   ASSERT_TRUE(QTest::qWaitFor([&] { return player->playState() == MediaPlayerControl::kPlaying; }, kWaitMs));
-  form.queue()->SetCredit(1);
+  form.Player().Queue().SetCredit(1);
 
   pickThroughTheLists(form, paths.at(0));
   if (c.creditMode) {

@@ -37,9 +37,9 @@ class SongSearchWindowTest : public LibraryWindowFixture {
   }
   static QStringList queuedTitles(TMainForm& form) {
     QStringList titles;
-    form.queue()->LockSongs();
-    for (const TSongPtr& song : form.queue()->GetAllSongs()) titles << song->GetTitle();
-    form.queue()->UnlockSongs();
+    form.Player().Queue().LockSongs();
+    for (const TSongPtr& song : form.Player().Queue().GetAllSongs()) titles << song->GetTitle();
+    form.Player().Queue().UnlockSongs();
     return titles;
   }
 };

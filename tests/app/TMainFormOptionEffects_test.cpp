@@ -13,6 +13,7 @@
 #include "core/TPropertyStorage.h"
 #include "core/TQuivFactory.h"
 #include "mainwindow/TMainForm.h"
+#include "playback/Player.h"
 #include "playback/TMyQueue.h"
 #include "settings/TSettingsForm.h"
 #include "tests/app/MainWindowFixture.h"
@@ -51,7 +52,8 @@ TEST_F(MainFormOptionEffects, ListQueueAndBarOptionsReachTheirControls) {
     std::function<bool()> reached;
   };
   const Case cases[] = {
-      {kEnableCreditMode, [&] { return queue->CreditMode && queue->CountText == QStringLiteral("Credit:"); }},
+      {kEnableCreditMode,
+       [&] { return form.Player().Queue().CreditMode() && queue->CountText == QStringLiteral("Credit:"); }},
       {kUseCompactQueueView, [&] { return queue->CompactView(); }},
       {kAlwaysScroll, [&] { return queue->AlwaysScroll; }},
       {kShowSongPopularity, [&] { return songs->ShowPlayCount(); }},

@@ -181,9 +181,9 @@ TEST_F(MainFormSkinButtonsTest, TheFullScreenVideoButtonShowsWhileAVideoPlaysInT
     OptionFlags::setProperty(OptionCaption::kShowFullScreenVideoOnSecondaryMonitor, c.onSecondMonitor, false);
     const TSongPtr pick = std::make_shared<TSong>(QStringLiteral("Pick"), QStringLiteral("Artist"), QString(),
                                                   c.path, QString(), QString(), QString(), QStringLiteral("Pop"), 2, 3);
-    form.queue()->LockSongs();
-    form.queue()->AddSongToQueue(pick, false, true);
-    form.queue()->UnlockSongs();
+    form.Player().Queue().LockSongs();
+    form.Player().Queue().AddSongToQueue(pick, false, true);
+    form.Player().Queue().UnlockSongs();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
           form.Player().Loop().selectNextSongToPlay();

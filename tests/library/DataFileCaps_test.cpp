@@ -63,7 +63,7 @@ class PlaylistFileCap : public ::testing::Test,
   QStringList RootPaths() override { return {roots.path() + QStringLiteral("/Music")}; }
   QStringList RootNames() override { return {QStringLiteral("Music")}; }
   int SongDuration(const TSongPtr& s) override { return s->GetDuration(); }
-  PlaylistQueue* Queue() override { return queue.get(); }
+  PlaylistQueue* Queue() override { return queue; }
   void ShowMissingFileInfo(const TSongPtr&) override {}
   bool SomethingPlaying() override { return false; }
   void NextSong() override {}

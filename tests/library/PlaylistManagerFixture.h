@@ -52,7 +52,7 @@ class PlaylistManagerFixture : public ::testing::Test,
   QStringList RootPaths() override { return rootPaths; }
   QStringList RootNames() override { return rootNames; }
   int SongDuration(const TSongPtr& song) override { return song->GetDuration(); }
-  PlaylistQueue* Queue() override { return queue.get(); }
+  PlaylistQueue* Queue() override { return queue; }
   void ShowMissingFileInfo(const TSongPtr& song) override { missing << song->GetFileName(); }
   bool SomethingPlaying() override { return playing; }
   void NextSong() override { ++nextSongs; }

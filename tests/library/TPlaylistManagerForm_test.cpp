@@ -239,8 +239,9 @@ TEST_F(PlaylistManager, PlaceInQueueQueuesExistingFilesFreeOfCredit) {
   const TSongPtr a = librarySong("a.mp3"), gone = librarySong("gone.mp3"), c = librarySong("c.mp3");
   QFile::remove(gone->GetFileName());
   a->SetRandomSong(true);
-  queue->CreditMode = true;
+  queue->SetCreditMode(true);
   queue->SetCredit(0);
+  queuetest::ScriptedQueueObserver observer(*queue);
   pick({librarySong("earlier.mp3")});
   for (const TSongPtr& song : {a, gone, c}) form.AddToPlaylist(song);
   form.addToQueueButtonClick();
@@ -251,7 +252,7 @@ TEST_F(PlaylistManager, PlaceInQueueQueuesExistingFilesFreeOfCredit) {
   admitReady();
   EXPECT_EQ(titlesOf(queue->Songs()), (QStringList{"a", "c"})) << "the earlier pick was cleared";
   EXPECT_EQ(queue->Credit(), 0);
-  EXPECT_FALSE(queue->IsHintVisible()) << "no song was refused for credit";
+  EXPECT_EQ(observer.refusals, 0) << "no song was refused for credit";
 }
 
 // "Play it now" ends the song that sounds, so the playlist's first song

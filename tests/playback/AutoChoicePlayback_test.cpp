@@ -32,7 +32,7 @@ class AutoChoicePlayback : public PlayerTest {
     // The stream volume is part of the equaliser's work: flat bands, the switch on.
     values.SetEqualizerOn(true);
     values.SetNormalizerOn(false);
-    queue->CreditMode = true;
+    queue->SetCreditMode(true);
     queue->SetCredit(1);
     // The pending list ends in the paint tick's admission once the song is scanned.
     startScanner();

@@ -214,7 +214,7 @@ TEST_F(CreditKeysTest, ThePaidPicksChargeIsOnDiskAtOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     startAfresh();
-    queue->CreditMode = true;
+    queue->SetCreditMode(true);
     makeCreditKeys(c.credit);
     TSongPtr song = queuetest::makeSong(QStringLiteral("Alive"));
     song->SetRandomSong(c.chosenByPlayer);
@@ -227,7 +227,7 @@ TEST_F(CreditKeysTest, ThePaidPicksChargeIsOnDiskAtOnce) {
 TEST_F(CreditKeysTest, APendingSettingsResetWritesNothing) {
   setCreditMode(true);
   makeCreditKeys(3);
-  queue->CreditMode = true;
+  queue->SetCreditMode(true);
   restartCmd = kResetSettings;
   bool passOn = true;
   credits->KeyDown(QStringLiteral("F2"), passOn);

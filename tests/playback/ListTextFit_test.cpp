@@ -21,7 +21,7 @@
 #include "controls/TQuivSongControl.h"
 #include "controls/TextDrawingProbe.h"
 #include "tests/controls/ListSkinFixture.h"
-#include "tests/playback/QueueFixture.h"
+#include "tests/playback/QueueViewFixture.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace listtextfit {
@@ -122,7 +122,7 @@ QList<QRect> groupsOf(const QImage& picture, const QColor& colour, int reach) {
   return groups;
 }
 
-class ListTextFit : public ::testing::TestWithParam<FitCase>, public queuetest::QueueRig {
+class ListTextFit : public ::testing::TestWithParam<FitCase>, public queuetest::QueueViewRig {
  protected:
   ListTextFit() {
     window.resize(scaledX(1024), scaledY(768));
@@ -250,7 +250,6 @@ class ListTextFit : public ::testing::TestWithParam<FitCase>, public queuetest::
   }
 
   ScopedDataDir data;
-  ScriptedQueueHost host;
   TSongPtr current;
 };
 
@@ -316,21 +315,21 @@ TEST_P(ListTextFit, SongTitlesAndDetailLinesLeaveRoomForTheIconAndStars) {
 
 TEST_P(ListTextFit, QueueRowsAndTheNowPlayingBlockAreCutToTheirBoxes) {
   current = song("Now", name("Root"), true, 100);
-  queue->ItemWithCoverHeight = 70;
-  skin(*queue, 381, 282, 262, 453);
-  queue->NowPlayingTitle.clear();  // a drawn outline, not a text of the rows
-  queue->SetAlignLeft(true);
-  queue->SetRatings(true);
-  queue->SetPictureVideo(framed(32, kIconFrame));
-  queue->SetPictureFavorite(framed(24, kStarFrame));
+  view->ItemWithCoverHeight = 70;
+  skin(*view, 381, 282, 262, 453);
+  view->NowPlayingTitle.clear();  // a drawn outline, not a text of the rows
+  view->SetAlignLeft(true);
+  view->SetRatings(true);
+  view->SetPictureVideo(framed(32, kIconFrame));
+  view->SetPictureFavorite(framed(24, kStarFrame));
   // Five stars leave a queue row of covers no room for its values; one star leaves some.
-  queue->SetSongs({song("Q1", name("Root"), true, 1, 1), song("Q2", name("Root"), false, 2, 5),
-                   song("Q3", name("Root"), false, 3, 0)});
+  showSongs({song("Q1", name("Root"), true, 1, 1), song("Q2", name("Root"), false, 2, 5),
+             song("Q3", name("Root"), false, 3, 0)});
   window.show();
-  queue->grab();
-  queue->PaintTimerFired();  // places the rows
+  view->grab();
+  view->PaintTimerFired();  // places the rows
 
-  expectFitted(*queue, paint(*queue), {name("Now"), name("Q1"), name("Q2"), name("Artist"), name("Genre")});
+  expectFitted(*view, paint(*view), {name("Now"), name("Q1"), name("Q2"), name("Artist"), name("Genre")});
 }
 
 const Script kScripts[] = {{"Latin", u"Late Night Brass at the Harbour "},

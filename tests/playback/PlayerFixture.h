@@ -1,10 +1,11 @@
 #pragma once
 // The product's playback wiring under test: the real Player (song start, play loop, admission,
 // automatic choice, play control) built around a fake window that records what it is asked, fakes of
-// the window's tick, the shortcut lock and the streaming service, a fake library, a master queue
-// with its paint timer stopped, the "No sound" engine with its virtual clock, the settings' sound
-// values and queue size, a ready import state and a scripted video player. A translator marks every text it
-// translates as "<<text>>", so a text shown untranslated stands out.
+// the window's tick, the shortcut lock and the streaming service, a fake library, the player's own
+// queue with its admission timer stopped and a view showing it, the "No sound" engine with its
+// virtual clock, the settings' sound values and queue size, a ready import state and a scripted video
+// player. A translator marks every text it translates as "<<text>>", so a text shown untranslated
+// stands out.
 
 #include <QHash>
 #include <QSet>
@@ -25,25 +26,27 @@
 #include "tests/playback/FakePlayerWindow.h"
 #include "tests/playback/FakeShortcutAccess.h"
 #include "tests/playback/FakeStreamedSongs.h"
-#include "tests/playback/QueueFixture.h"
+#include "tests/playback/QueueViewFixture.h"
 #include "tests/support/ScriptedMediaPlayer.h"
 
-class PlayerTest : public AudioEngineTest, public queuetest::QueueRig {
+class PlayerTest : public AudioEngineTest, public queuetest::QueueViewRig {
  protected:
   void SetUp() override {
     AudioEngineTest::SetUp();
     translator = std::make_unique<Translator>();
     translator->SetLanguages({QStringLiteral("English"), QStringLiteral("Marked")}, 1);
     translator->Open(folder.filePath(QStringLiteral("marked.ini")));
-    screen.queue = queue.get();
+    screen.queue = view.get();
     importState.SetImportState(ImportState::kApplicationReady);
     browser->resize(400, 600);
     makePlayer();
   }
 
   void TearDown() override {
+    view->SetQueue(nullptr);
     playback.reset();
-    queue.reset();
+    queue = nullptr;
+    view.reset();
     translator.reset();
     LibraryScanMode.store(0);
     AudioEngineTest::TearDown();
@@ -51,10 +54,14 @@ class PlayerTest : public AudioEngineTest, public queuetest::QueueRig {
 
   // (Re)builds the player around videoPlayer with the seams as they stand.
   void makePlayer() {
+    view->SetQueue(nullptr);
     playback.reset();
     const PlayerInputs inputs{ticks, access, streaming, importState, queueSize};
-    playback =
-        std::make_unique<Player>(screen, inputs, library, *queue, *engine, values, videoPlayer, *seams);
+    playback = std::make_unique<Player>(screen, inputs, library, *engine, values, videoPlayer, *seams);
+    // The tests step the admission themselves.
+    playback->QueueTimer().stop();
+    queue = &playback->Queue();
+    view->SetQueue(queue);
     start = &playback->Start();
     loop = &playback->Loop();
     control = &playback->Control();
@@ -65,7 +72,7 @@ class PlayerTest : public AudioEngineTest, public queuetest::QueueRig {
   // As the translator shows a text it does not know.
   static QString marked(const QString& text) { return QStringLiteral("<<") + text + QStringLiteral(">>"); }
 
-  // Admits songs to the queue at once, as the paint tick does after their scan.
+  // Admits songs to the queue at once, as the admission step does after their scan.
   void admit(const QList<TSongPtr>& songs) {
     queue->LockSongs();
     for (const TSongPtr& song : songs) queue->AddSongToQueue(song, false, true);

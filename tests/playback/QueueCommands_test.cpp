@@ -143,7 +143,7 @@ TEST_F(QueueCommandsTest, SkipRemovesTheQueuedSongOfThatPlaceOnlyWithThePassword
 
 TEST_F(QueueCommandsTest, SelectAllTwiceAddsEachSongOnceAndCostsACreditEach) {
   category({"A", "B", "C"});
-  queue->CreditMode = true;
+  queue->SetCreditMode(true);
   queue->SetCredit(5);
   startScanner();
   commands->SelectAllClick();

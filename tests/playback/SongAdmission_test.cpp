@@ -139,7 +139,7 @@ TEST_P(SongAdmissionTable, ChecksInOrderWithTheirHints) {
   const bool refused = !c.admitted && c.pick != Pick::Missing;
   EXPECT_EQ(Log::memory().toText().contains(QStringLiteral("Not allowed to add song to queue!")), refused);
 
-  const QueueHint& hint = queue->DeferredHint();
+  const QueueHint& hint = view->DeferredHint();
   if (c.songNumber > 0) {
     EXPECT_TRUE(hint.songBubble);
     EXPECT_EQ(hint.title, mark(QStringLiteral("Added as number")) + QStringLiteral(" %1").arg(c.songNumber));
@@ -262,7 +262,7 @@ class SongAdmissionCredit : public PlayerTest, public ::testing::WithParamInterf
     values.SetNormalizerOn(false);
     // Any password prompt is refused and counted.
     access.passwordsGranted = 0;
-    queue->CreditMode = true;
+    queue->SetCreditMode(true);
   }
 
   TSongPtr wavSong(const QString& name, double left, double right, bool chosenByPlayer) {
@@ -324,7 +324,7 @@ TEST_P(SongAdmissionCredit, APaidPickCutsThePlayersSong) {
   EXPECT_EQ(queue->Songs().contains(guests), c.cut);
   EXPECT_EQ(queue->Credit(), 0);
   if (!c.cut) {
-    EXPECT_EQ(queue->DeferredHint().title, QStringLiteral("No credits!"));
+    EXPECT_EQ(view->DeferredHint().title, QStringLiteral("No credits!"));
   }
 
   loop->PlaySteps();
@@ -372,7 +372,7 @@ class PaidPickOverPlayersChoice : public PlayerTest, public ::testing::WithParam
     values.SetEqualizerOn(false);
     values.SetNormalizerOn(false);
     access.passwordsGranted = 0;
-    queue->CreditMode = GetParam().creditMode;
+    queue->SetCreditMode(GetParam().creditMode);
   }
 
   // The window's one-second tick: the play steps run only while no video plays.

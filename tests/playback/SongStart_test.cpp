@@ -268,7 +268,7 @@ TEST_F(SongStartTest, MissingFileHintStays) {
 // from the history: the history's share keeps it alive (checked under AddressSanitizer too).
 TEST_F(SongStartTest, OutsiderReplayedFromHistoryAfterQueueClear) {
   setOverlap(0);
-  TMyQueue queue;
+  PlayQueue queue;
   TSongPtr outsider = audioSong(QStringLiteral("Outsider"), 1, false, QStringLiteral("0"));
   queue.LockSongs();
   queue.AddSongToQueue(outsider, false, true);

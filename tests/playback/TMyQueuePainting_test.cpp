@@ -15,7 +15,7 @@
 #include "library/TCoverHandler.h"
 #include "playback/QueueRowText.h"
 #include "tests/controls/ListSkinFixture.h"
-#include "tests/playback/QueueFixture.h"
+#include "tests/playback/QueueViewFixture.h"
 #include "tests/support/TestEnvironment.h"
 
 using namespace queuetest;
@@ -38,28 +38,28 @@ bool dark(const QColor& c) { return c.red() < 40 && c.green() < 40 && c.blue() <
 
 // A queue of 400 x 600 at scale 1 in flat colours: bands 30 (top) and 40 (bottom) high, every
 // end piece 10 wide, rows with covers 80 high.
-class QueueCanvas : public QueueRig {
+class QueueCanvas : public QueueViewRig {
  public:
   QueueCanvas() {
     window.resize(kW, kH);
-    queue->setGeometry(0, 0, kW, kH);
-    queue->ItemWithCoverHeight = kCover;
-    queue->ItemHeight = 40;
-    queue->HintTitleHeight = 20;
+    view->setGeometry(0, 0, kW, kH);
+    view->ItemWithCoverHeight = kCover;
+    view->ItemHeight = 40;
+    view->HintTitleHeight = 20;
     using skin::solid;
-    queue->SetPicture(TSkinPiece::Normal, solid(400, kCover, kRowBody));
-    queue->SetPicture(TSkinPiece::NormalLeft, solid(kEnd, kCover, QColor(200, 0, 0)));
-    queue->SetPicture(TSkinPiece::NormalRight, solid(kEnd, kCover, QColor(0, 200, 0)));
-    queue->SetPicture(TSkinPiece::TopCategoryLeft, solid(kEnd, kTop, kBand));
-    queue->SetPicture(TSkinPiece::TopCategoryCenter, solid(100, kTop, kBand));
-    queue->SetPicture(TSkinPiece::TopCategoryRight, solid(kEnd, kTop, kBand));
-    queue->SetPicture(TSkinPiece::BottomLeft, solid(kEnd, kBottom, kBand));
-    queue->SetPicture(TSkinPiece::BottomCenter, solid(100, kBottom, kBand));
-    queue->SetPicture(TSkinPiece::BottomRight, solid(kEnd, kBottom, kBand));
-    queue->SetPicture(TSkinPiece::Up, solid(8, 8, kBand));
-    queue->SetPicture(TSkinPiece::Down, solid(8, 8, kBand));
-    queue->SetBackgroundColor(255, kListBrush.red(), kListBrush.green(), kListBrush.blue());
-    queue->SetBackgroundImage(solid(2000, 2000, kPicture));
+    view->SetPicture(TSkinPiece::Normal, solid(400, kCover, kRowBody));
+    view->SetPicture(TSkinPiece::NormalLeft, solid(kEnd, kCover, QColor(200, 0, 0)));
+    view->SetPicture(TSkinPiece::NormalRight, solid(kEnd, kCover, QColor(0, 200, 0)));
+    view->SetPicture(TSkinPiece::TopCategoryLeft, solid(kEnd, kTop, kBand));
+    view->SetPicture(TSkinPiece::TopCategoryCenter, solid(100, kTop, kBand));
+    view->SetPicture(TSkinPiece::TopCategoryRight, solid(kEnd, kTop, kBand));
+    view->SetPicture(TSkinPiece::BottomLeft, solid(kEnd, kBottom, kBand));
+    view->SetPicture(TSkinPiece::BottomCenter, solid(100, kBottom, kBand));
+    view->SetPicture(TSkinPiece::BottomRight, solid(kEnd, kBottom, kBand));
+    view->SetPicture(TSkinPiece::Up, solid(8, 8, kBand));
+    view->SetPicture(TSkinPiece::Down, solid(8, 8, kBand));
+    view->SetBackgroundColor(255, kListBrush.red(), kListBrush.green(), kListBrush.blue());
+    view->SetBackgroundImage(solid(2000, 2000, kPicture));
     host.currentSong = [this] { return current; };
     queue->SetHost(host);
   }
@@ -76,9 +76,9 @@ class QueueCanvas : public QueueRig {
   // The control as the window shows it; kept as a PNG when QORVANE_SHOTS_DIR names a folder
   // to look at them in (never in the working folder, which may be the source tree).
   QImage shot(const char* name = "queue") {
-    queue->grab();
+    view->grab();
     QCoreApplication::processEvents();  // a hint kept for the first paint follows it
-    const QImage picture = queue->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage picture = view->grab().toImage().convertToFormat(QImage::Format_ARGB32);
     const QString folder = qEnvironmentVariable("QORVANE_SHOTS_DIR");
     if (!folder.isEmpty() && QDir().mkpath(folder))
       picture.save(QDir(folder).filePath(QStringLiteral("%1.png").arg(QLatin1String(name))));
@@ -88,12 +88,11 @@ class QueueCanvas : public QueueRig {
   void songs(int count) {
     QList<TSongPtr> list;
     for (int i = 0; i < count; ++i) list << makeSong(QStringLiteral("s%1").arg(i));
-    queue->SetSongs(list);
+    showSongs(list);
   }
 
   ScopedDataDir data;
   TSongPtr current = makeSong(QStringLiteral("playing"));
-  ScriptedQueueHost host;
 };
 
 class QueuePainting : public ::testing::Test, public QueueCanvas {};
@@ -134,9 +133,9 @@ TEST_F(QueuePainting, BubbleSizesFollowTheRequestedTime) {
   ASSERT_EQ(before.pixelColor(nowPlaying), kRowBody);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    queue->ShowHint(QStringLiteral("t"), QStringLiteral("0"), QStringLiteral("0"), c.ms);
+    view->ShowHint(QStringLiteral("t"), QStringLiteral("0"), QStringLiteral("0"), c.ms);
     const QImage picture = shot(c.name);
-    EXPECT_EQ(queue->IsHintVisible(), c.shown);
+    EXPECT_EQ(view->IsHintVisible(), c.shown);
     for (const QPoint& p : inside(c.bubble)) {
       EXPECT_EQ(dark(picture.pixelColor(p)), c.shown) << p.x() << "," << p.y();
       if (!c.shown) {
@@ -153,8 +152,8 @@ TEST_F(QueuePainting, RowsThatFitStandStillCentred) {
   firstPaint();
   songs(5);
   for (int tick = 0; tick < 20; ++tick) {
-    queue->PaintTimerFired();
-    ASSERT_EQ(queue->ListTop, 145) << "tick " << tick;
+    view->PaintTimerFired();
+    ASSERT_EQ(view->ListTop, 145) << "tick " << tick;
   }
   const QImage picture = shot();
   EXPECT_EQ(picture.pixelColor(20, 146), kRowBody);    // first row
@@ -164,19 +163,19 @@ TEST_F(QueuePainting, RowsThatFitStandStillCentred) {
 
 TEST_F(QueuePainting, AlwaysScrollMovesOnePixelPerTickAndRestartsAtTheBottom) {
   firstPaint();
-  queue->AlwaysScroll = true;
+  view->AlwaysScroll = true;
   songs(5);
-  queue->PaintTimerFired();
-  EXPECT_EQ(queue->ListTop, 479);
+  view->PaintTimerFired();
+  EXPECT_EQ(view->ListTop, 479);
   for (int expected : {478, 477, 476}) {
-    queue->PaintTimerFired();
-    EXPECT_EQ(queue->ListTop, expected);
+    view->PaintTimerFired();
+    EXPECT_EQ(view->ListTop, expected);
   }
-  queue->ListTop = -270;  // the last row's bottom at the list top
-  queue->PaintTimerFired();
-  EXPECT_EQ(queue->ListTop, -271);
-  queue->PaintTimerFired();
-  EXPECT_EQ(queue->ListTop, 559);
+  view->ListTop = -270;  // the last row's bottom at the list top
+  view->PaintTimerFired();
+  EXPECT_EQ(view->ListTop, -271);
+  view->PaintTimerFired();
+  EXPECT_EQ(view->ListTop, 559);
 }
 
 TEST_F(QueuePainting, EmptyQueueFillsTheListArea) {
@@ -189,7 +188,7 @@ TEST_F(QueuePainting, EmptyQueueFillsTheListArea) {
 }
 
 TEST_F(QueuePainting, CreditBoxSitsOnTheBottomBandAtTheLeft) {
-  queue->CreditMode = true;
+  queue->SetCreditMode(true);
   queue->SetCredit(3);
   firstPaint();
   const QImage picture = shot();
@@ -212,15 +211,15 @@ TEST(QueueHintDeferral, HintsAskedBeforeTheFirstPaintShowAfterItForTheirFullTime
     SCOPED_TRACE(c.name);
     QueueCanvas fresh;  // a queue never painted
     if (c.songBubble)
-      fresh.queue->ShowHint(QStringLiteral("Added"), fresh.current, false, 10000);
+      fresh.view->ShowHint(QStringLiteral("Added"), fresh.current, false, 10000);
     else
-      fresh.queue->ShowHint(QStringLiteral("t"), QStringLiteral("x"), QStringLiteral("0"), 10000);
-    EXPECT_FALSE(fresh.queue->IsHintVisible());
+      fresh.view->ShowHint(QStringLiteral("t"), QStringLiteral("x"), QStringLiteral("0"), 10000);
+    EXPECT_FALSE(fresh.view->IsHintVisible());
     fresh.firstPaint();
     const QImage picture = fresh.shot(c.name);
-    ASSERT_TRUE(fresh.queue->IsHintVisible());
-    EXPECT_EQ(fresh.queue->CurrentHint().songBubble, c.songBubble);
-    EXPECT_GT(fresh.queue->HintTimer().remainingTime(), 9000);
+    ASSERT_TRUE(fresh.view->IsHintVisible());
+    EXPECT_EQ(fresh.view->CurrentHint().songBubble, c.songBubble);
+    EXPECT_GT(fresh.view->HintTimer().remainingTime(), 9000);
     // The bubble's corners below its title line (the title's glyphs vary with the font).
     for (const QPoint& p : inside(QRect(QPoint(30, 200), QPoint(369, 539))))
       EXPECT_TRUE(dark(picture.pixelColor(p))) << p.x() << "," << p.y();
@@ -229,9 +228,9 @@ TEST(QueueHintDeferral, HintsAskedBeforeTheFirstPaintShowAfterItForTheirFullTime
 
 TEST_F(QueuePainting, MissingHintPictureLeavesTheBubble) {
   firstPaint();
-  queue->ShowHint(QStringLiteral("t"), QStringLiteral("x"), data.file(QStringLiteral("none.png")), 10000);
-  EXPECT_TRUE(queue->IsHintVisible());
-  EXPECT_FALSE(queue->HintBitmap().isNull());
+  view->ShowHint(QStringLiteral("t"), QStringLiteral("x"), data.file(QStringLiteral("none.png")), 10000);
+  EXPECT_TRUE(view->IsHintVisible());
+  EXPECT_FALSE(view->HintBitmap().isNull());
   EXPECT_TRUE(dark(shot().pixelColor(200, 400)));
 }
 
@@ -268,10 +267,10 @@ TEST_F(QueuePainting, AMessageWiderThanTheBubbleGoesOnMoreLinesAndAWordWiderThan
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     BubbleLines lines{QString::fromLatin1(c.text)};
-    queue->SetTextProbe(&lines);
-    queue->ShowHint(QStringLiteral("Queue information!"), QString::fromLatin1(c.text), QStringLiteral("0"),
-                    10000);
-    queue->SetTextProbe(nullptr);
+    view->SetTextProbe(&lines);
+    view->ShowHint(QStringLiteral("Queue information!"), QString::fromLatin1(c.text), QStringLiteral("0"),
+                   10000);
+    view->SetTextProbe(nullptr);
     EXPECT_TRUE(lines.fitted);
     if (c.lines == 0) {
       ASSERT_EQ(lines.drawnLines.size(), 1);
@@ -285,7 +284,7 @@ TEST_F(QueuePainting, AMessageWiderThanTheBubbleGoesOnMoreLinesAndAWordWiderThan
 
 TEST_F(QueuePainting, SongBubbleCoverSize) {
   firstPaint();
-  EXPECT_EQ(queue->SongHintCoverSize(), 265);
+  EXPECT_EQ(view->SongHintCoverSize(), 265);
 }
 
 // --- Row texts ---------------------------------------------------------------------------------
@@ -412,24 +411,24 @@ TEST_F(QueuePainting, CoversComeFromTheCacheAtTheRowAndBubbleSizes) {
   FlatCovers covers;
   firstPaint();
   songs(5);
-  queue->PaintTimerFired();  // rows placed at 145
+  view->PaintTimerFired();  // rows placed at 145
   const QPoint rowCover(10 + 2 + 5, 145 + 2 + 5);
   const QPoint nowPlayingCover(10 + 2 + 5, 30 + 20 + 2 + 5);
   EXPECT_NE(shot().pixelColor(rowCover), FlatCovers::kCoverColour);  // no cache: no cover
 
-  queue->CoverHandler = &covers;
-  queue->Paint();
+  view->CoverHandler = &covers;
+  view->Paint();
   const QImage picture = shot("covers");
   EXPECT_EQ(picture.pixelColor(rowCover), FlatCovers::kCoverColour);
   EXPECT_EQ(picture.pixelColor(nowPlayingCover), FlatCovers::kCoverColour);
   EXPECT_TRUE(covers.sizes.contains(kCover));
 
   covers.sizes.clear();
-  queue->ShowHint(QStringLiteral("Added"), current, false, 10000);
+  view->ShowHint(QStringLiteral("Added"), current, false, 10000);
   EXPECT_EQ(covers.sizes.first(), 265);  // the bubble's, before the repaint's row covers
   // Centred in the bubble below its three lines.
   EXPECT_EQ(shot("song bubble").pixelColor(200, 150 + 105 + (390 - 105) / 2), FlatCovers::kCoverColour);
-  queue->CoverHandler = nullptr;
+  view->CoverHandler = nullptr;
 }
 
 TEST_F(QueuePainting, RowOptionsRebuildTheRowsAtTheirHeight) {
@@ -439,8 +438,8 @@ TEST_F(QueuePainting, RowOptionsRebuildTheRowsAtTheirHeight) {
     int rowHeight;
   };
   for (const Case c : {Case{true, 40}, Case{false, 80}}) {
-    queue->SetCompactView(c.compact);
-    const QImage* row = queue->CachedBitmap(TCachedBitmap::NormalRow);
+    view->SetCompactView(c.compact);
+    const QImage* row = view->CachedBitmap(TCachedBitmap::NormalRow);
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->height(), c.rowHeight) << "compact " << c.compact;
   }
@@ -459,13 +458,13 @@ TEST_F(QueuePainting, MouseReachesTheWindowOnlyWhenTheQueueIsIdle) {
     SCOPED_TRACE(c.name);
     int presses = 0;
     int releases = 0;
-    const auto down = QObject::connect(queue.get(), &TMyQueue::OnMouseDown, [&] { ++presses; });
-    const auto up = QObject::connect(queue.get(), &TMyQueue::OnMouseUp, [&] { ++releases; });
+    const auto down = QObject::connect(view.get(), &TMyQueue::OnMouseDown, [&] { ++presses; });
+    const auto up = QObject::connect(view.get(), &TMyQueue::OnMouseUp, [&] { ++releases; });
     LibraryScanMode = c.scanMode;
-    if (c.updating) queue->BeginUpdate();
-    QTest::mousePress(queue.get(), Qt::LeftButton, {}, QPoint(100, 300));
-    QTest::mouseRelease(queue.get(), Qt::LeftButton, {}, QPoint(100, 300));
-    if (c.updating) queue->EndUpdate();
+    if (c.updating) view->BeginUpdate();
+    QTest::mousePress(view.get(), Qt::LeftButton, {}, QPoint(100, 300));
+    QTest::mouseRelease(view.get(), Qt::LeftButton, {}, QPoint(100, 300));
+    if (c.updating) view->EndUpdate();
     LibraryScanMode = 0;
     QObject::disconnect(down);
     QObject::disconnect(up);

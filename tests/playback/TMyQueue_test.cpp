@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/log/Log.h"
-#include "tests/playback/QueueFixture.h"
+#include "tests/playback/QueueViewFixture.h"
 #include "tests/support/TestEnvironment.h"
 
 using namespace queuetest;
 
 namespace {
 
-class Queue : public QueueTest {
+class Queue : public QueueViewTest {
  protected:
   ScopedDataDir data;
 };
@@ -58,9 +58,9 @@ TEST_F(Queue, CreditIsChargedPerPickAtItsAdmission) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    makeQueue();
-    queue->PaintWindow();
-    queue->CreditMode = true;
+    makeQueueAndView();
+    view->PaintWindow();
+    queue->SetCreditMode(true);
     queue->SetCredit(c.credit);
     queue->LockSongs();
     for (const Step& step : c.picks) {
@@ -73,9 +73,9 @@ TEST_F(Queue, CreditIsChargedPerPickAtItsAdmission) {
     ASSERT_TRUE(waitForScanner());
     QList<int> credits;
     while (!queue->ReadySongs().isEmpty()) {
-      queue->PaintTimerFired();
+      queue->AdmitNext();
       credits << queue->Credit();
-      expectQueueConsistent(*queue);
+      expectQueueConsistent(*queue, &skipMenu);
     }
     EXPECT_EQ(titlesOf(queue->Songs()), c.admitted);
     EXPECT_EQ(titlesOf(queue->DisplayedSongs()), c.admitted) << "a refused pick leaves the display";
@@ -83,12 +83,12 @@ TEST_F(Queue, CreditIsChargedPerPickAtItsAdmission) {
     if (c.credit == 2) {
       EXPECT_EQ(credits, (QList<int>{1, 0, 0}));
     }
-    EXPECT_EQ(queue->IsHintVisible(), c.refusedHint);
+    EXPECT_EQ(view->IsHintVisible(), c.refusedHint);
     if (c.refusedHint) {
-      EXPECT_EQ(queue->CurrentHint().title, QStringLiteral("No credits!"));
-      EXPECT_EQ(queue->CurrentHint().text, QStringLiteral("Sorry, there is no credits left"));
-      EXPECT_EQ(queue->CurrentHint().image, QStringLiteral("0"));
-      EXPECT_EQ(queue->HintTimer().interval(), 10000);
+      EXPECT_EQ(view->CurrentHint().title, QStringLiteral("No credits!"));
+      EXPECT_EQ(view->CurrentHint().text, QStringLiteral("Sorry, there is no credits left"));
+      EXPECT_EQ(view->CurrentHint().image, QStringLiteral("0"));
+      EXPECT_EQ(view->HintTimer().interval(), 10000);
     }
   }
 }
@@ -99,7 +99,7 @@ TEST_F(Queue, SongsQueuedAtTopNowPlayLastComeFirst) {
   queue->LockSongs();
   queue->AddSongsToQueueDelayed({first}, true, true);
   queue->AddSongsToQueueDelayed({second}, true, true);
-  expectQueueConsistent(*queue);
+  expectQueueConsistent(*queue, &skipMenu);
   EXPECT_EQ(queue->RemoveSongFromQueue(), second);
   EXPECT_EQ(queue->RemoveSongFromQueue(), first);
   EXPECT_EQ(queue->LastTakenSong(), first);
@@ -138,7 +138,7 @@ TEST_F(Queue, SkipMenuItemRemovesTheSongItNames) {
     admitReady();
     queue->LockSongs();
     c.before(*this, songs);
-    expectQueueConsistent(*queue);
+    expectQueueConsistent(*queue, &skipMenu);
     ASSERT_FALSE(skipMenu.actions().isEmpty());
     EXPECT_TRUE(skipMenu.actions().first()->text().endsWith(QStringLiteral(" - ") + c.removed));
     const QStringList others = [&] {
@@ -149,7 +149,7 @@ TEST_F(Queue, SkipMenuItemRemovesTheSongItNames) {
     queue->SkipQueuedSong(0);
     queue->UnlockSongs();
     EXPECT_EQ(titlesOf(queue->Songs()), others);
-    expectQueueConsistent(*queue);
+    expectQueueConsistent(*queue, &skipMenu);
   }
 }
 
@@ -168,7 +168,7 @@ TEST_F(Queue, OnlyAdmittedSongsAreTakenButWaitingOnesCanBeRemoved) {
   EXPECT_EQ(queue->GetQueuedSong(1), pending);
   EXPECT_EQ(queue->GetQueuedSong(3), nullptr);
   EXPECT_EQ(queue->GetQueuedSong(-1), nullptr);
-  QSignalSpy changed(queue.get(), &TMyQueue::OnQueueChanged);
+  ScriptedQueueObserver changed(*queue);
   queue->LockSongs();
   EXPECT_EQ(queue->RemoveSongFromQueue(), nullptr);
   // A song waiting for its scan or its admission is listed as queued: removing it takes it out.
@@ -177,12 +177,12 @@ TEST_F(Queue, OnlyAdmittedSongsAreTakenButWaitingOnesCanBeRemoved) {
   queue->RemoveFromQueue(ready);
   queue->RemoveFromQueue(makeSong("never queued"));
   queue->UnlockSongs();
-  EXPECT_EQ(changed.count(), 2);
+  EXPECT_EQ(changed.changes, 2);
   EXPECT_EQ(titlesOf(queue->DisplayedSongs()), (QStringList{"second pending"}));
   EXPECT_EQ(queue->ReadySongs(), QList<TSongPtr>());
   EXPECT_EQ(queue->PendingSongs(), QList<TSongPtr>{second});
   EXPECT_EQ(queue->GetQueueCount(), 1);
-  expectQueueConsistent(*queue);
+  expectQueueConsistent(*queue, &skipMenu);
 }
 
 TEST_F(Queue, ASongInTwoListsCountsTwiceAndIsListedOnce) {
@@ -222,66 +222,67 @@ TEST_F(Queue, EndUpdateWithoutBeginUpdateStillEndsTheUpdate) {
   };
   for (const Step& step : steps) {
     Log::memory().clear();
-    step.begin ? queue->BeginUpdate() : queue->EndUpdate();
-    EXPECT_EQ(queue->UpdateNesting, step.count);
-    EXPECT_EQ(queue->IsUpdating(), step.updating) << step.count;
+    step.begin ? view->BeginUpdate() : view->EndUpdate();
+    EXPECT_EQ(view->UpdateNesting, step.count);
+    EXPECT_EQ(view->IsUpdating(), step.updating) << step.count;
     EXPECT_TRUE(Log::memory().toText().contains(QLatin1String(step.logLine))) << step.logLine;
   }
 }
 
-// No admission while animation is off, an update is open, or a tick is already running.
-TEST_F(Queue, PaintTickAdmitsOnlyWhenFree) {
+// No admission while the view stands still, an update is open, or a step is already running.
+TEST_F(Queue, AdmissionStepsOnlyWhenFree) {
   startScanner();
   pick({makeSong("a"), makeSong("b")});
   ASSERT_TRUE(waitForScanner());
-  queue->SetAnimate(false);
-  queue->PaintTimerFired();
+  view->SetAnimate(false);
+  queue->AdmitNext();
   EXPECT_TRUE(queue->Songs().isEmpty());
-  queue->SetAnimate(true);
-  queue->BeginUpdate();
-  queue->PaintTimerFired();
+  view->SetAnimate(true);
+  view->BeginUpdate();
+  queue->AdmitNext();
   EXPECT_TRUE(queue->Songs().isEmpty());
-  queue->EndUpdate();
-  // A handler that runs a tick from inside a tick (pumping events) admits nothing more.
+  view->EndUpdate();
+  // An observer that runs a step from inside a step (pumping events) admits nothing more.
   int nested = 0;
-  QObject::connect(queue.get(), &TMyQueue::OnQueueChanged, queue.get(), [&] {
+  ScriptedQueueObserver reentrant(*queue);
+  reentrant.onChange = [&] {
     ++nested;
-    queue->PaintTimerFired();
-  });
-  queue->PaintTimerFired();
+    queue->AdmitNext();
+  };
+  queue->AdmitNext();
   EXPECT_EQ(titlesOf(queue->Songs()), QStringList{"a"});
   EXPECT_EQ(nested, 1);
 }
 
 TEST_F(Queue, HintsWaitForTheFirstPaintAndTheLastRequestWins) {
-  queue->ShowHint(QStringLiteral("t1"), QStringLiteral("x1"), QStringLiteral("0"), 5000);
-  queue->ShowHint(QStringLiteral("t2"), QStringLiteral("x2"), QStringLiteral("0"), 7000);
-  EXPECT_FALSE(queue->IsHintVisible());
-  EXPECT_EQ(queue->DeferredHint().title, QStringLiteral("t2"));
-  queue->PaintWindow();
-  EXPECT_TRUE(queue->IsHintVisible());
-  EXPECT_EQ(queue->CurrentHint().title, QStringLiteral("t2"));
-  EXPECT_EQ(queue->HintTimer().interval(), 7000);
-  EXPECT_EQ(queue->DeferredHint().ms, -1);
+  view->ShowHint(QStringLiteral("t1"), QStringLiteral("x1"), QStringLiteral("0"), 5000);
+  view->ShowHint(QStringLiteral("t2"), QStringLiteral("x2"), QStringLiteral("0"), 7000);
+  EXPECT_FALSE(view->IsHintVisible());
+  EXPECT_EQ(view->DeferredHint().title, QStringLiteral("t2"));
+  view->PaintWindow();
+  EXPECT_TRUE(view->IsHintVisible());
+  EXPECT_EQ(view->CurrentHint().title, QStringLiteral("t2"));
+  EXPECT_EQ(view->HintTimer().interval(), 7000);
+  EXPECT_EQ(view->DeferredHint().ms, -1);
 
   // The timer ends the bubble; a time of 0 shows nothing.
-  queue->HintTimerFired();
-  EXPECT_FALSE(queue->IsHintVisible());
-  queue->ShowHint(QStringLiteral("t3"), QStringLiteral("x3"), QStringLiteral("0"), 0);
-  EXPECT_FALSE(queue->IsHintVisible());
+  view->HintTimerFired();
+  EXPECT_FALSE(view->IsHintVisible());
+  view->ShowHint(QStringLiteral("t3"), QStringLiteral("x3"), QStringLiteral("0"), 0);
+  EXPECT_FALSE(view->IsHintVisible());
 
   // A lasting bubble stays until the front song is taken.
   const TSongPtr song = makeSong("s");
-  queue->ShowHint(QStringLiteral("Added"), song, false, QueueHint::kLastingMs);
-  EXPECT_TRUE(queue->IsHintVisible());
-  EXPECT_TRUE(queue->CurrentHint().songBubble);
-  EXPECT_EQ(queue->CurrentHint().song, song);
+  view->ShowHint(QStringLiteral("Added"), song, false, QueueHint::kLastingMs);
+  EXPECT_TRUE(view->IsHintVisible());
+  EXPECT_TRUE(view->CurrentHint().songBubble);
+  EXPECT_EQ(view->CurrentHint().song, song);
   queue->LockSongs();
   queue->AddSongsToQueueDelayed({song}, true, true);
-  EXPECT_TRUE(queue->IsHintVisible());
+  EXPECT_TRUE(view->IsHintVisible());
   queue->RemoveSongFromQueue();
   queue->UnlockSongs();
-  EXPECT_FALSE(queue->IsHintVisible());
+  EXPECT_FALSE(view->IsHintVisible());
 }
 
 // Songs outside every root are shared: a clear drops the queue's claim, and a rootless song that
@@ -328,7 +329,7 @@ TEST_F(Queue, ClearQueueReleasesRootlessSongsWithoutFreeingHeldOnes) {
   EXPECT_TRUE(onlyQueued.expired()) << "nothing else held it: it is freed, not leaked";
   EXPECT_EQ(history->GetTitle(), QStringLiteral("kept"));
   EXPECT_TRUE(skipMenu.actions().isEmpty());
-  queue->SetHost(IdleQueueHost::Instance());
+  queue->SetHost(host);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ class Scanner : public AudioEngineTest, public QueueRig {
   }
 
   void TearDown() override {
-    queue.reset();  // joins the scanner before the engine goes
+    ownQueue.reset();  // joins the scanner before the engine goes
     engine->SetHost(DefaultAudioEngineHost::Instance());
     ApplicationClosing.store(false);
     AudioEngineTest::TearDown();
@@ -191,7 +191,7 @@ TEST_F(Scanner, AMeasuredPeakSurvivesAnExitAndAStart) {
   ASSERT_TRUE(waitForScanner());
   ASSERT_EQ(song->GainFactor.load(), 23456);
 
-  queue.reset();  // the scanner ends before the exit
+  ownQueue.reset();  // the scanner ends before the exit
   ApplicationClosing.store(true);
   BrowseTreeTarget target(tree);
   ASSERT_TRUE(LibraryCleanUp::CleanUpAtExit(nullptr, nullptr, target, state));
@@ -328,7 +328,7 @@ TEST_F(Scanner, ABurstOfPicksEntersInPickOrderOnePerTick) {
   elapsed.start();
   qsizetype admitted = 0;
   while (admitted < songs.size() && elapsed.elapsed() < 20000) {
-    queue->PaintTimerFired();
+    queue->AdmitNext();
     EXPECT_LE(queue->Songs().size() - admitted, 1);
     admitted = queue->Songs().size();
     QCoreApplication::processEvents();
