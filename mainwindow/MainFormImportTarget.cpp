@@ -4,17 +4,17 @@
 #include "controls/TQuivLibraryControl.h"
 #include "core/TQuivFactory.h"
 #include "core/Translator.h"
-#include "mainwindow/MainLibrary.h"
+#include "library/MainLibrary.h"
 #include "mainwindow/TMainForm.h"
 #include "settings/TSettingsForm.h"
 #include "ui_TMainForm.h"
 
-void MainFormImportTarget::SortLibrary() { form_.libraryControl()->Tree().SortLibrary(); }
+void MainFormImportTarget::SortLibrary() { form_.library_->Tree().SortLibrary(); }
 
 QList<bool> MainFormImportTarget::RootChecks() { return form_.library_->RootChecks(); }
 
 void MainFormImportTarget::ShowSubLibrary(int index, bool show) {
-  form_.libraryControl()->Tree().ShowSubLibrary(index, show);
+  form_.library_->Tree().ShowSubLibrary(index, show);
 }
 
 void MainFormImportTarget::SetupVisibleComponents() { form_.SetupVisibleComponents(); }

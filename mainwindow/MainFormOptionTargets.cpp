@@ -14,10 +14,10 @@
 #include "core/TQuivFactory.h"
 #include "library/BrowseTreeTarget.h"
 #include "library/LibraryExport.h"
+#include "library/MainLibrary.h"
 #include "library/TPlaylistManagerForm.h"
 #include "library/TSongSearchForm.h"
 #include "mainwindow/MainFormConstants.h"
-#include "mainwindow/MainLibrary.h"
 #include "mainwindow/MonitorWalk.h"
 #include "mainwindow/TCoverForm.h"
 #include "mainwindow/TCoverPlayingForm.h"
@@ -107,9 +107,7 @@ void MainFormOptionTargets::SetListFlag(ListFlag flag, bool on) {
   }
 }
 
-void MainFormOptionTargets::ClearLibrarySelection() {
-  form_.ui_->QuivLibraryControl->Tree().SetSelection(-1, -1);
-}
+void MainFormOptionTargets::ClearLibrarySelection() { form_.Library().Tree().SetSelection(-1, -1); }
 
 void MainFormOptionTargets::SetQueueCreditMode(bool on, const QString& countText) {
   TMyQueue* queue = form_.ui_->Queue;

@@ -2,9 +2,9 @@
 
 #include "core/TQuivFactory.h"
 #include "library/BrowseTreeTarget.h"
+#include "library/MainLibrary.h"
 #include "library/SongFromFile.h"
 #include "mainwindow/MainFormPlayerWindow.h"
-#include "mainwindow/MainLibrary.h"
 #include "mainwindow/TMainForm.h"
 #include "playback/Player.h"
 #include "playback/SongStart.h"

@@ -9,6 +9,7 @@
 #include "core/ProcessValues.h"
 #include "core/TQuivFactory.h"
 #include "library/ImportState.h"
+#include "library/MainLibrary.h"
 #include "library/TPlaylistManagerForm.h"
 #include "network/TSpotifyThread.h"
 #include "settings/ServicePages.h"
@@ -56,7 +57,7 @@ void MainFormReadiness::FocusBack() { form_.focusMemory_->FocusBack(); }
 
 // Takes effect when the import check ends the browser's batch update: the
 // song list then shows that row.
-void MainFormReadiness::SelectFirstLibraryRow() { form_.ui_->QuivLibraryControl->Tree().SetSelection(0, 0); }
+void MainFormReadiness::SelectFirstLibraryRow() { form_.Library().Tree().SetSelection(0, 0); }
 
 void MainFormReadiness::EnableKeyHook() { form_.keyHook_->Enable(); }
 

@@ -4,11 +4,11 @@
 
 #include "controls/TQuivLibraryControl.h"
 #include "core/TQuivFactory.h"
+#include "library/MainLibrary.h"
 #include "library/TCoverHandler.h"
 #include "library/TPlaylistManagerForm.h"
 #include "library/BrowseTreeTarget.h"
 #include "library/ImportState.h"
-#include "mainwindow/MainLibrary.h"
 #include "mainwindow/power/ShutdownCommand.h"
 #include "mainwindow/power/SleepCommand.h"
 #include "network/TRemoteControlled.h"

@@ -10,6 +10,7 @@
 #include "core/ShowMessageDialog.h"
 #include "core/TQuivFactory.h"
 #include "core/Translator.h"
+#include "library/MainLibrary.h"
 #include "library/MoveMenus.h"
 #include "library/TDuplicatesForm.h"
 #include "mainwindow/MainFormDuplicatesPartner.h"
@@ -17,7 +18,6 @@
 #include "library/TRenameFileForm.h"
 #include "library/TTagEditorForm.h"
 #include "mainwindow/MainFormEditPartners.h"
-#include "mainwindow/MainLibrary.h"
 #include "mainwindow/TCoverForm.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/WindowParking.h"
@@ -39,18 +39,16 @@ std::vector<TSongPtr> MainFormSongEditWindow::SongListSongs() {
 
 void MainFormSongEditWindow::ShowSongInLibrary(const TSongPtr& song, const QString& category,
                                                const QString& subCategory) {
-  form_.ui_->QuivLibraryControl->Tree().SetSelection(category, subCategory);
+  form_.Library().Tree().SetSelection(category, subCategory);
   form_.ui_->QuivSongControl->MarkSong(song);
 }
 
 void MainFormSongEditWindow::SelectSongRow(const TSongPtr& song) {
-  form_.ui_->QuivLibraryControl->Tree().SelectSong(song);
+  form_.Library().Tree().SelectSong(song);
   form_.ui_->QuivSongControl->MarkSong(song);
 }
 
-void MainFormSongEditWindow::ClearLibrarySelection() {
-  form_.ui_->QuivLibraryControl->Tree().SetSelection(-1, -1);
-}
+void MainFormSongEditWindow::ClearLibrarySelection() { form_.Library().Tree().SetSelection(-1, -1); }
 
 void MainFormSongEditWindow::RepaintSongList() { form_.ui_->QuivSongControl->Repaint(); }
 

@@ -2,8 +2,8 @@
 
 #include "core/ProcessValues.h"
 #include "library/ImportState.h"
+#include "library/MainLibrary.h"
 #include "mainwindow/MainFormReadiness.h"
-#include "mainwindow/MainLibrary.h"
 #include "mainwindow/TMainForm.h"
 
 void TMainForm::WakeTickOnImportStates() {

@@ -12,12 +12,12 @@
 #include "core/Translator.h"
 #include "library/BrowseTreeTarget.h"
 #include "library/LibraryEdits.h"
+#include "library/MainLibrary.h"
 #include "library/MoveMenus.h"
 #include "library/SongEditCommands.h"
 #include "library/TCoverHandler.h"
 #include "mainwindow/MainFormEditPartners.h"
 #include "mainwindow/MainFormSongEditWindow.h"
-#include "mainwindow/MainLibrary.h"
 #include "mainwindow/TMainForm.h"
 #include "ui_TMainForm.h"
 

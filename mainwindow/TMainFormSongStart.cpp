@@ -4,11 +4,11 @@
 
 #include "controls/TQuivSongControl.h"
 #include "core/TQuivFactory.h"
+#include "library/MainLibrary.h"
 #include "mainwindow/InfoTitle.h"
 #include "mainwindow/MainFormAudioSettings.h"
 #include "mainwindow/MainFormChoiceLibrary.h"
 #include "mainwindow/MainFormPlayerWindow.h"
-#include "mainwindow/MainLibrary.h"
 #include "mainwindow/TMainForm.h"
 #include "platform/log/Log.h"
 #include "playback/AudioValues.h"
