@@ -80,7 +80,6 @@ void TQuivListControl::SetTree(TBrowseTree* tree) {
   tree_ = shown;
   tree_->SetView(this);
   givenTree_ = givenTree_ || tree != nullptr;
-  PaintUnlessUpdating();
 }
 
 void TQuivListControl::ToggleTimerFired() {

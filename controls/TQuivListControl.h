@@ -112,9 +112,10 @@ class TQuivListControl : public QWidget, public TBrowseTreeView {
   const TBrowseTree& Tree() const { return *tree_; }
   // Shows tree, which its owner keeps and which must outlive the showing: the
   // owner takes it back with SetTree(nullptr), and the list shows its own
-  // (empty) tree again. Given on the GUI thread before the list shows
-  // anything; the published values below (Grouped, Tag, ...) are the shown
-  // tree's.
+  // (empty) tree again. On the GUI thread, before the list shows anything and
+  // as the owner goes, so nothing is repainted (a repaint then would draw the
+  // window around a half-destroyed owner). The published values below
+  // (Grouped, Tag, ...) are the shown tree's.
   void SetTree(TBrowseTree* tree);
 
   // --- What a subclass gives ------------------------------------------------
