@@ -250,6 +250,7 @@ TEST_P(ListShowingAGivenTree, ShowsTheOwnersTreeAndLeavesItWhole) {
   const TBrowseTree& own = control->Tree();
   control->SetTree(&tree);
   ASSERT_EQ(&control->Tree(), &tree);
+  EXPECT_EQ(control->paints, 0) << "given as its owner is built, the list paints nothing";
 
   // What the list is told to follow lands in the tree it shows, and the
   // tree's changes reach the list.
@@ -264,7 +265,9 @@ TEST_P(ListShowingAGivenTree, ShowsTheOwnersTreeAndLeavesItWhole) {
   EXPECT_EQ(control->listChanges, changes + 1);
 
   if (GetParam() == GivenTreeEnd::TakenBack) {
+    const int paints = control->paints;
     control->SetTree(nullptr);
+    EXPECT_EQ(control->paints, paints) << "taken back as its owner goes, the list paints nothing";
     EXPECT_EQ(&control->Tree(), &own);
     EXPECT_FALSE(control->Grouped());
     EXPECT_EQ(control->AllText(), QStringLiteral("All"));
