@@ -47,7 +47,7 @@ QFont arialFont(int pixels) {
 
 }  // namespace
 
-TQuivListControl::TQuivListControl(QWidget* parent) : QWidget(parent), tree_(this) {
+TQuivListControl::TQuivListControl(QWidget* parent) : QWidget(parent), ownTree_(this) {
   for (int i = 0; i < kListFontCount; ++i) fonts_[i] = initialFont(TListFont(i));
   setFocusPolicy(Qt::StrongFocus);  // TabStop
   paintTimer_.setInterval(paintInterval_);
@@ -67,13 +67,24 @@ TQuivListControl::~TQuivListControl() {
   toggleTimer_.stop();
   keyTimer_.stop();
   // The subclass is gone already: the tree must not call back into it.
-  tree_.SetView(nullptr);
-  tree_.Clear(tree_.FreeSongsOnExit);
+  tree_->SetView(nullptr);
+  // A given tree is its owner's to empty, and the list's own one then was
+  // never filled.
+  if (!givenTree_) ownTree_.Clear(ownTree_.FreeSongsOnExit);
+}
+
+void TQuivListControl::SetTree(TBrowseTree* tree) {
+  TBrowseTree* shown = tree != nullptr ? tree : &ownTree_;
+  if (shown == tree_) return;
+  if (tree_ != &ownTree_) tree_->SetView(nullptr);
+  tree_ = shown;
+  tree_->SetView(this);
+  givenTree_ = givenTree_ || tree != nullptr;
 }
 
 void TQuivListControl::ToggleTimerFired() {
   toggleTimer_.stop();
-  TLibrary* library = tree_.GetCurrentLibrary();
+  TLibrary* library = tree_->GetCurrentLibrary();
   if (library == nullptr) return;
   const int height = std::max(1, CalculateItemHeight());
   const int count = library->Items.Count();
@@ -82,11 +93,11 @@ void TQuivListControl::ToggleTimerFired() {
   if (top < 0 || top >= count || selected < 0 || selected >= count) return;
   const TQuivListItem* row = library->Items.Objects(selected);
   if (row == nullptr) return;
-  if (tree_.ShowSubItems && !row->IsSubRow &&
-      !(tree_.ShowAllSongsOnHeaderClick && selected == library->ExpandedRow)) {
+  if (tree_->ShowSubItems && !row->IsSubRow &&
+      !(tree_->ShowAllSongsOnHeaderClick && selected == library->ExpandedRow)) {
     return;
   }
-  tree_.Toggle(true, true);
+  tree_->Toggle(true, true);
 }
 
 void TQuivListControl::Paint() { PaintFrame(nullptr); }
@@ -241,7 +252,7 @@ void TQuivListControl::SetTitle(const QString& text) {
 }
 
 void TQuivListControl::SetAllText(const QString& text) {
-  tree_.AllText = text;
+  tree_->AllText = text;
   PaintUnlessUpdating();
 }
 
@@ -262,10 +273,10 @@ void TQuivListControl::SetSongCountText(const QString& text) {
 
 void TQuivListControl::SetShowSubItems(bool on) {
   // Sub rows exist only while sub-items are shown: they go before the switch.
-  if (!on && tree_.ShowSubItems) {
-    for (const auto& entry : tree_.GetLibraries()) tree_.CollapseAll(entry.object);
+  if (!on && tree_->ShowSubItems) {
+    for (const auto& entry : tree_->GetLibraries()) tree_->CollapseAll(entry.object);
   }
-  tree_.ShowSubItems = on;
+  tree_->ShowSubItems = on;
   PaintUnlessUpdating();
 }
 
@@ -310,7 +321,7 @@ void TQuivListControl::SetKeyInterval(int ms) {
 }
 
 void TQuivListControl::SetPaintInterval(int ms) {
-  Log::message(QStringLiteral("SetPaintInterval(%1)").arg(tree_.Tag));
+  Log::message(QStringLiteral("SetPaintInterval(%1)").arg(tree_->Tag));
   paintTimer_.stop();
   paintInterval_ = ms;
   paintTimer_.setInterval(ms);
@@ -319,7 +330,7 @@ void TQuivListControl::SetPaintInterval(int ms) {
 }
 
 void TQuivListControl::FireSubItemSelected(TQuivListItem* row, int subIndex) {
-  if (row != nullptr) emit OnSubItemSelected(this, row, subIndex, tree_.Grouped);
+  if (row != nullptr) emit OnSubItemSelected(this, row, subIndex, tree_->Grouped);
 }
 
 // ---------------------------------------------------------------------------

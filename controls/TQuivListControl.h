@@ -2,7 +2,11 @@
 // The abstract base of the player's skinned touch lists: the library browser,
 // the song list and the play queue. It holds the skin (pictures, fonts,
 // colours, scale), the timers, the off-screen picture every paint composes and
-// the browse tree it shows (see TBrowseTree, which the library import fills).
+// the browse tree it shows (see TBrowseTree).
+//
+// The tree shown: a list owns one of its own (the song list and the queue fill
+// theirs), unless its owner gives it one to show (the library's, which the
+// library import fills); a given tree stays its owner's.
 //
 // A writer of a skinned property stores the value and repaints at once, but
 // while the list is in update mode it leaves the frame on show as it is: the
@@ -103,8 +107,16 @@ class TQuivListControl : public QWidget, public TBrowseTreeView {
   explicit TQuivListControl(QWidget* parent = nullptr);
   ~TQuivListControl() override;
 
-  TBrowseTree& Tree() { return tree_; }
-  const TBrowseTree& Tree() const { return tree_; }
+  // The tree shown: the one given, else the list's own.
+  TBrowseTree& Tree() { return *tree_; }
+  const TBrowseTree& Tree() const { return *tree_; }
+  // Shows tree, which its owner keeps and which must outlive the showing: the
+  // owner takes it back with SetTree(nullptr), and the list shows its own
+  // (empty) tree again. On the GUI thread, before the list shows anything and
+  // as the owner goes, so nothing is repainted (a repaint then would draw the
+  // window around a half-destroyed owner). The published values below
+  // (Grouped, Tag, ...) are the shown tree's.
+  void SetTree(TBrowseTree* tree);
 
   // --- What a subclass gives ------------------------------------------------
   void ListChanged() override = 0;
@@ -227,7 +239,7 @@ class TQuivListControl : public QWidget, public TBrowseTreeView {
   void SetLibraryEmptyText(const QString& text);
   void SetSongCountText(const QString& text);
   QString Title() const { return title_; }
-  QString AllText() const { return tree_.AllText; }
+  QString AllText() const { return tree_->AllText; }
   QString UpdateText() const { return updateText_; }
   QString EmptyText() const { return emptyText_; }
   QString SongCountText() const { return songCountText_; }
@@ -236,21 +248,21 @@ class TQuivListControl : public QWidget, public TBrowseTreeView {
   void SetAnimate(bool on);
   void SetTransparent(bool on);
   void SetShowCovers(bool on);
-  void SetGrouped(bool on) { tree_.Grouped = on; }
-  void SetAutoSelectSubItems(bool on) { tree_.AutoSelectSubItems = on; }
-  void SetShowAllSongsOnHeaderClick(bool on) { tree_.ShowAllSongsOnHeaderClick = on; }
-  void SetFreeSongsOnExit(bool on) { tree_.FreeSongsOnExit = on; }
-  void SetTag(int tag) { tree_.Tag = tag; }
-  bool ShowSubItems() const { return tree_.ShowSubItems; }
+  void SetGrouped(bool on) { tree_->Grouped = on; }
+  void SetAutoSelectSubItems(bool on) { tree_->AutoSelectSubItems = on; }
+  void SetShowAllSongsOnHeaderClick(bool on) { tree_->ShowAllSongsOnHeaderClick = on; }
+  void SetFreeSongsOnExit(bool on) { tree_->FreeSongsOnExit = on; }
+  void SetTag(int tag) { tree_->Tag = tag; }
+  bool ShowSubItems() const { return tree_->ShowSubItems; }
   bool AlignLeft() const { return alignLeft_; }
   bool Animate() const { return animate_; }
   bool Transparent() const { return transparent_; }
   bool ShowCovers() const { return showCovers_; }
-  bool Grouped() const { return tree_.Grouped; }
-  bool AutoSelectSubItems() const { return tree_.AutoSelectSubItems; }
-  bool ShowAllSongsOnHeaderClick() const { return tree_.ShowAllSongsOnHeaderClick; }
-  bool FreeSongsOnExit() const { return tree_.FreeSongsOnExit; }
-  int Tag() const { return tree_.Tag; }
+  bool Grouped() const { return tree_->Grouped; }
+  bool AutoSelectSubItems() const { return tree_->AutoSelectSubItems; }
+  bool ShowAllSongsOnHeaderClick() const { return tree_->ShowAllSongsOnHeaderClick; }
+  bool FreeSongsOnExit() const { return tree_->FreeSongsOnExit; }
+  int Tag() const { return tree_->Tag; }
 
   // --- Timers -----------------------------------------------------------
   // 10000 ms stops a pending timer at once (the next key starts it again).
@@ -429,7 +441,9 @@ class TQuivListControl : public QWidget, public TBrowseTreeView {
   void PanInertiaStep();
   void TouchEvent(QTouchEvent* event);
 
-  TBrowseTree tree_;
+  TBrowseTree ownTree_;
+  TBrowseTree* tree_ = &ownTree_;  // never null
+  bool givenTree_ = false;         // shown a tree of another owner at some time
   QImage pieces_[kSkinPieceCount];
   QImage background_;
   std::array<std::optional<QImage>, kCachedBitmapCount> cached_;

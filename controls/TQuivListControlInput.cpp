@@ -79,7 +79,7 @@ quint32 TQuivListControl::Now() const {
 
 void TQuivListControl::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, bool touch, int x,
                                  int y) {
-  TLibrary* library = tree_.GetCurrentLibrary();
+  TLibrary* library = tree_->GetCurrentLibrary();
   if (Updating || library == nullptr) return;
   Log::MethodScope scope(kMouseDown);
   logInput(touch);
@@ -104,7 +104,7 @@ void TQuivListControl::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers s
     DragBaseX = DragLastX = x;
     DragBaseY = DragLastY = y;
   }
-  library = tree_.GetCurrentLibrary();
+  library = tree_->GetCurrentLibrary();
   if (Updating || library == nullptr) return logExit(kMouseDown, 4);
 
   const int w = width();
@@ -137,7 +137,7 @@ void TQuivListControl::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers s
   if (GetTopItemLeftWidth() <= x && x <= w - GetTopItemRightWidth()) {
     library->SelectedRow = row;
     BringRowIntoView(row);
-    tree_.Toggle(false, false);
+    tree_->Toggle(false, false);
     emit OnMouseDown(this, button, shift, x, y);
     return logExit(kMouseDown, 9);
   }
@@ -145,7 +145,7 @@ void TQuivListControl::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers s
 }
 
 void TQuivListControl::BringRowIntoView(int row) {
-  TLibrary* library = tree_.GetCurrentLibrary();
+  TLibrary* library = tree_->GetCurrentLibrary();
   const int rh = RowHeight();
   const int area = height() - GetTopItemHeight() - GetBottomItemHeight();
   int& s = library->ScrollPosition;
@@ -159,7 +159,7 @@ void TQuivListControl::BringRowIntoView(int row) {
 // A press on a row's cover asks for the enlarged cover of the first of the
 // row's songs that has one, else of its last song.
 bool TQuivListControl::CoverPress(int row, int x, int y) {
-  TLibrary* library = tree_.GetCurrentLibrary();
+  TLibrary* library = tree_->GetCurrentLibrary();
   const int nlw = GetNormalItemLeftWidth();
   const int coverSize = GetCoverSize();
   if (!ShowCovers() || !(nlw < x && x < nlw + coverSize) || !(GetTopItemHeight() < y) ||
@@ -194,12 +194,12 @@ bool TQuivListControl::CoverPress(int row, int x, int y) {
   RequestedCoverSong = found;
   EnlargedCover = QImage();
   library->SelectedRow = row;
-  tree_.Toggle(false, false);
+  tree_->Toggle(false, false);
   return true;
 }
 
 void TQuivListControl::MouseMove(Qt::KeyboardModifiers shift, bool touch, int x, int y) {
-  TLibrary* library = tree_.GetCurrentLibrary();
+  TLibrary* library = tree_->GetCurrentLibrary();
   if (Updating || library == nullptr || touch || !EnlargedCover.isNull()) return;
   if (library->Items.Count() > VisibleRowCount) {
     if (DragLastY != -1) library->ScrollPosition += DragLastY - y;
@@ -242,7 +242,7 @@ void TQuivListControl::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shi
   HoverTicks = 0;
   SpeedX = SpeedY = 0;
   if (touch) UpHover = DownHover = false;
-  TLibrary* library = tree_.GetCurrentLibrary();
+  TLibrary* library = tree_->GetCurrentLibrary();
   if (Updating || library == nullptr) {
     Paint();
     return logExit(kMouseUp, 1);
@@ -286,7 +286,7 @@ void TQuivListControl::PaintTimerFired() {
 
 void TQuivListControl::Fling() {
   SpeedY = decayed(SpeedY);
-  if (TLibrary* library = tree_.GetCurrentLibrary()) library->ScrollPosition -= SpeedY;
+  if (TLibrary* library = tree_->GetCurrentLibrary()) library->ScrollPosition -= SpeedY;
   Paint();
 }
 
@@ -314,7 +314,7 @@ void TQuivListControl::HoverTick() {
 // Touch pan
 
 void TQuivListControl::DoPan(PanPhase phase, QPoint location) {
-  TLibrary* library = tree_.GetCurrentLibrary();
+  TLibrary* library = tree_->GetCurrentLibrary();
   if (library == nullptr || Updating) return;
   if (phase == PanPhase::Begin) {
     if (Log::detailedEnabled()) Log::detail(QStringLiteral("Pan begin: y=%1").arg(location.y()));
@@ -396,7 +396,7 @@ void TQuivListControl::TouchEvent(QTouchEvent* event) {
 
 void TQuivListControl::PanInertiaStep() {
   if (!panInertia_) return;
-  TLibrary* library = tree_.GetCurrentLibrary();
+  TLibrary* library = tree_->GetCurrentLibrary();
   if (library == nullptr) {
     panInertia_ = false;
     return;
@@ -419,7 +419,7 @@ void TQuivListControl::PanInertiaStep() {
 // Wheel and page moves
 
 bool TQuivListControl::DoMouseWheel(Qt::KeyboardModifiers, int wheelDelta) {
-  TLibrary* library = tree_.GetCurrentLibrary();
+  TLibrary* library = tree_->GetCurrentLibrary();
   if (Updating || library == nullptr) return false;
   const int n = library->Items.Count();
   const int v = VisibleRowCount;
@@ -448,7 +448,7 @@ bool TQuivListControl::DoMouseWheel(Qt::KeyboardModifiers, int wheelDelta) {
 }
 
 void TQuivListControl::ScrollUp() {
-  TLibrary* library = tree_.GetCurrentLibrary();
+  TLibrary* library = tree_->GetCurrentLibrary();
   if (library == nullptr) return;
   const int v = VisibleRowCount;
   const int rh = RowHeight();
@@ -462,7 +462,7 @@ void TQuivListControl::ScrollUp() {
 }
 
 void TQuivListControl::ScrollDown() {
-  TLibrary* library = tree_.GetCurrentLibrary();
+  TLibrary* library = tree_->GetCurrentLibrary();
   if (library == nullptr) return;
   const int n = library->Items.Count();
   const int v = VisibleRowCount;
@@ -482,15 +482,15 @@ void TQuivListControl::ScrollDown() {
 
 // The browse tree moves the selection with the margin rows kept above and
 // below it, and chooses or waits for the toggle timer.
-void TQuivListControl::MoveUp(bool byKey) { tree_.MoveUp(byKey); }
+void TQuivListControl::MoveUp(bool byKey) { tree_->MoveUp(byKey); }
 
-void TQuivListControl::MoveDown(bool byKey) { tree_.MoveDown(byKey); }
+void TQuivListControl::MoveDown(bool byKey) { tree_->MoveDown(byKey); }
 
 // ---------------------------------------------------------------------------
 // Keys
 
 void TQuivListControl::KeyDown(int& key, Qt::KeyboardModifiers shift) {
-  TLibrary* library = tree_.GetCurrentLibrary();
+  TLibrary* library = tree_->GetCurrentLibrary();
   if (Updating || library == nullptr || key == 0) {
     // Nothing here to use the key on; the window's keys still work.
     if (key != 0) emit OnKeyDown(this, key, shift);
@@ -515,7 +515,7 @@ void TQuivListControl::KeyDown(int& key, Qt::KeyboardModifiers shift) {
   } else if (text == ShortCutPageDown) {
     ScrollDown();
   } else if (text == ShortCutSelect) {
-    tree_.Toggle(true, false);
+    tree_->Toggle(true, false);
   } else if (text == QLatin1String("Ctrl+Home")) {
     library->ScrollPosition = 0;
     library->SelectedRow = 0;
@@ -537,9 +537,9 @@ void TQuivListControl::KeyDown(int& key, Qt::KeyboardModifiers shift) {
 }
 
 void TQuivListControl::TypeToFind(const QString& text) {
-  TLibrary* library = tree_.GetCurrentLibrary();
+  TLibrary* library = tree_->GetCurrentLibrary();
   FindText += text == QLatin1String("Space") ? QStringLiteral(" ") : text;
-  tree_.CollapseAll(library);
+  tree_->CollapseAll(library);
   const int rh = RowHeight();
   const int n = library->Items.Count();
   const int start = FindText.size() == 1 ? 0 : std::max(0, library->ScrollPosition / rh);
@@ -572,7 +572,7 @@ void TQuivListControl::KeyTimerFired() {
   KeyTicks = 0;
   FindText.clear();
   keyTimer_.stop();
-  tree_.Toggle(false, true);
+  tree_->Toggle(false, true);
 }
 
 // ---------------------------------------------------------------------------

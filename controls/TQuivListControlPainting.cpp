@@ -109,7 +109,7 @@ void TQuivListControl::DrawTextLines(QPainter& graphics, const QString& text, co
 }
 
 void TQuivListControl::DrawPageUpDown(QPainter& graphics, bool moreBelow) {
-  const TLibrary* library = tree_.GetCurrentLibrary();
+  const TLibrary* library = tree_->GetCurrentLibrary();
   if (library == nullptr) return;
   const int top = library->ScrollPosition / RowHeight();
   const int w = width();

@@ -3,9 +3,9 @@
 #include "controls/TQuivLibraryControl.h"
 #include "controls/TQuivListItem.h"
 #include "library/BrowseTreeTarget.h"
+#include "library/MainLibrary.h"
 #include "library/MusicRootPos.h"
 #include "library/TPlaylistManagerForm.h"
-#include "mainwindow/MainLibrary.h"
 #include "mainwindow/TMainForm.h"
 
 QList<ChoiceLibrary::Root> MainFormChoiceLibrary::Roots() {
@@ -22,9 +22,7 @@ bool MainFormChoiceLibrary::RootHoldsPath(const QString& root, const QString& pa
   return ::RootHoldsPath(root, path);
 }
 
-int MainFormChoiceLibrary::SelectedSubLibrary() {
-  return form_.libraryControl()->Tree().GetSelectedSubLibrary();
-}
+int MainFormChoiceLibrary::SelectedSubLibrary() { return form_.Library().Tree().GetSelectedSubLibrary(); }
 
 TSongPtr MainFormChoiceLibrary::LibrarySong(const QString& path) {
   return form_.Library().Target().GetSong(path);
@@ -44,6 +42,6 @@ TSongPtr MainFormChoiceLibrary::RandomMovie(bool inShown) {
   return form_.libraryControl()->RandomSelectMovie(inShown);
 }
 
-int MainFormChoiceLibrary::TotalSongCount() { return form_.libraryControl()->Tree().GetTotalSongCount(); }
+int MainFormChoiceLibrary::TotalSongCount() { return form_.Library().Tree().GetTotalSongCount(); }
 
 TSongPtr MainFormChoiceLibrary::RandomPlaylistSong() { return form_.PlaylistManager()->GetRandomPlaylistSong(); }

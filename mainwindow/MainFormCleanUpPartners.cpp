@@ -5,6 +5,7 @@
 #include "controls/TQuivLibraryControl.h"
 #include "controls/TQuivSongControl.h"
 #include "core/TQuivFactory.h"
+#include "library/MainLibrary.h"
 #include "library/TPlaylistManagerForm.h"
 #include "mainwindow/MainFormConstants.h"
 #include "mainwindow/TCoverForm.h"
@@ -58,7 +59,7 @@ void MainFormCleanUpPartners::ClearSongList() {
 }
 
 void MainFormCleanUpPartners::ClearTree(int rootIndex, bool remove) {
-  TBrowseTree& tree = form_.ui_->QuivLibraryControl->Tree();
+  TBrowseTree& tree = form_.Library().Tree();
   if (rootIndex < 0) {
     tree.Clear(true);
   } else if (remove) {

@@ -5,15 +5,15 @@
 #include "controls/TQuivSongControl.h"
 #include "library/BrowseTreeTarget.h"
 #include "library/LibraryEdits.h"
+#include "library/MainLibrary.h"
 #include "mainwindow/MainFormEditPartners.h"
-#include "mainwindow/MainLibrary.h"
 #include "mainwindow/TMainForm.h"
 #include "playback/Player.h"
 #include "playback/SongStart.h"
 
 std::vector<TSongPtr> MainFormDuplicatesPartner::AllSongs() { return form_.Library().Target().GetAllSongs(); }
 
-int MainFormDuplicatesPartner::VisibleSongCount() { return form_.libraryControl()->Tree().GetVisibleSongCount(); }
+int MainFormDuplicatesPartner::VisibleSongCount() { return form_.Library().Tree().GetVisibleSongCount(); }
 
 PlayCountIndex* MainFormDuplicatesPartner::PlayCounts() { return &form_.songControl()->PlayCounts(); }
 

@@ -4,8 +4,8 @@
 
 #include "controls/TQuivLibraryControl.h"
 #include "core/Translator.h"
+#include "library/MainLibrary.h"
 #include "library/SongEditCommands.h"
-#include "mainwindow/MainLibrary.h"
 #include "mainwindow/TMainForm.h"
 #include "settings/TSettingsForm.h"
 

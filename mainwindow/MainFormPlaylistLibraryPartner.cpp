@@ -7,7 +7,7 @@
 #include "core/TQuivFactory.h"
 #include "library/BrowseTreeTarget.h"
 #include "library/LibraryEdits.h"
-#include "mainwindow/MainLibrary.h"
+#include "library/MainLibrary.h"
 #include "mainwindow/TMainForm.h"
 #include "playback/PlayControl.h"
 #include "playback/Player.h"
@@ -18,7 +18,7 @@ constexpr int kBalloonWidth = 300;
 }
 
 bool MainFormPlaylistLibraryPartner::HasAllLibrary() {
-  return form_.libraryControl()->Tree().GetLibraries().Count() > 0;
+  return form_.Library().Tree().GetLibraries().Count() > 0;
 }
 
 std::vector<TSongPtr> MainFormPlaylistLibraryPartner::AllSongs() { return form_.Library().Target().GetAllSongs(); }

@@ -2,8 +2,9 @@
 
 #include "core/TQuivFactory.h"
 #include "library/BrowseTreeTarget.h"
+#include "library/MainLibrary.h"
+#include "library/MainLibrary.h"
 #include "library/SongFromFile.h"
-#include "mainwindow/MainLibrary.h"
 #include "mainwindow/TMainForm.h"
 #include "playback/PlayQueue.h"
 #include "playback/Player.h"

@@ -10,6 +10,7 @@
 #include "core/ProcessValues.h"
 #include "core/TQuivFactory.h"
 #include "library/ImportState.h"
+#include "library/MainLibrary.h"
 #include "library/TPlaylistManagerForm.h"
 #include "mainwindow/TMainForm.h"
 #include "platform/audio/FfmpegLibraries.h"

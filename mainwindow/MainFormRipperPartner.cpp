@@ -6,8 +6,8 @@
 #include "core/TQuivFactory.h"
 #include "library/BrowseTreeTarget.h"
 #include "library/LibraryEdits.h"
+#include "library/MainLibrary.h"
 #include "mainwindow/MainFormEditPartners.h"
-#include "mainwindow/MainLibrary.h"
 #include "mainwindow/TMainForm.h"
 #include "network/coverfinder/TCoverFinderForm.h"
 #include "playback/TAudioHandler.h"
@@ -32,7 +32,7 @@ void MainFormRipperPartner::SortLibrary() {
 }
 
 void MainFormRipperPartner::SelectSong(const TSongPtr& song) {
-  form_.libraryControl()->Tree().SelectSong(song);
+  form_.Library().Tree().SelectSong(song);
   form_.songControl()->MarkSong(song);
 }
 

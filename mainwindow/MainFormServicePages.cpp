@@ -2,8 +2,8 @@
 
 #include "core/TQuivFactory.h"
 #include "library/ImportState.h"
+#include "library/MainLibrary.h"
 #include "library/TSongSearchForm.h"
-#include "mainwindow/MainLibrary.h"
 #include "mainwindow/TMainForm.h"
 #include "settings/TSettingsForm.h"
 #include "streaming/thread/TSpotifyThread.h"

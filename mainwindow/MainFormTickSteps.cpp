@@ -2,7 +2,7 @@
 
 #include <QTimer>
 
-#include "mainwindow/MainLibrary.h"
+#include "library/MainLibrary.h"
 #include "mainwindow/TMainForm.h"
 #include "playback/Player.h"
 

@@ -46,6 +46,7 @@
 #include "library/BrowseTreeTarget.h"
 #include "library/ImportState.h"
 #include "library/LibraryImport.h"
+#include "library/MainLibrary.h"
 #include "library/SongFromFile.h"
 #include "library/TCoverHandler.h"
 #include "library/TDuplicatesForm.h"
@@ -87,7 +88,6 @@
 #include "library/TTagEditorForm.h"
 #include "mainwindow/MainFormSecurityTargets.h"
 #include "mainwindow/MainFormTickSteps.h"
-#include "mainwindow/MainLibrary.h"
 #include "mainwindow/SecondTick.h"
 #include "mainwindow/SecondaryMonitorMode.h"
 #include "mainwindow/TCoverForm.h"
@@ -608,7 +608,7 @@ void TMainForm::StartLibraryImport(const QStringList& roots) {
                   QStringLiteral("0"), QueueHint::kLastingMs);
   }
   TQuivLibraryControl* browser = ui_->QuivLibraryControl;
-  browser->Tree().Clear(true);
+  library_->Tree().Clear(true);
   WindowParking::Park(GetFactory()->GetCoverForm());
   browser->BeginUpdate();
   Log::message(QStringLiteral("Creating import thread"));

@@ -13,7 +13,7 @@
 #include "core/TQuivFactory.h"
 #include "core/Translator.h"
 #include "library/ImportState.h"
-#include "mainwindow/MainLibrary.h"
+#include "library/MainLibrary.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/skin/ListSkinPieces.h"
 #include "platform/log/Log.h"

@@ -5,10 +5,10 @@
 #include <QTreeWidget>
 
 #include "controls/TBalloonHint.h"
-#include "controls/TQuivLibraryControl.h"
 #include "core/ShowMessageDialog.h"
 #include "core/TQuivFactory.h"
 #include "core/Translator.h"
+#include "library/MainLibrary.h"
 #include "library/TPlaylistManagerForm.h"
 #include "mainwindow/MainFormRootLibrary.h"
 #include "mainwindow/MainFormStationPartner.h"
@@ -21,11 +21,10 @@
 void TMainForm::BindSettingsForm() {
   TSettingsForm* settings = GetFactory()->GetSettingsForm();
   hintBalloon_ = new TBalloonHint(this);
-  TQuivLibraryControl* browser = ui_->QuivLibraryControl;
 
   SettingsFormHooks hooks;
   hooks.balloon = [this] { return hintBalloon_; };
-  hooks.addAllSubLibrary = [browser] { browser->Tree().AddSubLibrary(Translate(QStringLiteral("All")), 0); };
+  hooks.addAllSubLibrary = [this] { library_->Tree().AddSubLibrary(Translate(QStringLiteral("All")), 0); };
   hooks.showHelp = [] { GetFactory()->GetHelpForm()->show(); };
   hooks.showPlaylistManager = [this] {
     TPlaylistManagerForm* manager = PlaylistManager();

@@ -14,7 +14,7 @@
 #include "core/OptionFlags.h"
 #include "core/TPropertyStorage.h"
 #include "library/ImportState.h"
-#include "mainwindow/MainLibrary.h"
+#include "library/MainLibrary.h"
 #include "mainwindow/TMainForm.h"
 #include "playback/Player.h"
 #include "playback/TMyQueue.h"

@@ -12,7 +12,7 @@
 
 #include "core/TPropertyStorage.h"
 #include "library/ImportState.h"
-#include "mainwindow/MainLibrary.h"
+#include "library/MainLibrary.h"
 #include "mainwindow/TMainForm.h"
 #include "platform/log/Log.h"
 #include "tests/app/MainWindowFixture.h"

@@ -10,7 +10,7 @@
 
 #include "controls/TQuivLibraryControl.h"
 #include "library/LibraryEdits.h"
-#include "mainwindow/MainLibrary.h"
+#include "library/MainLibrary.h"
 #include "mainwindow/TMainForm.h"
 #include "playback/Player.h"
 #include "playback/SongStart.h"

@@ -13,7 +13,7 @@
 #include "controls/TQuivSongControl.h"
 #include "core/TPropertyStorage.h"
 #include "library/ImportState.h"
-#include "mainwindow/MainLibrary.h"
+#include "library/MainLibrary.h"
 #include "mainwindow/TMainForm.h"
 #include "playback/Player.h"
 #include "playback/SongStart.h"

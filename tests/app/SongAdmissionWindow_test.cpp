@@ -16,7 +16,7 @@
 #include "core/TPropertyStorage.h"
 #include "core/TQuivFactory.h"
 #include "library/ImportState.h"
-#include "mainwindow/MainLibrary.h"
+#include "library/MainLibrary.h"
 #include "mainwindow/TMainForm.h"
 #include "platform/log/Log.h"
 #include "platform/video/MediaPlayerControl.h"

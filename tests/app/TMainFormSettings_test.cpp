@@ -6,7 +6,7 @@
 #include "controls/TQuivLibraryControl.h"
 #include "core/TPropertyStorage.h"
 #include "core/TQuivFactory.h"
-#include "mainwindow/MainLibrary.h"
+#include "library/MainLibrary.h"
 #include "mainwindow/TMainForm.h"
 #include "settings/TSettingsForm.h"
 #include "tests/app/MainWindowFixture.h"

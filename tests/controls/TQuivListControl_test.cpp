@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <memory>
 #include <thread>
 
 #include "core/DisplayNames.h"
@@ -232,3 +233,60 @@ TEST(TQuivListControl, SwitchingSubItemsOffTakesTheSubRowsAway) {
   EXPECT_EQ(library.SelectedRow, 0);
   ExpectTreeConsistent(control.Tree());
 }
+
+namespace {
+
+// How a list stops showing a tree its owner gave it.
+enum class GivenTreeEnd { TakenBack, ListDestroyed };
+
+class ListShowingAGivenTree : public ::testing::TestWithParam<GivenTreeEnd> {};
+
+}  // namespace
+
+TEST_P(ListShowingAGivenTree, ShowsTheOwnersTreeAndLeavesItWhole) {
+  TBrowseTree tree;
+  const TSongPtr song = makeSong(QStringLiteral("/m/rock/a.mp3"), QStringLiteral("Rock"));
+  auto control = std::make_unique<TestListControl>();
+  const TBrowseTree& own = control->Tree();
+  control->SetTree(&tree);
+  ASSERT_EQ(&control->Tree(), &tree);
+  EXPECT_EQ(control->paints, 0) << "given as its owner is built, the list paints nothing";
+
+  // What the list is told to follow lands in the tree it shows, and the
+  // tree's changes reach the list.
+  control->SetGrouped(true);
+  control->SetAllText(QStringLiteral("Alle"));
+  EXPECT_TRUE(tree.Grouped);
+  EXPECT_EQ(tree.AllText, QStringLiteral("Alle"));
+  EXPECT_FALSE(own.Grouped);
+  tree.AddSong(QStringLiteral("Aria"), QStringLiteral("Gold"), song);
+  const int changes = control->listChanges;
+  tree.Refresh();
+  EXPECT_EQ(control->listChanges, changes + 1);
+
+  if (GetParam() == GivenTreeEnd::TakenBack) {
+    const int paints = control->paints;
+    control->SetTree(nullptr);
+    EXPECT_EQ(control->paints, paints) << "taken back as its owner goes, the list paints nothing";
+    EXPECT_EQ(&control->Tree(), &own);
+    EXPECT_FALSE(control->Grouped());
+    EXPECT_EQ(control->AllText(), QStringLiteral("All"));
+    EXPECT_EQ(control->Tree().GetTotalSongCount(), 0);
+    tree.Refresh();
+    EXPECT_EQ(control->listChanges, changes + 1) << "a tree taken back still calls the list";
+  }
+  control.reset();
+
+  // The owner's tree keeps every song and calls no list any more.
+  EXPECT_TRUE(tree.HoldsSong(song));
+  EXPECT_EQ(tree.GetTotalSongCount(), 1);
+  tree.SetSubLibrary(1);
+  tree.Refresh();
+  ExpectTreeConsistent(tree);
+}
+
+INSTANTIATE_TEST_SUITE_P(TQuivListControl, ListShowingAGivenTree,
+                         ::testing::Values(GivenTreeEnd::TakenBack, GivenTreeEnd::ListDestroyed),
+                         [](const auto& info) {
+                           return info.param == GivenTreeEnd::TakenBack ? "TakenBack" : "ListDestroyed";
+                         });

@@ -1,4 +1,4 @@
-#include "mainwindow/MainLibrary.h"
+#include "library/MainLibrary.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,7 +16,9 @@
 
 MainLibrary::MainLibrary(TQuivLibraryControl& browser, MusicRoots& roots, LibraryScanPartners& scanPartners,
                          LibraryEditPartners& editPartners)
-    : browser_(browser), roots_(roots), target_(std::make_unique<BrowseTreeTarget>(browser)) {
+    : browser_(browser), roots_(roots) {
+  browser_.SetTree(&tree_);
+  target_ = std::make_unique<BrowseTreeTarget>(browser_);
   import_ = std::make_unique<LibraryImport>(state_, *target_);
   scan_ = std::make_unique<LibraryScan>(*target_, state_, roots_, scanPartners,
                                         [this](const QString& path, const QString& rootPath,
@@ -32,6 +34,9 @@ MainLibrary::~MainLibrary() {
   // Neither worker may outlive the tree it fills.
   if (importThread_) importThread_->StopAndWait(state_);
   if (scan_) scan_->StopAndWait();
+  // The browser shows its own, empty tree from here on.
+  browser_.SetTree(nullptr);
+  tree_.Clear(tree_.FreeSongsOnExit);
 }
 
 void MainLibrary::LoadRoots() {
@@ -93,6 +98,6 @@ void MainLibrary::StopWorkersAtExit() {
 bool MainLibrary::CleanUpAtExit() {
   StopWorkersAtExit();
   // An empty library leaves the file as it is (a library without roots was put aside).
-  if (browser_.Tree().GetTotalSongCount() <= 0) return false;
+  if (tree_.GetTotalSongCount() <= 0) return false;
   return LibraryCleanUp::CleanUpAtExit(nullptr, nullptr, *target_, state_);
 }

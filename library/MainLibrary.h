@@ -1,12 +1,17 @@
 #pragma once
-// The music library as the main window runs it: the roots, the import state,
-// the browser's tree as import and scan target, the start-up import on its
+// The music library as the player runs it: the roots, the import state, the
+// browse tree the import and the scans fill, the start-up import on its
 // thread, the folder scans and the library's part of the exit.
+//
+// Ownership: the library owns its browse tree and gives it to the library
+// browser to show; the browser must outlive the library, which takes the tree
+// back as it goes. The roots and the partners are the owner's.
 
 #include <QStringList>
 #include <functional>
 #include <memory>
 
+#include "controls/TBrowseTree.h"
 #include "library/ImportState.h"
 #include "library/MusicRoots.h"
 
@@ -22,9 +27,9 @@ struct LibraryImportInput;
 
 class MainLibrary {
  public:
-  // roots: the settings dialog's roots list, which outlives the library;
-  // scanPartners and editPartners: what the scans and the edits reach
-  // outside the library, kept as long.
+  // browser: the list the tree shows in; roots: the settings dialog's roots
+  // list, which outlives the library; scanPartners and editPartners: what the
+  // scans and the edits reach outside the library, kept as long.
   MainLibrary(TQuivLibraryControl& browser, MusicRoots& roots, LibraryScanPartners& scanPartners,
               LibraryEditPartners& editPartners);
   ~MainLibrary();
@@ -33,8 +38,10 @@ class MainLibrary {
 
   ImportState& State() { return state_; }
   MusicRoots& Roots() { return roots_; }
+  // Every song of the library, filed by sub-library, row and sub-item.
+  TBrowseTree& Tree() { return tree_; }
   BrowseTreeTarget& Target() { return *target_; }
-  // Filing, removing and moving songs in the browser's tree once it is loaded.
+  // Filing, removing and moving songs in the tree once it is loaded.
   LibraryEdits& Edits() { return *edits_; }
 
   // Reads the roots from the settings store again, keeping the streaming row.
@@ -49,9 +56,9 @@ class MainLibrary {
   // Starts parsing "Library.db" on worker threads for the StartImport to
   // come, while the window is built; nothing without a root.
   void ParseLibraryAhead(int sortMode);
-  // Starts reading "Library.db" into the browser on the import thread.
+  // Starts reading "Library.db" into the tree on the import thread.
   void StartImport(int sortMode);
-  // Reads "Library.db" into the browser on the calling thread (a new browse layout).
+  // Reads "Library.db" into the tree on the calling thread (a new browse layout).
   void ImportNow(int sortMode);
   // Set while the import thread exists; forgotten when it has ended.
   TImportThread* ImportThread() const { return importThread_.get(); }
@@ -69,6 +76,8 @@ class MainLibrary {
   TQuivLibraryControl& browser_;
   ImportState state_;
   MusicRoots& roots_;
+  // Before everything that fills it, so it goes last.
+  TBrowseTree tree_;
   std::unique_ptr<BrowseTreeTarget> target_;
   std::unique_ptr<LibraryImport> import_;
   std::unique_ptr<LibraryScan> scan_;
