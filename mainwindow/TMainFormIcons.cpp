@@ -133,7 +133,7 @@ void TMainForm::LoadAndSetupControlers(TQuivLibraryControl* library, TQuivSongCo
 
 void TMainForm::LoadAndSetupLibraryGraphics() {
   LoadAndSetupControlers(ui_->QuivLibraryControl, ui_->QuivSongControl, ui_->Queue);
-  TSettingsForm* settings = GetFactory()->GetSettingsForm();
+  TSettingsForm* settings = settingsForm_;
   LoadAndSetupControlers(settings->PreviewLibrary(), settings->PreviewSongs(), settings->PreviewQueue());
   Log::message(QStringLiteral("LoadAndSetupLibraryGraphics Done"));
 }

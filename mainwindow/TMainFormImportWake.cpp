@@ -11,8 +11,8 @@
 
 void TMainForm::WakeTickOnImportStates() {
   // Set before any import or scan runs.
-  readiness_ = std::make_unique<MainFormReadiness>(*this, *ui_->QuivLibraryControl, *ui_->InfoPanel,
-                                                   *GetFactory()->GetSettingsForm());
+  readiness_ =
+      std::make_unique<MainFormReadiness>(*this, *ui_->QuivLibraryControl, *ui_->InfoPanel, *settingsForm_);
   library_->State().SetObserver(readiness_.get());
 }
 

@@ -62,7 +62,7 @@ void TMainForm::AddToFavoritesActionExecute() {
   if (radioStations_->AddToFavourites(ui_->radioTreeView->currentItem())) RadioStationsChanged = true;
 }
 
-void TMainForm::AddRadioStation1Click() { GetFactory()->GetSettingsForm()->addRadioClick(); }
+void TMainForm::AddRadioStation1Click() { settingsForm_->addRadioClick(); }
 
 void TMainForm::DeleteRadioStation1Click() {
   QTreeWidgetItem* node = ui_->radioTreeView->currentItem();
