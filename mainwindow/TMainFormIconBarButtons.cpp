@@ -3,7 +3,6 @@
 // a rebuild starts with.
 
 #include "controls/TQuivButton.h"
-#include "core/TQuivFactory.h"
 #include "library/LibraryCleanUp.h"
 #include "mainwindow/MainFormCleanUpPartners.h"
 #include "mainwindow/MainFormColorsAndFontsTargets.h"

@@ -10,7 +10,6 @@
 #include "core/OptionCaptions.h"
 #include "core/OptionFlags.h"
 #include "core/ProcessValues.h"
-#include "core/TQuivFactory.h"
 #include "core/Translator.h"
 #include "library/ImportState.h"
 #include "mainwindow/MainLibrary.h"

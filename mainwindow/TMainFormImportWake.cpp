@@ -1,7 +1,6 @@
 // The window follows the application state through its readiness observer.
 
 #include "core/ProcessValues.h"
-#include "core/TQuivFactory.h"
 #include "library/ImportState.h"
 #include "mainwindow/MainFormReadiness.h"
 #include "mainwindow/MainLibrary.h"

@@ -6,7 +6,6 @@
 #include <QTreeWidget>
 
 #include "core/ProcessValues.h"
-#include "core/TQuivFactory.h"
 #include "mainwindow/RadioStationsFile.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/radio/RadioStationTree.h"
