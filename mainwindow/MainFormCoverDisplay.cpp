@@ -13,8 +13,9 @@
 
 namespace {
 QWidget* coverWindow(CoverWindowKind window) {
-  if (window == CoverWindowKind::NowPlaying) return GetFactory()->GetCoverPlayingForm();
-  return GetFactory()->GetCoverForm();
+  TQuivFactory& factory = *GetFactory();
+  if (window == CoverWindowKind::NowPlaying) return factory.GetCoverPlayingForm();
+  return factory.GetCoverForm();
 }
 }  // namespace
 
@@ -27,10 +28,11 @@ QImage MainFormCoverDisplay::CoverOf(const TSongPtr& song) {
 }
 
 void MainFormCoverDisplay::ShowPicture(CoverWindowKind window, const QImage& picture) {
+  TQuivFactory& factory = *GetFactory();
   if (window == CoverWindowKind::NowPlaying) {
-    GetFactory()->GetCoverPlayingForm()->CoverImageSmall()->SetPicture(picture);
+    factory.GetCoverPlayingForm()->CoverImageSmall()->SetPicture(picture);
   } else {
-    GetFactory()->GetCoverForm()->CoverImage()->SetPicture(picture);
+    factory.GetCoverForm()->CoverImage()->SetPicture(picture);
   }
 }
 

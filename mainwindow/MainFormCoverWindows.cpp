@@ -13,8 +13,9 @@ void MainFormCoverWindows::PlaceCoverWindows(const QRect& largeCover, const QRec
   // The first showing makes and parks both windows; before it there is nothing
   // to place, and asking the factory would make them early.
   if (!form_.Started()) return;
-  TCoverForm* browse = GetFactory()->GetCoverForm();
-  TCoverPlayingForm* nowPlaying = GetFactory()->GetCoverPlayingForm();
+  TQuivFactory& factory = *GetFactory();
+  TCoverForm* browse = factory.GetCoverForm();
+  TCoverPlayingForm* nowPlaying = factory.GetCoverPlayingForm();
   const WindowSkin& skin = form_.Skin();
   browse->SetBorderColor(skin.CoverBorderColor());
   nowPlaying->SetBorderColor(skin.CoverBorderColor());

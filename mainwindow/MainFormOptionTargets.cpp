@@ -194,8 +194,9 @@ void MainFormOptionTargets::ParkCoverPlayingWindow() {
 }
 
 void MainFormOptionTargets::ParkCoverWindows() {
-  WindowParking::Park(GetFactory()->GetCoverForm());
-  WindowParking::Park(GetFactory()->GetCoverPlayingForm());
+  TQuivFactory& factory = *GetFactory();
+  WindowParking::Park(factory.GetCoverForm());
+  WindowParking::Park(factory.GetCoverPlayingForm());
 }
 
 void MainFormOptionTargets::ShowInformationBalloon(const QString& title, const QString& text, QWidget* anchor,

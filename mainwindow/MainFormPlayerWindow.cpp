@@ -102,7 +102,7 @@ bool MainFormPlayerWindow::PlayVideoOnSecondMonitor(const QString& path, int vol
   }
   player->settings().setVolume(volume);
   if (auto* video = dynamic_cast<VideoPlayer*>(player))
-    video->setAudioDevice(GetFactory()->GetAudioHandler()->GetPlaybackDevice());
+    video->setAudioDevice(form_.player_->Engine().GetPlaybackDevice());
   player->setURL(path);
   if (player->isHidden()) {
     player->show();
@@ -132,14 +132,15 @@ void MainFormPlayerWindow::SetSecondMonitorVolume(int volume) {
 // browse cover is parked, and the now-playing cover stays on that monitor only while the main
 // window shows and its option asks for it there.
 void MainFormPlayerWindow::MakeRoomOnSecondMonitor() {
+  TQuivFactory& factory = *GetFactory();
   if (OptionFlags::isPropertyOnAndEnabled(OptionCaption::kShowCoverImagesOnSecondaryMonitor))
-    WindowParking::Park(GetFactory()->GetCoverForm());
+    WindowParking::Park(factory.GetCoverForm());
   const std::optional<QRect> monitor = form_.SecondaryMonitorGeometry();
   if (monitor && form_.isVisible() &&
       OptionFlags::isPropertyOnAndEnabled(OptionCaption::kShowPlayingCoverOnSecondaryMonitor))
-    WindowParking::Place(GetFactory()->GetCoverPlayingForm(), OptionEffects::CoverPlayingRect(*monitor));
+    WindowParking::Place(factory.GetCoverPlayingForm(), OptionEffects::CoverPlayingRect(*monitor));
   else
-    WindowParking::Park(GetFactory()->GetCoverPlayingForm());
+    WindowParking::Park(factory.GetCoverPlayingForm());
 }
 
 // The karaoke window covers the main window's monitor, or the second one when the option says so.

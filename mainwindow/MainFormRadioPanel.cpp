@@ -19,8 +19,9 @@ void MainFormRadioPanel::HidePanel() { panel_.hide(); }
 
 void MainFormRadioPanel::ParkCoveringWindows() {
   screen_.ParkKaraoke();
-  WindowParking::Park(GetFactory()->GetCoverForm());
-  WindowParking::Park(GetFactory()->GetCoverPlayingForm());
+  TQuivFactory& factory = *GetFactory();
+  WindowParking::Park(factory.GetCoverForm());
+  WindowParking::Park(factory.GetCoverPlayingForm());
 }
 
 bool MainFormRadioPanel::MayToggleRadio() {

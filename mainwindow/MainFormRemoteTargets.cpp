@@ -16,12 +16,18 @@
 #include "platform/log/Log.h"
 #include "playback/PlayQueue.h"
 #include "playback/Player.h"
-#include "settings/TSettingsForm.h"
+#include "playback/QueueSizeValue.h"
 #include "streaming/thread/TSpotifyThread.h"
 
 MainFormRemoteTargets::MainFormRemoteTargets(MainLibrary& library, TQuivLibraryControl& browser,
-                                             Player& player, ShutdownCommand& shutdown, SleepCommand& sleep)
-    : library_(library), browser_(browser), player_(player), shutdown_(shutdown), sleep_(sleep) {
+                                             Player& player, const QueueSizeValue& queueSize,
+                                             ShutdownCommand& shutdown, SleepCommand& sleep)
+    : library_(library),
+      browser_(browser),
+      player_(player),
+      queueSize_(queueSize),
+      shutdown_(shutdown),
+      sleep_(sleep) {
   player_.SetNowPlayingObserver(this);
 }
 
@@ -67,7 +73,7 @@ QStringList MainFormRemoteTargets::CheckedRootNames() { return library_.Roots().
 
 // --- The queue --------------------------------------------------------------------------------
 
-int MainFormRemoteTargets::QueueSize() { return GetFactory()->GetSettingsForm()->QueueSize(); }
+int MainFormRemoteTargets::QueueSize() { return queueSize_.Value(); }
 
 int MainFormRemoteTargets::GetQueueCount() { return player_.Queue().GetQueueCount(); }
 
@@ -111,10 +117,11 @@ unsigned MainFormRemoteTargets::ShuffleSeed() { return static_cast<unsigned>(std
 // --- The streaming service --------------------------------------------------------------------
 
 bool MainFormRemoteTargets::StartStreamingSearch(const QString& address, const QString& text) {
-  TRemoteControlled* server = GetFactory()->RunningRemoteController();
+  TQuivFactory& factory = *GetFactory();
+  TRemoteControlled* server = factory.RunningRemoteController();
   if (!server) return false;
   // Refused while logged out, closing or searching already: the thread shows its hint on the queue.
-  if (!GetFactory()->GetSpotifyThread()->Search(text, server)) return false;
+  if (!factory.GetSpotifyThread()->Search(text, server)) return false;
   // The client's last results are let go; songs of them queued or playing stay, being shared.
   server->SetClientResults(address, {});
   server->SetPendingSearchClient(address);

@@ -12,6 +12,7 @@
 
 class MainLibrary;
 class Player;
+class QueueSizeValue;
 class TQuivLibraryControl;
 class ShutdownCommand;
 class SleepCommand;
@@ -20,7 +21,7 @@ class MainFormRemoteTargets : public RemoteTargets, public NowPlayingObserver {
  public:
   // All outlive this; the player tells this of the playing song until it goes.
   MainFormRemoteTargets(MainLibrary& library, TQuivLibraryControl& browser, Player& player,
-                        ShutdownCommand& shutdown, SleepCommand& sleep);
+                        const QueueSizeValue& queueSize, ShutdownCommand& shutdown, SleepCommand& sleep);
   ~MainFormRemoteTargets() override;
   MainFormRemoteTargets(const MainFormRemoteTargets&) = delete;
   MainFormRemoteTargets& operator=(const MainFormRemoteTargets&) = delete;
@@ -73,6 +74,7 @@ class MainFormRemoteTargets : public RemoteTargets, public NowPlayingObserver {
   MainLibrary& library_;
   TQuivLibraryControl& browser_;
   Player& player_;
+  const QueueSizeValue& queueSize_;
   ShutdownCommand& shutdown_;
   SleepCommand& sleep_;
 };

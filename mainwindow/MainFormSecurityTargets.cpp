@@ -33,11 +33,9 @@ bool MainFormSecurityTargets::CoverHidingOptionOn() const {
   return OptionFlags::isPropertyOn(OptionCaption::kHideMainCoverWhenNotTouched);
 }
 
-bool MainFormSecurityTargets::ScreenSaverVisible() const {
-  return GetFactory()->GetScreenSaverForm()->isVisible();
-}
+bool MainFormSecurityTargets::ScreenSaverVisible() const { return screensaver_.isVisible(); }
 
-void MainFormSecurityTargets::ShowScreenSaver() { GetFactory()->GetScreenSaverForm()->ShowModal(); }
+void MainFormSecurityTargets::ShowScreenSaver() { screensaver_.ShowModal(); }
 
 void MainFormSecurityTargets::FocusBack() { focus_.FocusBack(); }
 

@@ -10,21 +10,24 @@ class Player;
 class QTimer;
 class TMainForm;
 class TMyQueue;
+class TScreenSaverForm;
 class TSettingsForm;
 class TSpectrumPanel;
 
 class MainFormSecurityTargets : public SecurityTickTargets {
  public:
-  // All outlive this; the window for its size, visibility and commands.
+  // All outlive this, the screensaver the ticks; the window for its size, visibility and commands.
   MainFormSecurityTargets(TMainForm& window, FocusMemory& focus, Player& player, QTimer& spectrumTimer,
-                          TSpectrumPanel& spectrumPanel, TMyQueue& queue, TSettingsForm& settings)
+                          TSpectrumPanel& spectrumPanel, TMyQueue& queue, TSettingsForm& settings,
+                          TScreenSaverForm& screensaver)
       : window_(window),
         focus_(focus),
         player_(player),
         spectrumTimer_(spectrumTimer),
         spectrumPanel_(spectrumPanel),
         queue_(queue),
-        settings_(settings) {}
+        settings_(settings),
+        screensaver_(screensaver) {}
 
   bool WindowVisible() const override;
   bool ScreensaverOptionOn() const override;
@@ -58,4 +61,5 @@ class MainFormSecurityTargets : public SecurityTickTargets {
   TSpectrumPanel& spectrumPanel_;
   TMyQueue& queue_;
   TSettingsForm& settings_;
+  TScreenSaverForm& screensaver_;
 };

@@ -66,8 +66,9 @@ bool MainFormSongSearchPartner::StreamingLoggedIn() { return GetFactory()->GetSp
 
 // The window takes the songs when they come (TSongSearchForm::StreamingResults).
 bool MainFormSongSearchPartner::StartStreamingRequest(StreamingRequest request, const QString& text) {
-  TSpotifyThread* thread = GetFactory()->GetSpotifyThread();
-  TSongSearchForm* window = GetFactory()->GetSongSearchForm();
+  TQuivFactory& factory = *GetFactory();
+  TSpotifyThread* thread = factory.GetSpotifyThread();
+  TSongSearchForm* window = factory.GetSongSearchForm();
   switch (request) {
     case StreamingRequest::TextSearch:
       return thread->Search(text, window);

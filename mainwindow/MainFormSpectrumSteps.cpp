@@ -24,7 +24,7 @@ bool MainFormSpectrumSteps::PlayingKaraoke() {
 }
 
 void MainFormSpectrumSteps::RenderKaraoke() {
-  GetFactory()->GetKaraokeForm()->RenderCdgUntil(player_.Engine().GetPositionSeconds());
+  karaoke_.RenderCdgUntil(player_.Engine().GetPositionSeconds());
 }
 
 bool MainFormSpectrumSteps::PlayingVideo() { return player_.Start().IsPlayingVideo(); }

@@ -9,15 +9,16 @@
 
 class DisplayBusyFlag;
 class Player;
+class TKaraokeForm;
 class TSettingsForm;
 class TSpectrumPanel;
 
 class MainFormSpectrumSteps : public SpectrumTickSteps {
  public:
-  // All outlive this; mainPanel is the window's own spectrum panel.
+  // All outlive the ticks this serves; mainPanel is the window's own spectrum panel.
   MainFormSpectrumSteps(DisplayBusyFlag& busy, Player& player, TSpectrumPanel& mainPanel,
-                        TSettingsForm& settings)
-      : busy_(busy), player_(player), mainPanel_(mainPanel), settings_(settings) {}
+                        TSettingsForm& settings, TKaraokeForm& karaoke)
+      : busy_(busy), player_(player), mainPanel_(mainPanel), settings_(settings), karaoke_(karaoke) {}
 
   std::recursive_mutex& SongLock() override;
   bool SpectrumBusy() const override;
@@ -40,5 +41,6 @@ class MainFormSpectrumSteps : public SpectrumTickSteps {
   Player& player_;
   TSpectrumPanel& mainPanel_;
   TSettingsForm& settings_;
+  TKaraokeForm& karaoke_;
   QImage pluginFrame_;  // reused from frame to frame
 };

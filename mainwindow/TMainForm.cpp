@@ -143,10 +143,12 @@ const QStringList& secondMonitorOptions() {
 }  // namespace
 
 TMainForm::TMainForm(QWidget* owner)
-    : QWidget(owner), ui_(std::make_unique<Ui::TMainForm>()), deviceStartup_([](int playback, int preview) {
-        TAudioHandler* audio = GetFactory()->GetAudioHandler();
-        audio->InitDevices(playback, preview);
-        return std::make_pair(audio->GetPlaybackDevice(), audio->GetPreviewDevice());
+    : QWidget(owner),
+      ui_(std::make_unique<Ui::TMainForm>()),
+      deviceStartup_([this](int playback, int preview) {
+        TAudioHandler& audio = player_->Engine();
+        audio.InitDevices(playback, preview);
+        return std::make_pair(audio.GetPlaybackDevice(), audio.GetPreviewDevice());
       }) {
   // The window resource, with the lists, the queue and the media player.
   ui_->setupUi(this);
@@ -181,8 +183,8 @@ TMainForm::TMainForm(QWidget* owner)
   playlistLibraryPartner_ = std::make_unique<MainFormPlaylistLibraryPartner>(*this);
   duplicatesPartner_ = std::make_unique<MainFormDuplicatesPartner>(*this);
   ripperPartner_ = std::make_unique<MainFormRipperPartner>(*this);
-  library_ = std::make_unique<MainLibrary>(*ui_->QuivLibraryControl, GetFactory()->GetSettingsForm()->Roots(),
-                                           *scanPartners_, *editPartners_);
+  library_ = std::make_unique<MainLibrary>(*ui_->QuivLibraryControl, settingsForm_->Roots(), *scanPartners_,
+                                           *editPartners_);
   passwordPrompt_ = std::make_unique<MainFormPasswordPrompt>(*this);
   passwords_ = std::make_unique<AccessPasswords>(library_->State(), *passwordPrompt_);
   radioStations_ = std::make_unique<RadioStationTree>(*ui_->radioTreeView, APPDIR, DATADIR);
@@ -207,7 +209,7 @@ TMainForm::TMainForm(QWidget* owner)
   Log::setDebugSwitches(enableDebug, detailedDebug);
   // The library's lines are parsed on worker threads while the window is
   // built; the import at the first showing files them.
-  library_->ParseLibraryAhead(GetFactory()->GetSettingsForm()->LibraryViewMode());
+  library_->ParseLibraryAhead(settingsForm_->LibraryViewMode());
 
   Log::message(QStringLiteral("Main: Setup images"));
   skinArchives_ = std::make_unique<SkinArchives>(
@@ -215,7 +217,7 @@ TMainForm::TMainForm(QWidget* owner)
   coverWindows_ = std::make_unique<MainFormCoverWindows>(*this);
   coverTargets_ = std::make_unique<MainFormCoverDisplay>(*this, *ui_->radioPanel);
   coverDisplay_ = std::make_unique<CoverDisplay>(*coverTargets_);
-  skin_ = std::make_unique<WindowSkin>(*this, *ui_, *skinArchives_, *coverWindows_);
+  skin_ = std::make_unique<WindowSkin>(*this, *ui_, *settingsForm_, *skinArchives_, *coverWindows_);
   Log::message(QStringLiteral("Main: Store component positions"));
   skin_->Rects().Collect(this);
   skinLoader_ = std::make_unique<SkinLoader>(*skinArchives_, *skin_, APPDIR, DATADIR);
@@ -231,9 +233,9 @@ TMainForm::TMainForm(QWidget* owner)
   ApplyActionShortcuts();
   ConnectInput();
   // The remote commands reach the playback, the library and the power commands made above.
-  remoteTargets_ =
-      std::make_unique<MainFormRemoteTargets>(*library_, *ui_->QuivLibraryControl, *player_,
-                                              *shutdownCommand_, *sleepCommand_);
+  remoteTargets_ = std::make_unique<MainFormRemoteTargets>(*library_, *ui_->QuivLibraryControl, *player_,
+                                                           settingsForm_->queueSizeValue(), *shutdownCommand_,
+                                                           *sleepCommand_);
   GetFactory()->SetRemoteTargets(remoteTargets_.get());
 
   SetupMediaPlayer();
@@ -313,7 +315,9 @@ void TMainForm::SetupQueueDisplay() {
 void TMainForm::SkipQueuedSongClick(int index) { player_->Commands().SkipQueuedSongClick(index); }
 
 void TMainForm::LoadLanguage() {
-  TSettingsForm* settings = GetFactory()->GetSettingsForm();
+  TQuivFactory& factory = *GetFactory();
+  settingsForm_ = factory.GetSettingsForm();
+  TSettingsForm* settings = settingsForm_;
   translator_ = std::make_unique<Translator>();
   translator_->OpenLanguageFile();
   QStringList languages = translator_->Languages();
@@ -322,7 +326,7 @@ void TMainForm::LoadLanguage() {
   translator_->SetLanguages(languages, selected);
   settings->SetLanguageItems(languages, selected);
   // Texts still waiting for a translation are offered to the operator first.
-  translator_->CheckTranslations(*GetFactory()->GetTranslationForm());
+  translator_->CheckTranslations(*factory.GetTranslationForm());
   translator_->TranslateContainer(settings);
   ConnectOptionTargets();
   Log::message(QStringLiteral("Main: Settings form created"));
@@ -476,7 +480,7 @@ void TMainForm::FormShow() {
   if (started_) return;
   Log::MethodScope scope(QStringLiteral("FormShow"));
   TQuivFactory* factory = GetFactory();
-  TSettingsForm* settings = factory->GetSettingsForm();
+  TSettingsForm* settings = settingsForm_;
 
   settings->PostInit();
   if (!deviceStartup_.Run()) return;
@@ -582,7 +586,7 @@ void TMainForm::SetupSecondMonitorOptions() {
   }
   // The settings dialog's one confinement, which its option's switch releases.
   if (OptionFlags::isPropertyOnAndEnabled(OptionCaption::kLockMouseCursorInsideTheApplication))
-    GetFactory()->GetSettingsForm()->Effects().Pointer().Confine(frameGeometry());
+    settingsForm_->Effects().Pointer().Confine(frameGeometry());
 }
 
 void TMainForm::ParkSecondaryWindows() {
@@ -612,7 +616,7 @@ void TMainForm::StartLibraryImport(const QStringList& roots) {
   WindowParking::Park(GetFactory()->GetCoverForm());
   browser->BeginUpdate();
   Log::message(QStringLiteral("Creating import thread"));
-  library_->StartImport(GetFactory()->GetSettingsForm()->LibraryViewMode());
+  library_->StartImport(settingsForm_->LibraryViewMode());
 }
 
 void TMainForm::CreateTrayIcon() {
@@ -674,9 +678,8 @@ void TMainForm::DisableSecondTimer() {
 
 bool TMainForm::checkImportState() {
   if (!importCheck_) {
-    importTarget_ =
-        std::make_unique<MainFormImportTarget>(*this, *library_, *ui_->QuivLibraryControl, *songEdits_,
-                                               *ui_->radioPanel, *GetFactory()->GetSettingsForm());
+    importTarget_ = std::make_unique<MainFormImportTarget>(*this, *library_, *ui_->QuivLibraryControl,
+                                                           *songEdits_, *ui_->radioPanel, *settingsForm_);
     importCheck_ = std::make_unique<ImportStateCheck>(library_->State(), *importTarget_);
   }
   return importCheck_->Run();
@@ -729,11 +732,12 @@ void TMainForm::FormDestroy() {
   DisconnectInput();
   CleanUp();
   // The factory's tag editor, song search and duplicates finder outlive this window and its partners.
-  if (GetFactory()->HasTagEditorForm()) GetFactory()->GetTagEditorForm()->SetPartner(nullptr);
-  if (GetFactory()->HasSongSearchForm()) GetFactory()->GetSongSearchForm()->DetachPartner();
+  TQuivFactory& factory = *GetFactory();
+  if (factory.HasTagEditorForm()) factory.GetTagEditorForm()->SetPartner(nullptr);
+  if (factory.HasSongSearchForm()) factory.GetSongSearchForm()->DetachPartner();
   // The streaming thread outlives the window: it hands nothing more to it.
   spotifyTargets_.reset();
-  if (GetFactory()->HasDuplicatesForm()) GetFactory()->GetDuplicatesForm()->DetachPartner();
+  if (factory.HasDuplicatesForm()) factory.GetDuplicatesForm()->DetachPartner();
   // The import and the scans have ended: nothing changes the state any more.
   library_->State().SetObserver(nullptr);
   RestartIfAsked();

@@ -108,6 +108,7 @@ class QTreeWidgetItem;
 class TQuivLibraryControl;
 class TQuivSongControl;
 class Translator;
+class TSettingsForm;
 
 class TMainForm : public QWidget, public WindowMessages, public DisplayBusyFlag {
   Q_OBJECT
@@ -481,6 +482,8 @@ class TMainForm : public QWidget, public WindowMessages, public DisplayBusyFlag 
 
   std::unique_ptr<Ui::TMainForm> ui_;
   std::unique_ptr<Translator> translator_;
+  // The factory's settings dialog, which the language load makes; it outlives the window's clean-up.
+  TSettingsForm* settingsForm_ = nullptr;
   // Made before the library, which scans through them, and kept as long.
   std::unique_ptr<MainFormScanPartners> scanPartners_;
   std::unique_ptr<MainFormEditPartners> editPartners_;

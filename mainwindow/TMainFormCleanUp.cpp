@@ -65,12 +65,13 @@ void TMainForm::CleanUp() {
   if (cleanedUp_) return;
   cleanedUp_ = true;
   Log::message(QStringLiteral("CleanUp called"));
+  TQuivFactory& factory = *GetFactory();
   // No coin counts once closing: the credit keys go with the player.
   guarded(QStringLiteral("key hook"), [this] {
     if (keyHook_) keyHook_->Disable();
   });
 
-  guarded(QStringLiteral("ticks"), [this] {
+  guarded(QStringLiteral("ticks"), [this, &factory] {
     // For good: a tick that a box interrupted skips the rest of its steps once it gets control back.
     tick_->Stop();
     DisableSecondTimer();
@@ -81,7 +82,7 @@ void TMainForm::CleanUp() {
     securityTimer_->stop();
     // A shutdown still counting down is the player's own: closing cancels it.
     if (powerBackend_) powerBackend_->Cancel();
-    GetFactory()->GetScreenSaverForm()->Queue()->SetAnimate(false);
+    factory.GetScreenSaverForm()->Queue()->SetAnimate(false);
     ui_->Queue->SetAnimate(false);
     // Nothing is left to fling once closing, and the browser's tick would
     // otherwise go on painting the library while the steps below empty it.
@@ -89,7 +90,7 @@ void TMainForm::CleanUp() {
   });
   // No remote request runs from here on: the server ends its clients, and none of them reaches the
   // player while it is taken apart.
-  guarded(QStringLiteral("remote control"), [] { GetFactory()->SetRemoteTargets(nullptr); });
+  guarded(QStringLiteral("remote control"), [&factory] { factory.SetRemoteTargets(nullptr); });
   // A station still connecting is given up, so its thread ends now and never outlives the engine.
   guarded(QStringLiteral("radio"), [this] {
     if (player_) player_->Radio().Shutdown();
@@ -109,7 +110,7 @@ void TMainForm::CleanUp() {
     fullScreenVideoButton = nullptr;
   });
   guarded(QStringLiteral("screensaver queue"),
-          [] { GetFactory()->GetScreenSaverForm()->Queue()->SetSongs({}); });
+          [&factory] { factory.GetScreenSaverForm()->Queue()->SetSongs({}); });
   guarded(QStringLiteral("queue"), [this] { SaveQueueAtExit(); });
   guarded(QStringLiteral("history"), [this] {
     // Shared songs: emptying the lists frees only what nothing else holds.
@@ -129,7 +130,7 @@ void TMainForm::CleanUp() {
     library_->State().SetImportState(1);
     // The cover thread draws into the factory's cover cache, which goes later.
     ui_->QuivLibraryControl->StopAndWaitForCoverThread();
-    if (TAudioHandler* engine = GetFactory()->GetAudioHandler()) engine->StopRadio();
+    if (player_) player_->Engine().StopRadio();
   });
   if (started_) SaveStateAtExit();
   // Ends the import (waited for until it has ended) and any scan, then writes
@@ -141,24 +142,24 @@ void TMainForm::CleanUp() {
       library_->StopWorkersAtExit();
     }
   });
-  guarded(QStringLiteral("song list"), [this] {
+  guarded(QStringLiteral("song list"), [this, &factory] {
     StopQueue();
     // The songs belong to the library: the list only lets go of them.
     ui_->QuivSongControl->SetSongs(nullptr, 0, false);
-    WindowParking::Park(GetFactory()->GetCoverForm());
+    WindowParking::Park(factory.GetCoverForm());
   });
-  guarded(QStringLiteral("settings"), [] {
+  guarded(QStringLiteral("settings"), [this] {
     if (FirstRun) {
-      GetFactory()->GetSettingsForm()->SaveSettings();
+      settingsForm_->SaveSettings();
     }
   });
   if (secondaryResChanged) guarded(QStringLiteral("monitor"), [this] { RestoreSecondaryMonitorRes(); });
   // The factory's dialogs may outlive this window: they let go of its library and player.
-  guarded(QStringLiteral("partners"), [this] {
-    if (playlistPartnersSet_) GetFactory()->GetPlaylistManagerForm()->DetachPartners();
-    GetFactory()->GetSettingsForm()->DetachRootLibrary();
-    GetFactory()->GetSettingsForm()->SetStationAddingPartner(nullptr);
-    GetFactory()->GetSettingsForm()->SetUpdatesWindow(nullptr);
+  guarded(QStringLiteral("partners"), [this, &factory] {
+    if (playlistPartnersSet_) factory.GetPlaylistManagerForm()->DetachPartners();
+    settingsForm_->DetachRootLibrary();
+    settingsForm_->SetStationAddingPartner(nullptr);
+    settingsForm_->SetUpdatesWindow(nullptr);
   });
   Log::message(QStringLiteral("CleanUp done"));
 

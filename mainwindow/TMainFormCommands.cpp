@@ -141,7 +141,7 @@ void TMainForm::RunWindowCommand(WindowCommand command) {
 void TMainForm::settingsButtonClick() {
   Log::MethodScope scope(QStringLiteral("settingsButtonClick"));
   if (!checkSettingsPassword() || !NoScanRuns()) return;
-  TSettingsForm* settings = GetFactory()->GetSettingsForm();
+  TSettingsForm* settings = settingsForm_;
   if (!settings->isVisible()) {
     ShowMainForm();
     settings->ShowPage(-1);
@@ -155,7 +155,7 @@ void TMainForm::menuSearchButtonClick() {
 }
 
 void TMainForm::ConnectSongSearch() {
-  TSettingsForm& settings = *GetFactory()->GetSettingsForm();
+  TSettingsForm& settings = *settingsForm_;
   songSearchPartner_ = std::make_unique<MainFormSongSearchPartner>(*this, *ui_->QuivLibraryControl,
                                                                    *ui_->QuivSongControl, *player_, settings);
   spotifyTargets_ = std::make_unique<MainFormSpotifyTargets>(*this, *library_, settings, *ui_->Queue,
@@ -259,7 +259,7 @@ void TMainForm::ripCDButtonClick() {
   if (library_->Roots().GetRootPaths(true).isEmpty()) {
     ShowMessageDialog(Translate(QStringLiteral("At least one music root must be added.")),
                       Translate(QStringLiteral("Unable to start CD ripper!")), 16);
-    GetFactory()->GetSettingsForm()->ShowPage(1);
+    settingsForm_->ShowPage(1);
     FocusBack();
     return;
   }

@@ -3,7 +3,6 @@
 // a rebuild starts with.
 
 #include "controls/TQuivButton.h"
-#include "core/TQuivFactory.h"
 #include "library/LibraryCleanUp.h"
 #include "mainwindow/MainFormCleanUpPartners.h"
 #include "mainwindow/MainFormColorsAndFontsTargets.h"
@@ -22,19 +21,15 @@ QList<QWidget*> asWidgets(const QList<TQuivButton*>& buttons) {
 }  // namespace
 
 void TMainForm::ConnectOptionTargets() {
-  TSettingsForm* dialog = GetFactory()->GetSettingsForm();
+  TSettingsForm* dialog = settingsForm_;
   new MainFormOptionTargets(*this, *ui_->songPositionSlider, dialog);
   new MainFormColorsAndFontsTargets(*this, dialog);
   servicePages_ = std::make_unique<MainFormServicePages>(*this, dialog);
 }
 
-void TMainForm::AddIconBarButtons() {
-  GetFactory()->GetSettingsForm()->AddIconBarButtons(asWidgets(skinButtons));
-}
+void TMainForm::AddIconBarButtons() { settingsForm_->AddIconBarButtons(asWidgets(skinButtons)); }
 
-void TMainForm::RemoveIconBarButtons() {
-  GetFactory()->GetSettingsForm()->RemoveIconBarButtons(asWidgets(skinButtons));
-}
+void TMainForm::RemoveIconBarButtons() { settingsForm_->RemoveIconBarButtons(asWidgets(skinButtons)); }
 
 // The one wiring of the library clean-up, whoever asks for it: the roots page,
 // the option effects and the window itself.

@@ -10,7 +10,6 @@
 #include "core/OptionCaptions.h"
 #include "core/OptionFlags.h"
 #include "core/ProcessValues.h"
-#include "core/TQuivFactory.h"
 #include "core/Translator.h"
 #include "library/ImportState.h"
 #include "library/MainLibrary.h"
@@ -133,7 +132,7 @@ void TMainForm::LoadAndSetupControlers(TQuivLibraryControl* library, TQuivSongCo
 
 void TMainForm::LoadAndSetupLibraryGraphics() {
   LoadAndSetupControlers(ui_->QuivLibraryControl, ui_->QuivSongControl, ui_->Queue);
-  TSettingsForm* settings = GetFactory()->GetSettingsForm();
+  TSettingsForm* settings = settingsForm_;
   LoadAndSetupControlers(settings->PreviewLibrary(), settings->PreviewSongs(), settings->PreviewQueue());
   Log::message(QStringLiteral("LoadAndSetupLibraryGraphics Done"));
 }

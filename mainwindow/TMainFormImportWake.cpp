@@ -1,7 +1,6 @@
 // The window follows the application state through its readiness observer.
 
 #include "core/ProcessValues.h"
-#include "core/TQuivFactory.h"
 #include "library/ImportState.h"
 #include "library/MainLibrary.h"
 #include "mainwindow/MainFormReadiness.h"
@@ -11,8 +10,8 @@
 
 void TMainForm::WakeTickOnImportStates() {
   // Set before any import or scan runs.
-  readiness_ = std::make_unique<MainFormReadiness>(*this, *ui_->QuivLibraryControl, *ui_->InfoPanel,
-                                                   *GetFactory()->GetSettingsForm());
+  readiness_ =
+      std::make_unique<MainFormReadiness>(*this, *ui_->QuivLibraryControl, *ui_->InfoPanel, *settingsForm_);
   library_->State().SetObserver(readiness_.get());
 }
 

@@ -47,6 +47,9 @@ constexpr Qt::KeyboardModifiers kShortcutModifiers =
 }  // namespace
 
 void TMainForm::ConnectInput() {
+  TQuivFactory& factory = *GetFactory();
+  // The skin's fonts made it already; the idle tick and the menu's partner share it.
+  TScreenSaverForm& screensaver = *factory.GetScreenSaverForm();
   focusMemory_ = std::make_unique<FocusMemory>(*this);
   keyCommands_ = std::make_unique<MainFormKeyCommands>(*this, *ui_->QuivLibraryControl, *ui_->QuivSongControl,
                                                        *focusMemory_, player_->Credits(), *passwords_);
@@ -54,7 +57,7 @@ void TMainForm::ConnectInput() {
   keyHook_ = std::make_unique<KeyHook>(player_->Credits());
   securityTargets_ = std::make_unique<MainFormSecurityTargets>(*this, *focusMemory_, *player_,
                                                                *spectrumTimer_, *ui_->SpectrumPanel1,
-                                                               *ui_->Queue, *GetFactory()->GetSettingsForm());
+                                                               *ui_->Queue, *settingsForm_, screensaver);
   securityTick_ = std::make_unique<SecurityTick>(*securityTargets_, idle_, player_->Start().SongLock());
   connect(securityTimer_, &QTimer::timeout, this, &TMainForm::securityTimerTimer);
   CreatePowerCommands();
@@ -63,7 +66,7 @@ void TMainForm::ConnectInput() {
   skinButtonDispatch_ = std::make_unique<SkinButtonDispatch>(*skinButtonCommands_);
   trayTarget_ = std::make_unique<MainFormTrayIcon>(trayIcon);
   trayAnimation_ = std::make_unique<TrayAnimation>(*trayTarget_);
-  helpPartner_ = std::make_unique<MainFormHelpPartner>(*this, *GetFactory()->GetHelpForm());
+  helpPartner_ = std::make_unique<MainFormHelpPartner>(*this, *factory.GetHelpForm());
 
   // The lists raise their key event after their own handling.
   connect(ui_->QuivLibraryControl, &TQuivListControl::OnKeyDown, this,
@@ -91,8 +94,7 @@ void TMainForm::ConnectInput() {
   CreateMainMenu();
   CreateRadioMenu();
   // A right click on the screensaver opens the lists' menu.
-  screenSaverPartner_ =
-      std::make_unique<MainFormScreenSaverPartner>(*mainMenu_, *GetFactory()->GetScreenSaverForm());
+  screenSaverPartner_ = std::make_unique<MainFormScreenSaverPartner>(*mainMenu_, screensaver);
 }
 
 // The actions of the menus and the tray run the window's commands; their keys
@@ -207,7 +209,7 @@ bool TMainForm::UndoZoom() {
   }
   const QSize designSize = skin_->DesignSize();
   panel->setGeometry(ScreenScale::For(size(), designSize.width(), designSize.height()).Scale(design));
-  GetFactory()->GetAudioHandler()->ResizeSpectrum(panel->width(), panel->height());
+  player_->Engine().ResizeSpectrum(panel->width(), panel->height());
   idle_.zoomed = false;
   ui_->Queue->SetAnimate(true);
   return true;
@@ -222,8 +224,7 @@ QWidget* TMainForm::LastActiveControl() const {
 // The song list shows the row the guest opened; a song being pre-listened stops
 // unless the operator keeps previews running.
 void TMainForm::QuivLibraryControlSubItemSelected(TQuivListItem* row, int subIndex, bool grouped) {
-  if (!ApplicationClosing && !GetFactory()->GetSettingsForm()->PreviewOn())
-    GetFactory()->GetAudioHandler()->FreePreview();
+  if (!ApplicationClosing && !settingsForm_->PreviewOn()) player_->Engine().FreePreview();
   ui_->QuivSongControl->SetSongs(row, subIndex, grouped);
 }
 

@@ -14,10 +14,10 @@
 #include "ui_TMainForm.h"
 
 void TMainForm::ConnectKaraoke() {
-  karaokePartner_ =
-      std::make_unique<MainFormKaraokePartner>(*this, *player_, *GetFactory()->GetKaraokeForm());
-  spectrumSteps_ = std::make_unique<MainFormSpectrumSteps>(*this, *player_, *ui_->SpectrumPanel1,
-                                                           *GetFactory()->GetSettingsForm());
+  TKaraokeForm& karaoke = *GetFactory()->GetKaraokeForm();
+  karaokePartner_ = std::make_unique<MainFormKaraokePartner>(*this, *player_, karaoke);
+  spectrumSteps_ =
+      std::make_unique<MainFormSpectrumSteps>(*this, *player_, *ui_->SpectrumPanel1, *settingsForm_, karaoke);
   spectrumTick_ = std::make_unique<SpectrumTick>(*spectrumSteps_);
   connect(spectrumTimer_, &QTimer::timeout, this, &TMainForm::spectrumTimerTimer);
 }

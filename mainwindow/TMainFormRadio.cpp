@@ -6,7 +6,6 @@
 #include <QTreeWidget>
 
 #include "core/ProcessValues.h"
-#include "core/TQuivFactory.h"
 #include "mainwindow/RadioStationsFile.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/radio/RadioStationTree.h"
@@ -62,7 +61,7 @@ void TMainForm::AddToFavoritesActionExecute() {
   if (radioStations_->AddToFavourites(ui_->radioTreeView->currentItem())) RadioStationsChanged = true;
 }
 
-void TMainForm::AddRadioStation1Click() { GetFactory()->GetSettingsForm()->addRadioClick(); }
+void TMainForm::AddRadioStation1Click() { settingsForm_->addRadioClick(); }
 
 void TMainForm::DeleteRadioStation1Click() {
   QTreeWidgetItem* node = ui_->radioTreeView->currentItem();

@@ -19,7 +19,7 @@
 #include "ui_TMainForm.h"
 
 void TMainForm::BindSettingsForm() {
-  TSettingsForm* settings = GetFactory()->GetSettingsForm();
+  TSettingsForm* settings = settingsForm_;
   hintBalloon_ = new TBalloonHint(this);
 
   SettingsFormHooks hooks;

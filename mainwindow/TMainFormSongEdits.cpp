@@ -48,8 +48,8 @@ QMenu* subMenu(QMenu* parent, const QString& caption, const char* name) {
 void TMainForm::ConnectSongEdits() {
   moveToOtherRootMenu_ = subMenu(libraryMenu_, QStringLiteral("Move to other root"), "MoveToOtherRoot");
   songEditWindow_ = std::make_unique<MainFormSongEditWindow>(
-      *this, *ui_->QuivLibraryControl, *ui_->QuivSongControl, *player_, *GetFactory()->GetSettingsForm(),
-      *editPartners_, *duplicatesPartner_, *libraryMenu_, *moveToOtherRootMenu_);
+      *this, *ui_->QuivLibraryControl, *ui_->QuivSongControl, *player_, *settingsForm_, *editPartners_,
+      *duplicatesPartner_, *libraryMenu_, *moveToOtherRootMenu_);
   songEdits_ = std::make_unique<SongEditCommands>(*songEditWindow_, library_->Target(), library_->Edits(),
                                                   *editPartners_, *GetFactory()->GetCoverHandler());
 

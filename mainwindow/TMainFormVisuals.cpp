@@ -36,7 +36,7 @@ void TMainForm::HandleVisuals() {
   QString name;
   QString identifier;
   for (int i = 0; engine.EnumerateVisualisation(i, name, identifier); ++i) entries.append({name, identifier});
-  GetFactory()->GetSettingsForm()->FillVisualisations(
+  settingsForm_->FillVisualisations(
       entries, TPropertyStorage::ReadInteger(kSettingsSection, QStringLiteral("VisualIndex"), -1),
       TPropertyStorage::ReadBool(kSettingsSection, QStringLiteral("Sonique"), false));
 }
@@ -56,12 +56,11 @@ void TMainForm::SetVisualisation(int index) {
     return;
   }
   const TSpectrumPanel* panel = VisualisationPanel();
-  engine.SetVisualisationPlugin(GetFactory()->GetSettingsForm()->SelectedVisualisation(), panel->width(),
-                                panel->height());
+  engine.SetVisualisationPlugin(settingsForm_->SelectedVisualisation(), panel->width(), panel->height());
 }
 
 void TMainForm::VisualizationButton1Click() {
   Log::MethodScope scope(QStringLiteral("VisualizationButton1Click"));
   if (!Passwords().checkShortcutPassword() || LibraryScanMode.load() != 0) return;
-  GetFactory()->GetSettingsForm()->NextVisualisation();
+  settingsForm_->NextVisualisation();
 }

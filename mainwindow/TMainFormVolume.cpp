@@ -11,8 +11,7 @@
 #include "settings/TSettingsForm.h"
 
 void TMainForm::ConnectVolumeDialog() {
-  volumePartner_ =
-      std::make_unique<MainFormVolumePartner>(*GetFactory()->GetSettingsForm(), *GetFactory()->GetVolumeForm());
+  volumePartner_ = std::make_unique<MainFormVolumePartner>(*settingsForm_, *GetFactory()->GetVolumeForm());
 }
 
 void TMainForm::volumeButton1Click() {

@@ -29,9 +29,9 @@ constexpr int kYes = 6;
 constexpr int kYesNo = 4;
 }  // namespace
 
-WindowSkin::WindowSkin(TMainForm& form, Ui::TMainForm& ui, SkinArchives& archives,
+WindowSkin::WindowSkin(TMainForm& form, Ui::TMainForm& ui, TSettingsForm& settings, SkinArchives& archives,
                        CoverWindowPlacement& covers)
-    : form_(form), ui_(ui), archives_(archives), covers_(&covers) {}
+    : form_(form), ui_(ui), settings_(settings), archives_(archives), covers_(&covers) {}
 
 WindowSkin::~WindowSkin() = default;
 
@@ -82,10 +82,9 @@ void WindowSkin::SetSkinBackgrounds(const QImage& image) {
 void WindowSkin::SetListsUpdating(bool on) {
   if (on) {
     // The settings dialog's previews take the skin's pieces and fonts in the same load.
-    const TSettingsForm* dialog = GetFactory()->GetSettingsForm();
     const QList<TQuivListControl*> lists = {
-        ui_.QuivLibraryControl,   ui_.QuivSongControl,    ui_.Queue,
-        dialog->PreviewLibrary(), dialog->PreviewSongs(), dialog->PreviewQueue()};
+        ui_.QuivLibraryControl,     ui_.QuivSongControl,      ui_.Queue,
+        settings_.PreviewLibrary(), settings_.PreviewSongs(), settings_.PreviewQueue()};
     for (TQuivListControl* list : lists) {
       if (list->IsUpdating() || updatingLists_.contains(list)) continue;
       list->BeginUpdate();
@@ -152,9 +151,10 @@ QList<TQuivIconBarControl*> WindowSkin::IconBars() const {
 void WindowSkin::LoadAndSetupLibraryGraphics() { form_.LoadAndSetupLibraryGraphics(); }
 
 void WindowSkin::SetDialogBackgrounds(const QImage& settings, const QImage& ripper, const QImage& help) {
-  GetFactory()->GetSettingsForm()->SetBackgroundPicture(settings);
-  GetFactory()->GetRipperForm()->SetBackgroundPicture(ripper);
-  GetFactory()->GetHelpForm()->SetBackgroundImage(help);
+  settings_.SetBackgroundPicture(settings);
+  TQuivFactory& factory = *GetFactory();
+  factory.GetRipperForm()->SetBackgroundPicture(ripper);
+  factory.GetHelpForm()->SetBackgroundImage(help);
 }
 
 void WindowSkin::SetupIconBars() { form_.SetupIconBars(); }

@@ -25,13 +25,16 @@ class TMainForm;
 class CoverWindowPlacement;
 class SkinArchives;
 class TMainForm;
+class TSettingsForm;
 class TQuivIconBarControl;
 class TQuivListControl;
 class QWidget;
 
 class WindowSkin : public SkinTarget {
  public:
-  WindowSkin(TMainForm& form, Ui::TMainForm& ui, SkinArchives& archives, CoverWindowPlacement& covers);
+  // The settings dialog's previews and background follow the skin; it outlives this.
+  WindowSkin(TMainForm& form, Ui::TMainForm& ui, TSettingsForm& settings, SkinArchives& archives,
+             CoverWindowPlacement& covers);
   ~WindowSkin() override;
 
   // --- What the skin loader asks of the window -------------------------------
@@ -109,6 +112,7 @@ class WindowSkin : public SkinTarget {
 
   TMainForm& form_;
   Ui::TMainForm& ui_;
+  TSettingsForm& settings_;
   SkinArchives& archives_;
   CoverWindowPlacement* covers_;
 

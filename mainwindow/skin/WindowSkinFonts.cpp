@@ -66,7 +66,7 @@ void WindowSkin::LoadAndSetupFonts() {
   const SkinFonts fonts = SkinFonts::Read(ini, CurrentFonts());
   ApplyFonts(fonts);
   // The settings dialog's previews show what the window shows.
-  GetFactory()->GetSettingsForm()->ColorsAndFonts().ShowFonts(fonts);
+  settings_.ColorsAndFonts().ShowFonts(fonts);
 
   QFile::remove(extracted);
 }

@@ -14,7 +14,6 @@
 #include "controls/TQuivLibraryControl.h"
 #include "controls/TQuivSongControl.h"
 #include "core/ProcessValues.h"
-#include "core/TQuivFactory.h"
 #include "mainwindow/SecondTick.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/skin/CoverWindowPlacement.h"
@@ -127,7 +126,7 @@ void WindowSkin::LoadAndSetupPositions(const IniDocument& ini) {
   QPalette treePalette = ui_.radioTreeView->palette();
   treePalette.setColor(QPalette::Base, ColorToQColor(layout.radioBackground));
   ui_.radioTreeView->setPalette(treePalette);
-  GetFactory()->GetSettingsForm()->StationTree()->setPalette(treePalette);
+  settings_.StationTree()->setPalette(treePalette);
 
   QScreen* screen = QGuiApplication::screens().value(form_.primaryMonitor, QGuiApplication::primaryScreen());
   const QRect monitor = screen ? screen->geometry() : QRect(0, 0, 1024, 768);

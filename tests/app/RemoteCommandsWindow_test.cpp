@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -237,5 +238,34 @@ TEST_F(RemoteCommandsWindow, PlayNowSendsTheCoverAndQueuesASavedPlaylist) {
   EXPECT_EQ(ask(client, "Search;cal"), "Search\r\nZefra;Gold;Calm;" + paths.at(2).toUtf8() + "\r\n;DONE;");
   form.CleanUp();
 }
+
+// The remote picks count against the queue size the settings dialog shows now, before any save; 0 takes
+// every pick.
+class RemoteQueueSizeWindow : public RemoteCommandsWindow, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RemoteQueueSizeWindow, ThePicksBeyondTheDialogsQueueSizeAreRefused) {
+  const int size = GetParam();
+  writeLibrary({QStringLiteral("Alive"), QStringLiteral("Bright"), QStringLiteral("Calm")});
+  TMainForm form;
+  form.ShowMainWindow();
+  startUp(form);
+  GetFactory()->GetSettingsForm()->findChild<QSpinBox*>(QStringLiteral("queueSize"))->setValue(size);
+  const quint16 port = serverPort();
+  ASSERT_NE(port, 0);
+  RawClient picker(port);
+  for (int i = 0; i < paths.size(); ++i) {
+    const bool full = size > 0 && i >= size;
+    EXPECT_EQ(ask(picker, "AddToQueue;" + paths.at(i).toUtf8()),
+              full ? QByteArray("AddToQueue\r\nQueue is full!;DONE;")
+                   : QByteArray("AddToQueue\r\nCommand done;DONE;"))
+        << "pick " << i;
+    const int queued = full ? size : i + 1;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.Player().Queue().GetQueueCount() == queued; }, kWaitMs))
+        << "pick " << i;
+  }
+  form.CleanUp();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, RemoteQueueSizeWindow, ::testing::Values(0, 1, 2));
 
 }  // namespace
