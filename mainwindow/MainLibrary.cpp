@@ -34,6 +34,8 @@ MainLibrary::~MainLibrary() {
   if (scan_) scan_->StopAndWait();
 }
 
+TBrowseTree& MainLibrary::Tree() { return browser_.Tree(); }
+
 void MainLibrary::LoadRoots() {
   // The settings dialog named every root as it was built; the streaming row
   // comes from its account, not from the file.

@@ -11,6 +11,7 @@
 #include "library/MusicRoots.h"
 
 class BrowseTreeTarget;
+class TBrowseTree;
 class LibraryEditPartners;
 class LibraryEdits;
 class LibraryImport;
@@ -33,6 +34,8 @@ class MainLibrary {
 
   ImportState& State() { return state_; }
   MusicRoots& Roots() { return roots_; }
+  // Every song of the library, filed by sub-library, row and sub-item.
+  TBrowseTree& Tree();
   BrowseTreeTarget& Target() { return *target_; }
   // Filing, removing and moving songs in the browser's tree once it is loaded.
   LibraryEdits& Edits() { return *edits_; }
