@@ -448,7 +448,6 @@ class TMainForm : public QWidget, public WindowMessages, public DisplayBusyFlag 
   void BroadcastQueue(const QList<TSongPtr>& songs);
   void StartQueue();
   void StopQueue();
-  friend class MainFormPlayerWindow;
 
   // Lets the settings dialog's option effects and its "Colors and Fonts" page act on this window.
   void ConnectOptionTargets();

@@ -27,7 +27,9 @@ void TMainForm::CreatePlayer() {
   TAudioHandler* engine = factory.GetAudioHandler();
   TSettingsForm& settings = *factory.GetSettingsForm();
   AudioValues* values = settings.audioValues();
-  playerWindow_ = std::make_unique<MainFormPlayerWindow>(*this);
+  playerWindow_ = std::make_unique<MainFormPlayerWindow>(
+      *this, MainFormPlayerWindow::Widgets{*ui_->PauseAction, *ui_->songPositionSlider, *ui_->VideoPanel,
+                                           *ui_->radioPanel, *ui_->radioTreeView});
   choiceLibrary_ = std::make_unique<MainFormChoiceLibrary>(*library_, *libraryViews_, *libraryViews_);
   streamedSongs_ = std::make_unique<MainFormStreamedSongs>(factory, library_->Edits());
   const PlayerInputs inputs{*playerWindow_, *passwords_, *streamedSongs_, library_->State(),
