@@ -181,6 +181,9 @@ TMainForm::TMainForm(QWidget* owner)
   library_ = std::make_unique<MainLibrary>(*ui_->QuivLibraryControl, GetFactory()->GetSettingsForm()->Roots(),
                                            *scanPartners_, *editPartners_);
   editPartners_->SetLibrary(library_.get());
+  // The settings dialog's remote-control and streaming pages read the library's import state.
+  servicePages_ =
+      std::make_unique<MainFormServicePages>(library_->State(), *GetFactory(), GetFactory()->GetSettingsForm());
   cleanUpPartners_ = std::make_unique<MainFormCleanUpPartners>(*library_, *libraryViews_, *libraryViews_);
   rootLibrary_ = std::make_unique<MainFormRootLibrary>(*library_, *libraryViews_, *cleanUpPartners_);
   passwordPrompt_ = std::make_unique<MainFormPasswordPrompt>(*this);
@@ -663,7 +666,8 @@ void TMainForm::loadQueue() {
 
 TPlaylistManagerForm* TMainForm::PlaylistManager() {
   TPlaylistManagerForm* form = GetFactory()->GetPlaylistManagerForm();
-  if (playlistPartnersSet_) return form;
+  // Handed over once, when both exist: they are made with the playback and the song edits.
+  if (playlistPartnersSet_ || !playlistLibraryPartner_) return form;
   playlistPartnersSet_ = true;
   form->SetPartners(*playlistPartners_);
   form->SetLibraryPartner(*playlistLibraryPartner_);

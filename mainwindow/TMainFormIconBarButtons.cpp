@@ -8,8 +8,6 @@
 #include "mainwindow/MainFormCleanUpPartners.h"
 #include "mainwindow/MainFormColorsAndFontsTargets.h"
 #include "mainwindow/MainFormOptionTargets.h"
-#include "mainwindow/MainFormServicePages.h"
-#include "mainwindow/MainLibrary.h"
 #include "mainwindow/TMainForm.h"
 #include "settings/TSettingsForm.h"
 #include "ui_TMainForm.h"
@@ -26,7 +24,6 @@ void TMainForm::ConnectOptionTargets() {
   TSettingsForm* dialog = GetFactory()->GetSettingsForm();
   new MainFormOptionTargets(*this, *ui_->songPositionSlider, dialog);
   new MainFormColorsAndFontsTargets(*this, dialog);
-  servicePages_ = std::make_unique<MainFormServicePages>(library_->State(), *GetFactory(), dialog);
 }
 
 void TMainForm::AddIconBarButtons() {
