@@ -16,6 +16,7 @@
 #include "library/MusicRoots.h"
 
 class BrowseTreeTarget;
+class TBrowseTree;
 class LibraryEditPartners;
 class LibraryEdits;
 class LibraryImport;

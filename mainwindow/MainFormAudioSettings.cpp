@@ -1,12 +1,12 @@
 #include "mainwindow/MainFormAudioSettings.h"
 
-#include "controls/TQuivSongControl.h"
+#include "library/LibraryViews.h"
 #include "playback/TAudioHandler.h"
 #include "settings/TSettingsForm.h"
 
-MainFormAudioSettings::MainFormAudioSettings(TAudioHandler& engine, TQuivSongControl& songs,
+MainFormAudioSettings::MainFormAudioSettings(TAudioHandler& engine, LibraryViews& views,
                                              TSettingsForm* dialog)
-    : engine_(engine), songs_(songs), dialog_(dialog) {
+    : engine_(engine), views_(views), dialog_(dialog) {
   if (dialog_) dialog_->SetAudioTargets(this);
 }
 
@@ -20,6 +20,5 @@ int MainFormAudioSettings::SetPreviewDevice(int device) { return engine_.SetPrev
 
 void MainFormAudioSettings::PreviewSwitched(bool on) {
   engine_.FreePreview();
-  songs_.SetShowPreview(on);
-  songs_.update();
+  views_.ShowPreviewButtons(on);
 }

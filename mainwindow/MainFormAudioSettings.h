@@ -7,14 +7,14 @@
 
 #include "settings/AudioSettingsTargets.h"
 
+class LibraryViews;
 class TAudioHandler;
-class TQuivSongControl;
 class TSettingsForm;
 
 class MainFormAudioSettings : public AudioSettingsTargets {
  public:
-  // The engine and the song list outlive this; the dialog may go first.
-  MainFormAudioSettings(TAudioHandler& engine, TQuivSongControl& songs, TSettingsForm* dialog);
+  // The engine and the song list's view outlive this; the dialog may go first.
+  MainFormAudioSettings(TAudioHandler& engine, LibraryViews& views, TSettingsForm* dialog);
   ~MainFormAudioSettings() override;
   MainFormAudioSettings(const MainFormAudioSettings&) = delete;
   MainFormAudioSettings& operator=(const MainFormAudioSettings&) = delete;
@@ -25,6 +25,6 @@ class MainFormAudioSettings : public AudioSettingsTargets {
 
  private:
   TAudioHandler& engine_;
-  TQuivSongControl& songs_;
+  LibraryViews& views_;
   QPointer<TSettingsForm> dialog_;
 };

@@ -1,14 +1,18 @@
 #pragma once
-// The window's library, browser and playlist manager as the player's own song choice sees them.
+// The library, its browser and the playlist manager as the player's own song choice sees them.
 // Owned by the window.
 
 #include "playback/ChoiceLibrary.h"
 
-class TMainForm;
+class LibraryViews;
+class LibraryWindow;
+class MainLibrary;
 
 class MainFormChoiceLibrary : public ChoiceLibrary {
  public:
-  explicit MainFormChoiceLibrary(TMainForm& form) : form_(form) {}
+  // All outlive this.
+  MainFormChoiceLibrary(MainLibrary& library, LibraryViews& views, LibraryWindow& window)
+      : library_(library), views_(views), window_(window) {}
 
   QList<Root> Roots() override;
   bool RootHoldsPath(const QString& root, const QString& path) override;
@@ -21,5 +25,7 @@ class MainFormChoiceLibrary : public ChoiceLibrary {
   TSongPtr RandomPlaylistSong() override;
 
  private:
-  TMainForm& form_;
+  MainLibrary& library_;
+  LibraryViews& views_;
+  LibraryWindow& window_;
 };

@@ -1,14 +1,22 @@
 #pragma once
-// The main window as emptying the library reaches it: the tick, the readers,
-// the playing song, the lists and the playlist manager. Owned by the window.
+// Emptying the library as it reaches the rest of the player: the tick, the
+// readers, the playing song, the lists and the playlist manager. Owned by the
+// window, made with the library; the playback it stops is told once made.
 
 #include "library/LibraryCleanUpPartners.h"
 
-class TMainForm;
+class LibraryViews;
+class LibraryWindow;
+class MainLibrary;
+class Player;
 
 class MainFormCleanUpPartners : public LibraryCleanUpPartners {
  public:
-  explicit MainFormCleanUpPartners(TMainForm& form) : form_(form) {}
+  // All outlive this.
+  MainFormCleanUpPartners(MainLibrary& library, LibraryViews& views, LibraryWindow& window)
+      : library_(library), views_(views), window_(window) {}
+  // The playback, made after the library; null while there is none.
+  void SetPlayer(Player* player) { player_ = player; }
 
   bool StopSecondTimer() override;
   void RestoreSecondTimer(bool wasRunning) override;
@@ -25,5 +33,8 @@ class MainFormCleanUpPartners : public LibraryCleanUpPartners {
   void RefreshPlaylistManager() override;
 
  private:
-  TMainForm& form_;
+  MainLibrary& library_;
+  LibraryViews& views_;
+  LibraryWindow& window_;
+  Player* player_ = nullptr;
 };

@@ -1,15 +1,21 @@
 #pragma once
 // The running player as the duplicates finder sees it: the library's songs
-// and play counts, the playing song, and the library edits of the main
-// window. Owned by the window, given to the factory's finder when it opens.
+// and play counts, the playing song, and the library edits. Owned by the
+// window, given to the factory's finder when it opens.
 
 #include "library/DuplicatesPartner.h"
 
-class TMainForm;
+class LibraryEditPartners;
+class LibraryViews;
+class MainLibrary;
+class Player;
 
 class MainFormDuplicatesPartner : public DuplicatesPartner {
  public:
-  explicit MainFormDuplicatesPartner(TMainForm& form) : form_(form) {}
+  // All outlive this. edits: the library file is written as an edit writes it.
+  MainFormDuplicatesPartner(MainLibrary& library, Player& player, LibraryViews& views,
+                            LibraryEditPartners& edits)
+      : library_(library), player_(player), views_(views), edits_(edits) {}
 
   std::vector<TSongPtr> AllSongs() override;
   int VisibleSongCount() override;
@@ -25,5 +31,8 @@ class MainFormDuplicatesPartner : public DuplicatesPartner {
   void ExportLibrary() override;
 
  private:
-  TMainForm& form_;
+  MainLibrary& library_;
+  Player& player_;
+  LibraryViews& views_;
+  LibraryEditPartners& edits_;
 };

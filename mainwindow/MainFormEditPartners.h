@@ -1,17 +1,27 @@
 #pragma once
-// The main window as the library's edits and the tag editor reach it: the
-// layout and tag options, the playing song, the queue, a Yes/No box, the
+// The library's edits and the tag editor as they reach the rest of the player:
+// the layout and tag options, the playing song, the queue, a Yes/No box, the
 // library file and the filing of an edited song.
-// Owned by the window, made before its library.
+// Owned by the window, made before its library; the library and the playback
+// are told once made.
 
 #include "library/LibraryEditPartners.h"
 #include "library/TagEditorPartner.h"
 
-class TMainForm;
+class LibraryWindow;
+class MainLibrary;
+class Player;
+class TSettingsForm;
 
 class MainFormEditPartners : public LibraryEditPartners, public TagEditorPartner {
  public:
-  explicit MainFormEditPartners(TMainForm& form) : form_(form) {}
+  // All outlive this.
+  MainFormEditPartners(LibraryWindow& window, TSettingsForm& settings)
+      : window_(window), settings_(settings) {}
+  // The library, made with these partners; every edit comes after.
+  void SetLibrary(MainLibrary* library) { library_ = library; }
+  // The playback, made after the library; null while there is none.
+  void SetPlayer(Player* player) { player_ = player; }
 
   int SortMode() const override;
   bool UseTags() const override;
@@ -22,5 +32,8 @@ class MainFormEditPartners : public LibraryEditPartners, public TagEditorPartner
   void RefileSong(const QString& oldCategory, const QString& oldSubCategory, const TSongPtr& song) override;
 
  private:
-  TMainForm& form_;
+  LibraryWindow& window_;
+  TSettingsForm& settings_;
+  MainLibrary* library_ = nullptr;
+  Player* player_ = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "mainwindow/MainFormPlayerWindow.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
@@ -9,6 +10,7 @@
 #include <climits>
 
 #include "controls/TQuivButton.h"
+#include "controls/TQuivLibraryControl.h"
 #include "controls/TQuivSongControl.h"
 #include "core/OptionCaptions.h"
 #include "core/OptionFlags.h"
@@ -20,7 +22,6 @@
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/TSpectrumForm.h"
 #include "mainwindow/WindowParking.h"
-#include "mainwindow/input/FocusMemory.h"
 #include "platform/log/Log.h"
 #include "platform/video/MediaPlayerControl.h"
 #include "platform/video/VideoPlayer.h"
@@ -28,7 +29,6 @@
 #include "playback/TAudioHandler.h"
 #include "playback/karaoke/TKaraokeForm.h"
 #include "settings/OptionEffects.h"
-#include "ui_TMainForm.h"
 
 namespace {
 
@@ -36,10 +36,10 @@ int sliderValue(qint64 bytes) { return int(std::clamp<qint64>(bytes, INT_MIN, IN
 
 }  // namespace
 
-MainFormPlayerWindow::MainFormPlayerWindow(TMainForm& form)
+MainFormPlayerWindow::MainFormPlayerWindow(TMainForm& form, const Widgets& widgets)
     : form_(form),
-      radioPanel_(*form.ui_->radioPanel, *form.ui_->radioTreeView, form.RadioStations(), form.Passwords(),
-                  *this) {}
+      widgets_(widgets),
+      radioPanel_(widgets.radioPanel, widgets.radioTree, form.RadioStations(), form.Passwords(), *this) {}
 
 // --- Texts ----------------------------------------------------------------------------------------
 
@@ -54,32 +54,32 @@ void MainFormPlayerWindow::ShowMessage(const QString& text, const QString& capti
   ShowMessageDialog(text, caption, flags);
 }
 
-void MainFormPlayerWindow::SetPauseCaption(const QString& caption) { form_.ui_->PauseAction->setText(caption); }
+void MainFormPlayerWindow::SetPauseCaption(const QString& caption) { widgets_.pauseAction.setText(caption); }
 
 // --- The song-position slider -----------------------------------------------------------------------
 
-qint64 MainFormPlayerWindow::SliderPosition() { return form_.ui_->songPositionSlider->value(); }
+qint64 MainFormPlayerWindow::SliderPosition() { return widgets_.songPosition.value(); }
 
 void MainFormPlayerWindow::SetSliderPosition(qint64 position) {
-  form_.ui_->songPositionSlider->setValue(sliderValue(position));
+  widgets_.songPosition.setValue(sliderValue(position));
 }
 
 void MainFormPlayerWindow::SetSliderMaximum(qint64 maximum) {
-  form_.ui_->songPositionSlider->setMaximum(sliderValue(maximum));
+  widgets_.songPosition.setMaximum(sliderValue(maximum));
 }
 
 // --- Video ------------------------------------------------------------------------------------------
 
-void MainFormPlayerWindow::ShowVideoPanel() { form_.ui_->VideoPanel->show(); }
+void MainFormPlayerWindow::ShowVideoPanel() { widgets_.videoPanel.show(); }
 
-void MainFormPlayerWindow::HideVideoPanel() { form_.ui_->VideoPanel->hide(); }
+void MainFormPlayerWindow::HideVideoPanel() { widgets_.videoPanel.hide(); }
 
 // The skin's full-screen button shows exactly while a video plays in this
 // window (a video on the second monitor is full screen already).
 void MainFormPlayerWindow::UpdateFullScreenVideoButton() {
   TQuivButton* button = form_.fullScreenVideoButton;
   if (!button) return;
-  button->setVisible(form_.player_->Start().IsPlayingVideo() &&
+  button->setVisible(form_.Player().Start().IsPlayingVideo() &&
                      !OptionFlags::isPropertyOn(OptionCaption::kShowFullScreenVideoOnSecondaryMonitor));
 }
 
@@ -102,7 +102,7 @@ bool MainFormPlayerWindow::PlayVideoOnSecondMonitor(const QString& path, int vol
   }
   player->settings().setVolume(volume);
   if (auto* video = dynamic_cast<VideoPlayer*>(player))
-    video->setAudioDevice(form_.player_->Engine().GetPlaybackDevice());
+    video->setAudioDevice(form_.Player().Engine().GetPlaybackDevice());
   player->setURL(path);
   if (player->isHidden()) {
     player->show();
@@ -175,7 +175,7 @@ void MainFormPlayerWindow::ParkCoverWindow() { WindowParking::Park(GetFactory()-
 
 void MainFormPlayerWindow::DisplayCover(const TSongPtr& song, int mode) { form_.DisplayCover(song, mode); }
 
-void MainFormPlayerWindow::RefreshSongList() { form_.ui_->QuivSongControl->Repaint(); }
+void MainFormPlayerWindow::RefreshSongList() { form_.songControl()->Repaint(); }
 
 // The cover cache keeps the queue's covers with the rest until the library is emptied; filled when
 // the cover windows manage the cache's sizes.
@@ -183,25 +183,25 @@ void MainFormPlayerWindow::DropQueueCovers(const TSongPtr& /*song*/) {}
 
 // --- The radio panel ----------------------------------------------------------------------------------
 
-bool MainFormPlayerWindow::RadioPanelVisible() { return form_.ui_->radioPanel->isVisible(); }
+bool MainFormPlayerWindow::RadioPanelVisible() { return widgets_.radioPanel.isVisible(); }
 
 // --- The song list, as the queue commands see it ----------------------------------------------------
 
 PlayerWindow::ListKind MainFormPlayerWindow::LastActiveList() {
-  const QWidget* last = form_.focusMemory_->LastActiveControl();
-  if (last == form_.ui_->QuivSongControl) return ListKind::SongList;
-  if (last == form_.ui_->QuivLibraryControl) return ListKind::LibraryBrowser;
+  const QWidget* last = form_.LastActiveControl();
+  if (last == form_.songControl()) return ListKind::SongList;
+  if (last == form_.libraryControl()) return ListKind::LibraryBrowser;
   return ListKind::Other;
 }
 
-TSongPtr MainFormPlayerWindow::SelectedListSong() { return form_.ui_->QuivSongControl->GetSelectedSong(); }
+TSongPtr MainFormPlayerWindow::SelectedListSong() { return form_.songControl()->GetSelectedSong(); }
 
 QList<TSongPtr> MainFormPlayerWindow::ShownListSongs() {
-  const std::unique_ptr<QList<TSongPtr>> songs = form_.ui_->QuivSongControl->GetSongsAsList();
+  const std::unique_ptr<QList<TSongPtr>> songs = form_.songControl()->GetSongsAsList();
   return songs ? *songs : QList<TSongPtr>();
 }
 
-void MainFormPlayerWindow::PickSelectedListSong() { form_.ui_->QuivSongControl->SelectSong(); }
+void MainFormPlayerWindow::PickSelectedListSong() { form_.songControl()->SelectSong(); }
 
 // --- The credit keys -------------------------------------------------------------------------------
 
@@ -211,7 +211,7 @@ void MainFormPlayerWindow::ShowCreditMessage(const QString& text, int seconds) {
 
 // --- The window's tick ------------------------------------------------------------------------------
 
-bool MainFormPlayerWindow::SecondTimerEnabled() { return form_.secondTimer_->isActive(); }
+bool MainFormPlayerWindow::SecondTimerEnabled() { return form_.secondTimer()->isActive(); }
 
 void MainFormPlayerWindow::DisableSecondTimer() { form_.DisableSecondTimer(); }
 
@@ -221,4 +221,4 @@ void MainFormPlayerWindow::RunSecondTick() { form_.secondTimerTimer(); }
 
 void MainFormPlayerWindow::ProcessEvents() { QCoreApplication::processEvents(); }
 
-void MainFormPlayerWindow::ResetIdleTime() { form_.idle_.screensaverTicks = 0; }
+void MainFormPlayerWindow::ResetIdleTime() { form_.Idle().screensaverTicks = 0; }

@@ -8,11 +8,23 @@
 #include "playback/PlayerTicks.h"
 #include "playback/PlayerWindow.h"
 
+class QAction;
+class QSlider;
+class QTreeWidget;
 class TMainForm;
 
 class MainFormPlayerWindow : public PlayerWindow, public PlayerTicks {
  public:
-  explicit MainFormPlayerWindow(TMainForm& form);
+  // The window's pieces the playback draws on, besides those the window's public commands give.
+  struct Widgets {
+    QAction& pauseAction;
+    QSlider& songPosition;
+    QWidget& videoPanel;
+    QWidget& radioPanel;
+    QTreeWidget& radioTree;
+  };
+  // All outlive this.
+  MainFormPlayerWindow(TMainForm& form, const Widgets& widgets);
 
   void SetInfo(const QString& text) override;
   void ShowQueueHint(const QString& title, const QString& text, const QString& image, qint64 ms) override;
@@ -62,5 +74,6 @@ class MainFormPlayerWindow : public PlayerWindow, public PlayerTicks {
   void MakeRoomOnSecondMonitor();
 
   TMainForm& form_;
+  Widgets widgets_;
   MainFormRadioPanel radioPanel_;
 };

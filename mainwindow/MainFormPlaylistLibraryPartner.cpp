@@ -2,13 +2,13 @@
 
 #include <limits>
 
-#include "controls/TQuivLibraryControl.h"
-#include "controls/TQuivSongControl.h"
-#include "core/TQuivFactory.h"
+#include "controls/TBrowseTree.h"
 #include "library/BrowseTreeTarget.h"
 #include "library/LibraryEdits.h"
+#include "library/LibraryViews.h"
+#include "library/LibraryWindow.h"
 #include "library/MainLibrary.h"
-#include "mainwindow/TMainForm.h"
+#include "library/SongEditCommands.h"
 #include "playback/PlayControl.h"
 #include "playback/Player.h"
 #include "settings/TSettingsForm.h"
@@ -17,42 +17,39 @@ namespace {
 constexpr int kBalloonWidth = 300;
 }
 
-bool MainFormPlaylistLibraryPartner::HasAllLibrary() {
-  return form_.Library().Tree().GetLibraries().Count() > 0;
-}
+bool MainFormPlaylistLibraryPartner::HasAllLibrary() { return library_.Tree().GetLibraries().Count() > 0; }
 
-std::vector<TSongPtr> MainFormPlaylistLibraryPartner::AllSongs() { return form_.Library().Target().GetAllSongs(); }
+std::vector<TSongPtr> MainFormPlaylistLibraryPartner::AllSongs() { return library_.Target().GetAllSongs(); }
 
 QList<TSongPtr> MainFormPlaylistLibraryPartner::FindSongsMatching(const QString& text) {
-  QList<TSongPtr> songs;
-  form_.libraryControl()->FindSongsMatching(false, text, songs);
-  return songs;
+  return views_.FindSongsMatching(text);
 }
 
-PlayCountIndex* MainFormPlaylistLibraryPartner::PlayCounts() { return &form_.songControl()->PlayCounts(); }
+PlayCountIndex* MainFormPlaylistLibraryPartner::PlayCounts() { return &views_.PlayCounts(); }
 
-void MainFormPlaylistLibraryPartner::SetRating(const TSongPtr& song, int stars) { form_.SetRating(song, stars); }
+void MainFormPlaylistLibraryPartner::SetRating(const TSongPtr& song, int stars) {
+  songEdits_.SetRating(song, stars);
+}
 
-QStringList MainFormPlaylistLibraryPartner::RootNames() { return form_.Library().Roots().GetRootNames(true); }
+QStringList MainFormPlaylistLibraryPartner::RootNames() { return library_.Roots().GetRootNames(true); }
 
 void MainFormPlaylistLibraryPartner::MoveSongsToOtherRoot(const std::vector<TSongPtr>& songs, int rootIndex) {
-  MainLibrary& library = form_.Library();
-  library.Edits().MoveSongsToOtherRoot(songs, library.Roots().GetRootPaths(true), library.Roots().GetRootNames(true),
-                                       rootIndex);
+  library_.Edits().MoveSongsToOtherRoot(songs, library_.Roots().GetRootPaths(true),
+                                        library_.Roots().GetRootNames(true), rootIndex);
 }
 
-bool MainFormPlaylistLibraryPartner::PreviewOn() { return GetFactory()->GetSettingsForm()->PreviewOn(); }
+bool MainFormPlaylistLibraryPartner::PreviewOn() { return settings_.PreviewOn(); }
 
 void MainFormPlaylistLibraryPartner::StartPreview(const TSongPtr& song) {
-  form_.Player().Control().StartSongPreview(song);
+  player_.Control().StartSongPreview(song);
 }
 
-void MainFormPlaylistLibraryPartner::StopPreview() { form_.Player().Control().StopSongPreview(); }
+void MainFormPlaylistLibraryPartner::StopPreview() { player_.Control().StopSongPreview(); }
 
 // The balloon points at the middle of the anchor's lower edge.
 void MainFormPlaylistLibraryPartner::ShowBalloon(TBalloonHint::Kind kind, const QString& title, const QString& text,
                                                  QWidget* anchor, TBalloonHint::Arrow arrow, int durationMs) {
-  TBalloonHint* balloon = form_.HintBalloon();
+  TBalloonHint* balloon = window_.HintBalloon();
   if (!balloon) return;
   // The duration holds for this balloon only; the window's other balloons keep theirs.
   const int usual = balloon->Duration();
@@ -64,5 +61,5 @@ void MainFormPlaylistLibraryPartner::ShowBalloon(TBalloonHint::Kind kind, const 
 }
 
 void MainFormPlaylistLibraryPartner::CloseBalloons() {
-  if (TBalloonHint* balloon = form_.HintBalloon()) balloon->CloseHintBalloons();
+  if (TBalloonHint* balloon = window_.HintBalloon()) balloon->CloseHintBalloons();
 }

@@ -1,16 +1,29 @@
 #pragma once
 // The running player as the playlist manager's library half sees it: the
-// library's songs and play counts, the main window's rating and move
-// commands, the pre-listen and the main window's balloon. Owned by the
-// window, given to the factory's playlist manager.
+// library's songs and play counts, the rating and move commands of the song
+// edits, the pre-listen and the window's balloon. Owned by the window, given
+// to the factory's playlist manager.
 
 #include "library/playlistmanager/PlaylistLibraryPartner.h"
 
-class TMainForm;
+class LibraryViews;
+class LibraryWindow;
+class MainLibrary;
+class Player;
+class SongEditCommands;
+class TSettingsForm;
 
 class MainFormPlaylistLibraryPartner : public PlaylistLibraryPartner {
  public:
-  explicit MainFormPlaylistLibraryPartner(TMainForm& form) : form_(form) {}
+  // All outlive this.
+  MainFormPlaylistLibraryPartner(MainLibrary& library, Player& player, LibraryViews& views,
+                                 LibraryWindow& window, TSettingsForm& settings, SongEditCommands& songEdits)
+      : library_(library),
+        player_(player),
+        views_(views),
+        window_(window),
+        settings_(settings),
+        songEdits_(songEdits) {}
 
   bool HasAllLibrary() override;
   std::vector<TSongPtr> AllSongs() override;
@@ -27,5 +40,10 @@ class MainFormPlaylistLibraryPartner : public PlaylistLibraryPartner {
   void CloseBalloons() override;
 
  private:
-  TMainForm& form_;
+  MainLibrary& library_;
+  Player& player_;
+  LibraryViews& views_;
+  LibraryWindow& window_;
+  TSettingsForm& settings_;
+  SongEditCommands& songEdits_;
 };

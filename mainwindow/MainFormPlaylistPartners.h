@@ -5,11 +5,15 @@
 
 #include "library/PlaylistPartners.h"
 
-class TMainForm;
+class MainLibrary;
+class Player;
+class TQuivFactory;
 
 class MainFormPlaylistPartners : public PlaylistPartners {
  public:
-  explicit MainFormPlaylistPartners(TMainForm& form) : form_(form) {}
+  // All outlive this. factory: the progress panel, made on first use.
+  MainFormPlaylistPartners(MainLibrary& library, Player& player, TQuivFactory& factory)
+      : library_(library), player_(player), factory_(factory) {}
 
   TSongPtr LibrarySong(const QString& path) override;
   TSongPtr SongFromFile(const QString& path) override;
@@ -25,5 +29,7 @@ class MainFormPlaylistPartners : public PlaylistPartners {
   TRefreshForm* ProgressPanel() override;
 
  private:
-  TMainForm& form_;
+  MainLibrary& library_;
+  Player& player_;
+  TQuivFactory& factory_;
 };

@@ -5,11 +5,25 @@
 
 #include "network/ripper/RipperPartner.h"
 
-class TMainForm;
+class LibraryEditPartners;
+class LibraryViews;
+class MainLibrary;
+class TAudioHandler;
+class TQuivFactory;
+class TSettingsForm;
 
 class MainFormRipperPartner : public RipperPartner {
  public:
-  explicit MainFormRipperPartner(TMainForm& form) : form_(form) {}
+  // All outlive this. edits: the library file is written as an edit writes it; factory: the
+  // cover finder, made on first use.
+  MainFormRipperPartner(MainLibrary& library, LibraryViews& views, LibraryEditPartners& edits,
+                        TAudioHandler& engine, TSettingsForm& settings, TQuivFactory& factory)
+      : library_(library),
+        views_(views),
+        edits_(edits),
+        engine_(engine),
+        settings_(settings),
+        factory_(factory) {}
 
   QStringList RootPaths() override;
   QStringList RootNames() override;
@@ -25,5 +39,10 @@ class MainFormRipperPartner : public RipperPartner {
   QImage FoundCover() override;
 
  private:
-  TMainForm& form_;
+  MainLibrary& library_;
+  LibraryViews& views_;
+  LibraryEditPartners& edits_;
+  TAudioHandler& engine_;
+  TSettingsForm& settings_;
+  TQuivFactory& factory_;
 };

@@ -1,15 +1,19 @@
 #pragma once
-// The main window's library as the settings dialog's root commands change it:
-// the browser's sub-libraries, the scans and the window's one library clean-up.
+// The library as the settings dialog's root commands change it: the
+// sub-libraries of its tree, the scans and the one library clean-up.
 // Owned by the window, given to the settings dialog.
 
 #include "library/MusicRootLibrary.h"
 
-class TMainForm;
+class LibraryCleanUpPartners;
+class LibraryViews;
+class MainLibrary;
 
 class MainFormRootLibrary : public MusicRootLibrary {
  public:
-  explicit MainFormRootLibrary(TMainForm& form) : form_(form) {}
+  // All outlive this. cleanUp: what emptying the library reaches outside it.
+  MainFormRootLibrary(MainLibrary& library, LibraryViews& views, LibraryCleanUpPartners& cleanUp)
+      : library_(library), views_(views), cleanUp_(cleanUp) {}
 
   int ScanMode() const override;
   void AddSubLibrary(const QString& name) override;
@@ -19,5 +23,7 @@ class MainFormRootLibrary : public MusicRootLibrary {
   void ShowSubLibrary(int index, bool show) override;
 
  private:
-  TMainForm& form_;
+  MainLibrary& library_;
+  LibraryViews& views_;
+  LibraryCleanUpPartners& cleanUp_;
 };

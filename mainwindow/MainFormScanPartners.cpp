@@ -1,54 +1,49 @@
 #include "mainwindow/MainFormScanPartners.h"
 
-#include "controls/TQuivLibraryControl.h"
-#include "controls/TQuivSongControl.h"
-#include "core/TQuivFactory.h"
-#include "library/LibraryImport.h"
+#include "library/LibraryViews.h"
+#include "library/LibraryWindow.h"
 #include "library/TPlaylistManagerForm.h"
-#include "mainwindow/MainFormConstants.h"
-#include "mainwindow/TCoverForm.h"
-#include "mainwindow/TMainForm.h"
-#include "mainwindow/WindowParking.h"
 #include "playback/PlayQueue.h"
 #include "playback/Player.h"
 #include "playback/QueueHint.h"
 #include "playback/SongStart.h"
 #include "playback/TAudioHandler.h"
 #include "settings/TSettingsForm.h"
-#include "ui_TMainForm.h"
 
 // The layout the library is shown in (the settings dialog's): a scan must file songs alike.
-int MainFormScanPartners::SortMode() const { return GetFactory()->GetSettingsForm()->LibraryViewMode(); }
+int MainFormScanPartners::SortMode() const { return settings_.LibraryViewMode(); }
 
 void MainFormScanPartners::StopReaders() {
-  form_.ui_->QuivLibraryControl->StopAndWaitForCoverThread();
-  form_.PlaylistManager()->StopAndWaitForPlaylistThread();
-  if (TAudioHandler* engine = GetFactory()->GetAudioHandler()) engine->FreePreview();
+  views_.StopCoverReader();
+  window_.PlaylistManager()->StopAndWaitForPlaylistThread();
+  if (player_) player_->Engine().FreePreview();
 }
 
-void MainFormScanPartners::ClearSongList() {
-  form_.ui_->QuivSongControl->SetSongs(nullptr, -1, false);
-  WindowParking::Park(GetFactory()->GetCoverForm());
-}
+void MainFormScanPartners::ClearSongList() { views_.ClearSongList(); }
 
 bool MainFormScanPartners::IsCurrentSong(const TSongPtr& song) {
-  return form_.player_ && form_.player_->Start().CurrentSong() == song;
+  return player_ && player_->Start().CurrentSong() == song;
 }
 
-void MainFormScanPartners::LockQueue() { form_.Player().Queue().LockSongs(); }
+void MainFormScanPartners::LockQueue() {
+  if (player_) player_->Queue().LockSongs();
+}
 
-void MainFormScanPartners::UnlockQueue() { form_.Player().Queue().UnlockSongs(); }
+void MainFormScanPartners::UnlockQueue() {
+  if (player_) player_->Queue().UnlockSongs();
+}
 
 void MainFormScanPartners::RemoveFromQueue(const TSongPtr& song) {
-  PlayQueue& queue = form_.Player().Queue();
+  if (!player_) return;
+  PlayQueue& queue = player_->Queue();
   if (queue.IsSongInQueue(song)) queue.RemoveFromQueue(song);
 }
 
-void MainFormScanPartners::RefreshPlaylistManager() { form_.PlaylistManager()->RefreshChangedLibrary(); }
+void MainFormScanPartners::RefreshPlaylistManager() { window_.PlaylistManager()->RefreshChangedLibrary(); }
 
 // The root commands gave up the dialog's controls while the scan ran.
-void MainFormScanPartners::AfterScan() { GetFactory()->GetSettingsForm()->EnableControls(); }
+void MainFormScanPartners::AfterScan() { settings_.EnableControls(); }
 
 void MainFormScanPartners::Hint(const QString& title, const QString& text) {
-  form_.ShowQueueHint(title, text, QStringLiteral("0"), QueueHint::kLastingMs);
+  window_.ShowQueueHint(title, text, QStringLiteral("0"), QueueHint::kLastingMs);
 }

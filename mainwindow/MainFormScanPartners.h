@@ -1,15 +1,23 @@
 #pragma once
-// The main window as a folder scan reaches it: the readers it stops, the song
-// list, the queue a refresh takes vanished songs out of, the playlist manager
-// and the settings dialog. Owned by the window, made before its library.
+// A folder scan as it reaches the rest of the player: the readers it stops,
+// the song list, the queue a refresh takes vanished songs out of, the playlist
+// manager and the settings dialog. Owned by the window, made before its
+// library; the playback is told once made.
 
 #include "library/LibraryScanPartners.h"
 
-class TMainForm;
+class LibraryViews;
+class LibraryWindow;
+class Player;
+class TSettingsForm;
 
 class MainFormScanPartners : public LibraryScanPartners {
  public:
-  explicit MainFormScanPartners(TMainForm& form) : form_(form) {}
+  // All outlive this.
+  MainFormScanPartners(LibraryViews& views, LibraryWindow& window, TSettingsForm& settings)
+      : views_(views), window_(window), settings_(settings) {}
+  // The playback, made after the library; null while there is none.
+  void SetPlayer(Player* player) { player_ = player; }
 
   int SortMode() const override;
   void StopReaders() override;
@@ -23,5 +31,8 @@ class MainFormScanPartners : public LibraryScanPartners {
   void Hint(const QString& title, const QString& text) override;
 
  private:
-  TMainForm& form_;
+  LibraryViews& views_;
+  LibraryWindow& window_;
+  TSettingsForm& settings_;
+  Player* player_ = nullptr;
 };

@@ -4,11 +4,12 @@
 #include "library/ImportState.h"
 #include "library/MainLibrary.h"
 #include "library/TSongSearchForm.h"
-#include "mainwindow/TMainForm.h"
 #include "settings/TSettingsForm.h"
 #include "streaming/thread/TSpotifyThread.h"
 
-MainFormServicePages::MainFormServicePages(TMainForm& form, TSettingsForm* dialog) : form_(form), dialog_(dialog) {
+MainFormServicePages::MainFormServicePages(ImportState& importState, TQuivFactory& factory,
+                                           TSettingsForm* dialog)
+    : importState_(importState), factory_(factory), dialog_(dialog) {
   if (dialog_) dialog_->SetServiceTargets(this);
 }
 
@@ -17,17 +18,17 @@ MainFormServicePages::~MainFormServicePages() {
 }
 
 bool MainFormServicePages::ApplicationReady() const {
-  return form_.Library().State().Value() == ImportState::kApplicationReady;
+  return importState_.Value() == ImportState::kApplicationReady;
 }
 
-void MainFormServicePages::RestartRemoteControl() { GetFactory()->ResetRemoteController(); }
+void MainFormServicePages::RestartRemoteControl() { factory_.ResetRemoteController(); }
 
 void MainFormServicePages::StreamingLogin(const QString& userName, const QString& password) {
-  GetFactory()->GetSpotifyThread()->Login(userName, password);
+  factory_.GetSpotifyThread()->Login(userName, password);
 }
 
-void MainFormServicePages::StreamingLogout() { GetFactory()->GetSpotifyThread()->Logout(); }
+void MainFormServicePages::StreamingLogout() { factory_.GetSpotifyThread()->Logout(); }
 
 void MainFormServicePages::SetSearchStreamingButtonsVisible(bool visible) {
-  GetFactory()->GetSongSearchForm()->SetSpotifyButtonsVisible(visible);
+  factory_.GetSongSearchForm()->SetSpotifyButtonsVisible(visible);
 }

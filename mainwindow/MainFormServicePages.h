@@ -1,18 +1,20 @@
 #pragma once
 // The player as the settings dialog's remote-control and streaming pages see it. Registers with
-// the dialog when made and lets go of it when the window goes.
+// the dialog when made and lets go of it when its owner lets it go.
 
 #include <QPointer>
 
 #include "settings/ServicePagesTargets.h"
 
-class TMainForm;
+class ImportState;
+class TQuivFactory;
 class TSettingsForm;
 
 class MainFormServicePages : public ServicePagesTargets {
  public:
-  // The window outlives this; the dialog may go first.
-  MainFormServicePages(TMainForm& form, TSettingsForm* dialog);
+  // The import state and the factory (the remote server, the streaming thread and the song search
+  // window, each made on first use) outlive this; the dialog may go first.
+  MainFormServicePages(ImportState& importState, TQuivFactory& factory, TSettingsForm* dialog);
   ~MainFormServicePages() override;
   MainFormServicePages(const MainFormServicePages&) = delete;
   MainFormServicePages& operator=(const MainFormServicePages&) = delete;
@@ -24,6 +26,7 @@ class MainFormServicePages : public ServicePagesTargets {
   void SetSearchStreamingButtonsVisible(bool visible) override;
 
  private:
-  TMainForm& form_;
+  ImportState& importState_;
+  TQuivFactory& factory_;
   QPointer<TSettingsForm> dialog_;
 };

@@ -1,34 +1,26 @@
 #include "mainwindow/MainFormSpotifyTargets.h"
 
-#include "controls/TQuivLibraryControl.h"
-#include "controls/TQuivSongControl.h"
 #include "core/TQuivFactory.h"
 #include "library/LibraryEdits.h"
-#include "library/MainLibrary.h"
+#include "library/LibraryViews.h"
+#include "library/LibraryWindow.h"
 #include "library/MainLibrary.h"
 #include "library/TCoverHandler.h"
 #include "library/TSongSearchForm.h"
-#include "mainwindow/WindowMessages.h"
-#include "playback/TMyQueue.h"
 #include "settings/ServicePages.h"
 #include "settings/TSettingsForm.h"
 
-MainFormSpotifyTargets::MainFormSpotifyTargets(WindowMessages& messages, MainLibrary& library,
-                                               TSettingsForm& settings, TMyQueue& queue,
-                                               TQuivLibraryControl& browser, TQuivSongControl& songs)
-    : messages_(messages),
-      library_(library),
-      settings_(settings),
-      queue_(queue),
-      browser_(browser),
-      songs_(songs) {
-  GetFactory()->SetSpotifyTargets(this);
+MainFormSpotifyTargets::MainFormSpotifyTargets(LibraryViews& views, LibraryWindow& window,
+                                               MainLibrary& library, TSettingsForm& settings,
+                                               TQuivFactory& factory)
+    : views_(views), window_(window), library_(library), settings_(settings), factory_(factory) {
+  factory_.SetSpotifyTargets(this);
 }
 
-MainFormSpotifyTargets::~MainFormSpotifyTargets() { GetFactory()->SetSpotifyTargets(nullptr); }
+MainFormSpotifyTargets::~MainFormSpotifyTargets() { factory_.SetSpotifyTargets(nullptr); }
 
 void MainFormSpotifyTargets::SetSearchStreamingButtonsVisible(bool visible) {
-  GetFactory()->GetSongSearchForm()->SetSpotifyButtonsVisible(visible);
+  factory_.GetSongSearchForm()->SetSpotifyButtonsVisible(visible);
 }
 
 void MainFormSpotifyTargets::EndLoginProgress(bool switchOff) {
@@ -44,15 +36,13 @@ void MainFormSpotifyTargets::RemoveSpotifyLibrary() {}
 
 void MainFormSpotifyTargets::ShowQueueHint(const QString& title, const QString& text, const QString& image,
                                            qint64 ms) {
-  messages_.ShowQueueHint(title, text, image, ms);
+  window_.ShowQueueHint(title, text, image, ms);
 }
 
 void MainFormSpotifyTargets::StreamedCoverArrived(const QString& fileName) {
-  TCoverHandler* covers = GetFactory()->GetCoverHandler();
+  TCoverHandler* covers = factory_.GetCoverHandler();
   covers->Lock();
   covers->ForgetSongCovers(fileName);
   covers->Unlock();
-  queue_.Paint();
-  browser_.Repaint();
-  songs_.Repaint();
+  views_.RepaintLists();
 }

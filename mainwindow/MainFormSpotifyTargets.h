@@ -2,22 +2,21 @@
 // The player as the streaming thread sees it: the song search window's
 // buttons, the settings dialog's login bar and switch, the library's "Spotify"
 // row, the queue's hint and the covers of streamed songs. Registered with the
-// factory while the window lives.
+// factory while it lives.
 
 #include "streaming/thread/SpotifyThreadTargets.h"
 
+class LibraryViews;
+class LibraryWindow;
 class MainLibrary;
-class TMyQueue;
-class TQuivLibraryControl;
-class TQuivSongControl;
+class TQuivFactory;
 class TSettingsForm;
-class WindowMessages;
 
 class MainFormSpotifyTargets : public SpotifyThreadTargets {
  public:
-  // All outlive this; the three lists are repainted when a streamed cover arrives.
-  MainFormSpotifyTargets(WindowMessages& messages, MainLibrary& library, TSettingsForm& settings,
-                         TMyQueue& queue, TQuivLibraryControl& browser, TQuivSongControl& songs);
+  // All outlive this; the lists are repainted when a streamed cover arrives.
+  MainFormSpotifyTargets(LibraryViews& views, LibraryWindow& window, MainLibrary& library,
+                         TSettingsForm& settings, TQuivFactory& factory);
   ~MainFormSpotifyTargets() override;
   MainFormSpotifyTargets(const MainFormSpotifyTargets&) = delete;
   MainFormSpotifyTargets& operator=(const MainFormSpotifyTargets&) = delete;
@@ -30,10 +29,9 @@ class MainFormSpotifyTargets : public SpotifyThreadTargets {
   void StreamedCoverArrived(const QString& fileName) override;
 
  private:
-  WindowMessages& messages_;
+  LibraryViews& views_;
+  LibraryWindow& window_;
   MainLibrary& library_;
   TSettingsForm& settings_;
-  TMyQueue& queue_;
-  TQuivLibraryControl& browser_;
-  TQuivSongControl& songs_;
+  TQuivFactory& factory_;
 };

@@ -1,4 +1,3 @@
-#include "mainwindow/MainFormQueueObserver.h"
 #include "mainwindow/TMainForm.h"
 
 #include <QAction>
@@ -16,7 +15,6 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QScreen>
-#include "platform/tray/MakeTrayIcon.h"
 #include <algorithm>
 #include <climits>
 #include <exception>
@@ -35,14 +33,6 @@
 #include "core/TSplashScreen.h"
 #include "core/TTranslationForm.h"
 #include "core/Translator.h"
-#include "mainwindow/MainFormPasswordPrompt.h"
-#include "mainwindow/MainFormStationPartner.h"
-#include "mainwindow/MainFormKaraokePartner.h"
-#include "mainwindow/MainFormVolumePartner.h"
-#include "mainwindow/MainFormSpectrumSteps.h"
-#include "mainwindow/SpectrumTick.h"
-#include "mainwindow/radio/RadioStationTree.h"
-#include "settings/AccessPasswords.h"
 #include "library/BrowseTreeTarget.h"
 #include "library/ImportState.h"
 #include "library/LibraryImport.h"
@@ -52,66 +42,78 @@
 #include "library/TDuplicatesForm.h"
 #include "library/TPlaylistManagerForm.h"
 #include "library/TSongSearchForm.h"
+#include "library/TTagEditorForm.h"
 #include "mainwindow/ImportStateCheck.h"
+#include "mainwindow/MainFormAudioSettings.h"
 #include "mainwindow/MainFormChoiceLibrary.h"
 #include "mainwindow/MainFormCleanUpPartners.h"
 #include "mainwindow/MainFormConstants.h"
-#include "mainwindow/MainFormAudioSettings.h"
-#include "mainwindow/MainFormRemoteTargets.h"
-#include "mainwindow/MainFormServicePages.h"
 #include "mainwindow/MainFormCoverDisplay.h"
 #include "mainwindow/MainFormCoverWindows.h"
-#include "mainwindow/covers/CoverDisplay.h"
-#include "mainwindow/MainFormEditPartners.h"
-#include "mainwindow/MainFormImportTarget.h"
-#include "mainwindow/MainFormHelpPartner.h"
-#include "mainwindow/MainFormKeyCommands.h"
-#include "mainwindow/MainFormPlayerWindow.h"
-#include "mainwindow/MainFormStreamedSongs.h"
 #include "mainwindow/MainFormDuplicatesPartner.h"
-#include "mainwindow/MainFormRipperPartner.h"
+#include "mainwindow/MainFormEditPartners.h"
+#include "mainwindow/MainFormHelpPartner.h"
+#include "mainwindow/MainFormImportTarget.h"
+#include "mainwindow/MainFormKaraokePartner.h"
+#include "mainwindow/MainFormKeyCommands.h"
+#include "mainwindow/MainFormLibraryViews.h"
+#include "mainwindow/MainFormPasswordPrompt.h"
+#include "mainwindow/MainFormPlayerWindow.h"
 #include "mainwindow/MainFormPlaylistLibraryPartner.h"
 #include "mainwindow/MainFormPlaylistPartners.h"
 #include "mainwindow/MainFormPowerTargets.h"
-#include "mainwindow/MainFormSkinButtonCommands.h"
-#include "mainwindow/MainFormScreenSaverPartner.h"
-#include "mainwindow/MainFormTrayIcon.h"
-#include "mainwindow/TrayAnimation.h"
-#include "mainwindow/input/SkinButtonDispatch.h"
+#include "mainwindow/MainFormQueueObserver.h"
 #include "mainwindow/MainFormReadiness.h"
+#include "mainwindow/MainFormRemoteTargets.h"
+#include "mainwindow/MainFormRipperPartner.h"
 #include "mainwindow/MainFormRootLibrary.h"
 #include "mainwindow/MainFormScanPartners.h"
+#include "mainwindow/MainFormScreenSaverPartner.h"
+#include "mainwindow/MainFormSecurityTargets.h"
+#include "mainwindow/MainFormServicePages.h"
+#include "mainwindow/MainFormSkinButtonCommands.h"
 #include "mainwindow/MainFormSongEditWindow.h"
 #include "mainwindow/MainFormSongSearchPartner.h"
+#include "mainwindow/MainFormSpectrumSteps.h"
 #include "mainwindow/MainFormSpotifyTargets.h"
-#include "platform/keys/KeyHook.h"
-#include "library/TTagEditorForm.h"
-#include "mainwindow/MainFormSecurityTargets.h"
+#include "mainwindow/MainFormStationPartner.h"
+#include "mainwindow/MainFormStreamedSongs.h"
 #include "mainwindow/MainFormTickSteps.h"
+#include "mainwindow/MainFormTrayIcon.h"
+#include "mainwindow/MainFormVolumePartner.h"
+#include "library/MainLibrary.h"
 #include "mainwindow/SecondTick.h"
 #include "mainwindow/SecondaryMonitorMode.h"
+#include "mainwindow/SpectrumTick.h"
 #include "mainwindow/TCoverForm.h"
 #include "mainwindow/TCoverPlayingForm.h"
 #include "mainwindow/TSpectrumForm.h"
+#include "mainwindow/TrayAnimation.h"
+#include "mainwindow/WindowParking.h"
+#include "mainwindow/covers/CoverDisplay.h"
 #include "mainwindow/idle/SecurityTick.h"
 #include "mainwindow/input/FocusMemory.h"
 #include "mainwindow/input/MainKeyHandler.h"
+#include "mainwindow/input/SkinButtonDispatch.h"
 #include "mainwindow/power/ShutdownCommand.h"
 #include "mainwindow/power/SleepCommand.h"
-#include "platform/power/PowerBackend.h"
-#include "platform/display/DisplayModeBackend.h"
+#include "mainwindow/radio/RadioStationTree.h"
 #include "mainwindow/ready/ReadySteps.h"
-#include "mainwindow/WindowParking.h"
+#include "platform/display/DisplayModeBackend.h"
+#include "platform/keys/KeyHook.h"
 #include "platform/keys/KeyText.h"
 #include "platform/log/Log.h"
 #include "platform/pointer/PointerConfinement.h"
+#include "platform/power/PowerBackend.h"
+#include "platform/tray/MakeTrayIcon.h"
 #include "playback/PlayLoop.h"
 #include "playback/Player.h"
 #include "playback/QueueHint.h"
 #include "playback/SongStart.h"
 #include "playback/TAudioHandler.h"
-#include "playback/karaoke/TKaraokeForm.h"
 #include "playback/TMyQueue.h"
+#include "playback/karaoke/TKaraokeForm.h"
+#include "settings/AccessPasswords.h"
 #include "settings/OptionEffects.h"
 #include "settings/TSettingsForm.h"
 #include "ui_TMainForm.h"
@@ -175,16 +177,18 @@ TMainForm::TMainForm(QWidget* owner)
   // Languages; the first request makes the settings dialog.
   LoadLanguage();
   // The library works on the settings dialog's roots.
-  scanPartners_ = std::make_unique<MainFormScanPartners>(*this);
-  editPartners_ = std::make_unique<MainFormEditPartners>(*this);
-  cleanUpPartners_ = std::make_unique<MainFormCleanUpPartners>(*this);
-  rootLibrary_ = std::make_unique<MainFormRootLibrary>(*this);
-  playlistPartners_ = std::make_unique<MainFormPlaylistPartners>(*this);
-  playlistLibraryPartner_ = std::make_unique<MainFormPlaylistLibraryPartner>(*this);
-  duplicatesPartner_ = std::make_unique<MainFormDuplicatesPartner>(*this);
-  ripperPartner_ = std::make_unique<MainFormRipperPartner>(*this);
-  library_ = std::make_unique<MainLibrary>(*ui_->QuivLibraryControl, settingsForm_->Roots(), *scanPartners_,
-                                           *editPartners_);
+  libraryViews_ = std::make_unique<MainFormLibraryViews>(*this);
+  scanPartners_ = std::make_unique<MainFormScanPartners>(*libraryViews_, *libraryViews_,
+                                                         *settingsForm_);
+  editPartners_ = std::make_unique<MainFormEditPartners>(*libraryViews_, *settingsForm_);
+  library_ = std::make_unique<MainLibrary>(*ui_->QuivLibraryControl, settingsForm_->Roots(),
+                                           *scanPartners_, *editPartners_);
+  editPartners_->SetLibrary(library_.get());
+  // The settings dialog's remote-control and streaming pages read the library's import state.
+  servicePages_ =
+      std::make_unique<MainFormServicePages>(library_->State(), *GetFactory(), settingsForm_);
+  cleanUpPartners_ = std::make_unique<MainFormCleanUpPartners>(*library_, *libraryViews_, *libraryViews_);
+  rootLibrary_ = std::make_unique<MainFormRootLibrary>(*library_, *libraryViews_, *cleanUpPartners_);
   passwordPrompt_ = std::make_unique<MainFormPasswordPrompt>(*this);
   passwords_ = std::make_unique<AccessPasswords>(library_->State(), *passwordPrompt_);
   radioStations_ = std::make_unique<RadioStationTree>(*ui_->radioTreeView, APPDIR, DATADIR);
@@ -227,6 +231,16 @@ TMainForm::TMainForm(QWidget* owner)
 
   // The playback owns the play-count and duration lists the data files fill.
   CreatePlayer();
+  // The partners made before the playback reach it from now on; the others are made with it.
+  scanPartners_->SetPlayer(player_.get());
+  editPartners_->SetPlayer(player_.get());
+  cleanUpPartners_->SetPlayer(player_.get());
+  playlistPartners_ = std::make_unique<MainFormPlaylistPartners>(*library_, *player_, *GetFactory());
+  duplicatesPartner_ =
+      std::make_unique<MainFormDuplicatesPartner>(*library_, *player_, *libraryViews_, *editPartners_);
+  ripperPartner_ =
+      std::make_unique<MainFormRipperPartner>(*library_, *libraryViews_, *editPartners_, player_->Engine(),
+                                              *GetFactory()->GetSettingsForm(), *GetFactory());
   ReadDataFiles();
 
   ReadShortcuts();
@@ -247,6 +261,9 @@ TMainForm::TMainForm(QWidget* owner)
   SetupVisualPanels();
   ConnectVolumeDialog();
   ConnectSongEdits();
+  // The playlist manager's library half rates songs through the song edits.
+  playlistLibraryPartner_ = std::make_unique<MainFormPlaylistLibraryPartner>(
+      *library_, *player_, *libraryViews_, *libraryViews_, *GetFactory()->GetSettingsForm(), *songEdits_);
   ConnectSongSearch();
 
   // QRandomGenerator::global() is seeded by the system.
@@ -654,7 +671,8 @@ void TMainForm::loadQueue() {
 
 TPlaylistManagerForm* TMainForm::PlaylistManager() {
   TPlaylistManagerForm* form = GetFactory()->GetPlaylistManagerForm();
-  if (playlistPartnersSet_) return form;
+  // Handed over once, when both exist: they are made with the playback and the song edits.
+  if (playlistPartnersSet_ || !playlistLibraryPartner_) return form;
   playlistPartnersSet_ = true;
   form->SetPartners(*playlistPartners_);
   form->SetLibraryPartner(*playlistLibraryPartner_);

@@ -79,6 +79,7 @@ class MainFormImportTarget;
 class MainFormPlaylistPartners;
 class MainFormPlaylistLibraryPartner;
 class MainFormDuplicatesPartner;
+class MainFormLibraryViews;
 class MainFormRipperPartner;
 class MainFormRootLibrary;
 class MainFormScanPartners;
@@ -448,19 +449,9 @@ class TMainForm : public QWidget, public WindowMessages, public DisplayBusyFlag 
   void BroadcastQueue(const QList<TSongPtr>& songs);
   void StartQueue();
   void StopQueue();
-  friend class MainFormPlayerWindow;
-  friend class MainFormChoiceLibrary;
 
   // Lets the settings dialog's option effects and its "Colors and Fonts" page act on this window.
   void ConnectOptionTargets();
-  // The library's partners in this window.
-  friend class MainFormCleanUpPartners;
-  friend class MainFormScanPartners;
-  friend class MainFormEditPartners;
-  friend class MainFormRipperPartner;
-  friend class MainFormPlaylistPartners;
-  friend class MainFormPlaylistLibraryPartner;
-  friend class MainFormDuplicatesPartner;
   // The display tick and the karaoke window's partner (TMainFormKaraoke.cpp).
   void ConnectKaraoke();
 
@@ -484,6 +475,8 @@ class TMainForm : public QWidget, public WindowMessages, public DisplayBusyFlag 
   std::unique_ptr<Translator> translator_;
   // The factory's settings dialog, which the language load makes; it outlives the window's clean-up.
   TSettingsForm* settingsForm_ = nullptr;
+  // The lists and pieces of this window the library's partners do their screen work through.
+  std::unique_ptr<MainFormLibraryViews> libraryViews_;
   // Made before the library, which scans through them, and kept as long.
   std::unique_ptr<MainFormScanPartners> scanPartners_;
   std::unique_ptr<MainFormEditPartners> editPartners_;

@@ -22,6 +22,8 @@
 #include "library/TPlaylistManagerForm.h"
 #include "library/TSongSearchForm.h"
 #include "mainwindow/MainFormConstants.h"
+#include "mainwindow/MainFormLibraryViews.h"
+#include "mainwindow/MainFormRipperPartner.h"
 #include "mainwindow/MainFormSongSearchPartner.h"
 #include "mainwindow/MainFormSpotifyTargets.h"
 #include "mainwindow/THelp1Form.h"
@@ -29,7 +31,6 @@
 #include "mainwindow/TScreenSaverForm.h"
 #include "mainwindow/WindowParking.h"
 #include "mainwindow/input/FocusMemory.h"
-#include "mainwindow/MainFormRipperPartner.h"
 #include "network/ripper/TRipperForm.h"
 #include "platform/log/Log.h"
 #include "playback/PlayControl.h"
@@ -158,8 +159,8 @@ void TMainForm::ConnectSongSearch() {
   TSettingsForm& settings = *settingsForm_;
   songSearchPartner_ = std::make_unique<MainFormSongSearchPartner>(*this, *ui_->QuivLibraryControl,
                                                                    *ui_->QuivSongControl, *player_, settings);
-  spotifyTargets_ = std::make_unique<MainFormSpotifyTargets>(*this, *library_, settings, *ui_->Queue,
-                                                             *ui_->QuivLibraryControl, *ui_->QuivSongControl);
+  spotifyTargets_ = std::make_unique<MainFormSpotifyTargets>(*libraryViews_, *libraryViews_, *library_,
+                                                             settings, *GetFactory());
 }
 
 // Bound as it is shown: the window is made on first use, never at the start.

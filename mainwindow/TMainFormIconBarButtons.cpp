@@ -7,7 +7,6 @@
 #include "mainwindow/MainFormCleanUpPartners.h"
 #include "mainwindow/MainFormColorsAndFontsTargets.h"
 #include "mainwindow/MainFormOptionTargets.h"
-#include "mainwindow/MainFormServicePages.h"
 #include "mainwindow/TMainForm.h"
 #include "settings/TSettingsForm.h"
 #include "ui_TMainForm.h"
@@ -24,7 +23,6 @@ void TMainForm::ConnectOptionTargets() {
   TSettingsForm* dialog = settingsForm_;
   new MainFormOptionTargets(*this, *ui_->songPositionSlider, dialog);
   new MainFormColorsAndFontsTargets(*this, dialog);
-  servicePages_ = std::make_unique<MainFormServicePages>(*this, dialog);
 }
 
 void TMainForm::AddIconBarButtons() { settingsForm_->AddIconBarButtons(asWidgets(skinButtons)); }

@@ -10,6 +10,7 @@
 #include "mainwindow/InfoTitle.h"
 #include "mainwindow/MainFormAudioSettings.h"
 #include "mainwindow/MainFormChoiceLibrary.h"
+#include "mainwindow/MainFormLibraryViews.h"
 #include "mainwindow/MainFormPlayerWindow.h"
 #include "mainwindow/MainFormStreamedSongs.h"
 #include "mainwindow/TMainForm.h"
@@ -27,8 +28,10 @@ void TMainForm::CreatePlayer() {
   TAudioHandler* engine = factory.GetAudioHandler();
   TSettingsForm& settings = *factory.GetSettingsForm();
   AudioValues* values = settings.audioValues();
-  playerWindow_ = std::make_unique<MainFormPlayerWindow>(*this);
-  choiceLibrary_ = std::make_unique<MainFormChoiceLibrary>(*this);
+  playerWindow_ = std::make_unique<MainFormPlayerWindow>(
+      *this, MainFormPlayerWindow::Widgets{*ui_->PauseAction, *ui_->songPositionSlider, *ui_->VideoPanel,
+                                           *ui_->radioPanel, *ui_->radioTreeView});
+  choiceLibrary_ = std::make_unique<MainFormChoiceLibrary>(*library_, *libraryViews_, *libraryViews_);
   streamedSongs_ = std::make_unique<MainFormStreamedSongs>(factory, library_->Edits());
   const PlayerInputs inputs{*playerWindow_, *passwords_, *streamedSongs_, library_->State(),
                             settings.queueSizeValue()};
@@ -37,7 +40,7 @@ void TMainForm::CreatePlayer() {
   ui_->Queue->SetQueue(&player_->Queue());
   ui_->Queue->UsageList = &player_->UsageList();
   ui_->QuivSongControl->SetUsageList(&player_->UsageList());
-  audioSettings_ = std::make_unique<MainFormAudioSettings>(*engine, *ui_->QuivSongControl, &settings);
+  audioSettings_ = std::make_unique<MainFormAudioSettings>(player_->Engine(), *libraryViews_, &settings);
 }
 
 ::Player& TMainForm::Player() { return *player_; }
