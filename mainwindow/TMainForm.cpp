@@ -35,6 +35,8 @@
 #include "core/TSplashScreen.h"
 #include "core/TTranslationForm.h"
 #include "core/Translator.h"
+#include "jukebox/Jukebox.h"
+#include "jukebox/JukeboxRemoteTargets.h"
 #include "mainwindow/MainFormPasswordPrompt.h"
 #include "mainwindow/MainFormStationPartner.h"
 #include "mainwindow/MainFormKaraokePartner.h"
@@ -57,7 +59,6 @@
 #include "mainwindow/MainFormCleanUpPartners.h"
 #include "mainwindow/MainFormConstants.h"
 #include "mainwindow/MainFormAudioSettings.h"
-#include "mainwindow/MainFormRemoteTargets.h"
 #include "mainwindow/MainFormServicePages.h"
 #include "mainwindow/MainFormCoverDisplay.h"
 #include "mainwindow/MainFormCoverWindows.h"
@@ -67,7 +68,6 @@
 #include "mainwindow/MainFormHelpPartner.h"
 #include "mainwindow/MainFormKeyCommands.h"
 #include "mainwindow/MainFormPlayerWindow.h"
-#include "mainwindow/MainFormStreamedSongs.h"
 #include "mainwindow/MainFormDuplicatesPartner.h"
 #include "mainwindow/MainFormRipperPartner.h"
 #include "mainwindow/MainFormPlaylistLibraryPartner.h"
@@ -97,6 +97,7 @@
 #include "mainwindow/input/FocusMemory.h"
 #include "mainwindow/input/MainKeyHandler.h"
 #include "mainwindow/power/ShutdownCommand.h"
+#include "mainwindow/power/MainFormPowerCommands.h"
 #include "mainwindow/power/SleepCommand.h"
 #include "platform/power/PowerBackend.h"
 #include "platform/display/DisplayModeBackend.h"
@@ -142,8 +143,16 @@ const QStringList& secondMonitorOptions() {
 
 }  // namespace
 
-TMainForm::TMainForm(QWidget* owner)
-    : QWidget(owner), ui_(std::make_unique<Ui::TMainForm>()), deviceStartup_([](int playback, int preview) {
+TMainForm::TMainForm(::Jukebox& jukebox, QWidget* owner) : TMainForm(nullptr, &jukebox, owner) {}
+
+TMainForm::TMainForm(QWidget* owner) : TMainForm(std::make_unique<::Jukebox>(), nullptr, owner) {}
+
+TMainForm::TMainForm(std::unique_ptr<::Jukebox> own, ::Jukebox* given, QWidget* owner)
+    : QWidget(owner),
+      ownJukebox_(std::move(own)),
+      jukebox_(given ? *given : *ownJukebox_),
+      ui_(std::make_unique<Ui::TMainForm>()),
+      deviceStartup_([](int playback, int preview) {
         TAudioHandler* audio = GetFactory()->GetAudioHandler();
         audio->InitDevices(playback, preview);
         return std::make_pair(audio->GetPlaybackDevice(), audio->GetPreviewDevice());
@@ -181,10 +190,10 @@ TMainForm::TMainForm(QWidget* owner)
   playlistLibraryPartner_ = std::make_unique<MainFormPlaylistLibraryPartner>(*this);
   duplicatesPartner_ = std::make_unique<MainFormDuplicatesPartner>(*this);
   ripperPartner_ = std::make_unique<MainFormRipperPartner>(*this);
-  library_ = std::make_unique<MainLibrary>(*ui_->QuivLibraryControl, GetFactory()->GetSettingsForm()->Roots(),
-                                           *scanPartners_, *editPartners_);
+  library_ = jukebox_.OpenLibrary(*ui_->QuivLibraryControl, GetFactory()->GetSettingsForm()->Roots(),
+                                  *scanPartners_, *editPartners_);
   passwordPrompt_ = std::make_unique<MainFormPasswordPrompt>(*this);
-  passwords_ = std::make_unique<AccessPasswords>(library_->State(), *passwordPrompt_);
+  passwords_ = &jukebox_.OpenPasswords(*passwordPrompt_);
   radioStations_ = std::make_unique<RadioStationTree>(*ui_->radioTreeView, APPDIR, DATADIR);
   stationPartner_ = std::make_unique<MainFormStationPartner>(*this, *radioStations_, RadioStationsChanged);
   BindSettingsForm();
@@ -231,10 +240,7 @@ TMainForm::TMainForm(QWidget* owner)
   ApplyActionShortcuts();
   ConnectInput();
   // The remote commands reach the playback, the library and the power commands made above.
-  remoteTargets_ =
-      std::make_unique<MainFormRemoteTargets>(*library_, *ui_->QuivLibraryControl, *player_,
-                                              *shutdownCommand_, *sleepCommand_);
-  GetFactory()->SetRemoteTargets(remoteTargets_.get());
+  GetFactory()->SetRemoteTargets(&jukebox_.OpenRemoteTargets(*ui_->QuivLibraryControl, *powerCommands_));
 
   SetupMediaPlayer();
   ConnectPlayLoop();
@@ -253,6 +259,9 @@ TMainForm::TMainForm(QWidget* owner)
 }
 
 TMainForm::~TMainForm() { FormDestroy(); }
+
+MainLibrary& TMainForm::Library() { return jukebox_.Library(); }
+AccessPasswords& TMainForm::Passwords() { return jukebox_.Passwords(); }
 
 TQuivLibraryControl* TMainForm::libraryControl() const { return ui_->QuivLibraryControl; }
 TQuivSongControl* TMainForm::songControl() const { return ui_->QuivSongControl; }

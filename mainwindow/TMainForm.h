@@ -21,6 +21,7 @@
 #include "controls/QuivIcon.h"
 #include "core/FontSpec.h"
 #include "core/TSong.h"
+#include "jukebox/OpenedPart.h"
 #include "library/SongEditCommands.h"
 #include "mainwindow/DeviceStartup.h"
 #include "mainwindow/DisplayBusyFlag.h"
@@ -71,7 +72,6 @@ class MainFormCleanUpPartners;
 class MainFormCoverWindows;
 class MainFormAudioSettings;
 class MainFormServicePages;
-class MainFormRemoteTargets;
 class MainFormCoverDisplay;
 class CoverDisplay;
 class MainFormEditPartners;
@@ -88,7 +88,8 @@ class QAction;
 class QMenu;
 class MainFormChoiceLibrary;
 class MainFormPlayerWindow;
-class MainFormStreamedSongs;
+class Jukebox;
+class MainFormPowerCommands;
 class Player;
 class SecondTick;
 class SpectrumTick;
@@ -112,6 +113,9 @@ class Translator;
 class TMainForm : public QWidget, public WindowMessages, public DisplayBusyFlag {
   Q_OBJECT
  public:
+  // Shows the jukebox, which outlives the window.
+  explicit TMainForm(::Jukebox& jukebox, QWidget* owner = nullptr);
+  // A window alone (tests): it makes its own jukebox.
   explicit TMainForm(QWidget* owner = nullptr);
   // Runs FormDestroy.
   ~TMainForm() override;
@@ -356,9 +360,9 @@ class TMainForm : public QWidget, public WindowMessages, public DisplayBusyFlag 
   QTimer* secondTimer() const { return secondTimer_; }
   QTimer* spectrumTimer() const { return spectrumTimer_; }
   QTimer* securityTimer() const { return securityTimer_; }
-  MainLibrary& Library() { return *library_; }
+  MainLibrary& Library();
   // The access locks of the settings, the shortcuts, the exit and the volume dialog.
-  AccessPasswords& Passwords() { return *passwords_; }
+  AccessPasswords& Passwords();
   TQuivLibraryControl* libraryControl() const;
   TQuivSongControl* songControl() const;
   TMyQueue* queue() const;
@@ -479,6 +483,11 @@ class TMainForm : public QWidget, public WindowMessages, public DisplayBusyFlag 
   void ShowRipper();
   void RestartIfAsked();
 
+  TMainForm(std::unique_ptr<::Jukebox> own, ::Jukebox* given, QWidget* owner);
+
+  // Made here only for a window made alone; first, so it goes last.
+  std::unique_ptr<::Jukebox> ownJukebox_;
+  ::Jukebox& jukebox_;
   std::unique_ptr<Ui::TMainForm> ui_;
   std::unique_ptr<Translator> translator_;
   // Made before the library, which scans through them, and kept as long.
@@ -490,28 +499,28 @@ class TMainForm : public QWidget, public WindowMessages, public DisplayBusyFlag 
   std::unique_ptr<MainFormPlaylistLibraryPartner> playlistLibraryPartner_;
   std::unique_ptr<MainFormDuplicatesPartner> duplicatesPartner_;
   std::unique_ptr<MainFormRipperPartner> ripperPartner_;
-  std::unique_ptr<MainLibrary> library_;
+  // The jukebox's library: it goes at this point of the window's destruction.
+  OpenedPart<MainLibrary> library_;
   std::unique_ptr<MainFormTickSteps> tickSteps_;
   std::unique_ptr<SecondTick> tick_;
   std::unique_ptr<MainFormImportTarget> importTarget_;
   std::unique_ptr<ImportStateCheck> importCheck_;
   std::unique_ptr<MainFormPlayerWindow> playerWindow_;
   std::unique_ptr<MainFormChoiceLibrary> choiceLibrary_;
-  std::unique_ptr<MainFormStreamedSongs> streamedSongs_;
-  std::unique_ptr<::Player> player_;
+  // The jukebox's playback: it goes at this point of the window's destruction.
+  OpenedPart<::Player> player_;
   // Declared after the player, so it leaves the queue before the queue goes.
   std::unique_ptr<MainFormQueueObserver> queueObserver_;
   // Goes before the player: the settings dialog's audio pages reach the engine through it.
   std::unique_ptr<MainFormAudioSettings> audioSettings_;
   // The settings dialog's remote-control and streaming pages reach the player through it.
   std::unique_ptr<MainFormServicePages> servicePages_;
-  // The remote servers the factory builds act on the player through it.
-  std::unique_ptr<MainFormRemoteTargets> remoteTargets_;
   std::unique_ptr<MainFormReadiness> readiness_;
   IdleState idle_;
   std::unique_ptr<FocusMemory> focusMemory_;
   std::unique_ptr<MainFormPasswordPrompt> passwordPrompt_;
-  std::unique_ptr<AccessPasswords> passwords_;
+  // The jukebox's.
+  AccessPasswords* passwords_ = nullptr;
   std::unique_ptr<MainFormKeyCommands> keyCommands_;
   std::unique_ptr<MainKeyHandler> keyHandler_;
   // Hands every key press of the program to the player's credit keys once the player is ready;
@@ -533,10 +542,13 @@ class TMainForm : public QWidget, public WindowMessages, public DisplayBusyFlag 
   std::unique_ptr<MainFormSpotifyTargets> spotifyTargets_;
   std::unique_ptr<MainFormSpectrumSteps> spectrumSteps_;
   std::unique_ptr<SpectrumTick> spectrumTick_;
-  std::unique_ptr<PowerBackend> powerBackend_;
+  // The jukebox's.
+  PowerBackend* powerBackend_ = nullptr;
   std::unique_ptr<MainFormPowerTargets> powerTargets_;
   std::unique_ptr<ShutdownCommand> shutdownCommand_;
   std::unique_ptr<SleepCommand> sleepCommand_;
+  // Both commands, as the remote clients start them.
+  std::unique_ptr<MainFormPowerCommands> powerCommands_;
   // The mode keeps a reference to the backend, so the backend comes first.
   std::unique_ptr<DisplayModeBackend> displayModeBackend_;
   std::unique_ptr<SecondaryMonitorMode> secondaryMonitorMode_;
