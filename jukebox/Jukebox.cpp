@@ -1,7 +1,11 @@
 #include "jukebox/Jukebox.h"
 
+#include <QDir>
+
+#include "core/ProcessValues.h"
 #include "jukebox/JukeboxRemoteTargets.h"
 #include "jukebox/JukeboxStreamedSongs.h"
+#include "jukebox/UsageDbFile.h"
 #include "library/MainLibrary.h"
 #include "platform/power/MakePowerBackend.h"
 #include "platform/power/PowerBackend.h"
@@ -46,6 +50,25 @@ PowerBackend& Jukebox::OpenPower() {
 JukeboxRemoteTargets& Jukebox::OpenRemoteTargets(TQuivLibraryControl& browser, PowerCommands& power) {
   remoteTargets_ = std::make_unique<JukeboxRemoteTargets>(*library_, browser, *player_, power);
   return *remoteTargets_;
+}
+
+void Jukebox::ReadListFiles() {
+  UsageDbFile::List& usage = player_->UsageList();
+  usageReadWhole_ = UsageDbFile::Read(QDir(DATADIR).filePath(QStringLiteral("usage.db")), usage, true);
+  UsageDbFile::SortByCount(usage);
+  player_->UsageListRead();
+  durationReadWhole_ =
+      UsageDbFile::Read(QDir(DATADIR).filePath(QStringLiteral("duration.db")), player_->DurationList());
+}
+
+bool Jukebox::WriteUsageFile() {
+  return UsageDbFile::WriteUnlessRefused(QDir(DATADIR).filePath(QStringLiteral("usage.db")),
+                                         player_->UsageList(), usageReadWhole_);
+}
+
+bool Jukebox::WriteDurationFile() {
+  return UsageDbFile::WriteUnlessRefused(QDir(DATADIR).filePath(QStringLiteral("duration.db")),
+                                         player_->DurationList(), durationReadWhole_);
 }
 
 void Jukebox::Close(::Player& /*player*/) {

@@ -5,7 +5,8 @@
 // opened by the window at the point of its start-up where it has those screen parts, so the
 // order of construction and of the log stays the start-up's; the library and the player come back
 // as OpenedPart holds, which end them at the point of the window's destruction where they always
-// went. The play-count and duration lists stay the player's: its tests build it alone.
+// went. The play-count and duration lists stay the player's, as its tests build it alone; the
+// jukebox reads and writes their files.
 
 #include <memory>
 
@@ -61,16 +62,25 @@ class Jukebox : private PartOwner<MainLibrary>, private PartOwner<::Player> {
   MainLibrary& Library() { return *library_; }
   ::Player& Player() { return *player_; }
   AccessPasswords& Passwords() { return *passwords_; }
-  PowerBackend& Power() { return *power_; }
   JukeboxRemoteTargets& RemoteTargets() { return *remoteTargets_; }
   // Song path -> play count and song path -> seconds, as the player counts and measures them.
   ::Player::List& UsageList() { return player_->UsageList(); }
   ::Player::List& DurationList() { return player_->DurationList(); }
+  // usage.db and duration.db of the data folder into those lists; the player is open.
+  void ReadListFiles();
+  // Each list back to its file; false (logged) when not written. A file not read whole at the start
+  // is kept as it was.
+  bool WriteUsageFile();
+  bool WriteDurationFile();
 
  private:
   void Close(MainLibrary& library) override;
   void Close(::Player& player) override;
 
+  // A count file refused or not read at the start is kept at exit, never replaced by the little
+  // that was read.
+  bool usageReadWhole_ = true;
+  bool durationReadWhole_ = true;
   std::unique_ptr<PowerBackend> power_;
   std::unique_ptr<MainLibrary> library_;
   std::unique_ptr<AccessPasswords> passwords_;

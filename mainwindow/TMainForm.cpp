@@ -381,14 +381,7 @@ void TMainForm::ChooseSkin() {
   Log::message(QStringLiteral("Main: Loading Skin <%1>").arg(skinName));
 }
 
-void TMainForm::ReadDataFiles() {
-  UsageDbFile::List& usage = player_->UsageList();
-  usageReadWhole_ = UsageDbFile::Read(QDir(DATADIR).filePath(QStringLiteral("usage.db")), usage, true);
-  UsageDbFile::SortByCount(usage);
-  player_->UsageListRead();
-  durationReadWhole_ =
-      UsageDbFile::Read(QDir(DATADIR).filePath(QStringLiteral("duration.db")), player_->DurationList());
-}
+void TMainForm::ReadDataFiles() { jukebox_.ReadListFiles(); }
 
 void TMainForm::ReadShortcuts() {
   shortcutTexts.Read();

@@ -27,7 +27,6 @@
 #include "mainwindow/DisplayBusyFlag.h"
 #include "mainwindow/MonitorWalk.h"
 #include "mainwindow/ShortcutTexts.h"
-#include "mainwindow/UsageDbFile.h"
 #include "mainwindow/WindowMessages.h"
 #include "mainwindow/input/IdleState.h"
 #include "mainwindow/input/WindowCommand.h"
@@ -588,10 +587,6 @@ class TMainForm : public QWidget, public WindowMessages, public DisplayBusyFlag 
   bool playlistPartnersSet_ = false;
   // Until the saved queue was restored, the empty queue at exit must not delete its file.
   bool queueRestored_ = false;
-  // A count file refused or not read at the start is kept at exit, never
-  // replaced by the little that was read.
-  bool usageReadWhole_ = true;
-  bool durationReadWhole_ = true;
   bool destroyed_ = false;
   TBalloonHint* hintBalloon_ = nullptr;
 };

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -30,6 +31,7 @@
 #include "tests/playback/FakePlayerTicks.h"
 #include "tests/playback/FakePlayerWindow.h"
 #include "tests/support/ScriptedMediaPlayer.h"
+#include "tests/support/TestEnvironment.h"
 
 namespace {
 
@@ -61,11 +63,22 @@ class JukeboxTest : public AudioEngineTest {
     browser->resize(400, 600);
     library = jukebox.OpenLibrary(*browser, roots, scanPartners, editPartners);
     jukebox.OpenPasswords(prompt);
+    openPlayer();
+    library->State().SetImportState(ImportState::kApplicationReady);
+  }
+
+  // (Re)opens the player and the remote targets that go with it.
+  void openPlayer() {
+    player.reset();
     player = jukebox.OpenPlayer(screen, ticks, choices, *engine, values, queueSize, &video, *GetFactory());
     // The tests look at the queue's lists themselves.
     player->QueueTimer().stop();
     remote = &jukebox.OpenRemoteTargets(*browser, power);
-    library->State().SetImportState(ImportState::kApplicationReady);
+  }
+
+  static QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing");
   }
 
   void TearDown() override {
@@ -83,6 +96,8 @@ class JukeboxTest : public AudioEngineTest {
                                    QStringLiteral("Pop"), 3, 3);
   }
 
+  ScopedProcessValues processValues;
+  ScopedDataDir dataDir;
   QWidget browserParent;
   TQuivLibraryControl* browser = new TQuivLibraryControl(&browserParent);
   MusicRoots roots;
@@ -150,6 +165,35 @@ TEST_F(JukeboxTest, APlayIsCountedInTheJukeboxListsAndSeenByTheRemoteClients) {
   EXPECT_EQ(jukebox.Player().Start().Counts().IndexOf(first->GetFileName()), 0);
   EXPECT_EQ(remote->CurrentSong(), first);
   EXPECT_GT(remote->SecondsLeft(), 0);
+}
+
+TEST_F(JukeboxTest, ThePlayCountFileComesBackWithThePlayUnlessItWasNotReadWhole) {
+  const TSongPtr tune = song(QStringLiteral("Tune"));
+  const QByteArray path = tune->GetFileName().toUtf8();
+  struct Case {
+    const char* name;
+    QByteArray before;  // "missing": no file
+    QByteArray after;
+    bool written;
+  };
+  const Case cases[] = {
+      {"a count read is raised by the play", "00004#" + path + "\r\n", "00005#" + path + "\r\n", true},
+      {"without a file the play alone is written", "missing", "00001#" + path + "\r\n", true},
+      {"a file with a binary line is kept as it was", "00004#" + path + "\r\n\x01\x02\x03\r\n",
+       "00004#" + path + "\r\n\x01\x02\x03\r\n", false},
+  };
+  const QString usageFile = dataDir.file(QStringLiteral("usage.db"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(usageFile);
+    if (c.before != "missing") writeFileBytes(usageFile, c.before);
+    openPlayer();
+    jukebox.ReadListFiles();
+    jukebox.Player().Start().handleNormalSong(tune);
+    ASSERT_TRUE(jukebox.Player().Start().State().songPlaying);
+    EXPECT_EQ(jukebox.WriteUsageFile(), c.written);
+    EXPECT_EQ(fileBytes(usageFile), c.after);
+  }
 }
 
 }  // namespace
