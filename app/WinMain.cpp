@@ -23,6 +23,7 @@
 #include "core/TPropertyStorage.h"
 #include "core/TQuivFactory.h"
 #include "core/TSplashScreen.h"
+#include "jukebox/Jukebox.h"
 #include "mainwindow/TMainForm.h"
 #include "platform/log/Log.h"
 
@@ -63,6 +64,8 @@ int WinMain(TQorvaneApplication& application, const QStringList& arguments, Proc
   // The handlers were installed before main(); from here on a stop request
   // reaches the loop, and from the main window on it runs the whole exit path.
   TerminationSignals terminationSignals;
+  // Made before the window that shows it, and gone after it.
+  std::unique_ptr<Jukebox> jukebox;
   std::unique_ptr<TMainForm> mainForm;
   SessionEnd sessionEnd;
   std::unique_ptr<SingleInstance> instance;
@@ -123,7 +126,8 @@ int WinMain(TQorvaneApplication& application, const QStringList& arguments, Proc
 
     QGuiApplication::setApplicationDisplayName(QStringLiteral("The Qorvane"));
     application.setQuitOnLastWindowClosed(false);
-    mainForm = std::make_unique<TMainForm>();
+    jukebox = std::make_unique<Jukebox>();
+    mainForm = std::make_unique<TMainForm>(*jukebox);
     mainForm->ShowMainWindow();
     sessionEnd.SetWindow(mainForm.get());
     TerminationSignals::RaiseClosingAtOnce();

@@ -24,7 +24,7 @@
 
 #include "bench/HeadlessPlayerEnvironment.h"
 #include "bench/ReadyByRemotePort.h"
-#include "mainwindow/UsageDbFile.h"
+#include "jukebox/UsageDbFile.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 
 #include "bench/HeadlessPlayerEnvironment.h"
 #include "core/ProcessValues.h"
-#include "mainwindow/UsageDbFile.h"
+#include "jukebox/UsageDbFile.h"
 
 namespace {
 

@@ -33,6 +33,16 @@
 #include "core/TSplashScreen.h"
 #include "core/TTranslationForm.h"
 #include "core/Translator.h"
+#include "jukebox/Jukebox.h"
+#include "jukebox/JukeboxRemoteTargets.h"
+#include "mainwindow/MainFormPasswordPrompt.h"
+#include "mainwindow/MainFormStationPartner.h"
+#include "mainwindow/MainFormKaraokePartner.h"
+#include "mainwindow/MainFormVolumePartner.h"
+#include "mainwindow/MainFormSpectrumSteps.h"
+#include "mainwindow/SpectrumTick.h"
+#include "mainwindow/radio/RadioStationTree.h"
+#include "settings/AccessPasswords.h"
 #include "library/BrowseTreeTarget.h"
 #include "library/ImportState.h"
 #include "library/LibraryImport.h"
@@ -50,6 +60,14 @@
 #include "mainwindow/MainFormConstants.h"
 #include "mainwindow/MainFormCoverDisplay.h"
 #include "mainwindow/MainFormCoverWindows.h"
+#include "mainwindow/MainFormAudioSettings.h"
+#include "mainwindow/MainFormServicePages.h"
+#include "mainwindow/covers/CoverDisplay.h"
+#include "mainwindow/MainFormEditPartners.h"
+#include "mainwindow/MainFormImportTarget.h"
+#include "mainwindow/MainFormHelpPartner.h"
+#include "mainwindow/MainFormKeyCommands.h"
+#include "mainwindow/MainFormPlayerWindow.h"
 #include "mainwindow/MainFormDuplicatesPartner.h"
 #include "mainwindow/MainFormEditPartners.h"
 #include "mainwindow/MainFormHelpPartner.h"
@@ -64,7 +82,6 @@
 #include "mainwindow/MainFormPowerTargets.h"
 #include "mainwindow/MainFormQueueObserver.h"
 #include "mainwindow/MainFormReadiness.h"
-#include "mainwindow/MainFormRemoteTargets.h"
 #include "mainwindow/MainFormRipperPartner.h"
 #include "mainwindow/MainFormRootLibrary.h"
 #include "mainwindow/MainFormScanPartners.h"
@@ -77,7 +94,6 @@
 #include "mainwindow/MainFormSpectrumSteps.h"
 #include "mainwindow/MainFormSpotifyTargets.h"
 #include "mainwindow/MainFormStationPartner.h"
-#include "mainwindow/MainFormStreamedSongs.h"
 #include "mainwindow/MainFormTickSteps.h"
 #include "mainwindow/MainFormTrayIcon.h"
 #include "mainwindow/MainFormVolumePartner.h"
@@ -96,6 +112,7 @@
 #include "mainwindow/input/MainKeyHandler.h"
 #include "mainwindow/input/SkinButtonDispatch.h"
 #include "mainwindow/power/ShutdownCommand.h"
+#include "mainwindow/power/MainFormPowerCommands.h"
 #include "mainwindow/power/SleepCommand.h"
 #include "mainwindow/radio/RadioStationTree.h"
 #include "mainwindow/ready/ReadySteps.h"
@@ -144,11 +161,17 @@ const QStringList& secondMonitorOptions() {
 
 }  // namespace
 
-TMainForm::TMainForm(QWidget* owner)
+TMainForm::TMainForm(::Jukebox& jukebox, QWidget* owner) : TMainForm(nullptr, &jukebox, owner) {}
+
+TMainForm::TMainForm(QWidget* owner) : TMainForm(std::make_unique<::Jukebox>(), nullptr, owner) {}
+
+TMainForm::TMainForm(std::unique_ptr<::Jukebox> own, ::Jukebox* given, QWidget* owner)
     : QWidget(owner),
+      ownJukebox_(std::move(own)),
+      jukebox_(given ? *given : *ownJukebox_),
       ui_(std::make_unique<Ui::TMainForm>()),
       deviceStartup_([this](int playback, int preview) {
-        TAudioHandler& audio = player_->Engine();
+        TAudioHandler& audio = Player().Engine();
         audio.InitDevices(playback, preview);
         return std::make_pair(audio.GetPlaybackDevice(), audio.GetPreviewDevice());
       }) {
@@ -181,8 +204,8 @@ TMainForm::TMainForm(QWidget* owner)
   scanPartners_ = std::make_unique<MainFormScanPartners>(*libraryViews_, *libraryViews_,
                                                          *settingsForm_);
   editPartners_ = std::make_unique<MainFormEditPartners>(*libraryViews_, *settingsForm_);
-  library_ = std::make_unique<MainLibrary>(*ui_->QuivLibraryControl, settingsForm_->Roots(),
-                                           *scanPartners_, *editPartners_);
+  library_ = jukebox_.OpenLibrary(*ui_->QuivLibraryControl, settingsForm_->Roots(), *scanPartners_,
+                                  *editPartners_);
   editPartners_->SetLibrary(library_.get());
   // The settings dialog's remote-control and streaming pages read the library's import state.
   servicePages_ =
@@ -190,7 +213,7 @@ TMainForm::TMainForm(QWidget* owner)
   cleanUpPartners_ = std::make_unique<MainFormCleanUpPartners>(*library_, *libraryViews_, *libraryViews_);
   rootLibrary_ = std::make_unique<MainFormRootLibrary>(*library_, *libraryViews_, *cleanUpPartners_);
   passwordPrompt_ = std::make_unique<MainFormPasswordPrompt>(*this);
-  passwords_ = std::make_unique<AccessPasswords>(library_->State(), *passwordPrompt_);
+  passwords_ = &jukebox_.OpenPasswords(*passwordPrompt_);
   radioStations_ = std::make_unique<RadioStationTree>(*ui_->radioTreeView, APPDIR, DATADIR);
   stationPartner_ = std::make_unique<MainFormStationPartner>(*this, *radioStations_, RadioStationsChanged);
   BindSettingsForm();
@@ -247,10 +270,8 @@ TMainForm::TMainForm(QWidget* owner)
   ApplyActionShortcuts();
   ConnectInput();
   // The remote commands reach the playback, the library and the power commands made above.
-  remoteTargets_ = std::make_unique<MainFormRemoteTargets>(*library_, *ui_->QuivLibraryControl, *player_,
-                                                           settingsForm_->queueSizeValue(), *shutdownCommand_,
-                                                           *sleepCommand_);
-  GetFactory()->SetRemoteTargets(remoteTargets_.get());
+  GetFactory()->SetRemoteTargets(
+      &jukebox_.OpenRemoteTargets(*ui_->QuivLibraryControl, settingsForm_->queueSizeValue(), *powerCommands_));
 
   SetupMediaPlayer();
   ConnectPlayLoop();
@@ -272,6 +293,9 @@ TMainForm::TMainForm(QWidget* owner)
 }
 
 TMainForm::~TMainForm() { FormDestroy(); }
+
+MainLibrary& TMainForm::Library() { return jukebox_.Library(); }
+AccessPasswords& TMainForm::Passwords() { return jukebox_.Passwords(); }
 
 TQuivLibraryControl* TMainForm::libraryControl() const { return ui_->QuivLibraryControl; }
 TQuivSongControl* TMainForm::songControl() const { return ui_->QuivSongControl; }
@@ -393,64 +417,7 @@ void TMainForm::ChooseSkin() {
   Log::message(QStringLiteral("Main: Loading Skin <%1>").arg(skinName));
 }
 
-void TMainForm::ReadDataFiles() {
-  UsageDbFile::List& usage = player_->UsageList();
-  usageReadWhole_ = UsageDbFile::Read(QDir(DATADIR).filePath(QStringLiteral("usage.db")), usage, true);
-  UsageDbFile::SortByCount(usage);
-  player_->UsageListRead();
-  durationReadWhole_ =
-      UsageDbFile::Read(QDir(DATADIR).filePath(QStringLiteral("duration.db")), player_->DurationList());
-}
-
-void TMainForm::ReadShortcuts() {
-  shortcutTexts.Read();
-  // Read so that the defaults are stored; the credit keys read them again on every press, and the
-  // player gave the queue the kept "LastCredit" as it was made.
-  const std::pair<const char*, const char*> creditKeys[] = {{"Credit1ShortCut", "F1"},
-                                                            {"Credit2ShortCut", "F2"},
-                                                            {"Credit3ShortCut", "F3"},
-                                                            {"CreditToggleModeShortCut", "F11"},
-                                                            {"CreditResetShortCut", "F12"}};
-  for (const auto& [key, defaultText] : creditKeys)
-    TPropertyStorage::ReadString(kCreditModeSection, QString::fromLatin1(key),
-                                 QString::fromLatin1(defaultText));
-  TPropertyStorage::ReadInteger(kCreditModeSection, QStringLiteral("Credit1Credit"), 1);
-  TPropertyStorage::ReadInteger(kCreditModeSection, QStringLiteral("Credit2Credit"), 2);
-  TPropertyStorage::ReadInteger(kCreditModeSection, QStringLiteral("Credit3Credit"), 3);
-}
-
-void TMainForm::ApplyActionShortcuts() {
-  const std::pair<QAction*, const char*> bindings[] = {
-      {ui_->ClearAction, "ClearPlaylist"},
-      {ui_->ClearStopAction, "ResetPlaylist"},
-      {ui_->NextAction, "PlayNext"},
-      {ui_->ModifyQueueAction, "ModifyQueue"},
-      {ui_->SearchAction, "FindSong"},
-      {ui_->SettingsAction, "Settings"},
-      {ui_->HelpAction, "Help1"},
-      {ui_->ExitAction, "Exit"},
-      {ui_->SelectAll, "SelectAllAlbum"},
-      {ui_->DeSelectAll, "DeSelectAllAlbum"},
-      {ui_->PlayNowAction, "PlayNow"},
-      {ui_->PlayPrevSongAction, "PlayPreviousSong"},
-      {ui_->RadioAction, "RadioQuivBoxToggle"},
-  };
-  for (const auto& [action, key] : bindings) {
-    action->setShortcut(KeyText::KeySequenceOf(shortcutTexts.Text(QString::fromLatin1(key))));
-    // The key handler dispatches every key; an action's shortcut is only shown,
-    // so a key never runs its command twice.
-    action->setShortcutContext(Qt::WidgetShortcut);
-  }
-  TQuivLibraryControl* browser = ui_->QuivLibraryControl;
-  browser->ShortCutUp = shortcutTexts.Text(QStringLiteral("Up"));
-  browser->ShortCutDown = shortcutTexts.Text(QStringLiteral("Down"));
-  browser->ShortCutPageUp = shortcutTexts.Text(QStringLiteral("PageUp"));
-  browser->ShortCutPageDown = shortcutTexts.Text(QStringLiteral("PageDown"));
-  browser->ShortCutNextLibrary = shortcutTexts.Text(QStringLiteral("NextLibrary"));
-  browser->ShortCutPrevLibrary = shortcutTexts.Text(QStringLiteral("PrevLibrary"));
-  browser->ShortCutSelect = shortcutTexts.Text(QStringLiteral("Select"));
-  ui_->QuivSongControl->ShortCutSelect = browser->ShortCutSelect;
-}
+void TMainForm::ReadDataFiles() { jukebox_.ReadListFiles(); }
 
 void TMainForm::SetupLibraryBrowser() {
   // The browser's paint tick spends a flick's speed and closes the letter

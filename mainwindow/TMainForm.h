@@ -21,12 +21,12 @@
 #include "controls/QuivIcon.h"
 #include "core/FontSpec.h"
 #include "core/TSong.h"
+#include "jukebox/OpenedPart.h"
 #include "library/SongEditCommands.h"
 #include "mainwindow/DeviceStartup.h"
 #include "mainwindow/DisplayBusyFlag.h"
 #include "mainwindow/MonitorWalk.h"
 #include "mainwindow/ShortcutTexts.h"
-#include "mainwindow/UsageDbFile.h"
 #include "mainwindow/WindowMessages.h"
 #include "mainwindow/input/IdleState.h"
 #include "mainwindow/input/WindowCommand.h"
@@ -71,7 +71,6 @@ class MainFormCleanUpPartners;
 class MainFormCoverWindows;
 class MainFormAudioSettings;
 class MainFormServicePages;
-class MainFormRemoteTargets;
 class MainFormCoverDisplay;
 class CoverDisplay;
 class MainFormEditPartners;
@@ -89,7 +88,8 @@ class QAction;
 class QMenu;
 class MainFormChoiceLibrary;
 class MainFormPlayerWindow;
-class MainFormStreamedSongs;
+class Jukebox;
+class MainFormPowerCommands;
 class Player;
 class SecondTick;
 class SpectrumTick;
@@ -114,6 +114,9 @@ class TSettingsForm;
 class TMainForm : public QWidget, public WindowMessages, public DisplayBusyFlag {
   Q_OBJECT
  public:
+  // Shows the jukebox, which outlives the window.
+  explicit TMainForm(::Jukebox& jukebox, QWidget* owner = nullptr);
+  // A window alone (tests): it makes its own jukebox.
   explicit TMainForm(QWidget* owner = nullptr);
   // Runs FormDestroy.
   ~TMainForm() override;
@@ -358,9 +361,9 @@ class TMainForm : public QWidget, public WindowMessages, public DisplayBusyFlag 
   QTimer* secondTimer() const { return secondTimer_; }
   QTimer* spectrumTimer() const { return spectrumTimer_; }
   QTimer* securityTimer() const { return securityTimer_; }
-  MainLibrary& Library() { return *library_; }
+  MainLibrary& Library();
   // The access locks of the settings, the shortcuts, the exit and the volume dialog.
-  AccessPasswords& Passwords() { return *passwords_; }
+  AccessPasswords& Passwords();
   TQuivLibraryControl* libraryControl() const;
   TQuivSongControl* songControl() const;
   TMyQueue* queue() const;
@@ -471,6 +474,11 @@ class TMainForm : public QWidget, public WindowMessages, public DisplayBusyFlag 
   void ShowRipper();
   void RestartIfAsked();
 
+  TMainForm(std::unique_ptr<::Jukebox> own, ::Jukebox* given, QWidget* owner);
+
+  // Made here only for a window made alone; first, so it goes last.
+  std::unique_ptr<::Jukebox> ownJukebox_;
+  ::Jukebox& jukebox_;
   std::unique_ptr<Ui::TMainForm> ui_;
   std::unique_ptr<Translator> translator_;
   // The factory's settings dialog, which the language load makes; it outlives the window's clean-up.
@@ -486,28 +494,28 @@ class TMainForm : public QWidget, public WindowMessages, public DisplayBusyFlag 
   std::unique_ptr<MainFormPlaylistLibraryPartner> playlistLibraryPartner_;
   std::unique_ptr<MainFormDuplicatesPartner> duplicatesPartner_;
   std::unique_ptr<MainFormRipperPartner> ripperPartner_;
-  std::unique_ptr<MainLibrary> library_;
+  // The jukebox's library: it goes at this point of the window's destruction.
+  OpenedPart<MainLibrary> library_;
   std::unique_ptr<MainFormTickSteps> tickSteps_;
   std::unique_ptr<SecondTick> tick_;
   std::unique_ptr<MainFormImportTarget> importTarget_;
   std::unique_ptr<ImportStateCheck> importCheck_;
   std::unique_ptr<MainFormPlayerWindow> playerWindow_;
   std::unique_ptr<MainFormChoiceLibrary> choiceLibrary_;
-  std::unique_ptr<MainFormStreamedSongs> streamedSongs_;
-  std::unique_ptr<::Player> player_;
+  // The jukebox's playback: it goes at this point of the window's destruction.
+  OpenedPart<::Player> player_;
   // Declared after the player, so it leaves the queue before the queue goes.
   std::unique_ptr<MainFormQueueObserver> queueObserver_;
   // Goes before the player: the settings dialog's audio pages reach the engine through it.
   std::unique_ptr<MainFormAudioSettings> audioSettings_;
   // The settings dialog's remote-control and streaming pages reach the player through it.
   std::unique_ptr<MainFormServicePages> servicePages_;
-  // The remote servers the factory builds act on the player through it.
-  std::unique_ptr<MainFormRemoteTargets> remoteTargets_;
   std::unique_ptr<MainFormReadiness> readiness_;
   IdleState idle_;
   std::unique_ptr<FocusMemory> focusMemory_;
   std::unique_ptr<MainFormPasswordPrompt> passwordPrompt_;
-  std::unique_ptr<AccessPasswords> passwords_;
+  // The jukebox's.
+  AccessPasswords* passwords_ = nullptr;
   std::unique_ptr<MainFormKeyCommands> keyCommands_;
   std::unique_ptr<MainKeyHandler> keyHandler_;
   // Hands every key press of the program to the player's credit keys once the player is ready;
@@ -529,10 +537,13 @@ class TMainForm : public QWidget, public WindowMessages, public DisplayBusyFlag 
   std::unique_ptr<MainFormSpotifyTargets> spotifyTargets_;
   std::unique_ptr<MainFormSpectrumSteps> spectrumSteps_;
   std::unique_ptr<SpectrumTick> spectrumTick_;
-  std::unique_ptr<PowerBackend> powerBackend_;
+  // The jukebox's.
+  PowerBackend* powerBackend_ = nullptr;
   std::unique_ptr<MainFormPowerTargets> powerTargets_;
   std::unique_ptr<ShutdownCommand> shutdownCommand_;
   std::unique_ptr<SleepCommand> sleepCommand_;
+  // Both commands, as the remote clients start them.
+  std::unique_ptr<MainFormPowerCommands> powerCommands_;
   // The mode keeps a reference to the backend, so the backend comes first.
   std::unique_ptr<DisplayModeBackend> displayModeBackend_;
   std::unique_ptr<SecondaryMonitorMode> secondaryMonitorMode_;
@@ -572,10 +583,6 @@ class TMainForm : public QWidget, public WindowMessages, public DisplayBusyFlag 
   bool playlistPartnersSet_ = false;
   // Until the saved queue was restored, the empty queue at exit must not delete its file.
   bool queueRestored_ = false;
-  // A count file refused or not read at the start is kept at exit, never
-  // replaced by the little that was read.
-  bool usageReadWhole_ = true;
-  bool durationReadWhole_ = true;
   bool destroyed_ = false;
   TBalloonHint* hintBalloon_ = nullptr;
 };

@@ -16,6 +16,7 @@
 #include "core/ShowMessageDialog.h"
 #include "core/TPropertyStorage.h"
 #include "core/TQuivFactory.h"
+#include "jukebox/Jukebox.h"
 #include "library/MainLibrary.h"
 #include "library/TPlaylistManagerForm.h"
 #include "library/TSongSearchForm.h"
@@ -27,7 +28,6 @@
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/radio/RadioStationTree.h"
 #include "mainwindow/TScreenSaverForm.h"
-#include "mainwindow/UsageDbFile.h"
 #include "mainwindow/WindowParking.h"
 #include "platform/keys/KeyHook.h"
 #include "platform/log/Log.h"
@@ -228,15 +228,10 @@ void TMainForm::SaveStateAtExit() {
   ui_->Queue->UsageList = nullptr;
   // A failed or refused write is logged by the writer, and the old file stays.
   guarded(QStringLiteral("usage.db"), [this] {
-    if (!UsageDbFile::WriteUnlessRefused(QDir(DATADIR).filePath(QStringLiteral("usage.db")), player_->UsageList(),
-                                         usageReadWhole_))
-      throw std::runtime_error("usage.db not written");
+    if (!jukebox_.WriteUsageFile()) throw std::runtime_error("usage.db not written");
   });
   guarded(QStringLiteral("duration.db"), [this] {
-    if (!UsageDbFile::WriteUnlessRefused(QDir(DATADIR).filePath(QStringLiteral("duration.db")),
-                                         player_->DurationList(),
-                                         durationReadWhole_))
-      throw std::runtime_error("duration.db not written");
+    if (!jukebox_.WriteDurationFile()) throw std::runtime_error("duration.db not written");
   });
   Log::message(QStringLiteral("Clearing duration cache. Count=%1").arg(player_->DurationList().Count()));
   Log::message(QStringLiteral("Clearing duration cache done"));

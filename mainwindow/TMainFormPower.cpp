@@ -3,19 +3,21 @@
 
 #include "mainwindow/MainFormPowerTargets.h"
 #include "mainwindow/TMainForm.h"
+#include "jukebox/Jukebox.h"
+#include "mainwindow/power/MainFormPowerCommands.h"
 #include "mainwindow/idle/SecurityTick.h"
 #include "mainwindow/power/ShutdownCommand.h"
 #include "mainwindow/power/SleepCommand.h"
 #include "platform/log/Log.h"
-#include "platform/power/MakePowerBackend.h"
 #include "platform/power/PowerBackend.h"
 #include "settings/AccessPasswords.h"
 
 void TMainForm::CreatePowerCommands() {
-  powerBackend_ = MakePowerBackend();
+  powerBackend_ = &jukebox_.OpenPower();
   powerTargets_ = std::make_unique<MainFormPowerTargets>(*passwords_, *this);
   shutdownCommand_ = std::make_unique<ShutdownCommand>(*powerTargets_, *powerBackend_, *securityTick_);
   sleepCommand_ = std::make_unique<SleepCommand>(*powerTargets_, *securityTick_);
+  powerCommands_ = std::make_unique<MainFormPowerCommands>(*shutdownCommand_, *sleepCommand_);
 }
 
 void TMainForm::shutdownBtnClick() {

@@ -1,10 +1,11 @@
-// The main window's side of the playback: it builds the one Player around its queue, its video
-// player, the audio engine and the settings' sound values, and hands it the window, the library and
-// the streaming service through their adapters, the window's tick, the shortcut lock, the import
-// state and the settings' queue size.
+// The main window's side of the playback: the jukebox opens the one Player around the window's
+// video player, the audio engine and the settings' sound values, handing it the window and the
+// library through their adapters, the window's tick and the settings' queue size; the jukebox adds
+// its own shortcut lock, import state and streamed songs.
 
 #include "controls/TQuivSongControl.h"
 #include "core/TQuivFactory.h"
+#include "jukebox/Jukebox.h"
 #include "library/MainLibrary.h"
 #include "library/MainLibrary.h"
 #include "mainwindow/InfoTitle.h"
@@ -12,7 +13,6 @@
 #include "mainwindow/MainFormChoiceLibrary.h"
 #include "mainwindow/MainFormLibraryViews.h"
 #include "mainwindow/MainFormPlayerWindow.h"
-#include "mainwindow/MainFormStreamedSongs.h"
 #include "mainwindow/TMainForm.h"
 #include "platform/log/Log.h"
 #include "playback/AudioValues.h"
@@ -32,10 +32,8 @@ void TMainForm::CreatePlayer() {
       *this, MainFormPlayerWindow::Widgets{*ui_->PauseAction, *ui_->songPositionSlider, *ui_->VideoPanel,
                                            *ui_->radioPanel, *ui_->radioTreeView});
   choiceLibrary_ = std::make_unique<MainFormChoiceLibrary>(*library_, *libraryViews_, *libraryViews_);
-  streamedSongs_ = std::make_unique<MainFormStreamedSongs>(factory, library_->Edits());
-  const PlayerInputs inputs{*playerWindow_, *passwords_, *streamedSongs_, library_->State(),
-                            settings.queueSizeValue()};
-  player_ = std::make_unique<::Player>(*playerWindow_, inputs, *choiceLibrary_, *engine, *values, ui_->WMP);
+  player_ = jukebox_.OpenPlayer(*playerWindow_, *playerWindow_, *choiceLibrary_, *engine, *values,
+                               settings.queueSizeValue(), ui_->WMP, factory);
   player_->Queue().SetPeakScanSources({[this] { return mainWindowExists_.load(); }, engine, values});
   ui_->Queue->SetQueue(&player_->Queue());
   ui_->Queue->UsageList = &player_->UsageList();
@@ -43,7 +41,7 @@ void TMainForm::CreatePlayer() {
   audioSettings_ = std::make_unique<MainFormAudioSettings>(player_->Engine(), *libraryViews_, &settings);
 }
 
-::Player& TMainForm::Player() { return *player_; }
+::Player& TMainForm::Player() { return jukebox_.Player(); }
 
 // The master queue runs its peak scanner from the first showing to the clean-up.
 void TMainForm::StartQueue() { player_->Queue().SetMasterQueue(true); }

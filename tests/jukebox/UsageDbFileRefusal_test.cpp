@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "core/FileSizeCaps.h"
-#include "mainwindow/UsageDbFile.h"
+#include "jukebox/UsageDbFile.h"
 #include "platform/log/Log.h"
 #include "tests/support/TestEnvironment.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // The player as the remote commands see it: the application state, the
 // library's songs and roots, the play queue, the playing song, the volume and
-// the window's actions, over the window's library, the playback assembly, the
-// settings dialog and the power commands. Made with the window, handed to the
+// the player's actions, over the jukebox's library, the playback assembly, the
+// settings dialog and the power commands. Made by the jukebox, handed to the
 // object factory, which builds every remote server over it; the window's
 // clean-up takes it back, which ends the server. While it lives it pushes each
 // change of the playing song to the running server's clients.
@@ -14,17 +14,16 @@ class MainLibrary;
 class Player;
 class QueueSizeValue;
 class TQuivLibraryControl;
-class ShutdownCommand;
-class SleepCommand;
+class PowerCommands;
 
-class MainFormRemoteTargets : public RemoteTargets, public NowPlayingObserver {
+class JukeboxRemoteTargets : public RemoteTargets, public NowPlayingObserver {
  public:
   // All outlive this; the player tells this of the playing song until it goes.
-  MainFormRemoteTargets(MainLibrary& library, TQuivLibraryControl& browser, Player& player,
-                        const QueueSizeValue& queueSize, ShutdownCommand& shutdown, SleepCommand& sleep);
-  ~MainFormRemoteTargets() override;
-  MainFormRemoteTargets(const MainFormRemoteTargets&) = delete;
-  MainFormRemoteTargets& operator=(const MainFormRemoteTargets&) = delete;
+  JukeboxRemoteTargets(MainLibrary& library, TQuivLibraryControl& browser, Player& player,
+                       const QueueSizeValue& queueSize, PowerCommands& power);
+  ~JukeboxRemoteTargets() override;
+  JukeboxRemoteTargets(const JukeboxRemoteTargets&) = delete;
+  JukeboxRemoteTargets& operator=(const JukeboxRemoteTargets&) = delete;
 
   int GetImportState() const override;
   void LockQueue() override;
@@ -75,6 +74,5 @@ class MainFormRemoteTargets : public RemoteTargets, public NowPlayingObserver {
   TQuivLibraryControl& browser_;
   Player& player_;
   const QueueSizeValue& queueSize_;
-  ShutdownCommand& shutdown_;
-  SleepCommand& sleep_;
+  PowerCommands& power_;
 };

@@ -1,4 +1,4 @@
-#include "mainwindow/UsageDbFile.h"
+#include "jukebox/UsageDbFile.h"
 
 #include <gtest/gtest.h>
 
