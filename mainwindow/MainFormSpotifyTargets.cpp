@@ -17,7 +17,9 @@ MainFormSpotifyTargets::MainFormSpotifyTargets(LibraryViews& views, LibraryWindo
   factory_.SetSpotifyTargets(this);
 }
 
-MainFormSpotifyTargets::~MainFormSpotifyTargets() { factory_.SetSpotifyTargets(nullptr); }
+// The factory is deleted before the window at exit, so the one it was given may be gone: the
+// current one is told (a later GetFactory makes an empty one that holds no targets).
+MainFormSpotifyTargets::~MainFormSpotifyTargets() { GetFactory()->SetSpotifyTargets(nullptr); }
 
 void MainFormSpotifyTargets::SetSearchStreamingButtonsVisible(bool visible) {
   factory_.GetSongSearchForm()->SetSpotifyButtonsVisible(visible);
