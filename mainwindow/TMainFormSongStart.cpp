@@ -1,7 +1,7 @@
 // The main window's side of the playback: the jukebox opens the one Player around the window's
-// video player, the audio engine and the settings' sound values, handing it the window and the
-// library through their adapters, the window's tick and the settings' queue size; the jukebox adds
-// its own shortcut lock, import state and streamed songs.
+// video player, the audio engine and the settings' sound values, handing it the window through its
+// adapter, the window's tick and the settings' queue size; the jukebox adds its own song choice from
+// the library, shortcut lock, import state and streamed songs.
 
 #include "controls/TQuivSongControl.h"
 #include "core/TQuivFactory.h"
