@@ -35,14 +35,6 @@
 #include "core/Translator.h"
 #include "jukebox/Jukebox.h"
 #include "jukebox/JukeboxRemoteTargets.h"
-#include "mainwindow/MainFormPasswordPrompt.h"
-#include "mainwindow/MainFormStationPartner.h"
-#include "mainwindow/MainFormKaraokePartner.h"
-#include "mainwindow/MainFormVolumePartner.h"
-#include "mainwindow/MainFormSpectrumSteps.h"
-#include "mainwindow/SpectrumTick.h"
-#include "mainwindow/radio/RadioStationTree.h"
-#include "settings/AccessPasswords.h"
 #include "library/BrowseTreeTarget.h"
 #include "library/ImportState.h"
 #include "library/LibraryImport.h"
@@ -54,22 +46,9 @@
 #include "library/TSongSearchForm.h"
 #include "library/TTagEditorForm.h"
 #include "mainwindow/ImportStateCheck.h"
-#include "mainwindow/MainFormAudioSettings.h"
-#include "mainwindow/MainFormChoiceLibrary.h"
-#include "mainwindow/MainFormCleanUpPartners.h"
 #include "mainwindow/MainFormConstants.h"
 #include "mainwindow/MainFormCoverDisplay.h"
 #include "mainwindow/MainFormCoverWindows.h"
-#include "mainwindow/MainFormAudioSettings.h"
-#include "mainwindow/MainFormServicePages.h"
-#include "mainwindow/covers/CoverDisplay.h"
-#include "mainwindow/MainFormEditPartners.h"
-#include "mainwindow/MainFormImportTarget.h"
-#include "mainwindow/MainFormHelpPartner.h"
-#include "mainwindow/MainFormKeyCommands.h"
-#include "mainwindow/MainFormPlayerWindow.h"
-#include "mainwindow/MainFormDuplicatesPartner.h"
-#include "mainwindow/MainFormEditPartners.h"
 #include "mainwindow/MainFormHelpPartner.h"
 #include "mainwindow/MainFormImportTarget.h"
 #include "mainwindow/MainFormKaraokePartner.h"
@@ -77,27 +56,19 @@
 #include "mainwindow/MainFormLibraryViews.h"
 #include "mainwindow/MainFormPasswordPrompt.h"
 #include "mainwindow/MainFormPlayerWindow.h"
-#include "mainwindow/MainFormPlaylistLibraryPartner.h"
-#include "mainwindow/MainFormPlaylistPartners.h"
 #include "mainwindow/MainFormPowerTargets.h"
 #include "mainwindow/MainFormQueueObserver.h"
 #include "mainwindow/MainFormReadiness.h"
-#include "mainwindow/MainFormRipperPartner.h"
-#include "mainwindow/MainFormRootLibrary.h"
-#include "mainwindow/MainFormScanPartners.h"
 #include "mainwindow/MainFormScreenSaverPartner.h"
 #include "mainwindow/MainFormSecurityTargets.h"
-#include "mainwindow/MainFormServicePages.h"
 #include "mainwindow/MainFormSkinButtonCommands.h"
 #include "mainwindow/MainFormSongEditWindow.h"
 #include "mainwindow/MainFormSongSearchPartner.h"
 #include "mainwindow/MainFormSpectrumSteps.h"
-#include "mainwindow/MainFormSpotifyTargets.h"
 #include "mainwindow/MainFormStationPartner.h"
 #include "mainwindow/MainFormTickSteps.h"
 #include "mainwindow/MainFormTrayIcon.h"
 #include "mainwindow/MainFormVolumePartner.h"
-#include "library/MainLibrary.h"
 #include "mainwindow/SecondTick.h"
 #include "mainwindow/SecondaryMonitorMode.h"
 #include "mainwindow/SpectrumTick.h"
@@ -111,8 +82,8 @@
 #include "mainwindow/input/FocusMemory.h"
 #include "mainwindow/input/MainKeyHandler.h"
 #include "mainwindow/input/SkinButtonDispatch.h"
-#include "mainwindow/power/ShutdownCommand.h"
 #include "mainwindow/power/MainFormPowerCommands.h"
+#include "mainwindow/power/ShutdownCommand.h"
 #include "mainwindow/power/SleepCommand.h"
 #include "mainwindow/radio/RadioStationTree.h"
 #include "mainwindow/ready/ReadySteps.h"
@@ -199,19 +170,10 @@ TMainForm::TMainForm(std::unique_ptr<::Jukebox> own, ::Jukebox* given, QWidget* 
 
   // Languages; the first request makes the settings dialog.
   LoadLanguage();
-  // The library works on the settings dialog's roots.
+  // The library works on the settings dialog's roots, its partners on this window's lists.
   libraryViews_ = std::make_unique<MainFormLibraryViews>(*this);
-  scanPartners_ = std::make_unique<MainFormScanPartners>(*libraryViews_, *libraryViews_,
-                                                         *settingsForm_);
-  editPartners_ = std::make_unique<MainFormEditPartners>(*libraryViews_, *settingsForm_);
-  library_ = jukebox_.OpenLibrary(*ui_->QuivLibraryControl, settingsForm_->Roots(), *scanPartners_,
-                                  *editPartners_);
-  editPartners_->SetLibrary(library_.get());
-  // The settings dialog's remote-control and streaming pages read the library's import state.
-  servicePages_ =
-      std::make_unique<MainFormServicePages>(library_->State(), *GetFactory(), settingsForm_);
-  cleanUpPartners_ = std::make_unique<MainFormCleanUpPartners>(*library_, *libraryViews_, *libraryViews_);
-  rootLibrary_ = std::make_unique<MainFormRootLibrary>(*library_, *libraryViews_, *cleanUpPartners_);
+  library_ = jukebox_.OpenLibrary(*ui_->QuivLibraryControl, *settingsForm_, *libraryViews_, *libraryViews_,
+                                  *GetFactory());
   passwordPrompt_ = std::make_unique<MainFormPasswordPrompt>(*this);
   passwords_ = &jukebox_.OpenPasswords(*passwordPrompt_);
   radioStations_ = std::make_unique<RadioStationTree>(*ui_->radioTreeView, APPDIR, DATADIR);
@@ -254,16 +216,6 @@ TMainForm::TMainForm(std::unique_ptr<::Jukebox> own, ::Jukebox* given, QWidget* 
 
   // The playback owns the play-count and duration lists the data files fill.
   CreatePlayer();
-  // The partners made before the playback reach it from now on; the others are made with it.
-  scanPartners_->SetPlayer(player_.get());
-  editPartners_->SetPlayer(player_.get());
-  cleanUpPartners_->SetPlayer(player_.get());
-  playlistPartners_ = std::make_unique<MainFormPlaylistPartners>(*library_, *player_, *GetFactory());
-  duplicatesPartner_ =
-      std::make_unique<MainFormDuplicatesPartner>(*library_, *player_, *libraryViews_, *editPartners_);
-  ripperPartner_ =
-      std::make_unique<MainFormRipperPartner>(*library_, *libraryViews_, *editPartners_, player_->Engine(),
-                                              *GetFactory()->GetSettingsForm(), *GetFactory());
   ReadDataFiles();
 
   ReadShortcuts();
@@ -283,8 +235,7 @@ TMainForm::TMainForm(std::unique_ptr<::Jukebox> own, ::Jukebox* given, QWidget* 
   ConnectVolumeDialog();
   ConnectSongEdits();
   // The playlist manager's library half rates songs through the song edits.
-  playlistLibraryPartner_ = std::make_unique<MainFormPlaylistLibraryPartner>(
-      *library_, *player_, *libraryViews_, *libraryViews_, *GetFactory()->GetSettingsForm(), *songEdits_);
+  jukebox_.OpenPlaylistLibrary(*songEdits_);
   ConnectSongSearch();
 
   // QRandomGenerator::global() is seeded by the system.
@@ -639,10 +590,11 @@ void TMainForm::loadQueue() {
 TPlaylistManagerForm* TMainForm::PlaylistManager() {
   TPlaylistManagerForm* form = GetFactory()->GetPlaylistManagerForm();
   // Handed over once, when both exist: they are made with the playback and the song edits.
-  if (playlistPartnersSet_ || !playlistLibraryPartner_) return form;
+  PlaylistLibraryPartner* libraryPartner = jukebox_.PlaylistLibrary();
+  if (playlistPartnersSet_ || !libraryPartner) return form;
   playlistPartnersSet_ = true;
-  form->SetPartners(*playlistPartners_);
-  form->SetLibraryPartner(*playlistLibraryPartner_);
+  form->SetPartners(jukebox_.Playlists());
+  form->SetLibraryPartner(*libraryPartner);
   return form;
 }
 

@@ -67,26 +67,15 @@ class MainKeyHandler;
 class SecurityTick;
 class TQuivListItem;
 class IniDocument;
-class MainFormCleanUpPartners;
 class MainFormCoverWindows;
-class MainFormAudioSettings;
-class MainFormServicePages;
 class MainFormCoverDisplay;
 class CoverDisplay;
-class MainFormEditPartners;
 class MainFormImportTarget;
-class MainFormPlaylistPartners;
-class MainFormPlaylistLibraryPartner;
-class MainFormDuplicatesPartner;
 class MainFormLibraryViews;
-class MainFormRipperPartner;
-class MainFormRootLibrary;
-class MainFormScanPartners;
 class MainFormTickSteps;
 class MainLibrary;
 class QAction;
 class QMenu;
-class MainFormChoiceLibrary;
 class MainFormPlayerWindow;
 class Jukebox;
 class MainFormPowerCommands;
@@ -99,7 +88,7 @@ class MainFormKaraokePartner;
 class MainFormVolumePartner;
 class MainFormSongEditWindow;
 class MainFormSongSearchPartner;
-class MainFormSpotifyTargets;
+class JukeboxSpotifyTargets;
 class TBalloonHint;
 class TMyQueue;
 class TPlaylistManagerForm;
@@ -483,33 +472,21 @@ class TMainForm : public QWidget, public WindowMessages, public DisplayBusyFlag 
   std::unique_ptr<Translator> translator_;
   // The factory's settings dialog, which the language load makes; it outlives the window's clean-up.
   TSettingsForm* settingsForm_ = nullptr;
-  // The lists and pieces of this window the library's partners do their screen work through.
+  // The lists and pieces of this window the library's partners do their screen work through; it
+  // outlives the library, which ends them.
   std::unique_ptr<MainFormLibraryViews> libraryViews_;
-  // Made before the library, which scans through them, and kept as long.
-  std::unique_ptr<MainFormScanPartners> scanPartners_;
-  std::unique_ptr<MainFormEditPartners> editPartners_;
-  std::unique_ptr<MainFormCleanUpPartners> cleanUpPartners_;
-  std::unique_ptr<MainFormRootLibrary> rootLibrary_;
-  std::unique_ptr<MainFormPlaylistPartners> playlistPartners_;
-  std::unique_ptr<MainFormPlaylistLibraryPartner> playlistLibraryPartner_;
-  std::unique_ptr<MainFormDuplicatesPartner> duplicatesPartner_;
-  std::unique_ptr<MainFormRipperPartner> ripperPartner_;
-  // The jukebox's library: it goes at this point of the window's destruction.
+  // The jukebox's library and its partners: they go at this point of the window's destruction.
   OpenedPart<MainLibrary> library_;
   std::unique_ptr<MainFormTickSteps> tickSteps_;
   std::unique_ptr<SecondTick> tick_;
   std::unique_ptr<MainFormImportTarget> importTarget_;
   std::unique_ptr<ImportStateCheck> importCheck_;
   std::unique_ptr<MainFormPlayerWindow> playerWindow_;
-  std::unique_ptr<MainFormChoiceLibrary> choiceLibrary_;
-  // The jukebox's playback: it goes at this point of the window's destruction.
+  // The jukebox's playback and the partners that reach it: they go at this point of the window's
+  // destruction.
   OpenedPart<::Player> player_;
   // Declared after the player, so it leaves the queue before the queue goes.
   std::unique_ptr<MainFormQueueObserver> queueObserver_;
-  // Goes before the player: the settings dialog's audio pages reach the engine through it.
-  std::unique_ptr<MainFormAudioSettings> audioSettings_;
-  // The settings dialog's remote-control and streaming pages reach the player through it.
-  std::unique_ptr<MainFormServicePages> servicePages_;
   std::unique_ptr<MainFormReadiness> readiness_;
   IdleState idle_;
   std::unique_ptr<FocusMemory> focusMemory_;
@@ -534,7 +511,8 @@ class TMainForm : public QWidget, public WindowMessages, public DisplayBusyFlag 
   std::unique_ptr<MainFormSongEditWindow> songEditWindow_;
   std::unique_ptr<SongEditCommands> songEdits_;
   std::unique_ptr<MainFormSongSearchPartner> songSearchPartner_;
-  std::unique_ptr<MainFormSpotifyTargets> spotifyTargets_;
+  // The jukebox's; FormDestroy ends them first, as the streaming thread outlives the window.
+  OpenedPart<JukeboxSpotifyTargets> spotifyTargets_;
   std::unique_ptr<MainFormSpectrumSteps> spectrumSteps_;
   std::unique_ptr<SpectrumTick> spectrumTick_;
   // The jukebox's.

@@ -17,15 +17,13 @@
 #include "core/TPropertyStorage.h"
 #include "core/TQuivFactory.h"
 #include "core/Translator.h"
+#include "jukebox/Jukebox.h"
 #include "library/ImportState.h"
 #include "library/MainLibrary.h"
 #include "library/TPlaylistManagerForm.h"
 #include "library/TSongSearchForm.h"
 #include "mainwindow/MainFormConstants.h"
-#include "mainwindow/MainFormLibraryViews.h"
-#include "mainwindow/MainFormRipperPartner.h"
 #include "mainwindow/MainFormSongSearchPartner.h"
-#include "mainwindow/MainFormSpotifyTargets.h"
 #include "mainwindow/THelp1Form.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/TScreenSaverForm.h"
@@ -159,8 +157,7 @@ void TMainForm::ConnectSongSearch() {
   TSettingsForm& settings = *settingsForm_;
   songSearchPartner_ = std::make_unique<MainFormSongSearchPartner>(*this, *ui_->QuivLibraryControl,
                                                                    *ui_->QuivSongControl, *player_, settings);
-  spotifyTargets_ = std::make_unique<MainFormSpotifyTargets>(*libraryViews_, *libraryViews_, *library_,
-                                                             settings, *GetFactory());
+  spotifyTargets_ = jukebox_.OpenStreamingTargets(*GetFactory());
 }
 
 // Bound as it is shown: the window is made on first use, never at the start.
@@ -274,7 +271,7 @@ void TMainForm::ripCDButtonClick() {
 void TMainForm::ShowRipper() {
   Log::MethodScope scope(QStringLiteral("ShowRipper"));
   TRipperForm* ripper = GetFactory()->GetRipperForm();
-  ripper->SetPartner(ripperPartner_.get());
+  ripper->SetPartner(&jukebox_.Ripper());
   ripper->exec();
   // Only the open window files songs; the window outlives this form at exit.
   ripper->SetPartner(nullptr);

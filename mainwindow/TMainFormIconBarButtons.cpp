@@ -3,8 +3,8 @@
 // a rebuild starts with.
 
 #include "controls/TQuivButton.h"
+#include "jukebox/Jukebox.h"
 #include "library/LibraryCleanUp.h"
-#include "mainwindow/MainFormCleanUpPartners.h"
 #include "mainwindow/MainFormColorsAndFontsTargets.h"
 #include "mainwindow/MainFormOptionTargets.h"
 #include "mainwindow/TMainForm.h"
@@ -32,5 +32,5 @@ void TMainForm::RemoveIconBarButtons() { settingsForm_->RemoveIconBarButtons(asW
 // The one wiring of the library clean-up, whoever asks for it: the roots page,
 // the option effects and the window itself.
 void TMainForm::CleanUpSongs(int rootIndex, bool remove) {
-  LibraryCleanUp::CleanUpSongs(rootIndex, remove, *cleanUpPartners_);
+  LibraryCleanUp::CleanUpSongs(rootIndex, remove, jukebox_.CleanUpPartners());
 }

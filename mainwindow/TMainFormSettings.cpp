@@ -8,9 +8,9 @@
 #include "core/ShowMessageDialog.h"
 #include "core/TQuivFactory.h"
 #include "core/Translator.h"
+#include "jukebox/Jukebox.h"
 #include "library/MainLibrary.h"
 #include "library/TPlaylistManagerForm.h"
-#include "mainwindow/MainFormRootLibrary.h"
 #include "mainwindow/MainFormStationPartner.h"
 #include "mainwindow/THelp1Form.h"
 #include "mainwindow/TMainForm.h"
@@ -36,7 +36,7 @@ void TMainForm::BindSettingsForm() {
   };
   settings->SetHooks(std::move(hooks));
 
-  settings->SetRootLibrary(*rootLibrary_);
+  settings->SetRootLibrary(jukebox_.RootLibrary());
   settings->SetStationAddingPartner(stationPartner_.get());
   settings->SetUpdatesWindow(GetFactory()->GetUpdatesForm());
 }

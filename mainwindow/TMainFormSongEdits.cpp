@@ -10,14 +10,14 @@
 #include "controls/TQuivLibraryControl.h"
 #include "core/TQuivFactory.h"
 #include "core/Translator.h"
+#include "jukebox/Jukebox.h"
+#include "jukebox/partners/JukeboxEditPartners.h"
 #include "library/BrowseTreeTarget.h"
 #include "library/LibraryEdits.h"
 #include "library/MainLibrary.h"
 #include "library/MoveMenus.h"
 #include "library/SongEditCommands.h"
 #include "library/TCoverHandler.h"
-#include "mainwindow/MainFormDuplicatesPartner.h"
-#include "mainwindow/MainFormEditPartners.h"
 #include "mainwindow/MainFormSongEditWindow.h"
 #include "mainwindow/TMainForm.h"
 #include "playback/Player.h"
@@ -48,10 +48,10 @@ QMenu* subMenu(QMenu* parent, const QString& caption, const char* name) {
 void TMainForm::ConnectSongEdits() {
   moveToOtherRootMenu_ = subMenu(libraryMenu_, QStringLiteral("Move to other root"), "MoveToOtherRoot");
   songEditWindow_ = std::make_unique<MainFormSongEditWindow>(
-      *this, *ui_->QuivLibraryControl, *ui_->QuivSongControl, *player_, *settingsForm_, *editPartners_,
-      *duplicatesPartner_, *libraryMenu_, *moveToOtherRootMenu_);
+      *this, *ui_->QuivLibraryControl, *ui_->QuivSongControl, *player_, *settingsForm_,
+      jukebox_.EditPartners(), jukebox_.Duplicates(), *libraryMenu_, *moveToOtherRootMenu_);
   songEdits_ = std::make_unique<SongEditCommands>(*songEditWindow_, library_->Target(), library_->Edits(),
-                                                  *editPartners_, *GetFactory()->GetCoverHandler());
+                                                  jukebox_.EditPartners(), *GetFactory()->GetCoverHandler());
 
   // The library menu: "Random play", the (de)selection, the move, then "Delete all".
   libraryMenu_->addSeparator();

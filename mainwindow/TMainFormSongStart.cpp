@@ -1,17 +1,13 @@
 // The main window's side of the playback: the jukebox opens the one Player around the window's
-// video player, the audio engine and the settings' sound values, handing it the window and the
-// library through their adapters, the window's tick and the settings' queue size; the jukebox adds
-// its own shortcut lock, import state and streamed songs.
+// video player, the audio engine and the settings' sound values, handing it the window through its
+// adapter, the window's tick and the settings' queue size; the jukebox adds its own song choice from
+// the library, shortcut lock, import state and streamed songs.
 
 #include "controls/TQuivSongControl.h"
 #include "core/TQuivFactory.h"
 #include "jukebox/Jukebox.h"
 #include "library/MainLibrary.h"
-#include "library/MainLibrary.h"
 #include "mainwindow/InfoTitle.h"
-#include "mainwindow/MainFormAudioSettings.h"
-#include "mainwindow/MainFormChoiceLibrary.h"
-#include "mainwindow/MainFormLibraryViews.h"
 #include "mainwindow/MainFormPlayerWindow.h"
 #include "mainwindow/TMainForm.h"
 #include "platform/log/Log.h"
@@ -31,14 +27,12 @@ void TMainForm::CreatePlayer() {
   playerWindow_ = std::make_unique<MainFormPlayerWindow>(
       *this, MainFormPlayerWindow::Widgets{*ui_->PauseAction, *ui_->songPositionSlider, *ui_->VideoPanel,
                                            *ui_->radioPanel, *ui_->radioTreeView});
-  choiceLibrary_ = std::make_unique<MainFormChoiceLibrary>(*library_, *libraryViews_, *libraryViews_);
-  player_ = jukebox_.OpenPlayer(*playerWindow_, *playerWindow_, *choiceLibrary_, *engine, *values,
-                               settings.queueSizeValue(), ui_->WMP, factory);
+  player_ = jukebox_.OpenPlayer(*playerWindow_, *playerWindow_, *engine, *values, settings.queueSizeValue(),
+                                ui_->WMP, factory);
   player_->Queue().SetPeakScanSources({[this] { return mainWindowExists_.load(); }, engine, values});
   ui_->Queue->SetQueue(&player_->Queue());
   ui_->Queue->UsageList = &player_->UsageList();
   ui_->QuivSongControl->SetUsageList(&player_->UsageList());
-  audioSettings_ = std::make_unique<MainFormAudioSettings>(player_->Engine(), *libraryViews_, &settings);
 }
 
 ::Player& TMainForm::Player() { return jukebox_.Player(); }
@@ -51,8 +45,7 @@ void TMainForm::StopQueue() {
   player_->Queue().SetMasterQueue(false);
   ui_->Queue->UsageList = nullptr;
   // The factory frees the engine before this window goes: nothing reaches it from here on.
-  audioSettings_.reset();
-  player_->ReleaseEngine();
+  jukebox_.ReleaseEngine();
 }
 
 void TMainForm::SetInfo(const QString& text) {

@@ -1,6 +1,6 @@
-// The jukebox assembled headless: its library, passwords, playback and remote targets wired to each
-// other, on the "No sound" engine with a virtual clock; only the screen, the window's tick, the
-// library's partners, the password prompt and the power commands are fakes.
+// The jukebox assembled headless: its library with its partners, passwords, playback and remote
+// targets wired to each other, on the "No sound" engine with a virtual clock; only the screen, the
+// window's lists and tick, the password prompt and the power commands are fakes.
 
 #include "jukebox/Jukebox.h"
 
@@ -16,33 +16,25 @@
 #include "core/TQuivFactory.h"
 #include "jukebox/JukeboxRemoteTargets.h"
 #include "jukebox/PowerCommands.h"
+#include "jukebox/partners/JukeboxEditPartners.h"
+#include "library/DuplicatesPartner.h"
 #include "library/ImportState.h"
-#include "library/LibraryEditPartners.h"
 #include "library/MainLibrary.h"
-#include "library/MusicRoots.h"
+#include "library/PlaylistPartners.h"
 #include "playback/AudioValues.h"
 #include "playback/PlayQueue.h"
 #include "playback/QueueSizeValue.h"
 #include "settings/AccessPasswordPrompt.h"
 #include "settings/AccessPasswords.h"
-#include "tests/library/FakeScanPartners.h"
+#include "settings/TSettingsForm.h"
+#include "tests/jukebox/RecordingLibraryViews.h"
 #include "tests/playback/AudioEngineFixture.h"
-#include "tests/playback/FakeChoiceLibrary.h"
 #include "tests/playback/FakePlayerTicks.h"
 #include "tests/playback/FakePlayerWindow.h"
 #include "tests/support/ScriptedMediaPlayer.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
-
-struct NoEditPartners : LibraryEditPartners {
-  int SortMode() const override { return 1; }
-  bool UseTags() const override { return false; }
-  bool IsCurrentSong(const TSongPtr&) override { return false; }
-  void RemoveFromQueue(const TSongPtr&) override {}
-  bool Confirm(const QString&) override { return false; }
-  void ExportLibrary() override {}
-};
 
 struct SilentPrompt : AccessPasswordPrompt {
   std::optional<QString> AskPassword() override { return std::nullopt; }
@@ -61,7 +53,8 @@ class JukeboxTest : public AudioEngineTest {
   void SetUp() override {
     AudioEngineTest::SetUp();
     browser->resize(400, 600);
-    library = jukebox.OpenLibrary(*browser, roots, scanPartners, editPartners);
+    dialog = std::make_unique<TSettingsForm>();
+    library = jukebox.OpenLibrary(*browser, *dialog, views, views, *GetFactory());
     jukebox.OpenPasswords(prompt);
     openPlayer();
     library->State().SetImportState(ImportState::kApplicationReady);
@@ -70,7 +63,7 @@ class JukeboxTest : public AudioEngineTest {
   // (Re)opens the player and the remote targets that go with it.
   void openPlayer() {
     player.reset();
-    player = jukebox.OpenPlayer(screen, ticks, choices, *engine, values, queueSize, &video, *GetFactory());
+    player = jukebox.OpenPlayer(screen, ticks, *engine, values, queueSize, &video, *GetFactory());
     // The tests look at the queue's lists themselves.
     player->QueueTimer().stop();
     remote = &jukebox.OpenRemoteTargets(*browser, queueSize, power);
@@ -85,6 +78,7 @@ class JukeboxTest : public AudioEngineTest {
     // The holds end the parts as the window's destruction does: the player first.
     player.reset();
     library.reset();
+    dialog.reset();
     DeleteFactory();
     AudioEngineTest::TearDown();
   }
@@ -100,13 +94,11 @@ class JukeboxTest : public AudioEngineTest {
   ScopedDataDir dataDir;
   QWidget browserParent;
   TQuivLibraryControl* browser = new TQuivLibraryControl(&browserParent);
-  MusicRoots roots;
-  FakeScanPartners scanPartners;
-  NoEditPartners editPartners;
+  std::unique_ptr<TSettingsForm> dialog;
+  RecordingLibraryViews views;
   SilentPrompt prompt;
   FakePlayerWindow screen;
   FakePlayerTicks ticks;
-  FakeChoiceLibrary choices{*browser};
   AudioValues values;
   QueueSizeValue queueSize;
   ScriptedMediaPlayer video;
@@ -165,6 +157,32 @@ TEST_F(JukeboxTest, APlayIsCountedInTheJukeboxListsAndSeenByTheRemoteClients) {
   EXPECT_EQ(jukebox.Player().Start().Counts().IndexOf(first->GetFileName()), 0);
   EXPECT_EQ(remote->CurrentSong(), first);
   EXPECT_GT(remote->SecondsLeft(), 0);
+}
+
+TEST_F(JukeboxTest, TheLibrarysPartnersFollowThePlayerOpenedLast) {
+  struct Case {
+    const char* name;
+    std::function<bool(Jukebox&, const TSongPtr&)> seesPlay;
+  };
+  const Case cases[] = {
+      {"the library's edits, made before any player",
+       [](Jukebox& j, const TSongPtr& s) { return j.EditPartners().IsCurrentSong(s); }},
+      {"the duplicates finder's",
+       [](Jukebox& j, const TSongPtr& s) { return j.Duplicates().IsCurrentSong(s); }},
+      {"the playlist manager's",
+       [](Jukebox& j, const TSongPtr& s) { return j.Playlists().PlayedFiles().contains(s->GetFileName()); }},
+  };
+  const TSongPtr tune = song(QStringLiteral("Tune"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A fresh player each time: the one that played before has gone.
+    openPlayer();
+    EXPECT_FALSE(c.seesPlay(jukebox, tune));
+    jukebox.Player().Start().handleNormalSong(tune);
+    ASSERT_TRUE(jukebox.Player().Start().State().songPlaying);
+    advance(50);
+    EXPECT_TRUE(c.seesPlay(jukebox, tune));
+  }
 }
 
 TEST_F(JukeboxTest, ThePlayCountFileComesBackWithThePlayUnlessItWasNotReadWhole) {

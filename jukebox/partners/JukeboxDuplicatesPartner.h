@@ -1,7 +1,7 @@
 #pragma once
 // The running player as the duplicates finder sees it: the library's songs
 // and play counts, the playing song, and the library edits. Owned by the
-// window, given to the factory's finder when it opens.
+// jukebox with its player, given to the factory's finder when it opens.
 
 #include "library/DuplicatesPartner.h"
 
@@ -10,11 +10,11 @@ class LibraryViews;
 class MainLibrary;
 class Player;
 
-class MainFormDuplicatesPartner : public DuplicatesPartner {
+class JukeboxDuplicatesPartner : public DuplicatesPartner {
  public:
   // All outlive this. edits: the library file is written as an edit writes it.
-  MainFormDuplicatesPartner(MainLibrary& library, Player& player, LibraryViews& views,
-                            LibraryEditPartners& edits)
+  JukeboxDuplicatesPartner(MainLibrary& library, Player& player, LibraryViews& views,
+                           LibraryEditPartners& edits)
       : library_(library), player_(player), views_(views), edits_(edits) {}
 
   std::vector<TSongPtr> AllSongs() override;

@@ -1,4 +1,4 @@
-#include "mainwindow/MainFormPlaylistLibraryPartner.h"
+#include "jukebox/partners/JukeboxPlaylistLibraryPartner.h"
 
 #include <limits>
 
@@ -17,38 +17,39 @@ namespace {
 constexpr int kBalloonWidth = 300;
 }
 
-bool MainFormPlaylistLibraryPartner::HasAllLibrary() { return library_.Tree().GetLibraries().Count() > 0; }
+bool JukeboxPlaylistLibraryPartner::HasAllLibrary() { return library_.Tree().GetLibraries().Count() > 0; }
 
-std::vector<TSongPtr> MainFormPlaylistLibraryPartner::AllSongs() { return library_.Target().GetAllSongs(); }
+std::vector<TSongPtr> JukeboxPlaylistLibraryPartner::AllSongs() { return library_.Target().GetAllSongs(); }
 
-QList<TSongPtr> MainFormPlaylistLibraryPartner::FindSongsMatching(const QString& text) {
+QList<TSongPtr> JukeboxPlaylistLibraryPartner::FindSongsMatching(const QString& text) {
   return views_.FindSongsMatching(text);
 }
 
-PlayCountIndex* MainFormPlaylistLibraryPartner::PlayCounts() { return &views_.PlayCounts(); }
+PlayCountIndex* JukeboxPlaylistLibraryPartner::PlayCounts() { return &views_.PlayCounts(); }
 
-void MainFormPlaylistLibraryPartner::SetRating(const TSongPtr& song, int stars) {
+void JukeboxPlaylistLibraryPartner::SetRating(const TSongPtr& song, int stars) {
   songEdits_.SetRating(song, stars);
 }
 
-QStringList MainFormPlaylistLibraryPartner::RootNames() { return library_.Roots().GetRootNames(true); }
+QStringList JukeboxPlaylistLibraryPartner::RootNames() { return library_.Roots().GetRootNames(true); }
 
-void MainFormPlaylistLibraryPartner::MoveSongsToOtherRoot(const std::vector<TSongPtr>& songs, int rootIndex) {
+void JukeboxPlaylistLibraryPartner::MoveSongsToOtherRoot(const std::vector<TSongPtr>& songs, int rootIndex) {
   library_.Edits().MoveSongsToOtherRoot(songs, library_.Roots().GetRootPaths(true),
                                         library_.Roots().GetRootNames(true), rootIndex);
 }
 
-bool MainFormPlaylistLibraryPartner::PreviewOn() { return settings_.PreviewOn(); }
+bool JukeboxPlaylistLibraryPartner::PreviewOn() { return settings_.PreviewOn(); }
 
-void MainFormPlaylistLibraryPartner::StartPreview(const TSongPtr& song) {
+void JukeboxPlaylistLibraryPartner::StartPreview(const TSongPtr& song) {
   player_.Control().StartSongPreview(song);
 }
 
-void MainFormPlaylistLibraryPartner::StopPreview() { player_.Control().StopSongPreview(); }
+void JukeboxPlaylistLibraryPartner::StopPreview() { player_.Control().StopSongPreview(); }
 
 // The balloon points at the middle of the anchor's lower edge.
-void MainFormPlaylistLibraryPartner::ShowBalloon(TBalloonHint::Kind kind, const QString& title, const QString& text,
-                                                 QWidget* anchor, TBalloonHint::Arrow arrow, int durationMs) {
+void JukeboxPlaylistLibraryPartner::ShowBalloon(TBalloonHint::Kind kind, const QString& title,
+                                                const QString& text, QWidget* anchor,
+                                                TBalloonHint::Arrow arrow, int durationMs) {
   TBalloonHint* balloon = window_.HintBalloon();
   if (!balloon) return;
   // The duration holds for this balloon only; the window's other balloons keep theirs.
@@ -60,6 +61,6 @@ void MainFormPlaylistLibraryPartner::ShowBalloon(TBalloonHint::Kind kind, const 
   balloon->SetDuration(usual);
 }
 
-void MainFormPlaylistLibraryPartner::CloseBalloons() {
+void JukeboxPlaylistLibraryPartner::CloseBalloons() {
   if (TBalloonHint* balloon = window_.HintBalloon()) balloon->CloseHintBalloons();
 }

@@ -1,4 +1,4 @@
-#include "mainwindow/MainFormCleanUpPartners.h"
+#include "jukebox/partners/JukeboxCleanUpPartners.h"
 
 #include "controls/TBrowseTree.h"
 #include "library/LibraryViews.h"
@@ -10,24 +10,24 @@
 #include "playback/SongStart.h"
 #include "playback/TAudioHandler.h"
 
-bool MainFormCleanUpPartners::StopSecondTimer() { return window_.StopTick(); }
+bool JukeboxCleanUpPartners::StopSecondTimer() { return window_.StopTick(); }
 
-void MainFormCleanUpPartners::RestoreSecondTimer(bool wasRunning) { window_.RestoreTick(wasRunning); }
+void JukeboxCleanUpPartners::RestoreSecondTimer(bool wasRunning) { window_.RestoreTick(wasRunning); }
 
-void MainFormCleanUpPartners::StopReaders() {
+void JukeboxCleanUpPartners::StopReaders() {
   views_.StopCoverReader();
   window_.PlaylistManager()->StopAndWaitForPlaylistThread();
 }
 
-void MainFormCleanUpPartners::StopCurrentSong() {
+void JukeboxCleanUpPartners::StopCurrentSong() {
   if (player_) player_->Loop().StopCurrentSong();
 }
 
-void MainFormCleanUpPartners::BeginUpdate() { views_.BeginBrowserUpdate(); }
+void JukeboxCleanUpPartners::BeginUpdate() { views_.BeginBrowserUpdate(); }
 
-void MainFormCleanUpPartners::EndUpdate() { views_.EndBrowserUpdate(); }
+void JukeboxCleanUpPartners::EndUpdate() { views_.EndBrowserUpdate(); }
 
-void MainFormCleanUpPartners::ClearHistoryAndQueue() {
+void JukeboxCleanUpPartners::ClearHistoryAndQueue() {
   if (!player_) return;
   player_->Start().ClearHistory();
   PlayQueue& queue = player_->Queue();
@@ -36,14 +36,14 @@ void MainFormCleanUpPartners::ClearHistoryAndQueue() {
   queue.UnlockSongs();
 }
 
-void MainFormCleanUpPartners::FreePreview() {
+void JukeboxCleanUpPartners::FreePreview() {
   // Freeing a stream that does not run costs nothing, so no switch is asked.
   if (player_) player_->Engine().FreePreview();
 }
 
-void MainFormCleanUpPartners::ClearSongList() { views_.ClearSongList(); }
+void JukeboxCleanUpPartners::ClearSongList() { views_.ClearSongList(); }
 
-void MainFormCleanUpPartners::ClearTree(int rootIndex, bool remove) {
+void JukeboxCleanUpPartners::ClearTree(int rootIndex, bool remove) {
   TBrowseTree& tree = library_.Tree();
   if (rootIndex < 0) {
     tree.Clear(true);
@@ -54,10 +54,10 @@ void MainFormCleanUpPartners::ClearTree(int rootIndex, bool remove) {
   }
 }
 
-void MainFormCleanUpPartners::ClearPlayedSongs() {
+void JukeboxCleanUpPartners::ClearPlayedSongs() {
   if (player_) player_->Start().PlayedList().clear();
 }
 
-void MainFormCleanUpPartners::ReloadPlaylist() { window_.PlaylistManager()->ReloadPlaylist(); }
+void JukeboxCleanUpPartners::ReloadPlaylist() { window_.PlaylistManager()->ReloadPlaylist(); }
 
-void MainFormCleanUpPartners::RefreshPlaylistManager() { window_.PlaylistManager()->RefreshChangedLibrary(); }
+void JukeboxCleanUpPartners::RefreshPlaylistManager() { window_.PlaylistManager()->RefreshChangedLibrary(); }

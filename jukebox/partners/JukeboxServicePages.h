@@ -10,14 +10,14 @@ class ImportState;
 class TQuivFactory;
 class TSettingsForm;
 
-class MainFormServicePages : public ServicePagesTargets {
+class JukeboxServicePages : public ServicePagesTargets {
  public:
   // The import state and the factory (the remote server, the streaming thread and the song search
   // window, each made on first use) outlive this; the dialog may go first.
-  MainFormServicePages(ImportState& importState, TQuivFactory& factory, TSettingsForm* dialog);
-  ~MainFormServicePages() override;
-  MainFormServicePages(const MainFormServicePages&) = delete;
-  MainFormServicePages& operator=(const MainFormServicePages&) = delete;
+  JukeboxServicePages(ImportState& importState, TQuivFactory& factory, TSettingsForm* dialog);
+  ~JukeboxServicePages() override;
+  JukeboxServicePages(const JukeboxServicePages&) = delete;
+  JukeboxServicePages& operator=(const JukeboxServicePages&) = delete;
 
   bool ApplicationReady() const override;
   void RestartRemoteControl() override;

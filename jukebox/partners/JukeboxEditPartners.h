@@ -2,7 +2,7 @@
 // The library's edits and the tag editor as they reach the rest of the player:
 // the layout and tag options, the playing song, the queue, a Yes/No box, the
 // library file and the filing of an edited song.
-// Owned by the window, made before its library; the library and the playback
+// Owned by the jukebox, made before its library; the library and the playback
 // are told once made.
 
 #include "library/LibraryEditPartners.h"
@@ -13,10 +13,10 @@ class MainLibrary;
 class Player;
 class TSettingsForm;
 
-class MainFormEditPartners : public LibraryEditPartners, public TagEditorPartner {
+class JukeboxEditPartners : public LibraryEditPartners, public TagEditorPartner {
  public:
   // All outlive this.
-  MainFormEditPartners(LibraryWindow& window, TSettingsForm& settings)
+  JukeboxEditPartners(LibraryWindow& window, TSettingsForm& settings)
       : window_(window), settings_(settings) {}
   // The library, made with these partners; every edit comes after.
   void SetLibrary(MainLibrary* library) { library_ = library; }

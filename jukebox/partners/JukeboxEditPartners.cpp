@@ -1,4 +1,4 @@
-#include "mainwindow/MainFormEditPartners.h"
+#include "jukebox/partners/JukeboxEditPartners.h"
 
 #include "core/OptionCaptions.h"
 #include "core/OptionFlags.h"
@@ -16,18 +16,18 @@
 #include "settings/TSettingsForm.h"
 
 // The layout the import and the scans file songs in (the settings dialog's): edits file them alike.
-int MainFormEditPartners::SortMode() const { return settings_.LibraryViewMode(); }
+int JukeboxEditPartners::SortMode() const { return settings_.LibraryViewMode(); }
 
-bool MainFormEditPartners::UseTags() const {
+bool JukeboxEditPartners::UseTags() const {
   return OptionFlags::isPropertyOn(OptionCaption::kUseId3TagsIfAvailable);
 }
 
 // Before the playback exists nothing plays.
-bool MainFormEditPartners::IsCurrentSong(const TSongPtr& song) {
+bool JukeboxEditPartners::IsCurrentSong(const TSongPtr& song) {
   return player_ && player_->Start().CurrentSong() == song;
 }
 
-void MainFormEditPartners::RemoveFromQueue(const TSongPtr& song) {
+void JukeboxEditPartners::RemoveFromQueue(const TSongPtr& song) {
   if (!player_) return;
   PlayQueue& queue = player_->Queue();
   queue.LockSongs();
@@ -35,16 +35,16 @@ void MainFormEditPartners::RemoveFromQueue(const TSongPtr& song) {
   queue.UnlockSongs();
 }
 
-bool MainFormEditPartners::Confirm(const QString& question) { return ConfirmedByUser(question); }
+bool JukeboxEditPartners::Confirm(const QString& question) { return ConfirmedByUser(question); }
 
 // Written as a scan writes it, complete as the import state says; the playlist
 // manager then reads the library again.
-void MainFormEditPartners::ExportLibrary() {
+void JukeboxEditPartners::ExportLibrary() {
   LibraryExport::ExportLibrary(library_->Target(), library_->State());
   window_.PlaylistManager()->RefreshChangedLibrary();
 }
 
-void MainFormEditPartners::RefileSong(const QString& oldCategory, const QString& oldSubCategory,
-                                      const TSongPtr& song) {
+void JukeboxEditPartners::RefileSong(const QString& oldCategory, const QString& oldSubCategory,
+                                     const TSongPtr& song) {
   library_->Edits().MoveSong(oldCategory, oldSubCategory, song);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A folder scan as it reaches the rest of the player: the readers it stops,
 // the song list, the queue a refresh takes vanished songs out of, the playlist
-// manager and the settings dialog. Owned by the window, made before its
+// manager and the settings dialog. Owned by the jukebox, made before its
 // library; the playback is told once made.
 
 #include "library/LibraryScanPartners.h"
@@ -11,10 +11,10 @@ class LibraryWindow;
 class Player;
 class TSettingsForm;
 
-class MainFormScanPartners : public LibraryScanPartners {
+class JukeboxScanPartners : public LibraryScanPartners {
  public:
   // All outlive this.
-  MainFormScanPartners(LibraryViews& views, LibraryWindow& window, TSettingsForm& settings)
+  JukeboxScanPartners(LibraryViews& views, LibraryWindow& window, TSettingsForm& settings)
       : views_(views), window_(window), settings_(settings) {}
   // The playback, made after the library; null while there is none.
   void SetPlayer(Player* player) { player_ = player; }

@@ -12,14 +12,14 @@ class MainLibrary;
 class TQuivFactory;
 class TSettingsForm;
 
-class MainFormSpotifyTargets : public SpotifyThreadTargets {
+class JukeboxSpotifyTargets : public SpotifyThreadTargets {
  public:
   // All outlive this; the lists are repainted when a streamed cover arrives.
-  MainFormSpotifyTargets(LibraryViews& views, LibraryWindow& window, MainLibrary& library,
-                         TSettingsForm& settings, TQuivFactory& factory);
-  ~MainFormSpotifyTargets() override;
-  MainFormSpotifyTargets(const MainFormSpotifyTargets&) = delete;
-  MainFormSpotifyTargets& operator=(const MainFormSpotifyTargets&) = delete;
+  JukeboxSpotifyTargets(LibraryViews& views, LibraryWindow& window, MainLibrary& library,
+                        TSettingsForm& settings, TQuivFactory& factory);
+  ~JukeboxSpotifyTargets() override;
+  JukeboxSpotifyTargets(const JukeboxSpotifyTargets&) = delete;
+  JukeboxSpotifyTargets& operator=(const JukeboxSpotifyTargets&) = delete;
 
   void SetSearchStreamingButtonsVisible(bool visible) override;
   void EndLoginProgress(bool switchOff) override;

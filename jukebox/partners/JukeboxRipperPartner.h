@@ -1,7 +1,8 @@
 #pragma once
 // The running player as the CD ripper sees it: the library's roots and edits,
 // the browser that sorts and shows the new album, the engine's devices and
-// the cover finder. Owned by the window, given to the ripper when it opens.
+// the cover finder. Owned by the jukebox with its player, given to the ripper
+// when it opens.
 
 #include "network/ripper/RipperPartner.h"
 
@@ -12,12 +13,12 @@ class TAudioHandler;
 class TQuivFactory;
 class TSettingsForm;
 
-class MainFormRipperPartner : public RipperPartner {
+class JukeboxRipperPartner : public RipperPartner {
  public:
   // All outlive this. edits: the library file is written as an edit writes it; factory: the
   // cover finder, made on first use.
-  MainFormRipperPartner(MainLibrary& library, LibraryViews& views, LibraryEditPartners& edits,
-                        TAudioHandler& engine, TSettingsForm& settings, TQuivFactory& factory)
+  JukeboxRipperPartner(MainLibrary& library, LibraryViews& views, LibraryEditPartners& edits,
+                       TAudioHandler& engine, TSettingsForm& settings, TQuivFactory& factory)
       : library_(library),
         views_(views),
         edits_(edits),

@@ -1,6 +1,6 @@
 #pragma once
 // The library, its browser and the playlist manager as the player's own song choice sees them.
-// Owned by the window.
+// Owned by the jukebox, made with its player.
 
 #include "playback/ChoiceLibrary.h"
 
@@ -8,10 +8,10 @@ class LibraryViews;
 class LibraryWindow;
 class MainLibrary;
 
-class MainFormChoiceLibrary : public ChoiceLibrary {
+class JukeboxChoiceLibrary : public ChoiceLibrary {
  public:
   // All outlive this.
-  MainFormChoiceLibrary(MainLibrary& library, LibraryViews& views, LibraryWindow& window)
+  JukeboxChoiceLibrary(MainLibrary& library, LibraryViews& views, LibraryWindow& window)
       : library_(library), views_(views), window_(window) {}
 
   QList<Root> Roots() override;

@@ -1,7 +1,7 @@
 #pragma once
 // The running player as the playlist manager sees it: the library's songs and
-// roots, the queue and the playing song. Owned by the window, given to the
-// factory's playlist manager.
+// roots, the queue and the playing song. Owned by the jukebox with its player, given
+// to the factory's playlist manager.
 
 #include "library/PlaylistPartners.h"
 
@@ -9,10 +9,10 @@ class MainLibrary;
 class Player;
 class TQuivFactory;
 
-class MainFormPlaylistPartners : public PlaylistPartners {
+class JukeboxPlaylistPartners : public PlaylistPartners {
  public:
   // All outlive this. factory: the progress panel, made on first use.
-  MainFormPlaylistPartners(MainLibrary& library, Player& player, TQuivFactory& factory)
+  JukeboxPlaylistPartners(MainLibrary& library, Player& player, TQuivFactory& factory)
       : library_(library), player_(player), factory_(factory) {}
 
   TSongPtr LibrarySong(const QString& path) override;

@@ -1,7 +1,7 @@
 #pragma once
 // Emptying the library as it reaches the rest of the player: the tick, the
 // readers, the playing song, the lists and the playlist manager. Owned by the
-// window, made with the library; the playback it stops is told once made.
+// jukebox, made with the library; the playback it stops is told once made.
 
 #include "library/LibraryCleanUpPartners.h"
 
@@ -10,10 +10,10 @@ class LibraryWindow;
 class MainLibrary;
 class Player;
 
-class MainFormCleanUpPartners : public LibraryCleanUpPartners {
+class JukeboxCleanUpPartners : public LibraryCleanUpPartners {
  public:
   // All outlive this.
-  MainFormCleanUpPartners(MainLibrary& library, LibraryViews& views, LibraryWindow& window)
+  JukeboxCleanUpPartners(MainLibrary& library, LibraryViews& views, LibraryWindow& window)
       : library_(library), views_(views), window_(window) {}
   // The playback, made after the library; null while there is none.
   void SetPlayer(Player* player) { player_ = player; }

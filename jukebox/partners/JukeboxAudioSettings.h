@@ -1,7 +1,7 @@
 #pragma once
 // The player as the settings dialog's audio pages see it: the engine's devices and the song
-// list's pre-listen buttons. Registers with the dialog when made and lets go of it when the
-// window's player goes.
+// list's pre-listen buttons. Owned by the jukebox with its player; registers with the dialog when
+// made and lets go of it when the engine is released or the player goes.
 
 #include <QPointer>
 
@@ -11,13 +11,13 @@ class LibraryViews;
 class TAudioHandler;
 class TSettingsForm;
 
-class MainFormAudioSettings : public AudioSettingsTargets {
+class JukeboxAudioSettings : public AudioSettingsTargets {
  public:
   // The engine and the song list's view outlive this; the dialog may go first.
-  MainFormAudioSettings(TAudioHandler& engine, LibraryViews& views, TSettingsForm* dialog);
-  ~MainFormAudioSettings() override;
-  MainFormAudioSettings(const MainFormAudioSettings&) = delete;
-  MainFormAudioSettings& operator=(const MainFormAudioSettings&) = delete;
+  JukeboxAudioSettings(TAudioHandler& engine, LibraryViews& views, TSettingsForm* dialog);
+  ~JukeboxAudioSettings() override;
+  JukeboxAudioSettings(const JukeboxAudioSettings&) = delete;
+  JukeboxAudioSettings& operator=(const JukeboxAudioSettings&) = delete;
 
   int SetPlaybackDevice(int device) override;
   int SetPreviewDevice(int device) override;

@@ -9,16 +9,17 @@
 #include <functional>
 
 #include "controls/TBrowseTree.h"
+#include "jukebox/partners/JukeboxCleanUpPartners.h"
+#include "jukebox/partners/JukeboxRootLibrary.h"
+#include "jukebox/partners/JukeboxScanPartners.h"
 #include "library/LibraryCleanUpPartners.h"
 #include "library/LibraryEditPartners.h"
 #include "library/LibraryViews.h"
 #include "library/LibraryWindow.h"
 #include "library/MainLibrary.h"
 #include "library/MusicRoots.h"
-#include "mainwindow/MainFormCleanUpPartners.h"
-#include "mainwindow/MainFormRootLibrary.h"
-#include "mainwindow/MainFormScanPartners.h"
 #include "settings/TSettingsForm.h"
+#include "tests/jukebox/RecordingLibraryViews.h"
 #include "tests/library/FakeScanPartners.h"
 #include "tests/playback/PlayerFixture.h"
 #include "tests/playback/QueueFixture.h"
@@ -28,37 +29,6 @@ namespace {
 
 using queuetest::makeSong;
 using queuetest::titlesOf;
-
-// Records the screen work it is asked for, in order.
-struct RecordingViews : LibraryViews, LibraryWindow {
-  QStringList calls;
-  PlayCountIndex* counts = nullptr;
-
-  void StopCoverReader() override { calls << QStringLiteral("stop covers"); }
-  void BeginBrowserUpdate() override { calls << QStringLiteral("begin"); }
-  void EndBrowserUpdate() override { calls << QStringLiteral("end"); }
-  void ClearSongList() override { calls << QStringLiteral("clear songs"); }
-  void SelectSong(const TSongPtr&) override { calls << QStringLiteral("select"); }
-  QList<TSongPtr> FindSongsMatching(const QString&) override { return {}; }
-  std::optional<QList<TSongPtr>> RandomAlbum(bool) override { return std::nullopt; }
-  TSongPtr RandomSong(bool) override { return nullptr; }
-  TSongPtr RandomMovie(bool) override { return nullptr; }
-  PlayCountIndex& PlayCounts() override { return *counts; }
-  void ShowPreviewButtons(bool) override { calls << QStringLiteral("preview"); }
-  void RepaintLists() override { calls << QStringLiteral("repaint"); }
-  void ShowQueueHint(const QString& title, const QString&, const QString&, qint64) override {
-    calls << QStringLiteral("hint ") + title;
-  }
-  TBalloonHint* HintBalloon() const override { return nullptr; }
-  TPlaylistManagerForm* PlaylistManager() override { return nullptr; }
-  bool StopTick() override {
-    calls << QStringLiteral("stop tick");
-    return true;
-  }
-  void RestoreTick(bool wasRunning) override {
-    calls << (wasRunning ? QStringLiteral("restart tick") : QStringLiteral("tick stays"));
-  }
-};
 
 // The library's edits are not under test here.
 struct IdleEditPartners : LibraryEditPartners {
@@ -99,8 +69,8 @@ class LibraryPartnersTest : public PlayerTest {
     PlayerTest::SetUp();
     library = std::make_unique<MainLibrary>(*browser, roots, libraryScans, libraryEdits);
     dialog = std::make_unique<TSettingsForm>();
-    scan = std::make_unique<MainFormScanPartners>(views, views, *dialog);
-    cleanUp = std::make_unique<MainFormCleanUpPartners>(*library, views, views);
+    scan = std::make_unique<JukeboxScanPartners>(views, views, *dialog);
+    cleanUp = std::make_unique<JukeboxCleanUpPartners>(*library, views, views);
   }
 
   void TearDown() override {
@@ -121,20 +91,22 @@ class LibraryPartnersTest : public PlayerTest {
   MusicRoots roots;
   FakeScanPartners libraryScans;
   IdleEditPartners libraryEdits;
-  RecordingViews views;
+  RecordingLibraryViews views;
   std::unique_ptr<MainLibrary> library;
-  std::unique_ptr<MainFormScanPartners> scan;
-  std::unique_ptr<MainFormCleanUpPartners> cleanUp;
+  std::unique_ptr<JukeboxScanPartners> scan;
+  std::unique_ptr<JukeboxCleanUpPartners> cleanUp;
 };
 
 struct PlaybackRow {
   const char* name;
-  std::function<void(LibraryPartnersTest&, MainFormScanPartners&, MainFormCleanUpPartners&, const TSongPtr&)> step;
+  std::function<void(LibraryPartnersTest&, JukeboxScanPartners&, JukeboxCleanUpPartners&, const TSongPtr&)>
+      step;
   QStringList queueAfter;
   int playedAfter;
 };
 
-class LibraryPartnersPlayback : public LibraryPartnersTest, public ::testing::WithParamInterface<PlaybackRow> {};
+class LibraryPartnersPlayback : public LibraryPartnersTest,
+                                public ::testing::WithParamInterface<PlaybackRow> {};
 
 TEST_P(LibraryPartnersPlayback, LeaveThePlaybackAloneUntilToldThenActOnTheQueueAndLists) {
   const PlaybackRow& row = GetParam();
@@ -156,38 +128,45 @@ TEST_P(LibraryPartnersPlayback, LeaveThePlaybackAloneUntilToldThenActOnTheQueueA
   EXPECT_TRUE(scan->IsCurrentSong(start->CurrentSong()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Steps, LibraryPartnersPlayback,
-    ::testing::Values(
-        PlaybackRow{"ScanTakesAVanishedSongOutOfTheQueue",
-                    [](LibraryPartnersTest&, MainFormScanPartners& scan, MainFormCleanUpPartners&,
-                       const TSongPtr& song) {
-                      scan.LockQueue();
-                      scan.RemoveFromQueue(song);
-                      scan.UnlockQueue();
-                    },
-                    {"A", "C"}, 2},
-        PlaybackRow{"ScanLeavesASongNotQueued",
-                    [](LibraryPartnersTest&, MainFormScanPartners& scan, MainFormCleanUpPartners&,
-                       const TSongPtr&) {
-                      scan.LockQueue();
-                      scan.RemoveFromQueue(makeSong(QStringLiteral("D")));
-                      scan.UnlockQueue();
-                    },
-                    {"A", "B", "C"}, 2},
-        PlaybackRow{"CleanUpEmptiesTheQueue",
-                    [](LibraryPartnersTest&, MainFormScanPartners&, MainFormCleanUpPartners& cleanUp,
-                       const TSongPtr&) { cleanUp.ClearHistoryAndQueue(); },
-                    {}, 2},
-        PlaybackRow{"CleanUpForgetsThePlayedSongs",
-                    [](LibraryPartnersTest&, MainFormScanPartners&, MainFormCleanUpPartners& cleanUp,
-                       const TSongPtr&) { cleanUp.ClearPlayedSongs(); },
-                    {"A", "B", "C"}, 0}),
-    [](const ::testing::TestParamInfo<PlaybackRow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Steps, LibraryPartnersPlayback,
+                         ::testing::Values(PlaybackRow{"ScanTakesAVanishedSongOutOfTheQueue",
+                                                       [](LibraryPartnersTest&, JukeboxScanPartners& scan,
+                                                          JukeboxCleanUpPartners&, const TSongPtr& song) {
+                                                         scan.LockQueue();
+                                                         scan.RemoveFromQueue(song);
+                                                         scan.UnlockQueue();
+                                                       },
+                                                       {"A", "C"},
+                                                       2},
+                                           PlaybackRow{"ScanLeavesASongNotQueued",
+                                                       [](LibraryPartnersTest&, JukeboxScanPartners& scan,
+                                                          JukeboxCleanUpPartners&, const TSongPtr&) {
+                                                         scan.LockQueue();
+                                                         scan.RemoveFromQueue(makeSong(QStringLiteral("D")));
+                                                         scan.UnlockQueue();
+                                                       },
+                                                       {"A", "B", "C"},
+                                                       2},
+                                           PlaybackRow{"CleanUpEmptiesTheQueue",
+                                                       [](LibraryPartnersTest&, JukeboxScanPartners&,
+                                                          JukeboxCleanUpPartners& cleanUp, const TSongPtr&) {
+                                                         cleanUp.ClearHistoryAndQueue();
+                                                       },
+                                                       {},
+                                                       2},
+                                           PlaybackRow{"CleanUpForgetsThePlayedSongs",
+                                                       [](LibraryPartnersTest&, JukeboxScanPartners&,
+                                                          JukeboxCleanUpPartners& cleanUp,
+                                                          const TSongPtr&) { cleanUp.ClearPlayedSongs(); },
+                                                       {"A", "B", "C"},
+                                                       0}),
+                         [](const ::testing::TestParamInfo<PlaybackRow>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(LibraryPartnersTest, TheRootCommandsChangeTheLibrarysTreeAndCleanUpThroughTheirPartners) {
   RecordingCleanUp recorded;
-  MainFormRootLibrary rootLibrary(*library, views, recorded);
+  JukeboxRootLibrary rootLibrary(*library, views, recorded);
   rootLibrary.AddSubLibrary(QStringLiteral("First"));
   rootLibrary.AddSubLibrary(QStringLiteral("Second"));
   EXPECT_EQ(library->Tree().GetLibraries().Count(), 2);
@@ -197,10 +176,12 @@ TEST_F(LibraryPartnersTest, TheRootCommandsChangeTheLibrarysTreeAndCleanUpThroug
   EXPECT_EQ(views.calls, (QStringList{"begin", "end"})) << "the browser repaints once, after the change";
 
   rootLibrary.CleanUpSongs(0, true);
-  EXPECT_TRUE(recorded.steps.contains(QStringLiteral("clear tree 0 remove"))) << recorded.steps.join(u'|').toStdString();
-  EXPECT_LT(recorded.steps.indexOf(QStringLiteral("stop readers")), recorded.steps.indexOf("clear tree 0 remove"));
+  EXPECT_TRUE(recorded.steps.contains(QStringLiteral("clear tree 0 remove")))
+      << recorded.steps.join(u'|').toStdString();
+  EXPECT_LT(recorded.steps.indexOf(QStringLiteral("stop readers")),
+            recorded.steps.indexOf("clear tree 0 remove"));
 
-  // The window's clean-up partners act on the library's own tree.
+  // The jukebox's clean-up partners act on the library's own tree.
   tellPlayer();
   cleanUp->ClearTree(0, true);
   EXPECT_EQ(library->Tree().GetLibraries().Count(), 1);

@@ -1,7 +1,7 @@
 #pragma once
 // The library as the settings dialog's root commands change it: the
 // sub-libraries of its tree, the scans and the one library clean-up.
-// Owned by the window, given to the settings dialog.
+// Owned by the jukebox with its library, given to the settings dialog.
 
 #include "library/MusicRootLibrary.h"
 
@@ -9,10 +9,10 @@ class LibraryCleanUpPartners;
 class LibraryViews;
 class MainLibrary;
 
-class MainFormRootLibrary : public MusicRootLibrary {
+class JukeboxRootLibrary : public MusicRootLibrary {
  public:
   // All outlive this. cleanUp: what emptying the library reaches outside it.
-  MainFormRootLibrary(MainLibrary& library, LibraryViews& views, LibraryCleanUpPartners& cleanUp)
+  JukeboxRootLibrary(MainLibrary& library, LibraryViews& views, LibraryCleanUpPartners& cleanUp)
       : library_(library), views_(views), cleanUp_(cleanUp) {}
 
   int ScanMode() const override;

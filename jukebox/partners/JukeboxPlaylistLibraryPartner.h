@@ -1,8 +1,8 @@
 #pragma once
 // The running player as the playlist manager's library half sees it: the
 // library's songs and play counts, the rating and move commands of the song
-// edits, the pre-listen and the window's balloon. Owned by the window, given
-// to the factory's playlist manager.
+// edits, the pre-listen and the window's balloon. Owned by the jukebox with its
+// player, given to the factory's playlist manager.
 
 #include "library/playlistmanager/PlaylistLibraryPartner.h"
 
@@ -13,11 +13,11 @@ class Player;
 class SongEditCommands;
 class TSettingsForm;
 
-class MainFormPlaylistLibraryPartner : public PlaylistLibraryPartner {
+class JukeboxPlaylistLibraryPartner : public PlaylistLibraryPartner {
  public:
   // All outlive this.
-  MainFormPlaylistLibraryPartner(MainLibrary& library, Player& player, LibraryViews& views,
-                                 LibraryWindow& window, TSettingsForm& settings, SongEditCommands& songEdits)
+  JukeboxPlaylistLibraryPartner(MainLibrary& library, Player& player, LibraryViews& views,
+                                LibraryWindow& window, TSettingsForm& settings, SongEditCommands& songEdits)
       : library_(library),
         player_(player),
         views_(views),
