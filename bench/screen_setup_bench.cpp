@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/HeadlessWindowBench.h"
+#include "mainwindow/skin/WindowSkin.h"
 #include "controls/TLibrary.h"
 #include "controls/TQuivLibraryControl.h"
 #include "controls/TQuivSongControl.h"

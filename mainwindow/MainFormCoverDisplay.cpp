@@ -8,6 +8,7 @@
 #include "mainwindow/TCoverPlayingForm.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/WindowParking.h"
+#include "mainwindow/skin/WindowSkin.h"
 #include "playback/Player.h"
 #include "playback/SongStart.h"
 

@@ -8,6 +8,7 @@
 #include "mainwindow/TCoverPlayingForm.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/WindowParking.h"
+#include "mainwindow/skin/WindowSkin.h"
 
 void MainFormCoverWindows::PlaceCoverWindows(const QRect& largeCover, const QRect& smallCover) {
   // The first showing makes and parks both windows; before it there is nothing

@@ -22,6 +22,7 @@
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/TSpectrumForm.h"
 #include "mainwindow/WindowParking.h"
+#include "mainwindow/input/IdleState.h"
 #include "platform/log/Log.h"
 #include "platform/video/MediaPlayerControl.h"
 #include "platform/video/VideoPlayer.h"

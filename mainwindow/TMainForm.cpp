@@ -54,6 +54,7 @@
 #include "mainwindow/MainFormKaraokePartner.h"
 #include "mainwindow/MainFormKeyCommands.h"
 #include "mainwindow/MainFormLibraryViews.h"
+#include "mainwindow/MainFormParts.h"
 #include "mainwindow/MainFormPasswordPrompt.h"
 #include "mainwindow/MainFormPlayerWindow.h"
 #include "mainwindow/MainFormPowerTargets.h"
@@ -87,6 +88,9 @@
 #include "mainwindow/power/SleepCommand.h"
 #include "mainwindow/radio/RadioStationTree.h"
 #include "mainwindow/ready/ReadySteps.h"
+#include "mainwindow/skin/SkinArchives.h"
+#include "mainwindow/skin/SkinLoader.h"
+#include "mainwindow/skin/WindowSkin.h"
 #include "platform/display/DisplayModeBackend.h"
 #include "platform/keys/KeyHook.h"
 #include "platform/keys/KeyText.h"
@@ -141,11 +145,11 @@ TMainForm::TMainForm(std::unique_ptr<::Jukebox> own, ::Jukebox* given, QWidget* 
       ownJukebox_(std::move(own)),
       jukebox_(given ? *given : *ownJukebox_),
       ui_(std::make_unique<Ui::TMainForm>()),
-      deviceStartup_([this](int playback, int preview) {
+      parts_(std::make_unique<MainFormParts>(DeviceStartup([this](int playback, int preview) {
         TAudioHandler& audio = Player().Engine();
         audio.InitDevices(playback, preview);
         return std::make_pair(audio.GetPlaybackDevice(), audio.GetPreviewDevice());
-      }) {
+      }))) {
   // The window resource, with the lists, the queue and the media player.
   ui_->setupUi(this);
   ui_->radioPanel->hide();
@@ -171,18 +175,19 @@ TMainForm::TMainForm(std::unique_ptr<::Jukebox> own, ::Jukebox* given, QWidget* 
   // Languages; the first request makes the settings dialog.
   LoadLanguage();
   // The library works on the settings dialog's roots, its partners on this window's lists.
-  libraryViews_ = std::make_unique<MainFormLibraryViews>(*this);
-  library_ = jukebox_.OpenLibrary(*ui_->QuivLibraryControl, *settingsForm_, *libraryViews_, *libraryViews_,
-                                  *GetFactory());
-  passwordPrompt_ = std::make_unique<MainFormPasswordPrompt>(*this);
-  passwords_ = &jukebox_.OpenPasswords(*passwordPrompt_);
-  radioStations_ = std::make_unique<RadioStationTree>(*ui_->radioTreeView, APPDIR, DATADIR);
-  stationPartner_ = std::make_unique<MainFormStationPartner>(*this, *radioStations_, RadioStationsChanged);
+  parts_->libraryViews = std::make_unique<MainFormLibraryViews>(*this);
+  parts_->library = jukebox_.OpenLibrary(*ui_->QuivLibraryControl, *parts_->settingsForm,
+                                         *parts_->libraryViews, *parts_->libraryViews, *GetFactory());
+  parts_->passwordPrompt = std::make_unique<MainFormPasswordPrompt>(*this);
+  parts_->passwords = &jukebox_.OpenPasswords(*parts_->passwordPrompt);
+  parts_->radioStations = std::make_unique<RadioStationTree>(*ui_->radioTreeView, APPDIR, DATADIR);
+  parts_->stationPartner =
+      std::make_unique<MainFormStationPartner>(*this, *parts_->radioStations, RadioStationsChanged);
   BindSettingsForm();
   WakeTickOnImportStates();
 
   restartCmd.clear();
-  library_->State().SetImportState(ImportState::kImporting);
+  parts_->library->State().SetImportState(ImportState::kImporting);
 
   // The radio panel's design bounds.
   ui_->radioPanel->setGeometry(3, 297, 1018, 469);
@@ -198,18 +203,19 @@ TMainForm::TMainForm(std::unique_ptr<::Jukebox> own, ::Jukebox* given, QWidget* 
   Log::setDebugSwitches(enableDebug, detailedDebug);
   // The library's lines are parsed on worker threads while the window is
   // built; the import at the first showing files them.
-  library_->ParseLibraryAhead(settingsForm_->LibraryViewMode());
+  parts_->library->ParseLibraryAhead(parts_->settingsForm->LibraryViewMode());
 
   Log::message(QStringLiteral("Main: Setup images"));
-  skinArchives_ = std::make_unique<SkinArchives>(
+  parts_->skinArchives = std::make_unique<SkinArchives>(
       DATADIR, [] { return OptionFlags::isPropertyOn(OptionCaption::kUseCustomLibraryGraphics); });
-  coverWindows_ = std::make_unique<MainFormCoverWindows>(*this);
-  coverTargets_ = std::make_unique<MainFormCoverDisplay>(*this, *ui_->radioPanel);
-  coverDisplay_ = std::make_unique<CoverDisplay>(*coverTargets_);
-  skin_ = std::make_unique<WindowSkin>(*this, *ui_, *settingsForm_, *skinArchives_, *coverWindows_);
+  parts_->coverWindows = std::make_unique<MainFormCoverWindows>(*this);
+  parts_->coverTargets = std::make_unique<MainFormCoverDisplay>(*this, *ui_->radioPanel);
+  parts_->coverDisplay = std::make_unique<CoverDisplay>(*parts_->coverTargets);
+  parts_->skin = std::make_unique<WindowSkin>(*this, *ui_, *parts_->settingsForm, *parts_->skinArchives,
+                                              *parts_->coverWindows);
   Log::message(QStringLiteral("Main: Store component positions"));
-  skin_->Rects().Collect(this);
-  skinLoader_ = std::make_unique<SkinLoader>(*skinArchives_, *skin_, APPDIR, DATADIR);
+  parts_->skin->Rects().Collect(this);
+  parts_->skinLoader = std::make_unique<SkinLoader>(*parts_->skinArchives, *parts_->skin, APPDIR, DATADIR);
   ChooseSkin();
   LoadIcons();
   LoadSkin(skinName);
@@ -222,8 +228,8 @@ TMainForm::TMainForm(std::unique_ptr<::Jukebox> own, ::Jukebox* given, QWidget* 
   ApplyActionShortcuts();
   ConnectInput();
   // The remote commands reach the playback, the library and the power commands made above.
-  GetFactory()->SetRemoteTargets(
-      &jukebox_.OpenRemoteTargets(*ui_->QuivLibraryControl, settingsForm_->queueSizeValue(), *powerCommands_));
+  GetFactory()->SetRemoteTargets(&jukebox_.OpenRemoteTargets(
+      *ui_->QuivLibraryControl, parts_->settingsForm->queueSizeValue(), *parts_->powerCommands));
 
   SetupMediaPlayer();
   ConnectPlayLoop();
@@ -235,11 +241,11 @@ TMainForm::TMainForm(std::unique_ptr<::Jukebox> own, ::Jukebox* given, QWidget* 
   ConnectVolumeDialog();
   ConnectSongEdits();
   // The playlist manager's library half rates songs through the song edits.
-  jukebox_.OpenPlaylistLibrary(*songEdits_);
+  jukebox_.OpenPlaylistLibrary(*parts_->songEdits);
   ConnectSongSearch();
 
   // QRandomGenerator::global() is seeded by the system.
-  mainWindowExists_ = true;
+  parts_->mainWindowExists = true;
   Log::message(QStringLiteral("Main: Done"));
 }
 
@@ -272,44 +278,45 @@ void TMainForm::CreateTimers() {
     timer->setInterval(interval);
     return timer;
   };
-  secondTimer_ = makeTimer("secondTimer", kSecondTimerMs);
-  secondTimer_->setTimerType(Qt::PreciseTimer);
-  spectrumTimer_ = makeTimer("spectrumTimer", kSpectrumTimerMs);
-  securityTimer_ = makeTimer("securityTimer", kSecurityTimerMs);
-  connect(secondTimer_, &QTimer::timeout, this, &TMainForm::secondTimerTimer);
+  parts_->secondTimer = makeTimer("secondTimer", kSecondTimerMs);
+  parts_->secondTimer->setTimerType(Qt::PreciseTimer);
+  parts_->spectrumTimer = makeTimer("spectrumTimer", kSpectrumTimerMs);
+  parts_->securityTimer = makeTimer("securityTimer", kSecurityTimerMs);
+  connect(parts_->secondTimer, &QTimer::timeout, this, &TMainForm::secondTimerTimer);
 
-  tickSteps_ = std::make_unique<MainFormTickSteps>(*this, *secondTimer_);
-  tick_ = std::make_unique<SecondTick>(*tickSteps_);
+  parts_->tickSteps = std::make_unique<MainFormTickSteps>(*this, *parts_->secondTimer);
+  parts_->tick = std::make_unique<SecondTick>(*parts_->tickSteps);
 }
 
 void TMainForm::CreateMenus() {
-  trayMenu_ = new QMenu(this);
-  trayMenu_->setObjectName(QStringLiteral("TrayMenu"));
-  trayMenu_->addActions({ui_->MenuItem4, ui_->RandomSelect10Action, ui_->ClearAction, ui_->ClearStopAction,
-                         ui_->NextAction, ui_->PauseAction, ui_->playlistManagerAction, ui_->SettingsAction,
-                         ui_->HelpAction, ui_->ExitAction});
-  libraryMenu_ = new QMenu(this);
-  libraryMenu_->setObjectName(QStringLiteral("LibraryMenu"));
-  libraryMenu_->addActions({ui_->SelectAll, ui_->DeSelectAll});
+  parts_->trayMenu = new QMenu(this);
+  parts_->trayMenu->setObjectName(QStringLiteral("TrayMenu"));
+  parts_->trayMenu->addActions(
+      {ui_->MenuItem4, ui_->RandomSelect10Action, ui_->ClearAction, ui_->ClearStopAction, ui_->NextAction,
+       ui_->PauseAction, ui_->playlistManagerAction, ui_->SettingsAction, ui_->HelpAction, ui_->ExitAction});
+  parts_->libraryMenu = new QMenu(this);
+  parts_->libraryMenu->setObjectName(QStringLiteral("LibraryMenu"));
+  parts_->libraryMenu->addActions({ui_->SelectAll, ui_->DeSelectAll});
 }
 
 void TMainForm::SetupQueueDisplay() {
   TMyQueue* queue = ui_->Queue;
-  skipQueuedSongMenu_ = new QMenu(QStringLiteral("Skip queued song"), this);
-  skipQueuedSongMenu_->setObjectName(QStringLiteral("SkipQueuedSong"));
-  queue->SetSkipMenu(skipQueuedSongMenu_);
-  connect(skipQueuedSongMenu_, &QMenu::triggered, this,
-          [this](QAction* item) { SkipQueuedSongClick(int(skipQueuedSongMenu_->actions().indexOf(item))); });
+  parts_->skipQueuedSongMenu = new QMenu(QStringLiteral("Skip queued song"), this);
+  parts_->skipQueuedSongMenu->setObjectName(QStringLiteral("SkipQueuedSong"));
+  queue->SetSkipMenu(parts_->skipQueuedSongMenu);
+  connect(parts_->skipQueuedSongMenu, &QMenu::triggered, this, [this](QAction* item) {
+    SkipQueuedSongClick(int(parts_->skipQueuedSongMenu->actions().indexOf(item)));
+  });
   // The paint tick admits the scanned picks into the queue; it runs only while animated.
   queue->SetAnimate(true);
 }
 
-void TMainForm::SkipQueuedSongClick(int index) { player_->Commands().SkipQueuedSongClick(index); }
+void TMainForm::SkipQueuedSongClick(int index) { parts_->player->Commands().SkipQueuedSongClick(index); }
 
 void TMainForm::LoadLanguage() {
   TQuivFactory& factory = *GetFactory();
-  settingsForm_ = factory.GetSettingsForm();
-  TSettingsForm* settings = settingsForm_;
+  parts_->settingsForm = factory.GetSettingsForm();
+  TSettingsForm* settings = parts_->settingsForm;
   translator_ = std::make_unique<Translator>();
   translator_->OpenLanguageFile();
   QStringList languages = translator_->Languages();
@@ -332,12 +339,12 @@ void TMainForm::SetupMonitors() {
 }
 
 void TMainForm::SetupWindowMode() {
-  windowed_ = RunsWindowedByCommandLine();
-  Log::message(QStringLiteral("Main: Is windowed = ") + trueFalse(windowed_));
+  parts_->windowed = RunsWindowedByCommandLine();
+  Log::message(QStringLiteral("Main: Is windowed = ") + trueFalse(parts_->windowed));
   const QList<QScreen*> screens = QGuiApplication::screens();
   const QScreen* monitor = primaryMonitor < screens.size() ? screens.at(primaryMonitor) : nullptr;
   const QSize size = monitor ? monitor->geometry().size() : QSize(1024, 768);
-  if (windowed_) {
+  if (parts_->windowed) {
     Log::message(QStringLiteral("Main: (W) Getting window position"));
     setWindowFlag(Qt::Tool, true);
     const int top = TPropertyStorage::ReadInteger(kMainFormSection, QStringLiteral("WindowTop"), 20);
@@ -360,7 +367,7 @@ void TMainForm::SetupWindowMode() {
 
 void TMainForm::ChooseSkin() {
   const QString stored = TPropertyStorage::ReadString(
-      kMainFormSection, windowed_ ? QStringLiteral("Windowed Skin") : QStringLiteral("Skin"), kDefaultSkin);
+      kMainFormSection, parts_->windowed ? QStringLiteral("Windowed Skin") : QStringLiteral("Skin"), kDefaultSkin);
   skinName = QFileInfo(stored).fileName();
   const int infoVersion = ReadySteps::StoredNewsVersion();
   // A first start or a settings file from before the skin choice gets the default skin.
@@ -394,7 +401,7 @@ void TMainForm::SetupSongList() {
 }
 
 void TMainForm::ShowMainWindow() {
-  if (windowed_) {
+  if (parts_->windowed) {
     show();
   } else {
     showFullScreen();
@@ -412,13 +419,13 @@ void TMainForm::FormShow() {
     close();
     return;
   }
-  if (started_) return;
+  if (parts_->started) return;
   Log::MethodScope scope(QStringLiteral("FormShow"));
   TQuivFactory* factory = GetFactory();
-  TSettingsForm* settings = settingsForm_;
+  TSettingsForm* settings = parts_->settingsForm;
 
   settings->PostInit();
-  if (!deviceStartup_.Run()) return;
+  if (!parts_->deviceStartup.Run()) return;
 
   TQuivLibraryControl* browser = ui_->QuivLibraryControl;
   browser->CoverHandler = factory->GetCoverHandler();
@@ -439,7 +446,7 @@ void TMainForm::FormShow() {
   Log::message(QStringLiteral("Languages: %1").arg(translator_->Languages().size()));
   // A start in credit mode charges the guests' picks from the first one on.
   const bool creditMode = OptionFlags::isPropertyOn(OptionCaption::kEnableCreditMode);
-  player_->Queue().SetCreditMode(creditMode);
+  parts_->player->Queue().SetCreditMode(creditMode);
   ui_->Queue->CountText = Translate(creditMode ? QStringLiteral("Credit:") : QStringLiteral("Queue:"));
 
   SetListTexts();
@@ -469,10 +476,10 @@ void TMainForm::FormShow() {
   HandleRadioStations();
   HandleVisuals();
 
-  library_->LoadRoots();
-  const QStringList roots = library_->RootPaths();
+  parts_->library->LoadRoots();
+  const QStringList roots = parts_->library->RootPaths();
   browser->update();
-  if (!library_->ImportThread() && !roots.isEmpty()) StartLibraryImport(roots);
+  if (!parts_->library->ImportThread() && !roots.isEmpty()) StartLibraryImport(roots);
 
   TSpectrumForm* spectrum = factory->GetSpectrumForm();
   if (secondMonitorDisplay) spectrum->show();
@@ -481,9 +488,9 @@ void TMainForm::FormShow() {
     OptionFlags::setProperty(OptionCaption::kRandomPlayIfQueueIsEmpty, false);
     SetupVisibleComponents();
     // Puts an old library file aside and makes the player ready at once.
-    LibraryImport::NeedsImport(library_->State(), 0);
+    LibraryImport::NeedsImport(parts_->library->State(), 0);
   }
-  started_ = true;
+  parts_->started = true;
 
   if (OptionFlags::isPropertyOn(OptionCaption::kCheckForProgramUpdatesDuringStartup)) {
     Log::message(QStringLiteral("FormShow: Checking for updates"));
@@ -495,8 +502,8 @@ void TMainForm::FormShow() {
   settings->visualComboBoxChange();
 
   // Nothing periodic runs before this point, so no tick sees a half-built window.
-  spectrumTimer_->start();
-  securityTimer_->start();
+  parts_->spectrumTimer->start();
+  parts_->securityTimer->start();
   EnableSecondTimer();
 
   ui_->VideoPanel->raise();
@@ -521,7 +528,7 @@ void TMainForm::SetupSecondMonitorOptions() {
   }
   // The settings dialog's one confinement, which its option's switch releases.
   if (OptionFlags::isPropertyOnAndEnabled(OptionCaption::kLockMouseCursorInsideTheApplication))
-    settingsForm_->Effects().Pointer().Confine(frameGeometry());
+    parts_->settingsForm->Effects().Pointer().Confine(frameGeometry());
 }
 
 void TMainForm::ParkSecondaryWindows() {
@@ -535,7 +542,7 @@ void TMainForm::ParkSecondaryWindows() {
 
 void TMainForm::StartLibraryImport(const QStringList& roots) {
   Q_UNUSED(roots);
-  const QString missing = library_->FirstMissingRoot();
+  const QString missing = parts_->library->FirstMissingRoot();
   SetInfo(Translate(QStringLiteral("Importing library...")));
   if (missing.isEmpty()) {
     ShowQueueHint(Translate(QStringLiteral("Importing library...")),
@@ -547,11 +554,11 @@ void TMainForm::StartLibraryImport(const QStringList& roots) {
                   QStringLiteral("0"), QueueHint::kLastingMs);
   }
   TQuivLibraryControl* browser = ui_->QuivLibraryControl;
-  library_->Tree().Clear(true);
+  parts_->library->Tree().Clear(true);
   WindowParking::Park(GetFactory()->GetCoverForm());
   browser->BeginUpdate();
   Log::message(QStringLiteral("Creating import thread"));
-  library_->StartImport(settingsForm_->LibraryViewMode());
+  parts_->library->StartImport(parts_->settingsForm->LibraryViewMode());
 }
 
 void TMainForm::CreateTrayIcon() {
@@ -562,7 +569,7 @@ void TMainForm::CreateTrayIcon() {
     return;
   }
   trayIcon->SetToolTip(QStringLiteral("The Qorvane"));
-  trayIcon->SetContextMenu(trayMenu_);
+  trayIcon->SetContextMenu(parts_->trayMenu);
   // Shown once the program is ready (the import check).
 }
 
@@ -583,7 +590,7 @@ void TMainForm::ShowQueueHint(const QString& title, const QString& text, const Q
 // --- Filled by later pieces of work ------------------------------------------
 
 void TMainForm::loadQueue() {
-  queueRestored_ = true;
+  parts_->queueRestored = true;
   PlaylistManager()->loadQueue();
 }
 
@@ -591,35 +598,36 @@ TPlaylistManagerForm* TMainForm::PlaylistManager() {
   TPlaylistManagerForm* form = GetFactory()->GetPlaylistManagerForm();
   // Handed over once, when both exist: they are made with the playback and the song edits.
   PlaylistLibraryPartner* libraryPartner = jukebox_.PlaylistLibrary();
-  if (playlistPartnersSet_ || !libraryPartner) return form;
-  playlistPartnersSet_ = true;
+  if (parts_->playlistPartnersSet || !libraryPartner) return form;
+  parts_->playlistPartnersSet = true;
   form->SetPartners(jukebox_.Playlists());
   form->SetLibraryPartner(*libraryPartner);
   return form;
 }
 
-
 // --- The one-second tick -----------------------------------------------------
 
-void TMainForm::secondTimerTimer() { tick_->Run(); }
+void TMainForm::secondTimerTimer() { parts_->tick->Run(); }
 
-void TMainForm::EnableSecondTimer() { secondTimer_->start(); }
+void TMainForm::EnableSecondTimer() { parts_->secondTimer->start(); }
 
 void TMainForm::DisableSecondTimer() {
   // The tick runs on this thread, so a busy one is below the caller on the
   // stack (a box it opened, a pick that lets events run): it cannot end
   // before the caller returns, and waiting for it would never end.
-  if (tick_->Busy()) Log::message(QStringLiteral("DisableSecondTimer: The running tick is not waited for"));
-  secondTimer_->stop();
+  if (parts_->tick->Busy())
+    Log::message(QStringLiteral("DisableSecondTimer: The running tick is not waited for"));
+  parts_->secondTimer->stop();
 }
 
 bool TMainForm::checkImportState() {
-  if (!importCheck_) {
-    importTarget_ = std::make_unique<MainFormImportTarget>(*this, *library_, *ui_->QuivLibraryControl,
-                                                           *songEdits_, *ui_->radioPanel, *settingsForm_);
-    importCheck_ = std::make_unique<ImportStateCheck>(library_->State(), *importTarget_);
+  if (!parts_->importCheck) {
+    parts_->importTarget =
+        std::make_unique<MainFormImportTarget>(*this, *parts_->library, *ui_->QuivLibraryControl,
+                                               *parts_->songEdits, *ui_->radioPanel, *parts_->settingsForm);
+    parts_->importCheck = std::make_unique<ImportStateCheck>(parts_->library->State(), *parts_->importTarget);
   }
-  return importCheck_->Run();
+  return parts_->importCheck->Run();
 }
 
 // --- Closing -------------------------------------------------------------------
@@ -639,14 +647,14 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 
 void TMainForm::FormCloseQuery(bool& canClose) {
   Log::message(objectName() + QStringLiteral(": FormCloseQuery"));
-  canClose = ApplicationClosing || sessionEnding_ || checkExitPassword();
+  canClose = ApplicationClosing || parts_->sessionEnding || checkExitPassword();
   if (canClose) CleanUp();
 }
 
-bool TMainForm::checkExitPassword() { return passwords_->checkExitPassword(); }
+bool TMainForm::checkExitPassword() { return parts_->passwords->checkExitPassword(); }
 
 void TMainForm::CloseForSessionEnd() {
-  sessionEnding_ = true;
+  parts_->sessionEnding = true;
   close();
 }
 
@@ -662,8 +670,8 @@ void TMainForm::BringToFront() {
 }
 
 void TMainForm::FormDestroy() {
-  if (destroyed_) return;
-  destroyed_ = true;
+  if (parts_->destroyed) return;
+  parts_->destroyed = true;
   Log::message(QStringLiteral("FormDestroy: Args=") + CommandLineArgs + QStringLiteral(", restartCmd=") +
                restartCmd);
   DisconnectInput();
@@ -673,10 +681,10 @@ void TMainForm::FormDestroy() {
   if (factory.HasTagEditorForm()) factory.GetTagEditorForm()->SetPartner(nullptr);
   if (factory.HasSongSearchForm()) factory.GetSongSearchForm()->DetachPartner();
   // The streaming thread outlives the window: it hands nothing more to it.
-  spotifyTargets_.reset();
+  parts_->spotifyTargets.reset();
   if (factory.HasDuplicatesForm()) factory.GetDuplicatesForm()->DetachPartner();
   // The import and the scans have ended: nothing changes the state any more.
-  library_->State().SetObserver(nullptr);
+  parts_->library->State().SetObserver(nullptr);
   RestartIfAsked();
 }
 
@@ -699,7 +707,7 @@ void TMainForm::RestartIfAsked() {
     }
     process.setProgram(QDir(APPDIR).filePath(QStringLiteral("TheQorvane")));
     QStringList arguments{QStringLiteral("restart")};
-    if (windowed_) arguments << QStringLiteral("windowed");
+    if (parts_->windowed) arguments << QStringLiteral("windowed");
     process.setArguments(arguments);
   } else {
     QStringList parts = QProcess::splitCommand(restartCmd);

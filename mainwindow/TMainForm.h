@@ -7,88 +7,46 @@
 // applied skin and the library each live in a class of their own that the
 // window owns.
 
-#include <QHash>
 #include <QImage>
 #include <QStringList>
-#include <QTimer>
 #include <QWidget>
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
 
-#include "controls/QuivDock.h"
 #include "controls/QuivIcon.h"
-#include "core/FontSpec.h"
 #include "core/TSong.h"
-#include "jukebox/OpenedPart.h"
 #include "library/SongEditCommands.h"
 #include "mainwindow/DeviceStartup.h"
 #include "mainwindow/DisplayBusyFlag.h"
 #include "mainwindow/MonitorWalk.h"
 #include "mainwindow/ShortcutTexts.h"
 #include "mainwindow/WindowMessages.h"
-#include "mainwindow/input/IdleState.h"
 #include "mainwindow/input/WindowCommand.h"
-#include "mainwindow/skin/ScreenScale.h"
-#include "mainwindow/skin/SkinArchives.h"
-#include "mainwindow/skin/SkinLoader.h"
-#include "mainwindow/skin/WindowSkin.h"
 #include "platform/tray/TrayIcon.h"
 
 namespace Ui {
 class TMainForm;
 }
 
-class FocusMemory;
-class ImportStateCheck;
 class KeyHook;
-class MainFormKeyCommands;
-class MainFormPowerTargets;
-class MainFormSkinButtonCommands;
-class MainFormTrayIcon;
-class MainFormHelpPartner;
-class MainFormQueueObserver;
-class MainFormScreenSaverPartner;
-class SkinButtonDispatch;
-class TrayAnimation;
-class MainFormReadiness;
-class PowerBackend;
-class DisplayModeBackend;
-class SecondaryMonitorMode;
 class RadioStationTree;
-class MainFormStationPartner;
-class ShutdownCommand;
 class AccessPasswords;
-class MainFormPasswordPrompt;
-class SleepCommand;
-class MainFormSecurityTargets;
 class MainKeyHandler;
 class SecurityTick;
 class TQuivListItem;
+class IdleState;
+class QTimer;
+class ScreenScale;
+class WindowSkin;
 class IniDocument;
-class MainFormCoverWindows;
-class MainFormCoverDisplay;
-class CoverDisplay;
-class MainFormImportTarget;
-class MainFormLibraryViews;
-class MainFormTickSteps;
 class MainLibrary;
 class QAction;
 class QMenu;
-class MainFormPlayerWindow;
 class Jukebox;
-class MainFormPowerCommands;
 class Player;
-class SecondTick;
-class SpectrumTick;
 class TSpectrumPanel;
-class MainFormSpectrumSteps;
-class MainFormKaraokePartner;
-class MainFormVolumePartner;
-class MainFormSongEditWindow;
-class MainFormSongSearchPartner;
-class JukeboxSpotifyTargets;
 class TBalloonHint;
 class TMyQueue;
 class TPlaylistManagerForm;
@@ -98,7 +56,8 @@ class QTreeWidgetItem;
 class TQuivLibraryControl;
 class TQuivSongControl;
 class Translator;
-class TSettingsForm;
+
+class MainFormParts;
 
 class TMainForm : public QWidget, public WindowMessages, public DisplayBusyFlag {
   Q_OBJECT
@@ -171,13 +130,13 @@ class TMainForm : public QWidget, public WindowMessages, public DisplayBusyFlag 
   void QueueQueueChanged(const QList<TSongPtr>& songs);
 
   // --- State ----------------------------------------------------------------
-  bool IsWindowed() const { return windowed_; }
-  bool Started() const { return started_; }
+  bool IsWindowed() const;
+  bool Started() const;
   // Held while the display is rebuilt (a skin load) or painted by the display
   // tick, so neither runs inside the other; a holder waits, running events,
   // until it is free, then takes it. GUI thread only.
-  bool SpectrumBusy() const override { return spectrumBusy_; }
-  void SetSpectrumBusy(bool busy) override { spectrumBusy_ = busy; }
+  bool SpectrumBusy() const override;
+  void SetSpectrumBusy(bool busy) override;
   int primaryMonitor = 0;
   int secondaryMonitor = -1;
   ShortcutTexts shortcutTexts;
@@ -185,8 +144,8 @@ class TMainForm : public QWidget, public WindowMessages, public DisplayBusyFlag 
   QString playingRadio;
   // The station tree has a new or deleted station: the user's list is written at exit.
   bool RadioStationsChanged = false;
-  RadioStationTree& RadioStations() { return *radioStations_; }
-  QMenu* RadioMenu() const { return radioMenu_; }
+  RadioStationTree& RadioStations();
+  QMenu* RadioMenu() const;
   QString skinName;
   // Null where the platform has no notification area.
   std::unique_ptr<TrayIcon> trayIcon;
@@ -206,15 +165,15 @@ class TMainForm : public QWidget, public WindowMessages, public DisplayBusyFlag 
 
   // --- Skin ---------------------------------------------------------------
   // The applied skin: its geometry, pictures and the screen set-up.
-  WindowSkin& Skin() { return *skin_; }
-  const WindowSkin& Skin() const { return *skin_; }
+  WindowSkin& Skin();
+  const WindowSkin& Skin() const;
   // Applies skin archive name from the skins folder.
   void LoadSkin(const QString& name);
   // The picture reader: member name into picture; false leaves it empty.
   bool LoadImage(const QString& name, QImage& picture);
   // The image reader of the custom controls (custom graphics first).
   QImage LoadImage(const QString& name);
-  const QStringList& skinFiles() const { return skinArchives_->SkinFiles(); }
+  const QStringList& skinFiles() const;
 
   // --- List pieces, icon bars and skin buttons ------------------------------
   // The skin buttons of the current skin, the full-screen-video button last;
@@ -323,10 +282,10 @@ class TMainForm : public QWidget, public WindowMessages, public DisplayBusyFlag 
 
   // --- Input and the two-second tick (TMainFormInput.cpp) -------------------
   // The key handler of the window, the lists and the station tree.
-  MainKeyHandler& KeyHandler() { return *keyHandler_; }
-  KeyHook& Hook() { return *keyHook_; }
-  IdleState& Idle() { return idle_; }
-  SecurityTick& IdleTick() { return *securityTick_; }
+  MainKeyHandler& KeyHandler();
+  KeyHook& Hook();
+  IdleState& Idle();
+  SecurityTick& IdleTick();
   void BackgroundPanelMouseMove(int x, int y);
   // A pointer move over the spectrum panel: only the enlarged visualisation listens.
   void SpectrumPanel1MouseMove(int x, int y);
@@ -347,9 +306,9 @@ class TMainForm : public QWidget, public WindowMessages, public DisplayBusyFlag 
   // The tray icon turns while something plays.
   void UpdateTrayAnimation();
 
-  QTimer* secondTimer() const { return secondTimer_; }
-  QTimer* spectrumTimer() const { return spectrumTimer_; }
-  QTimer* securityTimer() const { return securityTimer_; }
+  QTimer* secondTimer() const;
+  QTimer* spectrumTimer() const;
+  QTimer* securityTimer() const;
   MainLibrary& Library();
   // The access locks of the settings, the shortcuts, the exit and the volume dialog.
   AccessPasswords& Passwords();
@@ -357,9 +316,9 @@ class TMainForm : public QWidget, public WindowMessages, public DisplayBusyFlag 
   TQuivSongControl* songControl() const;
   TMyQueue* queue() const;
   // Replaces how the first showing opens the audio devices (tests refuse them).
-  void SetDeviceStartup(DeviceStartup startup) { deviceStartup_ = std::move(startup); }
+  void SetDeviceStartup(DeviceStartup startup);
   // The balloon control every window uses: one balloon at a time.
-  TBalloonHint* HintBalloon() const { return hintBalloon_; }
+  TBalloonHint* HintBalloon() const;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -470,97 +429,7 @@ class TMainForm : public QWidget, public WindowMessages, public DisplayBusyFlag 
   ::Jukebox& jukebox_;
   std::unique_ptr<Ui::TMainForm> ui_;
   std::unique_ptr<Translator> translator_;
-  // The factory's settings dialog, which the language load makes; it outlives the window's clean-up.
-  TSettingsForm* settingsForm_ = nullptr;
-  // The lists and pieces of this window the library's partners do their screen work through; it
-  // outlives the library, which ends them.
-  std::unique_ptr<MainFormLibraryViews> libraryViews_;
-  // The jukebox's library and its partners: they go at this point of the window's destruction.
-  OpenedPart<MainLibrary> library_;
-  std::unique_ptr<MainFormTickSteps> tickSteps_;
-  std::unique_ptr<SecondTick> tick_;
-  std::unique_ptr<MainFormImportTarget> importTarget_;
-  std::unique_ptr<ImportStateCheck> importCheck_;
-  std::unique_ptr<MainFormPlayerWindow> playerWindow_;
-  // The jukebox's playback and the partners that reach it: they go at this point of the window's
-  // destruction.
-  OpenedPart<::Player> player_;
-  // Declared after the player, so it leaves the queue before the queue goes.
-  std::unique_ptr<MainFormQueueObserver> queueObserver_;
-  std::unique_ptr<MainFormReadiness> readiness_;
-  IdleState idle_;
-  std::unique_ptr<FocusMemory> focusMemory_;
-  std::unique_ptr<MainFormPasswordPrompt> passwordPrompt_;
-  // The jukebox's.
-  AccessPasswords* passwords_ = nullptr;
-  std::unique_ptr<MainFormKeyCommands> keyCommands_;
-  std::unique_ptr<MainKeyHandler> keyHandler_;
-  // Hands every key press of the program to the player's credit keys once the player is ready;
-  // goes before the player.
-  std::unique_ptr<KeyHook> keyHook_;
-  std::unique_ptr<MainFormSecurityTargets> securityTargets_;
-  std::unique_ptr<SecurityTick> securityTick_;
-  std::unique_ptr<MainFormSkinButtonCommands> skinButtonCommands_;
-  std::unique_ptr<SkinButtonDispatch> skinButtonDispatch_;
-  std::unique_ptr<MainFormTrayIcon> trayTarget_;
-  std::unique_ptr<MainFormScreenSaverPartner> screenSaverPartner_;
-  std::unique_ptr<TrayAnimation> trayAnimation_;
-  std::unique_ptr<MainFormHelpPartner> helpPartner_;
-  std::unique_ptr<MainFormKaraokePartner> karaokePartner_;
-  std::unique_ptr<MainFormVolumePartner> volumePartner_;
-  std::unique_ptr<MainFormSongEditWindow> songEditWindow_;
-  std::unique_ptr<SongEditCommands> songEdits_;
-  std::unique_ptr<MainFormSongSearchPartner> songSearchPartner_;
-  // The jukebox's; FormDestroy ends them first, as the streaming thread outlives the window.
-  OpenedPart<JukeboxSpotifyTargets> spotifyTargets_;
-  std::unique_ptr<MainFormSpectrumSteps> spectrumSteps_;
-  std::unique_ptr<SpectrumTick> spectrumTick_;
-  // The jukebox's.
-  PowerBackend* powerBackend_ = nullptr;
-  std::unique_ptr<MainFormPowerTargets> powerTargets_;
-  std::unique_ptr<ShutdownCommand> shutdownCommand_;
-  std::unique_ptr<SleepCommand> sleepCommand_;
-  // Both commands, as the remote clients start them.
-  std::unique_ptr<MainFormPowerCommands> powerCommands_;
-  // The mode keeps a reference to the backend, so the backend comes first.
-  std::unique_ptr<DisplayModeBackend> displayModeBackend_;
-  std::unique_ptr<SecondaryMonitorMode> secondaryMonitorMode_;
-  // Read by the peak scanner thread: the window is built and not yet cleaned up.
-  std::atomic<bool> mainWindowExists_{false};
-  DeviceStartup deviceStartup_;
-  std::unique_ptr<SkinArchives> skinArchives_;
-  std::unique_ptr<MainFormCoverWindows> coverWindows_;
-  std::unique_ptr<MainFormCoverDisplay> coverTargets_;
-  std::unique_ptr<CoverDisplay> coverDisplay_;
-  std::unique_ptr<WindowSkin> skin_;
-  std::unique_ptr<SkinLoader> skinLoader_;
-  std::unique_ptr<RadioStationTree> radioStations_;
-  std::unique_ptr<MainFormStationPartner> stationPartner_;
-  QMenu* radioMenu_ = nullptr;
-  bool resizing_ = false;
-  QTimer* secondTimer_ = nullptr;
-  QTimer* spectrumTimer_ = nullptr;
-  QTimer* securityTimer_ = nullptr;
-  QMenu* trayMenu_ = nullptr;
-  QMenu* libraryMenu_ = nullptr;
-  QMenu* skipQueuedSongMenu_ = nullptr;
-  QMenu* mainMenu_ = nullptr;
-  QMenu* previousSongMenu_ = nullptr;
-  QMenu* moveToRootMenu_ = nullptr;
-  QMenu* moveToOtherRootMenu_ = nullptr;
-  QMenu* tagsMenu_ = nullptr;
-  QMenu* ratingsMenu_ = nullptr;
-  QMenu* deleteMenu_ = nullptr;
-  QMenu* findCoverMenu_ = nullptr;
-  QMenu* removeCoverMenu_ = nullptr;
-  bool windowed_ = false;
-  bool started_ = false;
-  bool spectrumBusy_ = false;
-  bool sessionEnding_ = false;
-  bool cleanedUp_ = false;
-  bool playlistPartnersSet_ = false;
-  // Until the saved queue was restored, the empty queue at exit must not delete its file.
-  bool queueRestored_ = false;
-  bool destroyed_ = false;
-  TBalloonHint* hintBalloon_ = nullptr;
+  // What the window owns besides its form and translator, in the order it is built; it goes
+  // before them.
+  std::unique_ptr<MainFormParts> parts_;
 };

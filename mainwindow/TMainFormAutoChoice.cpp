@@ -5,6 +5,7 @@
 #include <QMenu>
 
 #include "controls/TQuivSongControl.h"
+#include "mainwindow/MainFormParts.h"
 #include "mainwindow/TMainForm.h"
 #include "playback/AutoChoice.h"
 #include "playback/Player.h"
@@ -12,16 +13,16 @@
 
 void TMainForm::ConnectAutoChoice() {
   connect(ui_->RandomSelect10Action, &QAction::triggered, this,
-          [this] { player_->Chooser().RandomSelect10ActionExecute(); });
+          [this] { parts_->player->Chooser().RandomSelect10ActionExecute(); });
   connect(ui_->Randomplay1, &QAction::triggered, this, [this] { Randomplay1Click(); });
   // "Random play" heads the library menu, before a separator.
-  const QList<QAction*> items = libraryMenu_->actions();
+  const QList<QAction*> items = parts_->libraryMenu->actions();
   QAction* first = items.isEmpty() ? nullptr : items.first();
-  libraryMenu_->insertAction(first, ui_->Randomplay1);
-  libraryMenu_->insertSeparator(first);
+  parts_->libraryMenu->insertAction(first, ui_->Randomplay1);
+  parts_->libraryMenu->insertSeparator(first);
 }
 
 void TMainForm::Randomplay1Click() {
   const std::unique_ptr<QList<TSongPtr>> songs = ui_->QuivSongControl->GetSongsAsList();
-  if (songs) player_->Chooser().Randomplay1Click(*songs);
+  if (songs) parts_->player->Chooser().Randomplay1Click(*songs);
 }

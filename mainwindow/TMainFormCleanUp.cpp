@@ -21,14 +21,16 @@
 #include "library/TPlaylistManagerForm.h"
 #include "library/TSongSearchForm.h"
 #include "mainwindow/MainFormConstants.h"
-#include "mainwindow/SecondTick.h"
-#include "mainwindow/TSpectrumForm.h"
-#include "mainwindow/TCoverForm.h"
+#include "mainwindow/MainFormParts.h"
 #include "mainwindow/RadioStationsFile.h"
+#include "mainwindow/SecondTick.h"
+#include "mainwindow/TCoverForm.h"
 #include "mainwindow/TMainForm.h"
-#include "mainwindow/radio/RadioStationTree.h"
 #include "mainwindow/TScreenSaverForm.h"
+#include "mainwindow/TSpectrumForm.h"
 #include "mainwindow/WindowParking.h"
+#include "mainwindow/radio/RadioStationTree.h"
+#include "mainwindow/skin/WindowSkin.h"
 #include "platform/keys/KeyHook.h"
 #include "platform/log/Log.h"
 #include "platform/power/PowerBackend.h"
@@ -62,26 +64,27 @@ const char* boolText(bool on) { return on ? "true" : "false"; }
 void TMainForm::CleanUp() {
   ApplicationClosing = true;
   // Once per run, whoever set the closing flag before: what it saves must be saved.
-  if (cleanedUp_) return;
-  cleanedUp_ = true;
+  if (parts_->cleanedUp) return;
+  parts_->cleanedUp = true;
   Log::message(QStringLiteral("CleanUp called"));
   TQuivFactory& factory = *GetFactory();
   // No coin counts once closing: the credit keys go with the player.
   guarded(QStringLiteral("key hook"), [this] {
-    if (keyHook_) keyHook_->Disable();
+    if (parts_->keyHook) parts_->keyHook->Disable();
   });
 
   guarded(QStringLiteral("ticks"), [this, &factory] {
     // For good: a tick that a box interrupted skips the rest of its steps once it gets control back.
-    tick_->Stop();
+    parts_->tick->Stop();
     DisableSecondTimer();
     // Held only on this thread, by a skin load below on the stack when it is
     // held now: the load ends after the clean-up, and waiting would not end.
-    if (skin_->Reloading()) Log::message(QStringLiteral("CleanUp: The running skin load is not waited for"));
-    spectrumTimer_->stop();
-    securityTimer_->stop();
+    if (parts_->skin->Reloading())
+      Log::message(QStringLiteral("CleanUp: The running skin load is not waited for"));
+    parts_->spectrumTimer->stop();
+    parts_->securityTimer->stop();
     // A shutdown still counting down is the player's own: closing cancels it.
-    if (powerBackend_) powerBackend_->Cancel();
+    if (parts_->powerBackend) parts_->powerBackend->Cancel();
     factory.GetScreenSaverForm()->Queue()->SetAnimate(false);
     ui_->Queue->SetAnimate(false);
     // Nothing is left to fling once closing, and the browser's tick would
@@ -93,7 +96,7 @@ void TMainForm::CleanUp() {
   guarded(QStringLiteral("remote control"), [&factory] { factory.SetRemoteTargets(nullptr); });
   // A station still connecting is given up, so its thread ends now and never outlives the engine.
   guarded(QStringLiteral("radio"), [this] {
-    if (player_) player_->Radio().Shutdown();
+    if (parts_->player) parts_->player->Radio().Shutdown();
   });
   // While closing, next skips the password and fades the song out over a second.
   guarded(QStringLiteral("song"), [this] { nextButtonClick(); });
@@ -101,7 +104,7 @@ void TMainForm::CleanUp() {
     // The click of one of them may be what closes the player: they stay children of the
     // window (which deletes them at the latest) until control is back in the event loop.
     for (TQuivButton* button : std::as_const(skinButtons)) {
-      skin_->Rects().Remove(button->objectName());
+      parts_->skin->Rects().Remove(button->objectName());
       button->hide();
       button->deleteLater();
     }
@@ -114,32 +117,30 @@ void TMainForm::CleanUp() {
   guarded(QStringLiteral("queue"), [this] { SaveQueueAtExit(); });
   guarded(QStringLiteral("history"), [this] {
     // Shared songs: emptying the lists frees only what nothing else holds.
-    if (!player_) return;
-    player_->Start().ClearHistory();
-    player_->Start().PlayedList().clear();
+    if (!parts_->player) return;
+    parts_->player->Start().ClearHistory();
+    parts_->player->Start().PlayedList().clear();
   });
   guarded(QStringLiteral("video"), [this] { StopVideoAtExit(); });
-  guarded(QStringLiteral("tray"), [this] {
-    trayIcon.reset();
-  });
+  guarded(QStringLiteral("tray"), [this] { trayIcon.reset(); });
   bool secondaryResChanged = false;
   guarded(QStringLiteral("workers"), [this, &secondaryResChanged] {
     secondaryResChanged = SecondaryMonitorResChanged();
     QDir::setCurrent(APPDIR);
     PlaylistManager()->StopAndWaitForPlaylistThread();
-    library_->State().SetImportState(1);
+    parts_->library->State().SetImportState(1);
     // The cover thread draws into the factory's cover cache, which goes later.
     ui_->QuivLibraryControl->StopAndWaitForCoverThread();
-    if (player_) player_->Engine().StopRadio();
+    if (parts_->player) parts_->player->Engine().StopRadio();
   });
-  if (started_) SaveStateAtExit();
+  if (parts_->started) SaveStateAtExit();
   // Ends the import (waited for until it has ended) and any scan, then writes
   // the library when it was read or scanned whole.
   guarded(QStringLiteral("library"), [this] {
-    if (started_) {
-      library_->CleanUpAtExit();
+    if (parts_->started) {
+      parts_->library->CleanUpAtExit();
     } else {
-      library_->StopWorkersAtExit();
+      parts_->library->StopWorkersAtExit();
     }
   });
   guarded(QStringLiteral("song list"), [this, &factory] {
@@ -150,16 +151,16 @@ void TMainForm::CleanUp() {
   });
   guarded(QStringLiteral("settings"), [this] {
     if (FirstRun) {
-      settingsForm_->SaveSettings();
+      parts_->settingsForm->SaveSettings();
     }
   });
   if (secondaryResChanged) guarded(QStringLiteral("monitor"), [this] { RestoreSecondaryMonitorRes(); });
   // The factory's dialogs may outlive this window: they let go of its library and player.
   guarded(QStringLiteral("partners"), [this, &factory] {
-    if (playlistPartnersSet_) factory.GetPlaylistManagerForm()->DetachPartners();
-    settingsForm_->DetachRootLibrary();
-    settingsForm_->SetStationAddingPartner(nullptr);
-    settingsForm_->SetUpdatesWindow(nullptr);
+    if (parts_->playlistPartnersSet) factory.GetPlaylistManagerForm()->DetachPartners();
+    parts_->settingsForm->DetachRootLibrary();
+    parts_->settingsForm->SetStationAddingPartner(nullptr);
+    parts_->settingsForm->SetUpdatesWindow(nullptr);
   });
   Log::message(QStringLiteral("CleanUp done"));
 
@@ -174,7 +175,7 @@ void TMainForm::CleanUp() {
 }
 
 void TMainForm::SaveQueueAtExit() {
-  PlayQueue* queue = &player_->Queue();
+  PlayQueue* queue = &parts_->player->Queue();
   queue->LockSongs();
   struct Unlock {
     PlayQueue* q;
@@ -182,9 +183,9 @@ void TMainForm::SaveQueueAtExit() {
   } unlock{queue};
   if (queue->GetQueueCount() >= 1) {
     // Saved before anything is cleared or stopped: picks still being measured are kept.
-    if (queueRestored_) PlaylistManager()->saveQueue();
+    if (parts_->queueRestored) PlaylistManager()->saveQueue();
     queue->ClearQueue();
-  } else if (queueRestored_) {
+  } else if (parts_->queueRestored) {
     // Until the saved queue was restored, the empty queue must not delete its
     // file; the manager deletes it then, unless it could not read it.
     PlaylistManager()->saveQueue();
@@ -204,7 +205,7 @@ void TMainForm::StopVideoAtExit() {
       ui_->VideoPanel->hide();
     }
     ui_->WMP = nullptr;
-    player_->ForgetMainPlayer();
+    parts_->player->ForgetMainPlayer();
     delete player;
   } catch (const std::exception& e) {
     Log::error(QStringLiteral("Error destroying WMP: ") + QString::fromUtf8(e.what()));
@@ -222,7 +223,7 @@ void TMainForm::SaveStateAtExit() {
     if (!playingRadio.isEmpty())
       TPropertyStorage::WriteString(kMainFormSection, QStringLiteral("PlayingRadio"), playingRadio);
     TPropertyStorage::WriteInteger(kCreditModeSection, QStringLiteral("LastCredit"),
-                                   player_->Queue().Credit());
+                                   parts_->player->Queue().Credit());
   });
   // The song list and the queue stop counting before the counts are written.
   ui_->Queue->UsageList = nullptr;
@@ -233,14 +234,15 @@ void TMainForm::SaveStateAtExit() {
   guarded(QStringLiteral("duration.db"), [this] {
     if (!jukebox_.WriteDurationFile()) throw std::runtime_error("duration.db not written");
   });
-  Log::message(QStringLiteral("Clearing duration cache. Count=%1").arg(player_->DurationList().Count()));
+  Log::message(
+      QStringLiteral("Clearing duration cache. Count=%1").arg(parts_->player->DurationList().Count()));
   Log::message(QStringLiteral("Clearing duration cache done"));
   guarded(QStringLiteral("shortcuts"), [this] { shortcutTexts.Write(); });
   guarded(QStringLiteral("favourites"), [this] { SaveRadioStations(); });
 }
 
 void TMainForm::SaveWindowPlacement() {
-  if (windowed_) {
+  if (parts_->windowed) {
     TPropertyStorage::WriteInteger(kMainFormSection, QStringLiteral("WindowTop"), y());
     TPropertyStorage::WriteInteger(kMainFormSection, QStringLiteral("WindowLeft"), x());
     TPropertyStorage::WriteInteger(kMainFormSection, QStringLiteral("WindowClientWidth"), width());
@@ -255,7 +257,7 @@ void TMainForm::SaveWindowPlacement() {
 void TMainForm::SaveRadioStations() {
   if (!RadioStationsChanged) return;
   if (!RadioStationsFile::Write(QDir(DATADIR).filePath(QStringLiteral("RadioStations.ini")),
-                                radioStations_->Nodes(), QDir::cleanPath(DATADIR)))
+                                parts_->radioStations->Nodes(), QDir::cleanPath(DATADIR)))
     throw std::runtime_error("RadioStations.ini not written");
 }
 

@@ -3,13 +3,10 @@
 // names the piece of work that fills it.
 
 #include "mainwindow/TMainForm.h"
-#include "settings/AccessPasswords.h"
 #include "platform/log/Log.h"
+#include "settings/AccessPasswords.h"
 #include "ui_TMainForm.h"
 
 namespace {
 void notYet(const char* command) { Log::MethodScope scope(QString::fromLatin1(command)); }
 }  // namespace
-
-
-

@@ -23,6 +23,7 @@
 #include "library/TPlaylistManagerForm.h"
 #include "library/TSongSearchForm.h"
 #include "mainwindow/MainFormConstants.h"
+#include "mainwindow/MainFormParts.h"
 #include "mainwindow/MainFormSongSearchPartner.h"
 #include "mainwindow/THelp1Form.h"
 #include "mainwindow/TMainForm.h"
@@ -46,12 +47,12 @@ const char* const kHiddenTag = "qorvaneHiddenByMinimise";
 
 bool TMainForm::NoScanRuns() { return LibraryScanMode == 0; }
 
-bool TMainForm::checkSettingsPassword() { return passwords_->checkSettingsPassword(); }
+bool TMainForm::checkSettingsPassword() { return parts_->passwords->checkSettingsPassword(); }
 
-void TMainForm::FocusBack() { focusMemory_->FocusBack(); }
+void TMainForm::FocusBack() { parts_->focusMemory->FocusBack(); }
 
 void TMainForm::RunWindowCommand(WindowCommand command) {
-  PlayControl& control = player_->Control();
+  PlayControl& control = parts_->player->Control();
   switch (command) {
     case WindowCommand::PlayNext:
       nextButtonClick();
@@ -81,7 +82,7 @@ void TMainForm::RunWindowCommand(WindowCommand command) {
       radioButtonClick();
       break;
     case WindowCommand::PlayPreviousSong:
-      player_->Commands().playPreviousSongClick();
+      parts_->player->Commands().playPreviousSongClick();
       break;
     case WindowCommand::IncrementSongPosition:
       control.IncrementSongPositionClick();
@@ -90,7 +91,7 @@ void TMainForm::RunWindowCommand(WindowCommand command) {
       control.DecrementSongPositionClick();
       break;
     case WindowCommand::PlayNow:
-      player_->Commands().PlayNowClick();
+      parts_->player->Commands().PlayNowClick();
       break;
     case WindowCommand::Help:
       helpButtonClick();
@@ -140,7 +141,7 @@ void TMainForm::RunWindowCommand(WindowCommand command) {
 void TMainForm::settingsButtonClick() {
   Log::MethodScope scope(QStringLiteral("settingsButtonClick"));
   if (!checkSettingsPassword() || !NoScanRuns()) return;
-  TSettingsForm* settings = settingsForm_;
+  TSettingsForm* settings = parts_->settingsForm;
   if (!settings->isVisible()) {
     ShowMainForm();
     settings->ShowPage(-1);
@@ -154,16 +155,16 @@ void TMainForm::menuSearchButtonClick() {
 }
 
 void TMainForm::ConnectSongSearch() {
-  TSettingsForm& settings = *settingsForm_;
-  songSearchPartner_ = std::make_unique<MainFormSongSearchPartner>(*this, *ui_->QuivLibraryControl,
-                                                                   *ui_->QuivSongControl, *player_, settings);
-  spotifyTargets_ = jukebox_.OpenStreamingTargets(*GetFactory());
+  TSettingsForm& settings = *parts_->settingsForm;
+  parts_->songSearchPartner = std::make_unique<MainFormSongSearchPartner>(
+      *this, *ui_->QuivLibraryControl, *ui_->QuivSongControl, *parts_->player, settings);
+  parts_->spotifyTargets = jukebox_.OpenStreamingTargets(*GetFactory());
 }
 
 // Bound as it is shown: the window is made on first use, never at the start.
 void TMainForm::ShowSongSearch() {
   TSongSearchForm* search = GetFactory()->GetSongSearchForm();
-  search->SetPartner(*songSearchPartner_);
+  search->SetPartner(*parts_->songSearchPartner);
   search->show();
 }
 
@@ -171,7 +172,7 @@ void TMainForm::QuivLibraryControlSearchClick() { ShowSongSearch(); }
 
 void TMainForm::helpButtonClick() {
   Log::MethodScope scope(QStringLiteral("helpButtonClick"));
-  if (!passwords_->checkShortcutPassword()) return;
+  if (!parts_->passwords->checkShortcutPassword()) return;
   THelp1Form* help = GetFactory()->GetHelpForm();
   if (help->isVisible()) return;
   ShowMainForm();
@@ -188,7 +189,7 @@ void TMainForm::exitButtonClick() {
 
 void TMainForm::MinimizeClick() {
   Log::MethodScope scope(QStringLiteral("MinimizeClick"));
-  if (passwords_->checkShortcutPassword() && NoScanRuns()) HideMainForm();
+  if (parts_->passwords->checkShortcutPassword() && NoScanRuns()) HideMainForm();
 }
 
 void TMainForm::HideMainForm() {
@@ -232,7 +233,7 @@ void TMainForm::ShowMainForm() {
 }
 
 void TMainForm::TrayIconRestore() {
-  if (ApplicationClosing || cleanedUp_) return;
+  if (ApplicationClosing || parts_->cleanedUp) return;
   ShowMainForm();
 }
 
@@ -253,11 +254,11 @@ void TMainForm::changeEvent(QEvent* event) {
 
 void TMainForm::ripCDButtonClick() {
   Log::MethodScope scope(QStringLiteral("ripCDButtonClick"));
-  if (!passwords_->checkShortcutPassword() || !NoScanRuns()) return;
-  if (library_->Roots().GetRootPaths(true).isEmpty()) {
+  if (!parts_->passwords->checkShortcutPassword() || !NoScanRuns()) return;
+  if (parts_->library->Roots().GetRootPaths(true).isEmpty()) {
     ShowMessageDialog(Translate(QStringLiteral("At least one music root must be added.")),
                       Translate(QStringLiteral("Unable to start CD ripper!")), 16);
-    settingsForm_->ShowPage(1);
+    parts_->settingsForm->ShowPage(1);
     FocusBack();
     return;
   }
@@ -279,9 +280,9 @@ void TMainForm::ShowRipper() {
 
 void TMainForm::PlaylistButton1Click() {
   Log::MethodScope scope(QStringLiteral("PlaylistButton1Click"));
-  if (!passwords_->checkShortcutPassword() || !NoScanRuns()) return;
+  if (!parts_->passwords->checkShortcutPassword() || !NoScanRuns()) return;
   TPlaylistManagerForm* manager = PlaylistManager();
-  if (library_->State().Value() != ImportState::kApplicationReady || manager->isVisible()) return;
+  if (parts_->library->State().Value() != ImportState::kApplicationReady || manager->isVisible()) return;
   ShowMainForm();
   manager->queueMode = false;
   manager->setWindowModality(Qt::ApplicationModal);
@@ -293,7 +294,8 @@ void TMainForm::ModifyQueueClick(QObject* sender) {
   Log::MethodScope scope(QStringLiteral("ModifyQueueClick"));
   if (sender == ui_->Queue && !OptionFlags::isPropertyOn(OptionCaption::kOpenPlaylistManagerOnDoubleClick))
     return;
-  if (!passwords_->checkShortcutPassword() || library_->State().Value() != ImportState::kApplicationReady)
+  if (!parts_->passwords->checkShortcutPassword() ||
+      parts_->library->State().Value() != ImportState::kApplicationReady)
     return;
   TPlaylistManagerForm* manager = PlaylistManager();
   manager->queueMode = true;

@@ -7,6 +7,7 @@
 #include "library/LibraryCleanUp.h"
 #include "mainwindow/MainFormColorsAndFontsTargets.h"
 #include "mainwindow/MainFormOptionTargets.h"
+#include "mainwindow/MainFormParts.h"
 #include "mainwindow/TMainForm.h"
 #include "settings/TSettingsForm.h"
 #include "ui_TMainForm.h"
@@ -20,14 +21,14 @@ QList<QWidget*> asWidgets(const QList<TQuivButton*>& buttons) {
 }  // namespace
 
 void TMainForm::ConnectOptionTargets() {
-  TSettingsForm* dialog = settingsForm_;
+  TSettingsForm* dialog = parts_->settingsForm;
   new MainFormOptionTargets(*this, *ui_->songPositionSlider, dialog);
   new MainFormColorsAndFontsTargets(*this, dialog);
 }
 
-void TMainForm::AddIconBarButtons() { settingsForm_->AddIconBarButtons(asWidgets(skinButtons)); }
+void TMainForm::AddIconBarButtons() { parts_->settingsForm->AddIconBarButtons(asWidgets(skinButtons)); }
 
-void TMainForm::RemoveIconBarButtons() { settingsForm_->RemoveIconBarButtons(asWidgets(skinButtons)); }
+void TMainForm::RemoveIconBarButtons() { parts_->settingsForm->RemoveIconBarButtons(asWidgets(skinButtons)); }
 
 // The one wiring of the library clean-up, whoever asks for it: the roots page,
 // the option effects and the window itself.

@@ -13,8 +13,10 @@
 #include "core/Translator.h"
 #include "library/ImportState.h"
 #include "library/MainLibrary.h"
+#include "mainwindow/MainFormParts.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/skin/ListSkinPieces.h"
+#include "mainwindow/skin/SkinArchives.h"
 #include "platform/log/Log.h"
 #include "playback/TMyQueue.h"
 #include "settings/TSettingsForm.h"
@@ -79,7 +81,7 @@ TQuivIconBarControl* TMainForm::exitBar() const { return ui_->QuivExitIconBar; }
 
 void TMainForm::LoadIcons() {
   QString why;
-  if (!skinArchives_->OpenIcons(APPDIR + QStringLiteral("/Icons.zip"), &why)) {
+  if (!parts_->skinArchives->OpenIcons(APPDIR + QStringLiteral("/Icons.zip"), &why)) {
     Log::error(QStringLiteral("LoadIcons: ") + why);
   }
   auto build = [this](const auto& commands) {
@@ -116,7 +118,7 @@ void TMainForm::AddIconImage(std::vector<QuivIcon>& list, const QString& caption
   list.push_back(std::move(icon));
 }
 
-QImage TMainForm::LoadIconImage(const QString& name) { return skinArchives_->LoadIconImage(name); }
+QImage TMainForm::LoadIconImage(const QString& name) { return parts_->skinArchives->LoadIconImage(name); }
 
 void TMainForm::SetupIconBars() {
   showEntries(ui_->QuivIconBarControl1, kCommandBar);
@@ -132,7 +134,7 @@ void TMainForm::LoadAndSetupControlers(TQuivLibraryControl* library, TQuivSongCo
 
 void TMainForm::LoadAndSetupLibraryGraphics() {
   LoadAndSetupControlers(ui_->QuivLibraryControl, ui_->QuivSongControl, ui_->Queue);
-  TSettingsForm* settings = settingsForm_;
+  TSettingsForm* settings = parts_->settingsForm;
   LoadAndSetupControlers(settings->PreviewLibrary(), settings->PreviewSongs(), settings->PreviewQueue());
   Log::message(QStringLiteral("LoadAndSetupLibraryGraphics Done"));
 }

@@ -3,6 +3,7 @@
 #include "core/ProcessValues.h"
 #include "library/ImportState.h"
 #include "library/MainLibrary.h"
+#include "mainwindow/MainFormParts.h"
 #include "mainwindow/MainFormReadiness.h"
 #include "mainwindow/TMainForm.h"
 #include "settings/TSettingsForm.h"
@@ -10,14 +11,14 @@
 
 void TMainForm::WakeTickOnImportStates() {
   // Set before any import or scan runs.
-  readiness_ =
-      std::make_unique<MainFormReadiness>(*this, *ui_->QuivLibraryControl, *ui_->InfoPanel, *settingsForm_);
-  library_->State().SetObserver(readiness_.get());
+  parts_->readiness = std::make_unique<MainFormReadiness>(*this, *ui_->QuivLibraryControl, *ui_->InfoPanel,
+                                                          *parts_->settingsForm);
+  parts_->library->State().SetObserver(parts_->readiness.get());
 }
 
 void TMainForm::TickForImportState() {
   // Only while the tick runs anyway: not before the first showing has
   // started it, not while someone holds it off, not at the exit.
-  if (!started_ || !secondTimer_->isActive() || ApplicationClosing) return;
+  if (!parts_->started || !parts_->secondTimer->isActive() || ApplicationClosing) return;
   secondTimerTimer();
 }

@@ -18,6 +18,7 @@
 #include "core/TQuivFactory.h"
 #include "mainwindow/MainFormHelpPartner.h"
 #include "mainwindow/MainFormKeyCommands.h"
+#include "mainwindow/MainFormParts.h"
 #include "mainwindow/MainFormScreenSaverPartner.h"
 #include "mainwindow/MainFormSecurityTargets.h"
 #include "mainwindow/MainFormSkinButtonCommands.h"
@@ -30,6 +31,7 @@
 #include "mainwindow/input/MainKeyHandler.h"
 #include "mainwindow/input/SkinButtonDispatch.h"
 #include "mainwindow/skin/ScreenScale.h"
+#include "mainwindow/skin/WindowSkin.h"
 #include "platform/keys/KeyHook.h"
 #include "platform/log/Log.h"
 #include "playback/Player.h"
@@ -50,32 +52,34 @@ void TMainForm::ConnectInput() {
   TQuivFactory& factory = *GetFactory();
   // The skin's fonts made it already; the idle tick and the menu's partner share it.
   TScreenSaverForm& screensaver = *factory.GetScreenSaverForm();
-  focusMemory_ = std::make_unique<FocusMemory>(*this);
-  keyCommands_ = std::make_unique<MainFormKeyCommands>(*this, *ui_->QuivLibraryControl, *ui_->QuivSongControl,
-                                                       *focusMemory_, player_->Credits(), *passwords_);
-  keyHandler_ = std::make_unique<MainKeyHandler>(*keyCommands_, idle_, shortcutTexts);
-  keyHook_ = std::make_unique<KeyHook>(player_->Credits());
-  securityTargets_ = std::make_unique<MainFormSecurityTargets>(*this, *focusMemory_, *player_,
-                                                               *spectrumTimer_, *ui_->SpectrumPanel1,
-                                                               *ui_->Queue, *settingsForm_, screensaver);
-  securityTick_ = std::make_unique<SecurityTick>(*securityTargets_, idle_, player_->Start().SongLock());
-  connect(securityTimer_, &QTimer::timeout, this, &TMainForm::securityTimerTimer);
+  parts_->focusMemory = std::make_unique<FocusMemory>(*this);
+  parts_->keyCommands = std::make_unique<MainFormKeyCommands>(*this, *ui_->QuivLibraryControl,
+                                                              *ui_->QuivSongControl, *parts_->focusMemory,
+                                                              parts_->player->Credits(), *parts_->passwords);
+  parts_->keyHandler = std::make_unique<MainKeyHandler>(*parts_->keyCommands, parts_->idle, shortcutTexts);
+  parts_->keyHook = std::make_unique<KeyHook>(parts_->player->Credits());
+  parts_->securityTargets = std::make_unique<MainFormSecurityTargets>(
+      *this, *parts_->focusMemory, *parts_->player, *parts_->spectrumTimer, *ui_->SpectrumPanel1, *ui_->Queue,
+      *parts_->settingsForm, screensaver);
+  parts_->securityTick = std::make_unique<SecurityTick>(*parts_->securityTargets, parts_->idle,
+                                                        parts_->player->Start().SongLock());
+  connect(parts_->securityTimer, &QTimer::timeout, this, &TMainForm::securityTimerTimer);
   CreatePowerCommands();
-  skinButtonCommands_ = std::make_unique<MainFormSkinButtonCommands>(
-      *this, *ui_->QuivLibraryControl, *ui_->QuivSongControl, *player_, *ui_->WMP);
-  skinButtonDispatch_ = std::make_unique<SkinButtonDispatch>(*skinButtonCommands_);
-  trayTarget_ = std::make_unique<MainFormTrayIcon>(trayIcon);
-  trayAnimation_ = std::make_unique<TrayAnimation>(*trayTarget_);
-  helpPartner_ = std::make_unique<MainFormHelpPartner>(*this, *factory.GetHelpForm());
+  parts_->skinButtonCommands = std::make_unique<MainFormSkinButtonCommands>(
+      *this, *ui_->QuivLibraryControl, *ui_->QuivSongControl, *parts_->player, *ui_->WMP);
+  parts_->skinButtonDispatch = std::make_unique<SkinButtonDispatch>(*parts_->skinButtonCommands);
+  parts_->trayTarget = std::make_unique<MainFormTrayIcon>(trayIcon);
+  parts_->trayAnimation = std::make_unique<TrayAnimation>(*parts_->trayTarget);
+  parts_->helpPartner = std::make_unique<MainFormHelpPartner>(*this, *factory.GetHelpForm());
 
   // The lists raise their key event after their own handling.
   connect(ui_->QuivLibraryControl, &TQuivListControl::OnKeyDown, this,
           [this](TQuivListControl*, int& key, Qt::KeyboardModifiers shift) {
-            keyHandler_->MyKeyDown(KeyCommands::Source::Browser, key, shift & kShortcutModifiers);
+            parts_->keyHandler->MyKeyDown(KeyCommands::Source::Browser, key, shift & kShortcutModifiers);
           });
   connect(ui_->QuivSongControl, &TQuivListControl::OnKeyDown, this,
           [this](TQuivListControl*, int& key, Qt::KeyboardModifiers shift) {
-            keyHandler_->MyKeyDown(KeyCommands::Source::SongList, key, shift & kShortcutModifiers);
+            parts_->keyHandler->MyKeyDown(KeyCommands::Source::SongList, key, shift & kShortcutModifiers);
           });
   ui_->radioTreeView->installEventFilter(this);
   // Pointer moves over the window and its lists, with no button held too.
@@ -94,7 +98,7 @@ void TMainForm::ConnectInput() {
   CreateMainMenu();
   CreateRadioMenu();
   // A right click on the screensaver opens the lists' menu.
-  screenSaverPartner_ = std::make_unique<MainFormScreenSaverPartner>(*mainMenu_, screensaver);
+  parts_->screenSaverPartner = std::make_unique<MainFormScreenSaverPartner>(*parts_->mainMenu, screensaver);
 }
 
 // The actions of the menus and the tray run the window's commands; their keys
@@ -130,22 +134,23 @@ void TMainForm::keyPressEvent(QKeyEvent* event) {
   QWidget* focus = QApplication::focusWidget();
   const bool handled = focus == ui_->QuivLibraryControl || focus == ui_->QuivSongControl ||
                        focus == ui_->radioTreeView || ui_->radioTreeView->isAncestorOf(focus);
-  if (handled || !keyHandler_) {
+  if (handled || !parts_->keyHandler) {
     event->ignore();
     return;
   }
   int key = event->key();
-  keyHandler_->MyKeyDown(KeyCommands::Source::Window, key, event->modifiers() & kShortcutModifiers);
+  parts_->keyHandler->MyKeyDown(KeyCommands::Source::Window, key, event->modifiers() & kShortcutModifiers);
   event->setAccepted(key == 0);
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-  if (!keyHandler_) return QWidget::eventFilter(watched, event);
+  if (!parts_->keyHandler) return QWidget::eventFilter(watched, event);
   if (watched == ui_->radioTreeView) {
     if (event->type() == QEvent::KeyPress) {
       auto* keyEvent = static_cast<QKeyEvent*>(event);
       int key = keyEvent->key();
-      keyHandler_->MyKeyDown(KeyCommands::Source::RadioTree, key, keyEvent->modifiers() & kShortcutModifiers);
+      parts_->keyHandler->MyKeyDown(KeyCommands::Source::RadioTree, key,
+                                    keyEvent->modifiers() & kShortcutModifiers);
       if (key != 0) radioTreeViewKeyPress(key);
       // A used-up key never reaches the tree: no beep, no expansion.
       return key == 0;
@@ -169,20 +174,20 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void TMainForm::radioTreeViewKeyPress(int& key) { keyHandler_->RadioTreeKeyPress(key); }
+void TMainForm::radioTreeViewKeyPress(int& key) { parts_->keyHandler->RadioTreeKeyPress(key); }
 
 void TMainForm::radioTreeViewKeyUp(int& key, Qt::KeyboardModifiers shift) {
-  keyHandler_->RadioTreeKeyUp(key, shift);
+  parts_->keyHandler->RadioTreeKeyUp(key, shift);
 }
 
 void TMainForm::SpectrumPanel1MouseMove(int x, int y) {
-  if (!idle_.zoomed) return;
+  if (!parts_->idle.zoomed) return;
   Log::message(QStringLiteral("SpectrumPanel1MouseMove: During vis zoom"));
   BackgroundPanelMouseMove(x, y);
 }
 
 void TMainForm::BackgroundPanelMouseMove(int x, int y) {
-  IdleState& idle = idle_;
+  IdleState& idle = parts_->idle;
   idle.screensaverTicks = 0;
   if (x != idle.lastPointer.x() || y != idle.lastPointer.y()) idle.coverTicks = 0;
   // Any vertical move counts, a horizontal one only with the zoom option on.
@@ -203,28 +208,28 @@ void TMainForm::BackgroundPanelMouseMove(int x, int y) {
 bool TMainForm::UndoZoom() {
   TSpectrumPanel* panel = ui_->SpectrumPanel1;
   DesignRect design;
-  if (!skin_->Rects().Find(panel->objectName(), design)) {
+  if (!parts_->skin->Rects().Find(panel->objectName(), design)) {
     Log::error(QStringLiteral("Unable to find bounce of SpectrumPanel1=<%1>").arg(panel->objectName()));
     return false;
   }
-  const QSize designSize = skin_->DesignSize();
+  const QSize designSize = parts_->skin->DesignSize();
   panel->setGeometry(ScreenScale::For(size(), designSize.width(), designSize.height()).Scale(design));
-  player_->Engine().ResizeSpectrum(panel->width(), panel->height());
-  idle_.zoomed = false;
+  parts_->player->Engine().ResizeSpectrum(panel->width(), panel->height());
+  parts_->idle.zoomed = false;
   ui_->Queue->SetAnimate(true);
   return true;
 }
 
-void TMainForm::ActiveControlChanged() { focusMemory_->ActiveControlChanged(); }
+void TMainForm::ActiveControlChanged() { parts_->focusMemory->ActiveControlChanged(); }
 
 QWidget* TMainForm::LastActiveControl() const {
-  return focusMemory_ ? focusMemory_->LastActiveControl() : nullptr;
+  return parts_->focusMemory ? parts_->focusMemory->LastActiveControl() : nullptr;
 }
 
 // The song list shows the row the guest opened; a song being pre-listened stops
 // unless the operator keeps previews running.
 void TMainForm::QuivLibraryControlSubItemSelected(TQuivListItem* row, int subIndex, bool grouped) {
-  if (!ApplicationClosing && !settingsForm_->PreviewOn()) player_->Engine().FreePreview();
+  if (!ApplicationClosing && !parts_->settingsForm->PreviewOn()) parts_->player->Engine().FreePreview();
   ui_->QuivSongControl->SetSongs(row, subIndex, grouped);
 }
 
@@ -232,19 +237,20 @@ void TMainForm::InfoCloseBtnClick() { ui_->InfoPanel->hide(); }
 
 void TMainForm::ExitActionClick() { close(); }
 
-void TMainForm::securityTimerTimer() { securityTick_->Run(); }
+void TMainForm::securityTimerTimer() { parts_->securityTick->Run(); }
 
 // A skin button carries the name of its function; its double-click runs the same.
 void TMainForm::ImgBtnClick(QObject* sender) {
-  if (sender) skinButtonDispatch_->Click(sender->objectName());
+  if (sender) parts_->skinButtonDispatch->Click(sender->objectName());
 }
 
 void TMainForm::ImgBtnDBLClick(QObject* sender) { ImgBtnClick(sender); }
 
 // The tray icon turns while something plays.
 void TMainForm::UpdateTrayAnimation() {
-  const bool playing = player_->Engine().IsSomethingPlaying() || player_->Start().IsPlayingVideo();
-  trayAnimation_->Update(playing);
+  const bool playing =
+      parts_->player->Engine().IsSomethingPlaying() || parts_->player->Start().IsPlayingVideo();
+  parts_->trayAnimation->Update(playing);
 }
 
 // --- Steps of the one-second tick -------------------------------------------
@@ -266,7 +272,7 @@ void TMainForm::CheckLibraryFocus() {
 
 // A full-screen window follows its monitor when the resolution changed under it.
 void TMainForm::CheckScreenSize() {
-  if (windowed_) return;
+  if (parts_->windowed) return;
   const QList<QScreen*> screens = QGuiApplication::screens();
   if (primaryMonitor < 0 || primaryMonitor >= screens.size()) return;
   const QSize monitor = screens.at(primaryMonitor)->geometry().size();

@@ -5,6 +5,7 @@
 
 #include "core/TQuivFactory.h"
 #include "mainwindow/MainFormKaraokePartner.h"
+#include "mainwindow/MainFormParts.h"
 #include "mainwindow/MainFormSpectrumSteps.h"
 #include "mainwindow/SpectrumTick.h"
 #include "mainwindow/TMainForm.h"
@@ -15,11 +16,11 @@
 
 void TMainForm::ConnectKaraoke() {
   TKaraokeForm& karaoke = *GetFactory()->GetKaraokeForm();
-  karaokePartner_ = std::make_unique<MainFormKaraokePartner>(*this, *player_, karaoke);
-  spectrumSteps_ =
-      std::make_unique<MainFormSpectrumSteps>(*this, *player_, *ui_->SpectrumPanel1, *settingsForm_, karaoke);
-  spectrumTick_ = std::make_unique<SpectrumTick>(*spectrumSteps_);
-  connect(spectrumTimer_, &QTimer::timeout, this, &TMainForm::spectrumTimerTimer);
+  parts_->karaokePartner = std::make_unique<MainFormKaraokePartner>(*this, *parts_->player, karaoke);
+  parts_->spectrumSteps = std::make_unique<MainFormSpectrumSteps>(
+      *this, *parts_->player, *ui_->SpectrumPanel1, *parts_->settingsForm, karaoke);
+  parts_->spectrumTick = std::make_unique<SpectrumTick>(*parts_->spectrumSteps);
+  connect(parts_->spectrumTimer, &QTimer::timeout, this, &TMainForm::spectrumTimerTimer);
 }
 
-void TMainForm::spectrumTimerTimer() { spectrumTick_->Run(); }
+void TMainForm::spectrumTimerTimer() { parts_->spectrumTick->Run(); }

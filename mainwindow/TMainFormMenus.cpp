@@ -15,6 +15,7 @@
 #include "library/LibraryEdits.h"
 #include "library/MainLibrary.h"
 #include "library/MoveMenus.h"
+#include "mainwindow/MainFormParts.h"
 #include "mainwindow/MainFormPlayerWindow.h"
 #include "mainwindow/TMainForm.h"
 #include "platform/log/Log.h"
@@ -30,30 +31,32 @@ QString literalMenuText(QString text) { return text.replace(QLatin1Char('&'), QS
 }  // namespace
 
 void TMainForm::CreateMainMenu() {
-  mainMenu_ = new QMenu(this);
-  mainMenu_->setObjectName(QStringLiteral("MainMenu"));
-  previousSongMenu_ = new QMenu(Translate(QStringLiteral("Play previous song")), mainMenu_);
-  previousSongMenu_->setObjectName(QStringLiteral("PlayPreviousSongMenu"));
-  moveToRootMenu_ = new QMenu(Translate(QStringLiteral("Move song to other root")), mainMenu_);
-  moveToRootMenu_->setObjectName(QStringLiteral("MoveToRootMenu"));
-  mainMenu_->addActions({ui_->AddToQueueAction, ui_->PlayNowAction, ui_->RandomSelect10Action,
-                         ui_->ClearAction, ui_->ClearStopAction, ui_->NextAction, ui_->ModifyQueueAction});
-  mainMenu_->addMenu(previousSongMenu_);
-  mainMenu_->addMenu(skipQueuedSongMenu_);
-  mainMenu_->addActions({ui_->PauseAction, ui_->SearchAction});
-  mainMenu_->addMenu(moveToRootMenu_);
-  mainMenu_->addActions({ui_->RadioAction, ui_->RipperAction, ui_->playlistManagerAction, ui_->SettingsAction,
-                         ui_->MinimizeAction, ui_->ScreenSaverAction, ui_->HelpAction, ui_->ExitAction});
+  parts_->mainMenu = new QMenu(this);
+  parts_->mainMenu->setObjectName(QStringLiteral("MainMenu"));
+  parts_->previousSongMenu = new QMenu(Translate(QStringLiteral("Play previous song")), parts_->mainMenu);
+  parts_->previousSongMenu->setObjectName(QStringLiteral("PlayPreviousSongMenu"));
+  parts_->moveToRootMenu = new QMenu(Translate(QStringLiteral("Move song to other root")), parts_->mainMenu);
+  parts_->moveToRootMenu->setObjectName(QStringLiteral("MoveToRootMenu"));
+  parts_->mainMenu->addActions({ui_->AddToQueueAction, ui_->PlayNowAction, ui_->RandomSelect10Action,
+                                ui_->ClearAction, ui_->ClearStopAction, ui_->NextAction,
+                                ui_->ModifyQueueAction});
+  parts_->mainMenu->addMenu(parts_->previousSongMenu);
+  parts_->mainMenu->addMenu(parts_->skipQueuedSongMenu);
+  parts_->mainMenu->addActions({ui_->PauseAction, ui_->SearchAction});
+  parts_->mainMenu->addMenu(parts_->moveToRootMenu);
+  parts_->mainMenu->addActions({ui_->RadioAction, ui_->RipperAction, ui_->playlistManagerAction,
+                                ui_->SettingsAction, ui_->MinimizeAction, ui_->ScreenSaverAction,
+                                ui_->HelpAction, ui_->ExitAction});
 
-  QueueCommands& commands = player_->Commands();
+  QueueCommands& commands = parts_->player->Commands();
   connect(ui_->AddToQueueAction, &QAction::triggered, this, [&commands] { commands.AddToQueueClick(); });
   connect(ui_->PlayNowAction, &QAction::triggered, this, [&commands] { commands.PlayNowClick(); });
-  connect(ui_->PlayPrevSongAction, &QAction::triggered, this, [&commands] { commands.playPreviousSongClick(); });
+  connect(ui_->PlayPrevSongAction, &QAction::triggered, this,
+          [&commands] { commands.playPreviousSongClick(); });
   connect(ui_->SelectAll, &QAction::triggered, this, [this] { SelectAllClick(); });
   connect(ui_->DeSelectAll, &QAction::triggered, this, [this] { DeSelectAllClick(); });
-  connect(moveToRootMenu_, &QMenu::triggered, this, [this](QAction* item) {
-    MoveSingleSongToOtherRootClick(MoveMenuTargetIndex(item));
-  });
+  connect(parts_->moveToRootMenu, &QMenu::triggered, this,
+          [this](QAction* item) { MoveSingleSongToOtherRootClick(MoveMenuTargetIndex(item)); });
   // The window itself, the song list and the queue open it.
   connect(ui_->QuivSongControl, &TQuivListControl::OnMouseUp, this,
           [this](TQuivListControl*, Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
@@ -74,43 +77,44 @@ void TMainForm::MyMouseUp(QWidget* sender, Qt::MouseButton button, int x, int y)
   if (button != Qt::RightButton || !OptionFlags::isPropertyOn(OptionCaption::kShowRightClickMenu)) return;
   try {
     const bool songList = sender == ui_->QuivSongControl;
-    for (QAction* songOnly : {ui_->AddToQueueAction, ui_->PlayNowAction, moveToRootMenu_->menuAction()})
+    for (QAction* songOnly :
+         {ui_->AddToQueueAction, ui_->PlayNowAction, parts_->moveToRootMenu->menuAction()})
       songOnly->setEnabled(songList);
     for (QAction* songOnly : SongListMenuItems()) songOnly->setEnabled(songList);
 
-    previousSongMenu_->clear();
-    const QList<TSongPtr>& history = player_->Start().HistoryList();
+    parts_->previousSongMenu->clear();
+    const QList<TSongPtr>& history = parts_->player->Start().HistoryList();
     // Each item keeps its song: a song starting while the menu is open moves the history on.
     for (const TSongPtr& song : history) {
-      QAction* item = previousSongMenu_->addAction(
+      QAction* item = parts_->previousSongMenu->addAction(
           literalMenuText(song->GetArtist() + QStringLiteral(" - ") + song->GetTitle()));
       connect(item, &QAction::triggered, this, [this, song] { PreviousSongActionExecute(song); });
     }
-    previousSongMenu_->setEnabled(!history.isEmpty());
+    parts_->previousSongMenu->setEnabled(!history.isEmpty());
 
     if (songList) {
-      FillMoveMenu(moveToRootMenu_, library_->Roots().GetRootNames(true));
+      FillMoveMenu(parts_->moveToRootMenu, parts_->library->Roots().GetRootNames(true));
     }
-    mainMenu_->popup(sender->mapToGlobal(QPoint(x, y)));
+    parts_->mainMenu->popup(sender->mapToGlobal(QPoint(x, y)));
   } catch (const std::exception& error) {
     Log::error(QStringLiteral("Exception during MouseUp: ") + QString::fromUtf8(error.what()));
   }
 }
 
 void TMainForm::PreviousSongActionExecute(const TSongPtr& song) {
-  player_->Commands().PreviousSongActionExecute(song);
+  parts_->player->Commands().PreviousSongActionExecute(song);
 }
 
-void TMainForm::SelectAllClick() { player_->Commands().SelectAllClick(); }
+void TMainForm::SelectAllClick() { parts_->player->Commands().SelectAllClick(); }
 
-void TMainForm::DeSelectAllClick() { player_->Commands().DeSelectAllClick(); }
+void TMainForm::DeSelectAllClick() { parts_->player->Commands().DeSelectAllClick(); }
 
 // The song list's song goes to the root at that place of the submenu.
 void TMainForm::MoveSingleSongToOtherRootClick(int position) {
   Log::MethodScope scope(QStringLiteral("MoveSingleSongToOtherRootClick"));
   const TSongPtr song = ui_->QuivSongControl->GetSelectedSong();
   if (!song || position < 0) return;
-  MusicRoots& roots = library_->Roots();
-  library_->Edits().MoveSingleSongToOtherRoot(song, roots.GetRootPaths(true), roots.GetRootNames(true),
-                                              position);
+  MusicRoots& roots = parts_->library->Roots();
+  parts_->library->Edits().MoveSingleSongToOtherRoot(song, roots.GetRootPaths(true), roots.GetRootNames(true),
+                                                     position);
 }

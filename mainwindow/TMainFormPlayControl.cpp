@@ -6,6 +6,7 @@
 
 #include "controls/StrokeGestureInput.h"
 #include "controls/TQuivSongControl.h"
+#include "mainwindow/MainFormParts.h"
 #include "mainwindow/TMainForm.h"
 #include "platform/video/MediaPlayerControl.h"
 #include "playback/PlayControl.h"
@@ -15,8 +16,8 @@
 #include "ui_TMainForm.h"
 
 void TMainForm::ConnectPlayControl() {
-  PlayLoop& loop = player_->Loop();
-  PlayControl& control = player_->Control();
+  PlayLoop& loop = parts_->player->Loop();
+  PlayControl& control = parts_->player->Control();
   connect(ui_->NextAction, &QAction::triggered, this, [&loop] { loop.nextButtonClick(); });
   connect(ui_->PauseAction, &QAction::triggered, this, [&loop] { loop.pauseButtonClick(); });
   connect(ui_->ClearAction, &QAction::triggered, this, [&control] { control.clearButtonClick(); });
@@ -34,9 +35,9 @@ void TMainForm::ConnectPlayControl() {
   ui_->QuivSongControl->SetSongPreview(&control);
 }
 
-void TMainForm::nextButtonClick() { player_->Loop().nextButtonClick(); }
-void TMainForm::pauseButtonClick() { player_->Loop().pauseButtonClick(); }
-void TMainForm::clearButtonClick() { player_->Control().clearButtonClick(); }
-void TMainForm::volUpBtnClick() { player_->Control().volUpBtnClick(); }
-void TMainForm::volDownBtnClick() { player_->Control().volDownBtnClick(); }
-void TMainForm::RandomSelect10ActionExecute() { player_->Chooser().RandomSelect10ActionExecute(); }
+void TMainForm::nextButtonClick() { parts_->player->Loop().nextButtonClick(); }
+void TMainForm::pauseButtonClick() { parts_->player->Loop().pauseButtonClick(); }
+void TMainForm::clearButtonClick() { parts_->player->Control().clearButtonClick(); }
+void TMainForm::volUpBtnClick() { parts_->player->Control().volUpBtnClick(); }
+void TMainForm::volDownBtnClick() { parts_->player->Control().volDownBtnClick(); }
+void TMainForm::RandomSelect10ActionExecute() { parts_->player->Chooser().RandomSelect10ActionExecute(); }

@@ -3,6 +3,7 @@
 
 #include "core/ProcessValues.h"
 #include "core/TQuivFactory.h"
+#include "mainwindow/MainFormParts.h"
 #include "mainwindow/MainFormQueueObserver.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/TScreenSaverForm.h"
@@ -11,7 +12,7 @@
 #include "ui_TMainForm.h"
 
 void TMainForm::ConnectPlayLoop() {
-  queueObserver_ = std::make_unique<MainFormQueueObserver>(*this, player_->Queue());
+  parts_->queueObserver = std::make_unique<MainFormQueueObserver>(*this, parts_->player->Queue());
 }
 
 void TMainForm::QueueQueueChanged(const QList<TSongPtr>& songs) {

@@ -1,11 +1,12 @@
 // The power commands: the sleep timer's steps, the shutdown of the computer
 // and the monitor, through the system's power backend.
 
+#include "jukebox/Jukebox.h"
+#include "mainwindow/MainFormParts.h"
 #include "mainwindow/MainFormPowerTargets.h"
 #include "mainwindow/TMainForm.h"
-#include "jukebox/Jukebox.h"
-#include "mainwindow/power/MainFormPowerCommands.h"
 #include "mainwindow/idle/SecurityTick.h"
+#include "mainwindow/power/MainFormPowerCommands.h"
 #include "mainwindow/power/ShutdownCommand.h"
 #include "mainwindow/power/SleepCommand.h"
 #include "platform/log/Log.h"
@@ -13,28 +14,30 @@
 #include "settings/AccessPasswords.h"
 
 void TMainForm::CreatePowerCommands() {
-  powerBackend_ = &jukebox_.OpenPower();
-  powerTargets_ = std::make_unique<MainFormPowerTargets>(*passwords_, *this);
-  shutdownCommand_ = std::make_unique<ShutdownCommand>(*powerTargets_, *powerBackend_, *securityTick_);
-  sleepCommand_ = std::make_unique<SleepCommand>(*powerTargets_, *securityTick_);
-  powerCommands_ = std::make_unique<MainFormPowerCommands>(*shutdownCommand_, *sleepCommand_);
+  parts_->powerBackend = &jukebox_.OpenPower();
+  parts_->powerTargets = std::make_unique<MainFormPowerTargets>(*parts_->passwords, *this);
+  parts_->shutdownCommand =
+      std::make_unique<ShutdownCommand>(*parts_->powerTargets, *parts_->powerBackend, *parts_->securityTick);
+  parts_->sleepCommand = std::make_unique<SleepCommand>(*parts_->powerTargets, *parts_->securityTick);
+  parts_->powerCommands =
+      std::make_unique<MainFormPowerCommands>(*parts_->shutdownCommand, *parts_->sleepCommand);
 }
 
 void TMainForm::shutdownBtnClick() {
   Log::MethodScope scope(QStringLiteral("shutdownBtnClick"));
-  shutdownCommand_->Click();
+  parts_->shutdownCommand->Click();
 }
 
-void TMainForm::DoShutdown() { shutdownCommand_->DoShutdown(); }
+void TMainForm::DoShutdown() { parts_->shutdownCommand->DoShutdown(); }
 
 void TMainForm::sleepBtnClick() {
   Log::MethodScope scope(QStringLiteral("sleepBtnClick"));
-  sleepCommand_->Click();
+  parts_->sleepCommand->Click();
 }
 
-void TMainForm::DoSleep() { sleepCommand_->DoSleep(); }
+void TMainForm::DoSleep() { parts_->sleepCommand->DoSleep(); }
 
 void TMainForm::MonitorOff() {
   Log::MethodScope scope(QStringLiteral("MonitorOff"));
-  powerBackend_->MonitorOff();
+  parts_->powerBackend->MonitorOff();
 }

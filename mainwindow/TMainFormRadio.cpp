@@ -6,6 +6,7 @@
 #include <QTreeWidget>
 
 #include "core/ProcessValues.h"
+#include "mainwindow/MainFormParts.h"
 #include "mainwindow/RadioStationsFile.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/radio/RadioStationTree.h"
@@ -22,22 +23,22 @@ void TMainForm::HandleRadioStations() {
                               RadioStationsFile::ListKind::Shipped, dataDir);
   const auto user = RadioStationsFile::Read(QDir(dataDir).filePath(QStringLiteral("RadioStations.ini")),
                                             RadioStationsFile::ListKind::User, dataDir);
-  radioStations_->Build(shipped, user);
+  parts_->radioStations->Build(shipped, user);
 }
 
 void TMainForm::CreateRadioMenu() {
-  radioMenu_ = new QMenu(this);
-  radioMenu_->setObjectName(QStringLiteral("RadioMenu"));
-  radioMenu_->addAction(ui_->AddToFavoritesAction);
-  radioMenu_->addSeparator();
-  radioMenu_->addActions({ui_->AddRadioStation1, ui_->DeleteRadioStation1});
-  radioMenu_->addSeparator();
-  radioMenu_->addActions({ui_->Connect1, ui_->Disconnect1});
-  radioMenu_->addSeparator();
-  radioMenu_->addActions({ui_->QuivboxAction, ui_->RipperAction});
+  parts_->radioMenu = new QMenu(this);
+  parts_->radioMenu->setObjectName(QStringLiteral("RadioMenu"));
+  parts_->radioMenu->addAction(ui_->AddToFavoritesAction);
+  parts_->radioMenu->addSeparator();
+  parts_->radioMenu->addActions({ui_->AddRadioStation1, ui_->DeleteRadioStation1});
+  parts_->radioMenu->addSeparator();
+  parts_->radioMenu->addActions({ui_->Connect1, ui_->Disconnect1});
+  parts_->radioMenu->addSeparator();
+  parts_->radioMenu->addActions({ui_->QuivboxAction, ui_->RipperAction});
   for (QAction* command : {ui_->SettingsAction, ui_->MinimizeAction, ui_->HelpAction, ui_->ExitAction}) {
-    radioMenu_->addSeparator();
-    radioMenu_->addAction(command);
+    parts_->radioMenu->addSeparator();
+    parts_->radioMenu->addAction(command);
   }
   const std::pair<QAction*, void (TMainForm::*)()> commands[] = {
       {ui_->AddToFavoritesAction, &TMainForm::AddToFavoritesActionExecute},
@@ -51,38 +52,38 @@ void TMainForm::CreateRadioMenu() {
   connect(ui_->radioTreeView, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     // The station under the pointer is the one the menu acts on.
     if (QTreeWidgetItem* node = ui_->radioTreeView->itemAt(at)) ui_->radioTreeView->setCurrentItem(node);
-    radioMenu_->popup(ui_->radioTreeView->viewport()->mapToGlobal(at));
+    parts_->radioMenu->popup(ui_->radioTreeView->viewport()->mapToGlobal(at));
   });
   connect(ui_->radioTreeView, &QTreeWidget::itemDoubleClicked, this, [this] { radioTreeViewDblClick(); });
   connect(ui_->radioCloseButton, &QPushButton::clicked, this, &TMainForm::radioButtonClick);
 }
 
 void TMainForm::AddToFavoritesActionExecute() {
-  if (radioStations_->AddToFavourites(ui_->radioTreeView->currentItem())) RadioStationsChanged = true;
+  if (parts_->radioStations->AddToFavourites(ui_->radioTreeView->currentItem())) RadioStationsChanged = true;
 }
 
-void TMainForm::AddRadioStation1Click() { settingsForm_->addRadioClick(); }
+void TMainForm::AddRadioStation1Click() { parts_->settingsForm->addRadioClick(); }
 
 void TMainForm::DeleteRadioStation1Click() {
   QTreeWidgetItem* node = ui_->radioTreeView->currentItem();
   if (!RadioStationTree::IsStation(node)) return;
   // The node goes with the station: radio mode must not keep pointing at it.
-  player_->Radio().ForgetNode(node);
-  if (radioStations_->Delete(node)) RadioStationsChanged = true;
+  parts_->player->Radio().ForgetNode(node);
+  if (parts_->radioStations->Delete(node)) RadioStationsChanged = true;
 }
 
 // --- Radio mode, the player's ----------------------------------------------------------------------
 
 void TMainForm::radioButtonClick() {
   Log::MethodScope scope(QStringLiteral("radioButtonClick"));
-  player_->Radio().radioButtonClick();
+  parts_->player->Radio().radioButtonClick();
 }
 
-void TMainForm::PlayRadioNode(QTreeWidgetItem* node) { player_->Radio().PlayRadioNode(node); }
+void TMainForm::PlayRadioNode(QTreeWidgetItem* node) { parts_->player->Radio().PlayRadioNode(node); }
 
 void TMainForm::radioTreeViewDblClick() {
   Log::MethodScope scope(QStringLiteral("radioTreeViewDblClick"));
   PlayRadioNode(ui_->radioTreeView->currentItem());
 }
 
-void TMainForm::Disconnect1Click() { player_->Radio().StopRadio(false); }
+void TMainForm::Disconnect1Click() { parts_->player->Radio().StopRadio(false); }

@@ -4,19 +4,21 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "mainwindow/MainFormParts.h"
 #include "mainwindow/SecondaryMonitorMode.h"
 #include "mainwindow/TMainForm.h"
 #include "platform/display/DisplayModeBackend.h"
 #include "platform/display/MakeDisplayModeBackend.h"
 
 void TMainForm::CreateSecondaryMonitorMode(const DisplayModeSnapshot& secondaryDisplayMode) {
-  displayModeBackend_ = MakeDisplayModeBackend();
-  secondaryMonitorMode_ = std::make_unique<SecondaryMonitorMode>(*displayModeBackend_, secondaryDisplayMode);
+  parts_->displayModeBackend = MakeDisplayModeBackend();
+  parts_->secondaryMonitorMode =
+      std::make_unique<SecondaryMonitorMode>(*parts_->displayModeBackend, secondaryDisplayMode);
 }
 
-void TMainForm::SetSecondaryMonitorRes() { secondaryMonitorMode_->Set(); }
+void TMainForm::SetSecondaryMonitorRes() { parts_->secondaryMonitorMode->Set(); }
 
-void TMainForm::RestoreSecondaryMonitorRes() { secondaryMonitorMode_->Restore(); }
+void TMainForm::RestoreSecondaryMonitorRes() { parts_->secondaryMonitorMode->Restore(); }
 
 std::optional<QRect> TMainForm::SecondaryMonitorGeometry() const {
   const QList<QScreen*> screens = QGuiApplication::screens();

@@ -11,6 +11,7 @@
 #include "jukebox/Jukebox.h"
 #include "library/MainLibrary.h"
 #include "library/TPlaylistManagerForm.h"
+#include "mainwindow/MainFormParts.h"
 #include "mainwindow/MainFormStationPartner.h"
 #include "mainwindow/THelp1Form.h"
 #include "mainwindow/TMainForm.h"
@@ -19,12 +20,14 @@
 #include "ui_TMainForm.h"
 
 void TMainForm::BindSettingsForm() {
-  TSettingsForm* settings = settingsForm_;
-  hintBalloon_ = new TBalloonHint(this);
+  TSettingsForm* settings = parts_->settingsForm;
+  parts_->hintBalloon = new TBalloonHint(this);
 
   SettingsFormHooks hooks;
-  hooks.balloon = [this] { return hintBalloon_; };
-  hooks.addAllSubLibrary = [this] { library_->Tree().AddSubLibrary(Translate(QStringLiteral("All")), 0); };
+  hooks.balloon = [this] { return parts_->hintBalloon; };
+  hooks.addAllSubLibrary = [this] {
+    parts_->library->Tree().AddSubLibrary(Translate(QStringLiteral("All")), 0);
+  };
   hooks.showHelp = [] { GetFactory()->GetHelpForm()->show(); };
   hooks.showPlaylistManager = [this] {
     TPlaylistManagerForm* manager = PlaylistManager();
@@ -37,6 +40,6 @@ void TMainForm::BindSettingsForm() {
   settings->SetHooks(std::move(hooks));
 
   settings->SetRootLibrary(jukebox_.RootLibrary());
-  settings->SetStationAddingPartner(stationPartner_.get());
+  settings->SetStationAddingPartner(parts_->stationPartner.get());
   settings->SetUpdatesWindow(GetFactory()->GetUpdatesForm());
 }

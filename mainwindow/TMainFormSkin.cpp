@@ -7,21 +7,25 @@
 #include <QScreen>
 
 #include "core/ProcessValues.h"
+#include "mainwindow/MainFormParts.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/skin/SkinArchives.h"
+#include "mainwindow/skin/SkinLoader.h"
+#include "mainwindow/skin/WindowSkin.h"
 
 void TMainForm::LoadSkin(const QString& name) {
   // No skin picture is needed larger than the screen, or than the window
   // where it is larger still.
   const QSize screenSize = screen() ? screen()->size() : QSize();
-  skinArchives_->SetPictureBound(screenSize.expandedTo(size()));
-  skinLoader_->Load(name);
+  parts_->skinArchives->SetPictureBound(screenSize.expandedTo(size()));
+  parts_->skinLoader->Load(name);
 }
 
 bool TMainForm::LoadImage(const QString& name, QImage& picture) {
-  return skinArchives_->LoadImage(name, picture);
+  return parts_->skinArchives->LoadImage(name, picture);
 }
 
-QImage TMainForm::LoadImage(const QString& name) { return skinArchives_->LoadImage(name); }
+QImage TMainForm::LoadImage(const QString& name) { return parts_->skinArchives->LoadImage(name); }
 
 void TMainForm::paintEvent(QPaintEvent* event) {
   Q_UNUSED(event);
@@ -30,7 +34,7 @@ void TMainForm::paintEvent(QPaintEvent* event) {
 
 void TMainForm::FormPaint() {
   QPainter painter(this);
-  skin_->Background().Paint(painter, size(), palette().color(QPalette::Window));
+  parts_->skin->Background().Paint(painter, size(), palette().color(QPalette::Window));
 }
 
 void TMainForm::resizeEvent(QResizeEvent* event) {
@@ -39,8 +43,8 @@ void TMainForm::resizeEvent(QResizeEvent* event) {
 }
 
 void TMainForm::FormResize() {
-  if (!started_ || ApplicationClosing || resizing_) return;
-  resizing_ = true;
-  skin_->ReloadForResize();
-  resizing_ = false;
+  if (!parts_->started || ApplicationClosing || parts_->resizing) return;
+  parts_->resizing = true;
+  parts_->skin->ReloadForResize();
+  parts_->resizing = false;
 }

@@ -5,13 +5,17 @@
 
 #include "controls/TQuivButton.h"
 #include "core/Translator.h"
+#include "mainwindow/MainFormParts.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/input/SkinButtonDispatch.h"
+#include "mainwindow/skin/ScreenScale.h"
+#include "mainwindow/skin/SkinArchives.h"
 #include "mainwindow/skin/SkinButtonKeys.h"
+#include "mainwindow/skin/WindowSkin.h"
 #include "platform/log/Log.h"
 
 void TMainForm::LoadSkinButtons(const IniDocument& layout, const ScreenScale& scale) {
-  const QSize design = skin_->DesignSize();
+  const QSize design = parts_->skin->DesignSize();
   const QList<SkinButtonKeys> keys = SkinButtonKeys::Read(layout, design);
   if (keys.isEmpty()) return;
   // Button pictures are scaled with the design: one larger than the design
@@ -20,8 +24,8 @@ void TMainForm::LoadSkinButtons(const IniDocument& layout, const ScreenScale& sc
     SkinArchives& archives;
     const QSize before;
     ~PictureBound() { archives.SetPictureBound(before); }
-  } bound{*skinArchives_, skinArchives_->PictureBound()};
-  skinArchives_->SetPictureBound(bound.before.boundedTo(design));
+  } bound{*parts_->skinArchives, parts_->skinArchives->PictureBound()};
+  parts_->skinArchives->SetPictureBound(bound.before.boundedTo(design));
   // More than one full-screen-video button: the last one is the button, and
   // every one is still deleted at the next load.
   QList<TQuivButton*> fullScreenButtons;
@@ -32,7 +36,7 @@ void TMainForm::LoadSkinButtons(const IniDocument& layout, const ScreenScale& sc
     if (fullScreenVideo) fullScreenVideoButton = button;
     button->hide();
     button->SetScaleFactor(scale.x, scale.y);
-    skin_->Rects().Put(button->objectName(), DesignFromBounds(button->geometry()));
+    parts_->skin->Rects().Put(button->objectName(), DesignFromBounds(button->geometry()));
     if (fullScreenVideo) {
       fullScreenButtons << button;
     } else {
@@ -69,7 +73,7 @@ void TMainForm::RemoveSkinButtons() {
   // once control is back in the event loop, since the click of one of them
   // may be what loads the new skin.
   for (TQuivButton* button : std::as_const(skinButtons)) {
-    skin_->Rects().Remove(button->objectName());
+    parts_->skin->Rects().Remove(button->objectName());
     button->hide();
     button->setParent(nullptr);
   }

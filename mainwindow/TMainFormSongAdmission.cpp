@@ -1,6 +1,7 @@
 // The main window's door to the song admission: the song list's picks.
 
 #include "controls/TQuivSongControl.h"
+#include "mainwindow/MainFormParts.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/covers/CoverDisplay.h"
 #include "platform/log/Log.h"
@@ -11,11 +12,13 @@
 void TMainForm::ConnectSongAdmission() {
   connect(ui_->QuivSongControl, &TQuivSongControl::OnItemSelected, this,
           [this](TQuivSongControl* sender, const TSongPtr& song, bool byMouse) {
-            player_->Admission().QuivSongControlItemSelected(sender, song, byMouse);
+            parts_->player->Admission().QuivSongControlItemSelected(sender, song, byMouse);
           });
   // New songs in the list, or another row chosen in it: the chosen song's cover shows.
-  connect(ui_->QuivSongControl, &TQuivSongControl::OnItemChanged, this, &TMainForm::QuivSongControlItemChanged);
-  connect(ui_->QuivSongControl, &TQuivListControl::OnSubItemSelected, this, &TMainForm::QuivSongControlItemChanged);
+  connect(ui_->QuivSongControl, &TQuivSongControl::OnItemChanged, this,
+          &TMainForm::QuivSongControlItemChanged);
+  connect(ui_->QuivSongControl, &TQuivListControl::OnSubItemSelected, this,
+          &TMainForm::QuivSongControlItemChanged);
 }
 
 void TMainForm::QuivSongControlItemChanged() {
@@ -25,5 +28,6 @@ void TMainForm::QuivSongControlItemChanged() {
 }
 
 void TMainForm::DisplayCover(const TSongPtr& song, int which) {
-  coverDisplay_->DisplayCover(song, which == 1 ? CoverWindowKind::NowPlaying : CoverWindowKind::Browse);
+  parts_->coverDisplay->DisplayCover(song,
+                                     which == 1 ? CoverWindowKind::NowPlaying : CoverWindowKind::Browse);
 }

@@ -18,6 +18,7 @@
 #include "library/MoveMenus.h"
 #include "library/SongEditCommands.h"
 #include "library/TCoverHandler.h"
+#include "mainwindow/MainFormParts.h"
 #include "mainwindow/MainFormSongEditWindow.h"
 #include "mainwindow/TMainForm.h"
 #include "playback/Player.h"
@@ -34,7 +35,8 @@ QIcon starsIcon(int stars) {
   QFont font = painter.font();
   font.setPixelSize(14);
   painter.setFont(font);
-  for (int i = 0; i < stars; ++i) painter.drawText(QRect(i * 16, 0, 16, 16), Qt::AlignCenter, QString(QChar(0x2605)));
+  for (int i = 0; i < stars; ++i)
+    painter.drawText(QRect(i * 16, 0, 16, 16), Qt::AlignCenter, QString(QChar(0x2605)));
   return QIcon(picture);
 }
 
@@ -46,64 +48,69 @@ QMenu* subMenu(QMenu* parent, const QString& caption, const char* name) {
 }  // namespace
 
 void TMainForm::ConnectSongEdits() {
-  moveToOtherRootMenu_ = subMenu(libraryMenu_, QStringLiteral("Move to other root"), "MoveToOtherRoot");
-  songEditWindow_ = std::make_unique<MainFormSongEditWindow>(
-      *this, *ui_->QuivLibraryControl, *ui_->QuivSongControl, *player_, *settingsForm_,
-      jukebox_.EditPartners(), jukebox_.Duplicates(), *libraryMenu_, *moveToOtherRootMenu_);
-  songEdits_ = std::make_unique<SongEditCommands>(*songEditWindow_, library_->Target(), library_->Edits(),
-                                                  jukebox_.EditPartners(), *GetFactory()->GetCoverHandler());
+  parts_->moveToOtherRootMenu =
+      subMenu(parts_->libraryMenu, QStringLiteral("Move to other root"), "MoveToOtherRoot");
+  parts_->songEditWindow = std::make_unique<MainFormSongEditWindow>(
+      *this, *ui_->QuivLibraryControl, *ui_->QuivSongControl, *parts_->player, *parts_->settingsForm,
+      jukebox_.EditPartners(), jukebox_.Duplicates(), *parts_->libraryMenu, *parts_->moveToOtherRootMenu);
+  parts_->songEdits = std::make_unique<SongEditCommands>(*parts_->songEditWindow, parts_->library->Target(),
+                                                         parts_->library->Edits(), jukebox_.EditPartners(),
+                                                         *GetFactory()->GetCoverHandler());
 
   // The library menu: "Random play", the (de)selection, the move, then "Delete all".
-  libraryMenu_->addSeparator();
-  libraryMenu_->addMenu(moveToOtherRootMenu_);
-  libraryMenu_->addSeparator();
-  libraryMenu_->addAction(ui_->Deleteall1);
-  connect(moveToOtherRootMenu_, &QMenu::triggered, this,
-          [this](QAction* item) { songEdits_->MoveToOtherRootClick(MoveMenuTargetIndex(item)); });
+  parts_->libraryMenu->addSeparator();
+  parts_->libraryMenu->addMenu(parts_->moveToOtherRootMenu);
+  parts_->libraryMenu->addSeparator();
+  parts_->libraryMenu->addAction(ui_->Deleteall1);
+  connect(parts_->moveToOtherRootMenu, &QMenu::triggered, this,
+          [this](QAction* item) { parts_->songEdits->MoveToOtherRootClick(MoveMenuTargetIndex(item)); });
   connect(ui_->Deleteall1, &QAction::triggered, this, [this] { Deleteall1Click(); });
   connect(ui_->QuivLibraryControl, &TQuivListControl::OnMouseUp, this,
           [this](TQuivListControl*, Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
             QuivLibraryControlMouseUp(button, ui_->QuivLibraryControl->mapToGlobal(QPoint(x, y)));
           });
-  connect(ui_->QuivLibraryControl, &TQuivListControl::OnCollapse, this, [this] { QuivLibraryControlCollapse(); });
+  connect(ui_->QuivLibraryControl, &TQuivListControl::OnCollapse, this,
+          [this] { QuivLibraryControlCollapse(); });
 
   // The song commands in the lists' menu, beside the move of a song.
-  tagsMenu_ = subMenu(mainMenu_, QStringLiteral("ID3 Tags"), "ID3TagsMenu");
-  tagsMenu_->addActions({ui_->ChangeID3TagAction, ui_->EditID3Tagforallsongs1});
-  ratingsMenu_ = subMenu(mainMenu_, QStringLiteral("Ratings"), "RatingsMenu");
+  parts_->tagsMenu = subMenu(parts_->mainMenu, QStringLiteral("ID3 Tags"), "ID3TagsMenu");
+  parts_->tagsMenu->addActions({ui_->ChangeID3TagAction, ui_->EditID3Tagforallsongs1});
+  parts_->ratingsMenu = subMenu(parts_->mainMenu, QStringLiteral("Ratings"), "RatingsMenu");
   const std::pair<QAction*, int> ratings[] = {{ui_->rating5Action, 5}, {ui_->rating4Action, 4},
                                               {ui_->rating3Action, 3}, {ui_->rating2Action, 2},
                                               {ui_->rating1Action, 1}, {ui_->ratingClearAction, 0}};
   for (const auto& [action, stars] : ratings) {
-    if (stars == 0) ratingsMenu_->addSeparator();
+    if (stars == 0) parts_->ratingsMenu->addSeparator();
     if (stars > 0) action->setIcon(starsIcon(stars));
-    ratingsMenu_->addAction(action);
+    parts_->ratingsMenu->addAction(action);
     // Not among the configurable keys: the window carries Ctrl+0 to Ctrl+5 itself.
     action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + stars)));
     connect(action, &QAction::triggered, this, [this, stars] { songRatingClick(stars); });
   }
   ui_->ChangeID3TagAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
-  for (QAction* keyed : tagsMenu_->actions() + ratingsMenu_->actions()) {
+  for (QAction* keyed : parts_->tagsMenu->actions() + parts_->ratingsMenu->actions()) {
     if (keyed->shortcut().isEmpty()) continue;
     keyed->setShortcutContext(Qt::WindowShortcut);
     addAction(keyed);
   }
-  deleteMenu_ = subMenu(mainMenu_, QStringLiteral("Delete"), "DeleteMenu");
-  deleteMenu_->addAction(ui_->DeleteAction);
-  findCoverMenu_ = subMenu(mainMenu_, QStringLiteral("Find cover art"), "FindCoverArtMenu");
-  findCoverMenu_->addActions({ui_->FindCoverArtAll, ui_->FindCoverArtSingle});
-  removeCoverMenu_ = subMenu(mainMenu_, QStringLiteral("Remove cover art"), "RemoveCoverArtMenu");
-  removeCoverMenu_->addActions({ui_->Removecoverartfromallsongs, ui_->Removecoverartfromselectedsongonly});
+  parts_->deleteMenu = subMenu(parts_->mainMenu, QStringLiteral("Delete"), "DeleteMenu");
+  parts_->deleteMenu->addAction(ui_->DeleteAction);
+  parts_->findCoverMenu = subMenu(parts_->mainMenu, QStringLiteral("Find cover art"), "FindCoverArtMenu");
+  parts_->findCoverMenu->addActions({ui_->FindCoverArtAll, ui_->FindCoverArtSingle});
+  parts_->removeCoverMenu =
+      subMenu(parts_->mainMenu, QStringLiteral("Remove cover art"), "RemoveCoverArtMenu");
+  parts_->removeCoverMenu->addActions(
+      {ui_->Removecoverartfromallsongs, ui_->Removecoverartfromselectedsongonly});
 
-  QAction* before = moveToRootMenu_->menuAction();
-  mainMenu_->insertMenu(before, tagsMenu_);
-  mainMenu_->insertMenu(before, ratingsMenu_);
-  mainMenu_->insertAction(before, ui_->RenameAction);
-  mainMenu_->insertMenu(before, deleteMenu_);
-  QAction* after = mainMenu_->actions().value(mainMenu_->actions().indexOf(before) + 1);
-  mainMenu_->insertActions(after, {ui_->Findduplicates1, ui_->AddCoverArt});
-  mainMenu_->insertMenu(after, findCoverMenu_);
-  mainMenu_->insertMenu(after, removeCoverMenu_);
+  QAction* before = parts_->moveToRootMenu->menuAction();
+  parts_->mainMenu->insertMenu(before, parts_->tagsMenu);
+  parts_->mainMenu->insertMenu(before, parts_->ratingsMenu);
+  parts_->mainMenu->insertAction(before, ui_->RenameAction);
+  parts_->mainMenu->insertMenu(before, parts_->deleteMenu);
+  QAction* after = parts_->mainMenu->actions().value(parts_->mainMenu->actions().indexOf(before) + 1);
+  parts_->mainMenu->insertActions(after, {ui_->Findduplicates1, ui_->AddCoverArt});
+  parts_->mainMenu->insertMenu(after, parts_->findCoverMenu);
+  parts_->mainMenu->insertMenu(after, parts_->removeCoverMenu);
 
   using Scope = SongEditCommands::CoverScope;
   connect(ui_->ChangeID3TagAction, &QAction::triggered, this, [this] { menuChangeID3TagsClick(); });
@@ -113,7 +120,8 @@ void TMainForm::ConnectSongEdits() {
   connect(ui_->Findduplicates1, &QAction::triggered, this, [this] { Findduplicates1Click(); });
   connect(ui_->AddCoverArt, &QAction::triggered, this, [this] { AddCoverArtClick(); });
   connect(ui_->FindCoverArtAll, &QAction::triggered, this, [this] { FindCoverArtClick(Scope::AllSongs); });
-  connect(ui_->FindCoverArtSingle, &QAction::triggered, this, [this] { FindCoverArtClick(Scope::SelectedSong); });
+  connect(ui_->FindCoverArtSingle, &QAction::triggered, this,
+          [this] { FindCoverArtClick(Scope::SelectedSong); });
   connect(ui_->Removecoverartfromallsongs, &QAction::triggered, this,
           [this] { RemovecoverartClick(Scope::AllSongs); });
   connect(ui_->Removecoverartfromselectedsongonly, &QAction::triggered, this,
@@ -122,30 +130,39 @@ void TMainForm::ConnectSongEdits() {
 
 // The song commands apply to the song list only; their keys stay on.
 QList<QAction*> TMainForm::SongListMenuItems() const {
-  return {tagsMenu_->menuAction(),  ratingsMenu_->menuAction(),     ui_->RenameAction,
-          deleteMenu_->menuAction(), ui_->Findduplicates1,          ui_->AddCoverArt,
-          findCoverMenu_->menuAction(), removeCoverMenu_->menuAction()};
+  return {parts_->tagsMenu->menuAction(),
+          parts_->ratingsMenu->menuAction(),
+          ui_->RenameAction,
+          parts_->deleteMenu->menuAction(),
+          ui_->Findduplicates1,
+          ui_->AddCoverArt,
+          parts_->findCoverMenu->menuAction(),
+          parts_->removeCoverMenu->menuAction()};
 }
 
-SongEditCommands& TMainForm::SongEdits() { return *songEdits_; }
+SongEditCommands& TMainForm::SongEdits() { return *parts_->songEdits; }
 
-void TMainForm::menuChangeID3TagsClick() { songEdits_->menuChangeID3TagsClick(); }
-void TMainForm::EditID3Tagforallsongs1Click() { songEdits_->EditID3Tagforallsongs1Click(); }
-void TMainForm::SelectSong(const TSongPtr& song) { songEdits_->SelectSong(song); }
-void TMainForm::Delete1Click() { songEdits_->Delete1Click(); }
-void TMainForm::Deleteall1Click() { songEdits_->Deleteall1Click(); }
-void TMainForm::RenameFile1Click() { songEdits_->RenameFile1Click(); }
-void TMainForm::AddCoverArtClick() { songEdits_->AddCoverArtClick(); }
-void TMainForm::FindCoverArtClick(SongEditCommands::CoverScope scope) { songEdits_->FindCoverArtClick(scope); }
+void TMainForm::menuChangeID3TagsClick() { parts_->songEdits->menuChangeID3TagsClick(); }
+void TMainForm::EditID3Tagforallsongs1Click() { parts_->songEdits->EditID3Tagforallsongs1Click(); }
+void TMainForm::SelectSong(const TSongPtr& song) { parts_->songEdits->SelectSong(song); }
+void TMainForm::Delete1Click() { parts_->songEdits->Delete1Click(); }
+void TMainForm::Deleteall1Click() { parts_->songEdits->Deleteall1Click(); }
+void TMainForm::RenameFile1Click() { parts_->songEdits->RenameFile1Click(); }
+void TMainForm::AddCoverArtClick() { parts_->songEdits->AddCoverArtClick(); }
+void TMainForm::FindCoverArtClick(SongEditCommands::CoverScope scope) {
+  parts_->songEdits->FindCoverArtClick(scope);
+}
 void TMainForm::SetCoverArt(const TSongPtr& song, const QImage& picture, bool allSongs) {
-  songEdits_->SetCoverArt(song, picture, allSongs);
+  parts_->songEdits->SetCoverArt(song, picture, allSongs);
 }
-void TMainForm::RemovecoverartClick(SongEditCommands::CoverScope scope) { songEdits_->RemovecoverartClick(scope); }
-void TMainForm::QuivLibraryControlCollapse() { songEdits_->QuivLibraryControlCollapse(); }
+void TMainForm::RemovecoverartClick(SongEditCommands::CoverScope scope) {
+  parts_->songEdits->RemovecoverartClick(scope);
+}
+void TMainForm::QuivLibraryControlCollapse() { parts_->songEdits->QuivLibraryControlCollapse(); }
 void TMainForm::QuivLibraryControlMouseUp(Qt::MouseButton button, QPoint globalAt) {
-  songEdits_->QuivLibraryControlMouseUp(button, globalAt);
+  parts_->songEdits->QuivLibraryControlMouseUp(button, globalAt);
 }
-void TMainForm::ShowNotSupportedHint() { songEdits_->ShowNotSupportedHint(); }
-void TMainForm::songRatingClick(int stars) { songEdits_->songRatingClick(stars); }
-void TMainForm::SetRating(const TSongPtr& song, int stars) { songEdits_->SetRating(song, stars); }
-void TMainForm::Findduplicates1Click() { songEdits_->Findduplicates1Click(); }
+void TMainForm::ShowNotSupportedHint() { parts_->songEdits->ShowNotSupportedHint(); }
+void TMainForm::songRatingClick(int stars) { parts_->songEdits->songRatingClick(stars); }
+void TMainForm::SetRating(const TSongPtr& song, int stars) { parts_->songEdits->SetRating(song, stars); }
+void TMainForm::Findduplicates1Click() { parts_->songEdits->Findduplicates1Click(); }

@@ -8,6 +8,7 @@
 #include "jukebox/Jukebox.h"
 #include "library/MainLibrary.h"
 #include "mainwindow/InfoTitle.h"
+#include "mainwindow/MainFormParts.h"
 #include "mainwindow/MainFormPlayerWindow.h"
 #include "mainwindow/TMainForm.h"
 #include "platform/log/Log.h"
@@ -24,25 +25,25 @@ void TMainForm::CreatePlayer() {
   TAudioHandler* engine = factory.GetAudioHandler();
   TSettingsForm& settings = *factory.GetSettingsForm();
   AudioValues* values = settings.audioValues();
-  playerWindow_ = std::make_unique<MainFormPlayerWindow>(
+  parts_->playerWindow = std::make_unique<MainFormPlayerWindow>(
       *this, MainFormPlayerWindow::Widgets{*ui_->PauseAction, *ui_->songPositionSlider, *ui_->VideoPanel,
                                            *ui_->radioPanel, *ui_->radioTreeView});
-  player_ = jukebox_.OpenPlayer(*playerWindow_, *playerWindow_, *engine, *values, settings.queueSizeValue(),
-                                ui_->WMP, factory);
-  player_->Queue().SetPeakScanSources({[this] { return mainWindowExists_.load(); }, engine, values});
-  ui_->Queue->SetQueue(&player_->Queue());
-  ui_->Queue->UsageList = &player_->UsageList();
-  ui_->QuivSongControl->SetUsageList(&player_->UsageList());
+  parts_->player = jukebox_.OpenPlayer(*parts_->playerWindow, *parts_->playerWindow, *engine, *values,
+                                       settings.queueSizeValue(), ui_->WMP, factory);
+  parts_->player->Queue().SetPeakScanSources({[this] { return parts_->mainWindowExists.load(); }, engine, values});
+  ui_->Queue->SetQueue(&parts_->player->Queue());
+  ui_->Queue->UsageList = &parts_->player->UsageList();
+  ui_->QuivSongControl->SetUsageList(&parts_->player->UsageList());
 }
 
 ::Player& TMainForm::Player() { return jukebox_.Player(); }
 
 // The master queue runs its peak scanner from the first showing to the clean-up.
-void TMainForm::StartQueue() { player_->Queue().SetMasterQueue(true); }
+void TMainForm::StartQueue() { parts_->player->Queue().SetMasterQueue(true); }
 
 void TMainForm::StopQueue() {
-  mainWindowExists_ = false;
-  player_->Queue().SetMasterQueue(false);
+  parts_->mainWindowExists = false;
+  parts_->player->Queue().SetMasterQueue(false);
   ui_->Queue->UsageList = nullptr;
   // The factory frees the engine before this window goes: nothing reaches it from here on.
   jukebox_.ReleaseEngine();

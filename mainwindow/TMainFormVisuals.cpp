@@ -8,6 +8,7 @@
 #include "core/ProcessValues.h"
 #include "core/TPropertyStorage.h"
 #include "core/TQuivFactory.h"
+#include "mainwindow/MainFormParts.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/TSpectrumForm.h"
 #include "mainwindow/visuals/VisualisationListFile.h"
@@ -32,11 +33,11 @@ void TMainForm::HandleVisuals() {
   Log::MethodScope scope(QStringLiteral("HandleVisuals"));
   QList<VisualisationEntry> entries =
       VisualisationListFile::Read(DATADIR + QStringLiteral("/Visuals.ini"), APPDIR);
-  TAudioHandler& engine = player_->Engine();
+  TAudioHandler& engine = parts_->player->Engine();
   QString name;
   QString identifier;
   for (int i = 0; engine.EnumerateVisualisation(i, name, identifier); ++i) entries.append({name, identifier});
-  settingsForm_->FillVisualisations(
+  parts_->settingsForm->FillVisualisations(
       entries, TPropertyStorage::ReadInteger(kSettingsSection, QStringLiteral("VisualIndex"), -1),
       TPropertyStorage::ReadBool(kSettingsSection, QStringLiteral("Sonique"), false));
 }
@@ -50,17 +51,18 @@ TSpectrumPanel* TMainForm::VisualisationPanel() const {
 // The index only tells on from off: the plug-in is the list's selected item.
 void TMainForm::SetVisualisation(int index) {
   Log::MethodScope scope(QStringLiteral("SetVisualisation"));
-  TAudioHandler& engine = player_->Engine();
+  TAudioHandler& engine = parts_->player->Engine();
   if (index == -1) {
     engine.SetVisualisationPlugin(QString(), 0, 0);
     return;
   }
   const TSpectrumPanel* panel = VisualisationPanel();
-  engine.SetVisualisationPlugin(settingsForm_->SelectedVisualisation(), panel->width(), panel->height());
+  engine.SetVisualisationPlugin(parts_->settingsForm->SelectedVisualisation(), panel->width(),
+                                panel->height());
 }
 
 void TMainForm::VisualizationButton1Click() {
   Log::MethodScope scope(QStringLiteral("VisualizationButton1Click"));
   if (!Passwords().checkShortcutPassword() || LibraryScanMode.load() != 0) return;
-  settingsForm_->NextVisualisation();
+  parts_->settingsForm->NextVisualisation();
 }

@@ -2,6 +2,7 @@
 // settings dialog whose sliders it mirrors.
 
 #include "core/TQuivFactory.h"
+#include "mainwindow/MainFormParts.h"
 #include "mainwindow/MainFormVolumePartner.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/input/FocusMemory.h"
@@ -11,12 +12,13 @@
 #include "settings/TSettingsForm.h"
 
 void TMainForm::ConnectVolumeDialog() {
-  volumePartner_ = std::make_unique<MainFormVolumePartner>(*settingsForm_, *GetFactory()->GetVolumeForm());
+  parts_->volumePartner =
+      std::make_unique<MainFormVolumePartner>(*parts_->settingsForm, *GetFactory()->GetVolumeForm());
 }
 
 void TMainForm::volumeButton1Click() {
   Log::MethodScope scope(QStringLiteral("volumeButton1Click"));
-  if (!passwords_->checkVolumePassword()) return;
+  if (!parts_->passwords->checkVolumePassword()) return;
   GetFactory()->GetVolumeForm()->exec();
-  focusMemory_->FocusBack();
+  parts_->focusMemory->FocusBack();
 }

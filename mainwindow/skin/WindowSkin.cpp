@@ -35,7 +35,7 @@ WindowSkin::WindowSkin(TMainForm& form, Ui::TMainForm& ui, TSettingsForm& settin
 
 WindowSkin::~WindowSkin() = default;
 
-bool WindowSkin::Windowed() const { return form_.windowed_; }
+bool WindowSkin::Windowed() const { return form_.IsWindowed(); }
 
 void WindowSkin::RemoveSkinButtons() { form_.RemoveSkinButtons(); }
 
@@ -63,7 +63,7 @@ void WindowSkin::ShowMovableComponents() {
   }
   // Shown only while a video plays in the window.
   if (form_.fullScreenVideoButton) form_.fullScreenVideoButton->hide();
-  if (form_.started_) {
+  if (form_.Started()) {
     ui_.QuivIconBarControl1->setVisible(OptionFlags::isPropertyOn(OptionCaption::kShowIconBar));
     ui_.QuivExitIconBar->setVisible(OptionFlags::isPropertyOn(OptionCaption::kShowExitIconBar));
   }

@@ -23,7 +23,7 @@
 #include "ui_TMainForm.h"
 
 void WindowSkin::LoadAndSetupFonts() {
-  const QString base = form_.windowed_ ? QStringLiteral("FontsWindowed") : QStringLiteral("Fonts");
+  const QString base = form_.IsWindowed() ? QStringLiteral("FontsWindowed") : QStringLiteral("Fonts");
   const QString member = base + QStringLiteral(".ini");
   ZipArchive& skin = archives_.Skin();
   const int index = skin.FindFileName(member);
@@ -47,7 +47,7 @@ void WindowSkin::LoadAndSetupFonts() {
   // The operator's own font file for this skin comes first; one that cannot
   // be read is left as it is and the skin's fonts are used.
   const QString userFile =
-      SkinFonts::UserFilePath(form_.windowed_, QFileInfo(archives_.SkinPath()).completeBaseName());
+      SkinFonts::UserFilePath(form_.IsWindowed(), QFileInfo(archives_.SkinPath()).completeBaseName());
   IniDocument ini;
   bool loaded = false;
   if (QFileInfo::exists(userFile)) {

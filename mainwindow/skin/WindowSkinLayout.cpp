@@ -14,6 +14,7 @@
 #include "controls/TQuivLibraryControl.h"
 #include "controls/TQuivSongControl.h"
 #include "core/ProcessValues.h"
+#include "mainwindow/MainFormParts.h"
 #include "mainwindow/SecondTick.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/skin/CoverWindowPlacement.h"
@@ -169,7 +170,7 @@ void WindowSkin::SetupScreen() {
   screenSetupBusy_ = true;
   const QList<TQuivListControl*> lists = {ui_.QuivLibraryControl, ui_.QuivSongControl, ui_.Queue};
   for (TQuivListControl* list : lists) list->BeginUpdate();
-  QTimer* timers[] = {form_.secondTimer_, form_.spectrumTimer_, form_.securityTimer_};
+  QTimer* timers[] = {form_.secondTimer(), form_.spectrumTimer(), form_.securityTimer()};
   bool wasActive[3] = {};
   for (int i = 0; i < 3; ++i) wasActive[i] = timers[i] && timers[i]->isActive();
 
@@ -192,9 +193,9 @@ void WindowSkin::SetupScreen() {
     }
   } restore{this, timers, wasActive, lists};
 
-  if (form_.secondTimer_ && form_.tick_) form_.DisableSecondTimer();
-  if (form_.spectrumTimer_) form_.spectrumTimer_->stop();
-  if (form_.securityTimer_) form_.securityTimer_->stop();
+  if (form_.secondTimer() && form_.parts_->tick) form_.DisableSecondTimer();
+  if (form_.spectrumTimer()) form_.spectrumTimer()->stop();
+  if (form_.securityTimer()) form_.securityTimer()->stop();
 
   const ScreenScale scale = ScreenScale::For(form_.size(), designSize_.width(), designSize_.height());
   Log::message(QStringLiteral("SetupScreen: Resizeing components (") + QString::number(scale.x) +
@@ -251,7 +252,7 @@ void WindowSkin::ResizeComponent(QWidget* widget, const ScreenScale& scale) {
   } else {
     widget->setGeometry(target);
   }
-  if (widget == ui_.Queue) ui_.Queue->InfoOffset = QueueInfoOffset(target.height(), form_.windowed_);
+  if (widget == ui_.Queue) ui_.Queue->InfoOffset = QueueInfoOffset(target.height(), form_.IsWindowed());
   ResizeComponents(widget, scale);
 }
 

@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 
 #include "controls/TQuivLibraryControl.h"
+#include "mainwindow/skin/WindowSkin.h"
 #include "controls/TQuivSongControl.h"
 #include "core/ProcessValues.h"
 #include "core/TPropertyStorage.h"

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "controls/TQuivIconBarControl.h"
+#include "mainwindow/skin/WindowSkin.h"
 #include "controls/TQuivLibraryControl.h"
 #include "controls/TQuivSongControl.h"
 #include "core/ProcessValues.h"

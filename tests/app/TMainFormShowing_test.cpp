@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "controls/TQuivLibraryControl.h"
+#include "mainwindow/skin/WindowSkin.h"
 #include "core/OptionCaptions.h"
 #include "core/OptionFlags.h"
 #include "core/ProcessValues.h"

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "controls/TQuivButton.h"
+#include "mainwindow/skin/WindowSkin.h"
 #include "core/OptionCaptions.h"
 #include "core/OptionFlags.h"
 #include "core/TOptionListModel.h"

@@ -4,6 +4,7 @@
 #include <QPixmap>
 
 #include "core/ProcessValues.h"
+#include "mainwindow/skin/WindowSkin.h"
 #include "core/TQuivFactory.h"
 #include "mainwindow/TMainForm.h"
 #include "network/ripper/TRipperForm.h"
