@@ -12,6 +12,9 @@
 #include "mainwindow/input/IdleState.h"
 
 class AccessPasswords;
+class MainFormAssembly;
+class MainFormExit;
+class MainFormMenus;
 class CoverDisplay;
 class DisplayModeBackend;
 class FocusMemory;
@@ -61,6 +64,7 @@ class SpectrumTick;
 class TBalloonHint;
 class TSettingsForm;
 class TrayAnimation;
+class Translator;
 class WindowSkin;
 
 struct MainFormParts {
@@ -69,6 +73,13 @@ struct MainFormParts {
   ~MainFormParts();
   MainFormParts(const MainFormParts&) = delete;
   MainFormParts& operator=(const MainFormParts&) = delete;
+
+  // The language's translator; it goes last.
+  std::unique_ptr<Translator> translator;
+  // The window's build steps, its popup menus and its shutdown steps.
+  std::unique_ptr<MainFormAssembly> assembly;
+  std::unique_ptr<MainFormMenus> menus;
+  std::unique_ptr<MainFormExit> exit;
 
   // The factory's settings dialog, which the language load makes; it outlives the window's clean-up.
   TSettingsForm* settingsForm = nullptr;

@@ -46,14 +46,17 @@
 #include "library/TSongSearchForm.h"
 #include "library/TTagEditorForm.h"
 #include "mainwindow/ImportStateCheck.h"
+#include "mainwindow/MainFormAssembly.h"
 #include "mainwindow/MainFormConstants.h"
 #include "mainwindow/MainFormCoverDisplay.h"
 #include "mainwindow/MainFormCoverWindows.h"
+#include "mainwindow/MainFormExit.h"
 #include "mainwindow/MainFormHelpPartner.h"
 #include "mainwindow/MainFormImportTarget.h"
 #include "mainwindow/MainFormKaraokePartner.h"
 #include "mainwindow/MainFormKeyCommands.h"
 #include "mainwindow/MainFormLibraryViews.h"
+#include "mainwindow/MainFormMenus.h"
 #include "mainwindow/MainFormParts.h"
 #include "mainwindow/MainFormPasswordPrompt.h"
 #include "mainwindow/MainFormPlayerWindow.h"
@@ -150,6 +153,9 @@ TMainForm::TMainForm(std::unique_ptr<::Jukebox> own, ::Jukebox* given, QWidget* 
         audio.InitDevices(playback, preview);
         return std::make_pair(audio.GetPlaybackDevice(), audio.GetPreviewDevice());
       }))) {
+  parts_->assembly = std::make_unique<MainFormAssembly>(*this, *ui_, *parts_, jukebox_);
+  parts_->menus = std::make_unique<MainFormMenus>(*this, *ui_, *parts_, jukebox_);
+  parts_->exit = std::make_unique<MainFormExit>(*this, *ui_, *parts_, jukebox_);
   // The window resource, with the lists, the queue and the media player.
   ui_->setupUi(this);
   ui_->radioPanel->hide();
@@ -157,13 +163,13 @@ TMainForm::TMainForm(std::unique_ptr<::Jukebox> own, ::Jukebox* given, QWidget* 
   // The video area shows only while a video plays in this window; until then the
   // titles, the covers and the bars beneath it stay in sight.
   ui_->VideoPanel->hide();
-  CreateTimers();
-  CreateMenus();
+  parts_->assembly->CreateTimers();
+  parts_->menus->CreateMenus();
   Log::MethodScope scope(QStringLiteral("Constructor"));
   GetFactory()->SetMainForm(this, this);
-  SetupLibraryBrowser();
-  SetupSongList();
-  SetupQueueDisplay();
+  parts_->assembly->SetupLibraryBrowser();
+  parts_->assembly->SetupSongList();
+  parts_->menus->SetupQueueDisplay();
 
   if (TPropertyStorage::ReadBool(kMainFormSection, QStringLiteral("ShowSplash"), true)) {
     TSplashScreen* splash = GetFactory()->GetSplashScreen();
@@ -173,7 +179,7 @@ TMainForm::TMainForm(std::unique_ptr<::Jukebox> own, ::Jukebox* given, QWidget* 
   }
 
   // Languages; the first request makes the settings dialog.
-  LoadLanguage();
+  parts_->assembly->LoadLanguage();
   // The library works on the settings dialog's roots, its partners on this window's lists.
   parts_->libraryViews = std::make_unique<MainFormLibraryViews>(*this);
   parts_->library = jukebox_.OpenLibrary(*ui_->QuivLibraryControl, *parts_->settingsForm,
@@ -183,8 +189,8 @@ TMainForm::TMainForm(std::unique_ptr<::Jukebox> own, ::Jukebox* given, QWidget* 
   parts_->radioStations = std::make_unique<RadioStationTree>(*ui_->radioTreeView, APPDIR, DATADIR);
   parts_->stationPartner =
       std::make_unique<MainFormStationPartner>(*this, *parts_->radioStations, RadioStationsChanged);
-  BindSettingsForm();
-  WakeTickOnImportStates();
+  parts_->assembly->BindSettingsForm();
+  parts_->assembly->WakeTickOnImportStates();
 
   restartCmd.clear();
   parts_->library->State().SetImportState(ImportState::kImporting);
@@ -192,8 +198,8 @@ TMainForm::TMainForm(std::unique_ptr<::Jukebox> own, ::Jukebox* given, QWidget* 
   // The radio panel's design bounds.
   ui_->radioPanel->setGeometry(3, 297, 1018, 469);
 
-  SetupMonitors();
-  SetupWindowMode();
+  parts_->assembly->SetupMonitors();
+  parts_->assembly->SetupWindowMode();
 
   // Only the exact text "true" switches debugging on.
   const bool enableDebug = TPropertyStorage::ReadString(kMainFormSection, QStringLiteral("EnableDebug"),
@@ -216,33 +222,33 @@ TMainForm::TMainForm(std::unique_ptr<::Jukebox> own, ::Jukebox* given, QWidget* 
   Log::message(QStringLiteral("Main: Store component positions"));
   parts_->skin->Rects().Collect(this);
   parts_->skinLoader = std::make_unique<SkinLoader>(*parts_->skinArchives, *parts_->skin, APPDIR, DATADIR);
-  ChooseSkin();
+  parts_->assembly->ChooseSkin();
   LoadIcons();
   LoadSkin(skinName);
 
   // The playback owns the play-count and duration lists the data files fill.
-  CreatePlayer();
-  ReadDataFiles();
+  parts_->assembly->CreatePlayer();
+  parts_->assembly->ReadDataFiles();
 
-  ReadShortcuts();
-  ApplyActionShortcuts();
-  ConnectInput();
+  parts_->assembly->ReadShortcuts();
+  parts_->assembly->ApplyActionShortcuts();
+  parts_->assembly->ConnectInput();
   // The remote commands reach the playback, the library and the power commands made above.
   GetFactory()->SetRemoteTargets(&jukebox_.OpenRemoteTargets(
       *ui_->QuivLibraryControl, parts_->settingsForm->queueSizeValue(), *parts_->powerCommands));
 
-  SetupMediaPlayer();
-  ConnectPlayLoop();
-  ConnectSongAdmission();
-  ConnectAutoChoice();
-  ConnectPlayControl();
-  ConnectKaraoke();
-  SetupVisualPanels();
-  ConnectVolumeDialog();
-  ConnectSongEdits();
+  parts_->assembly->SetupMediaPlayer();
+  parts_->assembly->ConnectPlayLoop();
+  parts_->assembly->ConnectSongAdmission();
+  parts_->assembly->ConnectAutoChoice();
+  parts_->assembly->ConnectPlayControl();
+  parts_->assembly->ConnectKaraoke();
+  parts_->assembly->SetupVisualPanels();
+  parts_->assembly->ConnectVolumeDialog();
+  parts_->assembly->ConnectSongEdits();
   // The playlist manager's library half rates songs through the song edits.
   jukebox_.OpenPlaylistLibrary(*parts_->songEdits);
-  ConnectSongSearch();
+  parts_->assembly->ConnectSongSearch();
 
   // QRandomGenerator::global() is seeded by the system.
   parts_->mainWindowExists = true;
@@ -260,7 +266,7 @@ TMyQueue* TMainForm::queue() const { return ui_->Queue; }
 
 // The video fills its panel and keeps its aspect; a player that cannot be set
 // up is reported, and the window is built without it working.
-void TMainForm::SetupMediaPlayer() {
+void MainFormAssembly::SetupMediaPlayer() {
   try {
     ui_->WMP->setStretchToFit(true);
   } catch (const std::exception& error) {
@@ -271,9 +277,9 @@ void TMainForm::SetupMediaPlayer() {
   }
 }
 
-void TMainForm::CreateTimers() {
+void MainFormAssembly::CreateTimers() {
   auto makeTimer = [this](const char* name, int interval) {
-    auto* timer = new QTimer(this);
+    auto* timer = new QTimer(window_);
     timer->setObjectName(QString::fromLatin1(name));
     timer->setInterval(interval);
     return timer;
@@ -282,108 +288,110 @@ void TMainForm::CreateTimers() {
   parts_->secondTimer->setTimerType(Qt::PreciseTimer);
   parts_->spectrumTimer = makeTimer("spectrumTimer", kSpectrumTimerMs);
   parts_->securityTimer = makeTimer("securityTimer", kSecurityTimerMs);
-  connect(parts_->secondTimer, &QTimer::timeout, this, &TMainForm::secondTimerTimer);
+  QObject::connect(parts_->secondTimer, &QTimer::timeout, window_, &TMainForm::secondTimerTimer);
 
-  parts_->tickSteps = std::make_unique<MainFormTickSteps>(*this, *parts_->secondTimer);
+  parts_->tickSteps = std::make_unique<MainFormTickSteps>(*window_, *parts_->secondTimer);
   parts_->tick = std::make_unique<SecondTick>(*parts_->tickSteps);
 }
 
-void TMainForm::CreateMenus() {
-  parts_->trayMenu = new QMenu(this);
+void MainFormMenus::CreateMenus() {
+  parts_->trayMenu = new QMenu(window_);
   parts_->trayMenu->setObjectName(QStringLiteral("TrayMenu"));
   parts_->trayMenu->addActions(
       {ui_->MenuItem4, ui_->RandomSelect10Action, ui_->ClearAction, ui_->ClearStopAction, ui_->NextAction,
        ui_->PauseAction, ui_->playlistManagerAction, ui_->SettingsAction, ui_->HelpAction, ui_->ExitAction});
-  parts_->libraryMenu = new QMenu(this);
+  parts_->libraryMenu = new QMenu(window_);
   parts_->libraryMenu->setObjectName(QStringLiteral("LibraryMenu"));
   parts_->libraryMenu->addActions({ui_->SelectAll, ui_->DeSelectAll});
 }
 
-void TMainForm::SetupQueueDisplay() {
+void MainFormMenus::SetupQueueDisplay() {
   TMyQueue* queue = ui_->Queue;
-  parts_->skipQueuedSongMenu = new QMenu(QStringLiteral("Skip queued song"), this);
+  parts_->skipQueuedSongMenu = new QMenu(QStringLiteral("Skip queued song"), window_);
   parts_->skipQueuedSongMenu->setObjectName(QStringLiteral("SkipQueuedSong"));
   queue->SetSkipMenu(parts_->skipQueuedSongMenu);
-  connect(parts_->skipQueuedSongMenu, &QMenu::triggered, this, [this](QAction* item) {
+  QObject::connect(parts_->skipQueuedSongMenu, &QMenu::triggered, window_, [this](QAction* item) {
     SkipQueuedSongClick(int(parts_->skipQueuedSongMenu->actions().indexOf(item)));
   });
   // The paint tick admits the scanned picks into the queue; it runs only while animated.
   queue->SetAnimate(true);
 }
 
-void TMainForm::SkipQueuedSongClick(int index) { parts_->player->Commands().SkipQueuedSongClick(index); }
+void MainFormMenus::SkipQueuedSongClick(int index) { parts_->player->Commands().SkipQueuedSongClick(index); }
 
-void TMainForm::LoadLanguage() {
+void MainFormAssembly::LoadLanguage() {
   TQuivFactory& factory = *GetFactory();
   parts_->settingsForm = factory.GetSettingsForm();
   TSettingsForm* settings = parts_->settingsForm;
-  translator_ = std::make_unique<Translator>();
-  translator_->OpenLanguageFile();
-  QStringList languages = translator_->Languages();
-  const int selected = translator_->SelectedLanguage();
-  languages << translator_->Translate(QStringLiteral("Add language"));
-  translator_->SetLanguages(languages, selected);
+  parts_->translator = std::make_unique<Translator>();
+  parts_->translator->OpenLanguageFile();
+  QStringList languages = parts_->translator->Languages();
+  const int selected = parts_->translator->SelectedLanguage();
+  languages << parts_->translator->Translate(QStringLiteral("Add language"));
+  parts_->translator->SetLanguages(languages, selected);
   settings->SetLanguageItems(languages, selected);
   // Texts still waiting for a translation are offered to the operator first.
-  translator_->CheckTranslations(*factory.GetTranslationForm());
-  translator_->TranslateContainer(settings);
+  parts_->translator->CheckTranslations(*factory.GetTranslationForm());
+  parts_->translator->TranslateContainer(settings);
   ConnectOptionTargets();
   Log::message(QStringLiteral("Main: Settings form created"));
 }
 
-void TMainForm::SetupMonitors() {
+void MainFormAssembly::SetupMonitors() {
   const MonitorChoice choice = MonitorWalk::Walk(MonitorWalk::CurrentMonitors());
-  primaryMonitor = choice.primaryMonitor;
-  secondaryMonitor = choice.secondaryMonitor;
+  window_->primaryMonitor = choice.primaryMonitor;
+  window_->secondaryMonitor = choice.secondaryMonitor;
   CreateSecondaryMonitorMode(choice.secondaryDisplayMode);
 }
 
-void TMainForm::SetupWindowMode() {
+void MainFormAssembly::SetupWindowMode() {
   parts_->windowed = RunsWindowedByCommandLine();
   Log::message(QStringLiteral("Main: Is windowed = ") + trueFalse(parts_->windowed));
   const QList<QScreen*> screens = QGuiApplication::screens();
-  const QScreen* monitor = primaryMonitor < screens.size() ? screens.at(primaryMonitor) : nullptr;
+  const int primary = window_->primaryMonitor;
+  const QScreen* monitor = primary < screens.size() ? screens.at(primary) : nullptr;
   const QSize size = monitor ? monitor->geometry().size() : QSize(1024, 768);
   if (parts_->windowed) {
     Log::message(QStringLiteral("Main: (W) Getting window position"));
-    setWindowFlag(Qt::Tool, true);
+    window_->setWindowFlag(Qt::Tool, true);
     const int top = TPropertyStorage::ReadInteger(kMainFormSection, QStringLiteral("WindowTop"), 20);
     const int left = TPropertyStorage::ReadInteger(kMainFormSection, QStringLiteral("WindowLeft"), 20);
     Log::message(QStringLiteral("Main: (W) Setting client area"));
-    resize(int(size.width() * kWindowedShare), int(size.height() * kWindowedShare));
-    move(left, top);
+    window_->resize(int(size.width() * kWindowedShare), int(size.height() * kWindowedShare));
+    window_->move(left, top);
     Log::message(QStringLiteral("Main: (W) Getting window position - DONE"));
   } else {
     Log::message(QStringLiteral("Main: (F) Getting window position"));
-    setWindowFlag(Qt::FramelessWindowHint, true);
+    window_->setWindowFlag(Qt::FramelessWindowHint, true);
     Log::message(QStringLiteral("Main: (F) Setting client area"));
-    resize(size);
+    window_->resize(size);
     const int top = TPropertyStorage::ReadInteger(kMainFormSection, QStringLiteral("FullTop"), 0);
     const int left = TPropertyStorage::ReadInteger(kMainFormSection, QStringLiteral("FullLeft"), 0);
-    move(left, top);
+    window_->move(left, top);
     Log::message(QStringLiteral("Main: (F) Getting window position - DONE"));
   }
 }
 
-void TMainForm::ChooseSkin() {
+void MainFormAssembly::ChooseSkin() {
   const QString stored = TPropertyStorage::ReadString(
-      kMainFormSection, parts_->windowed ? QStringLiteral("Windowed Skin") : QStringLiteral("Skin"), kDefaultSkin);
-  skinName = QFileInfo(stored).fileName();
+      kMainFormSection, parts_->windowed ? QStringLiteral("Windowed Skin") : QStringLiteral("Skin"),
+      kDefaultSkin);
+  window_->skinName = QFileInfo(stored).fileName();
   const int infoVersion = ReadySteps::StoredNewsVersion();
   // A first start or a settings file from before the skin choice gets the default skin.
-  if (FirstRun || infoVersion == -1) skinName = kDefaultSkin;
-  Log::message(QStringLiteral("Main: Loading Skin <%1>").arg(skinName));
+  if (FirstRun || infoVersion == -1) window_->skinName = kDefaultSkin;
+  Log::message(QStringLiteral("Main: Loading Skin <%1>").arg(window_->skinName));
 }
 
-void TMainForm::ReadDataFiles() { jukebox_.ReadListFiles(); }
+void MainFormAssembly::ReadDataFiles() { jukebox_.ReadListFiles(); }
 
-void TMainForm::SetupLibraryBrowser() {
+void MainFormAssembly::SetupLibraryBrowser() {
   // The browser's paint tick spends a flick's speed and closes the letter
   // bar's second level; it only runs while animated.
   ui_->QuivLibraryControl->SetAnimate(true);
 }
 
-void TMainForm::SetupSongList() {
+void MainFormAssembly::SetupSongList() {
   TQuivSongControl* songs = ui_->QuivSongControl;
   songs->SetGrouped(true);
   songs->SetAlignLeft(true);
@@ -394,10 +402,10 @@ void TMainForm::SetupSongList() {
   songs->SetShowPlayCount(true);
   songs->SetRatings(true);
   // The song list shows what the guest opened in the library browser.
-  connect(ui_->QuivLibraryControl, &TQuivListControl::OnSubItemSelected, this,
-          [this](TQuivListControl*, TQuivListItem* row, int subIndex, bool grouped) {
-            QuivLibraryControlSubItemSelected(row, subIndex, grouped);
-          });
+  QObject::connect(ui_->QuivLibraryControl, &TQuivListControl::OnSubItemSelected, window_,
+                   [this](TQuivListControl*, TQuivListItem* row, int subIndex, bool grouped) {
+                     window_->QuivLibraryControlSubItemSelected(row, subIndex, grouped);
+                   });
 }
 
 void TMainForm::ShowMainWindow() {
@@ -433,25 +441,25 @@ void TMainForm::FormShow() {
   // The cover thread makes way while the playlist manager fills its library view.
   browser->SetLibraryFillProbe(factory->GetPlaylistManagerForm());
   browser->SetAZCharacters(TPropertyStorage::ReadString(
-      QStringLiteral("AZ Bar"), QStringLiteral("Characters_") + translator_->SelectedLanguageName(),
+      QStringLiteral("AZ Bar"), QStringLiteral("Characters_") + parts_->translator->SelectedLanguageName(),
       QStringLiteral("#ABCDEFGHIJKLMNOPQRSTUVWXYZ")));
   StartQueue();
 
   // The settings dialog was translated when it was made; the translation editor never is.
-  translator_->TranslateAll({settings, factory->GetTranslationForm()});
+  parts_->translator->TranslateAll({settings, factory->GetTranslationForm()});
 
   if (OptionFlags::isPropertyOnAndEnabled(OptionCaption::kShowFullScreenVisualisationOnSecondaryMonitor))
     SetSecondaryMonitorRes();
 
-  Log::message(QStringLiteral("Languages: %1").arg(translator_->Languages().size()));
+  Log::message(QStringLiteral("Languages: %1").arg(parts_->translator->Languages().size()));
   // A start in credit mode charges the guests' picks from the first one on.
   const bool creditMode = OptionFlags::isPropertyOn(OptionCaption::kEnableCreditMode);
   parts_->player->Queue().SetCreditMode(creditMode);
   ui_->Queue->CountText = Translate(creditMode ? QStringLiteral("Credit:") : QStringLiteral("Queue:"));
 
-  SetListTexts();
+  parts_->assembly->SetListTexts();
 
-  SetupSecondMonitorOptions();
+  parts_->assembly->SetupSecondMonitorOptions();
   SetupSongListOptions();
   const bool secondMonitorDisplay =
       OptionFlags::isPropertyOnAndEnabled(OptionCaption::kShowFullScreenVideoOnSecondaryMonitor) ||
@@ -472,14 +480,14 @@ void TMainForm::FormShow() {
     ShowNoStationChosen();
   }
 
-  ParkSecondaryWindows();
-  HandleRadioStations();
-  HandleVisuals();
+  parts_->assembly->ParkSecondaryWindows();
+  parts_->assembly->HandleRadioStations();
+  parts_->assembly->HandleVisuals();
 
   parts_->library->LoadRoots();
   const QStringList roots = parts_->library->RootPaths();
   browser->update();
-  if (!parts_->library->ImportThread() && !roots.isEmpty()) StartLibraryImport(roots);
+  if (!parts_->library->ImportThread() && !roots.isEmpty()) parts_->assembly->StartLibraryImport(roots);
 
   TSpectrumForm* spectrum = factory->GetSpectrumForm();
   if (secondMonitorDisplay) spectrum->show();
@@ -498,7 +506,7 @@ void TMainForm::FormShow() {
   }
 
   factory->FreeSplashScreen();
-  CreateTrayIcon();
+  parts_->assembly->CreateTrayIcon();
   settings->visualComboBoxChange();
 
   // Nothing periodic runs before this point, so no tick sees a half-built window.
@@ -510,7 +518,7 @@ void TMainForm::FormShow() {
   Log::message(QStringLiteral("Form Show done"));
 }
 
-void TMainForm::SetListTexts() {
+void MainFormAssembly::SetListTexts() {
   TQuivLibraryControl* browser = ui_->QuivLibraryControl;
   browser->SetTitle(Translate(QStringLiteral("Library")));
   browser->SetAllText(Translate(QStringLiteral("All")));
@@ -521,17 +529,17 @@ void TMainForm::SetListTexts() {
   ui_->Queue->SetTitle(Translate(QStringLiteral("Queue")));
 }
 
-void TMainForm::SetupSecondMonitorOptions() {
+void MainFormAssembly::SetupSecondMonitorOptions() {
   const bool several = QGuiApplication::screens().size() > 1;
   for (const QString& option : secondMonitorOptions()) {
     OptionFlags::setProperty(option, OptionFlags::isPropertyOn(option), several);
   }
   // The settings dialog's one confinement, which its option's switch releases.
   if (OptionFlags::isPropertyOnAndEnabled(OptionCaption::kLockMouseCursorInsideTheApplication))
-    parts_->settingsForm->Effects().Pointer().Confine(frameGeometry());
+    parts_->settingsForm->Effects().Pointer().Confine(window_->frameGeometry());
 }
 
-void TMainForm::ParkSecondaryWindows() {
+void MainFormAssembly::ParkSecondaryWindows() {
   TQuivFactory* factory = GetFactory();
   QWidget* windows[] = {factory->GetKaraokeForm(), factory->GetCoverForm(), factory->GetCoverPlayingForm()};
   for (QWidget* window : windows) {
@@ -540,18 +548,19 @@ void TMainForm::ParkSecondaryWindows() {
   }
 }
 
-void TMainForm::StartLibraryImport(const QStringList& roots) {
+void MainFormAssembly::StartLibraryImport(const QStringList& roots) {
   Q_UNUSED(roots);
   const QString missing = parts_->library->FirstMissingRoot();
-  SetInfo(Translate(QStringLiteral("Importing library...")));
+  window_->SetInfo(Translate(QStringLiteral("Importing library...")));
   if (missing.isEmpty()) {
-    ShowQueueHint(Translate(QStringLiteral("Importing library...")),
-                  Translate(QStringLiteral("Please wait...")), QStringLiteral("0"), QueueHint::kLastingMs);
+    window_->ShowQueueHint(Translate(QStringLiteral("Importing library...")),
+                           Translate(QStringLiteral("Please wait...")), QStringLiteral("0"),
+                           QueueHint::kLastingMs);
   } else {
-    ShowQueueHint(Translate(QStringLiteral("Error")),
-                  Translate(QStringLiteral("Some of your music roots are unavailable!")) +
-                      QStringLiteral("\n") + missing,
-                  QStringLiteral("0"), QueueHint::kLastingMs);
+    window_->ShowQueueHint(Translate(QStringLiteral("Error")),
+                           Translate(QStringLiteral("Some of your music roots are unavailable!")) +
+                               QStringLiteral("\n") + missing,
+                           QStringLiteral("0"), QueueHint::kLastingMs);
   }
   TQuivLibraryControl* browser = ui_->QuivLibraryControl;
   parts_->library->Tree().Clear(true);
@@ -561,15 +570,15 @@ void TMainForm::StartLibraryImport(const QStringList& roots) {
   parts_->library->StartImport(parts_->settingsForm->LibraryViewMode());
 }
 
-void TMainForm::CreateTrayIcon() {
+void MainFormAssembly::CreateTrayIcon() {
   Log::message(QStringLiteral("FormShow: Creating tray icon"));
-  trayIcon = MakeTrayIcon(TrayAnimation::StillPicture());
-  if (!trayIcon) {
+  window_->trayIcon = MakeTrayIcon(TrayAnimation::StillPicture());
+  if (!window_->trayIcon) {
     Log::error(QStringLiteral("Unable to create trayIcon"));
     return;
   }
-  trayIcon->SetToolTip(QStringLiteral("The Qorvane"));
-  trayIcon->SetContextMenu(parts_->trayMenu);
+  window_->trayIcon->SetToolTip(QStringLiteral("The Qorvane"));
+  window_->trayIcon->SetContextMenu(parts_->trayMenu);
   // Shown once the program is ready (the import check).
 }
 
@@ -674,7 +683,7 @@ void TMainForm::FormDestroy() {
   parts_->destroyed = true;
   Log::message(QStringLiteral("FormDestroy: Args=") + CommandLineArgs + QStringLiteral(", restartCmd=") +
                restartCmd);
-  DisconnectInput();
+  parts_->assembly->DisconnectInput();
   CleanUp();
   // The factory's tag editor, song search and duplicates finder outlive this window and its partners.
   TQuivFactory& factory = *GetFactory();
@@ -685,14 +694,14 @@ void TMainForm::FormDestroy() {
   if (factory.HasDuplicatesForm()) factory.GetDuplicatesForm()->DetachPartner();
   // The import and the scans have ended: nothing changes the state any more.
   parts_->library->State().SetObserver(nullptr);
-  RestartIfAsked();
+  parts_->exit->RestartIfAsked();
 }
 
-void TMainForm::RestartIfAsked() {
+void MainFormExit::RestartIfAsked() {
   QProcess process;
   if (restartCmd.isEmpty()) {
     if (CommandLineArgs == QStringLiteral("mce")) {
-      Log::message(QStringLiteral("FormDestroy: No Media Center shell on this system - not started"));
+      Log::message(QStringLiteral("FormDestroy: No Media Center shell on window_ system - not started"));
     }
     return;
   }

@@ -55,7 +55,6 @@ class TQuivIconBarControl;
 class QTreeWidgetItem;
 class TQuivLibraryControl;
 class TQuivSongControl;
-class Translator;
 
 class MainFormParts;
 
@@ -98,9 +97,6 @@ class TMainForm : public QWidget, public WindowMessages, public DisplayBusyFlag 
   void SetVisualisation(int index);
   // The panel a plug-in or the bars draw on: the second monitor's with its option on and enabled.
   TSpectrumPanel* VisualisationPanel() const;
-  void SetupVisualPanels();
-  // The volume dialog bound to the settings dialog it mirrors (TMainFormVolume.cpp).
-  void ConnectVolumeDialog();
 
   // --- The one-second tick ------------------------------------------------
   void secondTimerTimer();
@@ -331,33 +327,6 @@ class TMainForm : public QWidget, public WindowMessages, public DisplayBusyFlag 
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // Construction and first showing.
-  void SetupMonitors();
-  // The secondary monitor's display mode, from the monitors found (TMainFormSecondaryMonitor.cpp).
-  void CreateSecondaryMonitorMode(const DisplayModeSnapshot& secondaryDisplayMode);
-  void SetupWindowMode();
-  void LoadLanguage();
-  void ChooseSkin();
-  void ReadDataFiles();
-  void ReadShortcuts();
-  void ApplyActionShortcuts();
-  void CreateMenus();
-  void SetupMediaPlayer();
-  void CreateTimers();
-  void SetListTexts();
-  void SetupLibraryBrowser();
-  void SetupSongList();
-  // The queue's skip menu and play counts.
-  void SetupQueueDisplay();
-  // A sub-item of "Skip queued song": the song at that place of the queue leaves it.
-  void SkipQueuedSongClick(int index);
-  void SetupSecondMonitorOptions();
-  void ParkSecondaryWindows();
-  void StartLibraryImport(const QStringList& roots);
-  // The end of an import (or of the first full scan) and a missing library
-  // run the tick at once instead of at its next second (TMainFormImportWake.cpp).
-  void WakeTickOnImportStates();
-  void CreateTrayIcon();
   void ShowNoStationChosen();
 
   // The applied skin acts on the window's controls, timers and skin buttons.
@@ -367,60 +336,20 @@ class TMainForm : public QWidget, public WindowMessages, public DisplayBusyFlag 
   void RemoveSkinButtons();
   void FormPaint();
   void FormResize();
-  void HandleRadioStations();
-  void CreateRadioMenu();
-  void HandleVisuals();
 
-  void ConnectInput();
-  void ConnectCommandDoors();
-  // The lists' right-click menu (TMainFormMenus.cpp).
-  void CreateMainMenu();
-  void MyMouseUp(QWidget* sender, Qt::MouseButton button, int x, int y);
-  void MoveSingleSongToOtherRootClick(int position);
-  // The song commands' menus, keys and the library browser's events (TMainFormSongEdits.cpp).
-  void ConnectSongEdits();
-  // The song search window's partner; the window is bound to it as it is shown (TMainFormCommands.cpp).
-  void ConnectSongSearch();
-  QList<QAction*> SongListMenuItems() const;
-  // Plays the song at that place of the history again.
-  // An item of the previous-songs submenu, with the song it was made for.
-  void PreviousSongActionExecute(const TSongPtr& song);
-  void CreatePowerCommands();
-  void DisconnectInput();
   void radioTreeViewKeyPress(int& key);
   void radioTreeViewKeyUp(int& key, Qt::KeyboardModifiers shift);
 
-  // The playback and the doors that reach it (TMainFormSongStart.cpp and the files it names).
-  void CreatePlayer();
-  void ConnectPlayLoop();
-  void ConnectSongAdmission();
-  void ConnectAutoChoice();
-  void ConnectPlayControl();
   // Pushes the queue to the remote-control clients; there are none until the remote server exists.
   void BroadcastQueue(const QList<TSongPtr>& songs);
   void StartQueue();
   void StopQueue();
 
-  // Lets the settings dialog's option effects and its "Colors and Fonts" page act on this window.
-  void ConnectOptionTargets();
-  // The display tick and the karaoke window's partner (TMainFormKaraoke.cpp).
-  void ConnectKaraoke();
-
-  // The settings dialog's hand-overs to this window (TMainFormSettings.cpp).
-  void BindSettingsForm();
-  // Steps of the clean-up (TMainFormCleanUp.cpp).
-  void SaveQueueAtExit();
-  void StopVideoAtExit();
-  void SaveStateAtExit();
-  void SaveRadioStations();
-  bool SecondaryMonitorResChanged() const;
-  void SaveWindowPlacement();
   bool checkExitPassword();
   bool checkSettingsPassword();
   // No library scan runs: the window commands that rebuild or leave it wait for it.
   static bool NoScanRuns();
   void ShowRipper();
-  void RestartIfAsked();
 
   TMainForm(std::unique_ptr<::Jukebox> own, ::Jukebox* given, QWidget* owner);
 
@@ -428,7 +357,6 @@ class TMainForm : public QWidget, public WindowMessages, public DisplayBusyFlag 
   std::unique_ptr<::Jukebox> ownJukebox_;
   ::Jukebox& jukebox_;
   std::unique_ptr<Ui::TMainForm> ui_;
-  std::unique_ptr<Translator> translator_;
   // What the window owns besides its form and translator, in the order it is built; it goes
   // before them.
   std::unique_ptr<MainFormParts> parts_;

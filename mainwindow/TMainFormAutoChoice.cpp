@@ -5,16 +5,17 @@
 #include <QMenu>
 
 #include "controls/TQuivSongControl.h"
+#include "mainwindow/MainFormAssembly.h"
 #include "mainwindow/MainFormParts.h"
 #include "mainwindow/TMainForm.h"
 #include "playback/AutoChoice.h"
 #include "playback/Player.h"
 #include "ui_TMainForm.h"
 
-void TMainForm::ConnectAutoChoice() {
-  connect(ui_->RandomSelect10Action, &QAction::triggered, this,
-          [this] { parts_->player->Chooser().RandomSelect10ActionExecute(); });
-  connect(ui_->Randomplay1, &QAction::triggered, this, [this] { Randomplay1Click(); });
+void MainFormAssembly::ConnectAutoChoice() {
+  QObject::connect(ui_->RandomSelect10Action, &QAction::triggered, window_,
+                   [this] { parts_->player->Chooser().RandomSelect10ActionExecute(); });
+  QObject::connect(ui_->Randomplay1, &QAction::triggered, window_, [this] { window_->Randomplay1Click(); });
   // "Random play" heads the library menu, before a separator.
   const QList<QAction*> items = parts_->libraryMenu->actions();
   QAction* first = items.isEmpty() ? nullptr : items.first();

@@ -21,6 +21,7 @@
 #include "library/TPlaylistManagerForm.h"
 #include "library/TSongSearchForm.h"
 #include "mainwindow/MainFormConstants.h"
+#include "mainwindow/MainFormExit.h"
 #include "mainwindow/MainFormParts.h"
 #include "mainwindow/RadioStationsFile.h"
 #include "mainwindow/SecondTick.h"
@@ -114,18 +115,18 @@ void TMainForm::CleanUp() {
   });
   guarded(QStringLiteral("screensaver queue"),
           [&factory] { factory.GetScreenSaverForm()->Queue()->SetSongs({}); });
-  guarded(QStringLiteral("queue"), [this] { SaveQueueAtExit(); });
+  guarded(QStringLiteral("queue"), [this] { parts_->exit->SaveQueueAtExit(); });
   guarded(QStringLiteral("history"), [this] {
     // Shared songs: emptying the lists frees only what nothing else holds.
     if (!parts_->player) return;
     parts_->player->Start().ClearHistory();
     parts_->player->Start().PlayedList().clear();
   });
-  guarded(QStringLiteral("video"), [this] { StopVideoAtExit(); });
+  guarded(QStringLiteral("video"), [this] { parts_->exit->StopVideoAtExit(); });
   guarded(QStringLiteral("tray"), [this] { trayIcon.reset(); });
   bool secondaryResChanged = false;
   guarded(QStringLiteral("workers"), [this, &secondaryResChanged] {
-    secondaryResChanged = SecondaryMonitorResChanged();
+    secondaryResChanged = parts_->exit->SecondaryMonitorResChanged();
     QDir::setCurrent(APPDIR);
     PlaylistManager()->StopAndWaitForPlaylistThread();
     parts_->library->State().SetImportState(1);
@@ -133,7 +134,7 @@ void TMainForm::CleanUp() {
     ui_->QuivLibraryControl->StopAndWaitForCoverThread();
     if (parts_->player) parts_->player->Engine().StopRadio();
   });
-  if (parts_->started) SaveStateAtExit();
+  if (parts_->started) parts_->exit->SaveStateAtExit();
   // Ends the import (waited for until it has ended) and any scan, then writes
   // the library when it was read or scanned whole.
   guarded(QStringLiteral("library"), [this] {
@@ -174,7 +175,7 @@ void TMainForm::CleanUp() {
   }
 }
 
-void TMainForm::SaveQueueAtExit() {
+void MainFormExit::SaveQueueAtExit() {
   PlayQueue* queue = &parts_->player->Queue();
   queue->LockSongs();
   struct Unlock {
@@ -183,16 +184,16 @@ void TMainForm::SaveQueueAtExit() {
   } unlock{queue};
   if (queue->GetQueueCount() >= 1) {
     // Saved before anything is cleared or stopped: picks still being measured are kept.
-    if (parts_->queueRestored) PlaylistManager()->saveQueue();
+    if (parts_->queueRestored) window_->PlaylistManager()->saveQueue();
     queue->ClearQueue();
   } else if (parts_->queueRestored) {
     // Until the saved queue was restored, the empty queue must not delete its
     // file; the manager deletes it then, unless it could not read it.
-    PlaylistManager()->saveQueue();
+    window_->PlaylistManager()->saveQueue();
   }
 }
 
-void TMainForm::StopVideoAtExit() {
+void MainFormExit::StopVideoAtExit() {
   try {
     // The second monitor's player plays its sound on the engine too.
     GetFactory()->GetSpectrumForm()->DeletePlayer();
@@ -212,7 +213,7 @@ void TMainForm::StopVideoAtExit() {
   }
 }
 
-void TMainForm::SaveStateAtExit() {
+void MainFormExit::SaveStateAtExit() {
   guarded(QStringLiteral("keys"), [this] {
     SaveWindowPlacement();
     TPropertyStorage::WriteString(kMainFormSection, QStringLiteral("radioPanel_Visible"),
@@ -220,8 +221,8 @@ void TMainForm::SaveStateAtExit() {
     TPropertyStorage::WriteString(
         kMainFormSection, QStringLiteral("Search"),
         QString::fromLatin1(boolText(GetFactory()->GetSongSearchForm()->isVisible())));
-    if (!playingRadio.isEmpty())
-      TPropertyStorage::WriteString(kMainFormSection, QStringLiteral("PlayingRadio"), playingRadio);
+    if (!window_->playingRadio.isEmpty())
+      TPropertyStorage::WriteString(kMainFormSection, QStringLiteral("PlayingRadio"), window_->playingRadio);
     TPropertyStorage::WriteInteger(kCreditModeSection, QStringLiteral("LastCredit"),
                                    parts_->player->Queue().Credit());
   });
@@ -237,30 +238,30 @@ void TMainForm::SaveStateAtExit() {
   Log::message(
       QStringLiteral("Clearing duration cache. Count=%1").arg(parts_->player->DurationList().Count()));
   Log::message(QStringLiteral("Clearing duration cache done"));
-  guarded(QStringLiteral("shortcuts"), [this] { shortcutTexts.Write(); });
+  guarded(QStringLiteral("shortcuts"), [this] { window_->shortcutTexts.Write(); });
   guarded(QStringLiteral("favourites"), [this] { SaveRadioStations(); });
 }
 
-void TMainForm::SaveWindowPlacement() {
+void MainFormExit::SaveWindowPlacement() {
   if (parts_->windowed) {
-    TPropertyStorage::WriteInteger(kMainFormSection, QStringLiteral("WindowTop"), y());
-    TPropertyStorage::WriteInteger(kMainFormSection, QStringLiteral("WindowLeft"), x());
-    TPropertyStorage::WriteInteger(kMainFormSection, QStringLiteral("WindowClientWidth"), width());
-    TPropertyStorage::WriteInteger(kMainFormSection, QStringLiteral("WindowClientHeight"), height());
+    TPropertyStorage::WriteInteger(kMainFormSection, QStringLiteral("WindowTop"), window_->y());
+    TPropertyStorage::WriteInteger(kMainFormSection, QStringLiteral("WindowLeft"), window_->x());
+    TPropertyStorage::WriteInteger(kMainFormSection, QStringLiteral("WindowClientWidth"), window_->width());
+    TPropertyStorage::WriteInteger(kMainFormSection, QStringLiteral("WindowClientHeight"), window_->height());
   } else {
-    TPropertyStorage::WriteInteger(kMainFormSection, QStringLiteral("FullTop"), y());
-    TPropertyStorage::WriteInteger(kMainFormSection, QStringLiteral("FullLeft"), x());
+    TPropertyStorage::WriteInteger(kMainFormSection, QStringLiteral("FullTop"), window_->y());
+    TPropertyStorage::WriteInteger(kMainFormSection, QStringLiteral("FullLeft"), window_->x());
   }
 }
 
 // The user's stations as the tree holds them, in tree order; shipped ones are never written.
-void TMainForm::SaveRadioStations() {
-  if (!RadioStationsChanged) return;
+void MainFormExit::SaveRadioStations() {
+  if (!window_->RadioStationsChanged) return;
   if (!RadioStationsFile::Write(QDir(DATADIR).filePath(QStringLiteral("RadioStations.ini")),
                                 parts_->radioStations->Nodes(), QDir::cleanPath(DATADIR)))
     throw std::runtime_error("RadioStations.ini not written");
 }
 
-bool TMainForm::SecondaryMonitorResChanged() const {
+bool MainFormExit::SecondaryMonitorResChanged() const {
   return OptionFlags::isPropertyOnAndEnabled(OptionCaption::kShowFullScreenVisualisationOnSecondaryMonitor);
 }

@@ -22,6 +22,7 @@
 #include "library/MainLibrary.h"
 #include "library/TPlaylistManagerForm.h"
 #include "library/TSongSearchForm.h"
+#include "mainwindow/MainFormAssembly.h"
 #include "mainwindow/MainFormConstants.h"
 #include "mainwindow/MainFormParts.h"
 #include "mainwindow/MainFormSongSearchPartner.h"
@@ -154,10 +155,10 @@ void TMainForm::menuSearchButtonClick() {
   if (NoScanRuns()) ShowSongSearch();
 }
 
-void TMainForm::ConnectSongSearch() {
+void MainFormAssembly::ConnectSongSearch() {
   TSettingsForm& settings = *parts_->settingsForm;
   parts_->songSearchPartner = std::make_unique<MainFormSongSearchPartner>(
-      *this, *ui_->QuivLibraryControl, *ui_->QuivSongControl, *parts_->player, settings);
+      *window_, *ui_->QuivLibraryControl, *ui_->QuivSongControl, *parts_->player, settings);
   parts_->spotifyTargets = jukebox_.OpenStreamingTargets(*GetFactory());
 }
 

@@ -12,6 +12,7 @@
 #include "core/TPropertyStorage.h"
 #include "core/Translator.h"
 #include "mainwindow/MainFormConstants.h"
+#include "mainwindow/MainFormParts.h"
 #include "mainwindow/TMainForm.h"
 #include "playback/TMyQueue.h"
 #include "ui_TMainForm.h"
@@ -44,7 +45,7 @@ void TMainForm::SetupVisibleComponents() {
   browser->SetShowAllSongsOnHeaderClick(on(OptionCaption::kShowAllSongsWhenSelectingCategory));
 
   browser->SetAZCharacters(TPropertyStorage::ReadString(
-      QStringLiteral("AZ Bar"), QStringLiteral("Characters_") + translator_->SelectedLanguageName(),
+      QStringLiteral("AZ Bar"), QStringLiteral("Characters_") + parts_->translator->SelectedLanguageName(),
       kDefaultAZCharacters));
 
   // Only the exact text "true" shows the panel.

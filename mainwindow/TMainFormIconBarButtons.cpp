@@ -5,6 +5,7 @@
 #include "controls/TQuivButton.h"
 #include "jukebox/Jukebox.h"
 #include "library/LibraryCleanUp.h"
+#include "mainwindow/MainFormAssembly.h"
 #include "mainwindow/MainFormColorsAndFontsTargets.h"
 #include "mainwindow/MainFormOptionTargets.h"
 #include "mainwindow/MainFormParts.h"
@@ -20,10 +21,10 @@ QList<QWidget*> asWidgets(const QList<TQuivButton*>& buttons) {
 }
 }  // namespace
 
-void TMainForm::ConnectOptionTargets() {
+void MainFormAssembly::ConnectOptionTargets() {
   TSettingsForm* dialog = parts_->settingsForm;
-  new MainFormOptionTargets(*this, *ui_->songPositionSlider, dialog);
-  new MainFormColorsAndFontsTargets(*this, dialog);
+  new MainFormOptionTargets(*window_, *ui_->songPositionSlider, dialog);
+  new MainFormColorsAndFontsTargets(*window_, dialog);
 }
 
 void TMainForm::AddIconBarButtons() { parts_->settingsForm->AddIconBarButtons(asWidgets(skinButtons)); }

@@ -3,15 +3,16 @@
 #include "core/ProcessValues.h"
 #include "library/ImportState.h"
 #include "library/MainLibrary.h"
+#include "mainwindow/MainFormAssembly.h"
 #include "mainwindow/MainFormParts.h"
 #include "mainwindow/MainFormReadiness.h"
 #include "mainwindow/TMainForm.h"
 #include "settings/TSettingsForm.h"
 #include "ui_TMainForm.h"
 
-void TMainForm::WakeTickOnImportStates() {
+void MainFormAssembly::WakeTickOnImportStates() {
   // Set before any import or scan runs.
-  parts_->readiness = std::make_unique<MainFormReadiness>(*this, *ui_->QuivLibraryControl, *ui_->InfoPanel,
+  parts_->readiness = std::make_unique<MainFormReadiness>(*window_, *ui_->QuivLibraryControl, *ui_->InfoPanel,
                                                           *parts_->settingsForm);
   parts_->library->State().SetObserver(parts_->readiness.get());
 }

@@ -16,8 +16,10 @@
 #include "core/OptionFlags.h"
 #include "core/ProcessValues.h"
 #include "core/TQuivFactory.h"
+#include "mainwindow/MainFormAssembly.h"
 #include "mainwindow/MainFormHelpPartner.h"
 #include "mainwindow/MainFormKeyCommands.h"
+#include "mainwindow/MainFormMenus.h"
 #include "mainwindow/MainFormParts.h"
 #include "mainwindow/MainFormScreenSaverPartner.h"
 #include "mainwindow/MainFormSecurityTargets.h"
@@ -48,62 +50,65 @@ constexpr Qt::KeyboardModifiers kShortcutModifiers =
     Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
 }  // namespace
 
-void TMainForm::ConnectInput() {
+void MainFormAssembly::ConnectInput() {
   TQuivFactory& factory = *GetFactory();
   // The skin's fonts made it already; the idle tick and the menu's partner share it.
   TScreenSaverForm& screensaver = *factory.GetScreenSaverForm();
-  parts_->focusMemory = std::make_unique<FocusMemory>(*this);
-  parts_->keyCommands = std::make_unique<MainFormKeyCommands>(*this, *ui_->QuivLibraryControl,
+  parts_->focusMemory = std::make_unique<FocusMemory>(*window_);
+  parts_->keyCommands = std::make_unique<MainFormKeyCommands>(*window_, *ui_->QuivLibraryControl,
                                                               *ui_->QuivSongControl, *parts_->focusMemory,
                                                               parts_->player->Credits(), *parts_->passwords);
-  parts_->keyHandler = std::make_unique<MainKeyHandler>(*parts_->keyCommands, parts_->idle, shortcutTexts);
+  parts_->keyHandler =
+      std::make_unique<MainKeyHandler>(*parts_->keyCommands, parts_->idle, window_->shortcutTexts);
   parts_->keyHook = std::make_unique<KeyHook>(parts_->player->Credits());
   parts_->securityTargets = std::make_unique<MainFormSecurityTargets>(
-      *this, *parts_->focusMemory, *parts_->player, *parts_->spectrumTimer, *ui_->SpectrumPanel1, *ui_->Queue,
-      *parts_->settingsForm, screensaver);
+      *window_, *parts_->focusMemory, *parts_->player, *parts_->spectrumTimer, *ui_->SpectrumPanel1,
+      *ui_->Queue, *parts_->settingsForm, screensaver);
   parts_->securityTick = std::make_unique<SecurityTick>(*parts_->securityTargets, parts_->idle,
                                                         parts_->player->Start().SongLock());
-  connect(parts_->securityTimer, &QTimer::timeout, this, &TMainForm::securityTimerTimer);
+  QObject::connect(parts_->securityTimer, &QTimer::timeout, window_, &TMainForm::securityTimerTimer);
   CreatePowerCommands();
   parts_->skinButtonCommands = std::make_unique<MainFormSkinButtonCommands>(
-      *this, *ui_->QuivLibraryControl, *ui_->QuivSongControl, *parts_->player, *ui_->WMP);
+      *window_, *ui_->QuivLibraryControl, *ui_->QuivSongControl, *parts_->player, *ui_->WMP);
   parts_->skinButtonDispatch = std::make_unique<SkinButtonDispatch>(*parts_->skinButtonCommands);
-  parts_->trayTarget = std::make_unique<MainFormTrayIcon>(trayIcon);
+  parts_->trayTarget = std::make_unique<MainFormTrayIcon>(window_->trayIcon);
   parts_->trayAnimation = std::make_unique<TrayAnimation>(*parts_->trayTarget);
-  parts_->helpPartner = std::make_unique<MainFormHelpPartner>(*this, *factory.GetHelpForm());
+  parts_->helpPartner = std::make_unique<MainFormHelpPartner>(*window_, *factory.GetHelpForm());
 
   // The lists raise their key event after their own handling.
-  connect(ui_->QuivLibraryControl, &TQuivListControl::OnKeyDown, this,
-          [this](TQuivListControl*, int& key, Qt::KeyboardModifiers shift) {
-            parts_->keyHandler->MyKeyDown(KeyCommands::Source::Browser, key, shift & kShortcutModifiers);
-          });
-  connect(ui_->QuivSongControl, &TQuivListControl::OnKeyDown, this,
-          [this](TQuivListControl*, int& key, Qt::KeyboardModifiers shift) {
-            parts_->keyHandler->MyKeyDown(KeyCommands::Source::SongList, key, shift & kShortcutModifiers);
-          });
-  ui_->radioTreeView->installEventFilter(this);
+  QObject::connect(ui_->QuivLibraryControl, &TQuivListControl::OnKeyDown, window_,
+                   [this](TQuivListControl*, int& key, Qt::KeyboardModifiers shift) {
+                     parts_->keyHandler->MyKeyDown(KeyCommands::Source::Browser, key,
+                                                   shift & kShortcutModifiers);
+                   });
+  QObject::connect(ui_->QuivSongControl, &TQuivListControl::OnKeyDown, window_,
+                   [this](TQuivListControl*, int& key, Qt::KeyboardModifiers shift) {
+                     parts_->keyHandler->MyKeyDown(KeyCommands::Source::SongList, key,
+                                                   shift & kShortcutModifiers);
+                   });
+  ui_->radioTreeView->installEventFilter(window_);
   // Pointer moves over the window and its lists, with no button held too.
-  QWidget* pointerAreas[] = {this, ui_->Queue, ui_->QuivLibraryControl, ui_->QuivSongControl,
+  QWidget* pointerAreas[] = {window_, ui_->Queue, ui_->QuivLibraryControl, ui_->QuivSongControl,
                              ui_->radioTreeView->viewport()};
   for (QWidget* area : pointerAreas) {
     area->setMouseTracking(true);
-    area->installEventFilter(this);
+    area->installEventFilter(window_);
   }
   // The enlarged visualisation covers the window: a move over it ends the zoom.
   ui_->SpectrumPanel1->setMouseTracking(true);
-  ui_->SpectrumPanel1->installEventFilter(this);
-  connect(qApp, &QApplication::focusChanged, this, &TMainForm::ActiveControlChanged);
-  connect(ui_->InfoCloseBtn, &QPushButton::clicked, this, &TMainForm::InfoCloseBtnClick);
+  ui_->SpectrumPanel1->installEventFilter(window_);
+  QObject::connect(qApp, &QApplication::focusChanged, window_, &TMainForm::ActiveControlChanged);
+  QObject::connect(ui_->InfoCloseBtn, &QPushButton::clicked, window_, &TMainForm::InfoCloseBtnClick);
   ConnectCommandDoors();
-  CreateMainMenu();
-  CreateRadioMenu();
+  parts_->menus->CreateMainMenu();
+  parts_->menus->CreateRadioMenu();
   // A right click on the screensaver opens the lists' menu.
   parts_->screenSaverPartner = std::make_unique<MainFormScreenSaverPartner>(*parts_->mainMenu, screensaver);
 }
 
 // The actions of the menus and the tray run the window's commands; their keys
 // are the key handler's alone (the actions only show them).
-void TMainForm::ConnectCommandDoors() {
+void MainFormAssembly::ConnectCommandDoors() {
   const std::pair<QAction*, void (TMainForm::*)()> doors[] = {
       {ui_->ExitAction, &TMainForm::ExitActionClick},
       {ui_->SettingsAction, &TMainForm::settingsButtonClick},
@@ -116,15 +121,17 @@ void TMainForm::ConnectCommandDoors() {
       {ui_->ScreenSaverAction, &TMainForm::ScreenSaverActionExecute},
       {ui_->MenuItem4, &TMainForm::MenuItem4Click},
   };
-  for (const auto& [action, command] : doors) connect(action, &QAction::triggered, this, command);
-  connect(ui_->ModifyQueueAction, &QAction::triggered, this, [this] { ModifyQueueClick(); });
-  connect(ui_->Queue, &TMyQueue::OnDblClick, this, [this](TMyQueue* queue) { ModifyQueueClick(queue); });
-  connect(ui_->QuivLibraryControl, &TQuivLibraryControl::OnSearchClick, this,
-          &TMainForm::QuivLibraryControlSearchClick);
+  for (const auto& [action, command] : doors) QObject::connect(action, &QAction::triggered, window_, command);
+  QObject::connect(ui_->ModifyQueueAction, &QAction::triggered, window_,
+                   [this] { window_->ModifyQueueClick(); });
+  QObject::connect(ui_->Queue, &TMyQueue::OnDblClick, window_,
+                   [this](TMyQueue* queue) { window_->ModifyQueueClick(queue); });
+  QObject::connect(ui_->QuivLibraryControl, &TQuivLibraryControl::OnSearchClick, window_,
+                   &TMainForm::QuivLibraryControlSearchClick);
 }
 
-void TMainForm::DisconnectInput() {
-  disconnect(qApp, &QApplication::focusChanged, this, &TMainForm::ActiveControlChanged);
+void MainFormAssembly::DisconnectInput() {
+  QObject::disconnect(qApp, &QApplication::focusChanged, window_, &TMainForm::ActiveControlChanged);
 }
 
 // The window's own keys: those of the window itself and of the controls

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "core/TQuivFactory.h"
+#include "mainwindow/MainFormAssembly.h"
 #include "mainwindow/MainFormKaraokePartner.h"
 #include "mainwindow/MainFormParts.h"
 #include "mainwindow/MainFormSpectrumSteps.h"
@@ -14,13 +15,13 @@
 #include "settings/TSettingsForm.h"
 #include "ui_TMainForm.h"
 
-void TMainForm::ConnectKaraoke() {
+void MainFormAssembly::ConnectKaraoke() {
   TKaraokeForm& karaoke = *GetFactory()->GetKaraokeForm();
-  parts_->karaokePartner = std::make_unique<MainFormKaraokePartner>(*this, *parts_->player, karaoke);
+  parts_->karaokePartner = std::make_unique<MainFormKaraokePartner>(*window_, *parts_->player, karaoke);
   parts_->spectrumSteps = std::make_unique<MainFormSpectrumSteps>(
-      *this, *parts_->player, *ui_->SpectrumPanel1, *parts_->settingsForm, karaoke);
+      *window_, *parts_->player, *ui_->SpectrumPanel1, *parts_->settingsForm, karaoke);
   parts_->spectrumTick = std::make_unique<SpectrumTick>(*parts_->spectrumSteps);
-  connect(parts_->spectrumTimer, &QTimer::timeout, this, &TMainForm::spectrumTimerTimer);
+  QObject::connect(parts_->spectrumTimer, &QTimer::timeout, window_, &TMainForm::spectrumTimerTimer);
 }
 
 void TMainForm::spectrumTimerTimer() { parts_->spectrumTick->Run(); }

@@ -15,6 +15,7 @@
 #include "library/LibraryEdits.h"
 #include "library/MainLibrary.h"
 #include "library/MoveMenus.h"
+#include "mainwindow/MainFormMenus.h"
 #include "mainwindow/MainFormParts.h"
 #include "mainwindow/MainFormPlayerWindow.h"
 #include "mainwindow/TMainForm.h"
@@ -30,8 +31,8 @@ namespace {
 QString literalMenuText(QString text) { return text.replace(QLatin1Char('&'), QStringLiteral("&&")); }
 }  // namespace
 
-void TMainForm::CreateMainMenu() {
-  parts_->mainMenu = new QMenu(this);
+void MainFormMenus::CreateMainMenu() {
+  parts_->mainMenu = new QMenu(window_);
   parts_->mainMenu->setObjectName(QStringLiteral("MainMenu"));
   parts_->previousSongMenu = new QMenu(Translate(QStringLiteral("Play previous song")), parts_->mainMenu);
   parts_->previousSongMenu->setObjectName(QStringLiteral("PlayPreviousSongMenu"));
@@ -49,31 +50,34 @@ void TMainForm::CreateMainMenu() {
                                 ui_->HelpAction, ui_->ExitAction});
 
   QueueCommands& commands = parts_->player->Commands();
-  connect(ui_->AddToQueueAction, &QAction::triggered, this, [&commands] { commands.AddToQueueClick(); });
-  connect(ui_->PlayNowAction, &QAction::triggered, this, [&commands] { commands.PlayNowClick(); });
-  connect(ui_->PlayPrevSongAction, &QAction::triggered, this,
-          [&commands] { commands.playPreviousSongClick(); });
-  connect(ui_->SelectAll, &QAction::triggered, this, [this] { SelectAllClick(); });
-  connect(ui_->DeSelectAll, &QAction::triggered, this, [this] { DeSelectAllClick(); });
-  connect(parts_->moveToRootMenu, &QMenu::triggered, this,
-          [this](QAction* item) { MoveSingleSongToOtherRootClick(MoveMenuTargetIndex(item)); });
+  QObject::connect(ui_->AddToQueueAction, &QAction::triggered, window_,
+                   [&commands] { commands.AddToQueueClick(); });
+  QObject::connect(ui_->PlayNowAction, &QAction::triggered, window_,
+                   [&commands] { commands.PlayNowClick(); });
+  QObject::connect(ui_->PlayPrevSongAction, &QAction::triggered, window_,
+                   [&commands] { commands.playPreviousSongClick(); });
+  QObject::connect(ui_->SelectAll, &QAction::triggered, window_, [this] { window_->SelectAllClick(); });
+  QObject::connect(ui_->DeSelectAll, &QAction::triggered, window_, [this] { window_->DeSelectAllClick(); });
+  QObject::connect(parts_->moveToRootMenu, &QMenu::triggered, window_,
+                   [this](QAction* item) { MoveSingleSongToOtherRootClick(MoveMenuTargetIndex(item)); });
   // The window itself, the song list and the queue open it.
-  connect(ui_->QuivSongControl, &TQuivListControl::OnMouseUp, this,
-          [this](TQuivListControl*, Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
-            MyMouseUp(ui_->QuivSongControl, button, x, y);
-          });
-  connect(ui_->Queue, &TMyQueue::OnMouseDown, this, [this](TMyQueue*, Qt::MouseButton button, QPoint at) {
-    MyMouseUp(ui_->Queue, button, at.x(), at.y());
-  });
+  QObject::connect(ui_->QuivSongControl, &TQuivListControl::OnMouseUp, window_,
+                   [this](TQuivListControl*, Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
+                     MyMouseUp(ui_->QuivSongControl, button, x, y);
+                   });
+  QObject::connect(ui_->Queue, &TMyQueue::OnMouseDown, window_,
+                   [this](TMyQueue*, Qt::MouseButton button, QPoint at) {
+                     MyMouseUp(ui_->Queue, button, at.x(), at.y());
+                   });
 }
 
 void TMainForm::mouseReleaseEvent(QMouseEvent* event) {
   QWidget::mouseReleaseEvent(event);
   const QPoint at = event->position().toPoint();
-  MyMouseUp(this, event->button(), at.x(), at.y());
+  parts_->menus->MyMouseUp(this, event->button(), at.x(), at.y());
 }
 
-void TMainForm::MyMouseUp(QWidget* sender, Qt::MouseButton button, int x, int y) {
+void MainFormMenus::MyMouseUp(QWidget* sender, Qt::MouseButton button, int x, int y) {
   if (button != Qt::RightButton || !OptionFlags::isPropertyOn(OptionCaption::kShowRightClickMenu)) return;
   try {
     const bool songList = sender == ui_->QuivSongControl;
@@ -88,7 +92,7 @@ void TMainForm::MyMouseUp(QWidget* sender, Qt::MouseButton button, int x, int y)
     for (const TSongPtr& song : history) {
       QAction* item = parts_->previousSongMenu->addAction(
           literalMenuText(song->GetArtist() + QStringLiteral(" - ") + song->GetTitle()));
-      connect(item, &QAction::triggered, this, [this, song] { PreviousSongActionExecute(song); });
+      QObject::connect(item, &QAction::triggered, window_, [this, song] { PreviousSongActionExecute(song); });
     }
     parts_->previousSongMenu->setEnabled(!history.isEmpty());
 
@@ -101,7 +105,7 @@ void TMainForm::MyMouseUp(QWidget* sender, Qt::MouseButton button, int x, int y)
   }
 }
 
-void TMainForm::PreviousSongActionExecute(const TSongPtr& song) {
+void MainFormMenus::PreviousSongActionExecute(const TSongPtr& song) {
   parts_->player->Commands().PreviousSongActionExecute(song);
 }
 
@@ -110,7 +114,7 @@ void TMainForm::SelectAllClick() { parts_->player->Commands().SelectAllClick(); 
 void TMainForm::DeSelectAllClick() { parts_->player->Commands().DeSelectAllClick(); }
 
 // The song list's song goes to the root at that place of the submenu.
-void TMainForm::MoveSingleSongToOtherRootClick(int position) {
+void MainFormMenus::MoveSingleSongToOtherRootClick(int position) {
   Log::MethodScope scope(QStringLiteral("MoveSingleSongToOtherRootClick"));
   const TSongPtr song = ui_->QuivSongControl->GetSelectedSong();
   if (!song || position < 0) return;

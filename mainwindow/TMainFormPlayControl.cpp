@@ -6,6 +6,7 @@
 
 #include "controls/StrokeGestureInput.h"
 #include "controls/TQuivSongControl.h"
+#include "mainwindow/MainFormAssembly.h"
 #include "mainwindow/MainFormParts.h"
 #include "mainwindow/TMainForm.h"
 #include "platform/video/MediaPlayerControl.h"
@@ -15,23 +16,26 @@
 #include "playback/TMyQueue.h"
 #include "ui_TMainForm.h"
 
-void TMainForm::ConnectPlayControl() {
+void MainFormAssembly::ConnectPlayControl() {
   PlayLoop& loop = parts_->player->Loop();
   PlayControl& control = parts_->player->Control();
-  connect(ui_->NextAction, &QAction::triggered, this, [&loop] { loop.nextButtonClick(); });
-  connect(ui_->PauseAction, &QAction::triggered, this, [&loop] { loop.pauseButtonClick(); });
-  connect(ui_->ClearAction, &QAction::triggered, this, [&control] { control.clearButtonClick(); });
-  connect(ui_->ClearStopAction, &QAction::triggered, this, [&control] { control.stopButtonClick(); });
-  connect(ui_->songPositionSlider, &QSlider::sliderPressed, this,
-          [&control] { control.songPositionSliderMouseDown(); });
-  connect(ui_->songPositionSlider, &QSlider::sliderReleased, this,
-          [&control] { control.songPositionSliderMouseUp(); });
-  connect(ui_->WMP, &MediaPlayerControl::OnOpenStateChange, this,
-          [&control](int state) { control.WMPOpenStateChange(state); });
-  connect(ui_->WMP, &MediaPlayerControl::OnPlayStateChange, this,
-          [&control](int state) { control.WMPPlayStateChange(state); });
+  QObject::connect(ui_->NextAction, &QAction::triggered, window_, [&loop] { loop.nextButtonClick(); });
+  QObject::connect(ui_->PauseAction, &QAction::triggered, window_, [&loop] { loop.pauseButtonClick(); });
+  QObject::connect(ui_->ClearAction, &QAction::triggered, window_,
+                   [&control] { control.clearButtonClick(); });
+  QObject::connect(ui_->ClearStopAction, &QAction::triggered, window_,
+                   [&control] { control.stopButtonClick(); });
+  QObject::connect(ui_->songPositionSlider, &QSlider::sliderPressed, window_,
+                   [&control] { control.songPositionSliderMouseDown(); });
+  QObject::connect(ui_->songPositionSlider, &QSlider::sliderReleased, window_,
+                   [&control] { control.songPositionSliderMouseUp(); });
+  QObject::connect(ui_->WMP, &MediaPlayerControl::OnOpenStateChange, window_,
+                   [&control](int state) { control.WMPOpenStateChange(state); });
+  QObject::connect(ui_->WMP, &MediaPlayerControl::OnPlayStateChange, window_,
+                   [&control](int state) { control.WMPPlayStateChange(state); });
   auto* strokes = new StrokeGestureInput(ui_->Queue);
-  connect(strokes, &StrokeGestureInput::OnGesture, this, [&control](int id) { control.QueueGesture(id); });
+  QObject::connect(strokes, &StrokeGestureInput::OnGesture, window_,
+                   [&control](int id) { control.QueueGesture(id); });
   ui_->QuivSongControl->SetSongPreview(&control);
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/ProcessValues.h"
 #include "core/TQuivFactory.h"
+#include "mainwindow/MainFormAssembly.h"
 #include "mainwindow/MainFormParts.h"
 #include "mainwindow/MainFormQueueObserver.h"
 #include "mainwindow/TMainForm.h"
@@ -11,8 +12,8 @@
 #include "playback/Player.h"
 #include "ui_TMainForm.h"
 
-void TMainForm::ConnectPlayLoop() {
-  parts_->queueObserver = std::make_unique<MainFormQueueObserver>(*this, parts_->player->Queue());
+void MainFormAssembly::ConnectPlayLoop() {
+  parts_->queueObserver = std::make_unique<MainFormQueueObserver>(*window_, parts_->player->Queue());
 }
 
 void TMainForm::QueueQueueChanged(const QList<TSongPtr>& songs) {

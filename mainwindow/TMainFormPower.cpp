@@ -2,6 +2,7 @@
 // and the monitor, through the system's power backend.
 
 #include "jukebox/Jukebox.h"
+#include "mainwindow/MainFormAssembly.h"
 #include "mainwindow/MainFormParts.h"
 #include "mainwindow/MainFormPowerTargets.h"
 #include "mainwindow/TMainForm.h"
@@ -13,9 +14,9 @@
 #include "platform/power/PowerBackend.h"
 #include "settings/AccessPasswords.h"
 
-void TMainForm::CreatePowerCommands() {
+void MainFormAssembly::CreatePowerCommands() {
   parts_->powerBackend = &jukebox_.OpenPower();
-  parts_->powerTargets = std::make_unique<MainFormPowerTargets>(*parts_->passwords, *this);
+  parts_->powerTargets = std::make_unique<MainFormPowerTargets>(*parts_->passwords, *window_);
   parts_->shutdownCommand =
       std::make_unique<ShutdownCommand>(*parts_->powerTargets, *parts_->powerBackend, *parts_->securityTick);
   parts_->sleepCommand = std::make_unique<SleepCommand>(*parts_->powerTargets, *parts_->securityTick);

@@ -6,6 +6,8 @@
 #include <QTreeWidget>
 
 #include "core/ProcessValues.h"
+#include "mainwindow/MainFormAssembly.h"
+#include "mainwindow/MainFormMenus.h"
 #include "mainwindow/MainFormParts.h"
 #include "mainwindow/RadioStationsFile.h"
 #include "mainwindow/TMainForm.h"
@@ -15,7 +17,7 @@
 #include "settings/TSettingsForm.h"
 #include "ui_TMainForm.h"
 
-void TMainForm::HandleRadioStations() {
+void MainFormAssembly::HandleRadioStations() {
   Log::MethodScope scope(QStringLiteral("HandleRadioStations"));
   const QString dataDir = QDir::cleanPath(DATADIR);
   const auto shipped =
@@ -26,8 +28,8 @@ void TMainForm::HandleRadioStations() {
   parts_->radioStations->Build(shipped, user);
 }
 
-void TMainForm::CreateRadioMenu() {
-  parts_->radioMenu = new QMenu(this);
+void MainFormMenus::CreateRadioMenu() {
+  parts_->radioMenu = new QMenu(window_);
   parts_->radioMenu->setObjectName(QStringLiteral("RadioMenu"));
   parts_->radioMenu->addAction(ui_->AddToFavoritesAction);
   parts_->radioMenu->addSeparator();
@@ -48,14 +50,18 @@ void TMainForm::CreateRadioMenu() {
       {ui_->Disconnect1, &TMainForm::Disconnect1Click},
       {ui_->QuivboxAction, &TMainForm::radioButtonClick},
   };
-  for (const auto& [action, command] : commands) connect(action, &QAction::triggered, this, command);
-  connect(ui_->radioTreeView, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-    // The station under the pointer is the one the menu acts on.
-    if (QTreeWidgetItem* node = ui_->radioTreeView->itemAt(at)) ui_->radioTreeView->setCurrentItem(node);
-    parts_->radioMenu->popup(ui_->radioTreeView->viewport()->mapToGlobal(at));
-  });
-  connect(ui_->radioTreeView, &QTreeWidget::itemDoubleClicked, this, [this] { radioTreeViewDblClick(); });
-  connect(ui_->radioCloseButton, &QPushButton::clicked, this, &TMainForm::radioButtonClick);
+  for (const auto& [action, command] : commands)
+    QObject::connect(action, &QAction::triggered, window_, command);
+  QObject::connect(ui_->radioTreeView, &QTreeWidget::customContextMenuRequested, window_,
+                   [this](const QPoint& at) {
+                     // The station under the pointer is the one the menu acts on.
+                     if (QTreeWidgetItem* node = ui_->radioTreeView->itemAt(at))
+                       ui_->radioTreeView->setCurrentItem(node);
+                     parts_->radioMenu->popup(ui_->radioTreeView->viewport()->mapToGlobal(at));
+                   });
+  QObject::connect(ui_->radioTreeView, &QTreeWidget::itemDoubleClicked, window_,
+                   [this] { window_->radioTreeViewDblClick(); });
+  QObject::connect(ui_->radioCloseButton, &QPushButton::clicked, window_, &TMainForm::radioButtonClick);
 }
 
 void TMainForm::AddToFavoritesActionExecute() {

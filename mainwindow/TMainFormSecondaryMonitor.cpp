@@ -4,13 +4,14 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "mainwindow/MainFormAssembly.h"
 #include "mainwindow/MainFormParts.h"
 #include "mainwindow/SecondaryMonitorMode.h"
 #include "mainwindow/TMainForm.h"
 #include "platform/display/DisplayModeBackend.h"
 #include "platform/display/MakeDisplayModeBackend.h"
 
-void TMainForm::CreateSecondaryMonitorMode(const DisplayModeSnapshot& secondaryDisplayMode) {
+void MainFormAssembly::CreateSecondaryMonitorMode(const DisplayModeSnapshot& secondaryDisplayMode) {
   parts_->displayModeBackend = MakeDisplayModeBackend();
   parts_->secondaryMonitorMode =
       std::make_unique<SecondaryMonitorMode>(*parts_->displayModeBackend, secondaryDisplayMode);

@@ -11,6 +11,7 @@
 #include "jukebox/Jukebox.h"
 #include "library/MainLibrary.h"
 #include "library/TPlaylistManagerForm.h"
+#include "mainwindow/MainFormAssembly.h"
 #include "mainwindow/MainFormParts.h"
 #include "mainwindow/MainFormStationPartner.h"
 #include "mainwindow/THelp1Form.h"
@@ -19,9 +20,9 @@
 #include "settings/TSettingsForm.h"
 #include "ui_TMainForm.h"
 
-void TMainForm::BindSettingsForm() {
+void MainFormAssembly::BindSettingsForm() {
   TSettingsForm* settings = parts_->settingsForm;
-  parts_->hintBalloon = new TBalloonHint(this);
+  parts_->hintBalloon = new TBalloonHint(window_);
 
   SettingsFormHooks hooks;
   hooks.balloon = [this] { return parts_->hintBalloon; };
@@ -30,12 +31,12 @@ void TMainForm::BindSettingsForm() {
   };
   hooks.showHelp = [] { GetFactory()->GetHelpForm()->show(); };
   hooks.showPlaylistManager = [this] {
-    TPlaylistManagerForm* manager = PlaylistManager();
+    TPlaylistManagerForm* manager = window_->PlaylistManager();
     manager->queueMode = false;
     manager->show();
   };
   hooks.setTrayIconVisible = [this](bool visible) {
-    if (trayIcon) trayIcon->SetVisible(visible);
+    if (window_->trayIcon) window_->trayIcon->SetVisible(visible);
   };
   settings->SetHooks(std::move(hooks));
 

@@ -6,13 +6,15 @@
 #include "controls/TQuivLibraryControl.h"
 #include "controls/TQuivSongControl.h"
 #include "core/TPropertyStorage.h"
+#include "mainwindow/MainFormAssembly.h"
 #include "mainwindow/MainFormConstants.h"
+#include "mainwindow/MainFormParts.h"
 #include "mainwindow/TMainForm.h"
 #include "platform/keys/KeyText.h"
 #include "ui_TMainForm.h"
 
-void TMainForm::ReadShortcuts() {
-  shortcutTexts.Read();
+void MainFormAssembly::ReadShortcuts() {
+  window_->shortcutTexts.Read();
   // Read so that the defaults are stored; the credit keys read them again on every press, and the
   // player gave the queue the kept "LastCredit" as it was made.
   const std::pair<const char*, const char*> creditKeys[] = {{"Credit1ShortCut", "F1"},
@@ -28,7 +30,7 @@ void TMainForm::ReadShortcuts() {
   TPropertyStorage::ReadInteger(kCreditModeSection, QStringLiteral("Credit3Credit"), 3);
 }
 
-void TMainForm::ApplyActionShortcuts() {
+void MainFormAssembly::ApplyActionShortcuts() {
   const std::pair<QAction*, const char*> bindings[] = {
       {ui_->ClearAction, "ClearPlaylist"},
       {ui_->ClearStopAction, "ResetPlaylist"},
@@ -45,18 +47,18 @@ void TMainForm::ApplyActionShortcuts() {
       {ui_->RadioAction, "RadioQuivBoxToggle"},
   };
   for (const auto& [action, key] : bindings) {
-    action->setShortcut(KeyText::KeySequenceOf(shortcutTexts.Text(QString::fromLatin1(key))));
+    action->setShortcut(KeyText::KeySequenceOf(window_->shortcutTexts.Text(QString::fromLatin1(key))));
     // The key handler dispatches every key; an action's shortcut is only shown,
     // so a key never runs its command twice.
     action->setShortcutContext(Qt::WidgetShortcut);
   }
   TQuivLibraryControl* browser = ui_->QuivLibraryControl;
-  browser->ShortCutUp = shortcutTexts.Text(QStringLiteral("Up"));
-  browser->ShortCutDown = shortcutTexts.Text(QStringLiteral("Down"));
-  browser->ShortCutPageUp = shortcutTexts.Text(QStringLiteral("PageUp"));
-  browser->ShortCutPageDown = shortcutTexts.Text(QStringLiteral("PageDown"));
-  browser->ShortCutNextLibrary = shortcutTexts.Text(QStringLiteral("NextLibrary"));
-  browser->ShortCutPrevLibrary = shortcutTexts.Text(QStringLiteral("PrevLibrary"));
-  browser->ShortCutSelect = shortcutTexts.Text(QStringLiteral("Select"));
+  browser->ShortCutUp = window_->shortcutTexts.Text(QStringLiteral("Up"));
+  browser->ShortCutDown = window_->shortcutTexts.Text(QStringLiteral("Down"));
+  browser->ShortCutPageUp = window_->shortcutTexts.Text(QStringLiteral("PageUp"));
+  browser->ShortCutPageDown = window_->shortcutTexts.Text(QStringLiteral("PageDown"));
+  browser->ShortCutNextLibrary = window_->shortcutTexts.Text(QStringLiteral("NextLibrary"));
+  browser->ShortCutPrevLibrary = window_->shortcutTexts.Text(QStringLiteral("PrevLibrary"));
+  browser->ShortCutSelect = window_->shortcutTexts.Text(QStringLiteral("Select"));
   ui_->QuivSongControl->ShortCutSelect = browser->ShortCutSelect;
 }

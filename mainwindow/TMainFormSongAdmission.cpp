@@ -1,6 +1,7 @@
 // The main window's door to the song admission: the song list's picks.
 
 #include "controls/TQuivSongControl.h"
+#include "mainwindow/MainFormAssembly.h"
 #include "mainwindow/MainFormParts.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/covers/CoverDisplay.h"
@@ -9,16 +10,16 @@
 #include "playback/SongAdmission.h"
 #include "ui_TMainForm.h"
 
-void TMainForm::ConnectSongAdmission() {
-  connect(ui_->QuivSongControl, &TQuivSongControl::OnItemSelected, this,
-          [this](TQuivSongControl* sender, const TSongPtr& song, bool byMouse) {
-            parts_->player->Admission().QuivSongControlItemSelected(sender, song, byMouse);
-          });
+void MainFormAssembly::ConnectSongAdmission() {
+  QObject::connect(ui_->QuivSongControl, &TQuivSongControl::OnItemSelected, window_,
+                   [this](TQuivSongControl* sender, const TSongPtr& song, bool byMouse) {
+                     parts_->player->Admission().QuivSongControlItemSelected(sender, song, byMouse);
+                   });
   // New songs in the list, or another row chosen in it: the chosen song's cover shows.
-  connect(ui_->QuivSongControl, &TQuivSongControl::OnItemChanged, this,
-          &TMainForm::QuivSongControlItemChanged);
-  connect(ui_->QuivSongControl, &TQuivListControl::OnSubItemSelected, this,
-          &TMainForm::QuivSongControlItemChanged);
+  QObject::connect(ui_->QuivSongControl, &TQuivSongControl::OnItemChanged, window_,
+                   &TMainForm::QuivSongControlItemChanged);
+  QObject::connect(ui_->QuivSongControl, &TQuivListControl::OnSubItemSelected, window_,
+                   &TMainForm::QuivSongControlItemChanged);
 }
 
 void TMainForm::QuivSongControlItemChanged() {

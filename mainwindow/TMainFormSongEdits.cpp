@@ -18,6 +18,8 @@
 #include "library/MoveMenus.h"
 #include "library/SongEditCommands.h"
 #include "library/TCoverHandler.h"
+#include "mainwindow/MainFormAssembly.h"
+#include "mainwindow/MainFormMenus.h"
 #include "mainwindow/MainFormParts.h"
 #include "mainwindow/MainFormSongEditWindow.h"
 #include "mainwindow/TMainForm.h"
@@ -47,11 +49,11 @@ QMenu* subMenu(QMenu* parent, const QString& caption, const char* name) {
 }
 }  // namespace
 
-void TMainForm::ConnectSongEdits() {
+void MainFormAssembly::ConnectSongEdits() {
   parts_->moveToOtherRootMenu =
       subMenu(parts_->libraryMenu, QStringLiteral("Move to other root"), "MoveToOtherRoot");
   parts_->songEditWindow = std::make_unique<MainFormSongEditWindow>(
-      *this, *ui_->QuivLibraryControl, *ui_->QuivSongControl, *parts_->player, *parts_->settingsForm,
+      *window_, *ui_->QuivLibraryControl, *ui_->QuivSongControl, *parts_->player, *parts_->settingsForm,
       jukebox_.EditPartners(), jukebox_.Duplicates(), *parts_->libraryMenu, *parts_->moveToOtherRootMenu);
   parts_->songEdits = std::make_unique<SongEditCommands>(*parts_->songEditWindow, parts_->library->Target(),
                                                          parts_->library->Edits(), jukebox_.EditPartners(),
@@ -62,15 +64,17 @@ void TMainForm::ConnectSongEdits() {
   parts_->libraryMenu->addMenu(parts_->moveToOtherRootMenu);
   parts_->libraryMenu->addSeparator();
   parts_->libraryMenu->addAction(ui_->Deleteall1);
-  connect(parts_->moveToOtherRootMenu, &QMenu::triggered, this,
-          [this](QAction* item) { parts_->songEdits->MoveToOtherRootClick(MoveMenuTargetIndex(item)); });
-  connect(ui_->Deleteall1, &QAction::triggered, this, [this] { Deleteall1Click(); });
-  connect(ui_->QuivLibraryControl, &TQuivListControl::OnMouseUp, this,
-          [this](TQuivListControl*, Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
-            QuivLibraryControlMouseUp(button, ui_->QuivLibraryControl->mapToGlobal(QPoint(x, y)));
-          });
-  connect(ui_->QuivLibraryControl, &TQuivListControl::OnCollapse, this,
-          [this] { QuivLibraryControlCollapse(); });
+  QObject::connect(parts_->moveToOtherRootMenu, &QMenu::triggered, window_, [this](QAction* item) {
+    parts_->songEdits->MoveToOtherRootClick(MoveMenuTargetIndex(item));
+  });
+  QObject::connect(ui_->Deleteall1, &QAction::triggered, window_, [this] { window_->Deleteall1Click(); });
+  QObject::connect(ui_->QuivLibraryControl, &TQuivListControl::OnMouseUp, window_,
+                   [this](TQuivListControl*, Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
+                     window_->QuivLibraryControlMouseUp(button,
+                                                        ui_->QuivLibraryControl->mapToGlobal(QPoint(x, y)));
+                   });
+  QObject::connect(ui_->QuivLibraryControl, &TQuivListControl::OnCollapse, window_,
+                   [this] { window_->QuivLibraryControlCollapse(); });
 
   // The song commands in the lists' menu, beside the move of a song.
   parts_->tagsMenu = subMenu(parts_->mainMenu, QStringLiteral("ID3 Tags"), "ID3TagsMenu");
@@ -85,13 +89,14 @@ void TMainForm::ConnectSongEdits() {
     parts_->ratingsMenu->addAction(action);
     // Not among the configurable keys: the window carries Ctrl+0 to Ctrl+5 itself.
     action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + stars)));
-    connect(action, &QAction::triggered, this, [this, stars] { songRatingClick(stars); });
+    QObject::connect(action, &QAction::triggered, window_,
+                     [this, stars] { window_->songRatingClick(stars); });
   }
   ui_->ChangeID3TagAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
   for (QAction* keyed : parts_->tagsMenu->actions() + parts_->ratingsMenu->actions()) {
     if (keyed->shortcut().isEmpty()) continue;
     keyed->setShortcutContext(Qt::WindowShortcut);
-    addAction(keyed);
+    window_->addAction(keyed);
   }
   parts_->deleteMenu = subMenu(parts_->mainMenu, QStringLiteral("Delete"), "DeleteMenu");
   parts_->deleteMenu->addAction(ui_->DeleteAction);
@@ -113,23 +118,27 @@ void TMainForm::ConnectSongEdits() {
   parts_->mainMenu->insertMenu(after, parts_->removeCoverMenu);
 
   using Scope = SongEditCommands::CoverScope;
-  connect(ui_->ChangeID3TagAction, &QAction::triggered, this, [this] { menuChangeID3TagsClick(); });
-  connect(ui_->EditID3Tagforallsongs1, &QAction::triggered, this, [this] { EditID3Tagforallsongs1Click(); });
-  connect(ui_->RenameAction, &QAction::triggered, this, [this] { RenameFile1Click(); });
-  connect(ui_->DeleteAction, &QAction::triggered, this, [this] { Delete1Click(); });
-  connect(ui_->Findduplicates1, &QAction::triggered, this, [this] { Findduplicates1Click(); });
-  connect(ui_->AddCoverArt, &QAction::triggered, this, [this] { AddCoverArtClick(); });
-  connect(ui_->FindCoverArtAll, &QAction::triggered, this, [this] { FindCoverArtClick(Scope::AllSongs); });
-  connect(ui_->FindCoverArtSingle, &QAction::triggered, this,
-          [this] { FindCoverArtClick(Scope::SelectedSong); });
-  connect(ui_->Removecoverartfromallsongs, &QAction::triggered, this,
-          [this] { RemovecoverartClick(Scope::AllSongs); });
-  connect(ui_->Removecoverartfromselectedsongonly, &QAction::triggered, this,
-          [this] { RemovecoverartClick(Scope::SelectedSong); });
+  QObject::connect(ui_->ChangeID3TagAction, &QAction::triggered, window_,
+                   [this] { window_->menuChangeID3TagsClick(); });
+  QObject::connect(ui_->EditID3Tagforallsongs1, &QAction::triggered, window_,
+                   [this] { window_->EditID3Tagforallsongs1Click(); });
+  QObject::connect(ui_->RenameAction, &QAction::triggered, window_, [this] { window_->RenameFile1Click(); });
+  QObject::connect(ui_->DeleteAction, &QAction::triggered, window_, [this] { window_->Delete1Click(); });
+  QObject::connect(ui_->Findduplicates1, &QAction::triggered, window_,
+                   [this] { window_->Findduplicates1Click(); });
+  QObject::connect(ui_->AddCoverArt, &QAction::triggered, window_, [this] { window_->AddCoverArtClick(); });
+  QObject::connect(ui_->FindCoverArtAll, &QAction::triggered, window_,
+                   [this] { window_->FindCoverArtClick(Scope::AllSongs); });
+  QObject::connect(ui_->FindCoverArtSingle, &QAction::triggered, window_,
+                   [this] { window_->FindCoverArtClick(Scope::SelectedSong); });
+  QObject::connect(ui_->Removecoverartfromallsongs, &QAction::triggered, window_,
+                   [this] { window_->RemovecoverartClick(Scope::AllSongs); });
+  QObject::connect(ui_->Removecoverartfromselectedsongonly, &QAction::triggered, window_,
+                   [this] { window_->RemovecoverartClick(Scope::SelectedSong); });
 }
 
 // The song commands apply to the song list only; their keys stay on.
-QList<QAction*> TMainForm::SongListMenuItems() const {
+QList<QAction*> MainFormMenus::SongListMenuItems() const {
   return {parts_->tagsMenu->menuAction(),
           parts_->ratingsMenu->menuAction(),
           ui_->RenameAction,

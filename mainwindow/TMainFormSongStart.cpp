@@ -8,6 +8,7 @@
 #include "jukebox/Jukebox.h"
 #include "library/MainLibrary.h"
 #include "mainwindow/InfoTitle.h"
+#include "mainwindow/MainFormAssembly.h"
 #include "mainwindow/MainFormParts.h"
 #include "mainwindow/MainFormPlayerWindow.h"
 #include "mainwindow/TMainForm.h"
@@ -20,17 +21,18 @@
 #include "settings/TSettingsForm.h"
 #include "ui_TMainForm.h"
 
-void TMainForm::CreatePlayer() {
+void MainFormAssembly::CreatePlayer() {
   TQuivFactory& factory = *GetFactory();
   TAudioHandler* engine = factory.GetAudioHandler();
   TSettingsForm& settings = *factory.GetSettingsForm();
   AudioValues* values = settings.audioValues();
   parts_->playerWindow = std::make_unique<MainFormPlayerWindow>(
-      *this, MainFormPlayerWindow::Widgets{*ui_->PauseAction, *ui_->songPositionSlider, *ui_->VideoPanel,
-                                           *ui_->radioPanel, *ui_->radioTreeView});
+      *window_, MainFormPlayerWindow::Widgets{*ui_->PauseAction, *ui_->songPositionSlider, *ui_->VideoPanel,
+                                              *ui_->radioPanel, *ui_->radioTreeView});
   parts_->player = jukebox_.OpenPlayer(*parts_->playerWindow, *parts_->playerWindow, *engine, *values,
                                        settings.queueSizeValue(), ui_->WMP, factory);
-  parts_->player->Queue().SetPeakScanSources({[this] { return parts_->mainWindowExists.load(); }, engine, values});
+  parts_->player->Queue().SetPeakScanSources(
+      {[this] { return parts_->mainWindowExists.load(); }, engine, values});
   ui_->Queue->SetQueue(&parts_->player->Queue());
   ui_->Queue->UsageList = &parts_->player->UsageList();
   ui_->QuivSongControl->SetUsageList(&parts_->player->UsageList());

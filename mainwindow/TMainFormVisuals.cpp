@@ -8,6 +8,7 @@
 #include "core/ProcessValues.h"
 #include "core/TPropertyStorage.h"
 #include "core/TQuivFactory.h"
+#include "mainwindow/MainFormAssembly.h"
 #include "mainwindow/MainFormParts.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/TSpectrumForm.h"
@@ -27,9 +28,9 @@ const QString kSettingsSection = QStringLiteral("SettingsForm");
 }  // namespace
 
 // The main window's bars are the coloured kind, with an outline.
-void TMainForm::SetupVisualPanels() { ui_->SpectrumPanel1->SetColoredSpectrums(true); }
+void MainFormAssembly::SetupVisualPanels() { ui_->SpectrumPanel1->SetColoredSpectrums(true); }
 
-void TMainForm::HandleVisuals() {
+void MainFormAssembly::HandleVisuals() {
   Log::MethodScope scope(QStringLiteral("HandleVisuals"));
   QList<VisualisationEntry> entries =
       VisualisationListFile::Read(DATADIR + QStringLiteral("/Visuals.ini"), APPDIR);

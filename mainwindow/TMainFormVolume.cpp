@@ -2,6 +2,7 @@
 // settings dialog whose sliders it mirrors.
 
 #include "core/TQuivFactory.h"
+#include "mainwindow/MainFormAssembly.h"
 #include "mainwindow/MainFormParts.h"
 #include "mainwindow/MainFormVolumePartner.h"
 #include "mainwindow/TMainForm.h"
@@ -11,7 +12,7 @@
 #include "settings/AccessPasswords.h"
 #include "settings/TSettingsForm.h"
 
-void TMainForm::ConnectVolumeDialog() {
+void MainFormAssembly::ConnectVolumeDialog() {
   parts_->volumePartner =
       std::make_unique<MainFormVolumePartner>(*parts_->settingsForm, *GetFactory()->GetVolumeForm());
 }

@@ -1,0 +1,45 @@
+#pragma once
+// The main window's popup menus: the lists' right-click menu with its song, root and history
+// submenus, the queue's "Skip queued song" menu and the station tree's menu.
+
+#include <QList>
+#include <QStringList>
+#include <Qt>
+
+#include "core/TSong.h"
+
+struct DisplayModeSnapshot;
+class Jukebox;
+class QAction;
+class QWidget;
+class TMainForm;
+struct MainFormParts;
+namespace Ui {
+class TMainForm;
+}
+
+class MainFormMenus {
+ public:
+  MainFormMenus(TMainForm& window, Ui::TMainForm& ui, MainFormParts& parts, ::Jukebox& jukebox)
+      : window_(&window), ui_(&ui), parts_(&parts), jukebox_(jukebox) {}
+
+  void CreateMenus();
+  // The queue's skip menu and play counts.
+  void SetupQueueDisplay();
+  // A sub-item of "Skip queued song": the song at that place of the queue leaves it.
+  void SkipQueuedSongClick(int index);
+  void CreateRadioMenu();
+  // The lists' right-click menu.
+  void CreateMainMenu();
+  void MyMouseUp(QWidget* sender, Qt::MouseButton button, int x, int y);
+  void MoveSingleSongToOtherRootClick(int position);
+  QList<QAction*> SongListMenuItems() const;
+  // An item of the previous-songs submenu, with the song it was made for.
+  void PreviousSongActionExecute(const TSongPtr& song);
+
+ private:
+  TMainForm* const window_;
+  Ui::TMainForm* const ui_;
+  MainFormParts* const parts_;
+  ::Jukebox& jukebox_;
+};
