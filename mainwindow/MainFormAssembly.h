@@ -4,16 +4,24 @@
 // hand-overs. The window runs these steps as it is built and at its first showing; each step is
 // defined in the window's file of its topic.
 
+#include <QImage>
 #include <QList>
 #include <QStringList>
 #include <Qt>
+#include <functional>
+#include <vector>
 
+#include "controls/QuivIcon.h"
 #include "core/TSong.h"
 
 struct DisplayModeSnapshot;
 class Jukebox;
 class QAction;
 class QWidget;
+class TMyQueue;
+class TQuivButton;
+class TQuivLibraryControl;
+class TQuivSongControl;
 class TMainForm;
 struct MainFormParts;
 namespace Ui {
@@ -71,6 +79,20 @@ class MainFormAssembly {
   void ConnectKaraoke();
   // The settings dialog's hand-overs to this window (TMainFormSettings.cpp).
   void BindSettingsForm();
+
+  // The skin's list pieces onto one set of library list, song list and queue.
+  void LoadAndSetupControlers(TQuivLibraryControl* library, TQuivSongControl* songs, TMyQueue* queue);
+  // The song list's detail lines and track numbers as the options say, at the first showing.
+  void SetupSongListOptions();
+  void AddIconImage(std::vector<QuivIcon>& list, const QString& caption, std::function<void()> handler,
+                    const QString& name);
+  // A member of the icon archive (or its custom graphic), null when it cannot be read.
+  QImage LoadIconImage(const QString& name);
+  TQuivButton* CreateSkinButton(const QString& function, int top, int left, const QString& image,
+                                const QString& imageOver, const QString& imagePressed,
+                                const QString& imageDisabled, const QString& caption, const QString& hint,
+                                int fontSize);
+  void StartQueue();
 
  private:
   TMainForm* const window_;

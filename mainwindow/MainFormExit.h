@@ -31,6 +31,8 @@ class MainFormExit {
   void SaveWindowPlacement();
   void RestartIfAsked();
 
+  void StopQueue();
+
  private:
   TMainForm* const window_;
   Ui::TMainForm* const ui_;

@@ -443,7 +443,7 @@ void TMainForm::FormShow() {
   browser->SetAZCharacters(TPropertyStorage::ReadString(
       QStringLiteral("AZ Bar"), QStringLiteral("Characters_") + parts_->translator->SelectedLanguageName(),
       QStringLiteral("#ABCDEFGHIJKLMNOPQRSTUVWXYZ")));
-  StartQueue();
+  parts_->assembly->StartQueue();
 
   // The settings dialog was translated when it was made; the translation editor never is.
   parts_->translator->TranslateAll({settings, factory->GetTranslationForm()});
@@ -460,7 +460,7 @@ void TMainForm::FormShow() {
   parts_->assembly->SetListTexts();
 
   parts_->assembly->SetupSecondMonitorOptions();
-  SetupSongListOptions();
+  parts_->assembly->SetupSongListOptions();
   const bool secondMonitorDisplay =
       OptionFlags::isPropertyOnAndEnabled(OptionCaption::kShowFullScreenVideoOnSecondaryMonitor) ||
       OptionFlags::isPropertyOnAndEnabled(OptionCaption::kShowFullScreenVisualisationOnSecondaryMonitor);
@@ -591,8 +591,12 @@ void TMainForm::ShowNoStationChosen() {
 }
 
 void TMainForm::ShowQueueHint(const QString& title, const QString& text, const QString& image, qint64 ms) {
-  lastHint = Hint{title, text, image, ms};
-  ui_->Queue->ShowHint(title, text, image, int(std::clamp<qint64>(ms, 0, std::numeric_limits<int>::max())));
+  lastHint = QueueHint{};
+  lastHint.title = title;
+  lastHint.text = text;
+  lastHint.image = image;
+  lastHint.ms = int(std::clamp<qint64>(ms, 0, std::numeric_limits<int>::max()));
+  ui_->Queue->ShowHint(title, text, image, lastHint.ms);
   Log::message(QStringLiteral("Hint: %1 - %2").arg(title, text));
 }
 
@@ -656,11 +660,9 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 
 void TMainForm::FormCloseQuery(bool& canClose) {
   Log::message(objectName() + QStringLiteral(": FormCloseQuery"));
-  canClose = ApplicationClosing || parts_->sessionEnding || checkExitPassword();
+  canClose = ApplicationClosing || parts_->sessionEnding || parts_->passwords->checkExitPassword();
   if (canClose) CleanUp();
 }
-
-bool TMainForm::checkExitPassword() { return parts_->passwords->checkExitPassword(); }
 
 void TMainForm::CloseForSessionEnd() {
   parts_->sessionEnding = true;

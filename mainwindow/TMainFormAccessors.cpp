@@ -9,10 +9,8 @@ QMenu* TMainForm::RadioMenu() const { return parts_->radioMenu; }
 WindowSkin& TMainForm::Skin() { return *parts_->skin; }
 const WindowSkin& TMainForm::Skin() const { return *parts_->skin; }
 const QStringList& TMainForm::skinFiles() const { return parts_->skinArchives->SkinFiles(); }
-MainKeyHandler& TMainForm::KeyHandler() { return *parts_->keyHandler; }
 KeyHook& TMainForm::Hook() { return *parts_->keyHook; }
 IdleState& TMainForm::Idle() { return parts_->idle; }
-SecurityTick& TMainForm::IdleTick() { return *parts_->securityTick; }
 QTimer* TMainForm::secondTimer() const { return parts_->secondTimer; }
 QTimer* TMainForm::spectrumTimer() const { return parts_->spectrumTimer; }
 QTimer* TMainForm::securityTimer() const { return parts_->securityTimer; }

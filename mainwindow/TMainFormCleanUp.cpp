@@ -145,7 +145,7 @@ void TMainForm::CleanUp() {
     }
   });
   guarded(QStringLiteral("song list"), [this, &factory] {
-    StopQueue();
+    parts_->exit->StopQueue();
     // The songs belong to the library: the list only lets go of them.
     ui_->QuivSongControl->SetSongs(nullptr, 0, false);
     WindowParking::Park(factory.GetCoverForm());

@@ -44,11 +44,10 @@
 namespace {
 // Marks a window HideMainForm hid, so ShowMainForm brings back exactly those.
 const char* const kHiddenTag = "qorvaneHiddenByMinimise";
+
+// No library scan runs: the window commands that rebuild or leave the library wait for it.
+bool NoScanRuns() { return LibraryScanMode == 0; }
 }  // namespace
-
-bool TMainForm::NoScanRuns() { return LibraryScanMode == 0; }
-
-bool TMainForm::checkSettingsPassword() { return parts_->passwords->checkSettingsPassword(); }
 
 void TMainForm::FocusBack() { parts_->focusMemory->FocusBack(); }
 
@@ -141,7 +140,7 @@ void TMainForm::RunWindowCommand(WindowCommand command) {
 
 void TMainForm::settingsButtonClick() {
   Log::MethodScope scope(QStringLiteral("settingsButtonClick"));
-  if (!checkSettingsPassword() || !NoScanRuns()) return;
+  if (!parts_->passwords->checkSettingsPassword() || !NoScanRuns()) return;
   TSettingsForm* settings = parts_->settingsForm;
   if (!settings->isVisible()) {
     ShowMainForm();
@@ -264,21 +263,19 @@ void TMainForm::ripCDButtonClick() {
     return;
   }
   ui_->Queue->SetAnimate(false);
-  ShowRipper();
+  {
+    Log::MethodScope scope(QStringLiteral("ShowRipper"));
+    TRipperForm* ripper = GetFactory()->GetRipperForm();
+    ripper->SetPartner(&jukebox_.Ripper());
+    ripper->exec();
+    // Only the open window files songs; the window outlives this form at exit.
+    ripper->SetPartner(nullptr);
+  }
   FocusBack();
   ui_->Queue->SetAnimate(true);
 }
 
 // Modal, as the design shows every dialog of the ripper; the lookups run inside it.
-void TMainForm::ShowRipper() {
-  Log::MethodScope scope(QStringLiteral("ShowRipper"));
-  TRipperForm* ripper = GetFactory()->GetRipperForm();
-  ripper->SetPartner(&jukebox_.Ripper());
-  ripper->exec();
-  // Only the open window files songs; the window outlives this form at exit.
-  ripper->SetPartner(nullptr);
-}
-
 void TMainForm::PlaylistButton1Click() {
   Log::MethodScope scope(QStringLiteral("PlaylistButton1Click"));
   if (!parts_->passwords->checkShortcutPassword() || !NoScanRuns()) return;

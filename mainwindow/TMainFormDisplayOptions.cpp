@@ -11,6 +11,7 @@
 #include "core/OptionFlags.h"
 #include "core/TPropertyStorage.h"
 #include "core/Translator.h"
+#include "mainwindow/MainFormAssembly.h"
 #include "mainwindow/MainFormConstants.h"
 #include "mainwindow/MainFormParts.h"
 #include "mainwindow/TMainForm.h"
@@ -25,7 +26,7 @@ bool on(const QString& option) { return OptionFlags::isPropertyOn(option); }
 
 }  // namespace
 
-void TMainForm::SetupSongListOptions() {
+void MainFormAssembly::SetupSongListOptions() {
   // The window resource shows both detail lines; a venue that switched them
   // off must not see them until an option is touched again.
   TQuivSongControl* songs = ui_->QuivSongControl;

@@ -13,6 +13,7 @@
 #include "core/Translator.h"
 #include "library/ImportState.h"
 #include "library/MainLibrary.h"
+#include "mainwindow/MainFormAssembly.h"
 #include "mainwindow/MainFormParts.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/skin/ListSkinPieces.h"
@@ -89,7 +90,7 @@ void TMainForm::LoadIcons() {
     for (const IconCommand& command : commands) {
       const auto handler = command.handler;
       const QString handlerName = QString::fromLatin1(command.handlerName);
-      AddIconImage(
+      parts_->assembly->AddIconImage(
           list, QString::fromLatin1(command.caption),
           [this, handler, handlerName] {
             Log::message(QStringLiteral("Icon bar: ") + handlerName);
@@ -103,12 +104,13 @@ void TMainForm::LoadIcons() {
   ui_->QuivExitIconBar->SetQuivIconList(build(kExitBar));
 
   TQuivLibraryControl* browser = ui_->QuivLibraryControl;
-  browser->SetPictureSearch(LoadIconImage(QStringLiteral("Icons/32x32/LibrarySearch.png")));
-  browser->SetPictureSearchOver(LoadIconImage(QStringLiteral("Icons/32x32/LibrarySearchOver.png")));
+  browser->SetPictureSearch(parts_->assembly->LoadIconImage(QStringLiteral("Icons/32x32/LibrarySearch.png")));
+  browser->SetPictureSearchOver(
+      parts_->assembly->LoadIconImage(QStringLiteral("Icons/32x32/LibrarySearchOver.png")));
 }
 
-void TMainForm::AddIconImage(std::vector<QuivIcon>& list, const QString& caption,
-                             std::function<void()> handler, const QString& name) {
+void MainFormAssembly::AddIconImage(std::vector<QuivIcon>& list, const QString& caption,
+                                    std::function<void()> handler, const QString& name) {
   QuivIcon icon;
   icon.Caption = Translate(caption);
   icon.OnClick = [handler = std::move(handler)](TQuivIconBarControl*) {
@@ -118,23 +120,26 @@ void TMainForm::AddIconImage(std::vector<QuivIcon>& list, const QString& caption
   list.push_back(std::move(icon));
 }
 
-QImage TMainForm::LoadIconImage(const QString& name) { return parts_->skinArchives->LoadIconImage(name); }
+QImage MainFormAssembly::LoadIconImage(const QString& name) {
+  return parts_->skinArchives->LoadIconImage(name);
+}
 
 void TMainForm::SetupIconBars() {
   showEntries(ui_->QuivIconBarControl1, kCommandBar);
   showEntries(ui_->QuivExitIconBar, kExitBar);
 }
 
-void TMainForm::LoadAndSetupControlers(TQuivLibraryControl* library, TQuivSongControl* songs,
-                                       TMyQueue* queue) {
+void MainFormAssembly::LoadAndSetupControlers(TQuivLibraryControl* library, TQuivSongControl* songs,
+                                              TMyQueue* queue) {
   // Decoded once per load; every list keeps its own copy.
-  ListSkinPieces::HandOut([this](const QString& member) { return LoadImage(member); }, *library, *songs,
-                          *queue);
+  ListSkinPieces::HandOut([this](const QString& member) { return window_->LoadImage(member); }, *library,
+                          *songs, *queue);
 }
 
 void TMainForm::LoadAndSetupLibraryGraphics() {
-  LoadAndSetupControlers(ui_->QuivLibraryControl, ui_->QuivSongControl, ui_->Queue);
+  parts_->assembly->LoadAndSetupControlers(ui_->QuivLibraryControl, ui_->QuivSongControl, ui_->Queue);
   TSettingsForm* settings = parts_->settingsForm;
-  LoadAndSetupControlers(settings->PreviewLibrary(), settings->PreviewSongs(), settings->PreviewQueue());
+  parts_->assembly->LoadAndSetupControlers(settings->PreviewLibrary(), settings->PreviewSongs(),
+                                           settings->PreviewQueue());
   Log::message(QStringLiteral("LoadAndSetupLibraryGraphics Done"));
 }

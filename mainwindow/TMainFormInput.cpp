@@ -158,14 +158,14 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
       int key = keyEvent->key();
       parts_->keyHandler->MyKeyDown(KeyCommands::Source::RadioTree, key,
                                     keyEvent->modifiers() & kShortcutModifiers);
-      if (key != 0) radioTreeViewKeyPress(key);
+      if (key != 0) parts_->keyHandler->RadioTreeKeyPress(key);
       // A used-up key never reaches the tree: no beep, no expansion.
       return key == 0;
     }
     if (event->type() == QEvent::KeyRelease) {
       auto* keyEvent = static_cast<QKeyEvent*>(event);
       int key = keyEvent->key();
-      radioTreeViewKeyUp(key, keyEvent->modifiers() & kShortcutModifiers);
+      parts_->keyHandler->RadioTreeKeyUp(key, keyEvent->modifiers() & kShortcutModifiers);
       return key == 0;
     }
   }
@@ -179,12 +179,6 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     BackgroundPanelMouseMove(at.x(), at.y());
   }
   return QWidget::eventFilter(watched, event);
-}
-
-void TMainForm::radioTreeViewKeyPress(int& key) { parts_->keyHandler->RadioTreeKeyPress(key); }
-
-void TMainForm::radioTreeViewKeyUp(int& key, Qt::KeyboardModifiers shift) {
-  parts_->keyHandler->RadioTreeKeyUp(key, shift);
 }
 
 void TMainForm::SpectrumPanel1MouseMove(int x, int y) {

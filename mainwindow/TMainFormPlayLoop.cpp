@@ -18,13 +18,8 @@ void MainFormAssembly::ConnectPlayLoop() {
 
 void TMainForm::QueueQueueChanged(const QList<TSongPtr>& songs) {
   if (ApplicationClosing) return;
-  BroadcastQueue(songs);
+  // The clients ask for the queue themselves: each gets it as the reply of a pushed GetQueue.
+  if (TRemoteControlled* server = GetFactory()->RunningRemoteController()) server->BroadcastQueue();
   // A copy: the main queue rebuilds its own list on every change.
   GetFactory()->GetScreenSaverForm()->Queue()->SetSongs(QList<TSongPtr>(songs));
-}
-
-// The clients ask for the queue themselves: each gets it as the reply of a pushed GetQueue.
-void TMainForm::BroadcastQueue(const QList<TSongPtr>& /*songs*/) {
-  if (ApplicationClosing) return;
-  if (TRemoteControlled* server = GetFactory()->RunningRemoteController()) server->BroadcastQueue();
 }

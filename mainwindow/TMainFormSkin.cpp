@@ -27,22 +27,16 @@ bool TMainForm::LoadImage(const QString& name, QImage& picture) {
 
 QImage TMainForm::LoadImage(const QString& name) { return parts_->skinArchives->LoadImage(name); }
 
+// The form's paint: the skin's background.
 void TMainForm::paintEvent(QPaintEvent* event) {
   Q_UNUSED(event);
-  FormPaint();
-}
-
-void TMainForm::FormPaint() {
   QPainter painter(this);
   parts_->skin->Background().Paint(painter, size(), palette().color(QPalette::Window));
 }
 
+// The form's resize: the skin laid out again for the new size.
 void TMainForm::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  FormResize();
-}
-
-void TMainForm::FormResize() {
   if (!parts_->started || ApplicationClosing || parts_->resizing) return;
   parts_->resizing = true;
   parts_->skin->ReloadForResize();

@@ -5,6 +5,7 @@
 
 #include "controls/TQuivButton.h"
 #include "core/Translator.h"
+#include "mainwindow/MainFormAssembly.h"
 #include "mainwindow/MainFormParts.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/input/SkinButtonDispatch.h"
@@ -30,7 +31,8 @@ void TMainForm::LoadSkinButtons(const IniDocument& layout, const ScreenScale& sc
   // every one is still deleted at the next load.
   QList<TQuivButton*> fullScreenButtons;
   for (const SkinButtonKeys& k : keys) {
-    TQuivButton* button = CreateSkinButton(k.function, k.top, k.left, k.image, k.imageOver, k.imagePressed,
+    TQuivButton* button =
+        parts_->assembly->CreateSkinButton(k.function, k.top, k.left, k.image, k.imageOver, k.imagePressed,
                                            k.imageDisabled, k.caption, k.hint, k.fontSize);
     const bool fullScreenVideo = k.function == SkinButtonDispatch::kFullScreenVideoFunction;
     if (fullScreenVideo) fullScreenVideoButton = button;
@@ -48,20 +50,22 @@ void TMainForm::LoadSkinButtons(const IniDocument& layout, const ScreenScale& sc
   skinButtons << fullScreenButtons;
 }
 
-TQuivButton* TMainForm::CreateSkinButton(const QString& function, int top, int left, const QString& image,
-                                         const QString& imageOver, const QString& imagePressed,
-                                         const QString& imageDisabled, const QString& caption,
-                                         const QString& hint, int fontSize) {
-  auto* button = new TQuivButton(this);
+TQuivButton* MainFormAssembly::CreateSkinButton(const QString& function, int top, int left,
+                                                const QString& image, const QString& imageOver,
+                                                const QString& imagePressed, const QString& imageDisabled,
+                                                const QString& caption, const QString& hint, int fontSize) {
+  auto* button = new TQuivButton(window_);
   button->setObjectName(function);
-  connect(button, &TQuivButton::OnClick, this, [this](TQuivButton* sender) { ImgBtnClick(sender); });
-  connect(button, &TQuivButton::OnDblClick, this, [this](TQuivButton* sender) { ImgBtnDBLClick(sender); });
+  QObject::connect(button, &TQuivButton::OnClick, window_,
+                   [this](TQuivButton* sender) { window_->ImgBtnClick(sender); });
+  QObject::connect(button, &TQuivButton::OnDblClick, window_,
+                   [this](TQuivButton* sender) { window_->ImgBtnDBLClick(sender); });
   if (!caption.isEmpty()) button->Title = Translate(caption);
   button->FontSize = fontSize;
-  button->SetImage(LoadImage(image));
-  button->SetImageOver(LoadImage(imageOver));
-  button->SetImagePress(LoadImage(imagePressed));
-  button->SetImageDisabled(LoadImage(imageDisabled));
+  button->SetImage(window_->LoadImage(image));
+  button->SetImageOver(window_->LoadImage(imageOver));
+  button->SetImagePress(window_->LoadImage(imagePressed));
+  button->SetImageDisabled(window_->LoadImage(imageDisabled));
   if (!hint.isEmpty()) button->setToolTip(Translate(hint));
   button->raise();
   button->move(left, top);

@@ -9,6 +9,7 @@
 #include "library/MainLibrary.h"
 #include "mainwindow/InfoTitle.h"
 #include "mainwindow/MainFormAssembly.h"
+#include "mainwindow/MainFormExit.h"
 #include "mainwindow/MainFormParts.h"
 #include "mainwindow/MainFormPlayerWindow.h"
 #include "mainwindow/TMainForm.h"
@@ -41,13 +42,13 @@ void MainFormAssembly::CreatePlayer() {
 ::Player& TMainForm::Player() { return jukebox_.Player(); }
 
 // The master queue runs its peak scanner from the first showing to the clean-up.
-void TMainForm::StartQueue() { parts_->player->Queue().SetMasterQueue(true); }
+void MainFormAssembly::StartQueue() { parts_->player->Queue().SetMasterQueue(true); }
 
-void TMainForm::StopQueue() {
+void MainFormExit::StopQueue() {
   parts_->mainWindowExists = false;
   parts_->player->Queue().SetMasterQueue(false);
   ui_->Queue->UsageList = nullptr;
-  // The factory frees the engine before this window goes: nothing reaches it from here on.
+  // The factory frees the engine before window_ window goes: nothing reaches it from here on.
   jukebox_.ReleaseEngine();
 }
 
