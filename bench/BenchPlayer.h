@@ -4,7 +4,6 @@
 // own queue (never shown), the sound values, the queue size and a ready import state. The engine is
 // the caller's (the "No sound" device).
 
-
 #include "library/ImportState.h"
 #include "playback/AudioValues.h"
 #include "playback/Player.h"
@@ -19,8 +18,8 @@ class BenchPlayer {
  public:
   BenchPlayer(TAudioHandler& engine, ChoiceLibrary& library,
               const PlayerSeams& seams = SystemPlayerSeams::Instance())
-      : player(window, {ticks, access, streaming, importState, queueSize}, library, engine, values, nullptr,
-               seams),
+      : player(window, {ticks, access, streaming, importState, queueSize}, library, engine, values, lists,
+               nullptr, seams),
         queue(player.Queue()) {
     importState.SetImportState(ImportState::kApplicationReady);
     // The admission step would run between the timed calls: the benchmarks step nothing visible.
@@ -47,6 +46,7 @@ class BenchPlayer {
   ImportState importState;
   QueueSizeValue queueSize;
   AudioValues values;
+  PlayCountLists lists;
   Player player;
   PlayQueue& queue;
 };

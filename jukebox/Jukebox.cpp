@@ -62,7 +62,7 @@ OpenedPart<::Player> Jukebox::OpenPlayer(PlayerWindow& window, PlayerTicks& tick
   choiceLibrary_ = std::make_unique<JukeboxChoiceLibrary>(*library_, *views_, *window_);
   streamed_ = std::make_unique<JukeboxStreamedSongs>(factory, library_->Edits());
   const PlayerInputs inputs{ticks, *passwords_, *streamed_, library_->State(), queueSize};
-  player_ = std::make_unique<::Player>(window, inputs, *choiceLibrary_, engine, values, mainPlayer);
+  player_ = std::make_unique<::Player>(window, inputs, *choiceLibrary_, engine, values, lists_, mainPlayer);
   audioSettings_ = std::make_unique<JukeboxAudioSettings>(player_->Engine(), *views_, settings_);
   // The partners made before the playback reach it from now on; the others are made with it.
   scanPartners_->SetPlayer(player_.get());
@@ -104,29 +104,31 @@ PowerBackend& Jukebox::OpenPower() {
   return *power_;
 }
 
-JukeboxRemoteTargets& Jukebox::OpenRemoteTargets(TQuivLibraryControl& browser, const QueueSizeValue& queueSize,
-                                                PowerCommands& power) {
+JukeboxRemoteTargets& Jukebox::OpenRemoteTargets(TQuivLibraryControl& browser,
+                                                 const QueueSizeValue& queueSize, PowerCommands& power) {
   remoteTargets_ = std::make_unique<JukeboxRemoteTargets>(*library_, browser, *player_, queueSize, power);
   return *remoteTargets_;
 }
 
 void Jukebox::ReadListFiles() {
-  UsageDbFile::List& usage = player_->UsageList();
-  usageReadWhole_ = UsageDbFile::Read(QDir(DATADIR).filePath(QStringLiteral("usage.db")), usage, true);
-  UsageDbFile::SortByCount(usage);
+  // The files replace what the lists held.
+  lists_.usage.Clear();
+  lists_.durations.Clear();
+  usageReadWhole_ = UsageDbFile::Read(QDir(DATADIR).filePath(QStringLiteral("usage.db")), lists_.usage, true);
+  UsageDbFile::SortByCount(lists_.usage);
   player_->UsageListRead();
   durationReadWhole_ =
-      UsageDbFile::Read(QDir(DATADIR).filePath(QStringLiteral("duration.db")), player_->DurationList());
+      UsageDbFile::Read(QDir(DATADIR).filePath(QStringLiteral("duration.db")), lists_.durations);
 }
 
 bool Jukebox::WriteUsageFile() {
-  return UsageDbFile::WriteUnlessRefused(QDir(DATADIR).filePath(QStringLiteral("usage.db")),
-                                         player_->UsageList(), usageReadWhole_);
+  return UsageDbFile::WriteUnlessRefused(QDir(DATADIR).filePath(QStringLiteral("usage.db")), lists_.usage,
+                                         usageReadWhole_);
 }
 
 bool Jukebox::WriteDurationFile() {
   return UsageDbFile::WriteUnlessRefused(QDir(DATADIR).filePath(QStringLiteral("duration.db")),
-                                         player_->DurationList(), durationReadWhole_);
+                                         lists_.durations, durationReadWhole_);
 }
 
 // The partners that reach the player go before it, the song choice it reaches after it.

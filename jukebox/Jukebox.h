@@ -6,8 +6,8 @@
 // point of its start-up where it has those screen parts, so the order of construction and of the
 // log stays the start-up's; the library, the player and the streaming thread's targets come back
 // as OpenedPart holds, which end them at the point of the window's destruction where they always
-// went. The play-count and duration lists stay the player's, as its tests build it alone; the
-// jukebox reads and writes their files.
+// went. The play-count and duration lists are the jukebox's: it reads and writes their files, the
+// player counts and measures into them.
 
 #include <memory>
 
@@ -110,8 +110,8 @@ class Jukebox : private PartOwner<MainLibrary>,
   PlaylistPartners& Playlists();
   PlaylistLibraryPartner* PlaylistLibrary();
   // Song path -> play count and song path -> seconds, as the player counts and measures them.
-  ::Player::List& UsageList() { return player_->UsageList(); }
-  ::Player::List& DurationList() { return player_->DurationList(); }
+  ::Player::List& UsageList() { return lists_.usage; }
+  ::Player::List& DurationList() { return lists_.durations; }
   // usage.db and duration.db of the data folder into those lists; the player is open.
   void ReadListFiles();
   // Each list back to its file; false (logged) when not written. A file not read whole at the start
@@ -144,6 +144,8 @@ class Jukebox : private PartOwner<MainLibrary>,
   std::unique_ptr<JukeboxSpotifyTargets> spotifyTargets_;
   std::unique_ptr<JukeboxChoiceLibrary> choiceLibrary_;
   std::unique_ptr<JukeboxStreamedSongs> streamed_;
+  // Before the player, which counts into them, so they outlive it.
+  PlayCountLists lists_;
   std::unique_ptr<::Player> player_;
   std::unique_ptr<JukeboxAudioSettings> audioSettings_;
   std::unique_ptr<JukeboxPlaylistPartners> playlistPartners_;

@@ -1,8 +1,8 @@
 #include "playback/Player.h"
 
 #include "core/Translator.h"
-#include "playback/AudioValues.h"
 #include "platform/audio/AudioLibrary.h"
+#include "playback/AudioValues.h"
 #include "playback/DefaultAudioEngineHost.h"
 #include "playback/IdleQueueHost.h"
 #include "playback/PlayerWindow.h"
@@ -10,13 +10,15 @@
 #include "playback/TAudioHandler.h"
 
 Player::Player(PlayerWindow& window, const PlayerInputs& inputs, ChoiceLibrary& library,
-               TAudioHandler& engine, AudioValues& values, MediaPlayerControl* mainPlayer,
-               const PlayerSeams& seams)
+               TAudioHandler& engine, AudioValues& values, PlayCountLists& lists,
+               MediaPlayerControl* mainPlayer, const PlayerSeams& seams)
     : window_(window),
       streamed_(inputs.streamed),
       engine_(engine),
       values_(values),
       seams_(seams),
+      usageList_(lists.usage),
+      durationList_(lists.durations),
       start_(usageList_, durationList_, &engine, &values, mainPlayer, window, inputs.streamed, *this),
       loop_(start_, queue_, engine, values, chooser_, window, inputs.access, inputs.readiness, seams_),
       admission_(queue_, start_, loop_, window, *this, inputs.queueSize, seams_),
@@ -28,8 +30,6 @@ Player::Player(PlayerWindow& window, const PlayerInputs& inputs, ChoiceLibrary& 
       credits_(queue_, window, inputs.ticks),
       radio_(window, window.RadioPanel(), inputs.ticks, radioThreads_, engine, values, start_.State(),
              loop_) {
-  durationList_.SetSorted(true);
-  durationList_.SetDuplicates(TDuplicates::dupIgnore);
   queue_.SetHost(*this);
   engine_.SetHost(*this);
   queueTimer_.setInterval(PlayQueue::kAdmissionStepMs);

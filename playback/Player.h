@@ -17,19 +17,20 @@
 #include "playback/AutoChoice.h"
 #include "playback/CreditKeys.h"
 #include "playback/PlayControl.h"
+#include "playback/PlayCountLists.h"
 #include "playback/PlayLoop.h"
 #include "playback/PlayQueue.h"
 #include "playback/PlayerInputs.h"
 #include "playback/PlayerSeams.h"
 #include "playback/QueueCommands.h"
-#include "playback/radio/FactoryRadioThreads.h"
-#include "playback/radio/RadioMode.h"
-#include "playback/SystemPlayerSeams.h"
 #include "playback/QueueHost.h"
 #include "playback/RadioSwitch.h"
 #include "playback/SongAdmission.h"
 #include "playback/SongStart.h"
 #include "playback/SoundSettingsHandlers.h"
+#include "playback/SystemPlayerSeams.h"
+#include "playback/radio/FactoryRadioThreads.h"
+#include "playback/radio/RadioMode.h"
 
 class AudioValues;
 class ChoiceLibrary;
@@ -40,12 +41,12 @@ class TAudioHandler;
 
 class Player : private QueueHost, private AudioEngineHost, private RadioSwitch {
  public:
-  using List = TStringListEx<QString>;
+  using List = PlayCountLists::List;
 
   // Nothing given is owned; all outlive the player except mainPlayer (see ForgetMainPlayer). The
   // player becomes the host of the queue and the engine until it is destroyed.
   Player(PlayerWindow& window, const PlayerInputs& inputs, ChoiceLibrary& library, TAudioHandler& engine,
-         AudioValues& values, MediaPlayerControl* mainPlayer,
+         AudioValues& values, PlayCountLists& lists, MediaPlayerControl* mainPlayer,
          const PlayerSeams& seams = SystemPlayerSeams::Instance());
   ~Player() override;
   Player(const Player&) = delete;
@@ -67,9 +68,8 @@ class Player : private QueueHost, private AudioEngineHost, private RadioSwitch {
   AudioValues& Values() { return values_; }
   TAudioHandler& Engine() { return engine_; }
 
-  // Song path -> five-digit play count, ascending by count.
+  // The play counts and lengths it was given.
   List& UsageList() { return usageList_; }
-  // Song path -> five-digit seconds, sorted by path, duplicates ignored.
   List& DurationList() { return durationList_; }
   // The play-count file was read into UsageList: its index and room are made now, outside a tick.
   void UsageListRead();
@@ -116,8 +116,8 @@ class Player : private QueueHost, private AudioEngineHost, private RadioSwitch {
   AudioValues& values_;
   const PlayerSeams& seams_;
   bool engineHeld_ = true;
-  List usageList_;
-  List durationList_;
+  List& usageList_;
+  List& durationList_;
   // Built before every part that takes it, and gone after them.
   PlayQueue queue_;
   QTimer queueTimer_;

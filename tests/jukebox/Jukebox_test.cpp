@@ -175,8 +175,10 @@ TEST_F(JukeboxTest, TheLibrarysPartnersFollowThePlayerOpenedLast) {
   const TSongPtr tune = song(QStringLiteral("Tune"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    // A fresh player each time: the one that played before has gone.
+    // A fresh player each time: the one that played before has gone. The counts are the jukebox's
+    // and outlive it, so they are emptied here.
     openPlayer();
+    jukebox.UsageList().Clear();
     EXPECT_FALSE(c.seesPlay(jukebox, tune));
     jukebox.Player().Start().handleNormalSong(tune);
     ASSERT_TRUE(jukebox.Player().Start().State().songPlaying);
@@ -212,6 +214,22 @@ TEST_F(JukeboxTest, ThePlayCountFileComesBackWithThePlayUnlessItWasNotReadWhole)
     EXPECT_EQ(jukebox.WriteUsageFile(), c.written);
     EXPECT_EQ(fileBytes(usageFile), c.after);
   }
+}
+
+TEST_F(JukeboxTest, ThePlayCountsOutliveThePlayerAndAreWrittenAfterIt) {
+  const TSongPtr tune = song(QStringLiteral("Tune"));
+  const QString usageFile = dataDir.file(QStringLiteral("usage.db"));
+  QFile::remove(usageFile);
+  openPlayer();
+  jukebox.ReadListFiles();
+  jukebox.Player().Start().handleNormalSong(tune);
+  ASSERT_TRUE(jukebox.Player().Start().State().songPlaying);
+  remote = nullptr;
+  player.reset();
+
+  EXPECT_EQ(jukebox.UsageList().Count(), 1);
+  EXPECT_TRUE(jukebox.WriteUsageFile());
+  EXPECT_EQ(fileBytes(usageFile), "00001#" + tune->GetFileName().toUtf8() + "\r\n");
 }
 
 }  // namespace

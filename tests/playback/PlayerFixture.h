@@ -56,8 +56,11 @@ class PlayerTest : public AudioEngineTest, public queuetest::QueueViewRig {
   void makePlayer() {
     view->SetQueue(nullptr);
     playback.reset();
+    // A new player starts with no counts, as a new jukebox's does.
+    lists.usage.Clear();
+    lists.durations.Clear();
     const PlayerInputs inputs{ticks, access, streaming, importState, queueSize};
-    playback = std::make_unique<Player>(screen, inputs, library, *engine, values, videoPlayer, *seams);
+    playback = std::make_unique<Player>(screen, inputs, library, *engine, values, lists, videoPlayer, *seams);
     // The tests step the admission themselves.
     playback->QueueTimer().stop();
     queue = &playback->Queue();
@@ -103,6 +106,7 @@ class PlayerTest : public AudioEngineTest, public queuetest::QueueViewRig {
   TQuivLibraryControl* browser = new TQuivLibraryControl(&browserParent);
   FakeChoiceLibrary library{*browser};
   AudioValues values;
+  PlayCountLists lists;
   ScriptedMediaPlayer player;
   MediaPlayerControl* videoPlayer = &player;
   // The file check and the clock the player is built with.
