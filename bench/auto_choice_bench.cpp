@@ -80,11 +80,18 @@ int main(int argc, char** argv) {
   BenchPlayer bench(engine, library);
   QElapsedTimer sincePump;
   qint64 longestGapNs = 0;
-  bench.ticks.onProcessEvents = [&] {
-    longestGapNs = std::max(longestGapNs, sincePump.nsecsElapsed());
-    QCoreApplication::processEvents();
-    sincePump.restart();
-  };
+  // Each pump of the choice's wait: the longest gap between two, and the events run.
+  struct Pump : TestStep {
+    QElapsedTimer& sincePump;
+    qint64& longestGapNs;
+    Pump(QElapsedTimer& since, qint64& longest) : sincePump(since), longestGapNs(longest) {}
+    void Run() override {
+      longestGapNs = std::max(longestGapNs, sincePump.nsecsElapsed());
+      QCoreApplication::processEvents();
+      sincePump.restart();
+    }
+  } pump(sincePump, longestGapNs);
+  bench.ticks.onProcessEvents = &pump;
   AutoChoice& choice = bench.player.Chooser();
   QList<TSongPtr>& played = bench.player.Start().PlayedList();
   // Every entry above 1 (ascending), so the candidates are the 70 % cap; their files exist.

@@ -42,7 +42,7 @@ class AutoChoiceTest : public PlayerTest {
     browser->Tree().AddSubLibrary(QStringLiteral("All"), -1);
     Log::memory().clear();
     seams = &scripted;
-    ticks.onProcessEvents = [this] { pumps << clock; };
+    ticks.onProcessEvents = &recordPump;
     makePlayer();
     state().idleHintPending = false;
   }
@@ -145,6 +145,12 @@ class AutoChoiceTest : public PlayerTest {
   qint64& clock = scripted.clock;
   qint64& clockStep = scripted.clockStep;
   QList<qint64> pumps;
+  // Each event pump, at the scripted clock's time.
+  struct RecordPump : TestStep {
+    explicit RecordPump(AutoChoiceTest& test) : test(test) {}
+    void Run() override { test.pumps << test.clock; }
+    AutoChoiceTest& test;
+  } recordPump{*this};
 };
 
 // --- Most played ----------------------------------------------------------------------------------

@@ -2,10 +2,9 @@
 // A stand-in for the window's one-second tick and event loop: records what the playback asked of
 // it; a tick runs the play loop's steps when a test gives it the loop.
 
-#include <functional>
-
 #include "playback/PlayLoop.h"
 #include "playback/PlayerTicks.h"
+#include "tests/support/TestStep.h"
 
 class FakePlayerTicks : public PlayerTicks {
  public:
@@ -15,7 +14,7 @@ class FakePlayerTicks : public PlayerTicks {
   // The loop whose steps each RunSecondTick runs, as the window's tick does; null: a tick does nothing.
   PlayLoop* tickLoop = nullptr;
   // Runs for each ProcessEvents.
-  std::function<void()> onProcessEvents;
+  TestStep* onProcessEvents = nullptr;
 
   bool SecondTimerEnabled() override { return secondTimerOn; }
   void DisableSecondTimer() override { secondTimerOn = false; }
@@ -25,7 +24,7 @@ class FakePlayerTicks : public PlayerTicks {
     if (tickLoop) tickLoop->PlaySteps();
   }
   void ProcessEvents() override {
-    if (onProcessEvents) onProcessEvents();
+    if (onProcessEvents) onProcessEvents->Run();
   }
   void ResetIdleTime() override { ++idleResets; }
 };

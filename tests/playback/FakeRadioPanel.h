@@ -3,15 +3,15 @@
 // station node holding its playlist path. Counts what radio mode asked of it.
 
 #include <QTreeWidget>
-#include <functional>
 
 #include "playback/radio/RadioPanelWindow.h"
+#include "tests/support/TestStep.h"
 
 class FakeRadioPanel : public RadioPanelWindow {
  public:
   bool PanelVisible() override {
     ++visibilityChecks;
-    if (duringVisibilityCheck) duringVisibilityCheck();
+    if (duringVisibilityCheck) duringVisibilityCheck->Run();
     return visible;
   }
   void ShowPanel() override { visible = true; }
@@ -48,5 +48,5 @@ class FakeRadioPanel : public RadioPanelWindow {
   // Radio mode's stop asks this first: a pick's radio stop counts here, and a test runs a step
   // inside it (a nested pick, a failure).
   int visibilityChecks = 0;
-  std::function<void()> duringVisibilityCheck;
+  TestStep* duringVisibilityCheck = nullptr;
 };

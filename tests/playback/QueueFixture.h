@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <functional>
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -19,6 +18,7 @@
 #include "playback/PlayQueue.h"
 #include "playback/PlayQueueObserver.h"
 #include "tests/playback/ScriptedHosts.h"
+#include "tests/support/TestStep.h"
 
 namespace queuetest {
 
@@ -86,12 +86,12 @@ class ScriptedQueueObserver : public PlayQueueObserver {
   // The titles in the order they entered the queued list.
   QStringList queued;
   bool holds = false;
-  std::function<void()> onChange;
+  TestStep* onChange = nullptr;
 
  private:
   void QueueChanged(const QList<TSongPtr>&) override {
     ++changes;
-    if (onChange) onChange();
+    if (onChange) onChange->Run();
   }
   void SongQueued(int, const TSongPtr& song) override { queued << song->GetTitle(); }
   void SongUnqueued(int) override {}
@@ -110,14 +110,19 @@ class ScriptedQueueObserver : public PlayQueueObserver {
 // it on its own thread; a closed gate answers at once, so the queue can always stop its thread.
 class ScanGate {
  public:
-  // finished: how many scans have finished so far; asked on the scanner thread.
-  explicit ScanGate(std::function<int()> finished) : finished_(std::move(finished)) {}
+  // How many scans have finished so far; asked on the scanner thread.
+  class Progress {
+   public:
+    virtual ~Progress() = default;
+    virtual int FinishedScans() = 0;
+  };
+  explicit ScanGate(Progress& finished) : finished_(finished) {}
 
   // The scanner's question before each song: true lets it take the first pending song.
   bool mayScan() {
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait_for(lock, std::chrono::seconds(10), [this] { return closed_ || finished_() < allowed_; });
-    return !closed_ && finished_() < allowed_;
+    changed_.wait_for(lock, std::chrono::seconds(10), [this] { return closed_ || finished_.FinishedScans() < allowed_; });
+    return !closed_ && finished_.FinishedScans() < allowed_;
   }
   // Lets n more scans through.
   void allow(int n) {
@@ -132,7 +137,7 @@ class ScanGate {
   }
 
  private:
-  std::function<int()> finished_;
+  Progress& finished_;
   std::mutex mutex_;
   std::condition_variable changed_;
   int allowed_ = 0;
@@ -140,7 +145,7 @@ class ScanGate {
 };
 
 // A master queue of the test's own, or one a player owns, with a scripted host.
-class QueueRig {
+class QueueRig : public ScanGate::Progress {
  public:
   QueueRig() { makeQueue(); }
   virtual ~QueueRig() {
@@ -204,9 +209,10 @@ class QueueRig {
 
   // Picks that have left the pending list (scanned, or removed meanwhile).
   int movedCount() { return picked.load() - int(queue->PendingSongs().size()); }
+  int FinishedScans() override { return movedCount(); }
 
   std::unique_ptr<ScanGate> newGate() {
-    return std::make_unique<ScanGate>([this] { return movedCount(); });
+    return std::make_unique<ScanGate>(*this);
   }
 
   ScriptedQueueHost host;

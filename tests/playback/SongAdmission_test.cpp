@@ -41,9 +41,7 @@ class SongAdmissionTest : public PlayerTest {
     options = std::make_unique<TOptionListModel>(kOptions);
     options->TranslateRows([](const QString& text) { return text; });
     // Radio mode's stop, the first thing a pick does, asks the panel first.
-    screen.radioPanel.duringVisibilityCheck = [this] {
-      if (duringPick) duringPick();
-    };
+    screen.radioPanel.duringVisibilityCheck = &pickStep;
   }
 
   // A song with a file of its own (the file exists unless told).
@@ -64,6 +62,14 @@ class SongAdmissionTest : public PlayerTest {
   QTemporaryDir music;
   std::unique_ptr<TOptionListModel> options;
   std::function<void()> duringPick;
+  // Runs duringPick, when a test set one, as radio mode's stop asks the panel.
+  struct PickStep : TestStep {
+    explicit PickStep(SongAdmissionTest& test) : test(test) {}
+    void Run() override {
+      if (test.duringPick) test.duringPick();
+    }
+    SongAdmissionTest& test;
+  } pickStep{*this};
 };
 
 enum class Pick { New, Queued, Playing, Streamed, Missing };

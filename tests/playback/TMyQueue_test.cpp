@@ -243,15 +243,20 @@ TEST_F(Queue, AdmissionStepsOnlyWhenFree) {
   EXPECT_TRUE(queue->Songs().isEmpty());
   view->EndUpdate();
   // An observer that runs a step from inside a step (pumping events) admits nothing more.
-  int nested = 0;
+  struct NestedStep : TestStep {
+    PlayQueue* queue = nullptr;
+    int runs = 0;
+    void Run() override {
+      ++runs;
+      queue->AdmitNext();
+    }
+  } nested;
+  nested.queue = queue;
   ScriptedQueueObserver reentrant(*queue);
-  reentrant.onChange = [&] {
-    ++nested;
-    queue->AdmitNext();
-  };
+  reentrant.onChange = &nested;
   queue->AdmitNext();
   EXPECT_EQ(titlesOf(queue->Songs()), QStringList{"a"});
-  EXPECT_EQ(nested, 1);
+  EXPECT_EQ(nested.runs, 1);
 }
 
 TEST_F(Queue, HintsWaitForTheFirstPaintAndTheLastRequestWins) {
