@@ -13,25 +13,17 @@
 
 #include "controls/QuivIcon.h"
 #include "core/TSong.h"
+#include "mainwindow/MainFormSteps.h"
 
 struct DisplayModeSnapshot;
-class Jukebox;
-class QAction;
-class QWidget;
 class TMyQueue;
 class TQuivButton;
 class TQuivLibraryControl;
 class TQuivSongControl;
-class TMainForm;
-struct MainFormParts;
-namespace Ui {
-class TMainForm;
-}
 
-class MainFormAssembly {
+class MainFormAssembly : public MainFormSteps {
  public:
-  MainFormAssembly(TMainForm& window, Ui::TMainForm& ui, MainFormParts& parts, ::Jukebox& jukebox)
-      : window_(&window), ui_(&ui), parts_(&parts), jukebox_(jukebox) {}
+  using MainFormSteps::MainFormSteps;
 
   void SetupVisualPanels();
   // The volume dialog bound to the settings dialog it mirrors (TMainFormVolume.cpp).
@@ -93,10 +85,4 @@ class MainFormAssembly {
                                 const QString& imageDisabled, const QString& caption, const QString& hint,
                                 int fontSize);
   void StartQueue();
-
- private:
-  TMainForm* const window_;
-  Ui::TMainForm* const ui_;
-  MainFormParts* const parts_;
-  ::Jukebox& jukebox_;
 };

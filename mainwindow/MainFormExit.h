@@ -2,26 +2,11 @@
 // The steps of the main window's orderly shutdown: the queue, the video, the window's state, the
 // user's station list and the window placement saved, and a restart carried out when asked.
 
-#include <QList>
-#include <QStringList>
-#include <Qt>
+#include "mainwindow/MainFormSteps.h"
 
-#include "core/TSong.h"
-
-struct DisplayModeSnapshot;
-class Jukebox;
-class QAction;
-class QWidget;
-class TMainForm;
-struct MainFormParts;
-namespace Ui {
-class TMainForm;
-}
-
-class MainFormExit {
+class MainFormExit : public MainFormSteps {
  public:
-  MainFormExit(TMainForm& window, Ui::TMainForm& ui, MainFormParts& parts, ::Jukebox& jukebox)
-      : window_(&window), ui_(&ui), parts_(&parts), jukebox_(jukebox) {}
+  using MainFormSteps::MainFormSteps;
 
   void SaveQueueAtExit();
   void StopVideoAtExit();
@@ -30,12 +15,6 @@ class MainFormExit {
   bool SecondaryMonitorResChanged() const;
   void SaveWindowPlacement();
   void RestartIfAsked();
-
+  // The main queue's scanner stopped and its window links dropped.
   void StopQueue();
-
- private:
-  TMainForm* const window_;
-  Ui::TMainForm* const ui_;
-  MainFormParts* const parts_;
-  ::Jukebox& jukebox_;
 };

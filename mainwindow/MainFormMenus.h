@@ -7,21 +7,14 @@
 #include <Qt>
 
 #include "core/TSong.h"
+#include "mainwindow/MainFormSteps.h"
 
-struct DisplayModeSnapshot;
-class Jukebox;
 class QAction;
 class QWidget;
-class TMainForm;
-struct MainFormParts;
-namespace Ui {
-class TMainForm;
-}
 
-class MainFormMenus {
+class MainFormMenus : public MainFormSteps {
  public:
-  MainFormMenus(TMainForm& window, Ui::TMainForm& ui, MainFormParts& parts, ::Jukebox& jukebox)
-      : window_(&window), ui_(&ui), parts_(&parts), jukebox_(jukebox) {}
+  using MainFormSteps::MainFormSteps;
 
   void CreateMenus();
   // The queue's skip menu and play counts.
@@ -36,10 +29,4 @@ class MainFormMenus {
   QList<QAction*> SongListMenuItems() const;
   // An item of the previous-songs submenu, with the song it was made for.
   void PreviousSongActionExecute(const TSongPtr& song);
-
- private:
-  TMainForm* const window_;
-  Ui::TMainForm* const ui_;
-  MainFormParts* const parts_;
-  ::Jukebox& jukebox_;
 };

@@ -21,6 +21,7 @@
 #include "settings/TSettingsForm.h"
 #include "tests/jukebox/RecordingLibraryViews.h"
 #include "tests/library/FakeScanPartners.h"
+#include "tests/library/IdleEditPartners.h"
 #include "tests/playback/PlayerFixture.h"
 #include "tests/playback/QueueFixture.h"
 #include "tests/support/TestEnvironment.h"
@@ -29,16 +30,6 @@ namespace {
 
 using queuetest::makeSong;
 using queuetest::titlesOf;
-
-// The library's edits are not under test here.
-struct IdleEditPartners : LibraryEditPartners {
-  int SortMode() const override { return 1; }
-  bool UseTags() const override { return false; }
-  bool IsCurrentSong(const TSongPtr&) override { return false; }
-  void RemoveFromQueue(const TSongPtr&) override {}
-  bool Confirm(const QString&) override { return false; }
-  void ExportLibrary() override {}
-};
 
 // Records the clean-up's steps.
 struct RecordingCleanUp : LibraryCleanUpPartners {

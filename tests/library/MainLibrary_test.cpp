@@ -12,21 +12,12 @@
 #include "library/LibraryFile.h"
 #include "library/TImportThread.h"
 #include "tests/library/FakeScanPartners.h"
+#include "tests/library/IdleEditPartners.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
 
 constexpr int kImportWaitMs = 30000;
-
-// The edits are not asked anything here.
-struct QuietEditPartners : LibraryEditPartners {
-  int SortMode() const override { return 1; }
-  bool UseTags() const override { return false; }
-  bool IsCurrentSong(const TSongPtr&) override { return false; }
-  void RemoveFromQueue(const TSongPtr&) override {}
-  bool Confirm(const QString&) override { return false; }
-  void ExportLibrary() override {}
-};
 
 const QByteArray kLibraryLines =
     "Night Drive}|{Lamps, The}|{Coastline}|{/m/rock/a.mp3}|{Pop}|{1998}|{3}|{4}|{211}|{-1\r\n"
@@ -42,7 +33,7 @@ struct LibraryRig {
   ScopedDataDir data;
   MusicRoots roots;
   FakeScanPartners scanPartners;
-  QuietEditPartners editPartners;
+  IdleEditPartners editPartners;
   QWidget window;
   TQuivLibraryControl* browser = new TQuivLibraryControl(&window);
   std::unique_ptr<MainLibrary> library =
