@@ -3,7 +3,9 @@
 // clients at once (goal >= 5,000 requests a second, no reply later than
 // 100 ms) and the time a push takes to reach an idle client (median, worst).
 // The clients are plain blocking sockets on threads of their own; the main
-// thread runs the GUI events the requests run on.
+// thread runs the GUI events the requests run on. The first two run also
+// against a bare echo server on the same GUI thread (/bare), the floor the
+// machine gives in the same run, so a loaded machine shows in both rows.
 
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
@@ -13,6 +15,8 @@
 
 #include <QCoreApplication>
 #include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -84,9 +88,48 @@ std::unique_ptr<TRemoteControlled> StartServer() {
                                              std::make_shared<EchoInterpreter>());
 }
 
+// Answers each ";DONE;"-ended request with itself, with none of the remote server's framing
+// rules, caps or client bookkeeping.
+class BareEchoServer {
+ public:
+  BareEchoServer() {
+    server_.listen(QHostAddress::Any, 0);
+    QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
+      while (QTcpSocket* socket = server_.nextPendingConnection()) {
+        auto pending = std::make_shared<QByteArray>();
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, pending] {
+          pending->append(socket->readAll());
+          qsizetype end;
+          while ((end = pending->indexOf(";DONE;")) >= 0) {
+            socket->write(pending->left(end) + "\r\n;DONE;");
+            pending->remove(0, end + 6);
+          }
+        });
+      }
+    });
+  }
+  quint16 Port() const { return server_.serverPort(); }
+
+ private:
+  QTcpServer server_;
+};
+
+// The server a benchmark runs against: the remote server (argument 0) or the bare echo (1).
+struct ServerUnderTest {
+  explicit ServerUnderTest(bool bare) {
+    if (bare)
+      echo = std::make_unique<BareEchoServer>();
+    else
+      remote = StartServer();
+  }
+  quint16 Port() const { return remote ? remote->ServerPort() : echo->Port(); }
+  std::unique_ptr<TRemoteControlled> remote;
+  std::unique_ptr<BareEchoServer> echo;
+};
+
 void BM_OneClientTurns(benchmark::State& state) {
-  auto server = StartServer();
-  BlockingClient client(server->ServerPort(), 1);
+  ServerUnderTest server(state.range(0) == 1);
+  BlockingClient client(server.Port(), 1);
   constexpr int kTurns = 500;
   for (auto _ : state) {
     std::atomic<bool> done{false};
@@ -103,15 +146,21 @@ void BM_OneClientTurns(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kTurns);
 }
-BENCHMARK(BM_OneClientTurns)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_OneClientTurns)
+    ->ArgName("bare")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
 
 void BM_HundredClients(benchmark::State& state) {
-  auto server = StartServer();
+  ServerUnderTest server(state.range(0) == 1);
   constexpr int kClients = 100;
   constexpr int kTurns = 50;
   std::vector<std::unique_ptr<BlockingClient>> clients;
   for (int i = 0; i < kClients; ++i) {
-    clients.push_back(std::make_unique<BlockingClient>(server->ServerPort(), 2 + i));
+    clients.push_back(std::make_unique<BlockingClient>(server.Port(), 2 + i));
     // Let the GUI thread accept it.
     QCoreApplication::processEvents();
   }
@@ -143,7 +192,13 @@ void BM_HundredClients(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kClients * kTurns);
   state.counters["worst_reply_ms"] = worstMs;
 }
-BENCHMARK(BM_HundredClients)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_HundredClients)
+    ->ArgName("bare")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
 
 void BM_PushToIdleClient(benchmark::State& state) {
   auto server = StartServer();
