@@ -24,6 +24,7 @@
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/TSpectrumForm.h"
 #include "mainwindow/WindowParking.h"
+#include "mainwindow/input/CoinKeyInput.h"
 #include "platform/log/Log.h"
 #include "playback/Player.h"
 #include "playback/TMyQueue.h"
@@ -112,6 +113,7 @@ void MainFormOptionTargets::ClearLibrarySelection() { window_.libraryControl()->
 void MainFormOptionTargets::SetQueueCreditMode(bool on, const QString& countText) {
   TMyQueue* queue = window_.queue();
   window_.Player().Queue().SetCreditMode(on);
+  if (CoinKeyInput* keys = window_.CoinKeys()) keys->ModeChanged();
   queue->CountText = countText;
   queue->update();
 }

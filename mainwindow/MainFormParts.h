@@ -12,6 +12,7 @@
 #include "mainwindow/input/IdleState.h"
 
 class AccessPasswords;
+class CoinKeyInput;
 class MainFormAssembly;
 class MainFormExit;
 class MainFormMenus;
@@ -20,7 +21,6 @@ class DisplayModeBackend;
 class FocusMemory;
 class ImportStateCheck;
 class JukeboxSpotifyTargets;
-class KeyHook;
 class MainFormCoverDisplay;
 class MainFormCoverWindows;
 class MainFormHelpPartner;
@@ -106,9 +106,9 @@ struct MainFormParts {
   AccessPasswords* passwords = nullptr;
   std::unique_ptr<MainFormKeyCommands> keyCommands;
   std::unique_ptr<MainKeyHandler> keyHandler;
-  // Hands every key press of the program to the player's credit keys once the player is ready;
-  // goes before the player.
-  std::unique_ptr<KeyHook> keyHook;
+  // Hands every key press of the program, and the coin keys pressed in other windows, to the
+  // player's credit keys once the player is ready; goes before the player.
+  std::unique_ptr<CoinKeyInput> coinKeys;
   std::unique_ptr<MainFormSecurityTargets> securityTargets;
   std::unique_ptr<SecurityTick> securityTick;
   std::unique_ptr<MainFormSkinButtonCommands> skinButtonCommands;

@@ -13,8 +13,8 @@
 #include "library/MainLibrary.h"
 #include "library/TPlaylistManagerForm.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/input/CoinKeyInput.h"
 #include "platform/audio/FfmpegLibraries.h"
-#include "platform/keys/KeyHook.h"
 #include "settings/ServicePages.h"
 #include "settings/TSettingsForm.h"
 #include "streaming/thread/TSpotifyThread.h"
@@ -58,7 +58,9 @@ void MainFormReadiness::FocusBack() { window_.FocusBack(); }
 // song list then shows that row.
 void MainFormReadiness::SelectFirstLibraryRow() { browser_.Tree().SetSelection(0, 0); }
 
-void MainFormReadiness::EnableKeyHook() { window_.Hook().Enable(); }
+void MainFormReadiness::EnableKeyHook() {
+  if (CoinKeyInput* keys = window_.CoinKeys()) keys->Enable();
+}
 
 void MainFormReadiness::ShowIconBars() {
   // The entries too: a fresh installation's standard options came after the

@@ -95,7 +95,6 @@
 #include "mainwindow/skin/SkinLoader.h"
 #include "mainwindow/skin/WindowSkin.h"
 #include "platform/display/DisplayModeBackend.h"
-#include "platform/keys/KeyHook.h"
 #include "platform/keys/KeyText.h"
 #include "platform/log/Log.h"
 #include "platform/pointer/PointerConfinement.h"

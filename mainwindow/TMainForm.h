@@ -23,7 +23,7 @@ namespace Ui {
 class TMainForm;
 }
 
-class KeyHook;
+class CoinKeyInput;
 class RadioStationTree;
 class AccessPasswords;
 class TQuivListItem;
@@ -236,7 +236,7 @@ class TMainForm : public QWidget, public WindowMessages, public DisplayBusyFlag 
   void Findduplicates1Click();
 
   // Input and the two-second tick (TMainFormInput.cpp).
-  KeyHook& Hook();
+  CoinKeyInput* CoinKeys();  // null until the input is connected
   IdleState& Idle();
   void BackgroundPanelMouseMove(int x, int y);
   // A pointer move over the spectrum panel: only the enlarged visualisation listens.

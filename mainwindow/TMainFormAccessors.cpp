@@ -9,7 +9,7 @@ QMenu* TMainForm::RadioMenu() const { return parts_->radioMenu; }
 WindowSkin& TMainForm::Skin() { return *parts_->skin; }
 const WindowSkin& TMainForm::Skin() const { return *parts_->skin; }
 const QStringList& TMainForm::skinFiles() const { return parts_->skinArchives->SkinFiles(); }
-KeyHook& TMainForm::Hook() { return *parts_->keyHook; }
+CoinKeyInput* TMainForm::CoinKeys() { return parts_->coinKeys.get(); }
 IdleState& TMainForm::Idle() { return parts_->idle; }
 QTimer* TMainForm::secondTimer() const { return parts_->secondTimer; }
 QTimer* TMainForm::spectrumTimer() const { return parts_->spectrumTimer; }

@@ -30,9 +30,9 @@
 #include "mainwindow/TScreenSaverForm.h"
 #include "mainwindow/TSpectrumForm.h"
 #include "mainwindow/WindowParking.h"
+#include "mainwindow/input/CoinKeyInput.h"
 #include "mainwindow/radio/RadioStationTree.h"
 #include "mainwindow/skin/WindowSkin.h"
-#include "platform/keys/KeyHook.h"
 #include "platform/log/Log.h"
 #include "platform/power/PowerBackend.h"
 #include "platform/video/MediaPlayerControl.h"
@@ -71,7 +71,7 @@ void TMainForm::CleanUp() {
   TQuivFactory& factory = *GetFactory();
   // No coin counts once closing: the credit keys go with the player.
   guarded(QStringLiteral("key hook"), [this] {
-    if (parts_->keyHook) parts_->keyHook->Disable();
+    if (parts_->coinKeys) parts_->coinKeys->Disable();
   });
 
   guarded(QStringLiteral("ticks"), [this, &factory] {

@@ -29,12 +29,12 @@
 #include "mainwindow/TScreenSaverForm.h"
 #include "mainwindow/TrayAnimation.h"
 #include "mainwindow/idle/SecurityTick.h"
+#include "mainwindow/input/CoinKeyInput.h"
 #include "mainwindow/input/FocusMemory.h"
 #include "mainwindow/input/MainKeyHandler.h"
 #include "mainwindow/input/SkinButtonDispatch.h"
 #include "mainwindow/skin/ScreenScale.h"
 #include "mainwindow/skin/WindowSkin.h"
-#include "platform/keys/KeyHook.h"
 #include "platform/log/Log.h"
 #include "playback/Player.h"
 #include "playback/SongStart.h"
@@ -60,7 +60,7 @@ void MainFormAssembly::ConnectInput() {
                                                               parts_->player->Credits(), *parts_->passwords);
   parts_->keyHandler =
       std::make_unique<MainKeyHandler>(*parts_->keyCommands, parts_->idle, window_->shortcutTexts);
-  parts_->keyHook = std::make_unique<KeyHook>(parts_->player->Credits());
+  parts_->coinKeys = std::make_unique<CoinKeyInput>(parts_->player->Credits(), parts_->player->Credits());
   parts_->securityTargets = std::make_unique<MainFormSecurityTargets>(
       *window_, *parts_->focusMemory, *parts_->player, *parts_->spectrumTimer, *ui_->SpectrumPanel1,
       *ui_->Queue, *parts_->settingsForm, screensaver);

@@ -27,6 +27,11 @@ struct CoinKey {
   int defaultAmount;
 };
 
+constexpr const char* kResetKey = "CreditResetShortCut";
+constexpr const char* kResetDefault = "F12";
+constexpr const char* kToggleKey = "CreditToggleModeShortCut";
+constexpr const char* kToggleDefault = "F11";
+
 constexpr CoinKey kCoinKeys[] = {
     {"Credit1ShortCut", "F1", "Credit1Credit", 1},
     {"Credit2ShortCut", "F2", "Credit2Credit", 2},
@@ -83,22 +88,36 @@ void CreditKeys::KeyDown(const QString& text, bool& passOn) {
     if (coin != std::end(kCoinKeys)) {
       addCoin(int(coin - std::begin(kCoinKeys)));
       passOn = false;
-    } else if (isKey(text, "CreditResetShortCut", "F12")) {
+    } else if (isKey(text, kResetKey, kResetDefault)) {
       Log::message(QStringLiteral("Credit: Reset from %1").arg(queue_.Credit()));
       queue_.SetCredit(0);
       passOn = false;
     }
   }
-  if (isKey(text, "CreditToggleModeShortCut", "F11")) {
+  if (isKey(text, kToggleKey, kToggleDefault)) {
     Log::message(QStringLiteral("Credit: Credit mode %1").arg(creditMode ? "off" : "on"));
     OptionFlags::setProperty(OptionCaption::kEnableCreditMode, !creditMode);
     passOn = false;
   }
 }
 
+QStringList CreditKeys::SystemWideKeys() const {
+  QStringList keys{keyText(kToggleKey, kToggleDefault)};
+  if (OptionFlags::isPropertyOn(OptionCaption::kEnableCreditMode)) {
+    for (const CoinKey& coin : kCoinKeys) keys << keyText(coin.key, coin.defaultText);
+    keys << keyText(kResetKey, kResetDefault);
+  }
+  keys.removeAll(QString());
+  return keys;
+}
+
+QString CreditKeys::keyText(const char* name, const char* defaultText) {
+  return TPropertyStorage::ReadString(kCreditSection, QString::fromLatin1(name),
+                                      QString::fromLatin1(defaultText));
+}
+
 bool CreditKeys::isKey(const QString& text, const char* name, const char* defaultText) {
-  const QString configured = TPropertyStorage::ReadString(kCreditSection, QString::fromLatin1(name),
-                                                          QString::fromLatin1(defaultText));
+  const QString configured = keyText(name, defaultText);
   return !configured.isEmpty() && configured == text;
 }
 

@@ -2,7 +2,8 @@
 // The coin keys of credit mode. A coin acceptor wired as a keyboard sends one key press per coin;
 // the key hook hands every press here. In credit mode the three coin keys add their amounts of
 // credit (each song a guest adds costs one) and the reset key takes all credit away; the toggle
-// key switches credit mode on and off in either mode. Any key counts as a guest's activity.
+// key switches credit mode on and off in either mode. Any key counts as a guest's activity. The keys
+// that act in the present mode are taken from every window of the display, where it allows.
 //
 // The keys and amounts are those of [CreditMode] in the settings, read on every press. The count
 // is kept in "LastCredit" and written through to the settings file on every change, so coins
@@ -10,6 +11,7 @@
 
 #include <QString>
 
+#include "platform/keygrab/SystemKeySource.h"
 #include "platform/keys/KeyHookHandler.h"
 #include "playback/CreditObserver.h"
 
@@ -17,7 +19,7 @@ class PlayerTicks;
 class PlayerWindow;
 class PlayQueue;
 
-class CreditKeys : public KeyHookHandler, public CreditObserver {
+class CreditKeys : public KeyHookHandler, public SystemKeySource, public CreditObserver {
  public:
   // Gives the queue the kept count, then watches its changes; all outlive this.
   CreditKeys(PlayQueue& queue, PlayerWindow& window, PlayerTicks& ticks);
@@ -26,6 +28,8 @@ class CreditKeys : public KeyHookHandler, public CreditObserver {
   CreditKeys& operator=(const CreditKeys&) = delete;
 
   void KeyDown(const QString& text, bool& passOn) override;
+  // The toggle key; in credit mode the coin keys and the reset key too. Unset keys are left out.
+  QStringList SystemWideKeys() const override;
   // Writes "LastCredit" and saves the settings file, unless a settings reset is pending.
   void CreditChanged(int credit) override;
 
@@ -33,7 +37,9 @@ class CreditKeys : public KeyHookHandler, public CreditObserver {
   static int StoredCredit();
 
  private:
-  // Whether text is the key set under name (default text when unset); an empty setting is no key.
+  // The key set under name (default text when unset); empty for no key.
+  static QString keyText(const char* name, const char* defaultText);
+  // Whether text is the key set under name; an empty setting is no key.
   static bool isKey(const QString& text, const char* name, const char* defaultText);
   // The coin key of that place (0 to 2) adds its amount, up to the largest count.
   void addCoin(int index);

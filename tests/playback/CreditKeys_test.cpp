@@ -242,6 +242,42 @@ TEST_F(CreditKeysTest, APendingSettingsResetWritesNothing) {
       << "the settings in memory are left as they were too";
 }
 
+struct SystemWideCase {
+  const char* name;
+  bool modeOn;
+  std::vector<std::pair<const char*, const char*>> keySettings;
+  QStringList keys;
+};
+
+// What is taken from every window is what acts in the mode: the toggle key always, the coin keys
+// and the reset key in credit mode, as the settings name them; a key set to nothing is none.
+TEST_F(CreditKeysTest, TheKeysTakenFromEveryWindowAreThoseThatActInTheMode) {
+  const SystemWideCase cases[] = {
+      {"off", false, {}, {"F11"}},
+      {"on", true, {}, {"F11", "F1", "F2", "F3", "F12"}},
+      {"set keys",
+       true,
+       {{"Credit1ShortCut", "Ctrl+Alt+P"},
+        {"CreditResetShortCut", "Shift+R"},
+        {"CreditToggleModeShortCut", "F9"}},
+       {"F9", "Ctrl+Alt+P", "F2", "F3", "Shift+R"}},
+      {"keys set to nothing",
+       true,
+       {{"Credit2ShortCut", ""}, {"CreditToggleModeShortCut", ""}},
+       {"F1", "F3", "F12"}},
+      {"no toggle key, off", false, {{"CreditToggleModeShortCut", ""}}, {}},
+  };
+  for (const SystemWideCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    startAfresh();
+    for (const auto& [key, value] : c.keySettings)
+      TPropertyStorage::WriteString(kCreditMode, QString::fromLatin1(key), QString::fromLatin1(value));
+    setCreditMode(c.modeOn);
+    makeCreditKeys();
+    EXPECT_EQ(credits->SystemWideKeys(), c.keys);
+  }
+}
+
 TEST_F(CreditKeysTest, GoneCreditKeysHearNoMore) {
   makeCreditKeys();
   credits.reset();
