@@ -2,8 +2,9 @@
 // library browser: "a", which nearly every song matches, from its Enter in
 // the search box to the first rows painted (goal under 100 ms, and at most
 // three times a bare pass of the matching rule over the same songs, timed in
-// the same run), then a header click re-sorting those rows and repainting
-// (goal under 300 ms). A plain timing tool: run it by hand from build/bench.
+// the same run: one thread asking each song's stored texts in place), then a
+// header click re-sorting those rows and repainting (goal under 300 ms).
+// A plain timing tool: run it by hand from build/bench.
 //
 // Usage: song_search_bench [songs, default 100000] [rounds, default 5]
 
@@ -20,6 +21,7 @@
 #include "controls/TBrowseTree.h"
 #include "controls/TQuivLibraryControl.h"
 #include "core/ProcessValues.h"
+#include "core/TagTextNeedle.h"
 #include "library/BrowseTreeTarget.h"
 #include "library/DetachedSongSearchPartner.h"
 #include "library/TSongSearchForm.h"
@@ -40,18 +42,13 @@ class BrowserPartner : public DetachedSongSearchPartner {
   TQuivLibraryControl& browser_;
 };
 
-// The matching rule alone, over the same songs: the floor any search stands on.
+// The matching rule alone, over the same songs on one thread: the floor any search stands on.
+// It asks the songs' stored texts in place, as the search does; texts copied out of each song
+// would cost more than the search itself and make any search look cheap beside them.
 int barePass(const QList<TSongPtr>& songs, const QString& text) {
+  const TagTextNeedle needle(text);
   int matches = 0;
-  for (const TSongPtr& song : songs) {
-    for (const QString& field :
-         {song->GetTitle(), song->GetArtist(), song->GetAlbum(), song->GetGenre(), song->GetYear()}) {
-      if (field.contains(text, Qt::CaseInsensitive)) {
-        ++matches;
-        break;
-      }
-    }
-  }
+  for (const TSongPtr& song : songs) matches += song->TagTextsContain(needle) ? 1 : 0;
   return matches;
 }
 

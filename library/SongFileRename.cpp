@@ -21,6 +21,11 @@ void LogRefused(const QString& path, const QString& newName, const QString& reas
   Log::error(QStringLiteral("Rename refused: %1 <%2> to <%3>").arg(reason, path, newName));
 }
 
+bool Refuse(RenameRefusal* refusal, RenameRefusal::Cause cause, const QString& detail = QString()) {
+  if (refusal) *refusal = {cause, detail};
+  return false;
+}
+
 // A name that stays inside the folder and names a file of its own.
 bool IsBareFileName(const QString& name) {
   if (name.trimmed().isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
@@ -50,13 +55,15 @@ QString TakenTarget(const QString& folder, const QList<Move>& moves) {
 
 }  // namespace
 
-bool RenameSongFile(TSong& song, const QString& newName) {
+bool RenameSongFile(TSong& song, const QString& newName, RenameRefusal* refusal) {
   Log::MethodScope scope(QStringLiteral("RenameSongFile"));
+  if (refusal) *refusal = {};
   const QString oldPath = song.GetFileName();
   const int slash = oldPath.lastIndexOf(QLatin1Char('/'));
   if (!IsBareFileName(newName) || slash < 0) {
     LogRefused(oldPath, newName, QStringLiteral("not a file name"));
-    return false;
+    return Refuse(refusal, newName.trimmed().isEmpty() ? RenameRefusal::Cause::EmptyName
+                                                       : RenameRefusal::Cause::NotAFileName);
   }
   const QString folder = slash == 0 ? QStringLiteral("/") : oldPath.left(slash);
   const QString newPath = oldPath.left(slash + 1) + newName;
@@ -76,21 +83,21 @@ bool RenameSongFile(TSong& song, const QString& newName) {
   const QString taken = TakenTarget(folder, moves);
   if (!taken.isEmpty()) {
     LogRefused(oldPath, newName, QStringLiteral("<%1> exists").arg(taken));
-    return false;
+    return Refuse(refusal, RenameRefusal::Cause::NameTaken, FileNamePart(taken));
   }
 
   for (int i = 0; i < moves.size(); ++i) {
     const int error = FileMove::MoveFile(moves[i].from, moves[i].to);
     if (error == 0) continue;
-    Log::error(QStringLiteral("Unable to rename <%1> to <%2>: %3")
-                   .arg(moves[i].from, moves[i].to, QString::fromLocal8Bit(std::strerror(error))));
+    const QString why = QString::fromLocal8Bit(std::strerror(error));
+    Log::error(QStringLiteral("Unable to rename <%1> to <%2>: %3").arg(moves[i].from, moves[i].to, why));
     // Back as they were, so the song and its companions keep one name.
     for (int done = i - 1; done >= 0; --done) {
       if (FileMove::MoveFile(moves[done].to, moves[done].from) != 0) {
         Log::error(QStringLiteral("Unable to move <%1> back to <%2>").arg(moves[done].to, moves[done].from));
       }
     }
-    return false;
+    return Refuse(refusal, RenameRefusal::Cause::MoveFailed, why);
   }
   song.SetFileName(newPath);
   Log::message(QStringLiteral("Renamed <%1> to <%2>").arg(oldPath, newPath));

@@ -8,6 +8,7 @@
 
 #include "controls/TWindowMagnet.h"
 #include "core/TPropertyStorage.h"
+#include "core/Translator.h"
 #include "library/DialogBackground.h"
 #include "library/FormTexts.h"
 #include "library/SongFileRename.h"
@@ -18,6 +19,25 @@
 namespace {
 
 constexpr int kRenameMagnetRange = 20;
+
+// What the dialog tells the user of a name it could not take, in the language of its captions.
+QString RefusalText(const QString& section, const RenameRefusal& refusal) {
+  switch (refusal.cause) {
+    case RenameRefusal::Cause::EmptyName:
+      return Translate(section, QStringLiteral("Please type a new name."));
+    case RenameRefusal::Cause::NotAFileName:
+      return Translate(section,
+                       QStringLiteral("Not a file name: a name cannot hold / or \\ and cannot be . or .."));
+    case RenameRefusal::Cause::NameTaken:
+      return Translate(section, QStringLiteral("A file named <%1> already exists in this folder."))
+          .arg(refusal.detail);
+    case RenameRefusal::Cause::MoveFailed:
+      return Translate(section, QStringLiteral("The file could not be renamed: %1")).arg(refusal.detail);
+    case RenameRefusal::Cause::None:
+      break;
+  }
+  return {};
+}
 
 }  // namespace
 
@@ -51,12 +71,19 @@ void TRenameFileForm::SetSong(const TSongPtr& song) {
   ui_->renameLabel->setText(name);
   ui_->NewNameEdit->setText(name);
   ui_->NewNameEdit->selectAll();
+  ui_->reasonLabel->clear();
 }
 
 void TRenameFileForm::SpeedButton1Click() {
   Log::MethodScope scope(QStringLiteral("RenameFileForm: SpeedButton1Click"));
-  // A name that was refused leaves the dialog open for another; the log says why.
-  if (song_ && RenameSongFile(*song_, ui_->NewNameEdit->text())) accept();
+  if (!song_) return;
+  // A name that was refused leaves the dialog open for another, saying why.
+  RenameRefusal refusal;
+  if (RenameSongFile(*song_, ui_->NewNameEdit->text(), &refusal)) {
+    accept();
+    return;
+  }
+  ui_->reasonLabel->setText(RefusalText(objectName(), refusal));
 }
 
 void TRenameFileForm::SpeedButton2Click() { reject(); }

@@ -161,10 +161,12 @@ void MainFormAssembly::ConnectSongSearch() {
   parts_->spotifyTargets = jukebox_.OpenStreamingTargets(*GetFactory());
 }
 
-// Bound as it is shown: the window is made on first use, never at the start.
+// Bound as it is shown: the window is made on first use, never at the start. The saved
+// Play Now option reaches it here too, since changing the option only tells a window that exists.
 void TMainForm::ShowSongSearch() {
   TSongSearchForm* search = GetFactory()->GetSongSearchForm();
   search->SetPartner(*parts_->songSearchPartner);
+  search->SetPlayNowVisible(OptionFlags::isPropertyOn(OptionCaption::kShowPlayNowButtonInSearchDialog));
   search->show();
 }
 

@@ -7,17 +7,16 @@
 #include <algorithm>
 #include <vector>
 
+#include "controls/TLibrary.h"
 #include "network/remote/RemoteEventPump.h"
 #include "network/remote/RemoteTargets.h"
 #include "platform/log/Log.h"
 
 namespace {
 
-QCollator rowCollator() {
-  QCollator collator{QLocale::system()};
-  collator.setCaseSensitivity(Qt::CaseInsensitive);
-  return collator;
-}
+// The C locale's collator leaves case in its sort keys whatever it is told, so rows would
+// sort "Zed" before "night" under LC_ALL=C; the row collator stands a real locale in for it.
+QCollator rowCollator() { return MakeRowCollator(Qt::CaseInsensitive, QLocale()); }
 
 // Sort keys are made once per row: a few thousand artists sort without collating each pair anew.
 struct KeyedRow {

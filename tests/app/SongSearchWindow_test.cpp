@@ -11,6 +11,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include "core/OptionCaptions.h"
+#include "core/TPropertyStorage.h"
 #include "core/TQuivFactory.h"
 #include "library/TSongSearchForm.h"
 #include "playback/Player.h"
@@ -87,5 +89,31 @@ TEST_F(SongSearchWindowTest, PlayNowWhileASongPlaysStartsTheChoiceAtOnce) {
   search.close();
   form.CleanUp();
 }
+
+// The saved Play Now option holds from the window's first showing after a start, before
+// anyone touches the option.
+class SongSearchPlayNowOptionTest : public SongSearchWindowTest,
+                                    public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SongSearchPlayNowOptionTest, TheFirstShowingFollowsTheSavedOption) {
+  const bool saved = GetParam();
+  writeLibrary({QStringLiteral("Alive")});
+  TPropertyStorage::WriteString(QStringLiteral("PropertyList"),
+                                OptionCaption::kShowPlayNowButtonInSearchDialog + QStringLiteral("_On"),
+                                saved ? QStringLiteral("1") : QStringLiteral("0"));
+  TMainForm form;
+  startUp(form);
+  form.menuSearchButtonClick();
+  TSongSearchForm& search = *GetFactory()->GetSongSearchForm();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&search, kWaitMs));
+  EXPECT_EQ(search.findChild<QAbstractButton*>(QStringLiteral("playNowButton"))->isVisible(), saved);
+  search.close();
+  form.CleanUp();
+}
+
+INSTANTIATE_TEST_SUITE_P(SavedOption, SongSearchPlayNowOptionTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "On" : "Off");
+                         });
 
 }  // namespace

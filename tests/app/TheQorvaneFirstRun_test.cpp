@@ -3,6 +3,7 @@
 // loads the skin and keeps the equaliser bands and options the operator chose
 // in between, with no option set applied again.
 
+#include "core/OptionCaptions.h"
 #include "core/ProcessValues.h"
 #include "settings/OptionPresets.h"
 #include "tests/app/ReadyPlayerRun.h"
@@ -54,7 +55,8 @@ TEST_F(TheQorvaneFirstRun, TheSecondStartKeepsTheChosenSkinBandsAndOptions) {
       chosen.writeString(QStringLiteral("SettingsForm"), bands.at(i), QString::number(i - 4));
     chosen.writeString(QStringLiteral("PropertyList"), QStringLiteral("____Show clock_On"),
                        QStringLiteral("0"));
-    chosen.writeString(QStringLiteral("PropertyList"), QStringLiteral("____Show Search icon_On"),
+    // Off in the standard set: a set applied again would switch it off.
+    chosen.writeString(QStringLiteral("PropertyList"), OptionCaption::kShowSearchIcon + QStringLiteral("_On"),
                        QStringLiteral("1"));
     ASSERT_TRUE(chosen.save(folders.data(QStringLiteral("TheQorvane.ini"))));
   }
@@ -68,8 +70,8 @@ TEST_F(TheQorvaneFirstRun, TheSecondStartKeepsTheChosenSkinBandsAndOptions) {
         << qPrintable(bands.at(i));
   EXPECT_EQ(second.readString(QStringLiteral("PropertyList"), QStringLiteral("____Show clock_On"), QString()),
             QStringLiteral("0"));
-  EXPECT_EQ(
-      second.readString(QStringLiteral("PropertyList"), QStringLiteral("____Show Search icon_On"), QString()),
-      QStringLiteral("1"));
+  EXPECT_EQ(second.readString(QStringLiteral("PropertyList"),
+                              OptionCaption::kShowSearchIcon + QStringLiteral("_On"), QString()),
+            QStringLiteral("1"));
   EXPECT_FALSE(logText(folders).contains(QStringLiteral("Settings: Standard settings")));
 }

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "core/CompanionFolderCache.h"
 #include "core/TSong.h"
@@ -87,33 +88,40 @@ TEST_F(SongFileRenameTest, TheSongAndItsCompanionsTakeTheNewName) {
 }
 
 TEST_F(SongFileRenameTest, ANameThatCannotBeTakenMovesNothing) {
+  using Cause = RenameRefusal::Cause;
   struct Case {
     const char* newName;
     QStringList others;
+    Cause cause;
+    // The name found taken.
+    QString taken;
   };
   const Case cases[] = {
-      {"../x.mp3", {"Song.cdg"}},
-      {"a/b.mp3", {}},
-      {"a\\b.mp3", {}},
-      {".", {}},
-      {"..", {}},
-      {"", {"Song.jpg"}},
-      {"   ", {}},
-      {"New.mp3", {"New.mp3", "Song.cdg"}},
-      {"New.mp3", {"Song.cdg", "New.cdg"}},
-      {"New.mp3", {"Song_thumb.jpg", "New_thumb.jpg"}},
+      {"../x.mp3", {"Song.cdg"}, Cause::NotAFileName, {}},
+      {"a/b.mp3", {}, Cause::NotAFileName, {}},
+      {"a\\b.mp3", {}, Cause::NotAFileName, {}},
+      {".", {}, Cause::NotAFileName, {}},
+      {"..", {}, Cause::NotAFileName, {}},
+      {"", {"Song.jpg"}, Cause::EmptyName, {}},
+      {"   ", {}, Cause::EmptyName, {}},
+      {"New.mp3", {"New.mp3", "Song.cdg"}, Cause::NameTaken, "New.mp3"},
+      {"New.mp3", {"Song.cdg", "New.cdg"}, Cause::NameTaken, "New.cdg"},
+      {"New.mp3", {"Song_thumb.jpg", "New_thumb.jpg"}, Cause::NameTaken, "New_thumb.jpg"},
       // Another file under the new name in another case, which companion look-ups would also find.
-      {"New.mp3", {"NEW.MP3"}},
-      {"New.mp3", {"Song.cdg", "new.CDG"}},
+      {"New.mp3", {"NEW.MP3"}, Cause::NameTaken, "New.mp3"},
+      {"New.mp3", {"Song.cdg", "new.CDG"}, Cause::NameTaken, "New.cdg"},
       // The song and its cover would both become New.jpg.
-      {"New.jpg", {"Song.jpg"}},
+      {"New.jpg", {"Song.jpg"}, Cause::NameTaken, "New.jpg"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.newName);
     const TSongPtr song = songBeside(c.others);
     const QString before = song->GetFileName();
     const QStringList files = listing();
-    EXPECT_FALSE(RenameSongFile(*song, QString::fromUtf8(c.newName)));
+    RenameRefusal refusal;
+    EXPECT_FALSE(RenameSongFile(*song, QString::fromUtf8(c.newName), &refusal));
+    EXPECT_EQ(refusal.cause, c.cause);
+    EXPECT_EQ(refusal.detail, c.taken);
     EXPECT_EQ(listing(), files);
     EXPECT_EQ(song->GetFileName(), before);
     for (const QString& other : c.others)
@@ -138,7 +146,10 @@ TEST_F(SongFileRenameTest, AMoveThatFailsOnTheWayPutsBackThoseDone) {
   const QByteArray audio = readFileBytes(song->GetFileName());
   const QStringList files = listing();
   FileMove::SetRenameForTest(&FailOntoNewCover);
-  EXPECT_FALSE(RenameSongFile(*song, QStringLiteral("New.mp3")));
+  RenameRefusal refusal;
+  EXPECT_FALSE(RenameSongFile(*song, QStringLiteral("New.mp3"), &refusal));
+  EXPECT_EQ(refusal.cause, RenameRefusal::Cause::MoveFailed);
+  EXPECT_EQ(refusal.detail, QString::fromLocal8Bit(std::strerror(EACCES)));
   EXPECT_EQ(listing(), files);
   EXPECT_EQ(song->GetFileName(), file(QStringLiteral("Song.mp3")));
   EXPECT_EQ(readFileBytes(song->GetFileName()), audio);

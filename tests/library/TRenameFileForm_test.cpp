@@ -12,9 +12,13 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QToolButton>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "core/CompanionFolderCache.h"
 #include "core/TPropertyStorage.h"
+#include "library/FileMove.h"
 #include "tests/library/TagTestFiles.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/WidgetPictures.h"
@@ -31,7 +35,10 @@ class RenameFileFormTest : public ::testing::Test {
     song = std::make_shared<TSong>(QStringLiteral("T"), QStringLiteral("A"), QStringLiteral("B"), path,
                                    QString(), QString(), QString(), QStringLiteral("Rock"), 0, 0);
   }
-  void TearDown() override { CompanionFolderCache::ResetForTest(); }
+  void TearDown() override {
+    FileMove::SetRenameForTest(nullptr);
+    CompanionFolderCache::ResetForTest();
+  }
 
   QLineEdit* newName() { return dialog.findChild<QLineEdit*>(QStringLiteral("NewNameEdit")); }
   QStringList listing() const {
@@ -76,6 +83,47 @@ TEST_F(RenameFileFormTest, OkClosesOnlyWhenTheFileWasRenamed) {
   EXPECT_EQ(song->GetFileName(), music.path(QStringLiteral("A/B/New.mp3")));
   EXPECT_EQ(song->GetCdgFile(), music.path(QStringLiteral("A/B/New.cdg")));
   EXPECT_TRUE(settings.store().Document().hasKey(QStringLiteral("RenameFileForm"), QStringLiteral("Top")));
+}
+
+// Every move fails as a read-only folder makes it fail.
+int RefuseEveryMove(const char*, const char*) {
+  errno = EROFS;
+  return -1;
+}
+
+// A refused name says why in the dialog; the next song starts with nothing said.
+TEST_F(RenameFileFormTest, ARefusedNameSaysWhy) {
+  writeFileBytes(music.path(QStringLiteral("A/B/Taken.mp3")), QByteArray("other"));
+  writeFileBytes(music.path(QStringLiteral("A/B/Other.cdg")), QByteArray("other"));
+  const struct {
+    const char* newName;
+    FileMove::RenameFn rename;
+    QString reason;
+  } cases[] = {
+      {"Taken.mp3", nullptr, "A file named <Taken.mp3> already exists in this folder."},
+      // The karaoke graphics would land on a file that is there.
+      {"Other.mp3", nullptr, "A file named <Other.cdg> already exists in this folder."},
+      {"../Up.mp3", nullptr, "Not a file name: a name cannot hold / or \\ and cannot be . or .."},
+      {"  ", nullptr, "Please type a new name."},
+      {"Free.mp3", &RefuseEveryMove,
+       QStringLiteral("The file could not be renamed: ") + QString::fromLocal8Bit(std::strerror(EROFS))},
+  };
+  QLabel* reason = dialog.findChild<QLabel*>(QStringLiteral("reasonLabel"));
+  ASSERT_NE(reason, nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.newName);
+    FileMove::SetRenameForTest(c.rename);
+    dialog.SetSong(song);
+    dialog.show();
+    EXPECT_TRUE(reason->text().isEmpty());
+    newName()->setText(QString::fromUtf8(c.newName));
+    dialog.findChild<QPushButton*>(QStringLiteral("SpeedButton1"))->click();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(reason->text(), c.reason);
+    EXPECT_TRUE(reason->isVisible());
+    EXPECT_EQ(song->GetFileName(), music.path(QStringLiteral("A/B/Song.mp3")));
+    dialog.reject();
+  }
 }
 
 TEST_F(RenameFileFormTest, EveryOtherWayOutRenamesNothing) {

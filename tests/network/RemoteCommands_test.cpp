@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QLocale>
 
 #include "core/ProcessValues.h"
 #include "network/remote/RemoteClient.h"
@@ -275,3 +276,44 @@ TEST_F(RemoteCommandsTest, ALongListGoesOutOnceItGrowsBeyondFiveThousandCharacte
     EXPECT_EQ(sizes, c.pieceSizes);
   }
 }
+
+// Rows sort without regard to case in every locale, the C locale too (LC_ALL=C), where a
+// collator left to itself sorts capitals first.
+class RemoteRowsOrderTest : public RemoteCommandsTest, public ::testing::WithParamInterface<QLocale> {
+ protected:
+  void SetUp() override {
+    RemoteCommandsTest::SetUp();
+    QLocale::setDefault(GetParam());
+    const QString music = QStringLiteral("Music");
+    targets.library = {
+        song(QStringLiteral("Zed Rivers"), QStringLiteral("Stone"), QStringLiteral("/m/zed/stone.mp3"),
+             music),
+        song(QStringLiteral("night owls"), QStringLiteral("cherry"), QStringLiteral("/m/owls/c.mp3"), music),
+        song(QStringLiteral("night owls"), QStringLiteral("Banana"), QStringLiteral("/m/owls/b.mp3"), music),
+        song(QStringLiteral("night owls"), QStringLiteral("apple"), QStringLiteral("/m/owls/a.mp3"), music),
+        song(QStringLiteral("Amber Coast"), QStringLiteral("Tide"), QStringLiteral("/m/amber/tide.mp3"),
+             music),
+    };
+  }
+  void TearDown() override {
+    QLocale::setDefault(localeBefore_);
+    RemoteCommandsTest::TearDown();
+  }
+
+ private:
+  const QLocale localeBefore_;
+};
+
+TEST_P(RemoteRowsOrderTest, ArtistsAndTitlesSortWithoutRegardToCase) {
+  EXPECT_EQ(ask(QStringLiteral("GetArtists;3")),
+            "GetArtists\r\n5204\r\n0\r\nAmber Coast\r\nnight owls\r\nZed Rivers\r\n;DONE;");
+  EXPECT_EQ(ask(QStringLiteral("GetSongs;night owls")),
+            "GetSongs\r\napple;/m/owls/a.mp3\r\nBanana;/m/owls/b.mp3\r\ncherry;/m/owls/c.mp3\r\n;DONE;");
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, RemoteRowsOrderTest,
+                         ::testing::Values(QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+                                           QLocale(QLocale::German, QLocale::Germany)),
+                         [](const ::testing::TestParamInfo<QLocale>& info) {
+                           return info.param.name().replace(QLatin1Char('_'), QString()).toStdString();
+                         });
