@@ -16,6 +16,7 @@
 #include "core/TQuivFactory.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/TSpectrumForm.h"
+#include "mainwindow/input/IdleState.h"
 #include "platform/log/Log.h"
 #include "playback/Player.h"
 #include "playback/SongStart.h"
@@ -134,6 +135,59 @@ TEST_F(VisualisationsWindow, TheBarsShowTheToneAPluginTakesThePanelAndSilenceLet
   form.spectrumTimerTimer();
   EXPECT_EQ(panel->Peak(toneBand), peak - 2);
   form.CleanUp();
+}
+
+// Half a minute untouched while a song plays: the panel is enlarged. The bars only need the
+// larger panel; a chosen plug-in is stopped and started again at the panel's new size.
+TEST_F(VisualisationsWindow, AnUntouchedSongEnlargesThePanelAndRestartsAChosenPluginAtItsSize) {
+  struct Case {
+    const char* name;
+    bool plugin;
+  };
+  const Case cases[] = {{"classic bars", false}, {"the tests' plug-in", true}};
+  const QString plugin = folders.app(QStringLiteral("plugins/visual.so"));
+  QDir().mkpath(QFileInfo(plugin).path());
+  ASSERT_TRUE(QFile::copy(QStringLiteral(QORVANE_TEST_VISUAL_PLUGIN), plugin));
+  writeFileBytes(settings.data.file("Visuals.ini"),
+                 "[General]\r\nCount=1\r\n[Visuals]\r\nVisualName_0=Test plug-in\r\n"
+                 "VisualPath_0=plugins/visual.so\r\n");
+  writeToneLibrary();
+  turnOn(OptionCaption::kEnableVisualisations);
+  turnOn(OptionCaption::kZoomVisualisationWhenNotTouched);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TMainForm form;
+    startUp(form);
+    form.spectrumTimer()->stop();
+    form.securityTimer()->stop();  // the two-second tick is stepped by hand
+    if (c.plugin) choosePlugin(QStringLiteral("Test plug-in"));
+    playTone(form);
+    TSpectrumPanel* panel = mainPanel(form);
+    const QRect skinPlace = panel->geometry();
+    Log::memory().clear();
+    for (int tick = 0; tick < 14; ++tick) form.securityTimerTimer();
+    EXPECT_EQ(panel->geometry(), skinPlace) << "not before the 15th tick";
+    form.securityTimerTimer();
+    const QRect enlarged(150, 150, form.width() - 300, form.height() - 300);
+    EXPECT_EQ(panel->geometry(), enlarged);
+    EXPECT_TRUE(form.Idle().zoomed);
+    const QString log = Log::memory().toText();
+    const QString restarted = QStringLiteral("SetVisualisationPlugin: \"%1\" at %2 x %3")
+                                  .arg(QDir::cleanPath(plugin))
+                                  .arg(enlarged.width())
+                                  .arg(enlarged.height());
+    EXPECT_EQ(log.contains(QStringLiteral("SetVisualisationPlugin: \"\" at 0 x 0")), c.plugin);
+    EXPECT_EQ(log.contains(restarted), c.plugin) << qPrintable(log);
+    EXPECT_EQ(log.contains(QStringLiteral("ResizeSpectrum called")), !c.plugin);
+    if (c.plugin) {
+      // The restarted plug-in draws over the whole enlarged panel.
+      form.spectrumTimerTimer();
+      EXPECT_EQ(testpictures::Grab(panel).size(), enlarged.size());
+      EXPECT_TRUE(hasColour(testpictures::Grab(panel)));
+    }
+    form.CleanUp();
+    DeleteFactory();
+  }
 }
 
 // With the second monitor's visualisation on, the plug-in draws there and the main bars fall.
