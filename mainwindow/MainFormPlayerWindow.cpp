@@ -16,6 +16,7 @@
 #include "core/OptionFlags.h"
 #include "core/ShowMessageDialog.h"
 #include "core/TQuivFactory.h"
+#include "library/TCoverHandler.h"
 #include "mainwindow/MainFormConstants.h"
 #include "mainwindow/TCoverForm.h"
 #include "mainwindow/TCoverPlayingForm.h"
@@ -28,6 +29,7 @@
 #include "platform/video/VideoPlayer.h"
 #include "playback/Player.h"
 #include "playback/TAudioHandler.h"
+#include "playback/TMyQueue.h"
 #include "playback/karaoke/TKaraokeForm.h"
 #include "settings/OptionEffects.h"
 
@@ -178,9 +180,15 @@ void MainFormPlayerWindow::DisplayCover(const TSongPtr& song, int mode) { form_.
 
 void MainFormPlayerWindow::RefreshSongList() { form_.songControl()->Repaint(); }
 
-// The cover cache keeps the queue's covers with the rest until the library is emptied; filled when
-// the cover windows manage the cache's sizes.
-void MainFormPlayerWindow::DropQueueCovers(const TSongPtr& /*song*/) {}
+// A song leaving the queue frees what the queue had cached of it: its row cover and its hint's.
+void MainFormPlayerWindow::DropQueueCovers(const TSongPtr& song) {
+  const TMyQueue* queue = form_.queue();
+  TCoverHandler* covers = GetFactory()->GetCoverHandler();
+  covers->Lock();
+  covers->RemoveCover(song, queue->GetCoverSize());
+  covers->RemoveCover(song, queue->SongHintCoverSize());
+  covers->Unlock();
+}
 
 // --- The radio panel ----------------------------------------------------------------------------------
 

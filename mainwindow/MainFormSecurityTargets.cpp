@@ -58,8 +58,7 @@ void MainFormSecurityTargets::SetSpectrumTimerEnabled(bool enabled) {
 // The spectrum draws on this thread, inside its timer: it is never busy while the tick runs.
 void MainFormSecurityTargets::WaitWhileSpectrumBusy() {}
 
-// The built-in spectrum is the only visualisation until plug-ins exist.
-bool MainFormSecurityTargets::ClassicVisualisation() const { return true; }
+bool MainFormSecurityTargets::ClassicVisualisation() const { return !settings_.VisualFromList(); }
 
 void MainFormSecurityTargets::SetSpectrumPanelRect(const QRect& rect) { spectrumPanel_.setGeometry(rect); }
 
@@ -67,7 +66,9 @@ void MainFormSecurityTargets::ResizeSpectrum(int width, int height) {
   player_.Engine().ResizeSpectrum(width, height);
 }
 
-void MainFormSecurityTargets::StopVisualisationPlugin() {}
+void MainFormSecurityTargets::StopVisualisationPlugin() {
+  player_.Engine().SetVisualisationPlugin(QString(), 0, 0);
+}
 
 void MainFormSecurityTargets::ApplyVisualisationChoice() { settings_.visualComboBoxChange(); }
 

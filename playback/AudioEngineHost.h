@@ -1,6 +1,6 @@
 #pragma once
 // What the audio engine asks of the rest of the player: the settings dialog's switches, the
-// current song, the queue's hint bubble, translation, the streaming thread, the visualisation and the end of a station.
+// current song, the queue's hint bubble, translation, the streaming thread and the end of a station.
 // The player implements it; until one is set, and in tests, DefaultAudioEngineHost keeps the
 // engine self-contained. Called from the UI thread, the peak scanner and the sync thread.
 
@@ -24,8 +24,6 @@ class AudioEngineHost {
   virtual QString Translate(const QString& text) = 0;
   // Asks the streaming thread to stop playing its song.
   virtual void StopStreamedPlayback() = 0;
-  // Points the visualisation plug-in at a channel.
-  virtual void SetVisualisationChannel(AudioHandle channel) = 0;
   // The station's channel ended by itself (the server closed, the network went, or it stalled
   // past the network time-out); told once per channel, on the library's sync thread. A station
   // stopped by StopRadio or StopAll is not reported.

@@ -1,6 +1,6 @@
 #pragma once
 // The engine's host when no player is attached: switches on, no current song, hints only logged
-// (the engine logs every hint itself), texts untranslated, no streaming thread, no visualisation.
+// (the engine logs every hint itself), texts untranslated, no streaming thread.
 
 #include "playback/AudioEngineHost.h"
 
@@ -12,7 +12,6 @@ class DefaultAudioEngineHost : public AudioEngineHost {
   void ShowHint(const QString&, const QString&) override {}
   QString Translate(const QString& text) override { return text; }
   void StopStreamedPlayback() override {}
-  void SetVisualisationChannel(AudioHandle) override {}
   void RadioStreamEnded() override {}
 
   // One shared instance: it holds no state.

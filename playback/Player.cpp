@@ -71,8 +71,5 @@ QString Player::Translate(const QString& text) { return ::Translate(text); }
 
 void Player::StopStreamedPlayback() { streamed_.StopStreamed(); }
 
-// Filled when the visualisations arrive.
-void Player::SetVisualisationChannel(AudioHandle /*channel*/) {}
-
 // On the library's sync thread: radio mode tells the guests on the UI thread.
 void Player::RadioStreamEnded() { radio_.StationEnded(); }

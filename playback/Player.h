@@ -104,7 +104,6 @@ class Player : private QueueHost, private AudioEngineHost, private RadioSwitch {
   void ShowHint(const QString& title, const QString& text) override;
   QString Translate(const QString& text) override;
   void StopStreamedPlayback() override;
-  void SetVisualisationChannel(AudioHandle channel) override;
   void RadioStreamEnded() override;
   // Radio mode as the song start and the admission reach it.
   void StopRadio(bool hidePanel) override { radio_.StopRadio(hidePanel); }

@@ -55,7 +55,6 @@ TAudioHandler::TAudioHandler(uint32_t layerVersion) {
 
 TAudioHandler::~TAudioHandler() {
   Log::message(QStringLiteral("Destroying audioHandler"));
-  host_->SetVisualisationChannel(0);
   {
     std::lock_guard<std::recursive_mutex> lock(EngineMutex);
     // The visualisation reads the channels: it goes before them.
@@ -397,7 +396,6 @@ int TAudioHandler::PlaySong(const QString& fileName, const TEqualizerValues& val
   Log::message(QStringLiteral("PlaySong: Song length in sec %1").arg(LengthSeconds));
   const int seconds = LengthSeconds;
   lock.unlock();
-  host_->SetVisualisationChannel(channel);
   return seconds;
 }
 

@@ -128,7 +128,6 @@ int TAudioHandler::PlayKaraokeSong(const QString& fileName, const TEqualizerValu
   Log::message(QStringLiteral("PlayKaraokeSong: Song length in sec %1").arg(LengthSeconds));
   const int seconds = LengthSeconds;
   lock.unlock();
-  host_->SetVisualisationChannel(channel);
   return seconds;
 }
 
@@ -206,7 +205,6 @@ void TAudioHandler::PlayRadio(const QString& url, const TEqualizerValues& values
     if (AudioLibrary::setSync(channel, type, 0, metadata) == 0)
       Log::error(QStringLiteral("Error adding syncProc: File") + errorCodeText());
   }
-  host_->SetVisualisationChannel(channel);
 }
 
 void TAudioHandler::StopRadio() {

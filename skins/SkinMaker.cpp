@@ -18,6 +18,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <cstdio>
+#include <tuple>
 
 #include "platform/zip/ZipWriter.h"
 #include "skins/IconArt.h"
@@ -138,6 +139,69 @@ QImage badge(int size, int hue, int glyph) {
   return image;
 }
 
+// The skin buttons' pictures: a round plate with the command's sign, a face for each of the
+// button's states.
+enum class ButtonSign { Previous, Next, Pause, FullScreen };
+
+void drawSign(QPainter& painter, ButtonSign sign, double s) {
+  auto triangle = [&](double left, bool pointsRight) {
+    const double tip = pointsRight ? left + s * 0.2 : left;
+    const double base = pointsRight ? left : left + s * 0.2;
+    painter.drawPolygon(QPolygonF({QPointF(base, s * 0.32), QPointF(tip, s * 0.5), QPointF(base, s * 0.68)}));
+  };
+  switch (sign) {
+    case ButtonSign::Previous:
+      painter.drawRect(QRectF(s * 0.26, s * 0.32, s * 0.07, s * 0.36));
+      triangle(s * 0.33, false);
+      triangle(s * 0.5, false);
+      break;
+    case ButtonSign::Next:
+      triangle(s * 0.3, true);
+      triangle(s * 0.47, true);
+      painter.drawRect(QRectF(s * 0.67, s * 0.32, s * 0.07, s * 0.36));
+      break;
+    case ButtonSign::Pause:
+      painter.drawRect(QRectF(s * 0.33, s * 0.3, s * 0.12, s * 0.4));
+      painter.drawRect(QRectF(s * 0.55, s * 0.3, s * 0.12, s * 0.4));
+      break;
+    case ButtonSign::FullScreen: {
+      // Four corners pointing out.
+      painter.setBrush(Qt::NoBrush);
+      painter.setPen(QPen(QColor(255, 255, 255, 230), s * 0.07, Qt::SolidLine, Qt::SquareCap));
+      const double a = s * 0.28;
+      const double b = s * 0.72;
+      const double l = s * 0.14;
+      for (const auto& [x, y, dx, dy] : {std::tuple{a, a, 1, 1}, std::tuple{b, a, -1, 1},
+                                         std::tuple{a, b, 1, -1}, std::tuple{b, b, -1, -1}}) {
+        painter.drawLine(QPointF(x, y), QPointF(x + dx * l, y));
+        painter.drawLine(QPointF(x, y), QPointF(x, y + dy * l));
+      }
+      break;
+    }
+  }
+}
+
+enum class ButtonFace { Normal, Over, Pressed, Disabled };
+
+QImage buttonPicture(int size, int hue, ButtonSign sign, ButtonFace face) {
+  QImage image(QSize(size, size), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const int saturation = face == ButtonFace::Disabled ? 20 : face == ButtonFace::Over ? 120 : 200;
+  const int value = face == ButtonFace::Pressed ? 110 : face == ButtonFace::Over ? 255 : 200;
+  QRadialGradient fill(QPointF(size * 0.35, size * 0.3), size * 0.7);
+  fill.setColorAt(0, tone(hue, saturation / 2, value));
+  fill.setColorAt(1, tone(hue, saturation, value * 3 / 5));
+  painter.setBrush(fill);
+  painter.setPen(QPen(tone(hue, 60, 255, 200), size / 24.0));
+  painter.drawEllipse(QRectF(2, 2, size - 4, size - 4));
+  painter.setBrush(QColor(255, 255, 255, face == ButtonFace::Disabled ? 120 : 230));
+  painter.setPen(Qt::NoPen);
+  drawSign(painter, sign, size);
+  return image;
+}
+
 const char* const kLibraryRows[] = {"Header",
                                     "SubItem-Center",
                                     "SubItem-Center-Last",
@@ -167,6 +231,33 @@ bool add(ZipWriter& zip, const QString& name, const QByteArray& bytes) {
   if (zip.Add(name, bytes)) return true;
   std::fprintf(stderr, "SkinMaker: cannot add %s: %s\n", qPrintable(name), qPrintable(zip.LastError()));
   return false;
+}
+
+// Every skin carries the pictures; its layout's [Buttons] section says which buttons it has.
+bool addButtonPictures(ZipWriter& zip, int hue) {
+  const struct {
+    const char* name;
+    ButtonSign sign;
+  } signs[] = {{"Previous", ButtonSign::Previous},
+               {"Next", ButtonSign::Next},
+               {"Pause", ButtonSign::Pause},
+               {"FullScreen", ButtonSign::FullScreen}};
+  const struct {
+    const char* suffix;
+    ButtonFace face;
+  } faces[] = {{"", ButtonFace::Normal},
+               {"Over", ButtonFace::Over},
+               {"Pressed", ButtonFace::Pressed},
+               {"Disabled", ButtonFace::Disabled}};
+  bool ok = true;
+  for (const auto& sign : signs) {
+    for (const auto& face : faces) {
+      const QString name =
+          QStringLiteral("Buttons/%1%2.png").arg(QLatin1String(sign.name), QLatin1String(face.suffix));
+      ok = ok && add(zip, name, encode(buttonPicture(56, hue + 180, sign.sign, face.face), "PNG"));
+    }
+  }
+  return ok;
 }
 
 bool makeSkin(const QString& out, const QString& folder, int hue) {
@@ -252,6 +343,7 @@ bool makeSkin(const QString& out, const QString& folder, int hue) {
                      encode(image, "PNG"));
     }
   }
+  ok = ok && addButtonPictures(zip, hue);
   return ok && zip.Finish();
 }
 

@@ -86,10 +86,12 @@ void TRipperForm::connectControls() {
   connect(&ripTimer_, &QTimer::timeout, this, &TRipperForm::RipTimerTimer);
 }
 
-// A stored row beyond a list (a drive that is gone) leaves that list without a selection.
+// A stored row beyond a list (a drive that is gone) leaves that list without a selection. A stored
+// -1 is what a start without any drive wrote, no choice of the operator's: the first drive stays.
 void TRipperForm::readSettings() {
-  ui_->drivesComboBox->setCurrentIndex(TPropertyStorage::ReadInteger(
-      kRipperSection, QStringLiteral("DrivesIndex"), ui_->drivesComboBox->currentIndex()));
+  const int drive = TPropertyStorage::ReadInteger(kRipperSection, QStringLiteral("DrivesIndex"),
+                                                  ui_->drivesComboBox->currentIndex());
+  if (drive >= 0) ui_->drivesComboBox->setCurrentIndex(drive);
   ui_->bitrateComboBox->setCurrentIndex(
       TPropertyStorage::ReadInteger(kRipperSection, QStringLiteral("BitRateIndex"), kDefaultBitRateRow));
   ui_->priorityComboBox->setCurrentIndex(

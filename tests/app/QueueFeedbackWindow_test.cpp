@@ -4,10 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTest>
 
+#include "core/TQuivFactory.h"
+#include "library/TCoverHandler.h"
 #include "mainwindow/TMainForm.h"
+#include "playback/PlayQueue.h"
+#include "playback/Player.h"
 #include "playback/TMyQueue.h"
 #include "tests/app/ShippedSkinWindowFixture.h"
+#include "tests/support/SkinFixtures.h"
 
 namespace {
 
@@ -60,6 +66,34 @@ TEST_F(QueueFeedbackWindow, AnAcceptedPickAndARefusedDuplicateEachShowTheirBubbl
     EXPECT_LT(bubbleShare(form), 0.5) << "and is gone after it";
   }
   EXPECT_TRUE(Log::memory().toText().contains(QStringLiteral("Showing song already in queue info")));
+  form.CleanUp();
+}
+
+// The queue caches its rows' covers; a song that leaves the queue takes them out of the cache.
+TEST_F(QueueFeedbackWindow, ASongThatLeavesTheQueueTakesItsRowCoverOutOfTheCache) {
+  writeLibrary({QStringLiteral("Alive"), QStringLiteral("Bright")});
+  writeFileBytes(music.filePath(QStringLiteral("Zefra/Zefra.jpg")),
+                 solidPicture(Qt::red, "JPG", QSize(64, 64)));
+  TMainForm form;
+  showAndStart(form);
+  TMyQueue* queue = form.queue();
+  PlayQueue& songs = form.Player().Queue();
+  pickThroughTheLists(form, paths.at(0));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return songs.Songs().size() == 1; }, kWaitMs));
+  const TSongPtr pick = songs.Songs().first();
+  TCoverHandler* covers = GetFactory()->GetCoverHandler();
+  // The queue's rows are drawn with their covers.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        form.grab();
+        return covers->CachedCount(queue->GetCoverSize()) > 0;
+      },
+      kWaitMs));
+  const int cached = covers->CachedCount(queue->GetCoverSize());
+  songs.LockSongs();
+  songs.RemoveFromQueue(pick);
+  songs.UnlockSongs();
+  EXPECT_EQ(covers->CachedCount(queue->GetCoverSize()), cached - 1);
   form.CleanUp();
 }
 

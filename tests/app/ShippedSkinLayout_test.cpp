@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QMap>
+#include <QTest>
+#include <iterator>
 
+#include "controls/TQuivButton.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/skin/WindowSkin.h"
+#include "platform/log/Log.h"
 #include "playback/TMyQueue.h"
 #include "tests/app/ShippedSkinWindowFixture.h"
 
@@ -109,6 +113,45 @@ TEST_F(ShippedSkinLayout, EveryScreenSizeAndModeLeavesEveryControlReachable) {
       DeleteFactory();
     }
   }
+}
+
+// The skin a first start loads has buttons for its main commands; each runs its function, and the
+// full-screen video one waits hidden for a video.
+TEST_F(ShippedSkinLayout, TheDefaultSkinsButtonsRunTheMainCommands) {
+  struct Expected {
+    const char* function;
+    const char* hint;
+    bool shown;
+  };
+  const Expected expected[] = {{"PreviousSongFunction", "Previous song", true},
+                               {"PauseFunction", "Pause", true},
+                               {"NextSongFunction", "Next song", true},
+                               {"FullScreenVideoFunction", "Full screen video", false}};
+  Log::memory().clear();
+  TMainForm form;
+  showAndStart(form);
+  ASSERT_TRUE(Log::memory().toText().contains(QStringLiteral("Main: Loading Skin <Retro.zip>")));
+  ASSERT_EQ(form.skinButtons.size(), int(std::size(expected)));
+  EXPECT_EQ(form.fullScreenVideoButton, form.skinButtons.last());
+  for (int i = 0; i < form.skinButtons.size(); ++i) {
+    TQuivButton* button = form.skinButtons.at(i);
+    const Expected& e = expected[i];
+    SCOPED_TRACE(e.function);
+    EXPECT_EQ(button->objectName(), QLatin1String(e.function));
+    EXPECT_EQ(button->toolTip(), QLatin1String(e.hint));
+    EXPECT_EQ(button->isVisibleTo(&form), e.shown);
+    // The skin's own pictures, a face for each state, not the icon archive's one stand-in for all.
+    for (TButtonFace face : {TButtonFace::Hover, TButtonFace::Pressed, TButtonFace::Disabled}) {
+      ASSERT_FALSE(button->Face(face).isNull());
+      EXPECT_NE(button->Face(face), button->Face(TButtonFace::Normal));
+    }
+    if (!e.shown) continue;
+    Log::memory().clear();
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    EXPECT_TRUE(Log::memory().toText().contains(
+        QStringLiteral("ImgBtnClick: Called with function <%1>").arg(QLatin1String(e.function))));
+  }
+  form.CleanUp();
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "core/TQuivFactory.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/TSpectrumForm.h"
+#include "mainwindow/input/IdleState.h"
 #include "platform/log/Log.h"
 #include "playback/Player.h"
 #include "playback/SongStart.h"
@@ -135,6 +136,59 @@ TEST_F(VisualisationsWindow, TheBarsShowTheToneAPluginTakesThePanelAndSilenceLet
   EXPECT_EQ(panel->Peak(toneBand), peak - 2);
   form.CleanUp();
 }
+
+// Half a minute untouched while a song plays: the panel is enlarged. The bars only need the
+// larger panel; a chosen plug-in is stopped and started again at the panel's new size.
+class VisualisationZoom : public VisualisationsWindow, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(VisualisationZoom, AnUntouchedSongEnlargesThePanelAndRestartsAChosenPluginAtItsSize) {
+  const bool usePlugin = GetParam();
+  const QString plugin = folders.app(QStringLiteral("plugins/visual.so"));
+  QDir().mkpath(QFileInfo(plugin).path());
+  ASSERT_TRUE(QFile::copy(QStringLiteral(QORVANE_TEST_VISUAL_PLUGIN), plugin));
+  writeFileBytes(settings.data.file("Visuals.ini"),
+                 "[General]\r\nCount=1\r\n[Visuals]\r\nVisualName_0=Test plug-in\r\n"
+                 "VisualPath_0=plugins/visual.so\r\n");
+  writeToneLibrary();
+  turnOn(OptionCaption::kEnableVisualisations);
+  turnOn(OptionCaption::kZoomVisualisationWhenNotTouched);
+  TMainForm form;
+  startUp(form);
+  form.spectrumTimer()->stop();
+  form.securityTimer()->stop();  // the two-second tick is stepped by hand
+  if (usePlugin) choosePlugin(QStringLiteral("Test plug-in"));
+  playTone(form);
+  TSpectrumPanel* panel = mainPanel(form);
+  const QRect skinPlace = panel->geometry();
+  Log::memory().clear();
+  for (int tick = 0; tick < 14; ++tick) form.securityTimerTimer();
+  EXPECT_EQ(panel->geometry(), skinPlace) << "not before the 15th tick";
+  form.securityTimerTimer();
+  const QRect enlarged(150, 150, form.width() - 300, form.height() - 300);
+  EXPECT_EQ(panel->geometry(), enlarged);
+  EXPECT_TRUE(form.Idle().zoomed);
+  const QString log = Log::memory().toText();
+  const QString restarted = QStringLiteral("SetVisualisationPlugin: \"%1\" at %2 x %3")
+                                .arg(QDir::cleanPath(plugin))
+                                .arg(enlarged.width())
+                                .arg(enlarged.height());
+  EXPECT_EQ(log.contains(QStringLiteral("SetVisualisationPlugin: \"\" at 0 x 0")), usePlugin);
+  EXPECT_EQ(log.contains(restarted), usePlugin) << qPrintable(log);
+  EXPECT_EQ(log.contains(QStringLiteral("ResizeSpectrum called")), !usePlugin);
+  if (usePlugin) {
+    // The restarted plug-in draws over the whole enlarged panel.
+    form.spectrumTimerTimer();
+    const QImage drawn = testpictures::Grab(panel);
+    EXPECT_EQ(drawn.size(), enlarged.size());
+    EXPECT_TRUE(hasColour(drawn));
+  }
+  form.CleanUp();
+}
+
+INSTANTIATE_TEST_SUITE_P(ClassicOrPlugin, VisualisationZoom, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Plugin" : "Classic";
+                         });
 
 // With the second monitor's visualisation on, the plug-in draws there and the main bars fall.
 TEST_F(VisualisationsWindow, OnTheSecondMonitorThePluginDrawsThereAndTheMainBarsFall) {

@@ -38,6 +38,47 @@ TEST_F(RipperWindowTest, AFirstStartWritesItsKeysAndTheServerRowAtTheFirstClose)
   EXPECT_TRUE(log().contains(QStringLiteral("RipperForm: FormCloseQuery")));
 }
 
+// The drive the window opens on: a start that found no drive stored -1, which is no choice, so the
+// first drive is selected once there are drives; a drive the operator chose is kept.
+TEST_F(RipperWindowTest, TheWindowOpensOnTheFirstDriveUnlessTheOperatorChoseAnother) {
+  struct Case {
+    const char* name;
+    bool driverlessStartFirst;
+    const char* storedIndex;  // null: nothing stored
+    int expected;
+  };
+  const Case cases[] = {
+      {"after a start without a drive", true, nullptr, 0},
+      {"stored -1", false, "-1", 0},
+      {"nothing stored", false, nullptr, 0},
+      {"the second drive chosen", false, "1", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedSettings settings;
+    const QString section = QStringLiteral("TRipperForm");
+    if (c.driverlessStartFirst) {
+      makeRipper({}).show();
+      ripper->close();
+      ASSERT_EQ(settings.store().Document().value(section, QStringLiteral("DrivesIndex")),
+                QStringLiteral("-1"));
+      ripper.reset();
+    }
+    if (c.storedIndex)
+      settings.store().Document().writeString(section, QStringLiteral("DrivesIndex"), c.storedIndex);
+    // Two stand-in drives, neither holding a disc.
+    TRipperForm& form =
+        makeRipper({data.file(QStringLiteral("none-1.cue")), data.file(QStringLiteral("none-2.cue"))});
+    form.show();
+    ASSERT_TRUE(lookupEnds());
+    EXPECT_EQ(field<QComboBox>("drivesComboBox")->count(), 2);
+    EXPECT_EQ(field<QComboBox>("drivesComboBox")->currentIndex(), c.expected);
+    EXPECT_TRUE(rows().isEmpty());
+    form.close();
+    ripper.reset();
+  }
+}
+
 TEST_F(RipperWindowTest, ClosingIsRefusedWhileATrackIsEncoded) {
   TRipperForm& form = showDisc(1);
   form.RipButtonClick();

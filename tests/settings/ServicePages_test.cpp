@@ -124,6 +124,8 @@ TEST_F(ServicePagesTest, TheStreamingSwitchActsOnlyOnceThePlayerIsReady) {
   auto* bar = control<QProgressBar>("loginProgressBar");
   ASSERT_NE(streamingRow(), nullptr);
   ASSERT_FALSE(streaming->isChecked());
+  // A new account's row comes unticked: its playlist shows once the switch is turned on.
+  EXPECT_EQ(streamingRow()->checkState(0), Qt::Unchecked);
 
   targets.ready = false;
   streaming->click();
