@@ -174,11 +174,13 @@ TEST_F(EngineRadio, AConnectionHoldsOnlyTheRadioThreadAndEndsWhenClosingOrGivenU
     const auto started = std::chrono::steady_clock::now();
     std::thread radio([&] { engine->PlayRadio(server.url("/silent.mp3"), kFlat, listener, &givenUp); });
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    // The connection blocks the radio thread only: the engine answers the UI thread meanwhile.
+    // The connection blocks the radio thread only: the engine answers the UI thread meanwhile. A
+    // UI thread held behind the connection would wait out the rest of its time-out (800 ms and
+    // more); half the time-out leaves a busy machine room and still tells the two apart.
     const auto asked = std::chrono::steady_clock::now();
     EXPECT_FALSE(engine->IsRadioPlaying());
     EXPECT_GT(engine->PlaySong(writeSong("meanwhile.wav", 1.0, 0.5, 0.5), kFlat, 0), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(200));
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(kTestNetworkMs / 2));
     (closing ? ApplicationClosing : givenUp).store(true);
     radio.join();
     ApplicationClosing.store(false);
