@@ -42,7 +42,8 @@ OpenedPart<MainLibrary> Jukebox::OpenLibrary(TQuivLibraryControl& browser, TSett
   settings_ = &settings;
   scanPartners_ = std::make_unique<JukeboxScanPartners>(views, window, settings);
   editPartners_ = std::make_unique<JukeboxEditPartners>(window, settings);
-  library_ = std::make_unique<MainLibrary>(browser, settings.Roots(), *scanPartners_, *editPartners_);
+  library_ = std::make_unique<MainLibrary>(browser, settings.Roots(), *scanPartners_, *editPartners_,
+                                           durationCache_);
   editPartners_->SetLibrary(library_.get());
   // The remote-control and streaming pages read the library's import state.
   servicePages_ = std::make_unique<JukeboxServicePages>(library_->State(), factory, &settings);
@@ -113,10 +114,12 @@ JukeboxRemoteTargets& Jukebox::OpenRemoteTargets(TQuivLibraryControl& browser,
 void Jukebox::ReadListFiles() {
   // The files replace what the lists held.
   lists_.usage.Clear();
-  lists_.durations.Clear();
   usageReadWhole_ = UsageDbFile::Read(QDir(DATADIR).filePath(QStringLiteral("usage.db")), lists_.usage, true);
   UsageDbFile::SortByCount(lists_.usage);
   player_->UsageListRead();
+  // A scan may already ask the durations from its tag readers.
+  const std::lock_guard lock(lists_.durationsLock);
+  lists_.durations.Clear();
   durationReadWhole_ =
       UsageDbFile::Read(QDir(DATADIR).filePath(QStringLiteral("duration.db")), lists_.durations);
 }
@@ -127,6 +130,7 @@ bool Jukebox::WriteUsageFile() {
 }
 
 bool Jukebox::WriteDurationFile() {
+  const std::lock_guard lock(lists_.durationsLock);
   return UsageDbFile::WriteUnlessRefused(QDir(DATADIR).filePath(QStringLiteral("duration.db")),
                                          lists_.durations, durationReadWhole_);
 }

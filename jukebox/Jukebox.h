@@ -13,6 +13,7 @@
 
 #include "jukebox/OpenedPart.h"
 #include "jukebox/PartOwner.h"
+#include "jukebox/partners/JukeboxDurationCache.h"
 #include "playback/Player.h"
 
 class AccessPasswordPrompt;
@@ -146,6 +147,8 @@ class Jukebox : private PartOwner<MainLibrary>,
   std::unique_ptr<JukeboxStreamedSongs> streamed_;
   // Before the player, which counts into them, so they outlive it.
   PlayCountLists lists_;
+  // The durations as the library's scans ask and extend them; the library is closed before it goes.
+  JukeboxDurationCache durationCache_{lists_};
   std::unique_ptr<::Player> player_;
   std::unique_ptr<JukeboxAudioSettings> audioSettings_;
   std::unique_ptr<JukeboxPlaylistPartners> playlistPartners_;

@@ -15,18 +15,21 @@
 #include "platform/log/Log.h"
 
 MainLibrary::MainLibrary(TQuivLibraryControl& browser, MusicRoots& roots, LibraryScanPartners& scanPartners,
-                         LibraryEditPartners& editPartners)
-    : browser_(browser), roots_(roots) {
+                         LibraryEditPartners& editPartners, DurationCache& durations)
+    : browser_(browser), roots_(roots), durations_(durations), scanDurations_(durations) {
   browser_.SetTree(&tree_);
   target_ = std::make_unique<BrowseTreeTarget>(browser_);
   import_ = std::make_unique<LibraryImport>(state_, *target_);
   scan_ = std::make_unique<LibraryScan>(*target_, state_, roots_, scanPartners,
                                         [this](const QString& path, const QString& rootPath,
                                                const QString& rootName, const std::atomic<bool>& stop) {
-                                          SongFileContext context = PlayerSongFileContext(roots_);
+                                          SongFileContext context =
+                                              PlayerSongFileContext(roots_, &scanDurations_);
                                           context.stop = &stop;
                                           return CreateSongFromFile(path, rootPath, rootName, context);
                                         });
+  QObject::connect(scan_.get(), &LibraryScan::ScanFinished, &browser_,
+                   [this] { Log::message(scanDurations_.LogLine()); });
   edits_ = std::make_unique<LibraryEdits>(*target_, editPartners);
 }
 
@@ -86,7 +89,11 @@ void MainLibrary::ImportNow(int sortMode) { import_->ImportLibrary(ImportInput(s
 
 bool MainLibrary::ImportRunning() const { return importThread_ != nullptr || state_.importRunning.load(); }
 
-bool MainLibrary::FindSongs(const QString& mode) { return scan_->FindSongs(mode); }
+bool MainLibrary::FindSongs(const QString& mode) {
+  // A scan runs alone: one that is refused leaves the running one's count.
+  if (!scan_->Running()) scanDurations_.Reset();
+  return scan_->FindSongs(mode);
+}
 
 void MainLibrary::StopWorkersAtExit() {
   if (importThread_) importThread_->StopAndWait(state_);

@@ -14,8 +14,10 @@
 #include "controls/TBrowseTree.h"
 #include "library/ImportState.h"
 #include "library/MusicRoots.h"
+#include "library/ScanDurationCount.h"
 
 class BrowseTreeTarget;
+class DurationCache;
 class TBrowseTree;
 class LibraryEditPartners;
 class LibraryEdits;
@@ -30,15 +32,19 @@ class MainLibrary {
  public:
   // browser: the list the tree shows in; roots: the settings dialog's roots
   // list, which outlives the library; scanPartners and editPartners: what the
-  // scans and the edits reach outside the library, kept as long.
+  // scans and the edits reach outside the library, kept as long; durations:
+  // the player's play times, which the scans ask before they measure a file
+  // and extend, kept as long.
   MainLibrary(TQuivLibraryControl& browser, MusicRoots& roots, LibraryScanPartners& scanPartners,
-              LibraryEditPartners& editPartners);
+              LibraryEditPartners& editPartners, DurationCache& durations);
   ~MainLibrary();
   MainLibrary(const MainLibrary&) = delete;
   MainLibrary& operator=(const MainLibrary&) = delete;
 
   ImportState& State() { return state_; }
   MusicRoots& Roots() { return roots_; }
+  // The player's play times, for the other makers of songs from files.
+  DurationCache& Durations() { return durations_; }
   // Every song of the library, filed by sub-library, row and sub-item.
   TBrowseTree& Tree() { return tree_; }
   BrowseTreeTarget& Target() { return *target_; }
@@ -77,6 +83,10 @@ class MainLibrary {
   TQuivLibraryControl& browser_;
   ImportState state_;
   MusicRoots& roots_;
+  DurationCache& durations_;
+  // What the running scan found in the duration cache and measured; before
+  // the scan, whose tag readers count into it.
+  ScanDurationCount scanDurations_;
   // Before everything that fills it, so it goes last.
   TBrowseTree tree_;
   std::unique_ptr<BrowseTreeTarget> target_;

@@ -6,6 +6,7 @@
 #include "core/OptionCaptions.h"
 #include "core/OptionFlags.h"
 #include "core/Translator.h"
+#include "library/DurationCache.h"
 #include "library/LibraryFile.h"
 #include "library/MusicRootPos.h"
 #include "library/MusicRoots.h"
@@ -91,8 +92,9 @@ void PathFields(const QString& path, const QString& rootPath, const KindNameFn& 
 
 }  // namespace
 
-SongFileContext PlayerSongFileContext(const MusicRoots& roots) {
+SongFileContext PlayerSongFileContext(const MusicRoots& roots, DurationCache* durations) {
   SongFileContext context;
+  context.durations = durations;
   context.useTags = OptionFlags::isPropertyOn(OptionCaption::kUseId3TagsIfAvailable);
   context.rootPaths = roots.GetRootPaths(true);
   context.rootNames = roots.GetRootNames(true);
@@ -122,7 +124,7 @@ TSongPtr CreateSongFromFile(const QString& path, const QString& rootPath, const 
     const TSong named(QString(), QString(), QString(), path, QString(), QString(), QString(), category, 0, 0);
     const KindNameFn kindName = [&] { return KindName(named, context); };
 
-    const int cached = context.cachedDuration ? context.cachedDuration(path) : -1;
+    const int cached = context.durations ? context.durations->CachedSeconds(path) : -1;
     SongFields fields;
     const bool tagged = context.useTags && IsTagCapableExtension(named.GetExtension()) &&
                         ReadTags(path, cached < 0, context.stop, fields);
@@ -137,7 +139,7 @@ TSongPtr CreateSongFromFile(const QString& path, const QString& rootPath, const 
       duration = cached;
     } else if (fields.measuredSeconds > 0) {
       duration = fields.measuredSeconds;
-      if (context.addDuration) context.addDuration(path, duration);
+      if (context.durations) context.durations->AddSeconds(path, duration);
     }
     return std::make_shared<TSong>(fields.title, fields.artist, fields.album, path, fields.genre, fields.year,
                                    fields.track, category, duration, fields.rating);

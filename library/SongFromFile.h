@@ -12,6 +12,7 @@
 
 #include "core/TSong.h"
 
+class DurationCache;
 class MusicRoots;
 
 // What the factory takes from the running player. The folder scan, the
@@ -24,10 +25,9 @@ struct SongFileContext {
   // to find the root of a file when the caller passes the root path "0".
   QStringList rootPaths;
   QStringList rootNames;
-  // The duration cache: seconds known for a path, or -1; and the store for a
-  // newly measured play time. Either may be empty (nothing cached).
-  std::function<int(const QString& path)> cachedDuration;
-  std::function<void(const QString& path, int seconds)> addDuration;
+  // The play times measured before: asked first, given every new positive
+  // one. None: every file is measured.
+  DurationCache* durations = nullptr;
   // Translation of the kind names "Karaoke", "Songs" and "Videos" (section
   // "Other"); the English text when empty.
   std::function<QString(const QString& text)> translate;
@@ -38,9 +38,8 @@ struct SongFileContext {
 
 // The context of the running player: the option "____Use ID3 tags if
 // available", every root of roots (checked or not) and the program's
-// translation. The duration cache belongs to the main window, which sets the
-// two duration hooks itself.
-SongFileContext PlayerSongFileContext(const MusicRoots& roots);
+// translation, with the player's duration cache (may be none).
+SongFileContext PlayerSongFileContext(const MusicRoots& roots, DurationCache* durations);
 
 // Makes the song of the file at path. rootPath and rootName name the library
 // root that holds it; a rootPath of "0" asks the factory to find the root

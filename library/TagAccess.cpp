@@ -50,6 +50,20 @@ void LogUnableToTag(const TagFile& tags) {
                QStringLiteral(">"));
 }
 
+bool WriteTagComment(const QString& path) {
+  TagFile tags(path);
+  if (!tags.isOpen()) {
+    LogUnableToTag(tags);
+    return false;
+  }
+  tags.setComment(kTagComment);
+  if (!tags.save()) {
+    LogSaveFailed(path);
+    return false;
+  }
+  return true;
+}
+
 bool IsTagCapableExtension(const QString& extension) {
   static const std::array<QString, 8> kTagCapable = {
       QStringLiteral(".mp3"), QStringLiteral(".mpc"), QStringLiteral(".flac"), QStringLiteral(".ogg"),

@@ -67,6 +67,11 @@ struct TagEdit {
 // opened or saved (logged); the song is then left as it was.
 bool WriteEditedTags(TSong& song, const TagEdit& edit);
 
+// Writes only the fixed comment into the file at path, as every tag write
+// leaves it (the ripper's encoder writes the other tags). False when the file
+// cannot be opened or saved (logged).
+bool WriteTagComment(const QString& path);
+
 // Stores the stars as the file's popularimeter rating and then in the song.
 // The caller keeps this to ".mp3" files. False, with the song's rating left
 // unchanged, when the file cannot be opened or saved (logged).

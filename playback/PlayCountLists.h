@@ -1,8 +1,10 @@
 #pragma once
 // The songs' play counts and measured lengths, as usage.db and duration.db hold them. The jukebox
-// owns them and reads and writes their files; the player counts and measures into them.
+// owns them and reads and writes their files; the player counts and measures into them, and the
+// library's scans measure into the durations.
 
 #include <QString>
+#include <mutex>
 
 #include "core/TStringListEx.h"
 
@@ -18,4 +20,8 @@ struct PlayCountLists {
   List usage;
   // Song path -> five-digit seconds, sorted by path, duplicates ignored.
   List durations;
+  // Held for every look-up in and change of durations: the library's folder
+  // scan reads and extends them from its tag-reading threads while the player
+  // measures the songs it starts.
+  std::mutex durationsLock;
 };

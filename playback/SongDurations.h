@@ -3,6 +3,7 @@
 // five-digit seconds, sorted by path), else measured once and cached.
 
 #include <QString>
+#include <mutex>
 
 #include "core/TSong.h"
 #include "core/TStringListEx.h"
@@ -12,13 +13,15 @@ class SongDurations {
  public:
   using List = TStringListEx<QString>;
 
-  // list: sorted, duplicates ignored; list and lengths are not owned.
-  SongDurations(List& list, SongLengthSource& lengths);
+  // list: sorted, duplicates ignored, looked up and extended only under lock (other threads
+  // share it); list, lock and lengths are not owned.
+  SongDurations(List& list, std::mutex& lock, SongLengthSource& lengths);
 
   // Seconds, 0 when they cannot be found. A song whose measuring failed is left untouched.
   int GetSongDuration(const TSongPtr& song);
 
  private:
   List& list_;
+  std::mutex& lock_;
   SongLengthSource& lengths_;
 };

@@ -25,11 +25,12 @@ bool onAndEnabled(const QString& key) {
 
 }  // namespace
 
-SongStart::SongStart(TStringListEx<QString>& usage, TStringListEx<QString>& durations, TAudioHandler* engine,
-                     const AudioValues* values, MediaPlayerControl* mainPlayer, PlayerWindow& window,
-                     StreamedSongs& streamed, RadioSwitch& radio)
+SongStart::SongStart(TStringListEx<QString>& usage, TStringListEx<QString>& durations,
+                     std::mutex& durationsLock, TAudioHandler* engine, const AudioValues* values,
+                     MediaPlayerControl* mainPlayer, PlayerWindow& window, StreamedSongs& streamed,
+                     RadioSwitch& radio)
     : counts_(usage),
-      durations_(durations, *this),
+      durations_(durations, durationsLock, *this),
       engine_(engine),
       values_(values),
       mainPlayer_(mainPlayer),

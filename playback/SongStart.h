@@ -35,11 +35,12 @@ class SongStart : private SongLengthSource {
  public:
   static constexpr int kHistorySize = 20;
 
-  // usage and durations are the player's lists; engine, values, mainPlayer, window, streamed and
+  // usage and durations are the player's lists, durations shared with other threads under
+  // durationsLock; engine, values, mainPlayer, window, streamed and
   // radio are not owned and outlive this (the main player until ForgetMainPlayer).
-  SongStart(TStringListEx<QString>& usage, TStringListEx<QString>& durations, TAudioHandler* engine,
-            const AudioValues* values, MediaPlayerControl* mainPlayer, PlayerWindow& window,
-            StreamedSongs& streamed, RadioSwitch& radio);
+  SongStart(TStringListEx<QString>& usage, TStringListEx<QString>& durations, std::mutex& durationsLock,
+            TAudioHandler* engine, const AudioValues* values, MediaPlayerControl* mainPlayer,
+            PlayerWindow& window, StreamedSongs& streamed, RadioSwitch& radio);
 
   // Told of every change of the current song but the queue's clear; null for nobody.
   void SetNowPlayingObserver(NowPlayingObserver* observer) { nowPlaying_ = observer; }

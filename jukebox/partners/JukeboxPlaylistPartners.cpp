@@ -14,7 +14,7 @@ TSongPtr JukeboxPlaylistPartners::LibrarySong(const QString& path) { return libr
 TSongPtr JukeboxPlaylistPartners::SongFromFile(const QString& path) {
   // "0" lets the song find its root among the library's.
   return CreateSongFromFile(path, QStringLiteral("0"), QStringLiteral("0"),
-                            PlayerSongFileContext(library_.Roots()));
+                            PlayerSongFileContext(library_.Roots(), &library_.Durations()));
 }
 
 QStringList JukeboxPlaylistPartners::RootPaths() { return library_.Roots().GetRootPaths(true); }

@@ -21,6 +21,11 @@
 namespace {
 
 constexpr int kRipErrorIcon = 16;
+constexpr qint64 kPcmBytesPerSecond =
+    qint64(Mp3Encoder::kSampleRate) * Mp3Encoder::kChannels * Mp3Encoder::kBitsPerSample / 8;
+
+// Whole seconds of PCM, rounded.
+int pcmSeconds(qint64 bytes) { return int((bytes + kPcmBytesPerSecond / 2) / kPcmBytesPerSecond); }
 
 QString errorCaption() { return QStringLiteral("Error"); }
 
@@ -163,7 +168,7 @@ void RipProcess::finishTrack() {
     // The encoder writes the rest of the file and exits before its tag is touched.
     if (encoder_) encoder_->Stop();
     ui_.tracksListBox->setCurrentRow(currentTrack_);
-    embedCover(finished);
+    completeFile(finished);
     Log::message(QStringLiteral("Ripper: Done ripping track... continue with next track <%1>").arg(currentTrack_));
     song_.reset();
   } else {
@@ -174,7 +179,9 @@ void RipProcess::finishTrack() {
 }
 
 void RipProcess::finishAll(const TSongPtr& lastSong) {
+  // The encoder has exited here, so the file is complete.
   AbortButtonClick();
+  if (lastSong) WriteTagComment(lastSong->GetFileName());
   ui_.tracksListBox->clear();
   ui_.Artist->clear();
   ui_.Album->clear();
@@ -209,8 +216,10 @@ void RipProcess::pumpBlock() {
     // rip goes on with the next ticked row, the door still locked and the inputs still off.
     Log::message(QStringLiteral("Ripper: Done ripping track <%1>").arg(currentTrack_));
     if (encoder_) encoder_->Stop();
+    // The song lasts as long as what was read.
+    if (song_) song_->SetDuration(pcmSeconds(stream_->Position()));
     freeStream();
-    embedCover(song_);
+    completeFile(song_);
     return;
   }
   if (encoder_ && encoder_->Write(block_.left(bytes)) && encoder_->IsActive()) {
@@ -258,7 +267,6 @@ void RipProcess::startTrack() {
   tags.genre = ui_.GenreComboBox->currentText().trimmed();
   tags.year = ui_.Year->text();
   tags.track = QString::number(currentTrack_ + 1);
-  tags.comment = kTagComment;
   const QStringList arguments = Mp3Encoder::Arguments(ui_.bitrateComboBox->currentText().toInt(), tags, path_);
   encoder_ = std::make_unique<Mp3Encoder>(encoderProgram_);
   Log::message(QStringLiteral("Ripping title <%1> with params <%2>")
@@ -269,7 +277,8 @@ void RipProcess::startTrack() {
     ripping_ = true;
     ui_.tracksProgress->setValue(ui_.tracksProgress->value() + 1);
     const QStringList names = partner_ ? partner_->RootNames() : QStringList();
-    song_ = makeSong(tags, path_, rootRow >= 0 && rootRow < names.size() ? names[rootRow] : QString());
+    song_ = makeSong(tags, path_, rootRow >= 0 && rootRow < names.size() ? names[rootRow] : QString(),
+                     pcmSeconds(stream_->Length()));
     if (partner_) partner_->InsertSong(song_);
     return;
   }
@@ -282,10 +291,17 @@ void RipProcess::startTrack() {
   ShowBassError(text, lastErrorCode_);
 }
 
-TSongPtr RipProcess::makeSong(const Mp3Encoder::Tags& tags, const QString& path, const QString& category) const {
+TSongPtr RipProcess::makeSong(const Mp3Encoder::Tags& tags, const QString& path, const QString& category,
+                              int seconds) const {
   const QString track = QStringLiteral("%1. ").arg(currentTrack_ + 1, 2, 10, QLatin1Char('0'));
-  return std::make_shared<TSong>(tags.title, tags.artist, tags.album, path, tags.genre, tags.year, track, category,
-                                 0, 0);
+  return std::make_shared<TSong>(tags.title, tags.artist, tags.album, path, tags.genre, tags.year, track,
+                                 category, seconds, 0);
+}
+
+void RipProcess::completeFile(const TSongPtr& song) const {
+  if (!song) return;
+  WriteTagComment(song->GetFileName());
+  embedCover(song);
 }
 
 void RipProcess::embedCover(const TSongPtr& song) const {

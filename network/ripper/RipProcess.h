@@ -3,7 +3,7 @@
 // window's 10 ms timer: each tick reads one block of the current track and
 // hands it to the encoder, finishes a track that has been read, starts the
 // next one, or leaves the tick to the drive watch. Each started track is filed
-// in the library at once and taken out again when its rip is aborted; after
+// in the library at once, with the track's length, and taken out again when its rip is aborted; after
 // the last one the library file is written, the cover saved and embedded, and
 // the disc ejected. Owned by the ripper window, whose controls it reads and
 // sets.
@@ -69,7 +69,11 @@ class RipProcess {
   void finishAll(const TSongPtr& lastSong);
   void pumpBlock();
   void startTrack();
-  TSongPtr makeSong(const Mp3Encoder::Tags& tags, const QString& path, const QString& category) const;
+  // The song of the track being started; seconds: the track's length.
+  TSongPtr makeSong(const Mp3Encoder::Tags& tags, const QString& path, const QString& category,
+                    int seconds) const;
+  // A track's file is complete (its encoder has exited): the comment and the cover go into its tag.
+  void completeFile(const TSongPtr& song) const;
   void setInputsEnabled(bool enabled);
   void freeStream();
   void embedCover(const TSongPtr& song) const;

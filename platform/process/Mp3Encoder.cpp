@@ -37,12 +37,16 @@ Mp3Encoder::~Mp3Encoder() {
   }
 }
 
+// No comment (--tc): lame writes its comment frame as UTF-16 with an empty description that lacks
+// its byte-order mark, which readers reject ("Incorrect BOM value"). The caller writes the comment
+// through the tag library once the file is complete.
 QStringList Mp3Encoder::Arguments(int kbps, const Tags& tags, const QString& path) {
-  return {QStringLiteral("-b"),   QString::number(kbps), QStringLiteral("--add-id3v2"), QStringLiteral("--tt"),
-          tags.title,             QStringLiteral("--ta"), tags.artist,                  QStringLiteral("--tl"),
-          tags.album,             QStringLiteral("--tg"), tags.genre,                   QStringLiteral("--ty"),
-          tags.year,              QStringLiteral("--tn"), tags.track,                   QStringLiteral("--tc"),
-          tags.comment,           QStringLiteral("-"),    path};
+  QStringList arguments{QStringLiteral("-b"), QString::number(kbps), QStringLiteral("--add-id3v2")};
+  arguments << QStringLiteral("--tt") << tags.title << QStringLiteral("--ta") << tags.artist
+            << QStringLiteral("--tl") << tags.album << QStringLiteral("--tg") << tags.genre
+            << QStringLiteral("--ty") << tags.year << QStringLiteral("--tn") << tags.track;
+  arguments << QStringLiteral("-") << path;
+  return arguments;
 }
 
 int Mp3Encoder::NicenessOfPriority(int row) {

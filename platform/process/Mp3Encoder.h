@@ -20,7 +20,6 @@ class Mp3Encoder {
     QString genre;
     QString year;
     QString track;
-    QString comment;
   };
 
   static constexpr int kStopTimeoutMs = 30000;

@@ -1,8 +1,12 @@
 // Ripping generated tone discs with the real lame: the ticked tracks in order, their files,
-// sound, tags and songs, the library file, the cover, an abort, and a second rip of the same
-// tracks beside the first.
+// sound, tags and songs, the library file, the cover, an abort, a second rip of the same
+// tracks beside the first, and files that ffprobe reads without a warning.
+
+#include <QProcess>
+#include <QStandardPaths>
 
 #include "library/EmbeddedCover.h"
+#include "library/TagAccess.h"
 #include "platform/tags/TagFile.h"
 #include "tests/cd/RipFixture.h"
 
@@ -159,3 +163,80 @@ TEST_F(RipTest, TagTextsReachTheFileUnchanged) {
   EXPECT_EQ(tags.artist(), QStringLiteral("-b 8"));
   EXPECT_EQ(tags.album(), QStringLiteral("夜の街"));
 }
+
+namespace {
+
+constexpr int kProbeDeadlineMs = 30000;
+constexpr qint64 kProbeOutputCap = 64 * 1024;
+
+struct ProbeResult {
+  bool ran = false;
+  QString warnings;
+};
+
+// What ffprobe warns about when it reads the file; not ran when it did not end in time.
+ProbeResult probeWarnings(const QString& program, const QString& path) {
+  QProcess probe;
+  probe.setProcessChannelMode(QProcess::MergedChannels);
+  probe.start(program, {QStringLiteral("-v"), QStringLiteral("warning"), path});
+  ProbeResult result;
+  if (!probe.waitForFinished(kProbeDeadlineMs)) {
+    probe.kill();
+    probe.waitForFinished(kProbeDeadlineMs);
+    return result;
+  }
+  result.ran = probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+  result.warnings = QString::fromUtf8(probe.read(kProbeOutputCap)).trimmed();
+  return result;
+}
+
+struct CleanRipRow {
+  const char* name;
+  bool cover;
+};
+
+class RipCleanFiles : public RipTest, public ::testing::WithParamInterface<CleanRipRow> {
+ protected:
+  // A picture with detail, as covers are: ffprobe warns of a missing end marker in the JPEG of
+  // any one-colour picture, whoever encoded it.
+  static QImage shadedCover() {
+    QImage cover(640, 480, QImage::Format_RGB32);
+    for (int y = 0; y < cover.height(); ++y)
+      for (int x = 0; x < cover.width(); ++x) cover.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+    return cover;
+  }
+};
+
+}  // namespace
+
+// Every ripped file reads without a complaint about its tag (the comment included), and each song
+// is filed with the track's length: the track finished before the next one and the last one.
+TEST_P(RipCleanFiles, ReadWithoutWarningsAndAreFiledWithTheirLength) {
+  const QString ffprobe = QStandardPaths::findExecutable(QStringLiteral("ffprobe"));
+  if (ffprobe.isEmpty()) GTEST_SKIP() << "ffprobe is not installed";
+  TRipperForm& form = showDisc(2);
+  tickOnly({1, 2});
+  if (GetParam().cover) field<TImagePanel>("coverImagePanel")->SetPicture(shadedCover());
+  form.RipButtonClick();
+  ASSERT_TRUE(ripToTheEnd());
+
+  ASSERT_EQ(partner.library.size(), 2u);
+  const QByteArray library = libraryFile();
+  for (const TSongPtr& song : partner.library) {
+    const QString path = song->GetFileName();
+    SCOPED_TRACE(path.toStdString());
+    const ProbeResult probe = probeWarnings(ffprobe, path);
+    ASSERT_TRUE(probe.ran);
+    EXPECT_TRUE(probe.warnings.isEmpty()) << probe.warnings.toStdString();
+    EXPECT_EQ(TagFile(path, TagFile::Access::Read).comment(), kTagComment);
+    EXPECT_EQ(song->GetDuration(), kTrackSeconds);
+    EXPECT_TRUE(library.contains((path + QStringLiteral("}|{Rock}|{2004}|{")).toUtf8()));
+  }
+  // The library file keeps the length: rating 0, then the seconds.
+  EXPECT_EQ(library.count(QByteArray("}|{0}|{") + QByteArray::number(kTrackSeconds) + "}|{"), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rip, RipCleanFiles,
+                         ::testing::Values(CleanRipRow{"WithoutCover", false},
+                                           CleanRipRow{"WithCover", true}),
+                         [](const auto& info) { return std::string(info.param.name); });

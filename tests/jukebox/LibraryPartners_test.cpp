@@ -10,6 +10,7 @@
 
 #include "controls/TBrowseTree.h"
 #include "jukebox/partners/JukeboxCleanUpPartners.h"
+#include "jukebox/partners/JukeboxDurationCache.h"
 #include "jukebox/partners/JukeboxRootLibrary.h"
 #include "jukebox/partners/JukeboxScanPartners.h"
 #include "library/LibraryCleanUpPartners.h"
@@ -58,7 +59,7 @@ class LibraryPartnersTest : public PlayerTest {
  protected:
   void SetUp() override {
     PlayerTest::SetUp();
-    library = std::make_unique<MainLibrary>(*browser, roots, libraryScans, libraryEdits);
+    library = std::make_unique<MainLibrary>(*browser, roots, libraryScans, libraryEdits, durations);
     dialog = std::make_unique<TSettingsForm>();
     scan = std::make_unique<JukeboxScanPartners>(views, views, *dialog);
     cleanUp = std::make_unique<JukeboxCleanUpPartners>(*library, views, views);
@@ -82,6 +83,7 @@ class LibraryPartnersTest : public PlayerTest {
   MusicRoots roots;
   FakeScanPartners libraryScans;
   IdleEditPartners libraryEdits;
+  JukeboxDurationCache durations{lists};
   RecordingLibraryViews views;
   std::unique_ptr<MainLibrary> library;
   std::unique_ptr<JukeboxScanPartners> scan;

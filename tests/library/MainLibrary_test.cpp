@@ -8,11 +8,16 @@
 #include <memory>
 
 #include "controls/TQuivLibraryControl.h"
+#include "core/OptionCaptions.h"
+#include "core/OptionFlags.h"
+#include "core/TOptionListModel.h"
 #include "library/LibraryEditPartners.h"
 #include "library/LibraryFile.h"
 #include "library/TImportThread.h"
+#include "tests/library/CountingDurationCache.h"
 #include "tests/library/FakeScanPartners.h"
 #include "tests/library/IdleEditPartners.h"
+#include "tests/library/TagTestFiles.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -34,10 +39,11 @@ struct LibraryRig {
   MusicRoots roots;
   FakeScanPartners scanPartners;
   IdleEditPartners editPartners;
+  CountingDurationCache durations;
   QWidget window;
   TQuivLibraryControl* browser = new TQuivLibraryControl(&window);
   std::unique_ptr<MainLibrary> library =
-      std::make_unique<MainLibrary>(*browser, roots, scanPartners, editPartners);
+      std::make_unique<MainLibrary>(*browser, roots, scanPartners, editPartners, durations);
 };
 
 enum class ImportWay { OnTheCallingThread, OnTheImportThread };
@@ -106,3 +112,99 @@ TEST(MainLibrary, TheExitWritesTheLibraryFileOnlyFromALibraryThatHoldsSongs) {
     EXPECT_EQ(readFileBytes(LibraryFile::DatabasePath()).count('\n'), c.lines);
   }
 }
+
+namespace {
+
+constexpr int kScanWaitMs = 60000;
+
+// The second scan of a library, after a first one that filled it.
+struct RescanRow {
+  const char* name;
+  const char* mode;  // "All" rebuilds from nothing, "Refresh_All" keeps what is filed
+};
+
+class MainLibraryRescan : public ::testing::TestWithParam<RescanRow> {
+ protected:
+  void SetUp() override {
+    options = std::make_unique<TOptionListModel>(QStringList{OptionCaption::kUseId3TagsIfAvailable});
+    options->TranslateRows([](const QString& text) { return text; });
+    OptionFlags::setProperty(OptionCaption::kUseId3TagsIfAvailable, true);
+    Log::memory().clear();
+  }
+  void TearDown() override { options.reset(); }
+
+  // Runs a folder scan and waits for its end, which the partners are told of last.
+  static bool scan(LibraryRig& rig, const QString& mode) {
+    const int before = rig.scanPartners.afterScans;
+    if (!rig.library->FindSongs(mode)) return false;
+    return QTest::qWaitFor([&] { return rig.scanPartners.afterScans > before; }, kScanWaitMs);
+  }
+
+  std::unique_ptr<TOptionListModel> options;
+};
+
+}  // namespace
+
+// A scan asks the duration cache before it measures a file and stores what it measured, so the
+// next scan measures nothing: every play time then comes from the cache, as its log line says.
+TEST_P(MainLibraryRescan, MeasuresOnlyWhatTheDurationCacheDoesNotKnow) {
+  const RescanRow& row = GetParam();
+  MusicFolder music;
+  QStringList paths;
+  for (int i = 0; i < 12; ++i) {
+    paths << music.song(QStringLiteral("Band %1/Album/song%2.%3")
+                            .arg(i % 3)
+                            .arg(i)
+                            .arg(i % 2 == 0 ? QStringLiteral("mp3") : QStringLiteral("ogg")),
+                        2 + i % 3);
+  }
+  LibraryRig rig;
+  while (rig.roots.Count() > 1) rig.roots.RemoveRow(rig.roots.Count() - 1);
+  rig.roots.AddRow({QStringLiteral("Rock"), music.root(), true});
+  ASSERT_TRUE(scan(rig, QStringLiteral("All")));
+  MainLibrary* library = rig.library.get();
+  ASSERT_EQ(library->Tree().GetTotalSongCount(), paths.size());
+  EXPECT_EQ(rig.durations.Added(), paths.size());
+  EXPECT_EQ(rig.durations.Hits(), 0);
+  const QHash<QString, int> measured = rig.durations.Entries();
+  for (const QString& path : paths) {
+    SCOPED_TRACE(path.toStdString());
+    ASSERT_TRUE(measured.contains(path));
+    EXPECT_EQ(measured.value(path), library->Tree().GetSong(path)->GetDuration());
+    EXPECT_GT(measured.value(path), 0);
+  }
+  EXPECT_TRUE(LogContains(QStringLiteral("FindSongs: Play times: 0 from the duration cache, 12 measured")));
+
+  // Play times no file has: a song that gets one was not measured again.
+  for (const QString& path : paths) rig.durations.Set(path, 600);
+  rig.durations.ResetCounts();
+  Log::memory().clear();
+  const QString added = music.song(QStringLiteral("Band 0/Album/new.mp3"), 3);
+  const bool rebuild = QString::fromLatin1(row.mode) == QLatin1String("All");
+  if (rebuild) {
+    // A rebuild fills an emptied library, as at a start without a library file.
+    rig.library = std::make_unique<MainLibrary>(*rig.browser, rig.roots, rig.scanPartners, rig.editPartners,
+                                                rig.durations);
+    library = rig.library.get();
+  }
+  ASSERT_TRUE(scan(rig, QString::fromLatin1(row.mode)));
+
+  ASSERT_EQ(library->Tree().GetTotalSongCount(), paths.size() + 1);
+  EXPECT_EQ(rig.durations.Added(), 1) << "only the new file is measured";
+  EXPECT_EQ(library->Tree().GetSong(added)->GetDuration(), 3);
+  const int expectedHits = rebuild ? int(paths.size()) : 0;
+  EXPECT_EQ(rig.durations.Hits(), expectedHits);
+  for (const QString& path : paths) {
+    const int seconds = library->Tree().GetSong(path)->GetDuration();
+    if (expectedHits > 0)
+      EXPECT_EQ(seconds, 600) << path.toStdString();
+    else
+      EXPECT_EQ(seconds, measured.value(path)) << "a refresh keeps the filed song " << path.toStdString();
+  }
+  EXPECT_TRUE(LogContains(
+      QStringLiteral("FindSongs: Play times: %1 from the duration cache, 1 measured").arg(expectedHits)));
+}
+
+INSTANTIATE_TEST_SUITE_P(MainLibrary, MainLibraryRescan,
+                         ::testing::Values(RescanRow{"Rebuild", "All"}, RescanRow{"Refresh", "Refresh_All"}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -10,6 +10,7 @@
 #include "library/LibraryImport.h"
 #include "library/TagAccess.h"
 #include "platform/tags/TagFile.h"
+#include "tests/library/CountingDurationCache.h"
 #include "tests/library/LibraryTestTarget.h"
 #include "tests/library/TagTestFiles.h"
 
@@ -150,15 +151,16 @@ TEST_F(SongFromFileTest, RootZeroFindsTheRootThatHoldsThePath) {
 TEST_F(SongFromFileTest, PlayTimeComesFromTheCacheOrIsMeasuredOnceAndCached) {
   const QString known = music.song(QStringLiteral("A/B/known.mp3"), 4);
   const QString fresh = music.song(QStringLiteral("A/B/fresh.mp3"), 6);
-  QHash<QString, int> cache{{known, 321}};
+  CountingDurationCache cache;
+  cache.Set(known, 321);
   SongFileContext context = music.context();
-  context.cachedDuration = [&](const QString& path) { return cache.value(path, -1); };
-  context.addDuration = [&](const QString& path, int seconds) { cache.insert(path, seconds); };
+  context.durations = &cache;
 
   EXPECT_EQ(CreateSongFromFile(known, music.root(), QStringLiteral("Rock"), context)->GetDuration(), 321);
   EXPECT_EQ(CreateSongFromFile(fresh, music.root(), QStringLiteral("Rock"), context)->GetDuration(), 6);
-  EXPECT_EQ(cache.value(fresh), 6);
-  EXPECT_EQ(cache.size(), 2);
+  EXPECT_EQ(cache.Entries().value(fresh), 6);
+  EXPECT_EQ(cache.Entries().size(), 2);
+  EXPECT_EQ(cache.Added(), 1);
 }
 
 TEST_F(SongFromFileTest, BrokenAndStrangeMp3FilesGiveALoggedErrorAndAPathSong) {

@@ -38,12 +38,16 @@ QString script(const QTemporaryDir& folder, const QString& name, const QByteArra
 }  // namespace
 
 TEST(Mp3Encoder, ArgumentsCarryEveryTagAsItIs) {
-  const Mp3Encoder::Tags tags{QStringLiteral("A \"quoted\" title"), QStringLiteral("-b 8"), QStringLiteral("アルバム"),
-                              QString(),        QStringLiteral("2004"), QStringLiteral("4"),
-                              QStringLiteral("Ripped by The Qorvane")};
+  const Mp3Encoder::Tags tags{QStringLiteral("A \"quoted\" title"),
+                              QStringLiteral("-b 8"),
+                              QStringLiteral("アルバム"),
+                              QString(),
+                              QStringLiteral("2004"),
+                              QStringLiteral("4")};
+  // No comment: lame's comment frame is malformed, the ripper writes it through TagLib.
   EXPECT_EQ(Mp3Encoder::Arguments(192, tags, QStringLiteral("/m/a b.mp3")),
-            (QStringList{"-b", "192", "--add-id3v2", "--tt", "A \"quoted\" title", "--ta", "-b 8", "--tl", "アルバム",
-                         "--tg", "", "--ty", "2004", "--tn", "4", "--tc", "Ripped by The Qorvane", "-", "/m/a b.mp3"}));
+            (QStringList{"-b", "192", "--add-id3v2", "--tt", "A \"quoted\" title", "--ta", "-b 8", "--tl",
+                         "アルバム", "--tg", "", "--ty", "2004", "--tn", "4", "-", "/m/a b.mp3"}));
   const int niceness[] = {19, 10, 0, 0, 0};
   for (int row = 0; row < 5; ++row) EXPECT_EQ(Mp3Encoder::NicenessOfPriority(row), niceness[row]) << row;
 }
@@ -66,9 +70,12 @@ TEST(Mp3Encoder, LameWritesTheFileWithItsTagsWhole) {
   QTemporaryDir folder;
   const QString path = folder.filePath(QStringLiteral("Café Ωmega.mp3"));
   const QByteArray pcm = tone(1.0, 440);
-  const Mp3Encoder::Tags tags{QStringLiteral("Café Ωmega \"live\""), QStringLiteral("-b 8"), QStringLiteral("夜の街"),
-                              QStringLiteral("Rock"), QStringLiteral("2004"), QStringLiteral("5"),
-                              QStringLiteral("Ripped by The Qorvane")};
+  const Mp3Encoder::Tags tags{QStringLiteral("Café Ωmega \"live\""),
+                              QStringLiteral("-b 8"),
+                              QStringLiteral("夜の街"),
+                              QStringLiteral("Rock"),
+                              QStringLiteral("2004"),
+                              QStringLiteral("5")};
   Mp3Encoder encoder;
   ASSERT_TRUE(encoder.Start(Mp3Encoder::Arguments(128, tags, path), pcm.size(), 0));
   for (qsizetype at = 0; at < pcm.size(); at += 20000) ASSERT_TRUE(encoder.Write(pcm.mid(at, 20000)));

@@ -246,7 +246,8 @@ TEST(SongDurations, LongLengthIsCachedAtFiveDigitsAndOpensOnce) {
   cache.SetSorted(true);
   EndlessLengths lengths;
   int& opens = lengths.opens;
-  SongDurations durations(cache, lengths);
+  std::mutex lock;
+  SongDurations durations(cache, lock, lengths);
   auto song = queuetest::makeSong(QStringLiteral("Endless"), 0);
   auto twin = queuetest::makeSong(QStringLiteral("Endless"), 0);
   EXPECT_EQ(durations.GetSongDuration(song), 120000);
