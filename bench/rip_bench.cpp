@@ -75,7 +75,7 @@ double readAndEncode(CdDrives& drives, const QString& path) {
   if (!reader) return -1;
   Mp3Encoder encoder;
   Mp3Encoder::Tags tags{QStringLiteral("01. Long"), QStringLiteral("Artist"), QStringLiteral("Album"), QString(),
-                        QString(), QStringLiteral("1"), QStringLiteral("bench")};
+                        QString(), QStringLiteral("1")};
   if (!encoder.Start(Mp3Encoder::Arguments(160, tags, path), reader->Length(), 0)) return -1;
   QByteArray block(CdTrackReader::kMaxReadBytes, Qt::Uninitialized);
   for (int bytes; (bytes = reader->Read(block.data(), int(block.size()))) > 0;) encoder.Write(block.left(bytes));
