@@ -12,11 +12,13 @@
 #include <QSet>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
 
+#include "controls/EscapeCloses.h"
 #include "core/Translator.h"
 #include "library/DetachedDuplicatesPartner.h"
 #include "library/DuplicateSearch.h"
@@ -85,6 +87,9 @@ TDuplicatesForm::TDuplicatesForm(QWidget* owner)
   connect(ui_->findButton, &QPushButton::clicked, this, &TDuplicatesForm::findButtonClick);
   connect(ui_->removeButton, &QPushButton::clicked, this, &TDuplicatesForm::removeButtonClick);
   connect(ui_->MoveToFolderBtn, &QPushButton::clicked, this, &TDuplicatesForm::MoveToFolderBtnClick);
+  // Its own close: a kiosk may run without a window manager to draw one.
+  connect(ui_->CloseButton, &QToolButton::clicked, this, &QWidget::close);
+  new EscapeCloses(this, ui_->CloseButton);
   connect(view->horizontalHeader(), &QHeaderView::sectionClicked, this, &TDuplicatesForm::SortByColumn);
 
   timer1_->setObjectName(QStringLiteral("Timer1"));
@@ -276,10 +281,9 @@ void TDuplicatesForm::FormShow() {
   TranslateProgressFormat();
 }
 
-// The bar counts songs, not a percentage.
+// The bar counts songs, not a percentage: "42 songs handled".
 void TDuplicatesForm::TranslateProgressFormat() {
-  ui_->AdvSmoothProgressBar1->setFormat(QStringLiteral("%v ") + Translate(QStringLiteral("songs handled")) +
-                                        QStringLiteral("%"));
+  ui_->AdvSmoothProgressBar1->setFormat(QStringLiteral("%v ") + Translate(QStringLiteral("songs handled")));
 }
 
 void TDuplicatesForm::closeEvent(QCloseEvent* event) { FormCloseQuery(event); }

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QScreen>
 
+#include "controls/EscapeCloses.h"
 #include "core/ProcessValues.h"
 #include "core/TPropertyStorage.h"
 #include "core/Translator.h"
@@ -98,6 +99,7 @@ void TPlaylistManagerForm::connectControls() {
   connect(ui_->top25Button, &QPushButton::clicked, this, &TPlaylistManagerForm::top25ButtonClick);
   connect(ui_->CopyToDeviceButton, &QPushButton::clicked, this, &TPlaylistManagerForm::CopyToDeviceButtonClick);
   connect(ui_->CloseButton, &QToolButton::clicked, this, &QWidget::close);
+  new EscapeCloses(this, ui_->CloseButton);
   connect(ui_->upButton, &QToolButton::clicked, this, &TPlaylistManagerForm::upButtonClick);
   connect(ui_->downButton, &QToolButton::clicked, this, &TPlaylistManagerForm::downButtonClick);
   connect(ui_->shuffleButton, &QToolButton::clicked, this, &TPlaylistManagerForm::shuffleButtonClick);

@@ -19,6 +19,7 @@ TRootNameForm::TRootNameForm(QWidget* owner)
   setFixedSize(390, 290);
   connect(ui_->okButton, &QPushButton::clicked, this, &TRootNameForm::okButtonClick);
   connect(ui_->cancelButton, &QPushButton::clicked, this, &TRootNameForm::SpeedButton1Click);
+  connect(ui_->CloseButton, &QToolButton::clicked, this, &TRootNameForm::CloseButtonClick);
   // The small close picture has no action of its own.
   ui_->Image1->installEventFilter(this);
   ui_->okButton->setDefault(true);

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "controls/EscapeCloses.h"
 #include "controls/TTouchKeyboard.h"
 #include "core/OptionCaptions.h"
 #include "core/OptionFlags.h"
@@ -109,6 +110,7 @@ TSongSearchForm::TSongSearchForm(QWidget* owner)
   connect(ui_->stopButton, &QPushButton::clicked, this, &TSongSearchForm::stopButtonClick);
   connect(ui_->KeyboardBtn, &QPushButton::clicked, this, &TSongSearchForm::KeyboardBtnClick);
   connect(ui_->CloseButton, &QToolButton::clicked, this, &QWidget::close);
+  new EscapeCloses(this, ui_->CloseButton);
   connect(ui_->fontSize, &QSpinBox::valueChanged, this, &TSongSearchForm::fontSizeChange);
   connect(view, &QTableView::doubleClicked, this, &TSongSearchForm::addToQueueButtonClick);
   connect(view->horizontalHeader(), &QHeaderView::sectionClicked, this, &TSongSearchForm::SortByColumn);

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QToolButton>
 
+#include "controls/EscapeCloses.h"
 #include "controls/TWindowMagnet.h"
 #include "core/ProcessValues.h"
 #include "core/TPropertyStorage.h"
@@ -55,6 +56,7 @@ THelp1Form::THelp1Form(QWidget* owner) : QWidget(owner), ui_(std::make_unique<Ui
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
   magnet_ = new TWindowMagnet(this, kMagnetRange);
   connect(ui_->CloseButton, &QToolButton::clicked, this, &THelp1Form::SpeedButton2Click);
+  new EscapeCloses(this, ui_->CloseButton);
   if (width() < kMinimumWidth) resize(kFallbackSize);
 }
 

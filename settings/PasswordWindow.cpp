@@ -27,10 +27,12 @@ PasswordWindow::PasswordWindow(QWidget* owner, const QString& caption)
   setFixedSize(kPasswordWindowWidth, kPasswordWindowHeight);
 }
 
-void PasswordWindow::AttachControls(QLineEdit* passwordEdit, QAbstractButton* okButton) {
+void PasswordWindow::AttachControls(QLineEdit* passwordEdit, QAbstractButton* okButton,
+                                    QAbstractButton* closeButton) {
   passwordEdit_ = passwordEdit;
   passwordEdit_->installEventFilter(this);
   connect(okButton, &QAbstractButton::clicked, this, &PasswordWindow::OKButtonClick);
+  connect(closeButton, &QAbstractButton::clicked, this, &QDialog::reject);
 }
 
 std::optional<QString> PasswordWindow::Ask() {

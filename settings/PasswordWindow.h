@@ -29,7 +29,8 @@ class PasswordWindow : public QDialog {
   // caption: the English caption, translated at each showing.
   PasswordWindow(QWidget* owner, const QString& caption);
   // The window's controls, once its form is set up.
-  void AttachControls(QLineEdit* passwordEdit, QAbstractButton* okButton);
+  // closeButton: the window's own way out, the same as Esc, for a desktop that draws no frame.
+  void AttachControls(QLineEdit* passwordEdit, QAbstractButton* okButton, QAbstractButton* closeButton);
 
   void showEvent(QShowEvent* event) override;
   void done(int result) override;

@@ -13,7 +13,7 @@ TPasswordForm::TPasswordForm(QWidget* owner)
       ui_(std::make_unique<Ui::TPasswordForm>()) {
   ui_->setupUi(this);
   setObjectName(QStringLiteral("PasswordForm"));
-  AttachControls(ui_->passwordEdit, ui_->okButton);
+  AttachControls(ui_->passwordEdit, ui_->okButton, ui_->CloseButton);
   ui_->touchKeyboard->UsePasswordLayout();
 }
 

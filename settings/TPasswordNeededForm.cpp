@@ -12,7 +12,7 @@ TPasswordNeededForm::TPasswordNeededForm(QWidget* owner)
       ui_(std::make_unique<Ui::TPasswordNeededForm>()) {
   ui_->setupUi(this);
   setObjectName(QStringLiteral("PasswordNeededForm"));
-  AttachControls(ui_->passwordEdit, ui_->okButton);
+  AttachControls(ui_->passwordEdit, ui_->okButton, ui_->CloseButton);
   ui_->touchKeyboard->UsePasswordLayout();
 }
 

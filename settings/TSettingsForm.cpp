@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 #include <exception>
 
+#include "controls/EscapeCloses.h"
 #include "controls/TWindowMagnet.h"
 #include "core/ProcessValues.h"
 #include "core/TOptionListModel.h"
@@ -59,6 +60,7 @@ TSettingsForm::TSettingsForm(QWidget* parent, SettingsFormServices services)
   SetupPropertyList();
   connect(ui_->languageComboBox, &QComboBox::activated, this, &TSettingsForm::languageComboBoxChange);
   connect(ui_->SpeedButton2, &QPushButton::clicked, this, &TSettingsForm::SpeedButton2Click);
+  new EscapeCloses(this, ui_->SpeedButton2);
   connect(ui_->SpeedButton1, &QPushButton::clicked, this, &TSettingsForm::SpeedButton1Click);
   connect(ui_->playlistManagerButton, &QPushButton::clicked, this,
           &TSettingsForm::playlistManagerButtonClick);

@@ -8,6 +8,12 @@
 #include "core/TPropertyStorage.h"
 #include "platform/log/Log.h"
 
+namespace {
+
+constexpr int kTouchHeight = 40;
+
+}  // namespace
+
 TMultibleEntriesForm::TMultibleEntriesForm(QWidget* owner)
     : QDialog(owner), entriesListBox_(new QListWidget(this)), tryInternetButton_(new QPushButton(this)) {
   setObjectName(QStringLiteral("MultibleEntriesForm"));
@@ -21,6 +27,9 @@ TMultibleEntriesForm::TMultibleEntriesForm(QWidget* owner)
   tryInternetButton_->setObjectName(QStringLiteral("tryInternetButton"));
   tryInternetButton_->setText(QStringLiteral("Try internet lookup"));
   tryInternetButton_->hide();
+  // Big enough for a finger: the frame's own close may not be there.
+  for (QPushButton* button : {okButton, cancelButton, tryInternetButton_})
+    button->setMinimumHeight(kTouchHeight);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(tryInternetButton_);
   buttons->addStretch();

@@ -106,7 +106,7 @@ TEST_F(DuplicatesFormTest, TheWindowAsItOpens) {
   EXPECT_EQ(button("removeButton")->toolTip(), QStringLiteral("Delete file(s) from disk"));
   EXPECT_EQ(button("MoveToFolderBtn")->toolTip(), QStringLiteral("Auto-move duplicates to folder"));
   EXPECT_TRUE(button("MoveToFolderBtn")->isHidden());
-  EXPECT_EQ(progress()->format(), QStringLiteral("%v songs handled%"));
+  EXPECT_EQ(progress()->format(), QStringLiteral("%v songs handled"));
   const QTimer* timer = form.findChild<QTimer*>(QStringLiteral("Timer1"));
   ASSERT_NE(timer, nullptr);
   EXPECT_TRUE(timer->isActive());
@@ -161,6 +161,7 @@ TEST_F(DuplicatesFormTest, FindShowsTheGroupsAtTheTickAfterTheSearchEnded) {
     EXPECT_TRUE(button("findButton")->isEnabled());
     EXPECT_EQ(form.SongsHandled(), int(c.songs.size()));
     EXPECT_EQ(progress()->value(), int(c.songs.size()));
+    EXPECT_EQ(progress()->text(), QString::number(c.songs.size()) + QStringLiteral(" songs handled"));
     QStringList shown = shownNames();
     if (c.anyOrder) shown.sort();
     EXPECT_EQ(shown, c.rows);
