@@ -93,7 +93,7 @@ void TTagEditorForm::SetSong(const TSongPtr& song, bool single) {
   ui_->ArtistEdit->setText(artist ? texts.artist : QString());
   ui_->AlbumEdit->setText(album ? texts.album : QString());
   ui_->TitleEdit->setText(single ? texts.title : QString());
-  ui_->GenreComboBox->setCurrentIndex(genreIndex(texts.genre));
+  showGenre(texts.genre);
   ui_->YearEdit->setText(song->GetYear());
   shownTrack_ = ShownTrackText(song->GetTrack());
   ui_->TrackEdit->setText(shownTrack_);
@@ -109,13 +109,30 @@ void TTagEditorForm::SetSong(const TSongPtr& song, bool single) {
 
 void TTagEditorForm::SetTargetSong(const TSongPtr& song) { target_ = song; }
 
-// The list entry of a genre, whatever its case; -1 for one the list lacks,
-// which OK then leaves as it is.
+// The list entry of a genre, whatever its case; -1 for one the list lacks.
 int TTagEditorForm::genreIndex(const QString& genre) const {
   for (int i = 0; i < ui_->GenreComboBox->count(); ++i) {
-    if (ui_->GenreComboBox->itemText(i).compare(genre, Qt::CaseInsensitive) == 0) return i;
+    if (i != ownGenreRow_ && ui_->GenreComboBox->itemText(i).compare(genre, Qt::CaseInsensitive) == 0) return i;
   }
   return -1;
+}
+
+// A genre the list lacks ("World") still shows; OK leaves it as it is, also
+// for the further songs of an all-songs edit.
+void TTagEditorForm::showGenre(const QString& genre) {
+  QComboBox* list = ui_->GenreComboBox;
+  if (ownGenreRow_ >= 0) list->removeItem(ownGenreRow_);
+  ownGenreRow_ = -1;
+  const int listed = genreIndex(genre);
+  if (listed >= 0 || genre.trimmed().isEmpty()) {
+    list->setCurrentIndex(listed);
+    return;
+  }
+  int row = 1;  // after the empty entry
+  while (row < list->count() && list->itemText(row).compare(genre, Qt::CaseInsensitive) < 0) ++row;
+  list->insertItem(row, genre);
+  ownGenreRow_ = row;
+  list->setCurrentIndex(row);
 }
 
 void TTagEditorForm::placeRows() {
@@ -160,7 +177,8 @@ bool TTagEditorForm::StoreTagsButtonClick() {
       // A track left as shown stays as it is: "??" would otherwise become "00".
       if (ui_->TrackEdit->text() != shownTrack_) edit.track = EditedTrackText(ui_->TrackEdit->text());
     }
-    if (ui_->GenreComboBox->currentIndex() >= 0) edit.genre = ui_->GenreComboBox->currentText();
+    const int genreRow = ui_->GenreComboBox->currentIndex();
+    if (genreRow >= 0 && genreRow != ownGenreRow_) edit.genre = ui_->GenreComboBox->currentText();
     bool isNumber = false;
     ui_->YearEdit->text().toInt(&isNumber);
     if (isNumber) edit.year = ui_->YearEdit->text();

@@ -57,6 +57,9 @@ class TTagEditorForm : public QDialog {
   // The browse layout (partner's, else 7).
   int sortMode() const;
   int genreIndex(const QString& genre) const;
+  // Selects the song's genre; one the list lacks gets a row of its own, in
+  // its alphabetical place, for this showing only.
+  void showGenre(const QString& genre);
   // Closes up the rows around those hidden.
   void placeRows();
 
@@ -69,6 +72,8 @@ class TTagEditorForm : public QDialog {
   bool singleSong_ = true;
   bool cancelled_ = false;
   QWidget* focusField_ = nullptr;
+  // The row showing a genre the list lacks; -1 when there is none.
+  int ownGenreRow_ = -1;
   // Where the window stood when the background was pressed: unmoved at the release, it was a click.
   BackgroundClick background_{*this};
 };

@@ -16,10 +16,12 @@ void TSettingsForm::ConnectVisualChoice() {
   connect(ui_->visualSlider, &QPushButton::toggled, this, [this] { visualSliderStateChanged(); });
 }
 
-// The switch says which side it stands on.
+// The switch says which side it stands on; a list with nothing chosen shows
+// the display in use, the built-in one, rather than a blank.
 void TSettingsForm::ShowVisualMode() {
   ui_->visualSlider->setText(Translate(ui_->visualSlider->isChecked() ? QStringLiteral("Classic")
                                                                       : QStringLiteral("Choose from list")));
+  ui_->visualComboBox->setPlaceholderText(Translate(QStringLiteral("Classic")));
 }
 
 void TSettingsForm::visualComboBoxChange() {

@@ -149,15 +149,22 @@ TEST_F(TagEditorFormTest, OneSongShowsTheFilesOwnTextsAndOkWithoutAnEditKeepsThe
   EXPECT_TRUE(settings.store().Document().hasKey(QStringLiteral("TagEditorForm"), QStringLiteral("Top")));
 }
 
-TEST_F(TagEditorFormTest, TheGenreInTheListIsSelectedAndOneNotInItIsLeftAsItIs) {
+TEST_F(TagEditorFormTest, TheSongsGenreShowsAndOneNotInTheListIsLeftAsItIs) {
   struct Case {
     const char* fileGenre;
-    int index;            // selected entry; 0 is the empty one
+    int index;            // the list's entry; 0 is the empty one, -1 a row of the song's own
+    const char* shown;    // the combo's text
     const char* written;  // the file's genre after OK
   };
   const Case cases[] = {
-      {"Rock", 118, "Rock"},   {"rOCK", 118, "Rock"},  {"A Cappella", 1, "A Cappella"},
-      {"Vocal", 148, "Vocal"}, {"Bogus", -1, "Bogus"}, {"", 0, ""},
+      {"Rock", 118, "Rock", "Rock"},
+      {"rOCK", 118, "Rock", "Rock"},
+      {"A Cappella", 1, "A Cappella", "A Cappella"},
+      {"Vocal", 148, "Vocal", "Vocal"},
+      {"World", -1, "World", "World"},
+      {"Bogus", -1, "Bogus", "Bogus"},
+      {"Zydeco", -1, "Zydeco", "Zydeco"},
+      {"", 0, "", ""},
   };
   ASSERT_EQ(genres()->count(), 149);
   for (const Case& c : cases) {
@@ -167,13 +174,42 @@ TEST_F(TagEditorFormTest, TheGenreInTheListIsSelectedAndOneNotInItIsLeftAsItIs) 
     const TSongPtr song = files.Song(QStringLiteral("A/B/genre.mp3"), tags);
     const QString songGenre = song->GetGenre();
     whileOpen(song, true, [&] {
-      EXPECT_EQ(genres()->currentIndex(), c.index);
+      EXPECT_EQ(genres()->currentText(), QString::fromLatin1(c.shown));
+      if (c.index >= 0) {
+        EXPECT_EQ(genres()->currentIndex(), c.index);
+        EXPECT_EQ(genres()->count(), 149) << "no row of its own";
+      } else {
+        // Listed once, in its alphabetical place among the names.
+        const int row = genres()->currentIndex();
+        EXPECT_EQ(genres()->count(), 150);
+        EXPECT_LT(genres()->itemText(row - 1).compare(c.shown, Qt::CaseInsensitive), 0);
+        if (row + 1 < genres()->count()) EXPECT_GT(genres()->itemText(row + 1).compare(c.shown, Qt::CaseInsensitive), 0);
+      }
       ok();
     });
     EXPECT_EQ(ReadFileTags(song->GetFileName()).genre, QString::fromLatin1(c.written));
     // A genre the list lacks stays in the song too.
     EXPECT_EQ(song->GetGenre(), c.index < 0 ? songGenre : QString::fromLatin1(c.written));
   }
+}
+
+// The first song's own genre is no choice: the further songs keep theirs.
+TEST_F(TagEditorFormTest, AGenreTheListLacksIsNotGivenToTheFurtherSongs) {
+  partner.sortMode = kSortArtistAlbum;
+  FileTags firstTags = lamps;
+  firstTags.genre = QStringLiteral("World");
+  const TSongPtr first = files.Song(QStringLiteral("A/B/first.mp3"), firstTags);
+  FileTags secondTags = lamps;
+  secondTags.genre = QStringLiteral("Pop");
+  const TSongPtr second = files.Song(QStringLiteral("A/C/second.mp3"), secondTags);
+  whileOpen(first, false, [&] {
+    EXPECT_EQ(genres()->currentText(), QStringLiteral("World"));
+    ok();
+  });
+  dialog.SetTargetSong(second);
+  EXPECT_TRUE(dialog.StoreTagsButtonClick());
+  EXPECT_EQ(ReadFileTags(first->GetFileName()).genre, QStringLiteral("World"));
+  EXPECT_EQ(ReadFileTags(second->GetFileName()).genre, QStringLiteral("Pop"));
 }
 
 // Several songs share only the fields their layout does not file them by.

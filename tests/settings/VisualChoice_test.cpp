@@ -41,6 +41,31 @@ TEST(VisualChoice, TheListFillsSortedWithTheStoredChoiceAndAppliesNothingYet) {
   EXPECT_EQ(rig.mode()->text(), QStringLiteral("Classic"));
 }
 
+// What the closed list reads: the chosen entry, or the built-in display when none is chosen.
+TEST(VisualChoice, TheClosedListShowsTheCurrentChoice) {
+  struct Case {
+    const char* name;
+    int selected;
+    bool fromList;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"nothing stored", -1, false, "Classic"},
+      {"an index beyond the list", 7, false, "Classic"},
+      {"Classic with item 2 kept", 2, false, "Scope"},
+      {"item 0 from the list", 0, true, "Bars"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VisualRig rig;
+    rig.fill(c.selected, c.fromList);
+    QComboBox* list = rig.list();
+    const QString shown = list->currentIndex() < 0 ? list->placeholderText() : list->currentText();
+    EXPECT_EQ(shown, QString::fromLatin1(c.shown));
+    EXPECT_EQ(list->count(), 3) << "every renderer listed";
+  }
+}
+
 TEST(VisualChoice, TheSwitchAndTheListDecideWhatTheMainWindowStarts) {
   struct Case {
     const char* name;
