@@ -112,7 +112,8 @@ void TTagEditorForm::SetTargetSong(const TSongPtr& song) { target_ = song; }
 // The list entry of a genre, whatever its case; -1 for one the list lacks.
 int TTagEditorForm::genreIndex(const QString& genre) const {
   for (int i = 0; i < ui_->GenreComboBox->count(); ++i) {
-    if (i != ownGenreRow_ && ui_->GenreComboBox->itemText(i).compare(genre, Qt::CaseInsensitive) == 0) return i;
+    if (i != ownGenreRow_ && ui_->GenreComboBox->itemText(i).compare(genre, Qt::CaseInsensitive) == 0)
+      return i;
   }
   return -1;
 }

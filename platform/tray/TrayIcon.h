@@ -23,5 +23,6 @@ class TrayIcon {
 class QWidget;
 
 // True for a top-level window that belongs to the notification area's icon
-// (on X11 Qt draws the icon in a window of its own), not to the program.
+// (on X11 Qt draws the icon in a window of its own; the stand-in has one too),
+// not to the program.
 bool IsTrayIconWindow(const QWidget* window);

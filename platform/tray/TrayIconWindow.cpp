@@ -3,5 +3,5 @@
 #include "platform/tray/TrayIcon.h"
 
 bool IsTrayIconWindow(const QWidget* window) {
-  return window && window->inherits("QSystemTrayIconSys");
+  return window && (window->inherits("QSystemTrayIconSys") || window->inherits("StandInTrayWindow"));
 }

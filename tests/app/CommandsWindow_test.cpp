@@ -153,8 +153,14 @@ TEST_F(CommandsWindowTest, WithoutATrayMinimisingLeavesTheWindowToTheWindowManag
   TMainForm form;
   form.ShowMainWindow();
   startUp(form);
+  form.helpButtonClick();
+  QWidget* help = GetFactory()->GetHelpForm();
+  ASSERT_TRUE(help->isVisible());
   form.MinimizeClick();
   EXPECT_TRUE(form.isMinimized());
+  EXPECT_TRUE(form.isVisible()) << "nothing hidden that no tray could bring back";
+  EXPECT_TRUE(help->isVisible());
+  help->hide();
   form.MenuItem4Click();
   EXPECT_FALSE(form.isMinimized());
   EXPECT_TRUE(form.isVisible());

@@ -7,7 +7,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QRegularExpression>
+#include <QToolButton>
+#include <functional>
 
 #include "core/TQuivFactory.h"
 #include "library/TSongSearchForm.h"
@@ -15,6 +18,7 @@
 #include "mainwindow/TrayAnimation.h"
 #include "platform/log/Log.h"
 #include "platform/tray/StandInTrayIcon.h"
+#include "platform/tray/StandInTrayWindow.h"
 #include "playback/PlayControl.h"
 #include "playback/Player.h"
 #include "playback/SongStart.h"
@@ -162,6 +166,52 @@ TEST_F(TrayWindowTest, TheSystemsMinimiseHidesThePlayerAndItsRestoreComesBackThr
   form.CleanUp();
 }
 
+// The stand-in is a window a person uses: its icon opens the menu, whose "&Show" brings the
+// player back; it stays on screen while the player is hidden and goes with the icon.
+TEST_F(TrayWindowTest, TheStandInsWindowOpensTheMenuWhoseShowBringsThePlayerBack) {
+  writeLibrary({QStringLiteral("Alive")});
+  TMainForm form;
+  form.ShowMainWindow();
+  startUp(form);
+  StandInTrayWindow* area = tray(form)->Window();
+  ASSERT_NE(area, nullptr);
+  EXPECT_TRUE(area->isVisible());
+  EXPECT_TRUE(area->isWindow());
+  EXPECT_EQ(area->IconButton()->toolTip(), QStringLiteral("The Qorvane"));
+  EXPECT_FALSE(area->IconButton()->icon().isNull());
+  EXPECT_GE(area->IconButton()->width(), StandInTrayWindow::kIconSide) << "big enough to touch";
+  const QRect screen = area->screen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(area->frameGeometry())) << "inside the screen";
+
+  struct Way {
+    const char* name;
+    std::function<void()> minimise;
+  };
+  const Way ways[] = {
+      {"the icon bar's minimise", [&] { form.MinimizeClick(); }},
+      {"the system's minimise", [&] { form.showMinimized(); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    way.minimise();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, kWaitMs)) << "hidden to the tray";
+    EXPECT_TRUE(area->isVisible()) << "the way back stays";
+    area->close();
+    EXPECT_TRUE(area->isVisible()) << "a close does not take it away";
+
+    QMenu* menu = tray(form)->ContextMenu();
+    QTest::mouseClick(area->IconButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, kWaitMs)) << "a touch opens the menu";
+    QAction* show = action(form, "MenuItem4");
+    ASSERT_TRUE(menu->actions().contains(show));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(show).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.isVisible() && !form.isMinimized(); }, kWaitMs));
+    EXPECT_FALSE(menu->isVisible());
+  }
+  form.CleanUp();
+  EXPECT_EQ(form.trayIcon, nullptr);
+}
+
 TEST_F(TrayWindowTest, TheSettingsDialogHidesTheIconWhileItIsOpen) {
   writeLibrary({QStringLiteral("Alive")});
   TMainForm form;
@@ -171,8 +221,10 @@ TEST_F(TrayWindowTest, TheSettingsDialogHidesTheIconWhileItIsOpen) {
   TSettingsForm* settings = GetFactory()->GetSettingsForm();
   ASSERT_TRUE(settings->isVisible());
   EXPECT_FALSE(tray(form)->IsVisible());
+  EXPECT_FALSE(tray(form)->Window()->isVisible());
   settings->close();
   EXPECT_TRUE(tray(form)->IsVisible());
+  EXPECT_TRUE(tray(form)->Window()->isVisible());
   form.CleanUp();
 }
 

@@ -183,7 +183,8 @@ TEST_F(TagEditorFormTest, TheSongsGenreShowsAndOneNotInTheListIsLeftAsItIs) {
         const int row = genres()->currentIndex();
         EXPECT_EQ(genres()->count(), 150);
         EXPECT_LT(genres()->itemText(row - 1).compare(c.shown, Qt::CaseInsensitive), 0);
-        if (row + 1 < genres()->count()) EXPECT_GT(genres()->itemText(row + 1).compare(c.shown, Qt::CaseInsensitive), 0);
+        if (row + 1 < genres()->count())
+          EXPECT_GT(genres()->itemText(row + 1).compare(c.shown, Qt::CaseInsensitive), 0);
       }
       ok();
     });
