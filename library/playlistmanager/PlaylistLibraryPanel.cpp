@@ -410,13 +410,14 @@ bool PlaylistLibraryPanel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // Enter searches and Escape goes back to the library; neither reaches the box.
+// With nothing to go back from, Escape goes on to the window, which closes.
 bool PlaylistLibraryPanel::SearchEditKey(QKeyEvent* key) {
   if (key->type() == QEvent::KeyPress) {
     if (isPlainEnter(key)) {
       SearchButtonClick();
       return true;
     }
-    return isPlainEscape(key);
+    return isPlainEscape(key) && (!ui_->searchView->isHidden() || !ui_->SearchEdit->text().isEmpty());
   }
   if (isPlainEscape(key) || ui_->SearchEdit->text().isEmpty()) {
     ShowSearchView(false);

@@ -69,13 +69,21 @@ class WindowsClose : public LibraryWindowFixture, public ::testing::WithParamInt
   std::unique_ptr<TMainForm> form;
 };
 
-TEST_P(WindowsClose, EscClosesIt) {
+// Esc wherever the focus stands: on the window or on any control that takes the focus.
+TEST_P(WindowsClose, EscClosesItFromAnyOfItsControls) {
   QWidget* window = open(GetParam());
   ASSERT_TRUE(window->isVisible());
-  QWidget* target = window->focusWidget() ? window->focusWidget() : window;
-  QTest::keyClick(target, Qt::Key_Escape);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, kWaitMs))
-      << "Esc from " << target->objectName().toStdString();
+  QList<QWidget*> targets{window};
+  for (QWidget* child : window->findChildren<QWidget*>()) {
+    if (child->isVisibleTo(window) && child->isEnabled() && child->focusPolicy() != Qt::NoFocus)
+      targets << child;
+  }
+  for (QWidget* target : targets) {
+    SCOPED_TRACE(target->metaObject()->className() + std::string(" ") + target->objectName().toStdString());
+    if (!window->isVisible()) open(GetParam());
+    QTest::keyClick(target, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, kWaitMs));
+  }
 }
 
 TEST_P(WindowsClose, ItsOwnButtonClosesIt) {

@@ -338,6 +338,9 @@ TEST_F(PlaylistLibraryPanelTest, TheSearchBoxKeys) {
   EXPECT_TRUE(libraryView()->isVisible());
   EXPECT_TRUE(edit()->text().isEmpty());
   EXPECT_TRUE(host.callsOf(QStringLiteral("Beep")).isEmpty());
+  EXPECT_FALSE(key(edit(), QEvent::KeyPress, Qt::Key_Escape)) << "nothing to go back from: on to the window";
+  edit()->setText(QStringLiteral("typed"));
+  EXPECT_TRUE(key(edit(), QEvent::KeyPress, Qt::Key_Escape)) << "the typed text goes first";
 }
 
 // Rating clicked twice sorts up, then down; another column keeps the direction.
