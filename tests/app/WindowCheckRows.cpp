@@ -105,10 +105,13 @@ QStringList CheckWindowRow(TMainForm& form, const WindowCheckRow& row, const Win
     if (!panel || !QTest::qWaitFor([&] { return panel->isVisible() && exposed(panel->window()); }, kWaitMs)) {
       faults << QStringLiteral("the panel did not show");
     } else {
-      faults << prefixed(
-          panel, inspect(panel, QRect(panel->mapToGlobal(QPoint(0, 0)), panel->size()), minTextPixels));
+      faults << prefixed(panel,
+                         inspect(panel,
+                                 panel->isWindow() ? panel->frameGeometry()
+                                                   : QRect(panel->mapToGlobal(QPoint(0, 0)), panel->size()),
+                                 minTextPixels));
       shoot(run.shotPath);
-      faults << prefixed(panel, closeByTouch(panel, panel));
+      if (row.closesByTouch) faults << prefixed(panel, closeByTouch(panel, panel));
     }
     if (row.undo) row.undo(form);
     return faults;
@@ -190,9 +193,10 @@ std::vector<WindowCheckRow> WindowCheckRows() {
        [](TMainForm& form) {
          QTest::mouseClick(form.songControl(), Qt::RightButton, {}, form.songControl()->rect().center());
        }},
-      {"library menu", [](TMainForm& form) {
-         form.QuivLibraryControlMouseUp(Qt::RightButton,
-                                        form.libraryControl()->mapToGlobal(form.libraryControl()->rect().center()));
+      {"library menu",
+       [](TMainForm& form) {
+         form.QuivLibraryControlMouseUp(
+             Qt::RightButton, form.libraryControl()->mapToGlobal(form.libraryControl()->rect().center()));
        }},
       {"queue menu",
        [](TMainForm& form) {

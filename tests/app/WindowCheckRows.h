@@ -19,6 +19,8 @@ struct WindowCheckRow {
   std::function<QWidget*(TMainForm&)> panel = nullptr;
   // Puts back what open changed beyond the window (a password, a timer).
   std::function<void(TMainForm&)> undo = nullptr;
+  // False for the main window: its closing control ends the player.
+  bool closesByTouch = true;
 };
 
 std::vector<WindowCheckRow> WindowCheckRows();

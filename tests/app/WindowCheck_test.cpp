@@ -132,8 +132,11 @@ void TakeCarriedSettings(const QString& path) {
   IniDocument& settings = TPropertyStorage::Instance()->Document();
   for (const QString& section : carried.sections()) {
     if (section.compare(QStringLiteral("MusicRoots"), Qt::CaseInsensitive) == 0) continue;
-    for (const QString& key : carried.keys(section))
+    for (const QString& key : carried.keys(section)) {
+      // The news panel shows again, so it is checked in this run too.
+      if (key.compare(QStringLiteral("InfoVersion"), Qt::CaseInsensitive) == 0) continue;
       settings.writeString(section, key, carried.value(section, key).value_or(QString()));
+    }
   }
 }
 
@@ -141,6 +144,11 @@ TEST_F(WindowsOnThisScreen, EveryRowOfTheTable) {
   const QString screenName = qEnvironmentVariable(kScreenVariable);
   if (screenName.isEmpty()) GTEST_SKIP() << "run by WindowCheck.* on an X server of its own";
   writeLibrary({QStringLiteral("Alive"), QStringLiteral("Bright"), QStringLiteral("Calm")});
+  // The shipped station list fills the radio panel's tree.
+  QDir().mkpath(folders.app(QStringLiteral("configuration")));
+  ASSERT_TRUE(QFile::copy(QFileInfo(QStringLiteral(QORVANE_BINARY)).absolutePath() +
+                              QStringLiteral("/configuration/RadioStations.ini"),
+                          folders.app(QStringLiteral("configuration/RadioStations.ini"))));
   // The ripper's drive is a small disc image; the web sites are a closed port.
   const QString cue = music.filePath(QStringLiteral("disc.cue"));
   writeFileBytes(music.filePath(QStringLiteral("disc.bin")), QByteArray(2352 * 75 * 4, '\0'));
