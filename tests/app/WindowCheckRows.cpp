@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QWindow>
 #include <algorithm>
 
@@ -30,6 +31,8 @@ using namespace WindowInspection;
 namespace {
 
 constexpr int kWaitMs = 10000;
+// How long a tap on a window without a closing control is given to close it.
+constexpr int kShortWaitMs = 2000;
 
 void setLock(AccessLock which, bool on) {
   TOptionListModel& options = *GetFactory()->GetSettingsForm()->propertyList();
@@ -60,7 +63,10 @@ QStringList closeByTouch(QWidget* widget, QWidget* shownPart) {
   } else if (QWidget* control = TouchCloseControl(widget)) {
     Tap(control);
   } else {
-    return {QStringLiteral("no visible enabled control closes it by touch")};
+    // Without a closing control, a tap anywhere on it may close it (a screen saver).
+    Tap(widget);
+    if (QTest::qWaitFor([&] { return !shownPart->isVisible(); }, kShortWaitMs)) return {};
+    return {QStringLiteral("no visible enabled control closes it by touch, nor a tap on it")};
   }
   if (QTest::qWaitFor([&] { return !shownPart->isVisible(); }, kWaitMs)) return {};
   return {QStringLiteral("still open after tapping %1")
@@ -69,7 +75,10 @@ QStringList closeByTouch(QWidget* widget, QWidget* shownPart) {
 }
 
 void shoot(const QString& path) {
-  if (!path.isEmpty()) QGuiApplication::primaryScreen()->grabWindow(0).save(path);
+  if (path.isEmpty()) return;
+  // Painted now: the screen holds no stale pixels of a window that closed a moment ago.
+  for (QWidget* window : shownWindows()) window->repaint();
+  QGuiApplication::primaryScreen()->grabWindow(0).save(path);
 }
 
 QStringList inspect(QWidget* window, const QRect& frame, int minTextPixels) {
@@ -153,6 +162,8 @@ QStringList CheckWindowRow(TMainForm& form, const WindowCheckRow& row, const Win
 std::vector<WindowCheckRow> WindowCheckRows() {
   auto songSearch = [](TMainForm& form) { form.menuSearchButtonClick(); };
   return {
+      {"news panel", [](TMainForm&) {},
+       [](TMainForm& form) { return form.findChild<QWidget*>(QStringLiteral("InfoPanel")); }},
       {"settings password",
        [](TMainForm& form) {
          setLock(AccessLock::Settings, true);
@@ -176,8 +187,15 @@ std::vector<WindowCheckRow> WindowCheckRows() {
        }},
       {"radio panel", [](TMainForm& form) { form.radioButtonClick(); },
        [](TMainForm& form) { return form.findChild<QWidget*>(QStringLiteral("radioPanel")); }},
-      {"news panel", [](TMainForm&) {},
-       [](TMainForm& form) { return form.findChild<QWidget*>(QStringLiteral("InfoPanel")); }},
+      {"station menu",
+       [](TMainForm& form) {
+         form.radioButtonClick();
+         auto* tree = form.findChild<QTreeWidget*>(QStringLiteral("radioTreeView"));
+         if (tree) emit tree->customContextMenuRequested(QPoint(10, 10));
+       },
+       nullptr, [](TMainForm& form) { form.radioButtonClick(); }},
+      {"add radio station", [](TMainForm& form) { form.AddRadioStation1Click(); }},
+      {"screen saver", [](TMainForm& form) { form.ScreenSaverActionExecute(); }},
       {"cd ripper", [](TMainForm& form) { form.ripCDButtonClick(); }},
       {"playlist manager", [](TMainForm& form) { form.PlaylistButton1Click(); }},
       {"modify queue", [](TMainForm& form) { form.ModifyQueueClick(); }},

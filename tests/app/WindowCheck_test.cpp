@@ -149,6 +149,10 @@ TEST_F(WindowsOnThisScreen, EveryRowOfTheTable) {
   ASSERT_TRUE(QFile::copy(QFileInfo(QStringLiteral(QORVANE_BINARY)).absolutePath() +
                               QStringLiteral("/configuration/RadioStations.ini"),
                           folders.app(QStringLiteral("configuration/RadioStations.ini"))));
+  // The cover window shows the shipped picture of an album without a cover.
+  ASSERT_TRUE(QFile::copy(
+      QFileInfo(QStringLiteral(QORVANE_BINARY)).absolutePath() + QStringLiteral("/no-cover-art-300x300.png"),
+      folders.app(QStringLiteral("no-cover-art-300x300.png"))));
   // The ripper's drive is a small disc image; the web sites are a closed port.
   const QString cue = music.filePath(QStringLiteral("disc.cue"));
   writeFileBytes(music.filePath(QStringLiteral("disc.bin")), QByteArray(2352 * 75 * 4, '\0'));
