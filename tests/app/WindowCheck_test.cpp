@@ -59,6 +59,8 @@ QStringList RunOnScreen(const XvfbServer& server, const ScreenRun& run, int* exi
   environment.insert(QString::fromLatin1(kCarryModeVariable), run.carryMode);
   child.setProcessEnvironment(environment);
   child.setProcessChannelMode(QProcess::MergedChannels);
+  // A folder that exists: a test before this one may have left the working folder deleted.
+  child.setWorkingDirectory(QDir::tempPath());
   child.start(QCoreApplication::applicationFilePath(),
               {QStringLiteral("--gtest_filter=WindowsOnThisScreen.*")});
   const bool ended = child.waitForStarted(kRunMs) && child.waitForFinished(kRunMs);
@@ -115,9 +117,11 @@ TEST(WindowCheckRestored, WindowsPlacedOnAFullHdScreenComeBackOnASmallOne) {
     if (server.DisplayName().isEmpty())
       GTEST_SKIP() << "No X server for the check: " << qPrintable(server.Failure());
     int exitCode = 0;
-    RunOnScreen(server, {QSize(1920, 1080), carry.path(), QStringLiteral("write")}, &exitCode);
+    const QStringList faults =
+        RunOnScreen(server, {QSize(1920, 1080), carry.path(), QStringLiteral("write")}, &exitCode);
     ASSERT_TRUE(QFileInfo::exists(carry.filePath(QStringLiteral("TheQorvane.ini"))))
-        << "the full-HD run left no settings (exit " << exitCode << ")";
+        << "the full-HD run left no settings (exit " << exitCode
+        << "): " << qPrintable(faults.join(QLatin1Char('\n')));
   }
   CheckRun({QSize(1024, 768), carry.path(), QStringLiteral("read")});
 }
@@ -188,16 +192,20 @@ TEST_F(WindowsOnThisScreen, EveryRowOfTheTable) {
   run.minTextPixels = SmallestListFontPixels(form);
   run.leaveInCorner = carryMode == QStringLiteral("write");
   const QString shots = qEnvironmentVariable(kShotsVariable);
-  std::printf("%s%s: smallest list font %d px\n", kSummaryMarker, qPrintable(screenName), run.minTextPixels);
+  // The run named in its faults and pictures: the screen, and where its window places came from.
+  const QString runName = screenName + (carryMode == QStringLiteral("read")    ? QStringLiteral("-restored")
+                                        : carryMode == QStringLiteral("write") ? QStringLiteral("-placing")
+                                                                               : QString());
+  std::printf("%s%s: smallest list font %d px\n", kSummaryMarker, qPrintable(runName), run.minTextPixels);
   for (const WindowCheckRow& row : WindowCheckRows()) {
     SCOPED_TRACE(row.name);
     if (!shots.isEmpty())
       run.shotPath = QDir(shots).filePath(
-          screenName + QLatin1Char('-') +
+          runName + QLatin1Char('-') +
           QString::fromLatin1(row.name).replace(QLatin1Char(' '), QLatin1Char('-')) + QStringLiteral(".png"));
     for (const QString& fault : CheckWindowRow(form, row, run)) {
       ADD_FAILURE() << qPrintable(fault);
-      std::printf("%s%s %s: %s\n", kFaultMarker, qPrintable(screenName), row.name, qPrintable(fault));
+      std::printf("%s%s %s: %s\n", kFaultMarker, qPrintable(runName), row.name, qPrintable(fault));
     }
     std::fflush(stdout);
   }
