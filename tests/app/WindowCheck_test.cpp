@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ostream>
 
 #include "controls/TQuivLibraryControl.h"
 #include "controls/TQuivSongControl.h"
@@ -96,15 +97,26 @@ void CheckRun(const ScreenRun& run) {
   EXPECT_EQ(exitCode, 0);
 }
 
-class WindowCheck : public ::testing::TestWithParam<QSize> {};
+// A screen size, printed as its name.
+struct ScreenSize {
+  int width;
+  int height;
+  QString Name() const { return QStringLiteral("%1x%2").arg(width).arg(height); }
+  friend void PrintTo(const ScreenSize& size, std::ostream* out) { *out << qPrintable(size.Name()); }
+};
 
-TEST_P(WindowCheck, EveryWindowLiesOnTheScreenClosesByTouchAndReads) { CheckRun({GetParam(), {}, {}}); }
+class WindowCheck : public ::testing::TestWithParam<ScreenSize> {};
 
-INSTANTIATE_TEST_SUITE_P(
-    ScreenSizes, WindowCheck, ::testing::Values(QSize(1024, 768), QSize(1280, 800), QSize(1920, 1080)),
-    [](const ::testing::TestParamInfo<QSize>& info) {
-      return QStringLiteral("%1x%2").arg(info.param.width()).arg(info.param.height()).toStdString();
-    });
+TEST_P(WindowCheck, EveryWindowLiesOnTheScreenClosesByTouchAndReads) {
+  CheckRun({QSize(GetParam().width, GetParam().height), {}, {}});
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenSizes, WindowCheck,
+                         ::testing::Values(ScreenSize{1024, 768}, ScreenSize{1280, 800},
+                                           ScreenSize{1920, 1080}),
+                         [](const ::testing::TestParamInfo<ScreenSize>& info) {
+                           return info.param.Name().toStdString();
+                         });
 
 // A venue that set its windows up on a full-HD screen, then moved the player to a small one.
 TEST(WindowCheckRestored, WindowsPlacedOnAFullHdScreenComeBackOnASmallOne) {
