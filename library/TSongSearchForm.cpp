@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSpinBox>
 #include <QTableView>
 #include <QToolButton>
@@ -318,9 +317,6 @@ void TSongSearchForm::FormShow() {
     button->setToolTip(Translate(kSection, button->property(kEnglishToolTip).toString()));
   ui_->Edit1->selectAll();
   ui_->Edit1->setFocus();
-  // Its full size is wider than a 1024-pixel screen: there it takes the screen's width instead.
-  const QSize room = screen()->availableGeometry().size();
-  resize(std::min(kWidth, room.width()), std::min(kHeight, room.height()));
   TPropertyStorage::RestoreFormPosition(this, true);
 
   TTouchKeyboard* keyboard = ui_->AdvSmoothTouchKeyBoard1;
