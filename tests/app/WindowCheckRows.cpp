@@ -98,10 +98,10 @@ QStringList prefixed(const QWidget* window, const QStringList& faults) {
 int SmallestListFontPixels(TMainForm& form) {
   int smallest = 1000;
   const TQuivListControl* lists[] = {form.libraryControl(), form.songControl(), form.queue()};
+  // Every font the skin gives a list, the small count line's included: the lists show all of them.
   for (const TQuivListControl* list : lists)
-    for (TListFont which :
-         {TListFont::Font, TListFont::CategoryFont, TListFont::ExpandedFont, TListFont::SubFont})
-      smallest = std::min(smallest, QFontInfo(list->DrawingFont(which)).pixelSize());
+    for (int which = 0; which < kListFontCount; ++which)
+      smallest = std::min(smallest, QFontInfo(list->DrawingFont(TListFont(which))).pixelSize());
   return smallest;
 }
 
