@@ -146,6 +146,8 @@ QStringList CheckWindowRow(TMainForm& form, const WindowCheckRow& row, const Win
       if (run.leaveInCorner && !qobject_cast<QMenu*>(window))
         window->move(screenRect().bottomRight() - window->frameGeometry().bottomRight() + window->pos());
       faults << prefixed(window, closeByTouch(window, window));
+      // One that touch could not close is closed here, so a modal one lets its command return.
+      if (window->isVisible()) window->close();
     }
   });
   poll.start();
