@@ -55,13 +55,20 @@ bool exposed(QWidget* window) { return window->windowHandle() && window->windowH
 QRect screenRect() { return QGuiApplication::primaryScreen()->geometry(); }
 
 // Closes the widget as a finger would: a popup by a tap beside it, else its closing control.
-QStringList closeByTouch(QWidget* widget, QWidget* shownPart) {
+QStringList closeByTouch(QWidget* widget, QWidget* shownPart, const QString& controlName = QString()) {
   if (auto* menu = qobject_cast<QMenu*>(widget)) {
     QTest::mouseClick(menu, Qt::LeftButton, {}, QPoint(-8, -8));
   } else if (widget->windowType() == Qt::ToolTip) {
     Tap(widget);
-  } else if (QWidget* control = TouchCloseControl(widget)) {
+  } else if (QWidget* control = controlName.isEmpty() ? TouchCloseControl(widget)
+                                                      : widget->findChild<QWidget*>(controlName)) {
+    QStringList faults;
+    if (const QString cover = CoveredBy(control); !cover.isEmpty())
+      faults << QStringLiteral("its closing control %1 lies under %2").arg(Describe(control), cover);
     Tap(control);
+    if (!QTest::qWaitFor([&] { return !shownPart->isVisible(); }, kWaitMs))
+      faults << QStringLiteral("still open after tapping %1").arg(Describe(control));
+    return faults;
   } else {
     // Without a closing control, a tap anywhere on it may close it (a screen saver).
     Tap(widget);
@@ -69,9 +76,8 @@ QStringList closeByTouch(QWidget* widget, QWidget* shownPart) {
     return {QStringLiteral("no visible enabled control closes it by touch, nor a tap on it")};
   }
   if (QTest::qWaitFor([&] { return !shownPart->isVisible(); }, kWaitMs)) return {};
-  return {QStringLiteral("still open after tapping %1")
-              .arg(qobject_cast<QMenu*>(widget) ? QStringLiteral("beside it")
-                                                : Describe(TouchCloseControl(widget)))};
+  return {qobject_cast<QMenu*>(widget) ? QStringLiteral("still open after a tap beside it")
+                                       : QStringLiteral("still open after a tap on it")};
 }
 
 void shoot(const QString& path) {
@@ -135,6 +141,8 @@ QStringList CheckWindowRow(TMainForm& form, const WindowCheckRow& row, const Win
     if (inspected) return;
     QSet<QWidget*> fresh = shownWindows() - before;
     fresh.remove(&form);
+    if (!row.windowName.isEmpty())
+      fresh.removeIf([&](QWidget* window) { return window->objectName() != row.windowName; });
     if (fresh.isEmpty()) return;
     for (QWidget* window : fresh)
       if (!exposed(window)) return;
@@ -145,7 +153,7 @@ QStringList CheckWindowRow(TMainForm& form, const WindowCheckRow& row, const Win
     for (QWidget* window : fresh) {
       if (run.leaveInCorner && !qobject_cast<QMenu*>(window))
         window->move(screenRect().bottomRight() - window->frameGeometry().bottomRight() + window->pos());
-      faults << prefixed(window, closeByTouch(window, window));
+      faults << prefixed(window, closeByTouch(window, window, row.closeControl));
       // One that touch could not close is closed here, so a modal one lets its command return.
       if (window->isVisible()) window->close();
     }
@@ -164,6 +172,8 @@ QStringList CheckWindowRow(TMainForm& form, const WindowCheckRow& row, const Win
 std::vector<WindowCheckRow> WindowCheckRows() {
   auto songSearch = [](TMainForm& form) { form.menuSearchButtonClick(); };
   return {
+      {"main window", [](TMainForm&) {}, [](TMainForm& form) -> QWidget* { return &form; }, nullptr,
+       QString(), QString(), false},
       {"news panel", [](TMainForm&) {},
        [](TMainForm& form) { return form.findChild<QWidget*>(QStringLiteral("InfoPanel")); }},
       {"settings password",

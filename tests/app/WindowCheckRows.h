@@ -19,6 +19,10 @@ struct WindowCheckRow {
   std::function<QWidget*(TMainForm&)> panel = nullptr;
   // Puts back what open changed beyond the window (a password, a timer).
   std::function<void(TMainForm&)> undo = nullptr;
+  // The object name of the window the row is about, where its command brings up others beside it.
+  QString windowName = QString();
+  // The object name of the control that closes the window, where its caption does not say so.
+  QString closeControl = QString();
   // False for the main window: its closing control ends the player.
   bool closesByTouch = true;
 };

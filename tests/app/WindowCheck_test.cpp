@@ -20,9 +20,11 @@
 #include "core/TPropertyStorage.h"
 #include "jukebox/Jukebox.h"
 #include "mainwindow/TMainForm.h"
+#include "mainwindow/input/WindowCommand.h"
 #include "platform/ini/IniDocument.h"
 #include "tests/app/ShippedSkinWindowFixture.h"
 #include "tests/app/WindowCheckRows.h"
+#include "tests/support/CdgPackets.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/XvfbServer.h"
 
@@ -170,6 +172,9 @@ TEST_F(WindowsOnThisScreen, EveryRowOfTheTable) {
       QFileInfo(QStringLiteral(QORVANE_BINARY)).absolutePath() + QStringLiteral("/no-cover-art-300x300.png"),
       folders.app(QStringLiteral("no-cover-art-300x300.png"))));
   // The ripper's drive is a small disc image; the web sites are a closed port.
+  writeFileBytes(
+      music.filePath(QStringLiteral("Zefra/Calm.cdg")),
+      cdg::file(5 * cdg::kPacketsPerSecond, {{0, cdg::loadColours(false, {{{0, 0, 0}, {15, 15, 0}}})}}));
   const QString cue = music.filePath(QStringLiteral("disc.cue"));
   writeFileBytes(music.filePath(QStringLiteral("disc.bin")), QByteArray(2352 * 75 * 4, '\0'));
   writeFileBytes(cue, "FILE \"disc.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n");
@@ -209,7 +214,17 @@ TEST_F(WindowsOnThisScreen, EveryRowOfTheTable) {
                                         : carryMode == QStringLiteral("write") ? QStringLiteral("-placing")
                                                                                : QString());
   std::printf("%s%s: smallest list font %d px\n", kSummaryMarker, qPrintable(runName), run.minTextPixels);
-  for (const WindowCheckRow& row : WindowCheckRows()) {
+  // The karaoke window comes up as a song with graphics beside it starts.
+  std::vector<WindowCheckRow> rows = WindowCheckRows();
+  rows.push_back({"karaoke",
+                  [this](TMainForm& player) {
+                    pickThroughTheLists(player, paths.last());
+                    playAtTheTick(player, paths.last());
+                  },
+                  nullptr, [](TMainForm& player) { player.RunWindowCommand(WindowCommand::ResetPlaylist); },
+                  // Its "Next song" ends the song, and the window goes with it.
+                  QStringLiteral("KaraokeForm"), QStringLiteral("KaraokeStopButton")});
+  for (const WindowCheckRow& row : rows) {
     SCOPED_TRACE(row.name);
     if (!shots.isEmpty())
       run.shotPath = QDir(shots).filePath(

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -107,6 +108,12 @@ QWidget* TouchCloseControl(QWidget* root) {
     }
   }
   return found;
+}
+
+QString CoveredBy(QWidget* control) {
+  QWidget* touched = QApplication::widgetAt(control->mapToGlobal(control->rect().center()));
+  if (touched == control || control->isAncestorOf(touched)) return {};
+  return touched ? Describe(touched->window()) : QStringLiteral("no window of the player");
 }
 
 void Tap(QWidget* control) {

@@ -20,6 +20,10 @@ QStringList SmallTexts(QWidget* root, int minPixels);
 // leaves; null when there is none.
 QWidget* TouchCloseControl(QWidget* root);
 
+// What a finger on the control's middle would touch instead of it (another window stacked over
+// it), described; empty when the finger reaches the control.
+QString CoveredBy(QWidget* control);
+
 // Taps the control as a finger does (press and release over it).
 void Tap(QWidget* control);
 
