@@ -162,6 +162,8 @@ void MainFormPlayerWindow::ShowKaraokeWindow(const TSongPtr& song) {
   const QRect area = *monitor;
   karaoke->InitCdgScreen(area.width(), area.height() - 20);
   WindowParking::Place(karaoke, area);
+  // Over the cover windows that stay on top of the main window too: they would hide its buttons.
+  karaoke->raise();
 }
 
 // A parked window has no graphics open: the idle tick passes here every second for nothing.

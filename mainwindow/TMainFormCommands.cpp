@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QScreen>
 #include <QTimer>
 #include <QWindowStateChangeEvent>
 
@@ -167,6 +168,9 @@ void TMainForm::ShowSongSearch() {
   TSongSearchForm* search = GetFactory()->GetSongSearchForm();
   search->SetPartner(*parts_->songSearchPartner);
   search->SetPlayNowVisible(OptionFlags::isPropertyOn(OptionCaption::kShowPlayNowButtonInSearchDialog));
+  // Its full size is wider than a 1024-pixel screen: there it takes the screen's room instead.
+  search->resize(QSize(TSongSearchForm::kWidth, TSongSearchForm::kHeight)
+                     .boundedTo(screen()->availableGeometry().size()));
   search->show();
 }
 

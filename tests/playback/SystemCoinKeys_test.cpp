@@ -20,7 +20,7 @@
 #include "tests/playback/FakePlayerTicks.h"
 #include "tests/playback/FakePlayerWindow.h"
 #include "tests/playback/QueueFixture.h"
-#include "tests/playback/XvfbServer.h"
+#include "tests/support/XvfbServer.h"
 #include "tests/support/TestEnvironment.h"
 
 #if defined(QORVANE_TEST_XTEST) && defined(QORVANE_HAVE_X11_KEYGRAB)

@@ -3,12 +3,13 @@
 
 #include <QByteArray>
 #include <QProcess>
+#include <QSize>
 #include <QString>
 
 class XvfbServer {
  public:
-  // Waits (bounded) until the server takes connections.
-  XvfbServer();
+  // Waits (bounded) until the server takes connections. One screen of the given size.
+  explicit XvfbServer(const QSize& screen = QSize(640, 480));
   ~XvfbServer();
   XvfbServer(const XvfbServer&) = delete;
   XvfbServer& operator=(const XvfbServer&) = delete;

@@ -1,13 +1,14 @@
-#include "tests/playback/XvfbServer.h"
+#include "tests/support/XvfbServer.h"
 
 #include <QDeadlineTimer>
 
-XvfbServer::XvfbServer() {
+XvfbServer::XvfbServer(const QSize& screen) {
   // The server writes its display number to the given descriptor once it takes connections.
   process_.setProgram(QStringLiteral("Xvfb"));
   process_.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                         QStringLiteral("0"), QStringLiteral("640x480x24"), QStringLiteral("-nolisten"),
-                         QStringLiteral("tcp")});
+                         QStringLiteral("0"),
+                         QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
+                         QStringLiteral("-nolisten"), QStringLiteral("tcp")});
   process_.setStandardErrorFile(QProcess::nullDevice());
   process_.start();
   if (!process_.waitForStarted(10000)) {
