@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QWindowStateChangeEvent>
 
+#include "controls/TQuivLibraryControl.h"
+#include "controls/TextContrast.h"
 #include "core/LibraryScanMode.h"
 #include "core/OptionCaptions.h"
 #include "core/OptionFlags.h"
@@ -269,6 +271,8 @@ void TMainForm::ripCDButtonClick() {
     Log::MethodScope scope(QStringLiteral("ShowRipper"));
     TRipperForm* ripper = GetFactory()->GetRipperForm();
     ripper->SetPartner(&jukebox_.Ripper());
+    ripper->SetPopupTextPixels(
+        TextContrast::PixelHeight(ui_->QuivLibraryControl->ListFont(TListFont::Font).ToQFont()));
     ripper->exec();
     // Only the open window files songs; the window outlives this form at exit.
     ripper->SetPartner(nullptr);

@@ -107,6 +107,8 @@ class WindowSkin : public SkinTarget {
   void ResizeComponents(QWidget* parent, const ScreenScale& scale);
   void ResizeComponent(QWidget* widget, const ScreenScale& scale);
   void PlaceNewsPanelContents();
+  // The station tree's font and colours against the panel's background.
+  void ApplyStationTreeLook();
   void PlaceIconBar(TQuivIconBarControl* bar, const DesignRect& record, const ScreenScale& scale);
   QList<TQuivIconBarControl*> IconBars() const;
 
@@ -140,6 +142,8 @@ class WindowSkin : public SkinTarget {
   bool screenSetupBusy_ = false;
   // The station tree's font as the skin's font file gave it.
   TFontSpec radioFont_{QStringLiteral("Tahoma"), -11, 0, 0};
+  // The radio panel's background as the skin's layout gave it.
+  TColor radioBackground_ = 0x00888888;
   // Label point sizes at design size, so every set-up scales from them.
   QHash<QString, qreal> designFontSizes_;
 };

@@ -13,6 +13,7 @@
 #include "mainwindow/TScreenSaverForm.h"
 #include "mainwindow/skin/SkinArchives.h"
 #include "mainwindow/skin/SkinPassword.h"
+#include "mainwindow/skin/StationTreeLook.h"
 #include "mainwindow/skin/WindowSkin.h"
 #include "platform/files/SavedFile.h"
 #include "platform/ini/IniDocument.h"
@@ -79,6 +80,12 @@ SkinFonts WindowSkin::CurrentFonts() const {
 void WindowSkin::ApplyFonts(const SkinFonts& fonts) {
   radioFont_ = fonts[SkinFonts::RadioFont];
   SkinFontLists(ui_.QuivLibraryControl, ui_.QuivSongControl, ui_.Queue, ui_.radioTreeView).Apply(fonts);
+  ApplyStationTreeLook();
   // The screensaver's queue stands in for the window's.
   SkinFontLists(nullptr, nullptr, GetFactory()->GetScreenSaverForm()->Queue(), nullptr).Apply(fonts);
+}
+
+void WindowSkin::ApplyStationTreeLook() {
+  StationTreeLook::Apply(*ui_.radioTreeView, radioFont_, ui_.QuivLibraryControl->ListFont(TListFont::Font),
+                         ColorToQColor(radioBackground_));
 }

@@ -1,7 +1,10 @@
 #include "network/ripper/TRipperForm.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QPainter>
+#include <algorithm>
 
 #include "core/ProcessValues.h"
 #include "core/TPropertyStorage.h"
@@ -111,6 +114,13 @@ void TRipperForm::SetBackgroundPicture(const QImage& picture) {
   background_ = SkinBackground();
   if (!picture.isNull()) background_.SetPicture(picture);
   update();
+}
+
+void TRipperForm::SetPopupTextPixels(int pixels) {
+  // The window's style sheet sets every text's size, so the lists' own sheet must say theirs.
+  for (QComboBox* combo : findChildren<QComboBox*>()) {
+    combo->view()->setStyleSheet(QStringLiteral("font-size: %1px;").arg(std::max(1, pixels)));
+  }
 }
 
 void TRipperForm::paintEvent(QPaintEvent* event) {
