@@ -1,11 +1,10 @@
 #include "network/ripper/TRipperForm.h"
 
-#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QPainter>
-#include <algorithm>
 
+#include "controls/TouchRowDelegate.h"
 #include "core/ProcessValues.h"
 #include "core/TPropertyStorage.h"
 #include "library/FormTexts.h"
@@ -48,6 +47,9 @@ TRipperForm::TRipperForm(EntryChooser& chooser, QWidget* owner)
   ui_->ServerComboBox->setCurrentIndex(0);
   ui_->GenreComboBox->addItems(RipperGenres());
   ui_->coverImagePanel->SetStretch(true);
+  // The menu-like rows the style would draw in the pop-up lists take the style's own selection
+  // colours; plain item rows take the style sheet's.
+  for (QComboBox* combo : findChildren<QComboBox*>()) combo->setItemDelegate(new TouchRowDelegate(combo));
   rip_ = std::make_unique<RipProcess>(*ui_, *drives_, *preview_);
   ripTimer_.setInterval(kTickMs);
   connectControls();
@@ -117,9 +119,8 @@ void TRipperForm::SetBackgroundPicture(const QImage& picture) {
 }
 
 void TRipperForm::SetPopupTextPixels(int pixels) {
-  // The window's style sheet sets every text's size, so the lists' own sheet must say theirs.
   for (QComboBox* combo : findChildren<QComboBox*>()) {
-    combo->view()->setStyleSheet(QStringLiteral("font-size: %1px;").arg(std::max(1, pixels)));
+    if (auto* rows = qobject_cast<TouchRowDelegate*>(combo->itemDelegate())) rows->SetMinimumPixels(pixels);
   }
 }
 

@@ -1,0 +1,92 @@
+// The ripper's pop-up lists are touched by guests: their rows in text as large as asked for, and
+// every row, the selected one too, in colours that read on its background.
+
+#include <QAbstractItemView>
+#include <QHash>
+#include <QTest>
+
+#include "controls/TextContrast.h"
+#include "tests/cd/RipperFixture.h"
+
+namespace {
+
+constexpr int kListPixels = 21;
+
+struct RowLook {
+  QColor background;
+  QColor text;
+  int inkHeight = 0;  // rows of pixels that carry text
+};
+
+// The row's most frequent colour is its background; the colour that stands out from it most is
+// its text.
+RowLook lookOf(const QImage& shot, const QRect& row) {
+  QHash<QRgb, int> counts;
+  for (int y = row.top(); y <= row.bottom(); ++y)
+    for (int x = row.left(); x <= row.right(); ++x) ++counts[shot.pixel(x, y)];
+  RowLook look;
+  int most = 0;
+  for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+    if (it.value() > most) {
+      most = it.value();
+      look.background = QColor::fromRgb(it.key());
+    }
+  }
+  double best = 0;
+  int top = -1;
+  int bottom = -1;
+  for (int y = row.top(); y <= row.bottom(); ++y) {
+    for (int x = row.left(); x <= row.right(); ++x) {
+      const QColor pixel = QColor::fromRgb(shot.pixel(x, y));
+      const double ratio = TextContrast::Ratio(pixel, look.background);
+      if (ratio > best) {
+        best = ratio;
+        look.text = pixel;
+      }
+      if (ratio >= 2.0) {
+        if (top < 0) top = y;
+        bottom = y;
+      }
+    }
+  }
+  look.inkHeight = top < 0 ? 0 : bottom - top + 1;
+  return look;
+}
+
+class RipperPopupTest : public RipperFixture, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RipperPopupTest, RowsAreAsLargeAsTheListsAndReadEvenWhenSelected) {
+  TRipperForm& form = makeRipper({cueimage::writeTwoTrackDisc(data.path(), QStringLiteral("first")),
+                                  cueimage::writeTwoTrackDisc(data.path(), QStringLiteral("second"))});
+  form.SetPopupTextPixels(kListPixels);
+  form.show();
+  auto* combo = field<QComboBox>(GetParam());
+  ASSERT_NE(combo, nullptr);
+  ASSERT_GE(combo->count(), 2);
+  combo->showPopup();
+  QAbstractItemView* view = combo->view();
+  ASSERT_TRUE(QTest::qWaitFor([view] { return view->isVisible(); }, 10000));
+  // The genres start with an empty row: a plain row and the selected one below it, with text.
+  const int plain = combo->itemText(0).isEmpty() ? 1 : 0;
+  const int selected = plain + 1;
+  view->setCurrentIndex(view->model()->index(selected, 0));
+
+  const QImage shot = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  for (const int row : {plain, selected}) {
+    SCOPED_TRACE(row == selected ? "selected row" : "plain row");
+    const QRect rect = view->visualRect(view->model()->index(row, 0)) & shot.rect();
+    ASSERT_GE(rect.height(), kListPixels);
+    const RowLook look = lookOf(shot, rect);
+    EXPECT_GE(TextContrast::Ratio(look.text, look.background), TextContrast::kMinimumRatio)
+        << qPrintable(look.text.name()) << " on " << qPrintable(look.background.name());
+    // A text's ink spans most of its pixel size.
+    EXPECT_GE(look.inkHeight, kListPixels * 3 / 4);
+  }
+  combo->hidePopup();
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, RipperPopupTest,
+                         ::testing::Values("drivesComboBox", "GenreComboBox", "priorityComboBox",
+                                           "bitrateComboBox"));
+
+}  // namespace
