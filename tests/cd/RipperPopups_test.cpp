@@ -2,56 +2,15 @@
 // every row, the selected one too, in colours that read on its background.
 
 #include <QAbstractItemView>
-#include <QHash>
 #include <QTest>
 
 #include "controls/TextContrast.h"
 #include "tests/cd/RipperFixture.h"
+#include "tests/support/TextPixels.h"
 
 namespace {
 
 constexpr int kListPixels = 21;
-
-struct RowLook {
-  QColor background;
-  QColor text;
-  int inkHeight = 0;  // rows of pixels that carry text
-};
-
-// The row's most frequent colour is its background; the colour that stands out from it most is
-// its text.
-RowLook lookOf(const QImage& shot, const QRect& row) {
-  QHash<QRgb, int> counts;
-  for (int y = row.top(); y <= row.bottom(); ++y)
-    for (int x = row.left(); x <= row.right(); ++x) ++counts[shot.pixel(x, y)];
-  RowLook look;
-  int most = 0;
-  for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-    if (it.value() > most) {
-      most = it.value();
-      look.background = QColor::fromRgb(it.key());
-    }
-  }
-  double best = 0;
-  int top = -1;
-  int bottom = -1;
-  for (int y = row.top(); y <= row.bottom(); ++y) {
-    for (int x = row.left(); x <= row.right(); ++x) {
-      const QColor pixel = QColor::fromRgb(shot.pixel(x, y));
-      const double ratio = TextContrast::Ratio(pixel, look.background);
-      if (ratio > best) {
-        best = ratio;
-        look.text = pixel;
-      }
-      if (ratio >= 2.0) {
-        if (top < 0) top = y;
-        bottom = y;
-      }
-    }
-  }
-  look.inkHeight = top < 0 ? 0 : bottom - top + 1;
-  return look;
-}
 
 class RipperPopupTest : public RipperFixture, public ::testing::WithParamInterface<const char*> {};
 
@@ -76,7 +35,7 @@ TEST_P(RipperPopupTest, RowsAreAsLargeAsTheListsAndReadEvenWhenSelected) {
     SCOPED_TRACE(row == selected ? "selected row" : "plain row");
     const QRect rect = view->visualRect(view->model()->index(row, 0)) & shot.rect();
     ASSERT_GE(rect.height(), kListPixels);
-    const RowLook look = lookOf(shot, rect);
+    const textpixels::RowLook look = textpixels::LookOf(shot, rect);
     EXPECT_GE(TextContrast::Ratio(look.text, look.background), TextContrast::kMinimumRatio)
         << qPrintable(look.text.name()) << " on " << qPrintable(look.background.name());
     // A text's ink spans most of its pixel size.
