@@ -9,8 +9,6 @@
 #include <QTimer>
 #include <QWindowStateChangeEvent>
 
-#include "controls/TQuivLibraryControl.h"
-#include "controls/TextContrast.h"
 #include "core/LibraryScanMode.h"
 #include "core/OptionCaptions.h"
 #include "core/OptionFlags.h"
@@ -33,6 +31,7 @@
 #include "mainwindow/TScreenSaverForm.h"
 #include "mainwindow/WindowParking.h"
 #include "mainwindow/input/FocusMemory.h"
+#include "mainwindow/skin/WindowSkin.h"
 #include "network/ripper/TRipperForm.h"
 #include "platform/log/Log.h"
 #include "playback/PlayControl.h"
@@ -271,8 +270,7 @@ void TMainForm::ripCDButtonClick() {
     Log::MethodScope scope(QStringLiteral("ShowRipper"));
     TRipperForm* ripper = GetFactory()->GetRipperForm();
     ripper->SetPartner(&jukebox_.Ripper());
-    ripper->SetPopupTextPixels(
-        TextContrast::PixelHeight(ui_->QuivLibraryControl->ListFont(TListFont::Font).ToQFont()));
+    ripper->SetPopupTextPixels(Skin().ListTextPixels());
     ripper->exec();
     // Only the open window files songs; the window outlives this form at exit.
     ripper->SetPartner(nullptr);

@@ -4,7 +4,7 @@
 
 #include "controls/TextContrast.h"
 
-void StationTreeLook::Apply(QTreeWidget& tree, const TFontSpec& radioFont, const TFontSpec& listFont,
+void StationTreeLook::Apply(QTreeWidget& tree, const TFontSpec& radioFont, int listPixels,
                             const QColor& background) {
   QPalette palette = tree.palette();
   palette.setColor(QPalette::Base, background);
@@ -15,5 +15,5 @@ void StationTreeLook::Apply(QTreeWidget& tree, const TFontSpec& radioFont, const
                                               palette.color(group, QPalette::Highlight)));
   }
   tree.setPalette(palette);
-  tree.setFont(TextContrast::AtLeast(radioFont.ToQFont(), TextContrast::PixelHeight(listFont.ToQFont())));
+  tree.setFont(TextContrast::AtLeast(radioFont.ToQFont(), listPixels));
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The main window's station tree as guests read it: the radio font no smaller
-// than the lists' font, and its rows, the selected one too, in colours that
-// read on the panel's background. A skin's own choice stays where it reads.
+// than the lists' text as they draw it, and its rows, the selected one too, in
+// colours that read on the panel's background. A skin's own choice stays where
+// it reads.
 
 #include <QColor>
 
@@ -11,6 +12,5 @@ class QTreeWidget;
 
 class StationTreeLook {
  public:
-  static void Apply(QTreeWidget& tree, const TFontSpec& radioFont, const TFontSpec& listFont,
-                    const QColor& background);
+  static void Apply(QTreeWidget& tree, const TFontSpec& radioFont, int listPixels, const QColor& background);
 };

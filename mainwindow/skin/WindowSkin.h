@@ -70,6 +70,9 @@ class WindowSkin : public SkinTarget {
   // (the screensaver's queue follows the window's).
   SkinFonts CurrentFonts() const;
   void ApplyFonts(const SkinFonts& fonts);
+  // The height of the library list's text as it is drawn at the current scale: the least any
+  // text a guest touches is written in.
+  int ListTextPixels() const;
   // A reload for a resize is running; the spectrum tick skips meanwhile.
   bool Reloading() const { return reloading_; }
   // Replaces where the cover windows are placed (tests watch the screen set-up through it).

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTreeWidget>
+#include <cmath>
 
 #include "core/FileSizeCaps.h"
 #include "core/ProcessValues.h"
@@ -85,7 +86,11 @@ void WindowSkin::ApplyFonts(const SkinFonts& fonts) {
   SkinFontLists(nullptr, nullptr, GetFactory()->GetScreenSaverForm()->Queue(), nullptr).Apply(fonts);
 }
 
+int WindowSkin::ListTextPixels() const {
+  const TQuivLibraryControl& list = *ui_.QuivLibraryControl;
+  return int(std::ceil(list.PixelSizeOf(list.ConvertTFont(list.ListFont(TListFont::Font)))));
+}
+
 void WindowSkin::ApplyStationTreeLook() {
-  StationTreeLook::Apply(*ui_.radioTreeView, radioFont_, ui_.QuivLibraryControl->ListFont(TListFont::Font),
-                         ColorToQColor(radioBackground_));
+  StationTreeLook::Apply(*ui_.radioTreeView, radioFont_, ListTextPixels(), ColorToQColor(radioBackground_));
 }

@@ -6,7 +6,6 @@
 
 #include <QTreeWidget>
 
-#include "controls/TQuivLibraryControl.h"
 #include "controls/TextContrast.h"
 #include "core/ProcessValues.h"
 #include "core/TQuivFactory.h"
