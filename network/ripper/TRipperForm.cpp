@@ -1,8 +1,10 @@
 #include "network/ripper/TRipperForm.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QPainter>
+#include <algorithm>
 
 #include "controls/TouchRowDelegate.h"
 #include "core/ProcessValues.h"
@@ -120,7 +122,15 @@ void TRipperForm::SetBackgroundPicture(const QImage& picture) {
 
 void TRipperForm::SetPopupTextPixels(int pixels) {
   for (QComboBox* combo : findChildren<QComboBox*>()) {
-    if (auto* rows = qobject_cast<TouchRowDelegate*>(combo->itemDelegate())) rows->SetMinimumPixels(pixels);
+    auto* rows = qobject_cast<TouchRowDelegate*>(combo->itemDelegate());
+    if (rows == nullptr) continue;
+    rows->SetMinimumPixels(pixels);
+    // Rows already laid out keep their old height until the list lays them out again.
+    QAbstractItemView* list = combo->view();
+    list->doItemsLayout();
+    // A drive's path is read whole: the list may be wider than its box.
+    const int wide = list->sizeHintForColumn(0) + 2 * list->frameWidth() + 24;
+    list->setMinimumWidth(std::min(wide, width()));
   }
 }
 

@@ -17,13 +17,18 @@ class RipperPopupTest : public RipperFixture, public ::testing::WithParamInterfa
 TEST_P(RipperPopupTest, RowsAreAsLargeAsTheListsAndReadEvenWhenSelected) {
   TRipperForm& form = makeRipper({cueimage::writeTwoTrackDisc(data.path(), QStringLiteral("first")),
                                   cueimage::writeTwoTrackDisc(data.path(), QStringLiteral("second"))});
-  form.SetPopupTextPixels(kListPixels);
   form.show();
   auto* combo = field<QComboBox>(GetParam());
   ASSERT_NE(combo, nullptr);
   ASSERT_GE(combo->count(), 2);
-  combo->showPopup();
   QAbstractItemView* view = combo->view();
+  // Once open at the window's own size first, as a skin loaded before the window's first use.
+  combo->showPopup();
+  ASSERT_TRUE(QTest::qWaitFor([view] { return view->isVisible(); }, 10000));
+  combo->hidePopup();
+  ASSERT_TRUE(QTest::qWaitFor([view] { return !view->isVisible(); }, 10000));
+  form.SetPopupTextPixels(kListPixels);
+  combo->showPopup();
   ASSERT_TRUE(QTest::qWaitFor([view] { return view->isVisible(); }, 10000));
   // The genres start with an empty row: a plain row and the selected one below it, with text.
   const int plain = combo->itemText(0).isEmpty() ? 1 : 0;
@@ -35,6 +40,8 @@ TEST_P(RipperPopupTest, RowsAreAsLargeAsTheListsAndReadEvenWhenSelected) {
     SCOPED_TRACE(row == selected ? "selected row" : "plain row");
     const QRect rect = view->visualRect(view->model()->index(row, 0)) & shot.rect();
     ASSERT_GE(rect.height(), kListPixels);
+    // Nothing cut off: the list is as wide as its widest row.
+    EXPECT_GE(view->viewport()->width(), view->sizeHintForColumn(0));
     const textpixels::RowLook look = textpixels::LookOf(shot, rect);
     EXPECT_GE(TextContrast::Ratio(look.text, look.background), TextContrast::kMinimumRatio)
         << qPrintable(look.text.name()) << " on " << qPrintable(look.background.name());
