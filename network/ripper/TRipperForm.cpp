@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QPainter>
+#include <QScrollBar>
 #include <algorithm>
 
 #include "controls/TouchRowDelegate.h"
@@ -128,8 +129,9 @@ void TRipperForm::SetPopupTextPixels(int pixels) {
     // Rows already laid out keep their old height until the list lays them out again.
     QAbstractItemView* list = combo->view();
     list->doItemsLayout();
-    // A drive's path is read whole: the list may be wider than its box.
-    const int wide = list->sizeHintForColumn(0) + 2 * list->frameWidth() + 24;
+    // A drive's path is read whole: the list may be wider than its box, by room for a scroll bar too.
+    const int scrollBar = list->verticalScrollBar()->sizeHint().width();
+    const int wide = list->sizeHintForColumn(0) + 2 * list->frameWidth() + scrollBar;
     list->setMinimumWidth(std::min(wide, width()));
   }
 }
