@@ -264,8 +264,38 @@ void TTouchKeyboard::paintEvent(QPaintEvent*) {
   painter.drawImage(0, 0, picture_);
 }
 
+QFont TTouchKeyboard::KeyFont() const {
+  // Keys spanning two rows (Enter) would otherwise get twice the text of their neighbours.
+  int rowHeight = 0;
+  for (const TouchKey& key : layout_.Keys()) {
+    const int height = layout_.ScaledRect(key, size()).height();
+    if (height > 0 && (rowHeight == 0 || height < rowHeight)) rowHeight = height;
+  }
+  QFont font = this->font();
+  int pixels = std::max(6, rowHeight * 2 / 5);
+  font.setPixelSize(pixels);
+  const int margin = CaptionMargin();
+  for (const TouchKey& key : layout_.Keys()) {
+    const int room = std::max(1, layout_.ScaledRect(key, size()).width() - 2 * margin);
+    for (const QString& caption : {key.Caption, key.ShiftCaption, key.AltGrCaption}) {
+      const int advance = QFontMetrics(font).horizontalAdvance(caption);
+      if (advance > room) {
+        pixels = std::max(6, pixels * room / advance);
+        font.setPixelSize(pixels);
+      }
+    }
+  }
+  return font;
+}
+
+int TTouchKeyboard::CaptionMargin() const {
+  const int width = layout_.Size().width() > 0 ? layout_.Size().width() : 1;
+  // Four pixels of the designed keyboard, at least the key's gap and a pixel.
+  return std::max(3, 4 * this->width() / width);
+}
+
 void TTouchKeyboard::DrawKey(QPainter& painter, const QRect& rect, const QString& caption, bool down,
-                             const TouchKey& key) {
+                             const TouchKey& key, const QFont& font) {
   if (rect.width() < 3 || rect.height() < 3) return;
   // A pixel of gap on each side keeps keys that touch in the layout apart.
   const QRectF face = QRectF(rect).adjusted(1, 1, -1, -1);
@@ -274,15 +304,6 @@ void TTouchKeyboard::DrawKey(QPainter& painter, const QRect& rect, const QString
   painter.setBrush(ColorToQColor(down ? key.ColorDown : key.Color));
   painter.drawRoundedRect(face, radius, radius);
   if (caption.isEmpty()) return;
-  QFont font = this->font();
-  int pixels = std::max(6, rect.height() * 2 / 5);
-  font.setPixelSize(pixels);
-  const int room = std::max(1, rect.width() - 6);
-  const int advance = QFontMetrics(font, &picture_).horizontalAdvance(caption);
-  if (advance > room) {
-    pixels = std::max(6, pixels * room / advance);
-    font.setPixelSize(pixels);
-  }
   painter.setFont(font);
   painter.setPen(ColorToQColor(down ? key.TextColorDown : key.TextColor));
   painter.drawText(face, Qt::AlignCenter, caption);
@@ -296,11 +317,12 @@ void TTouchKeyboard::Compose() {
   QPainter painter(&picture_);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
+  const QFont font = KeyFont();
   const std::vector<TouchKey>& keys = layout_.Keys();
   for (int i = 0; i < int(keys.size()); ++i) {
     const TouchKey& key = keys[size_t(i)];
-    DrawKey(painter, layout_.ScaledRect(key, size()), ShownCaption(key), i == pressed_ || IsLatched(key),
-            key);
+    DrawKey(painter, layout_.ScaledRect(key, size()), ShownCaption(key), i == pressed_ || IsLatched(key), key,
+            font);
   }
   if (accents_.empty()) return;
   const TouchKey& owner = keys[size_t(accentOwner_)];
@@ -311,5 +333,5 @@ void TTouchKeyboard::Compose() {
   painter.setBrush(ColorToQColor(owner.TextColor));
   painter.drawRect(row);
   for (const Accent& accent : accents_)
-    DrawKey(painter, accent.rect.adjusted(1, 1, -1, -1), accent.text, true, owner);
+    DrawKey(painter, accent.rect.adjusted(1, 1, -1, -1), accent.text, true, owner, font);
 }

@@ -4,6 +4,7 @@
 // key event to the widget that has the focus. The keyboard never takes the
 // focus itself, so the edit being typed into keeps it.
 
+#include <QFont>
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -42,6 +43,12 @@ class TTouchKeyboard : public QWidget {
   bool IsShiftOn() const { return shift_; }
   bool IsCapsLockOn() const { return capsLock_; }
   bool IsAltGrOn() const { return altGr_; }
+  // The one font every key's caption is drawn in at the current size: a
+  // fraction of a one-row key's height, smaller where a caption would not fit
+  // its key with room to spare.
+  QFont KeyFont() const;
+  // The room left between a caption and its key's edges at the current size.
+  int CaptionMargin() const;
   void SetLongPressDelay(int ms) { longPress_.setInterval(ms); }
   int LongPressDelay() const { return longPress_.interval(); }
 
@@ -76,7 +83,8 @@ class TTouchKeyboard : public QWidget {
   bool IsLatched(const TouchKey& key) const;
   void Changed();
   void Compose();
-  void DrawKey(QPainter& painter, const QRect& rect, const QString& caption, bool down, const TouchKey& key);
+  void DrawKey(QPainter& painter, const QRect& rect, const QString& caption, bool down, const TouchKey& key,
+               const QFont& font);
 
   TouchKeyLayout layout_;
   bool shift_ = false;

@@ -32,6 +32,7 @@
 #include "mainwindow/TScreenSaverForm.h"
 #include "mainwindow/WindowParking.h"
 #include "mainwindow/input/FocusMemory.h"
+#include "mainwindow/skin/WindowSkin.h"
 #include "network/ripper/TRipperForm.h"
 #include "platform/log/Log.h"
 #include "playback/PlayControl.h"
@@ -273,6 +274,7 @@ void TMainForm::ripCDButtonClick() {
     Log::MethodScope scope(QStringLiteral("ShowRipper"));
     TRipperForm* ripper = GetFactory()->GetRipperForm();
     ripper->SetPartner(&jukebox_.Ripper());
+    ripper->SetPopupTextPixels(Skin().ListTextPixels());
     ripper->exec();
     // Only the open window files songs; the window outlives this form at exit.
     ripper->SetPartner(nullptr);

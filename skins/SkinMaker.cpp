@@ -4,7 +4,7 @@
 //
 //   SkinMaker skin <out.zip> <folder with positions.ini> <hue 0-359>
 //   SkinMaker icons <out.zip> [<icon theme folder>]
-//   SkinMaker info <out.png>
+//   SkinMaker info <out.png> <version> <news text file> <settings key> <icon theme folder>
 //   SkinMaker tray <out folder>
 
 #include <QBuffer>
@@ -22,6 +22,7 @@
 
 #include "platform/zip/ZipWriter.h"
 #include "skins/IconArt.h"
+#include "skins/NewsPicture.h"
 
 namespace {
 
@@ -291,7 +292,7 @@ bool makeSkin(const QString& out, const QString& folder, int hue) {
       "Queue Font=Tahoma, -21, fsItalic, clWhite\r\n"
       "Queue Shadow Font=Tahoma, -21, fsItalic, clBlack\r\n"
       "\r\n[Radio]\r\n"
-      "Radio Font=Tahoma, -11, , clBlack\r\n");
+      "Radio Font=Tahoma, -21, , clBlack\r\n");
   ok = ok && add(zip, QStringLiteral("Fonts.ini"), fonts) &&
        add(zip, QStringLiteral("FontsWindowed.ini"), fonts);
   ok = ok && add(zip, QStringLiteral("BackGround.png"), encode(background(hue), "PNG"));
@@ -347,15 +348,35 @@ bool makeSkin(const QString& out, const QString& folder, int hue) {
   return ok && zip.Finish();
 }
 
-// The news panel's picture, built into the program.
-QImage newsPicture() {
-  QImage image = gradient(QSize(1018, 469), tone(200, 120, 110), tone(230, 200, 30));
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  for (int i = 0; i < 5; ++i) {
-    painter.drawImage(QPointF(120 + i * 170, 190), badge(96, 190 + 25 * i, i));
+// The news panel's picture, built into the program: the gear is the settings icon the icon bar shows.
+bool makeNewsPicture(const QStringList& args) {
+  QString why;
+  NewsPicture::Text text;
+  text.name = QStringLiteral("The Qorvane");
+  text.version = args[3];
+  text.news = NewsPicture::ReadNews(args[4], &why);
+  text.settingsKey = args[5];
+  if (text.news.isEmpty()) {
+    std::fprintf(stderr, "SkinMaker: no news in %s %s\n", qPrintable(args[4]), qPrintable(why));
+    return false;
   }
-  return image;
+  const IconArt art(args[6]);
+  for (const IconArt::Entry& entry : IconArt::Entries()) {
+    if (QString::fromLatin1(entry.member).endsWith(QStringLiteral("/Settings.png"))) {
+      text.settingsIcon = art.Render(entry, &why);
+    }
+  }
+  if (text.settingsIcon.isNull()) {
+    std::fprintf(stderr, "SkinMaker: no settings icon: %s\n", qPrintable(why));
+    return false;
+  }
+  const NewsPicture::Drawn drawn = NewsPicture::Draw(text);
+  if (drawn.newsShown < text.news.size()) {
+    std::fprintf(stderr, "SkinMaker: only %d of %d news points fit the picture\n", drawn.newsShown,
+                 int(text.news.size()));
+    return false;
+  }
+  return drawn.image.save(args[2], "PNG");
 }
 
 // The tray icon's animation: a record turning a step a frame, its label's
@@ -412,9 +433,9 @@ int main(int argc, char** argv) {
   if (args.size() == 5 && args[1] == QStringLiteral("skin")) {
     QDir().mkpath(QFileInfo(args[2]).absolutePath());
     ok = makeSkin(args[2], args[3], args[4].toInt());
-  } else if (args.size() == 3 && args[1] == QStringLiteral("info")) {
+  } else if (args.size() == 7 && args[1] == QStringLiteral("info")) {
     QDir().mkpath(QFileInfo(args[2]).absolutePath());
-    ok = newsPicture().save(args[2], "PNG");
+    ok = makeNewsPicture(args);
   } else if (args.size() == 3 && args[1] == QStringLiteral("tray")) {
     ok = makeTrayFrames(args[2]);
   } else if ((args.size() == 3 || args.size() == 4) && args[1] == QStringLiteral("icons")) {
@@ -426,7 +447,7 @@ int main(int argc, char** argv) {
   } else {
     std::fprintf(stderr,
                  "usage: SkinMaker skin <out.zip> <folder> <hue> | icons <out.zip> [<theme folder>] | "
-                 "info <out.png> | tray <out folder>\n");
+                 "info <out.png> <version> <news file> <settings key> <theme folder> | tray <out folder>\n");
     return 2;
   }
   if (!ok) std::fprintf(stderr, "SkinMaker: writing %s failed\n", qPrintable(args.value(2)));

@@ -70,6 +70,9 @@ class WindowSkin : public SkinTarget {
   // (the screensaver's queue follows the window's).
   SkinFonts CurrentFonts() const;
   void ApplyFonts(const SkinFonts& fonts);
+  // The height of the library list's text as it is drawn at the current scale: the least any
+  // text a guest touches is written in.
+  int ListTextPixels() const;
   // A reload for a resize is running; the spectrum tick skips meanwhile.
   bool Reloading() const { return reloading_; }
   // Replaces where the cover windows are placed (tests watch the screen set-up through it).
@@ -107,6 +110,8 @@ class WindowSkin : public SkinTarget {
   void ResizeComponents(QWidget* parent, const ScreenScale& scale);
   void ResizeComponent(QWidget* widget, const ScreenScale& scale);
   void PlaceNewsPanelContents();
+  // The station tree's font and colours against the panel's background.
+  void ApplyStationTreeLook();
   void PlaceIconBar(TQuivIconBarControl* bar, const DesignRect& record, const ScreenScale& scale);
   QList<TQuivIconBarControl*> IconBars() const;
 
@@ -140,6 +145,8 @@ class WindowSkin : public SkinTarget {
   bool screenSetupBusy_ = false;
   // The station tree's font as the skin's font file gave it.
   TFontSpec radioFont_{QStringLiteral("Tahoma"), -11, 0, 0};
+  // The radio panel's background as the skin's layout gave it.
+  TColor radioBackground_ = 0x00888888;
   // Label point sizes at design size, so every set-up scales from them.
   QHash<QString, qreal> designFontSizes_;
 };

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTreeWidget>
+#include <cmath>
 
 #include "core/FileSizeCaps.h"
 #include "core/ProcessValues.h"
@@ -13,6 +14,7 @@
 #include "mainwindow/TScreenSaverForm.h"
 #include "mainwindow/skin/SkinArchives.h"
 #include "mainwindow/skin/SkinPassword.h"
+#include "mainwindow/skin/StationTreeLook.h"
 #include "mainwindow/skin/WindowSkin.h"
 #include "platform/files/SavedFile.h"
 #include "platform/ini/IniDocument.h"
@@ -79,6 +81,16 @@ SkinFonts WindowSkin::CurrentFonts() const {
 void WindowSkin::ApplyFonts(const SkinFonts& fonts) {
   radioFont_ = fonts[SkinFonts::RadioFont];
   SkinFontLists(ui_.QuivLibraryControl, ui_.QuivSongControl, ui_.Queue, ui_.radioTreeView).Apply(fonts);
+  ApplyStationTreeLook();
   // The screensaver's queue stands in for the window's.
   SkinFontLists(nullptr, nullptr, GetFactory()->GetScreenSaverForm()->Queue(), nullptr).Apply(fonts);
+}
+
+int WindowSkin::ListTextPixels() const {
+  const TQuivLibraryControl& list = *ui_.QuivLibraryControl;
+  return int(std::ceil(list.PixelSizeOf(list.ConvertTFont(list.ListFont(TListFont::Font)))));
+}
+
+void WindowSkin::ApplyStationTreeLook() {
+  StationTreeLook::Apply(*ui_.radioTreeView, radioFont_, ListTextPixels(), ColorToQColor(radioBackground_));
 }

@@ -124,9 +124,10 @@ void WindowSkin::LoadAndSetupPositions(const IniDocument& ini) {
   coverBorderColor_ = layout.coverBorderColor;
 
   place(ui_.radioPanel, layout.radioPanel);
-  QPalette treePalette = ui_.radioTreeView->palette();
+  radioBackground_ = layout.radioBackground;
+  ApplyStationTreeLook();
+  QPalette treePalette = settings_.StationTree()->palette();
   treePalette.setColor(QPalette::Base, ColorToQColor(layout.radioBackground));
-  ui_.radioTreeView->setPalette(treePalette);
   settings_.StationTree()->setPalette(treePalette);
 
   QScreen* screen = QGuiApplication::screens().value(form_.primaryMonitor, QGuiApplication::primaryScreen());

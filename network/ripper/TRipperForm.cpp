@@ -1,8 +1,13 @@
 #include "network/ripper/TRipperForm.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
 
+#include "controls/TouchRowDelegate.h"
 #include "core/ProcessValues.h"
 #include "core/TPropertyStorage.h"
 #include "library/FormTexts.h"
@@ -45,6 +50,9 @@ TRipperForm::TRipperForm(EntryChooser& chooser, QWidget* owner)
   ui_->ServerComboBox->setCurrentIndex(0);
   ui_->GenreComboBox->addItems(RipperGenres());
   ui_->coverImagePanel->SetStretch(true);
+  // The menu-like rows the style would draw in the pop-up lists take the style's own selection
+  // colours; plain item rows take the style sheet's.
+  for (QComboBox* combo : findChildren<QComboBox*>()) combo->setItemDelegate(new TouchRowDelegate(combo));
   rip_ = std::make_unique<RipProcess>(*ui_, *drives_, *preview_);
   ripTimer_.setInterval(kTickMs);
   connectControls();
@@ -111,6 +119,21 @@ void TRipperForm::SetBackgroundPicture(const QImage& picture) {
   background_ = SkinBackground();
   if (!picture.isNull()) background_.SetPicture(picture);
   update();
+}
+
+void TRipperForm::SetPopupTextPixels(int pixels) {
+  for (QComboBox* combo : findChildren<QComboBox*>()) {
+    auto* rows = qobject_cast<TouchRowDelegate*>(combo->itemDelegate());
+    if (rows == nullptr) continue;
+    rows->SetMinimumPixels(pixels);
+    // Rows already laid out keep their old height until the list lays them out again.
+    QAbstractItemView* list = combo->view();
+    list->doItemsLayout();
+    // A drive's path is read whole: the list may be wider than its box, by room for a scroll bar too.
+    const int scrollBar = list->verticalScrollBar()->sizeHint().width();
+    const int wide = list->sizeHintForColumn(0) + 2 * list->frameWidth() + scrollBar;
+    list->setMinimumWidth(std::min(wide, width()));
+  }
 }
 
 void TRipperForm::paintEvent(QPaintEvent* event) {

@@ -47,6 +47,9 @@ class TRipperForm : public QDialog, private FreedbLookupTarget {
   // The skin's window background; the window owns the copy and stretches it at the next paint.
   void SetBackgroundPicture(const QImage& picture);
   const QImage& BackgroundPicture() const { return background_.Picture(); }
+  // The rows of the window's pop-up lists (drives, servers, genres...) are touched: their text
+  // at least pixels high, as the main window's lists.
+  void SetPopupTextPixels(int pixels);
 
   // The drive rows: each drive's name, and after a disc image that is not read the reason.
   QStringList FillDriveList();
