@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -79,6 +81,33 @@ TEST_F(VolumeWindow, TheDialogMirrorsTheSettingsSlidersAndTheirEffects) {
   EXPECT_TRUE(Log::memory().toText().contains(QStringLiteral("VolumeForm: FormCloseQuery")));
   EXPECT_EQ(TPropertyStorage::ReadInteger(QStringLiteral("SettingsForm"), QStringLiteral("SliderVol_Position"), -1), 50)
       << "closing saves the settings";
+  form.CleanUp();
+}
+
+// Whatever window the keyboard went to while the dialog was open, closing it gives the keys
+// back to the player window and the control the guest used last.
+TEST_F(VolumeWindow, ClosingTheDialogGivesTheKeysBackToTheWindow) {
+  TMainForm form;
+  form.FormShow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &form; }, 5000));
+  auto* library = form.findChild<QWidget*>(QStringLiteral("QuivLibraryControl"));
+  ASSERT_NE(library, nullptr);
+  library->setFocus(Qt::MouseFocusReason);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == library; }, 5000));
+
+  QWidget elsewhere;
+  elsewhere.setObjectName(QStringLiteral("Elsewhere"));
+  const bool opened = whileOpen(form, [&](TVolumeForm&) {
+    elsewhere.show();
+    elsewhere.activateWindow();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &elsewhere; }, 5000));
+  });
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &form; }, 5000));
+  EXPECT_EQ(QApplication::focusWidget(), library);
+  elsewhere.hide();
   form.CleanUp();
 }
 
