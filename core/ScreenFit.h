@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QRect>
 
+class QMenu;
 class QWidget;
 
 class ScreenFit {
@@ -17,4 +18,10 @@ class ScreenFit {
   // window moved the least distance that puts it inside area; a window wider or
   // taller than area takes area's width or height. An empty area changes nothing.
   static QRect Inside(QRect window, const QRect& area);
+  // Where a menu of size opens at point: with its corner at the point, on the side
+  // that has room (right and below first); where neither side has room it slides
+  // along that edge so that the point stays beside it.
+  static QPoint MenuAt(QPoint point, QSize size, const QRect& area);
+  // Pops menu up at point (global), wholly inside the point's screen.
+  static void Popup(QMenu& menu, QPoint point);
 };
