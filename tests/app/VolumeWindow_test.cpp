@@ -89,13 +89,13 @@ TEST_F(VolumeWindow, TheDialogMirrorsTheSettingsSlidersAndTheirEffects) {
 TEST_F(VolumeWindow, ClosingTheDialogGivesTheKeysBackToTheWindow) {
   TMainForm form;
   form.FormShow();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  form.show();
   form.activateWindow();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &form; }, 5000));
-  auto* library = form.findChild<QWidget*>(QStringLiteral("QuivLibraryControl"));
-  ASSERT_NE(library, nullptr);
-  library->setFocus(Qt::MouseFocusReason);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == library; }, 5000));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  // The control the window gave the focus to at its start is the one the guest used last.
+  ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 5000));
+  QWidget* control = QApplication::focusWidget();
+  ASSERT_EQ(control->window(), &form);
 
   QWidget elsewhere;
   elsewhere.setObjectName(QStringLiteral("Elsewhere"));
@@ -106,7 +106,7 @@ TEST_F(VolumeWindow, ClosingTheDialogGivesTheKeysBackToTheWindow) {
   });
   EXPECT_TRUE(opened);
   EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &form; }, 5000));
-  EXPECT_EQ(QApplication::focusWidget(), library);
+  EXPECT_EQ(QApplication::focusWidget(), control);
   elsewhere.hide();
   form.CleanUp();
 }
