@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "core/ScreenFit.h"
+
 namespace {
 constexpr int kArrowHeight = 16;
 constexpr int kArrowInset = 24;  // from the balloon's side to the arrow's tip
@@ -45,14 +47,35 @@ void TBalloonHint::ShowTextHintBalloon(Kind kind, const QString& title, const QS
   const QRect textBox = fontMetrics().boundingRect(QRect(0, 0, textWidth, 10000), Qt::TextWordWrap, text);
   const int height = kArrowHeight + 3 * kPadding + titleBox.height() + textBox.height();
   resize(width, height);
-  const int x = arrowOnRight(arrow) ? tip_.x() - width + kArrowInset : tip_.x() - kArrowInset;
-  const int y = arrowOnTop(arrow) ? tip_.y() : tip_.y() - height;
-  move(x, y);
+  const QRect area = ScreenFit::AreaAt(tip_, anchor ? anchor : parentWidget());
+  arrow_ = FittingArrow(arrow, QSize(width, height), area);
+  const int x = arrowOnRight(arrow_) ? tip_.x() - width + kArrowInset : tip_.x() - kArrowInset;
+  const int y = arrowOnTop(arrow_) ? tip_.y() : tip_.y() - height;
+  // A tip so near a corner that neither side fits: the balloon still stays on the screen.
+  move(ScreenFit::Inside(QRect(x, y, width, height), area).topLeft());
   // A mask rather than a translucent window: without a compositor the corners would show black.
   setMask(QRegion(Shape().toFillPolygon().toPolygon()));
   show();
   raise();
   if (duration_ > 0) hideTimer_.start(duration_);
+}
+
+// The asked arrow, turned to the other side where the balloon would cross the
+// screen's edge and the other side has room.
+TBalloonHint::Arrow TBalloonHint::FittingArrow(Arrow arrow, QSize size, const QRect& area) const {
+  if (area.isEmpty()) return arrow;
+  bool top = arrowOnTop(arrow);
+  bool right = arrowOnRight(arrow);
+  const bool roomBelow = tip_.y() + size.height() <= area.bottom() + 1;
+  const bool roomAbove = tip_.y() - size.height() >= area.top();
+  if (top && !roomBelow && roomAbove) top = false;
+  if (!top && !roomAbove && roomBelow) top = true;
+  const bool roomRightward = tip_.x() - kArrowInset + size.width() <= area.right() + 1;
+  const bool roomLeftward = tip_.x() + kArrowInset - size.width() >= area.left();
+  if (!right && !roomRightward && roomLeftward) right = true;
+  if (right && !roomLeftward && roomRightward) right = false;
+  if (top) return right ? Arrow::TopRight : Arrow::TopLeft;
+  return right ? Arrow::BottomRight : Arrow::BottomLeft;
 }
 
 void TBalloonHint::CloseHintBalloons() {

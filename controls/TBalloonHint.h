@@ -23,7 +23,9 @@ class TBalloonHint : public QWidget {
   void SetDuration(int ms) { duration_ = ms; }
 
   // Shows a balloon whose arrow points at (left, top) inside anchor (or the
-  // screen when there is none), at most bestWidth wide.
+  // screen when there is none), at most bestWidth wide. The balloon stays on
+  // the screen: the arrow moves to the other side where the asked one would
+  // put it past an edge.
   void ShowTextHintBalloon(Kind kind, const QString& title, const QString& text, int bestWidth, int left,
                            int top, QWidget* anchor, Arrow arrow);
   void CloseHintBalloons();
@@ -42,6 +44,7 @@ class TBalloonHint : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
+  Arrow FittingArrow(Arrow arrow, QSize size, const QRect& area) const;
   QRect BodyRect() const;
   // The rounded body with its arrow, in the balloon's coordinates.
   QPainterPath Shape() const;

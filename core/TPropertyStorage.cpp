@@ -6,6 +6,7 @@
 
 #include "core/FileSizeCaps.h"
 #include "core/ProcessValues.h"
+#include "core/ScreenFit.h"
 #include "core/TQuivFactory.h"
 #include "platform/files/RegularFile.h"
 #include "platform/files/SavedFile.h"
@@ -14,6 +15,11 @@
 namespace {
 
 TPropertyStorage* instance = nullptr;
+
+// Where a window's position came from and where it was put, so that a save can tell
+// whether it was moved since.
+constexpr char kStoredGeometry[] = "qorvaneStoredGeometry";
+constexpr char kShownGeometry[] = "qorvaneShownGeometry";
 
 // A settings file that cannot be read must be noticed even when the log cannot be written.
 void sayOnStandardError(const QString& text) {
@@ -158,10 +164,14 @@ void TPropertyStorage::WriteBool(const QString& section, const QString& key, boo
 void TPropertyStorage::SaveFormPosition(const QWidget* form) {
   if (WritesBlocked()) return;
   const QString section = form->objectName();
-  WriteInteger(section, QStringLiteral("Top"), form->y());
-  WriteInteger(section, QStringLiteral("Left"), form->x());
-  WriteInteger(section, QStringLiteral("Width"), form->width());
-  WriteInteger(section, QStringLiteral("Height"), form->height());
+  QRect saved(form->pos(), form->size());
+  // A window that was only fitted onto a smaller screen and not moved since keeps the
+  // position it was given on the larger one.
+  if (form->property(kShownGeometry).toRect() == saved) saved = form->property(kStoredGeometry).toRect();
+  WriteInteger(section, QStringLiteral("Top"), saved.top());
+  WriteInteger(section, QStringLiteral("Left"), saved.left());
+  WriteInteger(section, QStringLiteral("Width"), saved.width());
+  WriteInteger(section, QStringLiteral("Height"), saved.height());
 }
 
 void TPropertyStorage::RestoreFormPosition(QWidget* form, bool positionOnly) {
@@ -176,9 +186,20 @@ void TPropertyStorage::RestoreFormPosition(QWidget* form, bool positionOnly, QSi
   const int defaultTop = (mainFormSize.height() - form->height()) / 2;
   const int top = ReadInteger(section, QStringLiteral("Top"), defaultTop);
   const int left = ReadInteger(section, QStringLiteral("Left"), defaultLeft);
-  form->move(left, top);
-  if (positionOnly) return;
-  const int width = ReadInteger(section, QStringLiteral("Width"), form->width());
-  const int height = ReadInteger(section, QStringLiteral("Height"), form->height());
-  form->resize(width, height);
+  QRect stored(left, top, form->width(), form->height());
+  if (!positionOnly) {
+    stored.setWidth(ReadInteger(section, QStringLiteral("Width"), form->width()));
+    stored.setHeight(ReadInteger(section, QStringLiteral("Height"), form->height()));
+  }
+  // The position is the frame's; the frame a shown window already has must fit as well.
+  const QRect inner = form->geometry();
+  const QRect outer = form->frameGeometry();
+  const QSize frame(outer.width() - inner.width(), outer.height() - inner.height());
+  const QRect area = ScreenFit::AreaAt(stored.center(), form);
+  const QRect fitted = ScreenFit::Inside(QRect(stored.topLeft(), stored.size() + frame), area);
+  const QRect shown(fitted.topLeft(), fitted.size() - frame);
+  form->move(shown.topLeft());
+  if (shown.size() != form->size()) form->resize(shown.size());
+  form->setProperty(kStoredGeometry, stored);
+  form->setProperty(kShownGeometry, QRect(form->pos(), form->size()));
 }

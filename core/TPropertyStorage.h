@@ -43,6 +43,8 @@ class TPropertyStorage {
 
   static void SaveFormPosition(const QWidget* form);
   // Default position: centred in a rectangle of the main window's size at the origin.
+  // The window is put wholly inside the screen it is on; the stored values stay as they
+  // were until the window is moved or resized.
   static void RestoreFormPosition(QWidget* form, bool positionOnly);
   static void RestoreFormPosition(QWidget* form, bool positionOnly, QSize mainFormSize);
 

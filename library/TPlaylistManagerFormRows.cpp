@@ -1,11 +1,12 @@
 // The playlist view's rows and the commands that fill, edit and queue them.
 #include <QFileInfo>
 #include <QItemSelection>
+#include <QMenu>
 #include <QRandomGenerator>
 #include <QTableView>
-#include <QMenu>
 #include <ctime>
 
+#include "core/ScreenFit.h"
 #include "core/Translator.h"
 #include "library/TPlaylistManagerForm.h"
 #include "platform/log/Log.h"
@@ -123,7 +124,7 @@ void TPlaylistManagerForm::playlistViewSelectionChanged(const QItemSelection& se
 }
 
 void TPlaylistManagerForm::showPlaylistPopup(const QPoint& at) {
-  playlistPopupMenu_->popup(ui_->playlistView->viewport()->mapToGlobal(at));
+  ScreenFit::Popup(*playlistPopupMenu_, ui_->playlistView->viewport()->mapToGlobal(at));
 }
 
 void TPlaylistManagerForm::upButtonClick() { moveSelectedRow(-1); }

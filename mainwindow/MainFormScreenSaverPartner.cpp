@@ -2,6 +2,7 @@
 
 #include <QMenu>
 
+#include "core/ScreenFit.h"
 #include "mainwindow/TScreenSaverForm.h"
 
 MainFormScreenSaverPartner::MainFormScreenSaverPartner(QMenu& mainMenu, TScreenSaverForm& screensaver)
@@ -14,5 +15,5 @@ MainFormScreenSaverPartner::~MainFormScreenSaverPartner() {
 }
 
 void MainFormScreenSaverPartner::PopupMainMenu(QPoint globalPos) {
-  if (mainMenu_) mainMenu_->popup(globalPos);
+  if (mainMenu_) ScreenFit::Popup(*mainMenu_, globalPos);
 }

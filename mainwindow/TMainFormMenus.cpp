@@ -10,6 +10,7 @@
 #include "controls/TQuivSongControl.h"
 #include "core/OptionCaptions.h"
 #include "core/OptionFlags.h"
+#include "core/ScreenFit.h"
 #include "core/TQuivFactory.h"
 #include "core/Translator.h"
 #include "library/LibraryEdits.h"
@@ -99,7 +100,7 @@ void MainFormMenus::MyMouseUp(QWidget* sender, Qt::MouseButton button, int x, in
     if (songList) {
       FillMoveMenu(parts_->moveToRootMenu, parts_->library->Roots().GetRootNames(true));
     }
-    parts_->mainMenu->popup(sender->mapToGlobal(QPoint(x, y)));
+    ScreenFit::Popup(*parts_->mainMenu, sender->mapToGlobal(QPoint(x, y)));
   } catch (const std::exception& error) {
     Log::error(QStringLiteral("Exception during MouseUp: ") + QString::fromUtf8(error.what()));
   }

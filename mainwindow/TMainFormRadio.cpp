@@ -6,6 +6,7 @@
 #include <QTreeWidget>
 
 #include "core/ProcessValues.h"
+#include "core/ScreenFit.h"
 #include "mainwindow/MainFormAssembly.h"
 #include "mainwindow/MainFormMenus.h"
 #include "mainwindow/MainFormParts.h"
@@ -57,7 +58,7 @@ void MainFormMenus::CreateRadioMenu() {
                      // The station under the pointer is the one the menu acts on.
                      if (QTreeWidgetItem* node = ui_->radioTreeView->itemAt(at))
                        ui_->radioTreeView->setCurrentItem(node);
-                     parts_->radioMenu->popup(ui_->radioTreeView->viewport()->mapToGlobal(at));
+                     ScreenFit::Popup(*parts_->radioMenu, ui_->radioTreeView->viewport()->mapToGlobal(at));
                    });
   QObject::connect(ui_->radioTreeView, &QTreeWidget::itemDoubleClicked, window_,
                    [this] { window_->radioTreeViewDblClick(); });

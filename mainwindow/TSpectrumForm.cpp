@@ -66,6 +66,12 @@ void TSpectrumForm::showEvent(QShowEvent* event) {
 
 // The window takes its monitor whole, and the panel lays its bars out for that size.
 void TSpectrumForm::FormShow() {
+  // Idle, its player still shows its control bar only when the option asks for it.
+  if (player_) {
+    const bool controls = OptionFlags::isPropertyOn(OptionCaption::kShowVideoControls);
+    player_->setUiMode(controls ? QStringLiteral("full") : QStringLiteral("none"));
+    player_->setEnableContextMenu(controls);
+  }
   const bool used = OptionFlags::isPropertyOnAndEnabled(OptionCaption::kShowFullScreenVideoOnSecondaryMonitor) ||
                     OptionFlags::isPropertyOnAndEnabled(OptionCaption::kShowFullScreenVisualisationOnSecondaryMonitor);
   const QList<QScreen*> screens = QGuiApplication::screens();

@@ -18,7 +18,10 @@ void FocusMemory::ActiveControlChanged() {
 }
 
 void FocusMemory::FocusBack() {
-  if (!window_.isVisible() || lastActiveControl_.isNull() || !lastActiveControl_->isVisible()) return;
+  if (!window_.isVisible()) return;
+  // A closed dialog leaves the keyboard to no window unless the main one takes it back.
+  window_.activateWindow();
+  if (lastActiveControl_.isNull() || !lastActiveControl_->isVisible()) return;
   QWidget* target = !focused_.isNull() && focused_->isVisible() ? focused_.data() : lastActiveControl_.data();
   target->setFocus(Qt::OtherFocusReason);
 }

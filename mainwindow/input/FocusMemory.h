@@ -14,7 +14,8 @@ class FocusMemory {
   // The focus moved somewhere: the window's direct child that holds it is
   // remembered (and logged); a focus in another window changes nothing.
   void ActiveControlChanged();
-  // When the window is visible and the remembered control still is, it gets the focus.
+  // When the window is visible it becomes the active window again, and the
+  // remembered control, when still visible, gets the focus.
   void FocusBack();
   // The direct child of the window remembered last; null for none.
   QWidget* LastActiveControl() const { return lastActiveControl_; }

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -79,6 +81,33 @@ TEST_F(VolumeWindow, TheDialogMirrorsTheSettingsSlidersAndTheirEffects) {
   EXPECT_TRUE(Log::memory().toText().contains(QStringLiteral("VolumeForm: FormCloseQuery")));
   EXPECT_EQ(TPropertyStorage::ReadInteger(QStringLiteral("SettingsForm"), QStringLiteral("SliderVol_Position"), -1), 50)
       << "closing saves the settings";
+  form.CleanUp();
+}
+
+// Whatever window the keyboard went to while the dialog was open, closing it gives the keys
+// back to the player window and the control the guest used last.
+TEST_F(VolumeWindow, ClosingTheDialogGivesTheKeysBackToTheWindow) {
+  TMainForm form;
+  form.FormShow();
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  // The control the window gave the focus to at its start is the one the guest used last.
+  ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 5000));
+  QWidget* control = QApplication::focusWidget();
+  ASSERT_EQ(control->window(), &form);
+
+  QWidget elsewhere;
+  elsewhere.setObjectName(QStringLiteral("Elsewhere"));
+  const bool opened = whileOpen(form, [&](TVolumeForm&) {
+    elsewhere.show();
+    elsewhere.activateWindow();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &elsewhere; }, 5000));
+  });
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &form; }, 5000));
+  EXPECT_EQ(QApplication::focusWidget(), control);
+  elsewhere.hide();
   form.CleanUp();
 }
 

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScreen>
 #include <QWidget>
 #include <memory>
 #include <stdexcept>
@@ -116,8 +117,81 @@ TEST(TPropertyStorage, FormPositionsDefaultToTheCentreOfTheMainWindowsSize) {
   wide.setObjectName(QStringLiteral("Wide"));
   wide.resize(1001, 10);
   TPropertyStorage::RestoreFormPosition(&wide, true, QSize(0, 0));
-  EXPECT_EQ(wide.x(), -500);
+  EXPECT_EQ(TPropertyStorage::ReadInteger(QStringLiteral("Wide"), QStringLiteral("Left"), 0), -500);
 }
+
+// A window comes back wholly on the screen it is shown on, wherever it was stored, and the
+// stored place stays until the window is moved.
+struct StoredPlace {
+  const char* name;
+  // Stored left and top, as offsets from the work area's left/right and top/bottom edges.
+  bool fromRight;
+  int left;
+  bool fromBottom;
+  int top;
+  QSize stored;  // stored size; the form is 400 x 300
+  bool positionOnly;
+};
+
+class FormPositionOnScreen : public ::testing::TestWithParam<StoredPlace> {};
+
+TEST_P(FormPositionOnScreen, IsShownInsideTheScreenAndKeptUntilMoved) {
+  const StoredPlace& place = GetParam();
+  ScopedSettings settings;
+  QWidget probe;
+  const QRect area = probe.screen()->availableGeometry();
+  const QSize big = area.size() + QSize(200, 150);
+  const QSize storedSize = place.stored.isEmpty() ? big : place.stored;
+  const int left = (place.fromRight ? area.right() + 1 : area.left()) + place.left;
+  const int top = (place.fromBottom ? area.bottom() + 1 : area.top()) + place.top;
+  const QString section = QStringLiteral("PlacedForm");
+  const QStringList keys{"Top", "Left", "Width", "Height"};
+  const QList<int> storedValues{top, left, storedSize.width(), storedSize.height()};
+  for (int i = 0; i < keys.size(); ++i) TPropertyStorage::WriteInteger(section, keys[i], storedValues[i]);
+
+  QWidget form;
+  form.setObjectName(section);
+  form.resize(400, 300);
+  TPropertyStorage::RestoreFormPosition(&form, place.positionOnly, QSize(1920, 1080));
+  const QRect shown(form.pos(), form.size());
+  EXPECT_TRUE(area.contains(shown)) << place.name << ": " << shown.x() << "," << shown.y() << " "
+                                    << shown.width() << "x" << shown.height();
+  // Moved no further than needed: a side that was on the screen stays where it was.
+  if (left >= area.left() && shown.width() == (place.positionOnly ? 400 : storedSize.width()) &&
+      left + shown.width() <= area.right() + 1)
+    EXPECT_EQ(shown.x(), left) << place.name;
+  if (top >= area.top() && top + shown.height() <= area.bottom() + 1) EXPECT_EQ(shown.y(), top) << place.name;
+
+  TPropertyStorage::SaveFormPosition(&form);
+  QList<int> saved;
+  for (const QString& key : keys) saved << TPropertyStorage::ReadInteger(section, key, -1);
+  if (place.positionOnly) {
+    EXPECT_EQ(saved.mid(0, 2), storedValues.mid(0, 2)) << place.name;
+  } else {
+    EXPECT_EQ(saved, storedValues) << place.name;
+  }
+
+  form.move(shown.topLeft() + QPoint(1, 1));
+  TPropertyStorage::SaveFormPosition(&form);
+  EXPECT_EQ(TPropertyStorage::ReadInteger(section, QStringLiteral("Left"), -1), shown.x() + 1) << place.name;
+  EXPECT_EQ(TPropertyStorage::ReadInteger(section, QStringLiteral("Top"), -1), shown.y() + 1) << place.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(StoredPlaces, FormPositionOnScreen,
+                         ::testing::Values(
+                             // A run on a wider screen left it beyond the right edge.
+                             StoredPlace{"pastRight", true, -100, false, 40, {400, 300}, true},
+                             StoredPlace{"pastBottom", false, 30, true, -20, {400, 300}, true},
+                             StoredPlace{"aboveTop", false, 50, false, -15, {400, 300}, true},
+                             StoredPlace{"leftOfScreen", false, -250, false, 10, {400, 300}, true},
+                             StoredPlace{"wholeScreenAway", true, 800, true, 500, {400, 300}, true},
+                             StoredPlace{"fitsAlready", false, 5, false, 5, {400, 300}, true},
+                             // A stored size larger than this screen is brought down to it.
+                             StoredPlace{"largerThanScreen", false, 0, false, 0, {}, false},
+                             StoredPlace{"sizedPastCorner", true, -300, true, -200, {500, 400}, false}),
+                         [](const ::testing::TestParamInfo<StoredPlace>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(TPropertyStorage, ADeletedStoreIsNeverReached) {
   {

@@ -9,6 +9,7 @@
 #include <QShortcut>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 
 #include "controls/TTouchKeyboard.h"
 #include "core/ProcessValues.h"
@@ -234,7 +235,12 @@ TYPED_TEST(PasswordWindowTest, StartsCentredOnTheScreenAndComesBackWhereItWasLef
     secondAt = this->window.pos();
     QTest::keyClick(this->edit(), Qt::Key_Escape);
   });
-  EXPECT_EQ(secondAt, QPoint(123, 87));
+  // Back where it was left, as far as the screen lets it lie wholly inside; the stored place
+  // stays as long as the window is not moved.
+  const QRect area = this->window.screen()->availableGeometry();
+  EXPECT_EQ(secondAt, QPoint(std::min(123, area.right() + 1 - this->window.width()), 87));
+  EXPECT_EQ(TPropertyStorage::ReadInteger(section, QStringLiteral("Left"), -1), 123);
+  EXPECT_EQ(TPropertyStorage::ReadInteger(section, QStringLiteral("Top"), -1), 87);
 }
 
 TYPED_TEST(PasswordWindowTest, WhileThePlayerClosesNothingIsAskedAndNoEarlierAnswerRemains) {
