@@ -173,6 +173,10 @@ void TMainForm::ShowSongSearch() {
   search->resize(QSize(TSongSearchForm::kWidth, TSongSearchForm::kHeight)
                      .boundedTo(screen()->availableGeometry().size()));
   search->show();
+  // Without a window manager nothing hands a newly shown window the keys: Esc and typing
+  // would still reach the main window behind it.
+  search->raise();
+  search->activateWindow();
 }
 
 void TMainForm::QuivLibraryControlSearchClick() { ShowSongSearch(); }
