@@ -161,7 +161,9 @@ TEST_F(QueuePainting, RowsStandPackedUnderTheNowPlayingBlock) {
   firstPaint();
   for (const Case c : {Case{1, false}, Case{5, false}, Case{6, true}, Case{8, true}}) {
     SCOPED_TRACE(c.songs);
+    queue->LockSongs();
     queue->ClearQueue();
+    queue->UnlockSongs();
     view->ListTop = TMyQueue::kUnplaced;
     songs(c.songs);
     const int rowH = view->RowHeight();
@@ -264,6 +266,85 @@ TEST_F(QueuePainting, CreditBoxSitsOnTheBottomBandAtTheLeft) {
   EXPECT_TRUE(dark(picture.pixelColor(15, middle)));
   EXPECT_FALSE(dark(picture.pixelColor(14, middle)));
   EXPECT_FALSE(dark(picture.pixelColor(20, 560)));
+}
+
+// The count caption stands on the bottom band's left outside credit mode, empty queue or not;
+// in credit mode the credit box takes its place above the band.
+TEST_F(QueuePainting, CountCaptionIsAlwaysDrawn) {
+  struct Case {
+    const char* name;
+    int songs;
+    bool credit;
+    QString caption;
+  };
+  const Case cases[] = {
+      {"empty", 0, false, QStringLiteral("Queue: 0")},
+      {"three", 3, false, QStringLiteral("Queue: 3")},
+      {"credit mode", 2, true, QString()},
+  };
+  firstPaint();
+  // The caption's half of the bottom band, left of the total time.
+  const QRect captionBand(kEnd + 10, kH - kBottom, kW / 2 - kEnd - 10, kBottom);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    queue->LockSongs();
+    queue->ClearQueue();
+    queue->UnlockSongs();
+    queue->SetCreditMode(c.credit);
+    songs(c.songs);
+    view->PaintTimerFired();
+    if (!c.credit) EXPECT_EQ(view->CountCaption(), c.caption);
+    const QImage picture = shot(c.name);
+    int marked = 0;
+    for (int y = captionBand.top(); y <= captionBand.bottom(); ++y) {
+      for (int x = captionBand.left(); x <= captionBand.right(); ++x)
+        marked += picture.pixelColor(x, y) != kBand ? 1 : 0;
+    }
+    EXPECT_EQ(marked > 0, !c.credit) << marked << " pixels of text";
+  }
+  queue->SetCreditMode(false);
+}
+
+// A video's row carries the video sign only while it is the song shown; when the video has
+// ended (no current song) or another song plays, no row carries it.
+TEST_F(QueuePainting, VideoSignOnlyOnTheVideoRow) {
+  const QColor sign(255, 0, 255);
+  view->SetPictureVideo(skin::solid(12, 12, sign));
+  const TSongPtr video =
+      std::make_shared<TSong>(QStringLiteral("clip"), QStringLiteral("Artist"), QStringLiteral("Album"),
+                              QStringLiteral("/music/clip.mp4"), QStringLiteral("Rock"), QStringLiteral("2001"),
+                              QStringLiteral("1"), QStringLiteral("Pop"), 3, 0);
+  ASSERT_TRUE(video->IsVideo());
+  struct Case {
+    const char* name;
+    TSongPtr playing;
+    bool signShown;
+  };
+  const Case cases[] = {
+      {"video playing", video, true},
+      {"video ended", nullptr, false},
+      {"song after the video", makeSong(QStringLiteral("next")), false},
+  };
+  firstPaint();
+  songs(3);
+  const auto signs = [&](const QImage& picture) {
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+      for (int x = 0; x < picture.width(); ++x) count += picture.pixelColor(x, y) == sign ? 1 : 0;
+    }
+    return count;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    current = c.playing;
+    view->PaintTimerFired();
+    const QImage picture = shot(c.name);
+    EXPECT_EQ(signs(picture) > 0, c.signShown);
+    if (c.signShown) {
+      // At the now-playing row's right end, centred in it.
+      EXPECT_EQ(picture.pixelColor(kW - kEnd - 6, kTop + kCover / 2), sign);
+    }
+  }
 }
 
 TEST(QueueHintDeferral, HintsAskedBeforeTheFirstPaintShowAfterItForTheirFullTime) {
