@@ -1,5 +1,3 @@
-#include "playback/PlayQueue.h"
-#include "playback/QueueSongsLock.h"
 #include "playback/TMyQueue.h"
 
 #include <QAction>
@@ -8,6 +6,8 @@
 
 #include "platform/log/Log.h"
 #include "playback/IdleQueueHost.h"
+#include "playback/PlayQueue.h"
+#include "playback/QueueSongsLock.h"
 
 namespace {
 

@@ -312,8 +312,8 @@ TEST_F(QueuePainting, VideoSignOnlyOnTheVideoRow) {
   view->SetPictureVideo(skin::solid(12, 12, sign));
   const TSongPtr video =
       std::make_shared<TSong>(QStringLiteral("clip"), QStringLiteral("Artist"), QStringLiteral("Album"),
-                              QStringLiteral("/music/clip.mp4"), QStringLiteral("Rock"), QStringLiteral("2001"),
-                              QStringLiteral("1"), QStringLiteral("Pop"), 3, 0);
+                              QStringLiteral("/music/clip.mp4"), QStringLiteral("Rock"),
+                              QStringLiteral("2001"), QStringLiteral("1"), QStringLiteral("Pop"), 3, 0);
   ASSERT_TRUE(video->IsVideo());
   struct Case {
     const char* name;
