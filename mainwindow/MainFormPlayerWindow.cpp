@@ -122,9 +122,7 @@ void MainFormPlayerWindow::SecondMonitorToSpectrum() {
   form->ShowSpectrumPanel(true);
 }
 
-MediaPlayerControl* MainFormPlayerWindow::SecondMonitorPlayer() {
-  return GetFactory()->GetSpectrumForm()->Player();
-}
+MediaPlayerControl* MainFormPlayerWindow::SecondMonitorPlayer() { return GetFactory()->GetSpectrumForm()->Player(); }
 
 void MainFormPlayerWindow::SetSecondMonitorVolume(int volume) {
   if (MediaPlayerControl* second = GetFactory()->GetSpectrumForm()->Player())
@@ -176,9 +174,7 @@ void MainFormPlayerWindow::ParkKaraoke() {
   WindowParking::Park(karaoke);
 }
 
-void MainFormPlayerWindow::ShowKaraokePaused(bool paused) {
-  GetFactory()->GetKaraokeForm()->ShowPaused(paused);
-}
+void MainFormPlayerWindow::ShowKaraokePaused(bool paused) { GetFactory()->GetKaraokeForm()->ShowPaused(paused); }
 
 void MainFormPlayerWindow::ParkCoverWindow() { WindowParking::Park(GetFactory()->GetCoverPlayingForm()); }
 

@@ -1,3 +1,5 @@
+#include "playback/PlayQueue.h"
+#include "playback/QueueSongsLock.h"
 #include "playback/TMyQueue.h"
 
 #include <QAction>
@@ -6,8 +8,6 @@
 
 #include "platform/log/Log.h"
 #include "playback/IdleQueueHost.h"
-#include "playback/PlayQueue.h"
-#include "playback/QueueSongsLock.h"
 
 namespace {
 
