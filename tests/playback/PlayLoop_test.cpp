@@ -326,8 +326,8 @@ TEST_F(PlayLoopTest, AStoppedVideoLeavesFullScreen) {
   for (const Case c : {Case{"ended", false}, Case{"skipped", true}}) {
     SCOPED_TRACE(c.name);
     TSongPtr video = std::make_shared<TSong>(QStringLiteral("Clip"), QStringLiteral("Artist"), QString(),
-                                             folder.filePath(QStringLiteral("clip.mp4")), QString(), QString(),
-                                             QString(), QStringLiteral("Pop"), 3, 3);
+                                             folder.filePath(QStringLiteral("clip.mp4")), QString(),
+                                             QString(), QString(), QStringLiteral("Pop"), 3, 3);
     admit({video});
     auto tick = [this] {
       if (loop->CheckVideoState()) loop->PlaySteps();
