@@ -14,14 +14,17 @@ QImage IconReflection(const QImage& source, TPlacement placement, int reflection
   const int along = vertical ? input.height() : input.width();
   const double r = reflectionSize;
 
-  for (int s = 0; s < across; ++s) {
-    // Distance of this line from the bar's outer edge.
-    const int distance = outerEdgeFirst ? s : across - 1 - s;
-    if (distance >= reflectionSize) continue;
-    const double fade = std::clamp(100.0 * (r - distance) / r, 0.0, 255.0);
-    const int target = across - 1 - s;
+  // The whole depth of the source is pressed into the reflection's lines, so the band shows every
+  // icon whole, foreshortened, instead of its edge half cut off at the window edge.
+  const int lines = std::min(reflectionSize, across);
+  for (int t = 0; t < lines; ++t) {
+    const int depth = int(qint64(t) * across / reflectionSize);
+    if (depth >= across) break;
+    const int source = outerEdgeFirst ? depth : across - 1 - depth;
+    const int target = outerEdgeFirst ? across - 1 - t : t;
+    const double fade = std::clamp(100.0 * (r - t) / r, 0.0, 255.0);
     for (int j = 0; j < along; ++j) {
-      const QRgb pixel = vertical ? input.pixel(s, j) : input.pixel(j, s);
+      const QRgb pixel = vertical ? input.pixel(source, j) : input.pixel(j, source);
       const int alpha = qAlpha(pixel);
       if (alpha == 0) continue;
       const QRgb mirrored = qRgba(qRed(pixel), qGreen(pixel), qBlue(pixel), int(fade * alpha / 255.0));

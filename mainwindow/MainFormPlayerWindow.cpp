@@ -184,10 +184,11 @@ void MainFormPlayerWindow::RefreshSongList() { form_.songControl()->Repaint(); }
 
 // A song leaving the queue frees what the queue had cached of it: its row cover and its hint's.
 void MainFormPlayerWindow::DropQueueCovers(const TSongPtr& song) {
-  const TMyQueue* queue = form_.queue();
+  TMyQueue* queue = form_.queue();
   TCoverHandler* covers = GetFactory()->GetCoverHandler();
   covers->Lock();
   covers->RemoveCover(song, queue->GetCoverSize());
+  covers->RemoveCover(song, queue->RowCoverSize());
   covers->RemoveCover(song, queue->SongHintCoverSize());
   covers->Unlock();
 }

@@ -61,7 +61,13 @@ void PlayLoop::StopVideo() {
     secondPlayer->controls().stop();
     window_.SecondMonitorToSpectrum();
   }
+  leaveFullScreen();
   window_.HideVideoPanel();
+}
+
+void PlayLoop::leaveFullScreen() {
+  MediaPlayerControl* player = start_.MainPlayer();
+  if (player && player->fullScreen()) player->setFullScreen(false);
 }
 
 void PlayLoop::ShowNothingChosen() {
@@ -81,6 +87,7 @@ bool PlayLoop::CheckVideoState() {
   if (VideoPlayersStopped()) {
     Log::message(QStringLiteral("Video Stopped"));
     state_.idleHintPending = true;
+    leaveFullScreen();
     window_.HideVideoPanel();
     for (MediaPlayerControl* player : start_.VideoPlayers())
       if (player) player->controls().stop();

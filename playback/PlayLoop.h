@@ -60,6 +60,8 @@ class PlayLoop {
   void disarm();
   // Random play or playlist choice is on for an empty queue.
   static bool chooseWhenQueueEmpty();
+  // A stopped video's window leaves full screen, or it would stay black over the player.
+  void leaveFullScreen();
 
   SongStart& start_;
   PlayState& state_;

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <algorithm>
 
 #include "platform/log/Log.h"
 #include "playback/IdleQueueHost.h"
@@ -233,7 +234,13 @@ void TMyQueue::HintTimerFired() {
 
 void TMyQueue::ListChanged() {}
 
-int TMyQueue::CalculateItemHeight() { return compactView_ ? GetItemNoCoverHeight() : GetItemCoverHeight(); }
+// Rows with covers give up height, down to the compact rows' height, so that at least
+// kFittingRows queued rows show beside the now-playing block.
+int TMyQueue::CalculateItemHeight() {
+  if (compactView_) return GetItemNoCoverHeight();
+  const int fitting = ListArea().height() / kFittingRows;
+  return std::min(GetItemCoverHeight(), std::max(GetItemNoCoverHeight(), fitting));
+}
 
 void TMyQueue::BeginUpdate() {
   ++UpdateNesting;

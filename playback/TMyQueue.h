@@ -99,6 +99,12 @@ class TMyQueue : public TQuivListControl, private PlayQueueObserver {
   // One step of the rows' position on the paint tick: centred and still when they fit, else
   // scrolling upward one pixel and restarting from the bottom edge.
   void StepListPosition();
+  // Queued rows shown beside the now-playing block before rows with covers give up height.
+  static constexpr int kFittingRows = 5;
+  // Edge of a queued row's cover: the now-playing cover's, or less where the rows are shorter.
+  int RowCoverSize();
+  // The caption left on the bottom band outside credit mode: CountText and the rows shown.
+  QString CountCaption() const;
 
   // --- Overrides of the list control -----------------------------------------------------------
   void ListChanged() override;

@@ -77,18 +77,36 @@ void TMyQueue::StepListPosition() {
   const int n = int(DisplayedSongs().size());
   if (n <= 0) return;
   const int h = height();
-  const int top = GetTopItemHeight();
   const int bottom = GetBottomItemHeight();
-  // The now-playing block's height stands in for the row height here, also for compact rows.
   const int rowH = RowHeight();
-  if (ListTop == kUnplaced) ListTop = h - bottom - rowH;
-  const int avail = h - top - rowH - HintTitleHeight - bottom;
-  if (!AlwaysScroll && n * rowH < avail) {
-    ListTop = top + rowH + HintTitleHeight + (avail - n * rowH) / 2;
+  // The rows start right under the now-playing block, whatever their own height.
+  const int first = ListArea().top();
+  const int last = first + n * rowH;
+  if (ListTop == kUnplaced) ListTop = AlwaysScroll ? h - bottom - rowH : first;
+  if (!AlwaysScroll) {
+    // Rows that fit stand still under the block; more scroll up until the last one is in view and
+    // start again under the block, so no empty band ever opens between the block and the rows.
+    const int lowest = std::min(first, first - (last - (h - bottom)));
+    if (ListTop > first || ListTop <= lowest) {
+      ListTop = first;
+    } else {
+      --ListTop;
+    }
     return;
   }
-  if (ListTop < top + rowH + HintTitleHeight - n * rowH) ListTop = h - bottom;
+  if (ListTop < first - n * rowH) ListTop = h - bottom;
   --ListTop;
+}
+
+QString TMyQueue::CountCaption() const {
+  const int count = int(DisplayedSongs().size());
+  return CountText.trimmed() + QLatin1Char(' ') + QString::number(count);
+}
+
+int TMyQueue::RowCoverSize() {
+  const int coverH = GetItemCoverHeight();
+  const int rowH = RowHeight();
+  return rowH < coverH ? std::max(1, rowH - 4) : coverH;
 }
 
 // ---------------------------------------------------------------------------
@@ -232,7 +250,7 @@ void TMyQueue::DrawItem(QPainter& graphics, const TSongPtr& song, int x, int y, 
   const int w = width();
   const int nl = GetNormalItemLeftWidth();
   const int nr = GetNormalItemRightWidth();
-  const int coverH = GetItemCoverHeight();
+  const int coverH = nowPlaying ? GetItemCoverHeight() : RowCoverSize();
   const int yOff = nowPlaying ? HintTitleHeight : 0;
   const bool covers = !compact && ShowCovers();
 
@@ -349,7 +367,14 @@ void TMyQueue::DrawOnCanvas(QPainter& graphics) {
                 QRectF(bl + 10, h - bottom, w - bl - GetBottomItemRightWidth() - 20, bottom),
                 DrawingFont(TListFont::CountFont), FontBrush(TListFont::CountFont),
                 Qt::AlignRight | Qt::AlignVCenter);
-  if (!queue_ || !queue_->CreditMode()) return;
+  if (!queue_ || !queue_->CreditMode()) {
+    // Outside credit mode the count caption stands at the band's left, also for an empty queue.
+    DrawTextLines(graphics, CountCaption(),
+                  QRectF(bl + 10, h - bottom, w - bl - GetBottomItemRightWidth() - 20, bottom),
+                  DrawingFont(TListFont::CountFont), FontBrush(TListFont::CountFont),
+                  Qt::AlignLeft | Qt::AlignVCenter);
+    return;
+  }
   const QString text = CreditTitleText + QLatin1Char(' ') + QString::number(queue_->Credit());
   const QFont& font = DrawingFont(TListFont::CategoryFont);
   const QFontMetrics metrics(font);

@@ -107,6 +107,9 @@ QImage arrow(int hue, bool up, bool over) {
 }
 
 // A round badge with a simple glyph drawn from shapes.
+// Glyph of the video songs' badge; the others cycle through four transport-like signs.
+constexpr int kScreenGlyph = -1;
+
 QImage badge(int size, int hue, int glyph) {
   QImage image(QSize(size, size), QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
@@ -121,6 +124,15 @@ QImage badge(int size, int hue, int glyph) {
   painter.setBrush(QColor(255, 255, 255, 230));
   painter.setPen(Qt::NoPen);
   const double s = size;
+  if (glyph == kScreenGlyph) {
+    // A screen on its stand: the sign of a video song, unlike any transport sign, so a row
+    // never looks as if it were playing.
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(255, 255, 255, 230), s * 0.07));
+    painter.drawRoundedRect(QRectF(s * 0.27, s * 0.3, s * 0.46, s * 0.32), s * 0.04, s * 0.04);
+    painter.drawLine(QPointF(s * 0.4, s * 0.72), QPointF(s * 0.6, s * 0.72));
+    return image;
+  }
   switch (glyph % 4) {
     case 0:
       painter.drawPolygon(
@@ -331,8 +343,9 @@ bool makeSkin(const QString& out, const QString& folder, int hue) {
   }
   int glyph = 0;
   for (const char* icon : kLibraryIcons) {
+    const int sign = qstrcmp(icon, "Video") == 0 ? kScreenGlyph : glyph;
     ok = ok && add(zip, QStringLiteral("LibraryGraphics/%1.png").arg(QLatin1String(icon)),
-                   encode(badge(32, hue + 40 * glyph, glyph), "PNG"));
+                   encode(badge(32, hue + 40 * glyph, sign), "PNG"));
     ++glyph;
   }
   for (const auto& [folderName, edge] : {std::pair{"small", 48}, std::pair{"large", 64}}) {

@@ -6,6 +6,7 @@
 
 #include <QMap>
 #include <QTest>
+#include <algorithm>
 #include <iterator>
 
 #include "controls/TQuivButton.h"
@@ -112,6 +113,41 @@ TEST_F(ShippedSkinLayout, EveryScreenSizeAndModeLeavesEveryControlReachable) {
       }
       DeleteFactory();
     }
+  }
+}
+
+// On a 1920 x 1080 screen every shipped skin shows at least five queued rows, with covers,
+// beside the now-playing block, and the first of them right under it.
+TEST_F(ShippedSkinLayout, FiveQueuedRowsBesideTheNowPlayingBlockAtFullHd) {
+  writeLibrary({QStringLiteral("Alive"), QStringLiteral("Bright"), QStringLiteral("Calm"),
+                QStringLiteral("Dawn"), QStringLiteral("Echo"), QStringLiteral("Fable"),
+                QStringLiteral("Glow")});
+  for (const QString& skin : ShippedSkins()) {
+    SCOPED_TRACE(qPrintable(skin));
+    chooseSkin(skin);
+    CommandLineArgs.clear();
+    ApplicationClosing = false;
+    {
+      TMainForm form;
+      showAndStart(form);
+      form.resize(1920, 1080);
+      ASSERT_EQ(form.size(), QSize(1920, 1080));
+      for (int i = 0; i < 7; ++i) pickThroughTheLists(form, paths.at(i));
+      TMyQueue* queue = form.queue();
+      ASSERT_FALSE(queue->CompactView());
+      const QRect rows = queue->ListArea();
+      EXPECT_GE(rows.height() / queue->RowHeight(), TMyQueue::kFittingRows)
+          << rows.height() << " px of rows " << queue->RowHeight() << " high";
+      EXPECT_GT(queue->RowCoverSize(), queue->GetItemNoCoverHeight() / 2) << "rows keep a cover";
+      QTRY_VERIFY_WITH_TIMEOUT(queue->DisplayedSongs().size() >= 5, 20000);
+      queue->PaintTimerFired();
+      // No empty band between the block and the rows, nor under the rows while they scroll.
+      const int length = int(queue->DisplayedSongs().size()) * queue->RowHeight();
+      EXPECT_LE(queue->ListTop, rows.top());
+      EXPECT_GE(queue->ListTop + length, std::min(rows.top() + length, rows.top() + rows.height()));
+      form.CleanUp();
+    }
+    DeleteFactory();
   }
 }
 

@@ -342,6 +342,37 @@ INSTANTIATE_TEST_SUITE_P(Placements, IconReflectionTest,
                                            ReflectionCase{TPlacement::pLeft, true, true},
                                            ReflectionCase{TPlacement::pRight, true, false}));
 
+// The reflection shows each icon whole, pressed into its band: the icon's far side (from the
+// bar's outer edge) reaches the band's outer line, so no icon is cut off at the window edge,
+// and nothing lies beyond the band.
+TEST_P(IconReflectionTest, ShowsTheWholeIconInsideItsBand) {
+  const ReflectionCase& c = GetParam();
+  constexpr int kLines = 8, kAlong = 3, kReflection = 4;
+  const QColor near(10, 200, 30), far(220, 20, 20);
+  QImage source(c.vertical ? kLines : kAlong, c.vertical ? kAlong : kLines, QImage::Format_ARGB32);
+  for (int line = 0; line < kLines; ++line) {
+    // Distance from the bar's outer edge: the far quarter of the icon is red.
+    const int fromEdge = c.edgeFirst ? line : kLines - 1 - line;
+    for (int j = 0; j < kAlong; ++j) {
+      const QColor colour = fromEdge >= kLines * 3 / 4 ? far : near;
+      if (c.vertical) {
+        source.setPixelColor(line, j, colour);
+      } else {
+        source.setPixelColor(j, line, colour);
+      }
+    }
+  }
+  const QImage result = IconReflection(source, c.placement, kReflection);
+  const auto at = [&](int fromMirror) {
+    const int line = c.edgeFirst ? kLines - 1 - fromMirror : fromMirror;
+    return c.vertical ? result.pixel(line, 1) : result.pixel(1, line);
+  };
+  EXPECT_EQ(QColor(at(0)).rgb(), near.rgb()) << "the edge next to the mirror line";
+  EXPECT_EQ(QColor(at(kReflection - 1)).rgb(), far.rgb()) << "the icon's far side at the band's end";
+  for (int fromMirror = kReflection; fromMirror < kLines; ++fromMirror)
+    EXPECT_EQ(qAlpha(at(fromMirror)), 0) << "beyond the band, line " << fromMirror;
+}
+
 TEST(IconReflection, ScalesTheSourceOpacity) {
   QImage source(1, 4, QImage::Format_ARGB32);
   source.fill(Qt::transparent);

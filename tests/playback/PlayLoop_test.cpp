@@ -316,6 +316,36 @@ TEST_F(PlayLoopTest, VideoCountsItsPositionAndItsEndStartsTheNextSong) {
 
 namespace {
 
+// A full-screen video leaves full screen when it stops, by itself or by a skip, so no black
+// window stays over the player.
+TEST_F(PlayLoopTest, AStoppedVideoLeavesFullScreen) {
+  struct Case {
+    const char* name;
+    bool skipped;
+  };
+  for (const Case c : {Case{"ended", false}, Case{"skipped", true}}) {
+    SCOPED_TRACE(c.name);
+    TSongPtr video = std::make_shared<TSong>(QStringLiteral("Clip"), QStringLiteral("Artist"), QString(),
+                                             folder.filePath(QStringLiteral("clip.mp4")), QString(),
+                                             QString(), QString(), QStringLiteral("Pop"), 3, 3);
+    admit({video});
+    auto tick = [this] {
+      if (loop->CheckVideoState()) loop->PlaySteps();
+    };
+    tick();
+    ASSERT_EQ(start->CurrentSong(), video);
+    player.setFullScreen(true);
+    if (c.skipped) {
+      loop->StopCurrentSong();
+    } else {
+      player.finish();
+    }
+    tick();
+    EXPECT_FALSE(player.fullScreen());
+    if (!c.skipped) EXPECT_FALSE(start->CurrentSong());
+  }
+}
+
 // A real player on the engine's device and clock: a generated 3-second video.
 TEST_F(PlayLoopTest, AGeneratedVideoCountsItsPositionAndItsEndStartsTheNextSong) {
   VideoFixtures::Video clip;

@@ -148,17 +148,83 @@ TEST_F(QueuePainting, BubbleSizesFollowTheRequestedTime) {
   }
 }
 
-TEST_F(QueuePainting, RowsThatFitStandStillCentred) {
+// The first row starts right under the now-playing block (y 30 + 80 + 20 = 130) whatever the
+// count: rows that fit stand still there, more scroll up until the last one is in view and start
+// again there. No tick leaves an empty band above the rows or below them.
+TEST_F(QueuePainting, RowsStandPackedUnderTheNowPlayingBlock) {
+  struct Case {
+    int songs;
+    bool scrolls;
+  };
+  constexpr int kFirst = kTop + kCover + 20;
+  constexpr int kListBottom = kH - kBottom;
   firstPaint();
-  songs(5);
-  for (int tick = 0; tick < 20; ++tick) {
-    view->PaintTimerFired();
-    ASSERT_EQ(view->ListTop, 145) << "tick " << tick;
+  for (const Case c : {Case{1, false}, Case{5, false}, Case{6, true}, Case{8, true}}) {
+    SCOPED_TRACE(c.songs);
+    queue->LockSongs();
+    queue->ClearQueue();
+    queue->UnlockSongs();
+    view->ListTop = TMyQueue::kUnplaced;
+    songs(c.songs);
+    const int rowH = view->RowHeight();
+    const int length = c.songs * rowH;
+    bool moved = false;
+    bool restarted = false;
+    int previous = kFirst;
+    for (int tick = 0; tick < 2 * length; ++tick) {
+      view->PaintTimerFired();
+      ASSERT_LE(view->ListTop, kFirst) << "tick " << tick << ": a band above the first row";
+      if (c.scrolls) {
+        ASSERT_GE(view->ListTop + length, kListBottom) << "tick " << tick << ": a band below the last row";
+      } else {
+        ASSERT_EQ(view->ListTop, kFirst) << "tick " << tick;
+      }
+      moved = moved || view->ListTop != kFirst;
+      restarted = restarted || (view->ListTop == kFirst && previous < kFirst);
+      previous = view->ListTop;
+    }
+    EXPECT_EQ(moved, c.scrolls);
+    EXPECT_EQ(restarted, c.scrolls);
+    if (!c.scrolls) {
+      const QImage picture = shot();
+      EXPECT_EQ(picture.pixelColor(20, kFirst + 1), kRowBody) << "first row";
+      EXPECT_EQ(picture.pixelColor(20, kFirst - 2), kRowBody) << "now-playing block";
+    }
   }
-  const QImage picture = shot();
-  EXPECT_EQ(picture.pixelColor(20, 146), kRowBody);    // first row
-  EXPECT_EQ(picture.pixelColor(20, 143), kListBrush);  // band above the rows
-  EXPECT_EQ(picture.pixelColor(20, 140), kListBrush);
+}
+
+// Rows with covers give up height down to the compact rows' (40) so five fit in the list area
+// (the control's height less 30 + 80 + 20 above and 40 below); compact rows keep theirs.
+TEST_F(QueuePainting, FiveQueuedRowsFitBesideTheNowPlayingBlock) {
+  struct Case {
+    int height;
+    bool compact;
+    int rowH;
+  };
+  const Case cases[] = {
+      {600, false, 80},  // 430 px: five rows with full covers fit
+      {500, false, 66},  // 330 px
+      {420, false, 50},  // 250 px
+      {300, false, 40},  // 130 px: never below the compact rows
+      {600, true, 40},
+  };
+  firstPaint();
+  songs(3);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.height << (c.compact ? " compact" : ""));
+    view->SetCompactView(c.compact);
+    view->setGeometry(0, 0, kW, c.height);
+    EXPECT_EQ(view->RowHeight(), c.rowH);
+    if (c.rowH > 40) {
+      EXPECT_GE(view->ListArea().height() / view->RowHeight(), TMyQueue::kFittingRows);
+    }
+    if (!c.compact) EXPECT_EQ(view->RowCoverSize(), c.rowH < kCover ? c.rowH - 4 : kCover);
+    view->PaintTimerFired();
+    EXPECT_EQ(view->ListTop, kTop + kCover + 20);
+    const QImage picture = shot();
+    EXPECT_EQ(picture.pixelColor(20, kTop + kCover + 21), kRowBody) << "rows under the block";
+  }
+  view->SetCompactView(false);
 }
 
 TEST_F(QueuePainting, AlwaysScrollMovesOnePixelPerTickAndRestartsAtTheBottom) {
@@ -200,6 +266,85 @@ TEST_F(QueuePainting, CreditBoxSitsOnTheBottomBandAtTheLeft) {
   EXPECT_TRUE(dark(picture.pixelColor(15, middle)));
   EXPECT_FALSE(dark(picture.pixelColor(14, middle)));
   EXPECT_FALSE(dark(picture.pixelColor(20, 560)));
+}
+
+// The count caption stands on the bottom band's left outside credit mode, empty queue or not;
+// in credit mode the credit box takes its place above the band.
+TEST_F(QueuePainting, CountCaptionIsAlwaysDrawn) {
+  struct Case {
+    const char* name;
+    int songs;
+    bool credit;
+    QString caption;
+  };
+  const Case cases[] = {
+      {"empty", 0, false, QStringLiteral("Queue: 0")},
+      {"three", 3, false, QStringLiteral("Queue: 3")},
+      {"credit mode", 2, true, QString()},
+  };
+  firstPaint();
+  // The caption's half of the bottom band, left of the total time.
+  const QRect captionBand(kEnd + 10, kH - kBottom, kW / 2 - kEnd - 10, kBottom);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    queue->LockSongs();
+    queue->ClearQueue();
+    queue->UnlockSongs();
+    queue->SetCreditMode(c.credit);
+    songs(c.songs);
+    view->PaintTimerFired();
+    if (!c.credit) EXPECT_EQ(view->CountCaption(), c.caption);
+    const QImage picture = shot(c.name);
+    int marked = 0;
+    for (int y = captionBand.top(); y <= captionBand.bottom(); ++y) {
+      for (int x = captionBand.left(); x <= captionBand.right(); ++x)
+        marked += picture.pixelColor(x, y) != kBand ? 1 : 0;
+    }
+    EXPECT_EQ(marked > 0, !c.credit) << marked << " pixels of text";
+  }
+  queue->SetCreditMode(false);
+}
+
+// A video's row carries the video sign only while it is the song shown; when the video has
+// ended (no current song) or another song plays, no row carries it.
+TEST_F(QueuePainting, VideoSignOnlyOnTheVideoRow) {
+  const QColor sign(255, 0, 255);
+  view->SetPictureVideo(skin::solid(12, 12, sign));
+  const TSongPtr video =
+      std::make_shared<TSong>(QStringLiteral("clip"), QStringLiteral("Artist"), QStringLiteral("Album"),
+                              QStringLiteral("/music/clip.mp4"), QStringLiteral("Rock"),
+                              QStringLiteral("2001"), QStringLiteral("1"), QStringLiteral("Pop"), 3, 0);
+  ASSERT_TRUE(video->IsVideo());
+  struct Case {
+    const char* name;
+    TSongPtr playing;
+    bool signShown;
+  };
+  const Case cases[] = {
+      {"video playing", video, true},
+      {"video ended", nullptr, false},
+      {"song after the video", makeSong(QStringLiteral("next")), false},
+  };
+  firstPaint();
+  songs(3);
+  const auto signs = [&](const QImage& picture) {
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+      for (int x = 0; x < picture.width(); ++x) count += picture.pixelColor(x, y) == sign ? 1 : 0;
+    }
+    return count;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    current = c.playing;
+    view->PaintTimerFired();
+    const QImage picture = shot(c.name);
+    EXPECT_EQ(signs(picture) > 0, c.signShown);
+    if (c.signShown) {
+      // At the now-playing row's right end, centred in it.
+      EXPECT_EQ(picture.pixelColor(kW - kEnd - 6, kTop + kCover / 2), sign);
+    }
+  }
 }
 
 TEST(QueueHintDeferral, HintsAskedBeforeTheFirstPaintShowAfterItForTheirFullTime) {
