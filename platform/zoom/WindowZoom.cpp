@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QRect>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
@@ -69,6 +70,24 @@ QFont Grown(QFont font, float factor) {
   return font;
 }
 
+// A style sheet's font sizes win over the control's font, so they grow in the sheet.
+QString GrownSheet(const QString& sheet, float factor) {
+  static const QRegularExpression size(
+      QStringLiteral(R"((font(?:-size)?\s*:[^;}]*?)(\d+(?:\.\d+)?)\s*(pt|px))"));
+  QString grown;
+  qsizetype from = 0;
+  for (auto match = size.globalMatch(sheet); match.hasNext();) {
+    const QRegularExpressionMatch found = match.next();
+    const double value = found.captured(2).toDouble() * static_cast<double>(factor);
+    const bool pixels = found.captured(3) == QLatin1String("px");
+    grown += sheet.mid(from, found.capturedStart(2) - from);
+    grown += pixels ? QString::number(static_cast<int>(value)) : QString::number(value, 'f', 1);
+    grown += found.captured(3);
+    from = found.capturedEnd(0);
+  }
+  return grown + sheet.mid(from);
+}
+
 bool SameSize(const QFont& a, const QFont& b) {
   if (a.pixelSize() > 0 || b.pixelSize() > 0) return a.pixelSize() == b.pixelSize();
   return std::abs(a.pointSizeF() - b.pointSizeF()) < 0.01;
@@ -90,11 +109,16 @@ float WindowZoom::Zoom(QWidget* window, float factor, const QRect& screen) {
   // A window that was never given a size gets the one its layout asks for as it shows.
   const bool sized = window->testAttribute(Qt::WA_Resized);
   const QSize base = sized ? window->size() : window->sizeHint();
+  float placing = factor;
   if (base.width() > 0 && base.height() > 0) {
-    factor = std::min({factor, static_cast<float>(screen.width()) / static_cast<float>(base.width()),
-                       static_cast<float>(screen.height()) / static_cast<float>(base.height())});
+    placing = std::min({factor, static_cast<float>(screen.width()) / static_cast<float>(base.width()),
+                        static_cast<float>(screen.height()) / static_cast<float>(base.height())});
   }
-  if (factor <= 1.0f) return 1.0f;
+  // A layout makes room for grown text inside the window the screen allows, so only its text
+  // grows; controls placed by hand keep their text inside them only at the factor they grow by.
+  const bool arranged = window->layout() != nullptr;
+  const float lettering = arranged ? factor : placing;
+  if (lettering <= 1.0f) return 1.0f;
 
   QList<QWidget*> widgets;
   Collect(window, widgets);
@@ -107,23 +131,28 @@ float WindowZoom::Zoom(QWidget* window, float factor, const QRect& screen) {
   }
   for (qsizetype i = 0; i < widgets.size(); ++i) {
     QWidget* widget = widgets[i];
-    const QFont target = Grown(designed[i], factor);
+    if (!widget->styleSheet().isEmpty()) widget->setStyleSheet(GrownSheet(widget->styleSheet(), lettering));
+    const QFont target = Grown(designed[i], lettering);
     // A child that takes its parent's font has its new size already.
     if (!SameSize(widget->font(), target)) widget->setFont(target);
-    if (widget == window || QtPart(widget)) continue;
-    ZoomLimits(widget, factor);
+    if (arranged || widget == window || QtPart(widget)) continue;
+    ZoomLimits(widget, placing);
     if (PlacedByLayout(widget)) continue;
     const QRect& place = places[i];
-    widget->setGeometry(Times(place.x(), factor), Times(place.y(), factor), Times(place.width(), factor),
-                        Times(place.height(), factor));
+    widget->setGeometry(Times(place.x(), placing), Times(place.y(), placing), Times(place.width(), placing),
+                        Times(place.height(), placing));
   }
-  ZoomLimits(window, factor);
-  if (sized) window->resize(Times(base, factor));
-  return factor;
+  if (arranged) return lettering;
+  ZoomLimits(window, placing);
+  if (sized) window->resize(Times(base, placing));
+  return lettering;
 }
 
 bool WindowZoom::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::Polish || !watched->isWidgetType()) return false;
+  // Polished before it first shows; a window polished before the lists had their scale (made
+  // with the main window) is zoomed as it first shows.
+  if ((event->type() != QEvent::Polish && event->type() != QEvent::Show) || !watched->isWidgetType())
+    return false;
   auto* window = static_cast<QWidget*>(watched);
   if (!window->isWindow() || window->property(kSettledProperty).toBool()) return false;
   // Full-screen windows are sized to the monitor; pop-ups that take their opener's font (a combo
@@ -133,8 +162,10 @@ bool WindowZoom::eventFilter(QObject* watched, QEvent* event) {
     LeaveAsDesigned(window);
     return false;
   }
+  const float factor = factor_.ZoomFactor();
+  if (factor <= 1.0f) return false;
   const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
   if (!screen) return false;
-  Zoom(window, factor_.ZoomFactor(), screen->availableGeometry());
+  Zoom(window, factor, screen->availableGeometry());
   return false;
 }

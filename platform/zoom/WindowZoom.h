@@ -19,8 +19,9 @@ class WindowZoom : public QObject {
 
   // A window the zoom never touches (the main window, full-screen and self-sizing windows).
   static void LeaveAsDesigned(QWidget* window);
-  // Zooms window by factor, cut to what fits screen; once per window. Returns the factor used,
-  // 1 when the window was left as it is.
+  // Zooms window by factor, its size and places cut to what fits screen; once per window. Returns
+  // the factor its text grew by (the whole factor where a layout arranges the window), 1 when the
+  // window was left as it is.
   static float Zoom(QWidget* window, float factor, const QRect& screen);
 
  protected:

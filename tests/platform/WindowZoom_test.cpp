@@ -1,12 +1,13 @@
-// The window zoom: a form of absolutely placed controls and one a layout arranges grow by the lists'
-// factor, cut down to what fits the screen, once; windows the program opens are zoomed before they
-// first show, and windows marked as sizing themselves are left alone.
+// The window zoom: a form of absolutely placed controls grows by the lists' factor, cut down to
+// what fits the screen, and one a layout arranges grows its text, once; windows the program opens are zoomed
+// before they first show, and windows marked as sizing themselves are left alone.
 
 #include "platform/zoom/WindowZoom.h"
 
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -57,7 +58,7 @@ struct ZoomCase {
   const char* name;
   float factor;
   QRect screen;
-  float expectedFactor;  // 0: below the asked one, as much as fits
+  float expectedFactor;  // of a window's size; 0: below the asked one, as much as fits
 };
 
 class WindowZoomTable : public ::testing::TestWithParam<ZoomCase> {};
@@ -93,7 +94,7 @@ TEST_P(WindowZoomTable, AbsoluteFormGrowsItsSizePlacesAndFontsOnce) {
   EXPECT_NEAR(form.button->font().pointSizeF(), 9.0 * used, 0.01);
 }
 
-TEST_P(WindowZoomTable, LayoutFormGrowsItsFontsAndItsLayoutGrowsTheWindow) {
+TEST_P(WindowZoomTable, LayoutFormGrowsItsTextByTheWholeFactorAndLeavesTheSizeToItsLayout) {
   const ZoomCase& c = GetParam();
   QDialog window;
   auto* layout = new QVBoxLayout(&window);
@@ -104,20 +105,23 @@ TEST_P(WindowZoomTable, LayoutFormGrowsItsFontsAndItsLayoutGrowsTheWindow) {
   QFont font = window.font();
   font.setPixelSize(12);
   window.setFont(font);
+  window.resize(700, 500);
   const QSize designedHint = window.minimumSizeHint();
 
-  const float used = WindowZoom::Zoom(&window, c.factor, c.screen);
-  if (c.expectedFactor > 0) EXPECT_FLOAT_EQ(used, c.expectedFactor);
-  EXPECT_EQ(label->font().pixelSize(), Times(12, used));
-  EXPECT_EQ(button->font().pixelSize(), Times(12, used));
+  // The layout finds room for the text, so the text grows by the whole factor.
+  EXPECT_FLOAT_EQ(WindowZoom::Zoom(&window, c.factor, c.screen), c.factor);
+  EXPECT_EQ(label->font().pixelSize(), Times(12, c.factor));
+  EXPECT_EQ(button->font().pixelSize(), Times(12, c.factor));
+  // The layout, not the zoom, sizes the window: it grows to what its text needs as it shows.
+  EXPECT_EQ(window.size(), QSize(700, 500));
   layout->activate();
-  if (used > 1.0f) {
+  if (c.factor > 1.0f) {
     EXPECT_GT(window.minimumSizeHint().width(), designedHint.width()) << "the layout grows with its text";
   } else {
     EXPECT_EQ(window.minimumSizeHint(), designedHint);
   }
   EXPECT_FLOAT_EQ(WindowZoom::Zoom(&window, c.factor, c.screen), 1.0f);
-  EXPECT_EQ(label->font().pixelSize(), Times(12, used));
+  EXPECT_EQ(label->font().pixelSize(), Times(12, c.factor));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -127,6 +131,27 @@ INSTANTIATE_TEST_SUITE_P(
                       // 400 x 300 grown by 4 is more than the screen: only what fits.
                       ZoomCase{"TooBigForTheScreen", 4.0f, QRect(0, 0, 1024, 768), 0.0f}),
     [](const ::testing::TestParamInfo<ZoomCase>& info) { return std::string(info.param.name); });
+
+// Forms styled by a sheet take their text size from it, whatever font the control is given.
+TEST(WindowZoomStyled, FontSizesOfAStyleSheetGrow) {
+  QWidget window;
+  window.resize(400, 300);
+  window.setStyleSheet(
+      QStringLiteral("QWidget { color: #e8eef4; font-size: 9pt; } QLabel#title { font: bold 12px; }"));
+  auto* title = new QLabel(QStringLiteral("Rip the disc"), &window);
+  title->setObjectName(QStringLiteral("title"));
+  auto* hint = new QLabel(QStringLiteral("Pick the tracks"), &window);
+  window.ensurePolished();
+  const int designedHint = QFontInfo(hint->font()).pixelSize();
+
+  ASSERT_FLOAT_EQ(WindowZoom::Zoom(&window, 1.5f, QRect(0, 0, 1920, 1080)), 1.5f);
+  window.ensurePolished();
+  EXPECT_EQ(title->font().pixelSize(), 18);
+  EXPECT_TRUE(title->font().bold());
+  EXPECT_NEAR(hint->font().pointSizeF(), 13.5, 0.05);
+  EXPECT_GT(QFontInfo(hint->font()).pixelSize(), designedHint);
+  EXPECT_TRUE(window.styleSheet().contains(QStringLiteral("color: #e8eef4"))) << "only the sizes change";
+}
 
 // The zoom installed on the application, as the main window installs it.
 TEST(WindowZoomInstalled, WindowsAreZoomedBeforeTheyShowAndMarkedOnesAreLeftAlone) {
