@@ -1,9 +1,10 @@
 #pragma once
 // Grows every dialog, tool window and menu by the factor the main window scales its lists by, so no
 // window shows text smaller than the lists on a large screen. A window is zoomed once, as it is
-// first polished, which is before it is first shown and placed; the factor is cut down where the
-// window would no longer fit its screen. Windows that size themselves to the screen are marked to
-// be left as designed. Installed on the application; GUI thread only.
+// first polished (or, made before the lists had their scale, as it first shows): before it is
+// mapped, so whatever places it on the screen afterwards sees its grown size. Its size is cut down
+// where it would no longer fit its screen. Windows that size themselves to the screen are marked
+// to be left as designed. Installed on the application; GUI thread only.
 
 #include <QObject>
 
