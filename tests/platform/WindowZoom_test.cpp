@@ -23,11 +23,9 @@ namespace {
 
 class FixedFactor : public WindowZoomFactor {
  public:
-  explicit FixedFactor(float value) : value_(value) {}
-  float ZoomFactor() const override { return value_; }
-
- private:
-  float value_;
+  explicit FixedFactor(float value) : value(value) {}
+  float ZoomFactor() const override { return value; }
+  float value;
 };
 
 int Times(int value, float factor) { return static_cast<int>(static_cast<float>(value) * factor); }
@@ -155,7 +153,7 @@ TEST(WindowZoomStyled, FontSizesOfAStyleSheetGrow) {
 
 // The zoom installed on the application, as the main window installs it.
 TEST(WindowZoomInstalled, WindowsAreZoomedBeforeTheyShowAndMarkedOnesAreLeftAlone) {
-  const FixedFactor factor(1.5f);
+  FixedFactor factor(1.5f);
   const auto zoom = std::make_unique<WindowZoom>(factor);
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   ASSERT_GE(screen.width(), 600) << "the offscreen screen is smaller than this test's windows";
@@ -182,6 +180,16 @@ TEST(WindowZoomInstalled, WindowsAreZoomedBeforeTheyShowAndMarkedOnesAreLeftAlon
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
   EXPECT_EQ(menu.font().pixelSize(), 18);
   menu.hide();
+
+  // A window polished before the lists had their scale grows as it first shows.
+  factor.value = 1.0f;
+  AbsoluteForm early;
+  early.window.ensurePolished();
+  EXPECT_EQ(early.window.size(), QSize(400, 300));
+  factor.value = 1.5f;
+  early.window.show();
+  EXPECT_EQ(early.window.size(), QSize(600, 450));
+  EXPECT_EQ(early.label->font().pixelSize(), 18);
 
   // Hidden and shown again, the dialog keeps the size it grew to once.
   dialog.window.hide();
