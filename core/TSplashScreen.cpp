@@ -9,6 +9,7 @@
 
 #include "core/ProcessValues.h"
 #include "platform/log/Log.h"
+#include "platform/zoom/WindowZoom.h"
 #include "ui_TSplashScreen.h"
 
 namespace {
@@ -37,6 +38,7 @@ QBitmap outlineMask() {
 
 TSplashScreen::TSplashScreen(QWidget* owner) : QWidget(owner), ui_(std::make_unique<Ui::TSplashScreen>()) {
   ui_->setupUi(this);
+  WindowZoom::LeaveAsDesigned(this);
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
   // A fixed pixel size: the picture is not scaled with the screen's text size.
   setFixedSize(kClientWidth, kClientHeight);

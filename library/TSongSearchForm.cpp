@@ -25,6 +25,7 @@
 #include "library/SongTableColumns.h"
 #include "library/SongTableModel.h"
 #include "platform/log/Log.h"
+#include "platform/zoom/WindowZoom.h"
 #include "ui_TSongSearchForm.h"
 
 namespace {
@@ -69,6 +70,8 @@ TSongSearchForm::TSongSearchForm(QWidget* owner)
       partner_(detachedPartner_.get()),
       results_(new SongTableModel(kSection, this)) {
   ui_->setupUi(this);
+  // Sized to the screen as it shows.
+  WindowZoom::LeaveAsDesigned(this);
   setObjectName(QStringLiteral("SongSearchForm"));
   resize(kWidth, kHeight);
   QPalette black = palette();

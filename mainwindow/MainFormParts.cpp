@@ -53,6 +53,7 @@
 #include "mainwindow/skin/WindowSkin.h"
 #include "platform/display/DisplayModeBackend.h"
 #include "platform/power/PowerBackend.h"
+#include "platform/zoom/WindowZoom.h"
 #include "playback/Player.h"
 #include "settings/AccessPasswords.h"
 #include "settings/TSettingsForm.h"

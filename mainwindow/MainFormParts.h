@@ -66,6 +66,7 @@ class TSettingsForm;
 class TrayAnimation;
 class Translator;
 class WindowSkin;
+class WindowZoom;
 
 struct MainFormParts {
   // How the first showing opens the audio devices.
@@ -142,6 +143,8 @@ struct MainFormParts {
   std::unique_ptr<CoverDisplay> coverDisplay;
   std::unique_ptr<WindowSkin> skin;
   std::unique_ptr<SkinLoader> skinLoader;
+  // Grows the dialogs and menus by the skin's list scale; goes before the skin.
+  std::unique_ptr<WindowZoom> windowZoom;
   std::unique_ptr<RadioStationTree> radioStations;
   std::unique_ptr<MainFormStationPartner> stationPartner;
   QMenu* radioMenu = nullptr;

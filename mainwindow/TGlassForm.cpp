@@ -9,6 +9,7 @@
 
 #include "controls/TGradientLabel.h"
 #include "mainwindow/GlassFontSize.h"
+#include "platform/zoom/WindowZoom.h"
 #include "ui_TGlassForm.h"
 
 namespace {
@@ -27,6 +28,7 @@ constexpr int kLongestSeconds = std::numeric_limits<int>::max() / 1000;
 TGlassForm::TGlassForm(QWidget* owner)
     : QWidget(owner), ui_(std::make_unique<Ui::TGlassForm>()), timer1_(new QTimer(this)) {
   ui_->setupUi(this);
+  WindowZoom::LeaveAsDesigned(this);
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
   setWindowOpacity(kAlpha / 255.0);
   // Closing the overlay never ends the player, whatever else shows.

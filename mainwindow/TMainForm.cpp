@@ -100,6 +100,7 @@
 #include "platform/pointer/PointerConfinement.h"
 #include "platform/power/PowerBackend.h"
 #include "platform/tray/MakeTrayIcon.h"
+#include "platform/zoom/WindowZoom.h"
 #include "playback/PlayLoop.h"
 #include "playback/Player.h"
 #include "playback/QueueHint.h"
@@ -221,6 +222,9 @@ TMainForm::TMainForm(std::unique_ptr<::Jukebox> own, ::Jukebox* given, QWidget* 
   Log::message(QStringLiteral("Main: Store component positions"));
   parts_->skin->Rects().Collect(this);
   parts_->skinLoader = std::make_unique<SkinLoader>(*parts_->skinArchives, *parts_->skin, APPDIR, DATADIR);
+  // The window scales its own lists; every other window grows with them.
+  WindowZoom::LeaveAsDesigned(this);
+  parts_->windowZoom = std::make_unique<WindowZoom>(*parts_->skin);
   parts_->assembly->ChooseSkin();
   LoadIcons();
   LoadSkin(skinName);

@@ -14,6 +14,7 @@
 #include "core/OptionFlags.h"
 #include "mainwindow/ScreenSaverPartner.h"
 #include "platform/log/Log.h"
+#include "platform/zoom/WindowZoom.h"
 #include "playback/TMyQueue.h"
 #include "ui_TScreenSaverForm.h"
 
@@ -72,6 +73,7 @@ TScreenSaverForm::TScreenSaverForm(QWidget* owner)
     : QWidget(owner, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       ui_(std::make_unique<Ui::TScreenSaverForm>()) {
   ui_->setupUi(this);
+  WindowZoom::LeaveAsDesigned(this);
   setObjectName(QStringLiteral("ScreenSaverForm"));
   // Waking the player from the screensaver never ends it, whatever else shows.
   setAttribute(Qt::WA_QuitOnClose, false);

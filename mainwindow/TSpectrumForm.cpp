@@ -10,12 +10,14 @@
 #include "core/ShowMessageDialog.h"
 #include "platform/log/Log.h"
 #include "platform/video/VideoPlayer.h"
+#include "platform/zoom/WindowZoom.h"
 #include "playback/TSpectrumPanel.h"
 #include "ui_TSpectrumForm.h"
 
 TSpectrumForm::TSpectrumForm(QWidget* owner)
     : QWidget(owner, Qt::FramelessWindowHint), ui_(std::make_unique<Ui::TSpectrumForm>()) {
   ui_->setupUi(this);
+  WindowZoom::LeaveAsDesigned(this);
   setObjectName(QStringLiteral("SpectrumForm"));
   QPalette black = palette();
   black.setColor(QPalette::Window, Qt::black);

@@ -5,8 +5,11 @@
 #include "core/ProcessValues.h"
 #include "core/TQuivFactory.h"
 #include "mainwindow/WindowParking.h"
+#include "platform/zoom/WindowZoom.h"
 
 CoverWindow::CoverWindow(QWidget* owner) : QWidget(owner) {
+  // Placed and sized on the skin's cover rectangles.
+  WindowZoom::LeaveAsDesigned(this);
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
   // Made once and kept: closing one must not end the program.
   setAttribute(Qt::WA_QuitOnClose, false);

@@ -11,12 +11,13 @@
 #include <memory>
 
 #include "controls/QuivDock.h"
+#include "controls/SkinBackground.h"
 #include "core/FontSpec.h"
 #include "core/SkinFonts.h"
 #include "mainwindow/skin/DesignRects.h"
 #include "mainwindow/skin/ScreenScale.h"
-#include "controls/SkinBackground.h"
 #include "mainwindow/skin/SkinTarget.h"
+#include "platform/zoom/WindowZoomFactor.h"
 
 namespace Ui {
 class TMainForm;
@@ -30,7 +31,7 @@ class TQuivIconBarControl;
 class TQuivListControl;
 class QWidget;
 
-class WindowSkin : public SkinTarget {
+class WindowSkin : public SkinTarget, public WindowZoomFactor {
  public:
   // The settings dialog's previews and background follow the skin; it outlives this.
   WindowSkin(TMainForm& form, Ui::TMainForm& ui, TSettingsForm& settings, SkinArchives& archives,
@@ -73,6 +74,8 @@ class WindowSkin : public SkinTarget {
   // The height of the library list's text as it is drawn at the current scale: the least any
   // text a guest touches is written in.
   int ListTextPixels() const;
+  // The lists' scale, which the dialogs and menus grow by.
+  float ZoomFactor() const override;
   // A reload for a resize is running; the spectrum tick skips meanwhile.
   bool Reloading() const { return reloading_; }
   // Replaces where the cover windows are placed (tests watch the screen set-up through it).

@@ -94,3 +94,5 @@ int WindowSkin::ListTextPixels() const {
 void WindowSkin::ApplyStationTreeLook() {
   StationTreeLook::Apply(*ui_.radioTreeView, radioFont_, ListTextPixels(), ColorToQColor(radioBackground_));
 }
+
+float WindowSkin::ZoomFactor() const { return ui_.QuivLibraryControl->ScaleFactorY(); }

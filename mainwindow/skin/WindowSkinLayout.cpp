@@ -1,12 +1,15 @@
 // The skin's positions file read into the design rectangles, and the whole
 // window scaled from them to the client area.
 
+#include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 #include <exception>
 
 #include "controls/TQuivButton.h"
@@ -90,6 +93,17 @@ void WindowSkin::LoadAndSetupPositions(const IniDocument& ini) {
   ui_.QuivIconBarControl1->SetScaleFactor(scale.x, scale.y);
   ui_.QuivExitIconBar->SetScaleFactor(scale.x, scale.y);
   ui_.SpectrumPanel1->SetScaleFactor(scale.x, scale.y);
+  // The panels' close buttons are no list: their captions grow as the dialogs' do.
+  for (QPushButton* close : {ui_.InfoCloseBtn, ui_.radioCloseButton}) {
+    QFont font = QApplication::font(close);
+    const qreal grow = std::max(qreal(1), qreal(scale.y));
+    if (font.pixelSize() > 0) {
+      font.setPixelSize(int(font.pixelSize() * grow));
+    } else {
+      font.setPointSizeF(font.pointSizeF() * grow);
+    }
+    close->setFont(font);
+  }
 
   for (TQuivListControl* list :
        {static_cast<TQuivListControl*>(ui_.QuivLibraryControl),

@@ -133,10 +133,15 @@ TEST_F(HelpSkinTest, TheSkinsHelpPictureIsStretchedOverTheWindowAndASkinWithoutO
     // Only the background is looked at, not the rows on it.
     for (QWidget* child : help()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->hide();
     const QImage shot = testpictures::Grab(help());
-    ASSERT_EQ(shot.size(), QSize(600, 447));
+    // The window's design size, or that grown with the screen the test runs on.
+    const QSize size = help()->size();
+    ASSERT_GE(size.width(), 600);
+    ASSERT_GE(size.height(), 447);
+    ASSERT_EQ(shot.size(), size);
     for (int y = 0; y < 2; ++y) {
       for (int x = 0; x < 2; ++x) {
-        const QColor seen = shot.pixelColor(150 + 300 * x, 112 + 224 * y);
+        const QColor seen = shot.pixelColor(size.width() / 4 + size.width() / 2 * x,
+                                            size.height() / 4 + size.height() / 2 * y);
         EXPECT_TRUE(near(seen, withPicture ? colours[y][x] : QColor(Qt::black)))
             << x << "," << y << " " << seen.name().toStdString();
       }
