@@ -447,6 +447,8 @@ TEST_F(SongSearchFormTest, TheColumnsHaveTheirWidthsMeasuredOnTheFirstRows) {
   songs[0]->SetAlbum(QString(80, QLatin1Char('W')));
   songs[900]->SetArtist(QString(200, QLatin1Char('W')));
   form.show();
+  // The test screen is narrower than the window's full size, which showing fits it into.
+  form.resize(QSize(TSongSearchForm::kWidth, TSongSearchForm::kHeight));
   found(songs);
   testpictures::Grab(&form);
   EXPECT_EQ(form.size(), QSize(1100, 684));
