@@ -60,7 +60,11 @@ void MainFormSecurityTargets::WaitWhileSpectrumBusy() {}
 
 bool MainFormSecurityTargets::ClassicVisualisation() const { return !settings_.VisualFromList(); }
 
-void MainFormSecurityTargets::SetSpectrumPanelRect(const QRect& rect) { spectrumPanel_.setGeometry(rect); }
+// Only the zoom moves the panel this way: enlarged, it covers the lists it sits under otherwise.
+void MainFormSecurityTargets::SetSpectrumPanelRect(const QRect& rect) {
+  spectrumPanel_.setGeometry(rect);
+  spectrumPanel_.raise();
+}
 
 void MainFormSecurityTargets::ResizeSpectrum(int width, int height) {
   player_.Engine().ResizeSpectrum(width, height);
@@ -76,9 +80,7 @@ void MainFormSecurityTargets::MoveCursor(const QPoint& screenPosition) { QCursor
 
 void MainFormSecurityTargets::SetQueueAnimate(bool on) { queue_.SetAnimate(on); }
 
-void MainFormSecurityTargets::ParkCoverWindow() {
-  WindowParking::Park(GetFactory()->GetCoverForm());
-}
+void MainFormSecurityTargets::ParkCoverWindow() { WindowParking::Park(GetFactory()->GetCoverForm()); }
 
 void MainFormSecurityTargets::Shutdown() { window_.shutdownBtnClick(); }
 

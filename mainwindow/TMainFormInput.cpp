@@ -215,6 +215,8 @@ bool TMainForm::UndoZoom() {
   }
   const QSize designSize = parts_->skin->DesignSize();
   panel->setGeometry(ScreenScale::For(size(), designSize.width(), designSize.height()).Scale(design));
+  // Back under the lists, where the window's design stacks it.
+  panel->stackUnder(ui_->QuivLibraryControl);
   parts_->player->Engine().ResizeSpectrum(panel->width(), panel->height());
   parts_->idle.zoomed = false;
   ui_->Queue->SetAnimate(true);

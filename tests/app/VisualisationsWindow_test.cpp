@@ -57,11 +57,14 @@ class VisualisationsWindow : public LibraryWindowFixture {
     list->setCurrentIndex(list->findText(name));
     if (mode->isChecked()) mode->click();
   }
-  static TSpectrumPanel* mainPanel(TMainForm& form) { return form.findChild<TSpectrumPanel*>(QStringLiteral("SpectrumPanel1")); }
+  static TSpectrumPanel* mainPanel(TMainForm& form) {
+    return form.findChild<TSpectrumPanel*>(QStringLiteral("SpectrumPanel1"));
+  }
   static bool hasColour(const QImage& picture) {
     for (int y = 0; y < picture.height(); y += 2)
       for (int x = 0; x < picture.width(); x += 2)
-        if (qRed(picture.pixel(x, y)) + qGreen(picture.pixel(x, y)) + qBlue(picture.pixel(x, y)) > 60) return true;
+        if (qRed(picture.pixel(x, y)) + qGreen(picture.pixel(x, y)) + qBlue(picture.pixel(x, y)) > 60)
+          return true;
     return false;
   }
 };
@@ -167,6 +170,14 @@ TEST_P(VisualisationZoom, AnUntouchedSongEnlargesThePanelAndRestartsAChosenPlugi
   const QRect enlarged(150, 150, form.width() - 300, form.height() - 300);
   EXPECT_EQ(panel->geometry(), enlarged);
   EXPECT_TRUE(form.Idle().zoomed);
+  // Enlarged it lies over the lists; back in its place it is under them again.
+  const auto stackedOverLists = [&] {
+    const QObjectList& stack = form.children();
+    for (const char* list : {"QuivLibraryControl", "Queue", "QuivSongControl"})
+      if (stack.indexOf(panel) < stack.indexOf(form.findChild<QWidget*>(QLatin1String(list)))) return false;
+    return true;
+  };
+  EXPECT_TRUE(stackedOverLists());
   const QString log = Log::memory().toText();
   const QString restarted = QStringLiteral("SetVisualisationPlugin: \"%1\" at %2 x %3")
                                 .arg(QDir::cleanPath(plugin))
@@ -182,6 +193,12 @@ TEST_P(VisualisationZoom, AnUntouchedSongEnlargesThePanelAndRestartsAChosenPlugi
     EXPECT_EQ(drawn.size(), enlarged.size());
     EXPECT_TRUE(hasColour(drawn));
   }
+  ASSERT_TRUE(form.UndoZoom());
+  EXPECT_NE(panel->geometry(), enlarged);
+  EXPECT_FALSE(stackedOverLists());
+  const QObjectList& stack = form.children();
+  EXPECT_EQ(stack.indexOf(panel) + 1,
+            stack.indexOf(form.findChild<QWidget*>(QStringLiteral("QuivLibraryControl"))));
   form.CleanUp();
 }
 
@@ -207,7 +224,8 @@ TEST_F(VisualisationsWindow, OnTheSecondMonitorThePluginDrawsThereAndTheMainBars
   form.spectrumTimerTimer();
   form.spectrumTimerTimer();
   EXPECT_TRUE(hasColour(testpictures::Grab(second->SpectrumPanel())));
-  for (int band = 0; band < mainPanel(form)->Bands(); ++band) EXPECT_LE(mainPanel(form)->Peak(band), 0) << band;
+  for (int band = 0; band < mainPanel(form)->Bands(); ++band)
+    EXPECT_LE(mainPanel(form)->Peak(band), 0) << band;
   form.CleanUp();
 }
 
