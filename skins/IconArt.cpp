@@ -100,6 +100,24 @@ QByteArray png(const QImage& image) {
 
 std::span<const IconArt::Entry> IconArt::Entries() { return kEntries; }
 
+IconArt::Entry IconArt::ProgramIcon(int size) {
+  return {"the program", size, "emblem-music", nullptr, Look::Rest, "a note: the jukebox"};
+}
+
+bool IconArt::WriteProgramIcons(const QString& folder, const QString& name, QString* why) const {
+  for (const int size : kProgramIconSizes) {
+    const QImage picture = Render(ProgramIcon(size), why);
+    if (picture.isNull()) return false;
+    const QString apps = QStringLiteral("%1/%2x%2/apps").arg(folder).arg(size);
+    const QString file = apps + QLatin1Char('/') + name + QStringLiteral(".png");
+    if (!QDir().mkpath(apps) || !picture.save(file, "PNG")) {
+      if (why) *why = QStringLiteral("cannot write %1").arg(file);
+      return false;
+    }
+  }
+  return true;
+}
+
 QString IconArt::Find(const QString& icon) const {
   const QString sizeFolder = QStringLiteral("%1/%2x%2").arg(theme_).arg(kSourceSize);
   const QString file = icon + QStringLiteral("-symbolic.symbolic.png");

@@ -42,6 +42,13 @@ class IconArt {
   // The finished picture of one entry; null with the reason in why when the
   // theme lacks one of its icons or the file does not decode.
   QImage Render(const Entry& entry, QString* why) const;
+  // The program's own icon for the desktop's menu: a note on the same plate,
+  // at one of kProgramIconSizes.
+  static Entry ProgramIcon(int size);
+  static constexpr int kProgramIconSizes[] = {48, 64, 128};
+  // Writes ProgramIcon at every size as "<folder>/<n>x<n>/apps/<name>.png",
+  // the layout of the desktop's hicolor icon theme.
+  bool WriteProgramIcons(const QString& folder, const QString& name, QString* why) const;
   // Renders every entry, then writes the archive. Nothing is written when an
   // icon is missing, so a broken theme stops the build instead of shipping
   // blank bars.

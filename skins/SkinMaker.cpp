@@ -457,10 +457,16 @@ int main(int argc, char** argv) {
     QString why;
     ok = art.WriteArchive(args[2], &why);
     if (!ok) std::fprintf(stderr, "SkinMaker: %s\n", qPrintable(why));
+  } else if (args.size() == 5 && args[1] == QStringLiteral("appicons")) {
+    const IconArt art(args[4]);
+    QString why;
+    ok = art.WriteProgramIcons(args[2], args[3], &why);
+    if (!ok) std::fprintf(stderr, "SkinMaker: %s\n", qPrintable(why));
   } else {
     std::fprintf(stderr,
                  "usage: SkinMaker skin <out.zip> <folder> <hue> | icons <out.zip> [<theme folder>] | "
-                 "info <out.png> <version> <news file> <settings key> <theme folder> | tray <out folder>\n");
+                 "info <out.png> <version> <news file> <settings key> <theme folder> | tray <out folder> | "
+                 "appicons <out folder> <name> <theme folder>\n");
     return 2;
   }
   if (!ok) std::fprintf(stderr, "SkinMaker: writing %s failed\n", qPrintable(args.value(2)));

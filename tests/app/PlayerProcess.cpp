@@ -91,6 +91,13 @@ void PlayerProcess::setEnvironmentValue(const QString& name, const QString& valu
   process_.setProcessEnvironment(environment);
 }
 
+void PlayerProcess::runInstalled(const QString& program) {
+  QProcessEnvironment environment = process_.processEnvironment();
+  environment.remove(QStringLiteral("QORVANE_APP_DIR"));
+  process_.setProcessEnvironment(environment);
+  process_.setProgram(program);
+}
+
 bool PlayerProcess::heapMarkedForHugePages() const {
   QFile maps(QStringLiteral("/proc/%1/smaps").arg(process_.processId()));
   if (!maps.open(QIODevice::ReadOnly)) return false;

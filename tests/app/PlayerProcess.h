@@ -21,6 +21,9 @@ class PlayerProcess {
 
   // Before start: a variable of the program's environment.
   void setEnvironmentValue(const QString& name, const QString& value);
+  // Before start: runs program (an installed copy) instead of the built one,
+  // finding its program folder itself, as a technician's start does.
+  void runInstalled(const QString& program);
   bool start();
   // The lock file appears after the stop signals are handled, so from then on
   // SIGTERM runs the whole exit path.
