@@ -8,6 +8,7 @@
 
 #include "core/ThreadShares.h"
 #include "library/SongTableModel.h"
+#include "platform/memory/MapInPages.h"
 
 namespace {
 
@@ -21,6 +22,8 @@ struct ByteKey {
 };
 
 constexpr quint32 kHeadBytes = sizeof(ByteKey::head);
+// Room made for a row's text at first; a share's texts that need more grow it.
+constexpr size_t kTypicalTextBytes = 24;
 
 void setHead(ByteKey& key) {
   unsigned char first[kHeadBytes] = {};
@@ -100,75 +103,89 @@ class Ranking {
     }
   }
 
+  // A vector of count items whose pages are mapped in at once, not one fault at a time.
+  template <typename Entry>
+  static std::vector<Entry> Room(size_t count) {
+    std::vector<Entry> entries;
+    entries.reserve(count);
+    MapInPages(entries.data(), count * sizeof(Entry));
+    entries.resize(count);
+    return entries;
+  }
+
   QString Text(qsizetype row) const { return SongTableModel::ColumnText(*songs_[row], column_, playCounts_); }
 
   // Sorts entries (one per row, each share's at its rows' places) share by
-  // share, then merges the shares pairwise, the pairs of a round at once.
-  template <typename Entry, typename Less>
-  void Sort(std::vector<Entry>& entries, const Less& less) const {
+  // share at once, then walks the shares' sorted runs together in order, as
+  // a merge would, keeping only the ranks: a new rank wherever an entry sorts
+  // after the one before.
+  template <typename Entry, typename Less, typename RowOf>
+  std::vector<int> SortedRanks(std::vector<Entry>& entries, const Less& less, const RowOf& rowOf) const {
     const qsizetype count = qsizetype(entries.size());
     ForShares([&](int, qsizetype first,
                   qsizetype end) { std::sort(entries.begin() + first, entries.begin() + end, less); },
               false);
-    std::vector<Entry> merged(entries.size());
-    for (int width = 1; width < parts_; width *= 2) {
-      const int pairs = (parts_ + 2 * width - 1) / (2 * width);
-      ThreadShares::Run(pairs, [&](int pair) {
-        const int left = pair * 2 * width;
-        const qsizetype first = ThreadShares::First(count, left, parts_);
-        const qsizetype middle = ThreadShares::First(count, std::min(left + width, parts_), parts_);
-        const qsizetype end = ThreadShares::First(count, std::min(left + 2 * width, parts_), parts_);
-        std::merge(entries.begin() + first, entries.begin() + middle, entries.begin() + middle,
-                   entries.begin() + end, merged.begin() + first, less);
-      });
-      entries.swap(merged);
+    struct Run {
+      qsizetype next, end;
+    };
+    std::vector<Run> runs;
+    for (int part = 0; part < parts_; ++part) {
+      const Run run{ThreadShares::First(count, part, parts_), ThreadShares::First(count, part + 1, parts_)};
+      if (run.next < run.end) runs.push_back(run);
     }
-  }
-
-  // The ranks of sorted entries: a new rank wherever an entry sorts after the one before.
-  template <typename Entry, typename Less, typename RowOf>
-  std::vector<int> Ranks(const std::vector<Entry>& sorted, const Less& less, const RowOf& rowOf) const {
-    std::vector<int> ranks(sorted.size());
-    int rank = 0;
-    for (size_t i = 0; i < sorted.size(); ++i) {
-      if (i > 0 && less(sorted[i - 1], sorted[i])) ++rank;
-      ranks[size_t(rowOf(sorted[i]))] = rank;
+    // A heap whose top is the run with the least next entry.
+    const auto later = [&](const Run& a, const Run& b) { return less(entries[b.next], entries[a.next]); };
+    std::make_heap(runs.begin(), runs.end(), later);
+    std::vector<int> ranks(entries.size());
+    const Entry* previous = nullptr;
+    int rank = -1;
+    while (!runs.empty()) {
+      std::pop_heap(runs.begin(), runs.end(), later);
+      Run& run = runs.back();
+      const Entry& entry = entries[run.next];
+      if (!previous || less(*previous, entry)) ++rank;
+      ranks[size_t(rowOf(entry))] = rank;
+      previous = &entry;
+      if (++run.next < run.end)
+        std::push_heap(runs.begin(), runs.end(), later);
+      else
+        runs.pop_back();
     }
     return ranks;
   }
 
   std::vector<int> ByBytes() const {
-    std::vector<ByteKey> keys(size_t(songs_.size()));
+    std::vector<ByteKey> keys = Room<ByteKey>(size_t(songs_.size()));
     std::vector<std::string> arenas(static_cast<size_t>(parts_));
     ForShares(
         [&](int part, qsizetype first, qsizetype end) {
           std::string& arena = arenas[size_t(part)];
-          std::vector<size_t> starts;
-          starts.reserve(size_t(end - first));
+          arena.reserve(size_t(end - first) * kTypicalTextBytes);
+          MapInPages(arena.data(), arena.capacity());
           for (qsizetype row = first; row < end; ++row) {
-            starts.push_back(arena.size());
+            const size_t start = arena.size();
             appendUtf8(arena, Text(row));
+            keys[size_t(row)].size = quint32(arena.size() - start);
+            keys[size_t(row)].row = qint32(row);
           }
           // The arena has stopped growing: its bytes stay where they are now.
+          const char* bytes = arena.data();
           for (qsizetype row = first; row < end; ++row) {
-            const size_t start = starts[size_t(row - first)];
-            const size_t stop = row + 1 < end ? starts[size_t(row + 1 - first)] : arena.size();
             ByteKey& key = keys[size_t(row)];
-            key.bytes = arena.data() + start;
-            key.size = quint32(stop - start);
-            key.row = qint32(row);
+            key.bytes = bytes;
+            bytes += key.size;
             setHead(key);
           }
         },
         true);
-    const auto less = [](const ByteKey& a, const ByteKey& b) { return compareBytes(a, b) < 0; };
-    Sort(keys, less);
-    return Ranks(keys, less, [](const ByteKey& key) { return key.row; });
+    return SortedRanks(
+        keys, [](const ByteKey& a, const ByteKey& b) { return compareBytes(a, b) < 0; },
+        [](const ByteKey& key) { return key.row; });
   }
 
   std::vector<int> ByCollator(const CollatorSettings& settings) const {
     std::vector<std::optional<QCollatorSortKey>> keys(size_t(songs_.size()));
-    std::vector<int> rows(size_t(songs_.size()));
+    std::vector<int> rows = Room<int>(size_t(songs_.size()));
     ForShares(
         [&](int, qsizetype first, qsizetype end) {
           const QCollator collator = settings.Make();
@@ -178,9 +195,9 @@ class Ranking {
           }
         },
         true);
-    const auto less = [&keys](int a, int b) { return keys[size_t(a)]->compare(*keys[size_t(b)]) < 0; };
-    Sort(rows, less);
-    std::vector<int> ranks = Ranks(rows, less, [](int row) { return row; });
+    std::vector<int> ranks = SortedRanks(
+        rows, [&keys](int a, int b) { return keys[size_t(a)]->compare(*keys[size_t(b)]) < 0; },
+        [](int row) { return row; });
     // The keys go share by share too: a million of them freed on one thread is a long wait.
     ForShares(
         [&](int, qsizetype first, qsizetype end) {
