@@ -1,7 +1,10 @@
 // The song search window holding a search result of 100,000 songs: the time
 // of a header click (the sort of every row by the collation of one column)
 // followed by the repaint of the window, for a text column and the
-// popularity column, whose texts come from a 50,000-entry play-count list.
+// popularity column, whose texts come from a play-count list of half as many
+// entries. The first click on a column makes its ranks; the later ones reuse them.
+//
+// Usage: song_search_sort_bench [songs, default 100000]
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -11,6 +14,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "controls/PlayCountIndex.h"
@@ -21,8 +25,6 @@
 
 namespace {
 
-constexpr int kSongs = 100000;
-constexpr int kPlayCounts = 50000;
 constexpr int kRounds = 6;
 
 QString path(int i) { return QStringLiteral("/music/Artist %1/Album/%2 Song.mp3").arg(i % 997).arg(i); }
@@ -30,14 +32,14 @@ QString path(int i) { return QStringLiteral("/music/Artist %1/Album/%2 Song.mp3"
 // The library as the search finds it, with the play counts of every other song.
 class BenchPartner : public DetachedSongSearchPartner {
  public:
-  BenchPartner() {
-    for (int i = 0; i < kSongs; ++i) {
+  explicit BenchPartner(int songCount) {
+    for (int i = 0; i < songCount; ++i) {
       songs << std::make_shared<TSong>(
-          QStringLiteral("Title %1").arg((i * 7919) % kSongs),
+          QStringLiteral("Title %1").arg(int((qint64(i) * 7919) % songCount)),
           QStringLiteral("artist %1").arg((i * 31) % 5000), QStringLiteral("Album"), path(i),
           QStringLiteral("Pop"), QStringLiteral("2001"), QString(), QStringLiteral("Music"), 185, i % 6);
     }
-    for (int i = 0; i < kPlayCounts; ++i)
+    for (int i = 0; i < songCount / 2; ++i)
       usage.AddObject(path(2 * i), QStringLiteral("%1").arg(1 + i / 500, 5, 10, QChar('0')));
     counts.SetList(&usage);
   }
@@ -57,7 +59,7 @@ int main(int argc, char** argv) {
   // The keyboard's layout file goes to a data folder of the run's own.
   QTemporaryDir data;
   DATADIR = data.path();
-  BenchPartner partner;
+  BenchPartner partner(argc > 1 ? std::max(1000, std::atoi(argv[1])) : 100000);
   TSongSearchForm form;
   form.SetPartner(partner);
   form.show();
@@ -76,9 +78,10 @@ int main(int argc, char** argv) {
       form.repaint();
       times.push_back(timer.nsecsElapsed());
     }
+    const qint64 first = times.front();
     std::sort(times.begin(), times.end());
-    std::printf("sort by column %d and repaint: median %.1f ms, worst %.1f ms\n", column,
-                double(times[times.size() / 2]) / 1e6, double(times.back()) / 1e6);
+    std::printf("sort by column %d and repaint: first %.1f ms; median %.1f ms, worst %.1f ms\n", column,
+                double(first) / 1e6, double(times[times.size() / 2]) / 1e6, double(times.back()) / 1e6);
   }
   form.DetachPartner();
   return 0;

@@ -9,7 +9,10 @@
 
 #include "controls/PlayCountIndex.h"
 #include "core/SongListRelease.h"
+#include "core/ThreadShares.h"
 #include "core/Translator.h"
+#include "library/SongColumnRanks.h"
+#include "platform/memory/MapInPages.h"
 
 namespace {
 
@@ -104,19 +107,28 @@ SongTableModel::SortRanks SongTableModel::RanksOf(const SortKeys& keys, const st
   return ranks;
 }
 
+std::vector<int> SongTableModel::OrderOfRanks(const SortRanks& ranks, bool descending) {
+  // Ranks are small numbers, at most one a row: the rows are counted into
+  // their ranks' places, each rank's rows in their order.
+  const int distinct = ranks.empty() ? 0 : *std::max_element(ranks.begin(), ranks.end()) + 1;
+  std::vector<int> firstOfRank(size_t(distinct) + 1, 0);
+  for (const int rank : ranks) ++firstOfRank[size_t(descending ? distinct - 1 - rank : rank) + 1];
+  std::partial_sum(firstOfRank.begin(), firstOfRank.end(), firstOfRank.begin());
+  std::vector<int> rows(ranks.size());
+  for (int row = 0; row < int(ranks.size()); ++row) {
+    const int rank = ranks[size_t(row)];
+    rows[size_t(firstOfRank[size_t(descending ? distinct - 1 - rank : rank)]++)] = row;
+  }
+  return rows;
+}
+
 bool SongTableModel::HasSortKeys(int column) const {
   return column >= 0 && column < kColumnCount && !songs_.isEmpty() &&
          ranks_[column].size() == size_t(songs_.size());
 }
 
 const SongTableModel::SortRanks& SongTableModel::RanksOf(int column) {
-  if (!HasSortKeys(column)) {
-    const QCollator collator = SortCollator();
-    SortKeys keys;
-    keys.reserve(songs_.size());
-    for (const TSongPtr& song : std::as_const(songs_)) keys.push_back(collator.sortKey(Text(*song, column)));
-    ranks_[column] = RanksOf(keys, SortedOrder(keys, false));
-  }
+  if (!HasSortKeys(column)) ranks_[column] = SongColumnRanks::Of(songs_, column, playCounts_, SortCollator());
   return ranks_[column];
 }
 
@@ -128,40 +140,54 @@ void SongTableModel::SortByColumns(const std::vector<int>& columns, Qt::SortOrde
     if (column < 0 || column >= kColumnCount) return;
   std::vector<const SortRanks*> ranksByColumn;
   for (int column : columns) ranksByColumn.push_back(&RanksOf(column));
-  std::vector<int> rows(songs_.size());
-  std::iota(rows.begin(), rows.end(), 0);
   const bool descending = order == Qt::DescendingOrder;
-  std::stable_sort(rows.begin(), rows.end(), [&ranksByColumn, descending](int a, int b) {
-    for (const SortRanks* ranks : ranksByColumn) {
-      const int difference = (*ranks)[a] - (*ranks)[b];
-      if (difference != 0) return descending ? difference > 0 : difference < 0;
-    }
-    return false;
-  });
+  std::vector<int> rows;
+  if (ranksByColumn.size() == 1) {
+    rows = OrderOfRanks(*ranksByColumn.front(), descending);
+  } else {
+    rows.resize(songs_.size());
+    std::iota(rows.begin(), rows.end(), 0);
+    std::stable_sort(rows.begin(), rows.end(), [&ranksByColumn, descending](int a, int b) {
+      for (const SortRanks* ranks : ranksByColumn) {
+        const int difference = (*ranks)[a] - (*ranks)[b];
+        if (difference != 0) return descending ? difference > 0 : difference < 0;
+      }
+      return false;
+    });
+  }
 
   emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+  const qsizetype count = songs_.size();
   QList<TSongPtr> sorted;
-  sorted.reserve(songs_.size());
-  std::vector<int> newRowOf(songs_.size());
-  for (int i = 0; i < int(rows.size()); ++i) {
-    // Moved, not copied: a song's count is not touched twice for a place change.
-    sorted.append(std::move(songs_[rows[i]]));
-    newRowOf[rows[i]] = i;
-  }
-  songs_ = std::move(sorted);
+  sorted.reserve(count);
+  MapInPages(sorted.data(), size_t(count) * sizeof(TSongPtr));
+  sorted.resize(count);
+  std::vector<int> newRowOf(static_cast<size_t>(count));
   // Whatever belongs to a row moves with it: its kept ranks and its tick.
+  std::vector<std::pair<SortRanks*, SortRanks>> movedRanks;
   for (SortRanks& ranks : ranks_) {
-    if (ranks.size() != rows.size()) continue;
-    SortRanks moved;
-    moved.reserve(ranks.size());
-    for (int row : rows) moved.push_back(ranks[row]);
-    ranks.swap(moved);
+    if (ranks.size() == rows.size()) movedRanks.emplace_back(&ranks, SortRanks(ranks.size()));
   }
-  if (ticks_.size() == rows.size()) {
-    std::vector<char> moved(ticks_.size());
-    for (size_t i = 0; i < rows.size(); ++i) moved[i] = ticks_[rows[i]];
-    ticks_.swap(moved);
-  }
+  std::vector<char> movedTicks(ticks_.size() == rows.size() ? ticks_.size() : 0);
+  // Each row is read at its old place, far from the last: shared among the
+  // cores, the waits for memory overlap.
+  TSongPtr* from = songs_.data();
+  TSongPtr* to = sorted.data();
+  const int parts = ThreadShares::CountFor(count, 0);
+  ThreadShares::Run(parts, [&](int part) {
+    const qsizetype end = ThreadShares::First(count, part + 1, parts);
+    for (qsizetype i = ThreadShares::First(count, part, parts); i < end; ++i) {
+      const int row = rows[size_t(i)];
+      // Moved, not copied: a song's count is not touched twice for a place change.
+      to[i] = std::move(from[row]);
+      newRowOf[size_t(row)] = int(i);
+      for (auto& [ranks, moved] : movedRanks) moved[size_t(i)] = (*ranks)[size_t(row)];
+      if (!movedTicks.empty()) movedTicks[size_t(i)] = ticks_[size_t(row)];
+    }
+  });
+  songs_ = std::move(sorted);
+  for (auto& [ranks, moved] : movedRanks) ranks->swap(moved);
+  if (!movedTicks.empty()) ticks_.swap(movedTicks);
   // The selection follows its songs.
   const QModelIndexList before = persistentIndexList();
   QModelIndexList after;

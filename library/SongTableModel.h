@@ -62,6 +62,8 @@ class SongTableModel : public QAbstractTableModel {
   static std::vector<int> SortedOrder(const SortKeys& keys, bool descending);
   // The ranks of keys, given the rows in ascending order of them (as SortedOrder gives).
   static SortRanks RanksOf(const SortKeys& keys, const std::vector<int>& ascending);
+  // The rows in sorted order for ranks (from 0 up, one per row), rows of one rank kept in their order.
+  static std::vector<int> OrderOfRanks(const SortRanks& ranks, bool descending);
 
   // Sorts the rows by a column's text, keeping rows that compare equal in their order.
   void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;

@@ -1,0 +1,229 @@
+#include "library/SongColumnRanks.h"
+
+#include <QCollatorSortKey>
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "core/ThreadShares.h"
+#include "library/SongTableModel.h"
+#include "platform/memory/MapInPages.h"
+
+namespace {
+
+// A row's C-locale key: its text's UTF-8 bytes, the first sixteen of them
+// also as two numbers (zero-filled), so most comparisons are of numbers.
+struct ByteKey {
+  quint64 head[2];
+  const char* bytes;
+  quint32 size;
+  qint32 row;
+};
+
+constexpr quint32 kHeadBytes = sizeof(ByteKey::head);
+// Room made for a row's text at first; a share's texts that need more grow it.
+constexpr size_t kTypicalTextBytes = 24;
+
+void setHead(ByteKey& key) {
+  unsigned char first[kHeadBytes] = {};
+  std::memcpy(first, key.bytes, std::min(key.size, kHeadBytes));
+  for (int word = 0; word < 2; ++word) {
+    quint64 value = 0;
+    for (int i = 0; i < 8; ++i) value = (value << 8) | first[word * 8 + i];
+    key.head[word] = value;
+  }
+}
+
+// As QByteArray compares the keys: bytes unsigned, then the shorter first.
+int compareBytes(const ByteKey& a, const ByteKey& b) {
+  for (int word = 0; word < 2; ++word) {
+    if (a.head[word] != b.head[word]) return a.head[word] < b.head[word] ? -1 : 1;
+  }
+  const quint32 common = std::min(a.size, b.size);
+  if (common > kHeadBytes) {
+    if (const int difference = std::memcmp(a.bytes + kHeadBytes, b.bytes + kHeadBytes, common - kHeadBytes))
+      return difference;
+  }
+  return a.size == b.size ? 0 : (a.size < b.size ? -1 : 1);
+}
+
+void appendUtf8(std::string& arena, const QString& text) {
+  const auto* units = reinterpret_cast<const char16_t*>(text.constData());
+  const qsizetype size = text.size();
+  if (std::all_of(units, units + size, [](char16_t unit) { return unit < 0x80; })) {
+    const size_t at = arena.size();
+    arena.resize(at + size_t(size));
+    std::copy(units, units + size, arena.begin() + qsizetype(at));
+  } else {
+    const QByteArray bytes = text.toUtf8();
+    arena.append(bytes.constData(), size_t(bytes.size()));
+  }
+}
+
+// The collator's settings, to make one collator per thread: a collator sets
+// itself up at its first use, which two threads must not do at once.
+struct CollatorSettings {
+  explicit CollatorSettings(const QCollator& collator)
+      : locale(collator.locale()),
+        caseSensitivity(collator.caseSensitivity()),
+        numericMode(collator.numericMode()),
+        ignorePunctuation(collator.ignorePunctuation()) {}
+  QCollator Make() const {
+    QCollator collator(locale);
+    collator.setCaseSensitivity(caseSensitivity);
+    collator.setNumericMode(numericMode);
+    collator.setIgnorePunctuation(ignorePunctuation);
+    return collator;
+  }
+  QLocale locale;
+  Qt::CaseSensitivity caseSensitivity;
+  bool numericMode;
+  bool ignorePunctuation;
+};
+
+class Ranking {
+ public:
+  Ranking(const QList<TSongPtr>& songs, int column, PlayCountIndex* playCounts, int parts)
+      : songs_(songs), column_(column), playCounts_(playCounts), parts_(parts) {}
+
+  // Runs work(part, first, end) for each share of the rows; the texts are made
+  // there. The play counts' index is built as it is asked, so that column is
+  // read by this thread alone.
+  template <typename Work>
+  void ForShares(const Work& work, bool readsTexts) const {
+    const qsizetype count = songs_.size();
+    const auto share = [&](int part) {
+      work(part, ThreadShares::First(count, part, parts_), ThreadShares::First(count, part + 1, parts_));
+    };
+    if (readsTexts && column_ == SongTableModel::kPopularity) {
+      for (int part = 0; part < parts_; ++part) share(part);
+    } else {
+      ThreadShares::Run(parts_, share);
+    }
+  }
+
+  // A vector of count items whose pages are mapped in at once, not one fault at a time.
+  template <typename Entry>
+  static std::vector<Entry> Room(size_t count) {
+    std::vector<Entry> entries;
+    entries.reserve(count);
+    MapInPages(entries.data(), count * sizeof(Entry));
+    entries.resize(count);
+    return entries;
+  }
+
+  QString Text(qsizetype row) const { return SongTableModel::ColumnText(*songs_[row], column_, playCounts_); }
+
+  // Sorts entries (one per row, each share's at its rows' places) share by
+  // share at once, then walks the shares' sorted runs together in order, as
+  // a merge would, keeping only the ranks: a new rank wherever an entry sorts
+  // after the one before.
+  template <typename Entry, typename Less, typename RowOf>
+  std::vector<int> SortedRanks(std::vector<Entry>& entries, const Less& less, const RowOf& rowOf) const {
+    const qsizetype count = qsizetype(entries.size());
+    ForShares([&](int, qsizetype first,
+                  qsizetype end) { std::sort(entries.begin() + first, entries.begin() + end, less); },
+              false);
+    struct Run {
+      qsizetype next, end;
+    };
+    std::vector<Run> runs;
+    for (int part = 0; part < parts_; ++part) {
+      const Run run{ThreadShares::First(count, part, parts_), ThreadShares::First(count, part + 1, parts_)};
+      if (run.next < run.end) runs.push_back(run);
+    }
+    // A heap whose top is the run with the least next entry.
+    const auto later = [&](const Run& a, const Run& b) { return less(entries[b.next], entries[a.next]); };
+    std::make_heap(runs.begin(), runs.end(), later);
+    std::vector<int> ranks(entries.size());
+    const Entry* previous = nullptr;
+    int rank = -1;
+    while (!runs.empty()) {
+      std::pop_heap(runs.begin(), runs.end(), later);
+      Run& run = runs.back();
+      const Entry& entry = entries[run.next];
+      if (!previous || less(*previous, entry)) ++rank;
+      ranks[size_t(rowOf(entry))] = rank;
+      previous = &entry;
+      if (++run.next < run.end)
+        std::push_heap(runs.begin(), runs.end(), later);
+      else
+        runs.pop_back();
+    }
+    return ranks;
+  }
+
+  std::vector<int> ByBytes() const {
+    std::vector<ByteKey> keys = Room<ByteKey>(size_t(songs_.size()));
+    std::vector<std::string> arenas(static_cast<size_t>(parts_));
+    ForShares(
+        [&](int part, qsizetype first, qsizetype end) {
+          std::string& arena = arenas[size_t(part)];
+          arena.reserve(size_t(end - first) * kTypicalTextBytes);
+          MapInPages(arena.data(), arena.capacity());
+          for (qsizetype row = first; row < end; ++row) {
+            const size_t start = arena.size();
+            appendUtf8(arena, Text(row));
+            keys[size_t(row)].size = quint32(arena.size() - start);
+            keys[size_t(row)].row = qint32(row);
+          }
+          // The arena has stopped growing: its bytes stay where they are now.
+          const char* bytes = arena.data();
+          for (qsizetype row = first; row < end; ++row) {
+            ByteKey& key = keys[size_t(row)];
+            key.bytes = bytes;
+            bytes += key.size;
+            setHead(key);
+          }
+        },
+        true);
+    return SortedRanks(
+        keys, [](const ByteKey& a, const ByteKey& b) { return compareBytes(a, b) < 0; },
+        [](const ByteKey& key) { return key.row; });
+  }
+
+  std::vector<int> ByCollator(const CollatorSettings& settings) const {
+    std::vector<std::optional<QCollatorSortKey>> keys(size_t(songs_.size()));
+    std::vector<int> rows = Room<int>(size_t(songs_.size()));
+    ForShares(
+        [&](int, qsizetype first, qsizetype end) {
+          const QCollator collator = settings.Make();
+          for (qsizetype row = first; row < end; ++row) {
+            keys[size_t(row)].emplace(collator.sortKey(Text(row)));
+            rows[size_t(row)] = int(row);
+          }
+        },
+        true);
+    std::vector<int> ranks = SortedRanks(
+        rows, [&keys](int a, int b) { return keys[size_t(a)]->compare(*keys[size_t(b)]) < 0; },
+        [](int row) { return row; });
+    // The keys go share by share too: a million of them freed on one thread is a long wait.
+    ForShares(
+        [&](int, qsizetype first, qsizetype end) {
+          for (qsizetype row = first; row < end; ++row) keys[size_t(row)].reset();
+        },
+        false);
+    return ranks;
+  }
+
+ private:
+  const QList<TSongPtr>& songs_;
+  const int column_;
+  PlayCountIndex* const playCounts_;
+  const int parts_;
+};
+
+}  // namespace
+
+namespace SongColumnRanks {
+
+std::vector<int> Of(const QList<TSongPtr>& songs, int column, PlayCountIndex* playCounts,
+                    const QCollator& collator, int threads) {
+  const Ranking ranking(songs, column, playCounts, ThreadShares::CountFor(songs.size(), threads));
+  // The C locale's sort key is the text in UTF-8, whatever the other settings.
+  if (collator.locale().language() == QLocale::C) return ranking.ByBytes();
+  return ranking.ByCollator(CollatorSettings(collator));
+}
+
+}  // namespace SongColumnRanks

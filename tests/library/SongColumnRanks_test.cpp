@@ -1,0 +1,150 @@
+// The ranks a column sort orders rows by: the same order as the collator's
+// sort keys (equal keys sharing a rank), whichever locale and however many
+// threads share the rows; and the table's sort by them keeps rows of equal
+// texts in their order either way.
+
+#include "library/SongColumnRanks.h"
+
+#include <gtest/gtest.h>
+
+#include <QCollatorSortKey>
+#include <QLocale>
+#include <QStringList>
+#include <algorithm>
+#include <numeric>
+
+#include "controls/PlayCountIndex.h"
+#include "library/SongTableModel.h"
+
+namespace {
+
+TSongPtr song(const QString& title, int i) {
+  return std::make_shared<TSong>(title, QStringLiteral("Artist"), QStringLiteral("Album"),
+                                 QStringLiteral("/m/%1.mp3").arg(i), QStringLiteral("Pop"),
+                                 QStringLiteral("2001"), QString(), QStringLiteral("Music"), 200, 3);
+}
+
+// Ties, case, accents, a text that begins another, texts alike past their
+// first sixteen bytes, a character beyond the first 65,536, a control character.
+const QStringList kTitles = {
+    QStringLiteral("b"),
+    QStringLiteral("B"),
+    QStringLiteral("a"),
+    QStringLiteral("A"),
+    QString(),
+    QStringLiteral("\u00e4rger"),
+    QStringLiteral("arger"),
+    QStringLiteral("Zebra"),
+    QStringLiteral("zebra"),
+    QStringLiteral("The Sound Of Silence, part B"),
+    QStringLiteral("The Sound Of Silence, part A"),
+    QStringLiteral("The Sound Of Silence"),
+    QStringLiteral("b"),
+    QStringLiteral("\U0001F600 smile"),
+    QStringLiteral("\uFB01 ligature"),
+    QStringLiteral("x\u0001y"),
+    QStringLiteral("10 songs"),
+    QStringLiteral("9 songs"),
+    QStringLiteral("The Sound Of Silence, part A"),
+    QStringLiteral("e\u0301t\u00e9"),
+    QStringLiteral("\u00e9t\u00e9"),
+};
+
+QList<TSongPtr> songsOf(const QStringList& titles) {
+  QList<TSongPtr> songs;
+  for (int i = 0; i < titles.size(); ++i) songs.append(song(titles[i], i));
+  return songs;
+}
+
+// What the ranks must sort like: each row's key, against every distinct key.
+std::vector<int> ranksByKeys(const QList<TSongPtr>& songs) {
+  const QCollator collator = SongTableModel::SortCollator();
+  std::vector<QCollatorSortKey> keys;
+  for (const TSongPtr& s : songs) keys.push_back(collator.sortKey(s->GetTitle()));
+  std::vector<int> ranks;
+  for (const QCollatorSortKey& key : keys) {
+    std::vector<const QCollatorSortKey*> below;
+    for (const QCollatorSortKey& other : keys) {
+      if (other.compare(key) >= 0) continue;
+      if (std::none_of(below.begin(), below.end(),
+                       [&](const QCollatorSortKey* b) { return b->compare(other) == 0; }))
+        below.push_back(&other);
+    }
+    ranks.push_back(int(below.size()));
+  }
+  return ranks;
+}
+
+struct Case {
+  const char* name;
+  QLocale locale;
+  int threads;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class SongColumnRanksTest : public testing::TestWithParam<Case> {
+ protected:
+  void SetUp() override { QLocale::setDefault(GetParam().locale); }
+  void TearDown() override { QLocale::setDefault(localeBefore_); }
+
+ private:
+  const QLocale localeBefore_;
+};
+
+TEST_P(SongColumnRanksTest, RanksSortAsTheCollatorsKeysWithEqualTextsSharingOne) {
+  const QList<TSongPtr> songs = songsOf(kTitles);
+  const std::vector<int> ranks = SongColumnRanks::Of(songs, SongTableModel::kTitle, nullptr,
+                                                     SongTableModel::SortCollator(), GetParam().threads);
+  EXPECT_EQ(ranks, ranksByKeys(songs));
+  // Longer than any share's first round of merging, in shares of unequal size.
+  QStringList many;
+  for (int i = 0; i < 1000; ++i) many.append(kTitles[(i * 7) % kTitles.size()] + QString::number(i % 13));
+  const QList<TSongPtr> more = songsOf(many);
+  EXPECT_EQ(SongColumnRanks::Of(more, SongTableModel::kTitle, nullptr, SongTableModel::SortCollator(),
+                                GetParam().threads),
+            ranksByKeys(more));
+}
+
+TEST_P(SongColumnRanksTest, ASortKeepsRowsOfEqualTextsInTheirOrderBothWays) {
+  SongTableModel rows(QStringLiteral("Test"));
+  const QList<TSongPtr> songs = songsOf(kTitles);
+  rows.SetSongs(songs, nullptr);
+  const std::vector<int> ranks = ranksByKeys(songs);
+  for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder, Qt::AscendingOrder}) {
+    SCOPED_TRACE(order == Qt::AscendingOrder ? "ascending" : "descending");
+    // The rows as they stand, stably sorted by their keys' ranks.
+    std::vector<int> expected(size_t(rows.rowCount()));
+    std::iota(expected.begin(), expected.end(), 0);
+    const auto rankOf = [&](int row) { return ranks[size_t(songs.indexOf(rows.SongAt(row)))]; };
+    std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+      return order == Qt::AscendingOrder ? rankOf(a) < rankOf(b) : rankOf(a) > rankOf(b);
+    });
+    QList<TSongPtr> expectedSongs;
+    for (int row : expected) expectedSongs.append(rows.SongAt(row));
+    rows.sort(SongTableModel::kTitle, order);
+    EXPECT_EQ(rows.Songs(), expectedSongs);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, SongColumnRanksTest,
+    testing::Values(Case{"C_OneThread", QLocale::c(), 1}, Case{"C_ThreeThreads", QLocale::c(), 3},
+                    Case{"English_OneThread", QLocale(QLocale::English, QLocale::UnitedStates), 1},
+                    Case{"German_ThreeThreads", QLocale(QLocale::German, QLocale::Germany), 3}),
+    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// The popularity column's texts come from the play counts, read on the calling thread alone.
+TEST(SongColumnRanks, ThePopularityColumnRanksThePlayCountTexts) {
+  const QList<TSongPtr> songs = songsOf({"a", "b", "c", "d"});
+  PlayCountIndex::List counts;
+  counts.AddObject(QStringLiteral("/m/0.mp3"), QStringLiteral("00012"));
+  counts.AddObject(QStringLiteral("/m/2.mp3"), QStringLiteral("00003"));
+  PlayCountIndex index;
+  index.SetList(&counts);
+  EXPECT_EQ(
+      SongColumnRanks::Of(songs, SongTableModel::kPopularity, &index, SongTableModel::SortCollator(), 3),
+      (std::vector<int>{2, 0, 1, 0}));
+}
+
+}  // namespace
