@@ -27,7 +27,7 @@ struct FolderTreeLister::Work {
     for (const FolderListing::Entry& entry : listing.Entries()) {
       if (entry.kind != FolderListing::Kind::Folder) continue;
       auto child = std::make_unique<Node>();
-      child->name = entry.name;
+      child->name = entry.name.toString();
       children.push_back(std::move(child));
     }
     auto users = std::make_shared<int>(int(children.size()));

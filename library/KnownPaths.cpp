@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <bit>
 #include <string_view>
 #include <thread>
 
@@ -76,7 +77,7 @@ void KnownPaths::read(const TSongPtr* songs, size_t count, size_t buckets, Share
 }
 
 void KnownPaths::gather(size_t bucket) {
-  Files& files = buckets_[bucket];
+  Files& files = buckets_[bucket].files;
   if (shares_.size() == 1) {
     files.swap(shares_.front().piles[bucket]);
   } else {
@@ -94,27 +95,46 @@ void KnownPaths::gather(size_t bucket) {
   std::sort(files.begin(), files.end(), [](const File& a, const File& b) {
     return a.folderHash != b.folderHash ? a.folderHash < b.folderHash : units(a.Name()) < units(b.Name());
   });
+  size_t hashes = 0;
+  for (size_t i = 0; i < files.size(); ++i)
+    hashes += i == 0 || files[i].folderHash != files[i - 1].folderHash;
+  std::vector<Folder>& folders = buckets_[bucket].folders;
+  folders.assign(std::bit_ceil(hashes * 2 + 1), Folder());
+  const size_t mask = folders.size() - 1;
+  const size_t buckets = buckets_.size();
+  for (size_t from = 0; from < files.size();) {
+    size_t to = from + 1;
+    while (to < files.size() && files[to].folderHash == files[from].folderHash) ++to;
+    const size_t hash = files[from].folderHash;
+    size_t slot = (hash / buckets) & mask;
+    while (folders[slot].to != 0) slot = (slot + 1) & mask;
+    folders[slot] = {hash, quint32(from), quint32(to)};
+    from = to;
+  }
 }
 
-bool KnownPaths::Take(const QString& folder, const QString& name) {
+bool KnownPaths::Take(const QString& folder, QStringView name) {
   if (!haveLast_ || folder != lastFolder_) {
     haveLast_ = true;
     lastFolder_ = folder;
     first_ = last_ = nullptr;
     if (!buckets_.empty()) {
       const size_t hash = folderHash(folder);
-      Files& files = buckets_[hash % buckets_.size()];
-      const auto from = std::partition_point(files.begin(), files.end(),
-                                             [hash](const File& file) { return file.folderHash < hash; });
-      const auto to = std::partition_point(from, files.end(),
-                                           [hash](const File& file) { return file.folderHash == hash; });
-      first_ = files.data() + (from - files.begin());
-      last_ = files.data() + (to - files.begin());
+      Bucket& bucket = buckets_[hash % buckets_.size()];
+      const size_t mask = bucket.folders.size() - 1;
+      for (size_t slot = (hash / buckets_.size()) & mask; bucket.folders[slot].to != 0;
+           slot = (slot + 1) & mask) {
+        const Folder& found = bucket.folders[slot];
+        if (found.hash != hash) continue;
+        first_ = bucket.files.data() + found.from;
+        last_ = bucket.files.data() + found.to;
+        break;
+      }
     }
   }
-  const QStringView wanted(name);
-  File* at =
-      std::lower_bound(first_, last_, wanted, [](const File& a, QStringView b) { return a.Name() < b; });
+  const std::u16string_view wanted = units(name);
+  File* at = std::lower_bound(first_, last_, wanted,
+                              [](const File& a, std::u16string_view b) { return units(a.Name()) < b; });
   // A file the library holds twice is found for both.
   bool taken = false;
   for (; at != last_ && units(at->Name()) == wanted; ++at) {
@@ -127,8 +147,8 @@ bool KnownPaths::Take(const QString& folder, const QString& name) {
 
 QStringList KnownPaths::Remaining() const {
   QStringList remaining;
-  for (const Files& files : buckets_) {
-    for (const File& file : files) {
+  for (const Bucket& bucket : buckets_) {
+    for (const File& file : bucket.files) {
       if (!file.taken) remaining.append(QString(file.path, qsizetype(file.folderSize + file.nameSize)));
     }
   }

@@ -21,7 +21,7 @@ class KnownPaths {
 
   // Takes folder + name off the known files; false when it is not among them
   // (a new file). folder ends with "/".
-  bool Take(const QString& folder, const QString& name);
+  bool Take(const QString& folder, QStringView name);
   // The known files not taken, in no particular order.
   QStringList Remaining() const;
 
@@ -46,11 +46,24 @@ class KnownPaths {
     std::vector<Files> piles;
   };
   static void read(const TSongPtr* songs, size_t count, size_t buckets, Share& share);
-  // Gathers bucket of every share, sorted by folder hash, folder and name.
+  // The files of the folders of one folder hash: files[from, to).
+  struct Folder {
+    size_t hash = 0;
+    quint32 from = 0;
+    quint32 to = 0;  // 0: an empty slot
+  };
+  // The files whose folder hash falls here, by folder hash and name, and
+  // their folder hashes in an open table: a folder costs one probe, not a
+  // search through the bucket's files.
+  struct Bucket {
+    Files files;
+    std::vector<Folder> folders;
+  };
+  // Gathers bucket of every share.
   void gather(size_t bucket);
 
   std::vector<Share> shares_;
-  std::vector<Files> buckets_;
+  std::vector<Bucket> buckets_;
   QString lastFolder_;
   File* first_ = nullptr;  // the files of lastFolder_'s hash, by name
   File* last_ = nullptr;

@@ -66,14 +66,14 @@ TEST(KnownPaths, NamesReadInSharesAreFoundAsWhenReadByOne) {
     for (int i = 0; i < kSongs; i += 2) {
       ASSERT_TRUE(known.Take(QString("/m/F%1/").arg(i % 7), QString("%1.mp3").arg(i))) << i;
     }
-    EXPECT_FALSE(known.Take("/m/F0/", "0.mp3"));  // both copies were taken at once
-    EXPECT_FALSE(known.Take("/m/F1/", "new.mp3"));
+    EXPECT_FALSE(known.Take("/m/F0/", u"0.mp3"));  // both copies were taken at once
+    EXPECT_FALSE(known.Take("/m/F1/", u"new.mp3"));
     // Every "Live" folder but the last holds 0.mp3 to 4.mp3 (many of them twice).
     for (int folder = 0; folder < 210; ++folder) {
       const QString live = QString("/m/%1/Live/").arg(folder);
       for (int name = 0; name < 5; ++name)
         ASSERT_TRUE(known.Take(live, QString("%1.mp3").arg(name))) << live.toStdString();
-      EXPECT_FALSE(known.Take(live, "5.mp3"));
+      EXPECT_FALSE(known.Take(live, u"5.mp3"));
     }
     const QStringList remaining = known.Remaining();
     int lastLive = 0;
@@ -87,7 +87,7 @@ TEST(KnownPaths, NamesReadInSharesAreFoundAsWhenReadByOne) {
 
 TEST(KnownPaths, AnEmptyLibraryKnowsNothing) {
   KnownPaths known({});
-  EXPECT_FALSE(known.Take("/m/A/", "x.mp3"));
+  EXPECT_FALSE(known.Take("/m/A/", u"x.mp3"));
   EXPECT_TRUE(known.Remaining().isEmpty());
 }
 
