@@ -1,7 +1,8 @@
 // Folder scanning: a rebuild of 5,000 small tagged files with 1, 2, 4, 8 and
 // one tag reader a core, against walking and reading their tags on one thread
 // (warm cache), and a refresh of 100,000 known songs with 10 changes against
-// bare listings of the same tree. A plain timing tool: run it by hand
+// bare listings of the same tree (the headline: its ratio to the bare readdir
+// walk of the same rounds, wall and CPU). A plain timing tool: run it by hand
 // ("library_scan_bench [scan|refresh]", under taskset for a core count), it
 // prints milliseconds.
 
@@ -111,6 +112,30 @@ int listTree(const QByteArray& folder) {
   ::closedir(dir);
   for (const QByteArray& sub : below) entries += listTree(sub);
   return entries;
+}
+
+// Every round's figures, for medians: a shared machine slows some rounds.
+struct Rounds {
+  std::vector<double> wall, cpu;
+  void add(double w, double c) {
+    wall.push_back(w);
+    cpu.push_back(c);
+  }
+};
+
+double median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const size_t middle = values.size() / 2;
+  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The median of the rounds' ratios of a to b: each round measures both
+// close together, so a busy moment slows both.
+double medianRatio(const std::vector<double>& a, const std::vector<double>& b) {
+  std::vector<double> ratios;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i) ratios.push_back(a[i] / b[i]);
+  return median(ratios);
 }
 
 constexpr int kRounds = 5;
@@ -232,11 +257,12 @@ int main(int argc, char** argv) {
     return CreateSongFromFile(path, root, name, c);
   };
   // The floors: bare listings of the same folders, every entry's name read,
-  // once through QDirIterator and once through readdir as the scanner lists.
-  // Each round runs every walk and then a refresh of a fresh copy of the
-  // library (so every round finds the same 10 changes); the best of each
-  // counts: the machine may be shared.
-  Timing qtWalk, readdirWalk, scannerWalk, refresh;
+  // once through QDirIterator and once through readdir on one thread as the
+  // scanner lists. Each round runs every walk and then a refresh of a fresh
+  // copy of the library (so every round finds the same 10 changes); the
+  // medians of the rounds count, and the headline is the refresh against the
+  // bare readdir walk of the same rounds.
+  Rounds qtWalk, readdirWalk, scannerWalk, refresh;
   int qtEntries = 0;
   int readdirEntries = 0;
   int walkedBig = 0;
@@ -251,18 +277,18 @@ int main(int argc, char** argv) {
       it.next();
       ++qtEntries;
     }
-    qtWalk.keep(ms(t), cpuMs() - cpu);
+    qtWalk.add(ms(t), cpuMs() - cpu);
     cpu = cpuMs();
     t.restart();
     readdirEntries = listTree(bigBytes);
-    readdirWalk.keep(ms(t), cpuMs() - cpu);
+    readdirWalk.add(ms(t), cpuMs() - cpu);
     cpu = cpuMs();
     t.restart();
     walkedBig = 0;
     TFileScannerThread::Walk(
         {big}, TFileScannerThread::MediaMasks(), noStop, [&](const QString&, const QString&) { ++walkedBig; },
         nullptr, TFileScannerThread::Listing::Once);
-    scannerWalk.keep(ms(t), cpuMs() - cpu);
+    scannerWalk.add(ms(t), cpuMs() - cpu);
 
     HashTarget copy = bigLibrary;
     // Copied here, not at the refresh's first change inside the timing.
@@ -273,20 +299,23 @@ int main(int argc, char** argv) {
     cpu = cpuMs();
     t.restart();
     runScan(scan, "Refresh_All");
-    refresh.keep(ms(t), cpuMs() - cpu);
+    refresh.add(ms(t), cpuMs() - cpu);
     refreshedSongs = int(copy.songs.size());
   }
-  std::printf("refresh of 100,000 known songs with 10 changes, %d cores, best of %d rounds:\n",
+  const auto line = [&](const char* what, const Rounds& rounds, const char* count) {
+    std::printf("  %s: %.0f ms, cpu %.0f ms%s; %.2fx the bare readdir walk, cpu %.2fx\n", what,
+                median(rounds.wall), median(rounds.cpu), count, medianRatio(rounds.wall, readdirWalk.wall),
+                medianRatio(rounds.cpu, readdirWalk.cpu));
+  };
+  std::printf("refresh of 100,000 known songs with 10 changes, %d cores, medians of %d rounds:\n",
               QThread::idealThreadCount(), kRounds);
-  std::printf("  bare walk, QDirIterator: %.0f ms, cpu %.0f ms (%d entries)\n", qtWalk.wall, qtWalk.cpu,
-              qtEntries);
-  std::printf("  bare walk, readdir: %.0f ms, cpu %.0f ms (%d entries)\n", readdirWalk.wall, readdirWalk.cpu,
-              readdirEntries);
-  std::printf("  the scanner's walk, each folder listed once: %.0f ms, cpu %.0f ms (%d files)\n",
-              scannerWalk.wall, scannerWalk.cpu, walkedBig);
-  std::printf(
-      "  refresh: %.0f ms, cpu %.0f ms (library now %d songs); %.2fx the QDirIterator walk, %.2fx the "
-      "readdir walk\n",
-      refresh.wall, refresh.cpu, refreshedSongs, refresh.wall / qtWalk.wall, refresh.wall / readdirWalk.wall);
+  std::printf("  REFRESH %.2fx THE BARE READDIR WALK (wall), CPU %.2fx\n",
+              medianRatio(refresh.wall, readdirWalk.wall), medianRatio(refresh.cpu, readdirWalk.cpu));
+  std::printf("  bare walk, readdir, one thread: %.0f ms, cpu %.0f ms (%d entries)\n",
+              median(readdirWalk.wall), median(readdirWalk.cpu), readdirEntries);
+  line("bare walk, QDirIterator", qtWalk, qPrintable(QString(" (%1 entries)").arg(qtEntries)));
+  line("the scanner's walk, each folder listed once", scannerWalk,
+       qPrintable(QString(" (%1 files)").arg(walkedBig)));
+  line("refresh", refresh, qPrintable(QString(" (library now %1 songs)").arg(refreshedSongs)));
   return 0;
 }

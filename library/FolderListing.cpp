@@ -6,9 +6,27 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
+#include <utility>
 
 #include "library/LibraryFile.h"
 #include "platform/files/DirectoryReader.h"
+
+namespace {
+// Appends a valid UTF-8 name; most are ASCII, widened in place.
+void appendName(QString& names, std::string_view name) {
+  for (const char c : name) {
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      names.append(QString::fromUtf8(name.data(), qsizetype(name.size())));
+      return;
+    }
+  }
+  const qsizetype at = names.size();
+  names.resize(at + qsizetype(name.size()));
+  QChar* out = names.data() + at;
+  for (const char c : name) *out++ = QLatin1Char(c);
+}
+}  // namespace
 
 FolderListing::FolderListing() = default;
 FolderListing::~FolderListing() = default;
@@ -21,7 +39,7 @@ bool FolderListing::List(const QString& folder) {
   return readAll();
 }
 
-bool FolderListing::ListIn(const FolderListing& parent, const QString& name) {
+bool FolderListing::ListIn(const FolderListing& parent, QStringView name) {
   reader_ = std::make_unique<DirectoryReader>();
   if (parent.reader_) reader_->OpenIn(*parent.reader_, name.toUtf8().constData());
   return readAll();
@@ -30,6 +48,7 @@ bool FolderListing::ListIn(const FolderListing& parent, const QString& name) {
 void FolderListing::Release() { reader_.reset(); }
 
 bool FolderListing::readAll() {
+  names_.clear();
   entries_.clear();
   badNames_.clear();
   error_.clear();
@@ -38,12 +57,16 @@ bool FolderListing::readAll() {
     // A listing cut short would make the files after the cut look deleted.
     // A parent already let go leaves nothing to open the folder in.
     error_ = QString::fromLocal8Bit(std::strerror(reader_->Error() != 0 ? reader_->Error() : EBADF));
+    names_.clear();
     entries_.clear();
     badNames_.clear();
     reader_.reset();
     return false;
   };
   if (!reader.IsOpen() || !reader.Identity(device_, inode_)) return failed();
+  // Where each name lies in names_, which may move while it grows.
+  std::vector<std::pair<qsizetype, qsizetype>> places;
+  names_.reserve(256);
   DirectoryReader::Entry entry;
   while (reader.Next(entry)) {
     const std::string_view name = entry.name;
@@ -53,8 +76,10 @@ bool FolderListing::readAll() {
       badNames_.emplace_back(name.data(), length);
       continue;
     }
+    const qsizetype at = names_.size();
+    appendName(names_, name);
+    places.emplace_back(at, names_.size() - at);
     Entry item;
-    item.name = QString::fromUtf8(name.data(), length);
     switch (entry.type) {
       case DT_REG:
         item.kind = Kind::RegularFile;
@@ -79,7 +104,13 @@ bool FolderListing::readAll() {
     entries_.push_back(std::move(item));
   }
   if (reader.Error() != 0) return failed();
-  std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    entries_[i].name = QStringView(names_.constData() + places[i].first, places[i].second);
+  }
+  // By UTF-16 code units, as QString compares, inline: names are short.
+  const auto units = [](QStringView text) { return std::u16string_view(text.utf16(), size_t(text.size())); };
+  std::sort(entries_.begin(), entries_.end(),
+            [&units](const Entry& a, const Entry& b) { return units(a.name) < units(b.name); });
   return true;
 }
 

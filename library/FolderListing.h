@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 #include <memory>
 #include <vector>
 
@@ -19,8 +20,10 @@ class DirectoryReader;
 class FolderListing {
  public:
   enum class Kind { Folder, RegularFile, Other, Dangling };
+  // name lies in the listing's own text: valid while the listing lives
+  // (moving it keeps it).
   struct Entry {
-    QString name;
+    QStringView name;
     Kind kind = Kind::Other;
   };
 
@@ -34,7 +37,7 @@ class FolderListing {
   bool List(const QString& folder);
   // Lists the entry name of parent, which is still open; path names it for
   // the log.
-  bool ListIn(const FolderListing& parent, const QString& name);
+  bool ListIn(const FolderListing& parent, QStringView name);
   // Lets go of the folder: no folder below it can be listed through it any
   // more. The entries stay.
   void Release();
@@ -60,6 +63,9 @@ class FolderListing {
   std::unique_ptr<DirectoryReader> reader_;
   dev_t device_ = 0;
   ino_t inode_ = 0;
+  // The entries' names one after another: a folder costs one allocation for
+  // them, not one a name.
+  QString names_;
   std::vector<Entry> entries_;
   std::vector<QByteArray> badNames_;
   QString error_;

@@ -1,5 +1,6 @@
 #include "library/FolderTreeLister.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -12,14 +13,17 @@ struct FolderTreeLister::Work {
   struct Task {
     FolderTreeLister::Node* node;
     const FolderListing* parent;
-    std::shared_ptr<int> parentUsers;  // the parent is let go when the last of its subfolders is opened
+    // The parent is let go when the last of its subfolders is opened.
+    std::shared_ptr<std::atomic<int>> parentUsers;
     FolderTreeLister::Node* parentNode;
   };
 
   FolderTreeLister& tree;
   const std::atomic<bool>& stop;
-  std::mutex mutex;
+  std::mutex mutex;  // guards tasks and busy
   std::condition_variable waiting;
+  // Apart from the queue's lock: taken once a folder, by every thread.
+  std::mutex identities;
   std::vector<Task> tasks;
   int busy = 0;
 
@@ -27,10 +31,10 @@ struct FolderTreeLister::Work {
     for (const FolderListing::Entry& entry : listing.Entries()) {
       if (entry.kind != FolderListing::Kind::Folder) continue;
       auto child = std::make_unique<Node>();
-      child->name = entry.name;
+      child->name = entry.name.toString();
       children.push_back(std::move(child));
     }
-    auto users = std::make_shared<int>(int(children.size()));
+    auto users = std::make_shared<std::atomic<int>>(int(children.size()));
     std::lock_guard lock(mutex);
     // Pushed backwards, so that the first subfolder is listed first.
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
@@ -42,14 +46,13 @@ struct FolderTreeLister::Work {
   void list(const Task& task) {
     Node& node = *task.node;
     node.listed = node.listing.ListIn(*task.parent, node.name);
-    {
-      std::lock_guard lock(mutex);
-      if (task.parentNode && --*task.parentUsers == 0) task.parentNode->listing.Release();
+    if (task.parentNode && task.parentUsers->fetch_sub(1, std::memory_order_acq_rel) == 1) {
+      task.parentNode->listing.Release();
     }
     if (!node.listed) return;
     node.identity = {node.listing.Device(), node.listing.Inode()};
     {
-      std::lock_guard lock(mutex);
+      std::lock_guard lock(identities);
       node.expanded = tree.expanded_.emplace(node.identity, &node).second;
     }
     if (!node.expanded) {
@@ -86,8 +89,8 @@ struct FolderTreeLister::Work {
         task.node->listed = false;
       }
       lock.lock();
-      --busy;
-      waiting.notify_all();
+      // Only the end of all work wakes the others; new work wakes them as it is queued.
+      if (--busy == 0 && tasks.empty()) waiting.notify_all();
     }
     waiting.notify_all();
   }
@@ -96,7 +99,7 @@ struct FolderTreeLister::Work {
 FolderTreeLister::FolderTreeLister(const FolderListing& root, int threads, const std::atomic<bool>& stop) {
   // The root itself counts as expanded: a link back to it leads nowhere new.
   expanded_.emplace(Identity{root.Device(), root.Inode()}, nullptr);
-  Work work{*this, stop, {}, {}, {}, 0};
+  Work work{*this, stop, {}, {}, {}, {}, 0};
   work.queueChildren(root, nullptr, top_);
   std::vector<std::thread> helpers;
   for (int i = 1; i < threads; ++i) helpers.emplace_back([&work] { work.run(); });

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <QElapsedTimer>
+#include <QStringBuilder>
 #include <algorithm>
 #include <exception>
 #include <optional>
@@ -60,7 +61,7 @@ void collectSubFolders(const QString& folder, const FolderListing& listing, std:
   for (const FolderListing::Entry& entry : listing.Entries()) {
     if (walk.stop) return;
     if (entry.kind != FolderListing::Kind::Folder) continue;
-    const QString sub = folder + entry.name + QLatin1Char('/');
+    const QString sub = folder % entry.name % QLatin1Char('/');
     FolderListing below;
     if (!below.ListIn(listing, entry.name)) {
       // Its songs stay as they are: a folder that cannot be listed says
@@ -121,10 +122,10 @@ class MaskMatcher {
       if (key != 0 && !keys_.contains(key)) keys_.insert(key, i);
     }
   }
-  int operator()(const QString& name) const {
+  int operator()(QStringView name) const {
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     if (dot < 0) return -1;
-    const quint64 key = keyOf(QStringView(name).mid(dot + 1));
+    const quint64 key = keyOf(name.mid(dot + 1));
     return key == 0 ? -1 : keys_.value(key, -1);
   }
 
@@ -193,13 +194,13 @@ void TFileScannerThread::Walk(const QStringList& roots, const QStringList& masks
                               ScanOutcome* outcome, Listing listings) {
   WalkNames(
       roots, masks, stop,
-      [&](const QString& root, const QString& folder, const QString& name) { found(root, folder + name); },
+      [&](const QString& root, const QString& folder, QStringView name) { found(root, folder % name); },
       outcome, listings);
 }
 
 void TFileScannerThread::WalkNames(
     const QStringList& roots, const QStringList& masks, const std::atomic<bool>& stop,
-    const std::function<void(const QString&, const QString&, const QString&)>& found, ScanOutcome* outcome,
+    const std::function<void(const QString&, const QString&, QStringView)>& found, ScanOutcome* outcome,
     Listing listings) {
   ScanOutcome unused;
   ScanOutcome& report = outcome ? *outcome : unused;
@@ -276,8 +277,11 @@ void TFileScannerThread::WalkNames(
         }
         matches.push_back({mask, i});
       }
-      std::stable_sort(matches.begin(), matches.end(),
-                       [](const Match& a, const Match& b) { return a.mask < b.mask; });
+      // Most folders hold files of one type: nothing to sort then.
+      const auto byMask = [](const Match& a, const Match& b) { return a.mask < b.mask; };
+      if (!std::is_sorted(matches.begin(), matches.end(), byMask)) {
+        std::stable_sort(matches.begin(), matches.end(), byMask);
+      }
       for (const Match& match : matches) {
         ++report.files;
         found(root, folder, listed[match.entry].name);
@@ -320,8 +324,8 @@ void TFileScannerThread::run() {
     QString root, folder, name;
   };
   std::vector<Found> backlog;
-  const auto compare = [&](const QString& root, const QString& folder, const QString& name) {
-    if (!known->Take(folder, name)) maker.Add(root, folder + name);
+  const auto compare = [&](const QString& root, const QString& folder, QStringView name) {
+    if (!known->Take(folder, name)) maker.Add(root, folder % name);
   };
   const auto compareBacklog = [&] {
     for (const Found& file : backlog) compare(file.root, file.folder, file.name);
@@ -330,11 +334,11 @@ void TFileScannerThread::run() {
   try {
     WalkNames(
         roots_, masks_, stop_,
-        [&](const QString& root, const QString& folder, const QString& name) {
+        [&](const QString& root, const QString& folder, QStringView name) {
           if (!refresh_) {
-            maker.Add(root, folder + name);
+            maker.Add(root, folder % name);
           } else if (!knownReady.load(std::memory_order_acquire)) {
-            backlog.push_back({root, folder, name});
+            backlog.push_back({root, folder, name.toString()});
           } else {
             if (!backlog.empty()) compareBacklog();
             compare(root, folder, name);

@@ -75,10 +75,11 @@ class TFileScannerThread : public QThread {
   static void Walk(const QStringList& roots, const QStringList& masks, const std::atomic<bool>& stop,
                    const std::function<void(const QString& root, const QString& path)>& found,
                    ScanOutcome* outcome, Listing listing = Listing::AgainBeforeFiles);
-  // The same walk, each file given as its folder (ending with "/") and name.
+  // The same walk, each file given as its folder (ending with "/") and name;
+  // the name is valid during the call only.
   static void WalkNames(
       const QStringList& roots, const QStringList& masks, const std::atomic<bool>& stop,
-      const std::function<void(const QString& root, const QString& folder, const QString& name)>& found,
+      const std::function<void(const QString& root, const QString& folder, QStringView name)>& found,
       ScanOutcome* outcome, Listing listing = Listing::AgainBeforeFiles);
 
  signals:

@@ -45,9 +45,9 @@ TEST(FolderListing, AFolderListedInItsParentCarriesItsOwnIdentity) {
   ASSERT_TRUE(root.List(dir.path()));
   ASSERT_EQ(root.Entries().size(), 2u);
   for (const FolderListing::Entry& entry : root.Entries()) {
-    EXPECT_EQ(entry.kind, FolderListing::Kind::Folder) << entry.name.toStdString();
+    EXPECT_EQ(entry.kind, FolderListing::Kind::Folder) << entry.name.toString().toStdString();
     FolderListing below;
-    ASSERT_TRUE(below.ListIn(root, entry.name)) << entry.name.toStdString();
+    ASSERT_TRUE(below.ListIn(root, entry.name)) << entry.name.toString().toStdString();
     EXPECT_EQ(below.Device(), info.st_dev);
     EXPECT_EQ(below.Inode(), info.st_ino);
     ASSERT_EQ(below.Entries().size(), 1u);

@@ -17,6 +17,7 @@ TEST(KnownPaths, FoundFilesAreTakenExactlyAndTheRestRemains) {
       "/m/A/x.mp3",    "/m/A b/x.mp3", "/m/A/y.mp3", "/m/B/x.mp3",
       "/m/top.mp3",    "/m/Ω/é ü.mp3", "/m/A/x.mp3",  // held twice
       "/m/C/gone.mp3", "/m/A/Y.mp3",
+      "/n/A/x.mp3",  // a folder of the same name elsewhere
   };
   std::vector<TSongPtr> songs;
   for (const QString& path : library) songs.push_back(songAt(path));
@@ -36,22 +37,28 @@ TEST(KnownPaths, FoundFilesAreTakenExactlyAndTheRestRemains) {
       {"/m/", "top.mp3", true},    {"/m/Ω/", "é ü.mp3", true},
       {"/m/A/", "Y.mp3", true},   // its folder asked again after others
       {"/m/", "A/x.mp3", false},  // the same path split otherwise is no file of /m/
+      {"/n/A/", "new.mp3", false}, {"/n/A/", "Y.mp3", false},  // only /m/A/ holds it
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(std::string(step.folder) + step.name);
     EXPECT_EQ(known.Take(QString::fromUtf8(step.folder), QString::fromUtf8(step.name)), step.known);
   }
   const QStringList remaining = known.Remaining();
-  EXPECT_EQ(QSet<QString>(remaining.begin(), remaining.end()), QSet<QString>{"/m/C/gone.mp3"});
-  EXPECT_EQ(remaining.size(), 1);
+  EXPECT_EQ(QSet<QString>(remaining.begin(), remaining.end()),
+            (QSet<QString>{"/m/C/gone.mp3", "/n/A/x.mp3"}));
+  EXPECT_EQ(remaining.size(), 2);
 }
 
 // Read by several threads, each a share of the songs: a folder whose files
-// fall into several shares, and a file held in two shares, are found as by one.
+// fall into several shares, and a file held in two shares, are found as by
+// one; so are the files of many folders, of one name in different places,
+// whatever order the library gives them in.
 TEST(KnownPaths, NamesReadInSharesAreFoundAsWhenReadByOne) {
   constexpr int kSongs = 4000;
   std::vector<TSongPtr> songs;
   for (int i = 0; i < kSongs; ++i) songs.push_back(songAt(QString("/m/F%1/%2.mp3").arg(i % 7).arg(i)));
+  for (int i = 0; i < kSongs; ++i)
+    songs.push_back(songAt(QString("/m/%1/Live/%2.mp3").arg(i % 211).arg(i % 5)));
   songs.push_back(songAt("/m/F0/0.mp3"));  // the first song again, in the last share
   for (const int threads : {1, 3, 8}) {
     SCOPED_TRACE(threads);
@@ -59,10 +66,20 @@ TEST(KnownPaths, NamesReadInSharesAreFoundAsWhenReadByOne) {
     for (int i = 0; i < kSongs; i += 2) {
       ASSERT_TRUE(known.Take(QString("/m/F%1/").arg(i % 7), QString("%1.mp3").arg(i))) << i;
     }
-    EXPECT_FALSE(known.Take("/m/F0/", "0.mp3"));  // both copies were taken at once
-    EXPECT_FALSE(known.Take("/m/F1/", "new.mp3"));
+    EXPECT_FALSE(known.Take("/m/F0/", u"0.mp3"));  // both copies were taken at once
+    EXPECT_FALSE(known.Take("/m/F1/", u"new.mp3"));
+    // Every "Live" folder but the last holds 0.mp3 to 4.mp3 (many of them twice).
+    for (int folder = 0; folder < 210; ++folder) {
+      const QString live = QString("/m/%1/Live/").arg(folder);
+      for (int name = 0; name < 5; ++name)
+        ASSERT_TRUE(known.Take(live, QString("%1.mp3").arg(name))) << live.toStdString();
+      EXPECT_FALSE(known.Take(live, u"5.mp3"));
+    }
     const QStringList remaining = known.Remaining();
-    EXPECT_EQ(remaining.size(), kSongs / 2);
+    int lastLive = 0;
+    for (int i = 0; i < kSongs; ++i) lastLive += i % 211 == 210 ? 1 : 0;
+    EXPECT_EQ(remaining.size(), kSongs / 2 + lastLive);
+    EXPECT_TRUE(remaining.contains("/m/210/Live/0.mp3"));
     EXPECT_TRUE(remaining.contains("/m/F1/1.mp3"));
     EXPECT_FALSE(remaining.contains("/m/F0/0.mp3"));
   }
@@ -70,7 +87,7 @@ TEST(KnownPaths, NamesReadInSharesAreFoundAsWhenReadByOne) {
 
 TEST(KnownPaths, AnEmptyLibraryKnowsNothing) {
   KnownPaths known({});
-  EXPECT_FALSE(known.Take("/m/A/", "x.mp3"));
+  EXPECT_FALSE(known.Take("/m/A/", u"x.mp3"));
   EXPECT_TRUE(known.Remaining().isEmpty());
 }
 
