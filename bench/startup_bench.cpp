@@ -177,6 +177,10 @@ void print(const QString& binary, const QByteArray& name, const Figures& figures
   if (!songs || figures.toStage[0].empty()) return;
   double before = 0;
   for (size_t i = 0; i < std::size(kStages); ++i) {
+    if (figures.toStage[i].empty()) {
+      std::printf("  %-52s not reached within the runs\n", kStages[i].name);
+      continue;
+    }
     const double at = Median(figures.toStage[i]);
     std::printf("  %-52s median %5.0f ms (+%4.0f)\n", kStages[i].name, at, i == 0 ? at : at - before);
     before = at;
