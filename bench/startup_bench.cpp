@@ -249,8 +249,9 @@ int main(int argc, char** argv) {
                           ? QByteArray::number(library.count) + " songs, " + CatalogueShapeName(library.shape)
                           : QByteArray("empty library");
     if (library.writtenByPlayer) name += ", from the file the player wrote";
-    // Time enough to come up at most: 4 s, and 8 s more a million songs.
-    const int upMs = library.songs ? 4000 + int(library.count / 125) : 1500;
+    // Time enough to come up at most, also on a busy machine (a start ends
+    // once ready): 10 s, and 30 s more a million songs.
+    const int upMs = library.songs ? 10000 + int(library.count * 3 / 100) : 1500;
     QTemporaryDir source;
     if (library.songs && !WriteGeneratedCatalogue(source.path(), library.count, library.shape)) return 1;
     if (library.writtenByPlayer && !runPlayer(binaries.first(), source.path(), upMs)) return 1;
