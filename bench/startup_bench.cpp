@@ -1,18 +1,25 @@
 // The time from the player's process start to "Form Show done" and to the
-// ready state (import state 2), with an empty library and with libraries of
-// 100,000 songs (a usual one and a hard case), on the "No sound" device,
-// headless; read from the log's time stamps. The hard case is started from
-// its file as generated, and from the file the player itself wrote at the
-// exit of a first run, as a venue's player starts every day. With a library
-// it also splits the way into its stages, each as the median time from the
-// process start to a log line. Then it starts the player on generated
-// catalogues of each --songs count (a venue's collection: per 1,000,000 songs
-// 40,000 artists and 90,000 albums), which it also ends with SIGTERM, timing
-// the exit that writes the library.
+// ready state (import state 2), with an empty library and with generated
+// catalogues (bench/GeneratedCatalogue.h), on the "No sound" device, headless;
+// read from the log's time stamps. It splits the way into its stages, each as
+// the median time from the process start to a log line, and prints the ready
+// time against its floor: the bare parse of the same Library.db in this
+// process, in the same run (mapping the file, cutting it into lines and
+// finding every field separator, one thread), as library_file_bench's floor.
+// The two-song albums are started from their file as generated and from the
+// file the player itself wrote at the exit of a first run, as a venue's player
+// starts every day. Each start is ended with SIGTERM, timing the exit that
+// writes the library.
 // A plain timing tool: run it by hand from build/bench, it prints milliseconds.
 //
-//   startup_bench [--songs N]... [player binary]
-//   (default: --songs 100000 --songs 1000000)
+//   startup_bench [--shape albums|two-song-albums|many-folders]... [--songs N]...
+//                 [--runs N] [player binary [second player binary]]
+//
+// Without --shape: the empty library, 100,000 songs in albums of ten and in
+// two-song albums, then each --songs count (default 1,000,000) in albums of
+// ten. With --shape: each shape at each --songs count (default 100,000). With
+// two binaries their runs take turns (A, B, A, B...), so both see the same
+// load on a shared machine.
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -30,64 +37,16 @@
 
 #include "bench/GeneratedCatalogue.h"
 #include "bench/HeadlessPlayerEnvironment.h"
+#include "bench/PlayerLogTimes.h"
 #include "bench/ReadyByRemotePort.h"
+#include "core/ProcessValues.h"
+#include "library/LibraryFile.h"
 
 namespace {
 
-constexpr int kRuns = 7;
 constexpr int kTimeoutMs = 20000;
-
-// The log's time stamp of the first line holding text, or an invalid time.
-QDateTime loggedAt(const QByteArray& log, const QByteArray& text) {
-  for (const QByteArray& line : log.split('\n')) {
-    if (line.contains(text)) {
-      return QDateTime::fromString(QString::fromLatin1(line.left(23)),
-                                   QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-    }
-  }
-  return {};
-}
-
-// How the benchmark's library of 100,000 songs is made up.
-enum class Shape {
-  kEmpty,
-  // Albums of ten songs, two an artist, in folder order as a scan writes them.
-  kAlbums,
-  // A hard case: 997 artists of 53 albums each, about two songs an album,
-  // every line of another album than the one before.
-  kSmallAlbumsMixed,
-  // A venue's catalogue of any size (bench/GeneratedCatalogue.h).
-  kCatalogue,
-};
-
-// A library file of songs lines and a settings file naming its one root.
-bool writeLibrary(const QString& data, Shape shape, qint64 songs) {
-  if (shape == Shape::kCatalogue) return WriteGeneratedCatalogue(data, songs);
-  constexpr int kSongs = 100000;
-  const QString music = data + QStringLiteral("/music");
-  QDir().mkpath(music);
-  QByteArray library;
-  library.reserve(qsizetype(kSongs) * 160);
-  for (int i = 0; i < kSongs; ++i) {
-    const int artist = shape == Shape::kAlbums ? i / 20 : i % 997;
-    const int album = shape == Shape::kAlbums ? i / 10 % 2 : i % 53;
-    const QString path = QStringLiteral("%1/Artist %2/Album %3/%4 - Song title number %4.mp3")
-                             .arg(music)
-                             .arg(artist)
-                             .arg(album)
-                             .arg(i);
-    library += ("Song title number " + QString::number(i) + "}|{Artist " + QString::number(artist) +
-                "}|{Album " + QString::number(album) + "}|{" + path + "}|{Pop}|{2001}|{" +
-                QString::number(i % 10 + 1) + "}|{0}|{180}|{-1\r\n")
-                   .toUtf8();
-  }
-  QFile libraryFile(data + QStringLiteral("/Library.db"));
-  QFile settings(data + QStringLiteral("/TheQorvane.ini"));
-  return libraryFile.open(QIODevice::WriteOnly) && libraryFile.write(library) == library.size() &&
-         settings.open(QIODevice::WriteOnly) &&
-         settings.write("[MusicRoots]\r\nCount=2\r\nName_0=All\r\nName_1=Music\r\nPath_1=" + music.toUtf8() +
-                        "\r\n") > 0;
-}
+// After the ready state the player runs on a little, as a venue's would, before the SIGTERM.
+constexpr int kUpAfterReadyMs = 300;
 
 // The stages of a start with a library, in the order they happen.
 struct Stage {
@@ -105,12 +64,13 @@ constexpr Stage kStages[] = {
     {"checkImportState: Libraries shown", "libraries shown"},
     {"Application Ready", "ready, state 2"},
 };
+constexpr size_t kReadyStage = std::size(kStages) - 1;
 
-// Starts the player on a data folder and ends it once it had time to come up;
-// at its exit it writes the log and the library file. exitMs: the time from
-// SIGTERM to its end.
-// readyMs: when the remote port began listening, the ready state seen from
-// outside (a large library's log has dropped its start by the exit), or -1.
+// Starts the player on a data folder and ends it once it has been ready a
+// moment (or after upMs at most); at its exit it writes the log and the
+// library file. exitMs: the time from SIGTERM to its end. readyMs: when the
+// remote port began listening, the ready state seen from outside (a large
+// library's log may have dropped its start by the exit), or -1.
 bool runPlayer(const QString& binary, const QString& data, int upMs, double* exitMs = nullptr,
                double* readyMs = nullptr) {
   const int port = RemotePortForBench();
@@ -123,11 +83,15 @@ bool runPlayer(const QString& binary, const QString& data, int upMs, double* exi
   clock.start();
   player.start(binary, {});
   if (!player.waitForStarted(kTimeoutMs)) return false;
-  if (readyMs) *readyMs = -1;
+  double listening = -1;
   while (clock.elapsed() < upMs) {
-    if (readyMs && *readyMs < 0 && ListeningOn(port)) *readyMs = double(clock.nsecsElapsed()) / 1e6;
+    if (listening < 0 && ListeningOn(port)) {
+      listening = double(clock.nsecsElapsed()) / 1e6;
+      upMs = std::min<qint64>(upMs, clock.elapsed() + kUpAfterReadyMs);
+    }
     QThread::msleep(5);
   }
+  if (readyMs) *readyMs = listening;
   QElapsedTimer exit;
   exit.start();
   player.terminate();
@@ -136,99 +100,173 @@ bool runPlayer(const QString& binary, const QString& data, int upMs, double* exi
   return ended;
 }
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0 : values[values.size() / 2];
+// The floor: the bare parse of the library file, in milliseconds.
+double bareParseMs(const QString& libraryPath) {
+  QElapsedTimer clock;
+  clock.start();
+  QFile file(libraryPath);
+  if (!file.open(QIODevice::ReadOnly)) return 0;
+  const uchar* mapped = file.map(0, file.size());
+  if (mapped == nullptr) return 0;
+  LibraryFile::LineReader reader(QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), file.size()));
+  qsizetype fields = 0;
+  QString line;
+  while (reader.Next(line)) {
+    for (qsizetype at = 0; (at = line.indexOf(kFieldSeparator, at)) >= 0; at += 3) ++fields;
+  }
+  const double ms = double(clock.nsecsElapsed()) / 1e6;
+  return fields > 0 ? ms : 0;
+}
+
+// What one player binary gave on one library.
+struct Figures {
+  std::vector<double> toShown, toReady, firstLineToReady, toListening, toExit;
+  std::vector<std::vector<double>> toStage = std::vector<std::vector<double>>(std::size(kStages));
+};
+
+// One start of the player on a copy of the library in source; false when the player failed.
+bool measureOnce(const QString& binary, const QTemporaryDir& source, bool songs, int upMs, Figures& figures) {
+  QTemporaryDir data;
+  if (songs) {
+    for (const QString& file : {QStringLiteral("Library.db"), QStringLiteral("TheQorvane.ini")}) {
+      if (!QFile::copy(source.filePath(file), data.filePath(file))) return false;
+    }
+  }
+  const QDateTime started = QDateTime::currentDateTime();
+  double exitMs = 0;
+  double listeningMs = -1;
+  if (!runPlayer(binary, data.path(), upMs, &exitMs, &listeningMs)) return false;
+  figures.toExit.push_back(exitMs);
+  if (listeningMs >= 0) figures.toListening.push_back(listeningMs);
+  QFile logFile(data.filePath(QStringLiteral("log.sil")));
+  if (!logFile.open(QIODevice::ReadOnly)) return true;
+  const QByteArray log = logFile.readAll();
+  // A log that dropped its start within its cap tells nothing of the start:
+  // the remote port's figure stands alone then.
+  const QDateTime first = LoggedAt(log, kStages[0].logText);
+  if (!first.isValid()) return true;
+  const QDateTime shown = LoggedAt(log, "Form Show done");
+  const QDateTime ready = LoggedAt(log, kStages[kReadyStage].logText);
+  if (shown.isValid()) figures.toShown.push_back(double(started.msecsTo(shown)));
+  if (ready.isValid()) {
+    figures.toReady.push_back(double(started.msecsTo(ready)));
+    figures.firstLineToReady.push_back(double(first.msecsTo(ready)));
+  }
+  for (size_t i = 0; i < std::size(kStages); ++i) {
+    const QDateTime at = LoggedAt(log, kStages[i].logText);
+    if (at.isValid()) figures.toStage[i].push_back(double(started.msecsTo(at)));
+  }
+  return true;
+}
+
+void print(const QString& binary, const QByteArray& name, const Figures& figures, bool songs,
+           double floorMs) {
+  const QByteArray who = QFileInfo(binary).absoluteFilePath().toUtf8();
+  std::printf("%s (%s):\n", name.constData(), who.constData());
+  std::printf("  start to \"Form Show done\": median %.0f ms of %zu runs\n", Median(figures.toShown),
+              figures.toShown.size());
+  const double ready = Median(figures.toReady);
+  std::printf("  start to ready state, import state 2: median %.0f ms of %zu runs", ready,
+              figures.toReady.size());
+  if (songs && floorMs > 0) std::printf(", %.1f x the bare parse (%.0f ms)", ready / floorMs, floorMs);
+  std::printf("\n  first log line to ready: median %.0f ms\n", Median(figures.firstLineToReady));
+  std::printf(
+      "  start to the remote port listening, the ready state seen from outside: median %.0f ms of %zu runs\n",
+      Median(figures.toListening), figures.toListening.size());
+  std::printf("  SIGTERM to exit, library and log written: median %.0f ms\n", Median(figures.toExit));
+  if (!songs || figures.toStage[0].empty()) return;
+  double before = 0;
+  for (size_t i = 0; i < std::size(kStages); ++i) {
+    if (figures.toStage[i].empty()) {
+      std::printf("  %-52s not reached within the runs\n", kStages[i].name);
+      continue;
+    }
+    const double at = Median(figures.toStage[i]);
+    std::printf("  %-52s median %5.0f ms (+%4.0f)\n", kStages[i].name, at, i == 0 ? at : at - before);
+    before = at;
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
-  QString binary = QDir(application.applicationDirPath()).filePath(QStringLiteral("../bin/TheQorvane"));
-  QList<qint64> catalogues;
+  QStringList binaries;
+  QList<qint64> counts;
+  std::vector<CatalogueShape> shapes;
+  int runs = 7;
   const QStringList arguments = application.arguments().mid(1);
   for (int i = 0; i < arguments.size(); ++i) {
-    if (arguments[i] == QStringLiteral("--songs") && i + 1 < arguments.size())
-      catalogues << arguments[++i].toLongLong();
-    else
-      binary = arguments[i];
+    const bool hasValue = i + 1 < arguments.size();
+    if (arguments[i] == QStringLiteral("--songs") && hasValue) {
+      counts << arguments[++i].toLongLong();
+    } else if (arguments[i] == QStringLiteral("--runs") && hasValue) {
+      runs = std::max(1, arguments[++i].toInt());
+    } else if (arguments[i] == QStringLiteral("--shape") && hasValue) {
+      CatalogueShape shape;
+      if (!ParseCatalogueShape(arguments[++i], &shape)) {
+        std::fprintf(stderr, "Unknown shape %s (albums, two-song-albums, many-folders)\n",
+                     qPrintable(arguments[i]));
+        return 1;
+      }
+      shapes.push_back(shape);
+    } else {
+      binaries << arguments[i];
+    }
   }
-  if (catalogues.isEmpty()) catalogues = {100000, 1000000};
-  if (!QFileInfo(binary).isExecutable()) {
-    std::fprintf(stderr, "No player at %s\n", qPrintable(binary));
-    return 1;
+  if (binaries.isEmpty())
+    binaries << QDir(application.applicationDirPath()).filePath(QStringLiteral("../bin/TheQorvane"));
+  for (const QString& binary : binaries) {
+    if (!QFileInfo(binary).isExecutable()) {
+      std::fprintf(stderr, "No player at %s\n", qPrintable(binary));
+      return 1;
+    }
   }
-  std::printf("cores: %d\n", QThread::idealThreadCount());
+  std::printf("cores: %d; floor: the bare parse of the same Library.db in this process, one thread\n",
+              QThread::idealThreadCount());
   struct Library {
-    Shape shape;
+    bool songs;
+    CatalogueShape shape;
+    qint64 count;
     bool writtenByPlayer;  // started from the file the player wrote at the exit of a first run
-    QByteArray name;
-    qint64 songs = 100000;
   };
-  std::vector<Library> libraries = {
-      {Shape::kEmpty, false, "empty library"},
-      {Shape::kAlbums, false, "100,000 songs, albums of ten"},
-      {Shape::kSmallAlbumsMixed, false, "100,000 songs, 53,000 albums of about two, mixed"},
-      {Shape::kSmallAlbumsMixed, true, "the same, from the file the player wrote"},
-  };
-  for (const qint64 songs : catalogues)
-    libraries.push_back(
-        {Shape::kCatalogue, false, QByteArray::number(songs) + " songs, a venue's catalogue", songs});
-  const QStringList dataFiles = {QStringLiteral("Library.db"), QStringLiteral("TheQorvane.ini")};
-  for (const auto& library : libraries) {
-    const bool songs = library.shape != Shape::kEmpty;
-    // Time enough to come up: 4 s, and 8 s more a million songs.
-    const int libraryUpMs = 4000 + int(library.songs / 125);
+  std::vector<Library> libraries;
+  if (shapes.empty()) {
+    libraries = {{false, CatalogueShape::kAlbumsOfTen, 0, false},
+                 {true, CatalogueShape::kAlbumsOfTen, 100000, false},
+                 {true, CatalogueShape::kTwoSongAlbums, 100000, false},
+                 {true, CatalogueShape::kTwoSongAlbums, 100000, true}};
+    for (const qint64 count : counts.isEmpty() ? QList<qint64>{1000000} : counts)
+      libraries.push_back({true, CatalogueShape::kAlbumsOfTen, count, false});
+  } else {
+    for (const CatalogueShape shape : shapes) {
+      for (const qint64 count : counts.isEmpty() ? QList<qint64>{100000} : counts)
+        libraries.push_back({true, shape, count, false});
+    }
+  }
+  for (const Library& library : libraries) {
+    QByteArray name = library.songs
+                          ? QByteArray::number(library.count) + " songs, " + CatalogueShapeName(library.shape)
+                          : QByteArray("empty library");
+    if (library.writtenByPlayer) name += ", from the file the player wrote";
+    // Time enough to come up at most, also on a busy machine (a start ends
+    // once ready): 10 s, and 30 s more a million songs.
+    const int upMs = library.songs ? 10000 + int(library.count * 3 / 100) : 1500;
     QTemporaryDir source;
-    if (songs && !writeLibrary(source.path(), library.shape, library.songs)) return 1;
-    if (library.writtenByPlayer && !runPlayer(binary, source.path(), libraryUpMs)) return 1;
-    std::vector<double> toShown;
-    std::vector<double> toReady;
-    std::vector<double> toListening;
-    std::vector<double> toExit;
-    std::vector<std::vector<double>> toStage(std::size(kStages));
-    for (int run = 0; run < kRuns; ++run) {
-      QTemporaryDir data;
-      for (const QString& file : songs ? dataFiles : QStringList()) {
-        if (!QFile::copy(source.filePath(file), data.filePath(file))) return 1;
-      }
-      const QDateTime started = QDateTime::currentDateTime();
-      // The log reaches its file at exit: let the player come up, then end it.
-      double exitMs = 0;
-      double listeningMs = -1;
-      if (!runPlayer(binary, data.path(), songs ? libraryUpMs : 1500, &exitMs, &listeningMs)) return 1;
-      toExit.push_back(exitMs);
-      if (listeningMs >= 0) toListening.push_back(listeningMs);
-      QFile logFile(data.filePath(QStringLiteral("log.sil")));
-      if (!logFile.open(QIODevice::ReadOnly)) continue;
-      const QByteArray log = logFile.readAll();
-      // A log that dropped its start within its cap (the cover preloading logs every song) tells
-      // nothing of the start: the remote port's figure stands alone then.
-      if (!loggedAt(log, kStages[0].logText).isValid()) continue;
-      const QDateTime shown = loggedAt(log, "Form Show done");
-      const QDateTime ready = loggedAt(log, "Application Ready");
-      if (shown.isValid()) toShown.push_back(double(started.msecsTo(shown)));
-      if (ready.isValid()) toReady.push_back(double(started.msecsTo(ready)));
-      for (size_t i = 0; i < std::size(kStages); ++i) {
-        const QDateTime at = loggedAt(log, kStages[i].logText);
-        if (at.isValid()) toStage[i].push_back(double(started.msecsTo(at)));
+    if (library.songs && !WriteGeneratedCatalogue(source.path(), library.count, library.shape)) return 1;
+    if (library.writtenByPlayer && !runPlayer(binaries.first(), source.path(), upMs)) return 1;
+    std::vector<Figures> figures(size_t(binaries.size()));
+    std::vector<double> floors;
+    for (int run = 0; run < runs; ++run) {
+      if (library.songs) floors.push_back(bareParseMs(source.filePath(QStringLiteral("Library.db"))));
+      for (int b = 0; b < binaries.size(); ++b) {
+        if (!measureOnce(binaries[b], source, library.songs, upMs, figures[size_t(b)])) return 1;
       }
     }
-    std::printf("start to \"Form Show done\" (%s): median %.0f ms of %zu runs\n", library.name.constData(),
-                median(toShown), toShown.size());
-    std::printf("start to ready state, import state 2 (%s): median %.0f ms of %zu runs\n",
-                library.name.constData(), median(toReady), toReady.size());
-    std::printf(
-        "start to the remote port listening, the ready state seen from outside (%s): median %.0f ms of "
-        "%zu runs\n",
-        library.name.constData(), median(toListening), toListening.size());
-    std::printf("SIGTERM to exit, library and log written (%s): median %.0f ms\n", library.name.constData(),
-                median(toExit));
-    if (!songs || toStage[0].empty()) continue;
-    for (size_t i = 0; i < std::size(kStages); ++i) {
-      std::printf("  %-52s median %5.0f ms\n", kStages[i].name, median(toStage[i]));
-    }
+    const double floorMs = Median(floors);
+    for (int b = 0; b < binaries.size(); ++b)
+      print(binaries[b], name, figures[size_t(b)], library.songs, floorMs);
+    std::fflush(stdout);
   }
   return 0;
 }
