@@ -255,11 +255,31 @@ TSong::Texts TSong::Snapshot() const {
 }
 
 QString TSong::Text(TextIndex index) const {
-  const Texts texts = Snapshot();
-  if (index != kFileName) return QString::fromUtf8(texts.Part(index));
+  // Only the block that holds the text is held while it is decoded (the
+  // library file's writer asks a million songs for each text); a file name
+  // is copied out under the lock where it fits the stack.
   JoinedName joined;
-  joinName(texts.Folder(), texts.Name(), joined);
-  return QString::fromUtf8(joined.data(), joined.size());
+  if (index == kFileName) {
+    LockTexts();
+    const QByteArrayView folder = folderTexts_->Part(0);
+    const QByteArrayView name = ownTexts_->Part(0);
+    const bool fits = folder.size() + name.size() <= joined.capacity();
+    if (fits) joinName(folder, name, joined);
+    UnlockTexts();
+    if (!fits) {
+      const Texts texts = Snapshot();
+      joinName(texts.Folder(), texts.Name(), joined);
+    }
+    return QString::fromUtf8(joined.data(), joined.size());
+  }
+  const Place place = kPlaces[index];
+  LockTexts();
+  const SongTextBlock* block = place.block == 0 ? folderTexts_ : ownTexts_;
+  block->Hold();
+  UnlockTexts();
+  QString text = QString::fromUtf8(block->Part(place.part));
+  block->Release();
+  return text;
 }
 
 bool TSong::HasFileName(QByteArrayView fileNameUtf8) const {
