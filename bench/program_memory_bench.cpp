@@ -12,11 +12,15 @@
 //   other anonymous  thread stacks, large blocks, the pictures of the window;
 //   files            the program, its libraries, fonts and anything else mapped.
 // It then ends the player with SIGTERM, times the exit (which writes the library) and
-// checks that the library written is byte for byte the one read.
+// checks that the library written is the one read: byte for byte where the shape
+// is written back in the order generated, else as the same set of lines.
+// The floor each figure is set against: the bytes of the texts a song holds, the
+// generated library file's size a song.
 // A plain measuring tool: run it by hand, pinned to the cores to measure on.
 //
-//   program_memory_bench [--songs N]... [--seconds S] [player binary]
-//   (default: --songs 100000 --songs 1000000 --seconds 60)
+//   program_memory_bench [--songs N]... [--seconds S]
+//                        [--shape albums|two-song-albums|many-folders]... [player binary]
+//   (default: --songs 100000 --songs 1000000 --seconds 60 --shape albums)
 
 #include <signal.h>
 
@@ -28,6 +32,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -109,8 +114,16 @@ struct Run {
   qint64 atReadyKb = 0, at10Kb = 0, at30Kb = 0, atEndKb = 0;
   Breakdown ready, end;
   qint64 exitMs = 0;
+  qint64 libraryBytes = 0;
   bool libraryKept = false;
 };
+
+// The library's lines in order, for a shape not written back in the order generated.
+QList<QByteArray> sortedLines(const QByteArray& library) {
+  QList<QByteArray> lines = library.split('\n');
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
 
 qint64 sampleAt(const std::vector<Sample>& samples, qint64 ms) {
   qint64 best = 0;
@@ -119,14 +132,15 @@ qint64 sampleAt(const std::vector<Sample>& samples, qint64 ms) {
   return best;
 }
 
-Run runPlayer(const QString& binary, qint64 songs, int seconds) {
+Run runPlayer(const QString& binary, qint64 songs, int seconds, CatalogueShape shape) {
   Run run;
   QTemporaryDir data;
-  if (!WriteGeneratedCatalogue(data.path(), songs)) return run;
+  if (!WriteGeneratedCatalogue(data.path(), songs, shape)) return run;
   QFile original(data.filePath(QStringLiteral("Library.db")));
   if (!original.open(QIODevice::ReadOnly)) return run;
   const QByteArray read = original.readAll();
   original.close();
+  run.libraryBytes = read.size();
   const int port = RemotePortForBench();
   QFile settings(data.filePath(QStringLiteral("TheQorvane.ini")));
   if (!settings.open(QIODevice::Append) || settings.write(RemotePortSettings(port)) <= 0) return run;
@@ -164,7 +178,8 @@ Run runPlayer(const QString& binary, qint64 songs, int seconds) {
   run.at10Kb = sampleAt(samples, run.readyMs + 10000);
   run.at30Kb = sampleAt(samples, run.readyMs + 30000);
   QFile written(data.filePath(QStringLiteral("Library.db")));
-  run.libraryKept = written.open(QIODevice::ReadOnly) && written.readAll() == read;
+  const QByteArray back = written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
+  run.libraryKept = CatalogueRoundTrips(shape) ? back == read : sortedLines(back) == sortedLines(read);
   run.ok = run.readyMs >= 0;
   return run;
 }
@@ -176,6 +191,7 @@ double mb(qint64 kb) { return kb / 1024.0; }
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
   QList<qint64> counts;
+  QList<CatalogueShape> shapes;
   int seconds = 60;
   QString binary = QDir(application.applicationDirPath()).filePath(QStringLiteral("../bin/TheQorvane"));
   const QStringList arguments = application.arguments().mid(1);
@@ -184,64 +200,83 @@ int main(int argc, char** argv) {
       counts << arguments[++i].toLongLong();
     else if (arguments[i] == QStringLiteral("--seconds") && i + 1 < arguments.size())
       seconds = arguments[++i].toInt();
-    else
+    else if (arguments[i] == QStringLiteral("--shape") && i + 1 < arguments.size()) {
+      CatalogueShape shape;
+      if (!ParseCatalogueShape(arguments[++i], &shape)) {
+        std::fprintf(stderr, "No shape %s\n", qPrintable(arguments[i]));
+        return 1;
+      }
+      shapes << shape;
+    } else
       binary = arguments[i];
   }
   if (counts.isEmpty()) counts = {100000, 1000000};
+  if (shapes.isEmpty()) shapes = {CatalogueShape::kAlbumsOfTen};
   if (!QFileInfo(binary).isExecutable()) {
     std::fprintf(stderr, "No player at %s\n", qPrintable(binary));
     return 1;
   }
   std::printf("cores: %d; the resident set %d s after the start\n", QThread::idealThreadCount(), seconds);
-  const Run one = runPlayer(binary, 1, seconds);
+  const Run one = runPlayer(binary, 1, seconds, CatalogueShape::kAlbumsOfTen);
   if (!one.ok) return 1;
   std::printf("1 song: %.0f MB at the end\n", mb(one.atEndKb));
   int failures = 0;
-  for (const qint64 songs : counts) {
-    const Run run = runPlayer(binary, songs, seconds);
-    if (!run.ok) {
-      std::printf("%lld songs: the player did not reach the ready state\n", songs);
-      ++failures;
-      continue;
+  for (const CatalogueShape shape : shapes) {
+    std::printf("shape %s\n", CatalogueShapeName(shape));
+    for (const qint64 songs : counts) {
+      const Run run = runPlayer(binary, songs, seconds, shape);
+      if (!run.ok) {
+        std::printf("%lld songs: the player did not reach the ready state\n", songs);
+        ++failures;
+        continue;
+      }
+      const double perSong = (run.atEndKb - one.atEndKb) * 1024.0 / double(songs);
+      const double growth = run.atReadyKb ? 100.0 * (run.atEndKb - run.atReadyKb) / run.atReadyKb : 0.0;
+      std::printf("%lld songs: ready %lld ms after the start (the remote port listening)\n", songs,
+                  run.readyMs);
+      std::printf(
+          "  resident: at ready %.0f MB, ready + 10 s %.0f MB, ready + 30 s %.0f MB, at %d s %.0f MB\n",
+          mb(run.atReadyKb), mb(run.at10Kb), mb(run.at30Kb), seconds, mb(run.atEndKb));
+      std::printf("  grows %.1f %% from ready to %d s (goal < 5 %%)%s\n", growth, seconds,
+                  growth < 5 ? "" : "  not met");
+      const double floor = double(run.libraryBytes) / double(songs);
+      std::printf(
+          "  bytes a song over one song: %.0f (goal <= 400)%s; %.2f x the floor, the %.0f bytes\n"
+          "  of its texts (the library file's size a song)\n",
+          perSong, perSong <= 400 ? "" : "  not met", perSong / floor, floor);
+      const Breakdown& a = run.end;
+      const Breakdown& b = one.end;
+      const Breakdown& r = run.ready;
+      std::printf("  at %d s, MB (over one song, bytes a song; grown since ready, MB):\n", seconds);
+      const struct {
+        const char* name;
+        qint64 kb, oneKb, readyKb;
+      } rows[] = {{"main heap", a.mainHeap, b.mainHeap, r.mainHeap},
+                  {"thread arenas", a.threadArenas, b.threadArenas, r.threadArenas},
+                  {"song slabs", a.songSlabs, b.songSlabs, r.songSlabs},
+                  {"other anonymous", a.otherAnonymous, b.otherAnonymous, r.otherAnonymous},
+                  {"files", a.files, b.files, r.files},
+                  {"total", a.total(), b.total(), r.total()}};
+      for (const auto& row : rows)
+        std::printf("    %-16s %8.1f  (%+8.1f, %5.0f; %+7.1f)\n", row.name, mb(row.kb),
+                    mb(row.kb - row.oneKb), (row.kb - row.oneKb) * 1024.0 / double(songs),
+                    mb(row.kb - row.readyKb));
+      std::printf(
+          "  grown since ready, what it is: the playlist manager's table (its song list and a 4-byte rank\n"
+          "  a song: other anonymous and a thread arena), the cover walk's answers (a 16-byte key a "
+          "coverless\n"
+          "  file in its arena, while the walk goes on), and program code and fonts first used (files);\n"
+          "  the folder listings the walk keeps are capped at 200,000 names. Fallen since ready: the free\n"
+          "  memory of the start (the import's and the copy into \"All\"), which the playlist table's fill\n"
+          "  and the cover walk hand back to the system when they end\n");
+      std::printf("  SIGTERM to exit, library written: %lld ms (goal for 1,000,000 songs <= 2000 ms)\n",
+                  run.exitMs);
+      std::printf("  library written at exit %s the one read: %s\n",
+                  CatalogueRoundTrips(shape) ? "byte for byte" : "line for line (sorted)",
+                  run.libraryKept ? "yes" : "NO");
+      if (!run.libraryKept) ++failures;
+      std::fflush(stdout);
     }
-    const double perSong = (run.atEndKb - one.atEndKb) * 1024.0 / double(songs);
-    const double growth = run.atReadyKb ? 100.0 * (run.atEndKb - run.atReadyKb) / run.atReadyKb : 0.0;
-    std::printf("%lld songs: ready %lld ms after the start (the remote port listening)\n", songs,
-                run.readyMs);
-    std::printf("  resident: at ready %.0f MB, ready + 10 s %.0f MB, ready + 30 s %.0f MB, at %d s %.0f MB\n",
-                mb(run.atReadyKb), mb(run.at10Kb), mb(run.at30Kb), seconds, mb(run.atEndKb));
-    std::printf("  grows %.1f %% from ready to %d s (goal < 5 %%)%s\n", growth, seconds,
-                growth < 5 ? "" : "  not met");
-    std::printf("  bytes a song over one song: %.0f (goal <= 600)%s\n", perSong,
-                perSong <= 600 ? "" : "  not met");
-    const Breakdown& a = run.end;
-    const Breakdown& b = one.end;
-    const Breakdown& r = run.ready;
-    std::printf("  at %d s, MB (over one song, bytes a song; grown since ready, MB):\n", seconds);
-    const struct {
-      const char* name;
-      qint64 kb, oneKb, readyKb;
-    } rows[] = {{"main heap", a.mainHeap, b.mainHeap, r.mainHeap},
-                {"thread arenas", a.threadArenas, b.threadArenas, r.threadArenas},
-                {"song slabs", a.songSlabs, b.songSlabs, r.songSlabs},
-                {"other anonymous", a.otherAnonymous, b.otherAnonymous, r.otherAnonymous},
-                {"files", a.files, b.files, r.files},
-                {"total", a.total(), b.total(), r.total()}};
-    for (const auto& row : rows)
-      std::printf("    %-16s %8.1f  (%+8.1f, %5.0f; %+7.1f)\n", row.name, mb(row.kb), mb(row.kb - row.oneKb),
-                  (row.kb - row.oneKb) * 1024.0 / double(songs), mb(row.kb - row.readyKb));
-    std::printf(
-        "  grown since ready, what it is: the playlist manager's table (its song list and a 4-byte rank\n"
-        "  a song: other anonymous and a thread arena), the cover walk's answers (a 16-byte key a coverless\n"
-        "  file in its arena, while the walk goes on), and program code and fonts first used (files);\n"
-        "  the folder listings the walk keeps are capped at 200,000 names. Fallen since ready: the free\n"
-        "  memory of the start (the import's and the copy into \"All\"), which the playlist table's fill\n"
-        "  and the cover walk hand back to the system when they end\n");
-    std::printf("  SIGTERM to exit, library written: %lld ms (goal for 1,000,000 songs <= 2000 ms)\n",
-                run.exitMs);
-    std::printf("  library written at exit byte for byte the one read: %s\n", run.libraryKept ? "yes" : "NO");
-    if (!run.libraryKept) ++failures;
-    std::fflush(stdout);
   }
   return failures == 0 ? 0 : 1;
 }

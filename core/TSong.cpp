@@ -1,15 +1,18 @@
 #include "core/TSong.h"
 
+#include <QHash>
 #include <QStringEncoder>
 #include <QVarLengthArray>
 #include <algorithm>
 #include <array>
+#include <deque>
+#include <mutex>
 
 #include "core/CompanionFiles.h"
 #include "core/DisplayNames.h"
 #include "core/DrawingHelpers.h"
+#include "core/SongTextBlock.h"
 #include "core/TagTextNeedle.h"
-#include "platform/memory/HugePageSlabs.h"
 
 namespace {
 
@@ -77,7 +80,7 @@ QString songBase(const PathParts& parts) { return parts.name.chopped(parts.exten
 TSong::TSong(const QString& title, const QString& artist, const QString& album, const QString& fileName,
              const QString& genre, const QString& year, const QString& track, const QString& category,
              int duration, int rating)
-    : category_(category), duration_(duration), rating_(rating) {
+    : category_(KeptCategory(category)), duration_(duration), rating_(rating) {
   const QString texts[kTextCount] = {fileName,
                                      FormatDisplayName(title),
                                      FormatDisplayName(artist),
@@ -85,20 +88,19 @@ TSong::TSong(const QString& title, const QString& artist, const QString& album, 
                                      genre,
                                      year.size() >= 4 ? year : QString(4 - year.size(), u'0') + year,
                                      track};
-  // The buffer is built once, at its final size: each text is encoded straight
-  // into it.
+  // Each text is encoded straight into one buffer, which the blocks are made of.
   QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
   qsizetype size = 0;
   for (const QString& text : texts) size += encoder.requiredSpace(text.size());
-  texts_.resize(size);
-  char* out = texts_.data();
+  QVarLengthArray<char, 1024> buffer(size);
+  QByteArrayView views[kTextCount];
+  char* out = buffer.data();
   for (int i = 0; i < kTextCount; ++i) {
+    char* start = out;
     out = encoder.appendToBuffer(out, texts[i]);
-    if (i < kTextCount - 1) ends_[i] = quint32(out - texts_.constData());
+    views[i] = QByteArrayView(start, out - start);
   }
-  texts_.truncate(out - texts_.constData());
-  texts_.squeeze();
-  isAudioFile_ = isAudioExtension(extensionOf(fileName));
+  TakeTexts(views, false, nullptr);
 }
 
 namespace {
@@ -114,22 +116,38 @@ qsizetype utf16Length(QByteArrayView utf8) {
   return length;
 }
 
-bool isAudioFileName(QByteArrayView fileName) {
-  const qsizetype slash = fileName.lastIndexOf('/');
-  const qsizetype dot = fileName.lastIndexOf('.');
-  if (dot <= slash) return false;
-  const QByteArrayView extension = fileName.sliced(dot);
+// The extension of a file name's last part (after its folder) is what makes it audio.
+bool isAudioFileName(QByteArrayView name) {
+  const qsizetype dot = name.lastIndexOf('.');
+  if (dot < 0) return false;
+  const QByteArrayView extension = name.sliced(dot);
   const bool ascii = std::all_of(extension.begin(), extension.end(),
                                  [](char c) { return static_cast<unsigned char>(c) < 0x80; });
   // Case folding may map a letter from outside ASCII onto an ASCII one.
   return ascii ? isAudioExtension(QLatin1StringView(extension))
                : isAudioExtension(QString::fromUtf8(extension));
 }
+
+// The file name's UTF-8, put back together from its folder and name.
+using JoinedName = QVarLengthArray<char, 512>;
+void joinName(QByteArrayView folder, QByteArrayView name, JoinedName& joined) {
+  joined.resize(folder.size() + name.size());
+  std::copy(name.begin(), name.end(), std::copy(folder.begin(), folder.end(), joined.data()));
+}
+
+// Where each text lies: block 0 is the folder's, 1 the song's own; the file
+// name is part 0 of both.
+struct Place {
+  int block, part;
+};
+constexpr Place kPlaces[] = {{0, 0}, {1, 1}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {1, 2}};
+constexpr int kFolderParts = 5;
+constexpr int kOwnParts = 3;
 }  // namespace
 
 TSong::TSong(const Utf8Texts& texts, const QString& category, int duration, int rating,
-             bool firstLetterToUppercase, bool textsInSlab)
-    : category_(category), duration_(duration), rating_(rating) {
+             bool firstLetterToUppercase, bool textsInSlab, const TSong* folderNeighbour)
+    : category_(KeptCategory(category)), duration_(duration), rating_(rating) {
   const bool capitals = firstLetterToUppercase;
   const qsizetype yearLength = utf16Length(texts.year);
   const qsizetype yearFill = yearLength < 4 ? 4 - yearLength : 0;
@@ -139,9 +157,14 @@ TSong::TSong(const Utf8Texts& texts, const QString& category, int duration, int 
                          texts.album.size() + texts.genre.size() + texts.year.size() + texts.track.size() +
                          3 + yearFill;
   QVarLengthArray<char, 1024> buffer(room);
+  QByteArrayView views[kTextCount];
   char* out = buffer.data();
+  const char* start = out;
+  const auto end = [&](TextIndex index) {
+    views[index] = QByteArrayView(start, out - start);
+    start = out;
+  };
   const auto copy = [&](QByteArrayView text) { out = std::copy(text.begin(), text.end(), out); };
-  const auto end = [&](TextIndex index) { ends_[index] = quint32(out - buffer.data()); };
   copy(texts.fileName);
   end(kFileName);
   out += FormatDisplayNameUtf8(texts.title, capitals, out);
@@ -156,65 +179,145 @@ TSong::TSong(const Utf8Texts& texts, const QString& category, int duration, int 
   copy(texts.year);
   end(kYear);
   copy(texts.track);
-  const qsizetype size = out - buffer.data();
-  slabTexts_ = textsInSlab ? HugePageSlabs::Allocate(std::size_t(size)) : nullptr;
-  if (slabTexts_ != nullptr) {
-    std::copy(buffer.data(), out, static_cast<char*>(slabTexts_));
-    texts_ = QByteArray::fromRawData(static_cast<const char*>(slabTexts_), size);
-  } else {
-    texts_ = QByteArray(buffer.data(), size);
+  end(kTrack);
+  TakeTexts(views, textsInSlab, folderNeighbour);
+}
+
+void TSong::TakeTexts(const QByteArrayView (&texts)[kTextCount], bool inSlab, const TSong* folderNeighbour) {
+  const QByteArrayView fileName = texts[kFileName];
+  const qsizetype folderSize = fileName.lastIndexOf('/') + 1;
+  const QByteArrayView folderParts[kFolderParts] = {fileName.first(folderSize), texts[kArtist], texts[kAlbum],
+                                                    texts[kGenre], texts[kYear]};
+  const QByteArrayView ownParts[kOwnParts] = {fileName.sliced(folderSize), texts[kTitle], texts[kTrack]};
+  if (folderNeighbour != nullptr) {
+    folderNeighbour->LockTexts();
+    if (folderNeighbour->folderTexts_->Holds(folderParts)) {
+      folderTexts_ = folderNeighbour->folderTexts_;
+      folderTexts_->Hold();
+    }
+    folderNeighbour->UnlockTexts();
   }
-  isAudioFile_ = isAudioFileName(texts.fileName);
+  if (folderTexts_ == nullptr) folderTexts_ = SongTextBlock::Make(folderParts, inSlab);
+  ownTexts_ = SongTextBlock::Make(ownParts, inSlab);
+  isAudioFile_ = isAudioFileName(ownParts[0]);
 }
 
 TSong::~TSong() {
-  texts_ = QByteArray();  // nothing views the slab block any more
-  HugePageSlabs::Free(slabTexts_);
+  folderTexts_->Release();
+  ownTexts_->Release();
+}
+
+const QString* TSong::KeptCategory(const QString& category) {
+  // Categories are few (the sub-libraries and a streaming service's), so each
+  // text is kept once for the program's life: a song holds a pointer, not a
+  // text of its own, and a reference to it never dangles.
+  thread_local const QString* last = nullptr;
+  if (last != nullptr && *last == category) return last;
+  struct Kept {
+    std::mutex lock;
+    std::deque<QString> texts;
+    QHash<QString, const QString*> index;
+  };
+  static Kept* const kept = new Kept;  // never freed: songs may outlive static destruction
+  const std::lock_guard<std::mutex> hold(kept->lock);
+  const QString*& found = kept->index[category];
+  if (found == nullptr) found = &kept->texts.emplace_back(category);
+  last = found;
+  return found;
+}
+
+void TSong::LockTexts() const {
+  while (textsLock_.test_and_set(std::memory_order_acquire)) {
+  }
+}
+
+TSong::Texts::~Texts() {
+  folder_->Release();
+  own_->Release();
 }
 
 QByteArrayView TSong::Texts::Part(TextIndex index) const {
-  const quint32 start = index == 0 ? 0 : ends[index - 1];
-  const quint32 end = index == kTextCount - 1 ? quint32(bytes.size()) : ends[index];
-  return QByteArrayView(bytes.constData() + start, end - start);
+  const Place place = kPlaces[index];
+  return (place.block == 0 ? folder_ : own_)->Part(place.part);
 }
+
+QByteArrayView TSong::Texts::Folder() const { return folder_->Part(0); }
+QByteArrayView TSong::Texts::Name() const { return own_->Part(0); }
 
 TSong::Texts TSong::Snapshot() const {
-  Texts texts;
-  while (textsLock_.test_and_set(std::memory_order_acquire)) {
-  }
-  texts.bytes = texts_;  // shared, not copied
-  std::copy(std::begin(ends_), std::end(ends_), std::begin(texts.ends));
-  textsLock_.clear(std::memory_order_release);
-  return texts;
+  LockTexts();
+  folderTexts_->Hold();
+  ownTexts_->Hold();
+  const SongTextBlock* folder = folderTexts_;
+  const SongTextBlock* own = ownTexts_;
+  UnlockTexts();
+  return Texts(folder, own);
 }
 
-QString TSong::Text(TextIndex index) const { return QString::fromUtf8(Snapshot().Part(index)); }
+QString TSong::Text(TextIndex index) const {
+  // Only the block that holds the text is held while it is decoded (the
+  // library file's writer asks a million songs for each text); a file name
+  // is copied out under the lock where it fits the stack.
+  JoinedName joined;
+  if (index == kFileName) {
+    LockTexts();
+    const QByteArrayView folder = folderTexts_->Part(0);
+    const QByteArrayView name = ownTexts_->Part(0);
+    const bool fits = folder.size() + name.size() <= joined.capacity();
+    if (fits) joinName(folder, name, joined);
+    UnlockTexts();
+    if (!fits) {
+      const Texts texts = Snapshot();
+      joinName(texts.Folder(), texts.Name(), joined);
+    }
+    return QString::fromUtf8(joined.data(), joined.size());
+  }
+  const Place place = kPlaces[index];
+  LockTexts();
+  const SongTextBlock* block = place.block == 0 ? folderTexts_ : ownTexts_;
+  block->Hold();
+  UnlockTexts();
+  QString text = QString::fromUtf8(block->Part(place.part));
+  block->Release();
+  return text;
+}
 
 bool TSong::HasFileName(QByteArrayView fileNameUtf8) const {
-  return Snapshot().Part(kFileName) == fileNameUtf8;
+  // Compared in place, under the lock: a file-name index asks this often.
+  LockTexts();
+  const QByteArrayView folder = folderTexts_->Part(0);
+  const QByteArrayView name = ownTexts_->Part(0);
+  const bool same = fileNameUtf8.size() == folder.size() + name.size() && fileNameUtf8.startsWith(folder) &&
+                    fileNameUtf8.sliced(folder.size()) == name;
+  UnlockTexts();
+  return same;
 }
 
-bool TSong::HasArtist(QByteArrayView artistUtf8) const { return Snapshot().Part(kArtist) == artistUtf8; }
+bool TSong::HasArtist(QByteArrayView artistUtf8) const {
+  LockTexts();
+  const bool same = folderTexts_->Part(kPlaces[kArtist].part) == artistUtf8;
+  UnlockTexts();
+  return same;
+}
 
 bool TSong::TagTextsContain(const TagTextNeedle& needle) const {
-  // Neither the first text nor the last: each lies between two ends_.
   static constexpr TextIndex kSearched[] = {kTitle, kArtist, kAlbum, kGenre, kYear};
-  // Most tags are answered in place, under the lock, without taking a share
-  // of the buffer: a search asks every song of a library, and each share
-  // taken and given back is two more locked instructions.
+  // Most tags are answered in place, under the lock, without holding the
+  // blocks: a search asks every song of a library, and each hold taken and
+  // given back is two more locked instructions.
   bool undecided = false;
-  while (textsLock_.test_and_set(std::memory_order_acquire)) {
-  }
+  LockTexts();
+  const SongTextBlock* blocks[] = {folderTexts_, ownTexts_};
   for (const TextIndex index : kSearched) {
-    const std::optional<bool> answer = needle.QuickAnswer(
-        QByteArrayView(texts_.constData() + ends_[index - 1], ends_[index] - ends_[index - 1]));
+    const Place place = kPlaces[index];
+    const std::optional<bool> answer = needle.QuickAnswer(blocks[place.block]->Part(place.part));
     if (answer == true) {
-      textsLock_.clear(std::memory_order_release);
+      UnlockTexts();
       return true;
     }
     undecided = undecided || !answer;
   }
-  textsLock_.clear(std::memory_order_release);
+  UnlockTexts();
   if (!undecided) return false;
   // A text outside ASCII is decoded, which is not done under the lock.
   const Texts texts = Snapshot();
@@ -225,30 +328,57 @@ bool TSong::TagTextsContain(const TagTextNeedle& needle) const {
 }
 
 bool TSong::SameFileName(const TSong& other) const {
-  return this == &other || other.HasFileName(Snapshot().Part(kFileName));
+  if (this == &other) return true;
+  const Texts texts = Snapshot();
+  JoinedName joined;
+  joinName(texts.Folder(), texts.Name(), joined);
+  return other.HasFileName(QByteArrayView(joined.data(), joined.size()));
 }
 
-size_t TSong::FileNameHash(size_t seed) const { return qHash(Snapshot().Part(kFileName), seed); }
+size_t TSong::FileNameHash(size_t seed) const {
+  JoinedName joined;
+  LockTexts();
+  joinName(folderTexts_->Part(0), ownTexts_->Part(0), joined);
+  UnlockTexts();
+  return qHash(QByteArrayView(joined.data(), joined.size()), seed);
+}
 
 void TSong::SetText(TextIndex index, const QString& text) {
   const QByteArray encoded = text.toUtf8();
   const Texts current = Snapshot();
-  const QByteArrayView old = current.Part(index);
-  if (old == encoded) return;
-  const qsizetype start = old.data() - current.bytes.constData();
-  const qsizetype end = start + old.size();
-  // A fresh buffer of exactly the size needed: no slack kept per song.
-  QByteArray texts;
-  texts.reserve(current.bytes.size() - old.size() + encoded.size());
-  texts.append(QByteArrayView(current.bytes).first(start));
-  texts.append(encoded);
-  texts.append(QByteArrayView(current.bytes).sliced(end));
-  const qsizetype shift = encoded.size() - old.size();
-  while (textsLock_.test_and_set(std::memory_order_acquire)) {
+  QByteArrayView folderParts[kFolderParts];
+  QByteArrayView ownParts[kOwnParts];
+  for (int i = kFileName + 1; i < kTextCount; ++i) {
+    const Place place = kPlaces[i];
+    (place.block == 0 ? folderParts : ownParts)[place.part] = current.Part(TextIndex(i));
   }
-  texts_.swap(texts);
-  for (int i = index; i < kTextCount - 1; ++i) ends_[i] = quint32(ends_[i] + shift);
-  textsLock_.clear(std::memory_order_release);
+  folderParts[0] = current.Folder();
+  ownParts[0] = current.Name();
+  if (index == kFileName) {
+    const qsizetype folderSize = QByteArrayView(encoded).lastIndexOf('/') + 1;
+    folderParts[0] = QByteArrayView(encoded).first(folderSize);
+    ownParts[0] = QByteArrayView(encoded).sliced(folderSize);
+  } else {
+    const Place place = kPlaces[index];
+    (place.block == 0 ? folderParts : ownParts)[place.part] = encoded;
+  }
+  // Only a block whose texts change is made anew; the folder's stays shared.
+  const SongTextBlock* folder = nullptr;
+  const SongTextBlock* own = nullptr;
+  LockTexts();
+  const bool folderSame = folderTexts_->Holds(folderParts);
+  const bool ownSame = ownTexts_->Holds(ownParts);
+  UnlockTexts();
+  if (!folderSame) folder = SongTextBlock::Make(folderParts, false);
+  if (!ownSame) own = SongTextBlock::Make(ownParts, false);
+  if (folder == nullptr && own == nullptr) return;
+  LockTexts();
+  if (folder != nullptr) std::swap(folder, folderTexts_);
+  if (own != nullptr) std::swap(own, ownTexts_);
+  UnlockTexts();
+  // The blocks replaced, which a reader may still hold.
+  if (folder != nullptr) folder->Release();
+  if (own != nullptr) own->Release();
 }
 
 void TSong::SetTitle(const QString& title) { SetText(kTitle, FormatDisplayName(title)); }
@@ -268,8 +398,8 @@ std::atomic<quint64> TSong::fileNameChanges_{0};
 
 void TSong::SetFileName(const QString& fileName) {
   const QByteArray encoded = fileName.toUtf8();
-  const Texts current = Snapshot();
-  if (!current.Part(kFileName).isEmpty() && current.Part(kFileName) != encoded)
+  const QString current = GetFileName();
+  if (!current.isEmpty() && current.toUtf8() != encoded)
     fileNameChanges_.fetch_add(1, std::memory_order_acq_rel);
   SetText(kFileName, fileName);
   isAudioFile_ = isAudioExtension(extensionOf(fileName));
@@ -319,7 +449,7 @@ QString TSong::GetLegacySongThumb() const {
   return base.isEmpty() ? QString() : joinPath(parts.folder, base + QStringLiteral("_thumb.jpg"));
 }
 
-bool TSong::IsSpotify() const { return category_ == kSpotifyCategory; }
+bool TSong::IsSpotify() const { return GetCategory() == kSpotifyCategory; }
 
 bool TSong::HasCdg() {
   if (cdgState_ == -1) cdgState_ = FindCompanionFile(GetCdgFile()).isEmpty() ? 0 : 1;

@@ -5,17 +5,21 @@
 // library never leaves anyone with a dangling song.
 //
 // Title, artist and album are kept in display form. A record stays small in a
-// library of 100,000 songs: the file name and the six tag texts live in one
-// UTF-8 buffer, read out when asked, and the companion paths (karaoke
-// graphics, covers and their thumbnails) are derived from the file name when
-// asked; only the audio flag is worked out when the file name is set. The
-// category is kept whole, as the sub-libraries share it.
+// library of a million songs: the file name and the six tag texts live in
+// UTF-8, read out when asked, in two blocks (SongTextBlock). One holds the file
+// name's folder, the artist, album, genre and year, which the songs of a folder
+// mostly have in common and share; the other the rest of the file name, the
+// title and the track. The companion paths (karaoke graphics, covers and their
+// thumbnails) are derived from the file name when asked; only the audio flag is
+// worked out when the file name is set. The category is one of the few texts
+// every song of a sub-library shares, kept for the program's life.
 
 #include <QByteArray>
 #include <QString>
 #include <atomic>
 #include <memory>
 
+class SongTextBlock;
 class TagTextNeedle;
 class TSong;
 using TSongPtr = std::shared_ptr<TSong>;
@@ -35,8 +39,11 @@ class TSong {
   // record's one buffer, with no text made on the way.
   // textsInSlab: the record goes to a huge-page slab (HugePageSlabs) where one
   // can be had, as the library import makes its songs.
+  // folderNeighbour: a song made just before, mostly of the same folder (the
+  // library file lists a folder's songs together): the texts the two have in
+  // common are shared rather than copied.
   TSong(const Utf8Texts& texts, const QString& category, int duration, int rating,
-        bool firstLetterToUppercase, bool textsInSlab = false);
+        bool firstLetterToUppercase, bool textsInSlab = false, const TSong* folderNeighbour = nullptr);
   ~TSong();
   TSong(const TSong&) = delete;
   TSong& operator=(const TSong&) = delete;
@@ -60,7 +67,8 @@ class TSong {
   bool TagTextsContain(const TagTextNeedle& needle) const;
   bool SameFileName(const TSong& other) const;
   size_t FileNameHash(size_t seed) const;
-  const QString& GetCategory() const { return category_; }
+  // The text stays valid for the program's life, whatever category is set later.
+  const QString& GetCategory() const { return *category_.load(std::memory_order_acquire); }
 
   // Title, artist and album are stored through FormatDisplayName.
   void SetTitle(const QString& title);
@@ -68,7 +76,9 @@ class TSong {
   void SetAlbum(const QString& album);
   void SetGenre(const QString& genre) { SetText(kGenre, genre); }
   void SetTrack(const QString& track) { SetText(kTrack, track); }
-  void SetCategory(const QString& category) { category_ = category; }
+  void SetCategory(const QString& category) {
+    category_.store(KeptCategory(category), std::memory_order_release);
+  }
   // Left-fills with "0" to four characters ("" gives "0000", "7" gives "0007").
   void SetYear(const QString& year);
   // A new file name is a new file: its karaoke answer is asked again.
@@ -117,34 +127,45 @@ class TSong {
 
  private:
   enum TextIndex { kFileName, kTitle, kArtist, kAlbum, kGenre, kYear, kTrack, kTextCount };
-  // The buffer and its ends as they stood at one moment: a tag edit on one
-  // thread never frees the buffer another thread reads.
-  struct Texts {
-    QByteArray bytes;
-    quint32 ends[kTextCount - 1];
+  // Both blocks as they stood at one moment, held: a tag edit on one thread
+  // never frees a block another thread reads.
+  class Texts {
+   public:
+    Texts(const SongTextBlock* folder, const SongTextBlock* own) : folder_(folder), own_(own) {}
+    Texts(const Texts&) = delete;
+    Texts& operator=(const Texts&) = delete;
+    ~Texts();
+    // Any text but the file name, which is two parts: Folder() and Name().
     QByteArrayView Part(TextIndex index) const;
+    QByteArrayView Folder() const;
+    QByteArrayView Name() const;
+
+   private:
+    const SongTextBlock* folder_;
+    const SongTextBlock* own_;
   };
   Texts Snapshot() const;
   QString Text(TextIndex index) const;
   void SetText(TextIndex index, const QString& text);
+  // Takes the texts in order of TextIndex, as stored.
+  void TakeTexts(const QByteArrayView (&texts)[kTextCount], bool inSlab, const TSong* folderNeighbour);
+  void LockTexts() const;
+  void UnlockTexts() const { textsLock_.clear(std::memory_order_release); }
+  static const QString* KeptCategory(const QString& category);
 
-  // The file name and the tag texts one after another, in UTF-8 (half the
-  // size of UTF-16 for the Latin texts most tags are); ends_[i] is where text
-  // i ends, the last one ending with the buffer.
-  QByteArray texts_;
-  // The slab block texts_ was first made in, if it was: texts_ only views it,
-  // and a text set later replaces texts_ while a copy taken before may still
-  // read it, so the block goes with the song.
-  void* slabTexts_ = nullptr;
-  quint32 ends_[kTextCount - 1] = {};
-  QString category_;
+  // The folder's block: the file name up to and with its last "/" (empty for
+  // a name without one), artist, album, genre, year. The song's own: the rest
+  // of the file name, title, track. Swapped under textsLock_.
+  const SongTextBlock* folderTexts_ = nullptr;
+  const SongTextBlock* ownTexts_ = nullptr;
+  std::atomic<const QString*> category_;
   int duration_ = 0;
   int rating_ = 0;
   qint8 cdgState_ = -1;
   bool randomSong_ = false;
   bool isAudioFile_ = false;
 
-  mutable std::atomic_flag textsLock_;  // guards the swap of texts_ and ends_
+  mutable std::atomic_flag textsLock_;  // guards the swap of the blocks
 
   static std::atomic<quint64> fileNameChanges_;
 

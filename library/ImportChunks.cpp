@@ -41,17 +41,20 @@ bool rootsNested(const QStringList& roots) {
 // A song and its texts in the parsing thread's huge-page slab: the fresh heap
 // pages a library's worth of songs would take cost the import more than its
 // parse. From the heap where no slab block can be had.
+// The song of the line before shares the texts of its folder with this one
+// where they are the same.
 TSongPtr makeSong(const TSong::Utf8Texts& texts, const QString& category, int duration, int rating,
-                  bool firstLetterToUppercase) {
+                  bool firstLetterToUppercase, const std::vector<ImportedLine>& lines) {
+  const TSong* neighbour = lines.size() >= 2 ? lines[lines.size() - 2].song.get() : nullptr;
   if (HugePageSlabs::Enabled()) {
     try {
       return std::allocate_shared<TSong>(SlabAllocator<TSong>(), texts, category, duration, rating,
-                                         firstLetterToUppercase, true);
+                                         firstLetterToUppercase, true, neighbour);
     } catch (const std::bad_alloc&) {
       // No slab to be had: the heap may still have room.
     }
   }
-  return std::make_shared<TSong>(texts, category, duration, rating, firstLetterToUppercase);
+  return std::make_shared<TSong>(texts, category, duration, rating, firstLetterToUppercase, false, neighbour);
 }
 
 }  // namespace
@@ -324,7 +327,7 @@ void ImportChunks::ParseLine(QByteArrayView bytes, ImportChunk& chunk, LineMemo&
         line.song = makeSong(TSong::Utf8Texts{parsed->title, parsed->artist, parsed->album, parsed->fileName,
                                               parsed->genre, parsed->year, parsed->track},
                              setup_.rootNames.at(root), parsed->duration, parsed->rating,
-                             setup_.firstLetterToUppercase);
+                             setup_.firstLetterToUppercase, chunk.lines);
         line.song->GainFactor = parsed->gainFactor;
         MemoTexts texts{*line.song, *parsed, memo};
         GetCategoriesOf(setup_.sortMode, line.category, line.subCategory, texts);
@@ -346,7 +349,7 @@ void ImportChunks::ParseLine(QByteArrayView bytes, ImportChunk& chunk, LineMemo&
                          track = parsed->track.toUtf8();
         line.song = makeSong(TSong::Utf8Texts{title, artist, album, fileName, genre, year, track},
                              setup_.rootNames.at(root), parsed->duration, parsed->rating,
-                             setup_.firstLetterToUppercase);
+                             setup_.firstLetterToUppercase, chunk.lines);
         line.song->GainFactor = parsed->gainFactor;
         GetCategories(setup_.sortMode, line.category, line.subCategory, *line.song);
       }

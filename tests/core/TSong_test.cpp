@@ -106,7 +106,8 @@ TEST(TSong, EachTextChangesAloneWhateverItsScript) {
       // The artist's bytes, exactly: a neighbour's text or another case is not it.
       EXPECT_TRUE(song.HasArtist(song.GetArtist().toUtf8())) << changed.field;
       EXPECT_FALSE(song.HasArtist(song.GetArtist().toUpper().toUtf8() + "x")) << changed.field;
-      EXPECT_EQ(song.HasArtist(song.GetAlbum().toUtf8()), song.GetAlbum() == song.GetArtist()) << changed.field;
+      EXPECT_EQ(song.HasArtist(song.GetAlbum().toUtf8()), song.GetAlbum() == song.GetArtist())
+          << changed.field;
     }
   }
 }
@@ -131,12 +132,14 @@ TEST(TSong, ASongWithItsTextsInASlabReadsAndChangesAsAnyOther) {
   if (!HugePageSlabs::Enabled()) GTEST_SKIP() << "slabs are off where the memory is checked";
   const ScopedRestore firstLetter([before = FirstLetterToUppercase()] { SetFirstLetterToUppercase(before); });
   SetFirstLetterToUppercase(true);
-  const TSong::Utf8Texts texts{"the title", "\xc3\x85rtist", "Album", "/m/\xc3\xa4/song.mp3", "Pop", "85", "3"};
+  const TSong::Utf8Texts texts{"the title", "\xc3\x85rtist", "Album", "/m/\xc3\xa4/song.mp3", "Pop", "85",
+                               "3"};
   const TSong onHeap(texts, QStringLiteral("Music"), 180, 2, true);
   const std::size_t slabsBefore = HugePageSlabs::LiveSlabs();
   TSongPtr inSlab;
   std::thread([&] {
-    inSlab = std::allocate_shared<TSong>(SlabAllocator<TSong>(), texts, QStringLiteral("Music"), 180, 2, true, true);
+    inSlab = std::allocate_shared<TSong>(SlabAllocator<TSong>(), texts, QStringLiteral("Music"), 180, 2, true,
+                                         true);
   }).join();
   for (const auto get : {&TSong::GetTitle, &TSong::GetArtist, &TSong::GetAlbum, &TSong::GetFileName,
                          &TSong::GetGenre, &TSong::GetYear, &TSong::GetTrack})
@@ -346,4 +349,101 @@ TEST(TSong, TagTextsHoldingANeedleAreTitleArtistAlbumGenreAndStoredYear) {
   song.SetGenre(QStringLiteral("\u212Aeys"));
   EXPECT_TRUE(song.TagTextsContain(TagTextNeedle(QStringLiteral("KEY"))));
   EXPECT_FALSE(song.TagTextsContain(TagTextNeedle(QStringLiteral("rock"))));
+}
+
+// The import makes each song with the one made before it as its folder
+// neighbour: whatever the two have in common, each reads, compares and
+// changes its own texts as a song made alone.
+TEST(TSong, ASongMadeBesideAnotherReadsAndChangesItsOwnTexts) {
+  const ScopedRestore firstLetter([before = FirstLetterToUppercase()] { SetFirstLetterToUppercase(before); });
+  SetFirstLetterToUppercase(false);
+  const TSong::Utf8Texts base{"T1", "Artist", "Album", "/m/a/01 T1.mp3", "Pop", "1999", "1"};
+  const struct {
+    const char* what;
+    TSong::Utf8Texts texts;
+  } cases[] = {
+      {"all of the folder the same", {"T2", "Artist", "Album", "/m/a/02 T2.mp3", "Pop", "1999", "2"}},
+      {"another folder", {"T2", "Artist", "Album", "/m/b/02 T2.mp3", "Pop", "1999", "2"}},
+      {"another artist", {"T2", "the Other", "Album", "/m/a/02 T2.mp3", "Pop", "1999", "2"}},
+      {"another album", {"T2", "Artist", "Album 2", "/m/a/02 T2.mp3", "Pop", "1999", "2"}},
+      {"another genre", {"T2", "Artist", "Album", "/m/a/02 T2.mp3", "Rock", "1999", "2"}},
+      {"another year", {"T2", "Artist", "Album", "/m/a/02 T2.mp3", "Pop", "85", "2"}},
+      {"a folder inside the neighbour's", {"T2", "Artist", "Album", "/m/a/cd2/02.mp3", "Pop", "1999", "2"}},
+      {"in the root", {"T2", "Artist", "Album", "/02 T2.mp3", "Pop", "1999", "2"}},
+      {"no folder", {"T2", "Artist", "Album", "spotify:track:x2", "Pop", "1999", "2"}},
+      {"no file name", {"T2", "Artist", "Album", "", "Pop", "1999", "2"}},
+      {"the same file name", {"T2", "Artist", "Album", "/m/a/01 T1.mp3", "Pop", "1999", "2"}},
+  };
+  using Getter = QString (TSong::*)() const;
+  const Getter getters[] = {&TSong::GetTitle, &TSong::GetArtist, &TSong::GetAlbum, &TSong::GetFileName,
+                            &TSong::GetGenre, &TSong::GetYear,   &TSong::GetTrack};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto neighbour = std::make_shared<TSong>(base, QStringLiteral("Music"), 1, 1, false);
+    const TSong neighbourAlone(base, QStringLiteral("Music"), 1, 1, false);
+    const auto song =
+        std::make_shared<TSong>(c.texts, QStringLiteral("Music"), 2, 2, false, false, neighbour.get());
+    const TSong alone(c.texts, QStringLiteral("Music"), 2, 2, false);
+    for (const Getter get : getters) EXPECT_EQ(((*song).*get)(), (alone.*get)());
+    EXPECT_TRUE(song->HasFileName(c.texts.fileName));
+    EXPECT_TRUE(song->SameFileName(alone));
+    EXPECT_EQ(song->SameFileName(*neighbour), c.texts.fileName == base.fileName);
+    EXPECT_EQ(song->FileNameHash(3), qHash(c.texts.fileName, 3));
+    EXPECT_TRUE(song->HasArtist(alone.GetArtist().toUtf8()));
+    EXPECT_EQ(song->IsAudio(), alone.IsAudio());
+
+    // A change to one is not a change to the other, whichever changes.
+    song->SetArtist(QStringLiteral("Changed"));
+    song->SetYear(QStringLiteral("7"));
+    neighbour->SetFileName(QStringLiteral("/m/moved/x.flac"));
+    neighbour->SetGenre(QStringLiteral("Jazz"));
+    EXPECT_EQ(song->GetArtist(), QStringLiteral("Changed"));
+    EXPECT_EQ(song->GetYear(), QStringLiteral("0007"));
+    EXPECT_EQ(song->GetFileName(), alone.GetFileName());
+    EXPECT_EQ(song->GetGenre(), alone.GetGenre());
+    EXPECT_EQ(neighbour->GetArtist(), neighbourAlone.GetArtist());
+    EXPECT_EQ(neighbour->GetYear(), neighbourAlone.GetYear());
+    EXPECT_EQ(neighbour->GetFileName(), QStringLiteral("/m/moved/x.flac"));
+    EXPECT_EQ(neighbour->GetAlbum(), neighbourAlone.GetAlbum());
+    EXPECT_TRUE(neighbour->HasFileName("/m/moved/x.flac"));
+  }
+}
+
+// A library of a million songs holds a folder's path, artist and album once,
+// not once a song: songs of one folder made one after another, each beside
+// the one before, take about the room of the one folder.
+TEST(TSong, SongsOfOneFolderMadeOneAfterAnotherHoldItsTextsOnce) {
+  if (!HugePageSlabs::Enabled()) GTEST_SKIP() << "slabs are off where the memory is checked";
+  // A folder long enough that 120 copies of it would fill more than a
+  // 4 MB slab, so holding it once shows in the slabs mapped.
+  const QByteArray folder = "/m/" + QByteArray(40000, 'f') + '/';
+  const std::size_t slabsBefore = HugePageSlabs::LiveSlabs();
+  std::vector<TSongPtr> songs;
+  std::size_t slabsMapped = 0;
+  std::thread([&] {
+    for (int i = 0; i < 120; ++i) {
+      const QByteArray title = "Song " + QByteArray::number(i);
+      const QByteArray fileName = folder + title + ".mp3";
+      songs.push_back(std::allocate_shared<TSong>(
+          SlabAllocator<TSong>(), TSong::Utf8Texts{title, "Artist", "Album", fileName, "Pop", "2001", "1"},
+          QStringLiteral("Music"), 100, 0, false, true, songs.empty() ? nullptr : songs.back().get()));
+    }
+    slabsMapped = HugePageSlabs::LiveSlabs() - slabsBefore;
+  }).join();
+  EXPECT_EQ(slabsMapped, 1u);
+  EXPECT_EQ(songs[57]->GetFileName(), QString::fromUtf8(folder + "Song 57.mp3"));
+  songs.clear();
+  EXPECT_EQ(HugePageSlabs::LiveSlabs(), slabsBefore) << "the songs and their texts gave their slab back";
+}
+
+TEST(TSong, ACategoryReadsAsSetAndStaysReadableAfterAChange) {
+  auto first = songAt(QStringLiteral("/m/a.mp3"), QStringLiteral("Karaoke"));
+  auto second = songAt(QStringLiteral("/m/b.mp3"), QString(QStringLiteral("Kara")) + QStringLiteral("oke"));
+  const QString& before = first->GetCategory();
+  EXPECT_EQ(&before, &second->GetCategory()) << "one text for every song of a category";
+  first->SetCategory(QStringLiteral("Spotify"));
+  EXPECT_EQ(first->GetCategory(), QStringLiteral("Spotify"));
+  EXPECT_TRUE(first->IsSpotify());
+  EXPECT_EQ(before, QStringLiteral("Karaoke"));
+  EXPECT_EQ(second->GetCategory(), QStringLiteral("Karaoke"));
 }
