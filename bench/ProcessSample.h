@@ -49,7 +49,8 @@ inline qint64 HeapEstimateKb(int pid) {
   for (const QByteArray& line : smaps.split('\n')) {
     if (line.isEmpty()) continue;
     if (line.at(0) >= 'A' && line.at(0) <= 'Z' && line.contains(':')) {
-      if (counted && line.startsWith("Private_Dirty:")) total += line.mid(14).trimmed().split(' ').value(0).toLongLong();
+      if (counted && line.startsWith("Private_Dirty:"))
+        total += line.mid(14).trimmed().split(' ').value(0).toLongLong();
       continue;
     }
     // A mapping's header: address perms offset dev inode [name].

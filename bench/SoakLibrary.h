@@ -38,8 +38,8 @@ namespace SoakLibraryMaking {
 
 inline QByteArray Line(const QString& title, const QString& artist, const QString& album, const QString& path,
                        int track, int seconds) {
-  return (title + QStringLiteral("}|{") + artist + QStringLiteral("}|{") + album + QStringLiteral("}|{") + path +
-          QStringLiteral("}|{Pop}|{2001}|{%1}|{3}|{%2}|{-1\r\n").arg(track).arg(seconds))
+  return (title + QStringLiteral("}|{") + artist + QStringLiteral("}|{") + album + QStringLiteral("}|{") +
+          path + QStringLiteral("}|{Pop}|{2001}|{%1}|{3}|{%2}|{-1\r\n").arg(track).arg(seconds))
       .toUtf8();
 }
 
@@ -70,8 +70,8 @@ inline bool Write(const QString& dataFolder, qint64 catalogueSongs, int realSong
     tone.seconds = seconds;
     tone.frequency = 220.0 * seconds;
     tone.bitRate = 64000;
-    const QString path =
-        AudioFixtures::writeTone(sources, QStringLiteral("tone%1").arg(seconds), AudioFixtures::Format::Mp3, tone);
+    const QString path = AudioFixtures::writeTone(sources, QStringLiteral("tone%1").arg(seconds),
+                                                  AudioFixtures::Format::Mp3, tone);
     if (path.isEmpty()) return false;
     tones << path;
   }
@@ -103,7 +103,8 @@ inline bool Write(const QString& dataFolder, qint64 catalogueSongs, int realSong
     const QString title = QStringLiteral("Soak song %1").arg(i);
     const QString folder = music + QLatin1Char('/') + artist + QLatin1Char('/') + albumName;
     QDir().mkpath(folder);
-    const QString path = folder + QStringLiteral("/%1 %2.mp3").arg(i % 10 + 1, 2, 10, QLatin1Char('0')).arg(title);
+    const QString path =
+        folder + QStringLiteral("/%1 %2.mp3").arg(i % 10 + 1, 2, 10, QLatin1Char('0')).arg(title);
     if (!QFile::copy(tones[i % tones.size()], path)) return false;
     {
       TagFile tags(path);
@@ -131,12 +132,19 @@ inline bool Write(const QString& dataFolder, qint64 catalogueSongs, int realSong
   made->karaoke = karaokeFolder + QStringLiteral("/Sing along.mp3");
   if (!QFile::copy(tones.last(), made->karaoke)) return false;
   QFile graphics(karaokeFolder + QStringLiteral("/Sing along.cdg"));
-  std::vector<std::pair<int, QByteArray>> packets = {
-      {0, cdg::memoryPreset(0)},
-      {1, cdg::loadColours(false, {{{0, 0, 0}, {15, 15, 0}, {0, 0, 15}, {15, 0, 0}, {0, 15, 0}, {15, 15, 15},
-                                    {8, 8, 8}, {4, 4, 4}}})}};
-  for (int k = 0; k < 200; ++k) packets.push_back({10 + k * 8, cdg::tile(k % 16 + 1, k % 48 + 1, 0, k % 7 + 1, 0x2a)});
-  if (!graphics.open(QIODevice::WriteOnly) || graphics.write(cdg::file(6 * cdg::kPacketsPerSecond, packets)) <= 0)
+  std::vector<std::pair<int, QByteArray>> packets = {{0, cdg::memoryPreset(0)},
+                                                     {1, cdg::loadColours(false, {{{0, 0, 0},
+                                                                                   {15, 15, 0},
+                                                                                   {0, 0, 15},
+                                                                                   {15, 0, 0},
+                                                                                   {0, 15, 0},
+                                                                                   {15, 15, 15},
+                                                                                   {8, 8, 8},
+                                                                                   {4, 4, 4}}})}};
+  for (int k = 0; k < 200; ++k)
+    packets.push_back({10 + k * 8, cdg::tile(k % 16 + 1, k % 48 + 1, 0, k % 7 + 1, 0x2a)});
+  if (!graphics.open(QIODevice::WriteOnly) ||
+      graphics.write(cdg::file(6 * cdg::kPacketsPerSecond, packets)) <= 0)
     return false;
   added += Line(QStringLiteral("Sing along"), QStringLiteral("Soak Karaoke"), QStringLiteral("Soak Karaoke"),
                 made->karaoke, 1, 6);

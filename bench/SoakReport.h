@@ -20,7 +20,8 @@ namespace SoakReport {
 using Figure = std::function<double(const ProcessSample&)>;
 
 // Least-squares slope of the figure over minutes, per minute, of the samples from warmMinutes on.
-inline double SlopePerMinute(const std::vector<ProcessSample>& samples, double warmMinutes, const Figure& figure) {
+inline double SlopePerMinute(const std::vector<ProcessSample>& samples, double warmMinutes,
+                             const Figure& figure) {
   double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
   for (const ProcessSample& s : samples) {
     if (s.minutes < warmMinutes) continue;
@@ -38,14 +39,16 @@ inline void PrintTable(const std::vector<ProcessSample>& samples) {
     const ProcessSample& s = samples[i];
     double cpuPercent = 0;
     if (i > 0 && s.minutes > samples[i - 1].minutes)
-      cpuPercent = 100.0 * (s.cpuSeconds - samples[i - 1].cpuSeconds) / ((s.minutes - samples[i - 1].minutes) * 60);
-    std::printf("%7.2f %9lld %9lld %9lld %5d %7d %8.1f %6.1f %10lld %6d\n", s.minutes, s.rssKb, s.pssKb, s.heapKb,
-                s.descriptors, s.threads, s.cpuSeconds, cpuPercent, s.dataBytes, s.plays);
+      cpuPercent =
+          100.0 * (s.cpuSeconds - samples[i - 1].cpuSeconds) / ((s.minutes - samples[i - 1].minutes) * 60);
+    std::printf("%7.2f %9lld %9lld %9lld %5d %7d %8.1f %6.1f %10lld %6d\n", s.minutes, s.rssKb, s.pssKb,
+                s.heapKb, s.descriptors, s.threads, s.cpuSeconds, cpuPercent, s.dataBytes, s.plays);
   }
 }
 
 inline void PrintSlopes(const std::vector<ProcessSample>& samples, double warmMinutes) {
-  const double playsPerMinute = SlopePerMinute(samples, warmMinutes, [](const ProcessSample& s) { return s.plays; });
+  const double playsPerMinute =
+      SlopePerMinute(samples, warmMinutes, [](const ProcessSample& s) { return s.plays; });
   struct Row {
     const char* name;
     Figure figure;
@@ -59,7 +62,8 @@ inline void PrintSlopes(const std::vector<ProcessSample>& samples, double warmMi
       {"CPU s (per hour: s of CPU)", [](const ProcessSample& s) { return s.cpuSeconds; }},
       {"data folder bytes", [](const ProcessSample& s) { return double(s.dataBytes); }},
   };
-  std::printf("slopes after a %.1f-minute warm-up (%.1f songs played a minute):\n", warmMinutes, playsPerMinute);
+  std::printf("slopes after a %.1f-minute warm-up (%.1f songs played a minute):\n", warmMinutes,
+              playsPerMinute);
   std::printf("  %-28s %14s %16s\n", "figure", "per hour", "per 1,000 songs");
   for (const Row& row : rows) {
     const double perMinute = SlopePerMinute(samples, warmMinutes, row.figure);
@@ -101,7 +105,8 @@ inline bool Plot(const std::vector<ProcessSample>& samples, double warmMinutes, 
     painter.drawRect(area);
     painter.drawText(area.left() - 55, area.top() + 5, QString::number(top, 'f', 0));
     painter.drawText(area.left() - 20, area.bottom(), QStringLiteral("0"));
-    painter.drawText(area.right() - 60, area.bottom() + 16, QStringLiteral("%1 min").arg(lastMinute, 0, 'f', 1));
+    painter.drawText(area.right() - 60, area.bottom() + 16,
+                     QStringLiteral("%1 min").arg(lastMinute, 0, 'f', 1));
     const int warmX = area.left() + int(area.width() * std::min(1.0, warmMinutes / lastMinute));
     painter.setPen(QPen(Qt::gray, 1, Qt::DashLine));
     painter.drawLine(warmX, area.top(), warmX, area.bottom());

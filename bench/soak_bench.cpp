@@ -15,7 +15,8 @@
 // command, no command line): the soak does not reach them.
 // A plain tool: run it by hand, pinned to spare cores.
 //
-//   soak_bench [--minutes N] [--songs N] [--real N] [--plot file.png] [player binary]
+//   soak_bench [--minutes N] [--quiet-minutes N] [--songs N] [--real N] [--plot file.png] [--keep]
+//              [player binary]
 
 #include <signal.h>
 #include <unistd.h>
@@ -48,6 +49,9 @@ constexpr int kReadyTimeoutMs = 180000;
 
 struct Options {
   double minutes = 60;
+  // After the busy minutes, minutes without clients: the player goes on playing its random picks.
+  double quietMinutes = -1;
+  bool keep = false;  // keeps the data folder and prints where it is
   qint64 songs = 100000;
   int real = 2000;
   QString plot;
@@ -95,7 +99,8 @@ class Soak {
     if (visits_ % 100 == 50) {
       ask("GetPlaylists");
       ask("GetSongsInPlaylist;" + library_.playlistName.toUtf8());
-      ask("PlayAllInPlaylist;" + library_.playlistName.toUtf8());
+      ask("PlayAllInPlaylist;" + library_.playlistName.toUtf8() +
+          (visits_ % 200 == 50 ? ";InOrder" : ";Shuffle"));
     }
     ask("ChangeVolume;" + QByteArray::number(40 + random.bounded(50)));
     ask("GetQueue");
@@ -139,6 +144,10 @@ bool ParseOptions(const QStringList& arguments, Options* options) {
       options->songs = arguments[++i].toLongLong();
     else if (a == QLatin1String("--real") && valued)
       options->real = std::max(10, arguments[++i].toInt());
+    else if (a == QLatin1String("--quiet-minutes") && valued)
+      options->quietMinutes = arguments[++i].toDouble();
+    else if (a == QLatin1String("--keep"))
+      options->keep = true;
     else if (a == QLatin1String("--plot") && valued)
       options->plot = arguments[++i];
     else if (a.startsWith(QLatin1String("--")))
@@ -146,6 +155,7 @@ bool ParseOptions(const QStringList& arguments, Options* options) {
     else
       options->binary = a;
   }
+  if (options->quietMinutes < 0) options->quietMinutes = std::min(3.0, options->minutes / 5);
   return options->minutes > 0;
 }
 
@@ -158,7 +168,10 @@ int main(int argc, char** argv) {
   options.binary = QDir(application.applicationDirPath()).filePath(QStringLiteral("../bin/TheQorvane"));
   options.plot = QDir::current().filePath(QStringLiteral("soak.png"));
   if (!ParseOptions(application.arguments().mid(1), &options)) {
-    std::fprintf(stderr, "usage: soak_bench [--minutes N] [--songs N] [--real N] [--plot file.png] [binary]\n");
+    std::fprintf(
+        stderr,
+        "usage: soak_bench [--minutes N] [--quiet-minutes N] [--songs N] [--real N] [--plot file.png] "
+        "[--keep] [binary]\n");
     return 2;
   }
   if (!QFileInfo(options.binary).isExecutable()) {
@@ -166,6 +179,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   QTemporaryDir work;
+  work.setAutoRemove(!options.keep);
   const QString data = work.filePath(QStringLiteral("data"));
   QDir().mkpath(data);
   const int port = RemotePortForBench();
@@ -177,7 +191,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("library: %lld catalogue songs + %lld real + video + karaoke, made in %.1f s; data folder %s\n",
-              options.songs, qlonglong(library.realSongs.size()), making.elapsed() / 1000.0, qPrintable(data));
+              options.songs, qlonglong(library.realSongs.size()), making.elapsed() / 1000.0,
+              qPrintable(data));
   const QString music = data + QStringLiteral("/music");
 
   QProcess player;
@@ -206,6 +221,7 @@ int main(int argc, char** argv) {
   qint64 nextSample = 0;
   qint64 nextVisit = kClientEveryMs;
   const qint64 endMs = qint64(options.minutes * 60000);
+  const qint64 quietEndMs = endMs + qint64(options.quietMinutes * 60000);
   while (player.state() == QProcess::Running) {
     const qint64 now = run.elapsed();
     if (now >= nextSample) {
@@ -213,10 +229,10 @@ int main(int argc, char** argv) {
       sample.minutes = now / 60000.0;
       sample.plays = soak.Plays();
       samples.push_back(sample);
-      std::fprintf(stderr, "%6.2f min rss %lld kB fds %d threads %d visits %d\n", sample.minutes, sample.rssKb,
-                   sample.descriptors, sample.threads, soak.Visits());
+      std::fprintf(stderr, "%6.2f min rss %lld kB fds %d threads %d visits %d\n", sample.minutes,
+                   sample.rssKb, sample.descriptors, sample.threads, soak.Visits());
       nextSample += kSampleMs;
-      if (now >= endMs) break;
+      if (now >= quietEndMs) break;
     } else if (now >= nextVisit && now < endMs) {
       soak.Visit();
       nextVisit = run.elapsed() + kClientEveryMs;
@@ -236,11 +252,24 @@ int main(int argc, char** argv) {
   const double stopMs = double(stop.nsecsElapsed()) / 1e6;
 
   SoakReport::PrintTable(samples);
-  SoakReport::PrintSlopes(samples, warmMinutes);
-  std::printf("client visits: %d, failed requests: %d, songs seen starting: %d\n", soak.Visits(), soak.Failures(),
-              soak.Plays());
-  std::printf("SIGTERM to exit: %.0f ms (%s), exit code %d\n", stopMs, ended && stopMs <= 2000 ? "within 2 s" : "SLOW",
-              ended ? player.exitCode() : -1);
+  std::vector<ProcessSample> busy;
+  for (const ProcessSample& sample : samples)
+    if (sample.minutes <= options.minutes + 1e-6) busy.push_back(sample);
+  SoakReport::PrintSlopes(busy, warmMinutes);
+  if (busy.size() < samples.size() && !busy.empty()) {
+    const ProcessSample& from = busy.back();
+    const ProcessSample& to = samples.back();
+    std::printf(
+        "quiet %.1f minutes (no clients, random play): CPU %.2f %% of a core, RSS %+lld kB, "
+        "descriptors %+d, threads %+d\n",
+        to.minutes - from.minutes,
+        100.0 * (to.cpuSeconds - from.cpuSeconds) / std::max(1e-9, (to.minutes - from.minutes) * 60),
+        to.rssKb - from.rssKb, to.descriptors - from.descriptors, to.threads - from.threads);
+  }
+  std::printf("client visits: %d, failed requests: %d, songs seen starting: %d\n", soak.Visits(),
+              soak.Failures(), soak.Plays());
+  std::printf("SIGTERM to exit: %.0f ms (%s), exit code %d\n", stopMs,
+              ended && stopMs <= 2000 ? "within 2 s" : "SLOW", ended ? player.exitCode() : -1);
 
   QFile logFile(data + QStringLiteral("/log.sil"));
   const QByteArray log = logFile.open(QIODevice::ReadOnly) ? logFile.readAll() : QByteArray();
@@ -249,7 +278,9 @@ int main(int argc, char** argv) {
   const bool wholeLog = log.contains("#####");
   std::printf("play counts in usage.db: %lld; plays the log counted: %lld%s -> %s\n", usagePlays, loggedPlays,
               wholeLog ? "" : " (the log's ring dropped its start: a lower bound)",
-              usagePlays == loggedPlays ? "equal" : (wholeLog || usagePlays < loggedPlays ? "DIFFER" : "not comparable"));
+              usagePlays == loggedPlays
+                  ? "equal"
+                  : (wholeLog || usagePlays < loggedPlays ? "DIFFER" : "not comparable"));
   int errors = 0;
   for (const QByteArray& line : log.split('\n')) {
     // date time thread session level text: the level is padded to seven letters.
