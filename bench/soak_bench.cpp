@@ -15,8 +15,8 @@
 // command, no command line): the soak does not reach them.
 // A plain tool: run it by hand, pinned to spare cores.
 //
-//   soak_bench [--minutes N] [--quiet-minutes N] [--songs N] [--real N] [--plot file.png] [--keep]
-//              [player binary]
+//   soak_bench [--minutes N] [--quiet-minutes N] [--warm-minutes N] [--songs N] [--real N]
+//              [--plot file.png] [--keep] [player binary]
 
 #include <signal.h>
 #include <unistd.h>
@@ -51,7 +51,8 @@ struct Options {
   double minutes = 60;
   // After the busy minutes, minutes without clients: the player goes on playing its random picks.
   double quietMinutes = -1;
-  bool keep = false;  // keeps the data folder and prints where it is
+  double warmMinutes = -1;  // the slopes start here: 10 minutes, less for short runs
+  bool keep = false;        // keeps the data folder and prints where it is
   qint64 songs = 100000;
   int real = 2000;
   QString plot;
@@ -146,6 +147,8 @@ bool ParseOptions(const QStringList& arguments, Options* options) {
       options->real = std::max(10, arguments[++i].toInt());
     else if (a == QLatin1String("--quiet-minutes") && valued)
       options->quietMinutes = arguments[++i].toDouble();
+    else if (a == QLatin1String("--warm-minutes") && valued)
+      options->warmMinutes = arguments[++i].toDouble();
     else if (a == QLatin1String("--keep"))
       options->keep = true;
     else if (a == QLatin1String("--plot") && valued)
@@ -170,7 +173,8 @@ int main(int argc, char** argv) {
   if (!ParseOptions(application.arguments().mid(1), &options)) {
     std::fprintf(
         stderr,
-        "usage: soak_bench [--minutes N] [--quiet-minutes N] [--songs N] [--real N] [--plot file.png] "
+        "usage: soak_bench [--minutes N] [--quiet-minutes N] [--warm-minutes N] [--songs N] [--real N] "
+        "[--plot file.png] "
         "[--keep] [binary]\n");
     return 2;
   }
@@ -213,7 +217,8 @@ int main(int argc, char** argv) {
   }
   std::printf("ready (remote port listening) after %.1f s, pid %d\n", clock.elapsed() / 1000.0, pid);
 
-  const double warmMinutes = std::min(10.0, options.minutes / 6);
+  const double warmMinutes =
+      options.warmMinutes >= 0 ? options.warmMinutes : std::min(10.0, options.minutes / 6);
   std::vector<ProcessSample> samples;
   Soak soak(library, port);
   QElapsedTimer run;
