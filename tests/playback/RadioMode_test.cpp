@@ -6,6 +6,7 @@
 
 #include "playback/radio/RadioMode.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 #include <functional>
@@ -201,6 +202,46 @@ TEST_F(RadioModeTest, EnteringRadioModeEndsTheSongAndConnectsTheStationPlayedLas
   EXPECT_TRUE(panel().visible);
   EXPECT_TRUE(screen.hints.isEmpty());
   EXPECT_FALSE(engine->IsRadioPlaying());
+}
+
+// Threads and open descriptors of this process, from /proc.
+int procEntries(const char* folder) {
+  return int(QDir(QString::fromLatin1(folder))
+                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)
+                 .size());
+}
+
+// A venue's radio hour, over and over: a station plays, then a song takes over. What the station
+// held (its radio thread, its socket, the audio library's stream) goes back each time, so a week of
+// stations leaves the player as one did.
+TEST_F(RadioModeTest, StationsThatComeAndGoLeaveNoThreadsOrDescriptorsBehind) {
+  QTreeWidgetItem* node = station(QStringLiteral("Plain"), server.url("/plain.mp3"));
+  const TSongPtr song = LoopTestSong(QStringLiteral("Song"), writeSong("song.wav", 3.0, 0.5, 0.5), 3);
+  int threads = 0;
+  int descriptors = 0;
+  constexpr int kRounds = 8;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE(round);
+    screen.hints.clear();
+    panel().visible = true;
+    radio().PlayRadioNode(node);
+    ASSERT_EQ(answered().title, marked("Playing radio"));
+    start->handleNormalSong(song);
+    ASSERT_FALSE(engine->IsRadioPlaying());
+    if (round == 0) {
+      // The first round starts what lives on (the audio library's own threads): its level counts.
+      QTest::qWait(200);
+      threads = procEntries("/proc/self/task");
+      descriptors = procEntries("/proc/self/fd");
+    }
+  }
+  // A station's thread and socket end a moment after it stops: wait for them, with a deadline.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return procEntries("/proc/self/task") <= threads; }, 10000))
+      << procEntries("/proc/self/task") << " threads after " << kRounds << " stations, " << threads
+      << " after one";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return procEntries("/proc/self/fd") <= descriptors; }, 10000))
+      << procEntries("/proc/self/fd") << " descriptors after " << kRounds << " stations, " << descriptors
+      << " after one";
 }
 
 // --- What takes over from a station, and what the tick counts --------------------------------------
