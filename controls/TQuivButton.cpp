@@ -18,7 +18,7 @@ TQuivButton::TQuivButton(QWidget* parent) : QWidget(parent), pointer_(MainWindow
   setMouseTracking(true);
   timer_.setInterval(kButtonTimerMs);
   connect(&timer_, &QTimer::timeout, this, [this] { PaintTimerFired(); });
-  timer_.start();
+  // The tick only watches a hover: it runs while there is one.
 }
 
 TQuivButton::~TQuivButton() = default;
@@ -110,6 +110,10 @@ void TQuivButton::MouseMove(int x, int y) {
       x > kHoverMargin && x < width() - kHoverMargin && y > kHoverMargin && y < height() - kHoverMargin;
   if (inside == hovering_) return;
   hovering_ = inside;
+  if (!hovering_)
+    timer_.stop();
+  else if (!timer_.isActive())
+    timer_.start();
   update();
 }
 
@@ -125,12 +129,16 @@ void TQuivButton::MouseUp() {
 }
 
 void TQuivButton::PaintTimerFired() {
-  if (!hovering_ || !pointer_) return;
+  if (!hovering_ || !pointer_) {
+    timer_.stop();
+    return;
+  }
   const QPoint p = pointer_();
   const QRect button = geometry();
   if (p.x() < button.x() || p.x() > button.x() + button.width() || p.y() < button.y() ||
       p.y() > button.y() + button.height()) {
     hovering_ = false;
+    timer_.stop();
     update();
   }
 }

@@ -49,7 +49,7 @@ class TQuivButton : public QWidget {
   void MouseMove(int x, int y);
   void MouseDown();
   void MouseUp();
-  // The 500 ms tick: a pointer that left without a move over the button ends the hover.
+  // The 500 ms tick while hovering: a pointer that left without a move over the button ends the hover.
   void PaintTimerFired();
   QTimer& HoverTimer() { return timer_; }
   void SetPointerSource(PointerSource source) { pointer_ = std::move(source); }

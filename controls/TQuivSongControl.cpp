@@ -278,7 +278,7 @@ void TQuivSongControl::PaintTimerFired() {
   if (Log::detailedEnabled())
     Log::detail(QStringLiteral("TQuivSongControl::PaintTimerFired(%1): Started").arg(Tag()));
   TQuivListControl::PaintTimerFired();
-  if (showClock_) Paint();
+  if (showClock_ && !PaintClock()) Paint();
   InPaintTick = false;
   if (Log::detailedEnabled())
     Log::detail(QStringLiteral("TQuivSongControl::PaintTimerFired(%1): Ended").arg(Tag()));

@@ -144,6 +144,11 @@ class TQuivSongControl : public TQuivListControl {
   void DrawButtons(QPainter& graphics);
   void DrawEmpty(QPainter& graphics);
   void DrawClock(QPainter& graphics);
+  // The bottom band the clock is written on.
+  QRect ClockBand() const;
+  // The clock's tick: only the band is composed again, over what lay under the clock at the last
+  // paint; false when that is gone (a resize, the update screen, a cover to enlarge).
+  bool PaintClock();
   void DropRowBitmaps();
   bool IsRectInside(const QRect& rect, int x, int y) const;
 
@@ -155,6 +160,8 @@ class TQuivSongControl : public TQuivListControl {
   bool showPreview_ = true;
   bool show24HourClock_ = true;
   bool rowsPainted_ = false;
+  // The clock band as the last paint left it before the clock was written.
+  QImage underClock_;
   TSongPtr selectedSong_;
   PlayCountIndex playCounts_;
   SongPreview* preview_ = nullptr;

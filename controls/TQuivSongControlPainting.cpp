@@ -39,6 +39,11 @@ void TQuivSongControl::PaintList(QPainter& graphics) {
   } else {
     DrawEmpty(graphics);
   }
+  underClock_ = QImage();
+  if (showClock_) {
+    underClock_ = Picture().copy(ClockBand());
+    underClock_.setOffset(ClockBand().topLeft());
+  }
   DrawClock(graphics);
 }
 
@@ -181,12 +186,36 @@ void TQuivSongControl::DrawButtons(QPainter& graphics) {
   if (!previewFace.isNull()) graphics.drawImage(PreviewRect(), previewFace);
 }
 
+QRect TQuivSongControl::ClockBand() const {
+  const int b = GetBottomItemHeight();
+  return QRect(0, height() - b, width(), b);
+}
+
 void TQuivSongControl::DrawClock(QPainter& graphics) {
   if (!showClock_) return;
   const QTime now = clock_ ? clock_() : QTime::currentTime();
-  const int b = GetBottomItemHeight();
   DrawOutlinedText(graphics, ClockFormat::Clock(now, show24HourClock_),
                    FontBrush(TListFont::CategoryShadowFont), ScaleY(4), kClockGlow, LargeArialFont(),
-                   Qt::AlignCenter, QRectF(0, height() - b, width(), b));
+                   Qt::AlignCenter, QRectF(ClockBand()));
   SetGraphicsOptions(graphics);  // the outlined text changed them
+}
+
+bool TQuivSongControl::PaintClock() {
+  const QRect band = ClockBand();
+  // A band that moved or changed size: the control was resized since.
+  if (underClock_.isNull() || underClock_.size() != band.size() || underClock_.offset() != band.topLeft() ||
+      Updating || !IsInitialized() || (RequestedCoverSong && EnlargedCover.isNull()))
+    return false;
+  {
+    QPainter graphics(&Picture());
+    graphics.setClipRect(band);
+    graphics.setCompositionMode(QPainter::CompositionMode_Source);
+    graphics.drawImage(band.topLeft(), underClock_);
+    graphics.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    SetGraphicsOptions(graphics);
+    DrawClock(graphics);
+    DrawOverlay(graphics);
+  }
+  if (isVisible()) repaint(band);
+  return true;
 }

@@ -98,7 +98,8 @@ void TMyQueue::PaintTimerFired() {
   TQuivListControl::PaintTimerFired();
   StepListPosition();
   if (detailed) Log::detail(tickPrefix() + QStringLiteral("): Before paint"));
-  Paint();
+  // A tick that changed nothing shown leaves the frame on screen as it is.
+  if (frameKey() != paintedKey_) Paint();
   inPaintTick_ = false;
   if (detailed) Log::detail(tickPrefix() + QStringLiteral("): Ended"));
 }

@@ -15,6 +15,7 @@
 #include "controls/TQuivListControl.h"
 #include "playback/PlayQueueObserver.h"
 #include "playback/QueueHint.h"
+#include "playback/QueueRowText.h"
 
 class PlayQueue;
 class QAction;
@@ -169,6 +170,10 @@ class TMyQueue : public TQuivListControl, private PlayQueueObserver {
   void keepHint(const QImage& bitmap);
   QImage coverOf(const TSongPtr& song, int size);
   QString playCountText(const TSong& song);
+  QueueRowText::Texts rowTexts(const TSong& song, bool compact, bool nowPlaying, int index);
+  // Everything a frame shows that can change without a Paint call, folded into one number.
+  size_t frameKey();
+  size_t rowKey(size_t key, const TSongPtr& song, bool compact, bool nowPlaying, int index);
 
   PlayQueue* queue_ = nullptr;
   QList<TSongPtr> copiedSongs_;
@@ -193,5 +198,7 @@ class TMyQueue : public TQuivListControl, private PlayQueueObserver {
   int headerRows_ = kRowsUnknown;
   int hintRows_ = kRowsUnknown;
   bool painting_ = false;
+  // The frame key of the picture composed last.
+  size_t paintedKey_ = 0;
   PlayCountIndex playCounts_;
 };

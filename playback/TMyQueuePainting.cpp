@@ -156,6 +156,7 @@ void TMyQueue::Paint() {
     logPaintStep("DrawOverlay");
   });
   logPaintStep("Draw on canvas");
+  paintedKey_ = frameKey();
   painting_ = false;
 }
 
@@ -281,15 +282,7 @@ void TMyQueue::DrawItem(QPainter& graphics, const TSongPtr& song, int x, int y, 
     rightParts << QRectF(at, icon->size());
   }
 
-  QueueRowText::Options options;
-  options.compact = compact;
-  options.nowPlaying = nowPlaying;
-  options.ratings = showRatings_;
-  options.playCount = showPlayCount_ && UsageList != nullptr;
-  options.index = index;
-  if (nowPlaying) options.secondsLeft = host().SecondsLeft();
-  const QueueRowText::Texts texts =
-      QueueRowText::Of(*song, options, options.playCount ? playCountText(*song) : QString());
+  const QueueRowText::Texts texts = rowTexts(*song, compact, nowPlaying, index);
   const QPaintDevice* device = graphics.device();
   const auto shadowText = [&](const QString& text, int tx, int ty, int tw, int th, TListFont face,
                               TListFont shadow, int flags) {

@@ -236,6 +236,7 @@ bool play(AudioHandle handle, bool restart) {
   if (restart && channel->kind() != Channel::Kind::Push) channel->seek(0);
   channel->setState(ChannelState::Playing);
   channel->feed(static_cast<int64_t>(channel->sampleRate()) * kStartFillMs / 1000);
+  if (DeviceMixer* mixer = channel->device()) mixer->wake();
   if (FeederPool* feeders = library().feeders.get()) feeders->wake();
   AudioErrors::set(AudioError::Ok);
   return true;

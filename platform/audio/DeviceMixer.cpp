@@ -22,6 +22,8 @@ void DeviceMixer::attach(Channel* channel) {
   auto next = std::make_unique<Snapshot>(*current_);
   next->channels.push_back(channel);
   replace(std::move(next));
+  // A channel moved here may be playing already.
+  backend_->wake();
 }
 
 void DeviceMixer::detach(Channel* channel) {
@@ -47,14 +49,20 @@ void DeviceMixer::replace(std::unique_ptr<Snapshot> next) {
   current_ = std::move(next);
 }
 
-void DeviceMixer::renderCallback(void* self, float* frames, int frameCount) {
-  static_cast<DeviceMixer*>(self)->render(frames, frameCount);
+void DeviceMixer::setPaused(bool paused) {
+  paused_.store(paused);
+  if (!paused) backend_->wake();
 }
 
-void DeviceMixer::render(float* frames, int frameCount) {
+bool DeviceMixer::renderCallback(void* self, float* frames, int frameCount) {
+  return static_cast<DeviceMixer*>(self)->render(frames, frameCount);
+}
+
+bool DeviceMixer::render(float* frames, int frameCount) {
   const RealTimeScope realTime;
   renderEpoch_.fetch_add(1);
   std::memset(frames, 0, sizeof(float) * frameCount * OutputBackend::kOutputChannels);
+  bool playing = false;
   if (!paused_.load(std::memory_order_relaxed)) {
     const Snapshot* snapshot = live_.load();
     const float globalGain = AudioConfig::instance().globalGain();
@@ -66,6 +74,10 @@ void DeviceMixer::render(float* frames, int frameCount) {
     const float master = masterGain_.load(std::memory_order_relaxed);
     for (int i = 0; i < frameCount * OutputBackend::kOutputChannels; ++i)
       frames[i] = std::clamp(frames[i] * master, -1.0f, 1.0f);
+    // Read after mixing: a channel that ended in this block has nothing more to give.
+    for (const Channel* channel : snapshot->channels)
+      playing = playing || channel->state() == ChannelState::Playing;
   }
   renderEpoch_.fetch_add(1);
+  return playing;
 }

@@ -28,8 +28,10 @@ class DeviceMixer {
   void attach(Channel* channel);
   void detach(Channel* channel);
   std::vector<Channel*> channels() const;
+  // A channel of this device began to play: an output resting in silence pulls again.
+  void wake() { backend_->wake(); }
 
-  void setPaused(bool paused) { paused_.store(paused); }
+  void setPaused(bool paused);
   bool paused() const { return paused_.load(); }
   void setMasterGain(float gain) { masterGain_.store(gain); }
   float masterGain() const { return masterGain_.load(); }
@@ -39,8 +41,9 @@ class DeviceMixer {
     std::vector<Channel*> channels;
   };
 
-  static void renderCallback(void* self, float* frames, int frameCount);
-  void render(float* frames, int frameCount);
+  static bool renderCallback(void* self, float* frames, int frameCount);
+  // True while a channel plays on the running device.
+  bool render(float* frames, int frameCount);
   void replace(std::unique_ptr<Snapshot> next);
 
   std::unique_ptr<OutputBackend> backend_;

@@ -42,6 +42,14 @@ void NullOutputBackend::close() {
   render_ = nullptr;
 }
 
+void NullOutputBackend::wake() {
+  {
+    std::lock_guard<std::mutex> guard(threadMutex_);
+    woken_ = true;
+  }
+  threadWake_.notify_all();
+}
+
 void NullOutputBackend::advance(double ms) {
   const double frames = ms * kOutputRate / 1000.0 + fractionalFrames_;
   const auto whole = static_cast<int64_t>(std::floor(frames + 1e-9));
@@ -64,9 +72,12 @@ void NullOutputBackend::setBeforeVirtualBlock(std::function<void()> hook) {
 }
 
 void NullOutputBackend::setCapture(bool enabled) {
-  std::lock_guard<std::mutex> guard(captureMutex_);
-  capturing_ = enabled;
-  if (!enabled) capture_.clear();
+  {
+    std::lock_guard<std::mutex> guard(captureMutex_);
+    capturing_ = enabled;
+    if (!enabled) capture_.clear();
+  }
+  if (enabled) wake();
 }
 
 std::vector<float> NullOutputBackend::takeCapture() {
@@ -76,28 +87,40 @@ std::vector<float> NullOutputBackend::takeCapture() {
   return result;
 }
 
-void NullOutputBackend::renderBlock(int frames) {
-  render_(context_, block_.data(), frames);
+bool NullOutputBackend::renderBlock(int frames) {
+  const bool playing = render_(context_, block_.data(), frames);
   rendered_.fetch_add(frames);
   std::lock_guard<std::mutex> guard(captureMutex_);
   if (capturing_) capture_.insert(capture_.end(), block_.begin(), block_.begin() + frames * kOutputChannels);
+  // A capture records the silence too.
+  return playing || capturing_;
 }
 
 void NullOutputBackend::runRealTime() {
   using Clock = std::chrono::steady_clock;
-  const Clock::time_point started = Clock::now();
+  Clock::time_point started = Clock::now();
   int64_t framesDone = 0;
+  bool playing = true;
   std::unique_lock<std::mutex> lock(threadMutex_);
   while (!stopping_) {
+    woken_ = false;
     const auto due =
         static_cast<int64_t>(std::chrono::duration<double>(Clock::now() - started).count() * kOutputRate);
     lock.unlock();
     while (framesDone < due) {
       const int count = static_cast<int>(std::min<int64_t>(due - framesDone, kBlockFrames));
-      renderBlock(count);
+      playing = renderBlock(count);
       framesDone += count;
     }
     lock.lock();
-    threadWake_.wait_for(lock, std::chrono::milliseconds(10), [this] { return stopping_; });
+    if (playing) {
+      threadWake_.wait_for(lock, std::chrono::milliseconds(10), [this] { return stopping_; });
+      continue;
+    }
+    // Nothing plays: no silence is made until a channel starts, and the clock starts over then.
+    threadWake_.wait(lock, [this] { return stopping_ || woken_; });
+    started = Clock::now();
+    framesDone = 0;
+    playing = true;
   }
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The "No sound" device: mixes like a sound card but sends the result nowhere, optionally into a
-// capture buffer. It runs either on the steady clock (a thread renders every 10 ms) or on a virtual
-// clock that advances only when advance() is called, which renders synchronously in the caller's
-// thread so tests can check levels and timing without waiting.
+// capture buffer. It runs either on the steady clock (a thread renders every 10 ms while a channel
+// plays, and sleeps from the first silent block until wake()) or on a virtual clock that advances
+// only when advance() is called, which renders synchronously in the caller's thread so tests can
+// check levels and timing without waiting.
 
 #include <atomic>
 #include <condition_variable>
@@ -20,6 +21,7 @@ class NullOutputBackend : public OutputBackend {
 
   bool open(RenderFunction render, void* context) override;
   void close() override;
+  void wake() override;
 
   bool virtualClock() const { return virtualClock_; }
 
@@ -40,7 +42,8 @@ class NullOutputBackend : public OutputBackend {
   std::vector<float> takeCapture();
 
  private:
-  void renderBlock(int frames);
+  // Whether the mixer has sound to make after this block.
+  bool renderBlock(int frames);
   void runRealTime();
 
   const bool virtualClock_;
@@ -60,5 +63,6 @@ class NullOutputBackend : public OutputBackend {
   std::mutex threadMutex_;
   std::condition_variable threadWake_;
   bool stopping_ = false;
+  bool woken_ = false;
   std::thread thread_;
 };

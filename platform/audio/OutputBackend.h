@@ -1,7 +1,8 @@
 #pragma once
 // Where a device's mixed sound goes: a sound-server output (SDL2) or the "No sound" device.
 // The backend pulls: it calls render with a buffer to fill with interleaved float stereo frames at
-// kOutputRate, from its own real-time thread.
+// kOutputRate, from its own real-time thread. Render answers whether the device has sound to make
+// (a channel plays on it); a backend that can rest may stop pulling on false until wake().
 
 #include <QString>
 
@@ -10,7 +11,7 @@ class OutputBackend {
   static constexpr int kOutputRate = 44100;
   static constexpr int kOutputChannels = 2;
 
-  using RenderFunction = void (*)(void* context, float* frames, int frameCount);
+  using RenderFunction = bool (*)(void* context, float* frames, int frameCount);
 
   virtual ~OutputBackend() = default;
 
@@ -18,4 +19,6 @@ class OutputBackend {
   virtual bool open(RenderFunction render, void* context) = 0;
   // Stops pulling; render is not called after this returns.
   virtual void close() = 0;
+  // Something may have begun to play: a backend resting since render answered false pulls again.
+  virtual void wake() = 0;
 };

@@ -15,6 +15,8 @@ class SdlOutputBackend : public OutputBackend {
 
   bool open(RenderFunction render, void* context) override;
   void close() override;
+  // The sound server pulls all the time.
+  void wake() override {}
 
   // Names of the playback devices SDL lists; false when SDL has no working audio driver.
   static bool enumerate(QStringList* names);

@@ -186,3 +186,27 @@ TEST(QuivButtonBackground, SliceBehindTheButtonShowsThroughAndNoneHides) {
 }
 
 }  // namespace
+
+// The hover tick has work only while the pointer is over the button: an idle button wakes nobody.
+TEST(QuivButtonInput, HoverTickRunsOnlyWhileHovering) {
+  QWidget window;
+  auto* button = new TQuivButton(&window);
+  button->SetImage(Solid(40, 30, kNormal));
+  button->SetScaleFactor(1.0f, 1.0f);
+  button->move(100, 50);
+  QPoint pointer(120, 60);
+  button->SetPointerSource([&] { return pointer; });
+  EXPECT_FALSE(button->HoverTimer().isActive());
+
+  button->MouseMove(20, 10);
+  EXPECT_TRUE(button->HoverTimer().isActive());
+  pointer = QPoint(300, 300);  // left without a move over the button
+  button->PaintTimerFired();
+  EXPECT_FALSE(button->Hovering());
+  EXPECT_FALSE(button->HoverTimer().isActive());
+
+  button->MouseMove(20, 10);
+  ASSERT_TRUE(button->HoverTimer().isActive());
+  button->MouseMove(0, 0);  // a move off the button ends the hover and its tick
+  EXPECT_FALSE(button->HoverTimer().isActive());
+}

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QTemporaryDir>
 #include <QTime>
 
@@ -230,6 +231,39 @@ TEST_P(SongListPainting, AnEmptyListShowsNoButtonsButTheClock) {
   control.SetShowClock(true);
   picture = shot();
   EXPECT_GT(clockPixels(picture), 20);
+}
+
+// The clock's tick writes the clock band again over what lay under the clock and shows only that
+// band: the picture is the one a whole paint makes at that time.
+TEST_P(SongListPainting, TheClockTickShowsTheBandAWholePaintWould) {
+  list(30, 3);  // more rows than fit: the page arrow, the buttons and the stars are drawn too
+  control.PaintTimer().stop();
+  control.SetAnimate(true);
+  QTime now(15, 15, 42);
+  control.SetClockSource([&] { return now; });
+  control.SetShowClock(true);
+  control.show();
+  QCoreApplication::processEvents();
+  struct Shown : QObject {
+    QList<QRect> rects;
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+      if (event->type() == QEvent::Paint) rects << static_cast<QPaintEvent*>(event)->rect();
+      return false;
+    }
+  } shown;
+  control.installEventFilter(&shown);
+  const int b = control.GetBottomItemHeight();
+  for (const QTime& next : {QTime(15, 15, 43), QTime(9, 5, 0), QTime(23, 59, 59)}) {
+    SCOPED_TRACE(qPrintable(next.toString()));
+    now = next;
+    shown.rects.clear();
+    control.PaintTimerFired();
+    EXPECT_EQ(shown.rects, QList<QRect>{QRect(0, kHeight - b, kWidth, b)});
+    const QImage ticked = control.Picture().copy();
+    control.Paint();
+    EXPECT_TRUE(ticked == control.Picture()) << "the tick's picture differs from a whole paint's";
+  }
+  control.removeEventFilter(&shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, SongListPainting, ::testing::Values(1.0f, 1.5f),

@@ -32,5 +32,6 @@ class ScriptedOutputs : public OutputBackendFactory {
    public:
     bool open(RenderFunction, void*) override { return false; }
     void close() override {}
+    void wake() override {}
   };
 };

@@ -5,10 +5,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
 #include <algorithm>
+#include <functional>
 
 #include "controls/TextDrawingProbe.h"
 #include "core/LibraryScanMode.h"
@@ -517,6 +519,56 @@ TEST(QueueRowTexts, ValuesStartAfterTheWidestLabel) {
     }
   }
   EXPECT_EQ(QueueRowText::ValueColumn(QString(), QFontMetrics(QFont()), 5, 75), 75);
+}
+
+// Counts the frames that reach the screen: every frame the queue composes is shown by a paint.
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+// The paint tick composes a frame only when something it shows has changed: a settled queue
+// keeps its frame, a change shows at the next tick, and scrolling rows move on every tick.
+TEST_F(QueuePainting, TickPaintsOnlyWhatChanged) {
+  int secondsLeft = 200;
+  host.secondsLeft = [&] { return secondsLeft; };
+  firstPaint();
+  songs(3);
+  PaintCounter counter;
+  view->installEventFilter(&counter);
+  const auto ticks = [&](int count) {
+    counter.paints = 0;
+    for (int i = 0; i < count; ++i) view->PaintTimerFired();
+    return counter.paints;
+  };
+  ticks(2);  // the rows find their place
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    int paintsOnTheNextTick;
+    int paintsWhileSettled;  // over the five ticks after
+  };
+  const QList<Case> cases = {
+      {"nothing", [] {}, 0, 0},
+      {"the playing song's time left", [&] { --secondsLeft; }, 1, 0},
+      {"another song playing", [&] { current = makeSong(QStringLiteral("next")); }, 1, 0},
+      {"a queued song retitled", [&] { queue->Songs()[1]->SetTitle(QStringLiteral("renamed")); }, 1, 0},
+      {"a queued song rated", [&] { queue->Songs()[2]->SetRating(4); }, 1, 0},
+      {"rows that always scroll", [&] { view->AlwaysScroll = true; }, 1, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.change();
+    EXPECT_EQ(ticks(1), c.paintsOnTheNextTick);
+    EXPECT_EQ(ticks(5), c.paintsWhileSettled);
+  }
+  view->removeEventFilter(&counter);
 }
 
 // A play count is looked up by the song's path in the window's play-count list.
