@@ -9,7 +9,9 @@
 // It starts the real program (headless, "No sound") and samples the window
 // thread's state in /proc about every half millisecond: the thread counts as
 // busy unless it sleeps in its event loop's poll, so work, waits for a lock
-// and waits for the processor all count. Each binary named runs in turn (A, B,
+// and waits for the processor all count; a second figure counts only the
+// samples on or waiting for a processor. It also counts the embedded-cover
+// reads the window thread logged after the ready state. Each binary named runs in turn (A, B,
 // A, B...), five rounds; the songs are made with ffmpeg.
 // A plain timing tool: run it by hand from build/bench.
 //
@@ -94,21 +96,48 @@ bool makeLibrary(const QString& data, const QString& music, int songs, bool late
 
 struct Stretch {
   double longestMs = -1;
-  double afterReadyMs = 0;
+  // Counting only the samples on or waiting for a processor (a wait for a
+  // lock or a disk ends it).
+  double longestWorkMs = 0;
   double worstSampleGapMs = 0;
+  // Embedded-cover reads the window's thread logged after the ready state.
+  int windowThreadCoverReads = -1;
 };
 
-bool idle(int statFd, int wchanFd) {
+enum class ThreadState { kIdle, kWork, kWait };
+
+ThreadState sample(int statFd, int wchanFd) {
   char stat[512];
   char wchan[128];
   const ssize_t s = pread(statFd, stat, sizeof stat - 1, 0);
   const ssize_t w = pread(wchanFd, wchan, sizeof wchan - 1, 0);
-  if (s <= 0 || w < 0) return false;
+  if (s <= 0 || w < 0) return ThreadState::kWait;
   stat[s] = 0;
   wchan[w] = 0;
   const char* afterName = strrchr(stat, ')');
   const char state = afterName && afterName[1] ? afterName[2] : '?';
-  return state == 'S' && strstr(wchan, "poll") != nullptr;
+  if (state == 'R') return ThreadState::kWork;
+  return state == 'S' && strstr(wchan, "poll") != nullptr ? ThreadState::kIdle : ThreadState::kWait;
+}
+
+// The log's lines of embedded-cover reads on the thread that logged the ready state, after it.
+int windowThreadCoverReads(const QString& data) {
+  QFile file(data + QStringLiteral("/log.sil"));
+  if (!file.open(QIODevice::ReadOnly)) return -1;
+  QByteArray windowThread;
+  int reads = 0;
+  for (const QByteArray& line : file.readAll().split('\n')) {
+    const QList<QByteArray> fields = line.simplified().split(' ');
+    if (fields.size() < 5) continue;
+    if (windowThread.isEmpty()) {
+      if (line.endsWith("Main Message Application Ready") ||
+          line.endsWith("Main Message Application Ready\r"))
+        windowThread = fields[2];
+      continue;
+    }
+    if (fields[2] == windowThread && line.contains("Enter   GetEmbeddedCover")) ++reads;
+  }
+  return windowThread.isEmpty() ? -1 : reads;
 }
 
 // Starts the player on a data folder, waits for the ready state, then samples
@@ -133,32 +162,36 @@ Stretch measure(const QString& binary, const QString& data, int windowMs) {
   if (statFd >= 0 && wchanFd >= 0 && clock.elapsed() < 60000) {
     const double ready = nowMs();
     double busySince = -1;
+    double workSince = -1;
     double last = ready;
     result.longestMs = 0;
     const timespec pause{0, 500000};
     for (double at = ready; at - ready < windowMs; at = nowMs()) {
       result.worstSampleGapMs = std::max(result.worstSampleGapMs, at - last);
       last = at;
-      const bool busy = !idle(statFd, wchanFd);
+      const ThreadState state = sample(statFd, wchanFd);
+      const bool busy = state != ThreadState::kIdle;
+      const bool work = state == ThreadState::kWork;
       if (busy && busySince < 0) busySince = at;
       if (!busy && busySince >= 0) {
-        if (at - busySince > result.longestMs) {
-          result.longestMs = at - busySince;
-          result.afterReadyMs = busySince - ready;
-        }
+        result.longestMs = std::max(result.longestMs, at - busySince);
         busySince = -1;
+      }
+      if (work && workSince < 0) workSince = at;
+      if (!work && workSince >= 0) {
+        result.longestWorkMs = std::max(result.longestWorkMs, at - workSince);
+        workSince = -1;
       }
       nanosleep(&pause, nullptr);
     }
-    if (busySince >= 0 && last - busySince > result.longestMs) {
-      result.longestMs = last - busySince;
-      result.afterReadyMs = busySince - ready;
-    }
+    if (busySince >= 0) result.longestMs = std::max(result.longestMs, last - busySince);
+    if (workSince >= 0) result.longestWorkMs = std::max(result.longestWorkMs, last - workSince);
   }
   if (statFd >= 0) close(statFd);
   if (wchanFd >= 0) close(wchanFd);
   player.terminate();
   if (!player.waitForFinished(60000)) player.kill();
+  result.windowThreadCoverReads = windowThreadCoverReads(data);
   return result;
 }
 
@@ -166,6 +199,7 @@ Stretch measure(const QString& binary, const QString& data, int windowMs) {
 
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
+  setvbuf(stdout, nullptr, _IOLBF, 0);  // each shape's lines as they come, also into a file
   int songs = 5000;
   int windowMs = 6000;
   QStringList binaries;
@@ -221,6 +255,8 @@ int main(int argc, char** argv) {
         "[PropertyList]\r\n____Show embedded cover images_On=" + QByteArray(shape.embeddedShown ? "1" : "0") +
         "\r\n";
     std::vector<std::vector<double>> longest(binaries.size());
+    std::vector<std::vector<double>> longestWork(binaries.size());
+    std::vector<std::vector<double>> reads(binaries.size());
     std::vector<double> worstGap(binaries.size());
     for (int round = 0; round < kRounds; ++round) {
       for (int b = 0; b < binaries.size(); ++b) {
@@ -237,6 +273,8 @@ int main(int argc, char** argv) {
           return 1;
         }
         longest[b].push_back(stretch.longestMs);
+        longestWork[b].push_back(stretch.longestWorkMs);
+        reads[b].push_back(stretch.windowThreadCoverReads);
         worstGap[b] = std::max(worstGap[b], stretch.worstSampleGapMs);
       }
     }
@@ -247,6 +285,11 @@ int main(int argc, char** argv) {
                   qPrintable(binaries[b]), median, median / kGoalMs);
       for (const double ms : longest[b]) std::printf(" %.0f", ms);
       std::printf("; widest gap between samples %.1f ms\n", worstGap[b]);
+      const double work = Median(longestWork[b]);
+      std::printf(
+          "  %-40s   of it on or waiting for a processor: median %7.1f ms (%.2f x the goal); embedded-cover "
+          "reads on the window thread after ready: median %.0f\n",
+          "", work, work / kGoalMs, Median(reads[b]));
     }
   }
   return 0;
