@@ -233,13 +233,11 @@ int main(int argc, char** argv) {
     const char* name;
     bool songs;
     bool late;
-    bool embeddedShown;
   };
   const Shape shapes[] = {
-      {"bare reference, empty library", false, false, true},
-      {"late: only the last song's picture a front cover", true, true, true},
-      {"front: every song with a front cover", true, false, true},
-      {"late, embedded covers not shown", true, true, false},
+      {"bare reference, empty library", false, false},
+      {"late: only the last song's picture a front cover", true, true},
+      {"front: every song with a front cover", true, false},
   };
   for (const Shape& shape : shapes) {
     QTemporaryDir source;
@@ -251,9 +249,6 @@ int main(int argc, char** argv) {
       ini = "[MusicRoots]\r\nCount=2\r\nName_0=All\r\nName_1=Music\r\nPath_1=" +
             source.filePath(QStringLiteral("music")).toUtf8() + "\r\n";
     }
-    ini +=
-        "[PropertyList]\r\n____Show embedded cover images_On=" + QByteArray(shape.embeddedShown ? "1" : "0") +
-        "\r\n";
     std::vector<std::vector<double>> longest(binaries.size());
     std::vector<std::vector<double>> longestWork(binaries.size());
     std::vector<std::vector<double>> reads(binaries.size());
