@@ -23,6 +23,10 @@ class CoverCache {
   // The song's cover at size x size (its own picture or a fallback), rendered
   // on first request; a null image when nothing could be had.
   virtual QImage GetCover(const TSongPtr& song, int size) = 0;
+  // The song's cover as GetCover gives it, when the cache already holds what
+  // the song shows at that size; false, cover untouched, when only GetCover
+  // can tell (which may read the song's tags and search its folder).
+  virtual bool GetKnownCover(const TSongPtr& song, int size, QImage& cover) = 0;
   // Draws the song's cover at size x size into surface (which paints on
   // bitmap) and returns a picture of what was drawn, or a null image when the
   // song has no cover. The caller owns the result.

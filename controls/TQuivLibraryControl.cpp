@@ -6,10 +6,12 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRandomGenerator>
+#include <QTimer>
 #include <exception>
 
 #include "controls/CoverCache.h"
 #include "controls/CoverCacheLock.h"
+#include "controls/RowCoverWalker.h"
 #include "controls/TCoverThread.h"
 #include "controls/TLibrary.h"
 #include "controls/TQuivListItem.h"
@@ -101,6 +103,7 @@ std::unique_ptr<QThread> TQuivLibraryControl::makeCoverThread() {
 
 void TQuivLibraryControl::StopAndWaitForCoverThread() {
   Log::message(QStringLiteral("Stopping cover thread"));
+  StopRowCoverWalks();
   if (const std::shared_ptr<QThread> thread = coverThread_) {
     if (auto* cover = qobject_cast<TCoverThread*>(thread.get())) cover->RequestStop();
     thread->requestInterruption();
@@ -114,33 +117,82 @@ void TQuivLibraryControl::StopAndWaitForCoverThread() {
   Log::message(QStringLiteral("Cover thread stopped"));
 }
 
-bool TQuivLibraryControl::CategoryHasCover(const TQuivListItem& row, const TQuivListSubItem* asked) {
+void TQuivLibraryControl::CheckCategoryCovers(const TQuivListItem& row, const TQuivListSubItem* asked) {
   const TLibrary* library = Tree().GetCurrentLibrary();
-  if (CoverHandler == nullptr || library == nullptr) return false;
-  const int size = GetCoverSize();
-  try {
-    CoverCacheLock lock(*CoverHandler);
-    // Without sub-items a category has a row for each of its sub-categories
-    // (an artist's albums), each named after the category.
-    for (int r = 0; r < library->Items.Count(); ++r) {
-      const TQuivListItem* other = library->Items.Objects(r);
-      if (other == nullptr || other->Name != row.Name) continue;
-      for (int i = 0; i < other->SubItems.Count(); ++i) {
-        const TQuivListSubItem* sub = other->SubItems.Objects(i);
-        // The painting has just asked every song of the row's own sub-item.
-        if (sub == nullptr || sub == asked) continue;
-        for (const TSongPtr& song : sub->Songs) {
-          if (!song) continue;
-          // Asking renders and caches the cover, and marks a song that has one.
-          if (!song->CoverCached) CoverHandler->GetCover(song, size);
-          if (song->CoverCached) return true;
-        }
-      }
+  if (CoverHandler == nullptr || library == nullptr) return;
+  RowCoverWalker::Walk walk;
+  walk.kind = RowCoverWalker::Walk::Kind::kCategory;
+  walk.covers = CoverHandler;
+  walk.size = GetCoverSize();
+  walk.listing = listing_;
+  walk.category = row.Name;
+  // Without sub-items a category has a row for each of its sub-categories
+  // (an artist's albums), each named after the category.
+  for (int r = 0; r < library->Items.Count(); ++r) {
+    const TQuivListItem* other = library->Items.Objects(r);
+    if (other == nullptr || other->Name != row.Name) continue;
+    for (int i = 0; i < other->SubItems.Count(); ++i) {
+      const TQuivListSubItem* sub = other->SubItems.Objects(i);
+      // The painting has just asked every song of the row's own sub-item.
+      if (sub == nullptr || sub == asked) continue;
+      walk.songs.append(sub->Songs);
     }
-  } catch (const std::exception& error) {
-    Log::error(QStringLiteral("Error finding first cover: ") + QString::fromUtf8(error.what()));
   }
-  return false;
+  if (!rowCovers_) makeRowCoverWalker();
+  // A walker with no room leaves the category to be looked into at a later paint.
+  if (!rowCovers_->Queue(std::move(walk))) coverlessChecked_.remove(row.Name);
+}
+
+bool TQuivLibraryControl::WalkRowCovers(const TQuivListSubItem& sub) {
+  RowCoverWalker::Walk walk;
+  walk.covers = CoverHandler;
+  walk.size = GetCoverSize();
+  walk.listing = listing_;
+  walk.row = quintptr(&sub);
+  walk.songs = sub.Songs;
+  if (!rowCovers_) makeRowCoverWalker();
+  if (!rowCovers_->Queue(std::move(walk))) return false;
+  walkedRows_.insert(quintptr(&sub), false);
+  return true;
+}
+
+void TQuivLibraryControl::makeRowCoverWalker() {
+  rowCovers_ = std::make_unique<RowCoverWalker>();
+  connect(rowCovers_.get(), &RowCoverWalker::Walked, this, &TQuivLibraryControl::RowCoversWalked,
+          Qt::QueuedConnection);
+}
+
+void TQuivLibraryControl::RowCoversWalked(quint64 listing, quintptr row) {
+  if (listing != listing_ || row == 0) return;
+  const auto walked = walkedRows_.find(row);
+  if (walked == walkedRows_.end()) return;
+  *walked = true;
+  queueWalkPaint();
+}
+
+void TQuivLibraryControl::queueWalkPaint() {
+  // One frame for the answers that arrived together.
+  if (walkPaintQueued_) return;
+  walkPaintQueued_ = true;
+  QTimer::singleShot(0, this, [this] {
+    walkPaintQueued_ = false;
+    PaintUnlessUpdating();
+  });
+}
+
+void TQuivLibraryControl::StopRowCoverWalks() {
+  if (!rowCovers_) return;
+  bool forgotten = false;
+  for (const RowCoverWalker::Walk& left : rowCovers_->Stop()) {
+    if (left.listing != listing_) continue;
+    if (left.kind == RowCoverWalker::Walk::Kind::kCategory)
+      coverlessChecked_.remove(left.category);
+    else
+      walkedRows_.remove(left.row);
+    forgotten = true;
+  }
+  // The next frame asks again.
+  if (forgotten) queueWalkPaint();
 }
 
 bool TQuivLibraryControl::IsCoverThreadRunning() const {
@@ -340,6 +392,8 @@ void TQuivLibraryControl::SetPictureSearchOver(const QImage& picture) {
 void TQuivLibraryControl::ListChanged() {
   RefreshAZBarVisibles();
   coverlessChecked_.clear();
+  ++listing_;
+  walkedRows_.clear();
 }
 
 int TQuivLibraryControl::CalculateItemHeight() {

@@ -8,6 +8,7 @@
 
 #include <QBrush>
 #include <QFont>
+#include <QHash>
 #include <QList>
 #include <QRectF>
 #include <QSet>
@@ -22,6 +23,7 @@
 
 class LibraryFillProbe;
 class QPainter;
+class RowCoverWalker;
 class TQuivListItem;
 class TQuivListSubItem;
 
@@ -148,10 +150,19 @@ class TQuivLibraryControl : public TQuivListControl {
   void switchTo(int target);
   void MakeAZBarResources();
   void DrawRowCover(QPainter& graphics, const TQuivListItem& row, int y);
-  // Whether any song of the row's category (every row of the shown
-  // sub-library named as it is) has a cover picture; the songs of asked are
-  // known to have none.
-  bool CategoryHasCover(const TQuivListItem& row, const TQuivListSubItem* asked);
+  // Hands the walker the songs of the row's category (every row of the shown
+  // sub-library named as it is) but those of asked, known to have no cover:
+  // it logs when none of them has one.
+  void CheckCategoryCovers(const TQuivListItem& row, const TQuivListSubItem* asked);
+  // Hands the walker the songs of a row's first sub-item; false when it has
+  // no room now.
+  bool WalkRowCovers(const TQuivListSubItem& sub);
+  void RowCoversWalked(quint64 listing, quintptr row);
+  // Stops the walker, forgetting the walks it had not finished so that their
+  // rows ask again.
+  void StopRowCoverWalks();
+  void makeRowCoverWalker();
+  void queueWalkPaint();
   TLibrary* randomSource(bool fromCurrent);
   int random(int bound) const;
 
@@ -177,4 +188,11 @@ class TQuivLibraryControl : public TQuivListControl {
   QBrush azDimBrush_;
   // Rows whose lack of a cover was looked into (and logged) since the list last changed.
   QSet<QString> coverlessChecked_;
+  std::unique_ptr<RowCoverWalker> rowCovers_;
+  // Counts the listings, so that a walk's answer for an earlier one is ignored.
+  quint64 listing_ = 0;
+  // The rows' first sub-items handed to the walker in this listing: false
+  // while their walk is under way, true once it has ended.
+  QHash<quintptr, bool> walkedRows_;
+  bool walkPaintQueued_ = false;
 };

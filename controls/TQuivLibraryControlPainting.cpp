@@ -228,15 +228,32 @@ void TQuivLibraryControl::DrawRowCover(QPainter& graphics, const TQuivListItem& 
   const TQuivListSubItem* sub = row.SubItems.Objects(0);
   const int size = GetCoverSize();
   bool found = false;
+  bool known = true;
   try {
     CoverCacheLock lock(*CoverHandler);
     QImage cover;
+    // Only what the cache holds is drawn here: asking a song it has not seen
+    // reads the song's tags, and a folder of thousands without a cover would
+    // hold up the window. The walker asks the rest and the row is drawn again.
+    const auto walked = walkedRows_.constFind(quintptr(sub));
+    const bool walkEnded = walked != walkedRows_.cend() && *walked;
     for (const TSongPtr& song : sub->Songs) {
-      cover = CoverHandler->GetCover(song, size);
+      if (!CoverHandler->GetKnownCover(song, size, cover)) {
+        // After its walk the cache may have let a song go meanwhile: asked here, as ever.
+        if (!walkEnded) {
+          known = false;
+          break;
+        }
+        cover = CoverHandler->GetCover(song, size);
+      }
       if (song->CoverCached) {
         found = true;
         break;
       }
+    }
+    if (!known) {
+      if (walked == walkedRows_.cend()) WalkRowCovers(*sub);
+      return;
     }
     if (!cover.isNull()) {
       const QRect box(GetNormalItemLeftWidth() + 2, y + 2, size, size);
@@ -254,8 +271,7 @@ void TQuivLibraryControl::DrawRowCover(QPainter& graphics, const TQuivListItem& 
   // only when none of its songs has one.
   if (!found && !coverlessChecked_.contains(row.Name)) {
     coverlessChecked_.insert(row.Name);
-    if (!CategoryHasCover(row, sub))
-      Log::message(QStringLiteral("WARNING: No covers found for category <%1>").arg(row.Name));
+    CheckCategoryCovers(row, sub);
   }
 }
 

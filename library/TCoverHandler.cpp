@@ -74,23 +74,37 @@ TCoverHandler::SizeCache& TCoverHandler::GetSizeCache(int size) {
 QImage TCoverHandler::GetCover(const TSongPtr& song, int size) {
   if (!song || size <= 0) return {};
   try {
-    SizeCache& cache = GetSizeCache(size);
-    const QString known = knownSource(*song, song->GetFileName());
-    if (!known.isEmpty()) {
-      const auto entry = cache.constFind(known);
-      if (entry != cache.cend()) {
-        touch(*entry);
-        // Another song object of the same file may have rendered it (a
-        // refiled library, a playlist's copy): this one has a cover too.
-        if (known != NoCoverPath() && known != StreamingLogoPath()) song->CoverCached = true;
-        return (*entry)->image;
-      }
-    }
+    QImage cover;
+    if (findKnown(song, size, cover)) return cover;
     return CreateCover(song, size);
   } catch (const std::exception& e) {
     Log::message(QStringLiteral("CoverHandler: Exception getting song cover. Error=") + exceptionText(e));
     return {};
   }
+}
+
+bool TCoverHandler::GetKnownCover(const TSongPtr& song, int size, QImage& cover) {
+  if (!song || size <= 0) return false;
+  try {
+    return findKnown(song, size, cover);
+  } catch (const std::exception& e) {
+    Log::message(QStringLiteral("CoverHandler: Exception getting song cover. Error=") + exceptionText(e));
+    return false;
+  }
+}
+
+bool TCoverHandler::findKnown(const TSongPtr& song, int size, QImage& cover) {
+  SizeCache& cache = GetSizeCache(size);
+  const QString known = knownSource(*song, song->GetFileName());
+  if (known.isEmpty()) return false;
+  const auto entry = cache.constFind(known);
+  if (entry == cache.cend()) return false;
+  touch(*entry);
+  // Another song object of the same file may have rendered it (a
+  // refiled library, a playlist's copy): this one has a cover too.
+  if (known != NoCoverPath() && known != StreamingLogoPath()) song->CoverCached = true;
+  cover = (*entry)->image;
+  return true;
 }
 
 QImage TCoverHandler::CreateCover(const TSongPtr& song, int size) {

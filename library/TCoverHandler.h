@@ -46,6 +46,8 @@ class TCoverHandler : public CoverCache {
   // The song's cover at size x size (its own picture or a fallback), rendered
   // on first request; a null image when nothing could be had.
   QImage GetCover(const TSongPtr& song, int size) override;
+  // Never reads a file: answers only from the covers rendered at that size.
+  bool GetKnownCover(const TSongPtr& song, int size, QImage& cover) override;
   // Draws the song's cover at size x size into surface (which paints on
   // bitmap) and returns a picture of what was drawn, or a null image when the
   // song has no cover. The caller owns the result.
@@ -90,6 +92,7 @@ class TCoverHandler : public CoverCache {
   using SizeCache = QHash<QString, EntryList::iterator>;
 
   SizeCache& GetSizeCache(int size);
+  bool findKnown(const TSongPtr& song, int size, QImage& cover);
   QImage CreateCover(const TSongPtr& song, int size);
   QImage GetNoCover(int size);
   QImage GetSpotifyCover(int size);

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPointingDevice>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "controls/CoverCacheLock.h"
 #include "controls/TLibrary.h"
@@ -125,8 +126,9 @@ class LibraryPainting : public ::testing::Test {
 
   ScopedDataDir data;
   QTemporaryDir shots;
-  QWidget window;
+  // Outlives the window: the control and its cover walker use it to the end.
   CoverCacheDouble covers;
+  QWidget window;
   TQuivLibraryControl* control = nullptr;
 };
 
@@ -239,19 +241,28 @@ TEST_F(LibraryPainting, ARowShowsTheCoverOfItsFirstCachedSongElseItsLastAndWarns
   control->ListChanged();
   Log::memory().clear();
   for (int paint = 0; paint < 99; ++paint) control->Paint();
-  const QImage picture = shot();
-
   const int size = control->GetCoverSize();
   const int rh = control->RowHeight();
   ASSERT_EQ(size, rh - 4);
   const int x = kRowEnd + 2;
   const int y = kBand + 2;
+  // The rows' songs are walked off the window's thread; the rows show their covers once walked.
+  const auto warnings = [] {
+    return Log::memory().toText().count(QStringLiteral("WARNING: No covers found for category <Bare>"));
+  };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return warnings() == 1; }, 30000)) << warnings();
+  QImage picture;
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return (picture = shot(), at(picture, x, y) == songColours[1]); }, 30000));
   EXPECT_EQ(at(picture, x, y), songColours[1]);
   EXPECT_EQ(at(picture, x + size - 1, y + size - 1), songColours[1]);
   EXPECT_NE(at(picture, x + size, y + size / 2), songColours[1]) << "the cover is GetCoverSize wide";
   EXPECT_NE(at(picture, x + size / 2, y + size), songColours[1]) << "the cover is GetCoverSize high";
   EXPECT_EQ(at(picture, x, y + rh), QColor(10, 10, 10)) << "no cached cover: the only song's cover";
-  EXPECT_EQ(covers.sizes.front(), size);
+  {
+    CoverCacheLock lock(covers);
+    EXPECT_EQ(covers.sizes.front(), size);
+  }
 
   const QString log = Log::memory().toText();
   EXPECT_EQ(log.count(QStringLiteral("WARNING: No covers found for category <Bare>")), 1)
@@ -259,8 +270,9 @@ TEST_F(LibraryPainting, ARowShowsTheCoverOfItsFirstCachedSongElseItsLastAndWarns
   EXPECT_FALSE(log.contains(QStringLiteral("No covers found for category <Album>")));
   control->ListChanged();
   shot();
-  EXPECT_EQ(Log::memory().toText().count(QStringLiteral("No covers found for category <Bare>")), 2)
-      << "a new listing warns again";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return warnings() == 2; }, 30000)) << warnings();
+  for (int paint = 0; paint < 5; ++paint) shot();
+  EXPECT_EQ(warnings(), 2) << "a new listing warns again, once";
 }
 
 // With the real cover cache and a row for each album of an artist (no
@@ -309,9 +321,18 @@ TEST_F(LibraryPainting, NoCoversIsLoggedOnlyForACategoryWithoutAnyCover) {
   Log::memory().clear();
   control->grab();  // the first paint
   for (int paint = 0; paint < 2; ++paint) control->Paint();
+  // The walker looks into the categories in the order their rows asked: once
+  // Plain's warning is in, Mixed has been looked into too.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return Log::memory().toText().contains(QStringLiteral("No covers found for category <Plain>")); },
+      30000));
+  for (int paint = 0; paint < 2; ++paint) control->Paint();
   const QString log = Log::memory().toText();
   EXPECT_EQ(log.count(QStringLiteral("No covers found for category")), 1) << log.toStdString();
   EXPECT_TRUE(log.contains(QStringLiteral("WARNING: No covers found for category <Plain>")));
+  // The control and its walker let go of the cache before it goes.
+  control->StopAndWaitForCoverThread();
+  control->CoverHandler = &covers;
 }
 
 TEST_F(LibraryPainting, EachLetterIsDrawnBrightOrDimInsideItsCell) {
