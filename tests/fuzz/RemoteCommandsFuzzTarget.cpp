@@ -1,8 +1,9 @@
 // Fuzz target for the remote commands' reading of a request's fields: the
-// input is framed into requests as a client's bytes are, and each runs through
-// the command frame against a small player (three songs, one queued, one
-// playing, a playlist). Every request ends with ";DONE;" or the not-ready
-// refusal, and the queue and song locks are free again after them.
+// input after its first byte is framed into requests as a client's bytes are,
+// and each runs through the command frame against a small player (three songs,
+// one queued, one playing, a playlist). Every request ends with ";DONE;" or the
+// not-ready refusal (first byte 0 mod 8), and with the first byte's top bit set
+// the queue and song locks are checked to be free again after them.
 
 #include <QByteArrayView>
 #include <QImage>
@@ -50,6 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray reply = client.all();
     if (!reply.endsWith(";DONE;") && reply != RemoteCommandFrame::kNotReady && !client.closed) std::abort();
   }
-  if (!read.requests.isEmpty() && !targets.LockFree()) std::abort();
+  // Asking from another thread costs a thread start, so only when the first byte's top bit says so.
+  if ((data[0] & 0x80) && !read.requests.isEmpty() && !targets.LockFree()) std::abort();
   return 0;
 }
