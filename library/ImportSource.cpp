@@ -23,9 +23,11 @@ ImportSource::ImportSource(const QString& path) : path_(path), file_(path) {
   }
   // Mapped, the file's pages are shared with the page cache instead of
   // copied into fresh memory, which a large library would notice at start.
+  // Read, it takes what the file holds: a read of the cap would reserve the
+  // cap's bytes first, even for an empty file.
   const uchar* mapped = size > 0 ? file_.map(0, size) : nullptr;
   bytes_ = mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(size))
-                  : file_.read(FileSizeCaps::kLibrary);
+                  : file_.read(size);
   text_ = bytes_.startsWith(TextCodec::utf8Bom()) ? QByteArrayView(bytes_).sliced(TextCodec::utf8Bom().size())
                                                   : QByteArrayView(bytes_);
 }

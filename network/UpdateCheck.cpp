@@ -1,10 +1,10 @@
 #include "network/UpdateCheck.h"
 
-#include <QDomDocument>
 #include <QEventLoop>
 #include <QUrl>
 
 #include "core/ProcessValues.h"
+#include "network/UpdateDocument.h"
 #include "network/VersionValue.h"
 #include "platform/log/Log.h"
 
@@ -59,22 +59,10 @@ bool UpdateCheck::evaluate(QString* failure) {
     *failure = document_.ErrorText();
     return false;
   }
-  QDomDocument document;
-  QString parseError;
-  int errorLine = 0;
-  if (!document.setContent(document_.Body(), &parseError, &errorLine)) {
-    *failure = QStringLiteral("version.xml: %1 at line %2").arg(parseError).arg(errorLine);
-    return false;
-  }
-  const QDomNode entry = document.documentElement().firstChild();
-  const QDomElement version = entry.firstChildElement(QStringLiteral("version"));
-  const QDomElement revisions = entry.firstChildElement(QStringLiteral("revisions"));
-  if (version.isNull() || revisions.isNull()) {
-    *failure = QStringLiteral("version.xml holds no %1").arg(version.isNull() ? "version" : "revisions");
-    return false;
-  }
-  onlineVersion_ = version.text();
-  revisions_ = revisions.text();
+  const std::optional<UpdateDocument> document = ReadUpdateDocument(document_.Body(), failure);
+  if (!document) return false;
+  onlineVersion_ = document->version;
+  revisions_ = document->revisions;
   Log::message(QStringLiteral("Update = ") + onlineVersion_ + QStringLiteral(", Version = ") + ProgramVersion);
   const std::optional<int> online = UpdateVersionValue(onlineVersion_);
   const std::optional<int> own = UpdateVersionValue(ProgramVersion);

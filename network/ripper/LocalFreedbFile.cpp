@@ -3,6 +3,7 @@
 #include <QByteArrayMatcher>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "network/ripper/DiscId.h"
 #include "platform/log/Log.h"
@@ -71,7 +72,8 @@ QStringList Read(const QString& path, const QByteArray& key, const CdToc& toc) {
     Log::message(QStringLiteral("Ripper: Cannot read <%1>: %2").arg(path, file.errorString()));
     return matches;
   }
-  const QByteArray bytes = file.read(kMaxFileBytes);
+  // What the file holds, at most the cap: a read of the cap would reserve the cap's bytes first.
+  const QByteArray bytes = file.read(std::min(file.size(), kMaxFileBytes));
   const QByteArrayMatcher keyFinder(key);
   const QByteArrayMatcher nextEntryFinder(kKeyStart.data(), kKeyStart.size());
   qsizetype at = keyFinder.indexIn(bytes, 0);

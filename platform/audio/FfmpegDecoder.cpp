@@ -14,6 +14,7 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
+#include "platform/audio/IcyHeaders.h"
 #include "platform/audio/StreamInfoWithoutPictures.h"
 #include "platform/log/Log.h"
 
@@ -400,15 +401,7 @@ void FfmpegDecoder::pollTags() {
   if (network_) {
     const QByteArray packet = childOption(format_->pb, "icy_metadata_packet").trimmed();
     if (!packet.isEmpty()) next.meta = packet;
-    if (next.icy.isEmpty()) {
-      // "icy-name: x\n..." lines become NUL-ended entries.
-      const QByteArray headers = childOption(format_->pb, "icy_metadata_headers");
-      for (const QByteArray& line : headers.split('\n')) {
-        const QByteArray trimmed = line.trimmed();
-        if (!trimmed.isEmpty()) next.icy.append(trimmed).append('\0');
-      }
-      if (!next.icy.isEmpty()) next.icy.append('\0');
-    }
+    if (next.icy.isEmpty()) next.icy = IcyHeaderEntries(childOption(format_->pb, "icy_metadata_headers"));
   }
   format_->event_flags &= ~AVFMT_EVENT_FLAG_METADATA_UPDATED;
   QByteArray comments;

@@ -1,6 +1,7 @@
 #include "platform/audio/StreamPlaylist.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QUrl>
 
 #include "platform/text/TextCodec.h"
@@ -59,14 +60,18 @@ bool looksLikePlaylist(const QByteArray& bytes) {
 QStringList entries(const QByteArray& bytes, const QString& base) {
   const QString text = textOf(bytes);
   QStringList result;
+  QSet<QString> listed;
   auto add = [&](const QString& entry) {
+    if (result.size() >= kMaxEntries) return;
     const QString location = resolve(entry, base);
-    if (!location.isEmpty() && !result.contains(location)) result << location;
+    if (location.isEmpty() || listed.contains(location)) return;
+    listed.insert(location);
+    result << location;
   };
   const QString trimmed = text.trimmed();
   if (trimmed.startsWith(QStringLiteral("[playlist]"), Qt::CaseInsensitive)) {
     static const QRegularExpression file(
-        QStringLiteral("^\\s*File\\d+\\s*=(.*)$"),
+        QStringLiteral("^[ \\t]*File\\d+[ \\t]*=(.*)$"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
     for (auto match = file.globalMatch(text); match.hasNext();) add(match.next().captured(1));
   } else if (trimmed.startsWith('<')) {

@@ -10,8 +10,11 @@ namespace StreamPlaylist {
 // True when the bytes look like one of the playlist formats above.
 bool looksLikePlaylist(const QByteArray& bytes);
 
-// The locations listed, in playlist order, without duplicates; relative entries are resolved
-// against `base` (the playlist's own location). Empty when nothing usable is listed.
+// Each entry is a location to open and wait for, so a list gives at most this many.
+inline constexpr int kMaxEntries = 100;
+
+// The first kMaxEntries locations listed, in playlist order, without duplicates; relative entries
+// are resolved against `base` (the playlist's own location). Empty when nothing usable is listed.
 QStringList entries(const QByteArray& bytes, const QString& base = QString());
 
 }  // namespace StreamPlaylist

@@ -1,9 +1,7 @@
 // Feeds arbitrary bytes to the playlist line reader and every line it gives to the resolver and
 // the writer: none may crash, and a written line must name the path it was written for.
 
-#include <QFile>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 
 #include "library/PlaylistLines.h"
@@ -25,16 +23,3 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (PlaylistLines::Read(PlaylistLines::Write(lines)) != lines) std::abort();
   return 0;
 }
-
-#ifdef QORVANE_FUZZ_REPLAY
-int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    QFile file(QString::fromLocal8Bit(argv[i]));
-    if (!file.open(QIODevice::ReadOnly)) continue;
-    const QByteArray bytes = file.readAll();
-    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
-    std::printf("%s: ok\n", argv[i]);
-  }
-  return 0;
-}
-#endif

@@ -314,3 +314,41 @@ TEST(StreamPlaylist, EveryLineEndAndByteOrderMarkReadsAlike) {
     }
   }
 }
+
+// A station may answer with a list as long as the reader takes (256 KiB): it gives at most
+// kMaxEntries locations, the first ones in order, and reading it costs time in proportion to its
+// bytes (the generous deadline is some fifty times what it takes on a busy machine; a list
+// compared against every location before it, or a pattern that let a line's leading blanks run on
+// into the lines after it, took seconds).
+TEST(StreamPlaylist, AListAsLongAsTheCapIsReadInLinearTimeToAtMostTheCappedEntries) {
+  constexpr int kLines = 60000;
+  const auto list = [](const char* head, const char* line, const char* tail) {
+    QByteArray bytes(head);
+    for (int i = 0; i < kLines; ++i) bytes += QByteArray(line).replace("%", QByteArray::number(i));
+    return bytes + tail;
+  };
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    QString first;  // the first entry, when any; the others follow in the same form
+  } cases[] = {
+      {"m3u of short distinct paths", list("#EXTM3U\n", "/%\n", ""), "/0"},
+      {"asx of distinct refs", list("<asx>", "<ref href=\"/%\"/>", "</asx>"), "/0"},
+      {"pls of blank lines", "[playlist]" + QByteArray(kLines * 4, '\n') + "x", ""},
+      {"pls of distinct files", list("[playlist]\n", "File%=/%\n", ""), "/0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QElapsedTimer clock;
+    clock.start();
+    const QStringList entries = StreamPlaylist::entries(c.bytes, "http://base/dir/list.m3u");
+    EXPECT_LT(clock.elapsed(), 5000);
+    if (c.first.isEmpty()) {
+      EXPECT_TRUE(entries.isEmpty());
+    } else {
+      ASSERT_EQ(entries.size(), StreamPlaylist::kMaxEntries);
+      EXPECT_EQ(entries.first(), c.first);
+      EXPECT_EQ(entries.last(), "/" + QString::number(StreamPlaylist::kMaxEntries - 1));
+    }
+  }
+}
