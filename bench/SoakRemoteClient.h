@@ -12,16 +12,11 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 
+#include "bench/LoopbackSocket.h"
+
 class SoakRemoteClient {
  public:
-  explicit SoakRemoteClient(quint16 port) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(port);
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    connected_ = fd_ >= 0 && ::connect(fd_, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0;
-  }
+  explicit SoakRemoteClient(quint16 port) { fd_ = ConnectToLoopback(port, &connected_); }
   ~SoakRemoteClient() { Close(); }
   SoakRemoteClient(const SoakRemoteClient&) = delete;
   SoakRemoteClient& operator=(const SoakRemoteClient&) = delete;

@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "bench/HeadlessPlayerEnvironment.h"
+#include "bench/PlayerBinaries.h"
 #include "bench/PlayerLogTimes.h"
 #include "bench/ReadyByRemotePort.h"
 
@@ -212,14 +213,7 @@ int main(int argc, char** argv) {
     else
       binaries << arguments[i];
   }
-  if (binaries.isEmpty())
-    binaries << QDir(application.applicationDirPath()).filePath(QStringLiteral("../bin/TheQorvane"));
-  for (const QString& binary : binaries) {
-    if (!QFileInfo(binary).isExecutable()) {
-      std::fprintf(stderr, "No player at %s\n", qPrintable(binary));
-      return 1;
-    }
-  }
+  if (!ResolvePlayerBinaries(binaries, application.applicationDirPath())) return 1;
   QTemporaryDir work;
   QString front;
   QString other;

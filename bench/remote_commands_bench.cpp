@@ -16,8 +16,11 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QHostAddress>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -25,10 +28,7 @@
 #include <memory>
 #include <thread>
 
-#include <QImage>
-#include <QDir>
-#include <QTemporaryDir>
-
+#include "bench/LoopbackSocket.h"
 #include "controls/TQuivLibraryControl.h"
 #include "core/ProcessValues.h"
 #include "library/BrowseTreeTarget.h"
@@ -45,14 +45,7 @@ constexpr int kBigArtistSongs = 500;
 
 class BlockingClient {
  public:
-  explicit BlockingClient(quint16 port) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(port);
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::connect(fd_, reinterpret_cast<sockaddr*>(&to), sizeof to);
-  }
+  explicit BlockingClient(quint16 port) { fd_ = ConnectToLoopback(port, nullptr); }
   ~BlockingClient() { ::close(fd_); }
 
   // Sends the request and reads its whole reply; the reply's size, or -1.
@@ -132,12 +125,13 @@ class BrowserTargets : public FakeRemoteTargets {
       const QString album = QStringLiteral("Record %1").arg(i / 10);
       // Every tenth song's title holds the search word.
       const QString title = (i % 10 == 0 ? QStringLiteral("Night %1") : QStringLiteral("Song %1")).arg(i);
-      library_.AddSong(artist, album,
-                       std::make_shared<TSong>(title, artist, album,
-                                               QStringLiteral("/music/%1/%2/%3.mp3").arg(artist, album).arg(i),
-                                               QStringLiteral("Pop"), QStringLiteral("2001"), QStringLiteral("01. "),
-                                               QStringLiteral("Music"), 200, i % 6),
-                       false);
+      library_.AddSong(
+          artist, album,
+          std::make_shared<TSong>(title, artist, album,
+                                  QStringLiteral("/music/%1/%2/%3.mp3").arg(artist, album).arg(i),
+                                  QStringLiteral("Pop"), QStringLiteral("2001"), QStringLiteral("01. "),
+                                  QStringLiteral("Music"), 200, i % 6),
+          false);
     }
     library_.SortLibrary();
     DATADIR = folder_.path();
@@ -145,9 +139,10 @@ class BrowserTargets : public FakeRemoteTargets {
     QImage cover(4000, 4000, QImage::Format_RGB32);
     cover.fill(Qt::darkCyan);
     cover.save(folder_.filePath(QStringLiteral("Zefra/Gold/Gold.jpg")), "JPG", 90);
-    current = std::make_shared<TSong>(QStringLiteral("Alive"), QStringLiteral("Zefra"), QStringLiteral("Gold"),
-                                      folder_.filePath(QStringLiteral("Zefra/Gold/Alive.mp3")), QStringLiteral("Pop"),
-                                      QStringLiteral("2001"), QStringLiteral("01. "), QStringLiteral("Music"), 200, 3);
+    current = std::make_shared<TSong>(
+        QStringLiteral("Alive"), QStringLiteral("Zefra"), QStringLiteral("Gold"),
+        folder_.filePath(QStringLiteral("Zefra/Gold/Alive.mp3")), QStringLiteral("Pop"),
+        QStringLiteral("2001"), QStringLiteral("01. "), QStringLiteral("Music"), 200, 3);
   }
   QList<TSongPtr> FindSongsMatching(const QString& text) override {
     QList<TSongPtr> songs;

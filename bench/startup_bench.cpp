@@ -37,6 +37,7 @@
 
 #include "bench/GeneratedCatalogue.h"
 #include "bench/HeadlessPlayerEnvironment.h"
+#include "bench/PlayerBinaries.h"
 #include "bench/PlayerLogTimes.h"
 #include "bench/ReadyByRemotePort.h"
 #include "core/ProcessValues.h"
@@ -214,14 +215,7 @@ int main(int argc, char** argv) {
       binaries << arguments[i];
     }
   }
-  if (binaries.isEmpty())
-    binaries << QDir(application.applicationDirPath()).filePath(QStringLiteral("../bin/TheQorvane"));
-  for (const QString& binary : binaries) {
-    if (!QFileInfo(binary).isExecutable()) {
-      std::fprintf(stderr, "No player at %s\n", qPrintable(binary));
-      return 1;
-    }
-  }
+  if (!ResolvePlayerBinaries(binaries, application.applicationDirPath())) return 1;
   std::printf("cores: %d; floor: the bare parse of the same Library.db in this process, one thread\n",
               QThread::idealThreadCount());
   struct Library {
