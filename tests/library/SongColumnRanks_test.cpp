@@ -75,15 +75,15 @@ std::vector<int> ranksByKeys(const QList<TSongPtr>& songs) {
   return ranks;
 }
 
-struct Case {
+struct LocaleCase {
   const char* name;
   QLocale locale;
   int threads;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LocaleCase& c, std::ostream* os) { *os << c.name; }
 
-class SongColumnRanksTest : public testing::TestWithParam<Case> {
+class SongColumnRanksTest : public testing::TestWithParam<LocaleCase> {
  protected:
   void SetUp() override { QLocale::setDefault(GetParam().locale); }
   void TearDown() override { QLocale::setDefault(localeBefore_); }
@@ -129,10 +129,10 @@ TEST_P(SongColumnRanksTest, ASortKeepsRowsOfEqualTextsInTheirOrderBothWays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Locales, SongColumnRanksTest,
-    testing::Values(Case{"C_OneThread", QLocale::c(), 1}, Case{"C_ThreeThreads", QLocale::c(), 3},
-                    Case{"English_OneThread", QLocale(QLocale::English, QLocale::UnitedStates), 1},
-                    Case{"German_ThreeThreads", QLocale(QLocale::German, QLocale::Germany), 3}),
-    [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    testing::Values(LocaleCase{"C_OneThread", QLocale::c(), 1}, LocaleCase{"C_ThreeThreads", QLocale::c(), 3},
+                    LocaleCase{"English_OneThread", QLocale(QLocale::English, QLocale::UnitedStates), 1},
+                    LocaleCase{"German_ThreeThreads", QLocale(QLocale::German, QLocale::Germany), 3}),
+    [](const testing::TestParamInfo<LocaleCase>& info) { return std::string(info.param.name); });
 
 // The popularity column's texts come from the play counts, read on the calling thread alone.
 TEST(SongColumnRanks, ThePopularityColumnRanksThePlayCountTexts) {
