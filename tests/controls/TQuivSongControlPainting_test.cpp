@@ -8,6 +8,7 @@
 #include <QPaintEvent>
 #include <QTemporaryDir>
 #include <QTime>
+#include <memory>
 
 #include "controls/TLibrary.h"
 #include "controls/TQuivListItem.h"
@@ -239,8 +240,9 @@ TEST_P(SongListPainting, TheClockTickShowsTheBandAWholePaintWould) {
   list(30, 3);  // more rows than fit: the page arrow, the buttons and the stars are drawn too
   control.PaintTimer().stop();
   control.SetAnimate(true);
-  QTime now(15, 15, 42);
-  control.SetClockSource([&] { return now; });
+  // Shared with the clock source, which the fixture's clean-up may still ask after this body.
+  const auto now = std::make_shared<QTime>(15, 15, 42);
+  control.SetClockSource([now] { return *now; });
   control.SetShowClock(true);
   control.show();
   QCoreApplication::processEvents();
@@ -255,7 +257,7 @@ TEST_P(SongListPainting, TheClockTickShowsTheBandAWholePaintWould) {
   const int b = control.GetBottomItemHeight();
   for (const QTime& next : {QTime(15, 15, 43), QTime(9, 5, 0), QTime(23, 59, 59)}) {
     SCOPED_TRACE(qPrintable(next.toString()));
-    now = next;
+    *now = next;
     shown.rects.clear();
     control.PaintTimerFired();
     EXPECT_EQ(shown.rects, QList<QRect>{QRect(0, kHeight - b, kWidth, b)});
