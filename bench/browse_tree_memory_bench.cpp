@@ -23,6 +23,7 @@
 #include "library/ImportState.h"
 #include "library/LibraryFile.h"
 #include "library/LibraryImport.h"
+#include "tests/support/CountingSongStop.h"
 
 namespace {
 constexpr int kSongs = 100'000;
@@ -99,7 +100,8 @@ int measureLayout(int layout) {
   TBrowseTree tree;
   BrowseTreeTarget target(tree);
   const long before = residentKb();
-  LibraryImport importer(state, target);
+  CountingSongStop songStop;
+  LibraryImport importer(state, target, songStop);
   importer.ImportLibrary(input);
   // The browser shows its checked roots in "All".
   for (int index = 1; index < tree.GetLibraries().Count(); ++index) tree.ShowSubLibrary(index, true);

@@ -34,6 +34,7 @@
 #include "library/LibraryTarget.h"
 #include "platform/memory/HugePageHeap.h"
 #include "platform/memory/MapInPages.h"
+#include "tests/support/CountingSongStop.h"
 
 namespace {
 constexpr int kSongs = 100000;
@@ -184,7 +185,8 @@ int main(int argc, char** argv) {
     input.rootPaths = {"/home/jukebox/Music", "/srv/music/Pop"};
     input.rootNames = {"Music", "Pop"};
     input.rowCaptions = {"All", "Music", "Pop"};
-    LibraryImport importer(state, target);
+    CountingSongStop songStop;
+    LibraryImport importer(state, target, songStop);
     t.restart();
     double cpu = cpuMs();
     const long faults = minorFaults();

@@ -8,6 +8,7 @@
 #include "core/DisplayNames.h"
 #include "core/TSong.h"
 #include "library/ImportChunks.h"
+#include "library/ImportSongStop.h"
 #include "library/ImportSource.h"
 #include "library/ImportState.h"
 #include "library/LibraryCategories.h"
@@ -17,7 +18,8 @@
 #include "platform/log/Log.h"
 #include "platform/text/TextCodec.h"
 
-LibraryImport::LibraryImport(ImportState& state, LibraryTarget& target) : state_(state), target_(target) {}
+LibraryImport::LibraryImport(ImportState& state, LibraryTarget& target, ImportSongStop& songStop)
+    : state_(state), target_(target), songStop_(songStop) {}
 
 LibraryImport::~LibraryImport() = default;
 
@@ -123,7 +125,7 @@ void LibraryImport::ImportLibrary(const LibraryImportInput& input) {
     return;
   }
 
-  if (stopCurrentSong) stopCurrentSong();
+  songStop_.StopCurrentSongForImport();
   SetFirstLetterToUppercase(input.firstLetterToUppercase);
   Log::message(QStringLiteral("ImportLibrary: setFirstLetterToUppercase=%1")
                    .arg(input.firstLetterToUppercase ? QStringLiteral("True") : QStringLiteral("False")));

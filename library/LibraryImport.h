@@ -6,12 +6,12 @@
 
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <memory>
 
 #include "core/TSong.h"
 #include "library/ImportChunks.h"
 
+class ImportSongStop;
 class ImportSource;
 class ImportState;
 class LibraryTarget;
@@ -28,14 +28,9 @@ struct LibraryImportInput {
 
 class LibraryImport {
  public:
-  LibraryImport(ImportState& state, LibraryTarget& target);
+  // songStop: the player's side of a re-import; all outlive the import.
+  LibraryImport(ImportState& state, LibraryTarget& target, ImportSongStop& songStop);
   ~LibraryImport();
-
-  // Stops and forgets the current song before the library is filled. Called
-  // on the importing thread: a binding that touches the player or a window
-  // posts its work to the GUI thread and must not wait for it (the exit
-  // waits for the import without running events).
-  std::function<void()> stopCurrentSong;
 
   void ImportLibrary(const LibraryImportInput& input);
   // Opens the library file and starts parsing all of its lines on worker
@@ -71,6 +66,7 @@ class LibraryImport {
 
   ImportState& state_;
   LibraryTarget& target_;
+  ImportSongStop& songStop_;
   int imported_ = 0;
   std::unique_ptr<ImportSource> ahead_;
   LibraryImportInput aheadInput_;

@@ -6,8 +6,10 @@
 #include <QString>
 
 #include "core/TSong.h"
+#include "library/ImportSongStop.h"
 
-class LibraryScanPartners {
+// The import is part of it: it stops the song playing before it files again.
+class LibraryScanPartners : public ImportSongStop {
  public:
   virtual ~LibraryScanPartners() = default;
 

@@ -10,6 +10,7 @@
 #include "library/LibraryEdits.h"
 #include "library/LibraryImport.h"
 #include "library/LibraryScan.h"
+#include "library/LibraryScanPartners.h"
 #include "library/SongFromFile.h"
 #include "library/TImportThread.h"
 #include "platform/log/Log.h"
@@ -19,7 +20,7 @@ MainLibrary::MainLibrary(TQuivLibraryControl& browser, MusicRoots& roots, Librar
     : browser_(browser), roots_(roots), durations_(durations), scanDurations_(durations) {
   browser_.SetTree(&tree_);
   target_ = std::make_unique<BrowseTreeTarget>(browser_);
-  import_ = std::make_unique<LibraryImport>(state_, *target_);
+  import_ = std::make_unique<LibraryImport>(state_, *target_, scanPartners);
   scan_ = std::make_unique<LibraryScan>(*target_, state_, roots_, scanPartners,
                                         [this](const QString& path, const QString& rootPath,
                                                const QString& rootName, const std::atomic<bool>& stop) {

@@ -1,5 +1,8 @@
 #include "jukebox/partners/JukeboxScanPartners.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 #include "library/LibraryViews.h"
 #include "library/LibraryWindow.h"
 #include "library/TPlaylistManagerForm.h"
@@ -43,6 +46,21 @@ void JukeboxScanPartners::RefreshPlaylistManager() { window_.PlaylistManager()->
 
 // The root commands gave up the dialog's controls while the scan ran.
 void JukeboxScanPartners::AfterScan() { settings_.EnableControls(); }
+
+// As the window's next-song command does, without its password: the operator
+// who changed the browse layout is already in the settings dialog.
+void JukeboxScanPartners::StopCurrentSongForImport() {
+  if (!player_) return;
+  Player* player = player_;
+  auto stop = [player] {
+    player->Loop().nextButtonClick();
+    player->Start().ResetCurrentSong();
+  };
+  if (QThread::currentThread() == QCoreApplication::instance()->thread())
+    stop();
+  else
+    QMetaObject::invokeMethod(QCoreApplication::instance(), stop, Qt::QueuedConnection);
+}
 
 void JukeboxScanPartners::Hint(const QString& title, const QString& text) {
   window_.ShowQueueHint(title, text, QStringLiteral("0"), QueueHint::kLastingMs);

@@ -29,6 +29,7 @@ class JukeboxScanPartners : public LibraryScanPartners {
   void RefreshPlaylistManager() override;
   void AfterScan() override;
   void Hint(const QString& title, const QString& text) override;
+  void StopCurrentSongForImport() override;
 
  private:
   LibraryViews& views_;

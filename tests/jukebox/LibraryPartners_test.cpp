@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <QTest>
+#include <QThread>
 #include <functional>
+#include <memory>
 
 #include "controls/TBrowseTree.h"
 #include "jukebox/partners/JukeboxCleanUpPartners.h"
@@ -188,3 +191,22 @@ TEST_F(LibraryPartnersTest, TheRootCommandsChangeTheLibrarysTreeAndCleanUpThroug
 }
 
 }  // namespace
+
+// A re-import stops and forgets the song playing: at once on the GUI thread,
+// posted to it from the import's thread, which never waits for the player.
+TEST_F(LibraryPartnersTest, AnImportStopsAndForgetsTheSongPlayingFromEitherThread) {
+  tellPlayer();
+  for (const bool onImportThread : {false, true}) {
+    start->StoreCurrentSong(makeSong(QStringLiteral("Playing")));
+    ASSERT_TRUE(start->CurrentSong());
+    if (onImportThread) {
+      std::unique_ptr<QThread> importThread(QThread::create([this] { scan->StopCurrentSongForImport(); }));
+      importThread->start();
+      ASSERT_TRUE(importThread->wait(10000));
+      QTRY_VERIFY_WITH_TIMEOUT(!start->CurrentSong(), 10000);
+    } else {
+      scan->StopCurrentSongForImport();
+      EXPECT_FALSE(start->CurrentSong());
+    }
+  }
+}

@@ -12,6 +12,7 @@
 #include "library/LibraryImport.h"
 #include "library/MusicRootPos.h"
 #include "library/MusicRoots.h"
+#include "tests/support/CountingSongStop.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -48,7 +49,8 @@ TEST(BrowseTreeTarget, ImportFilesIntoTheTreeForTwoLayoutsAndExportsItBack) {
     TBrowseTree tree;
     BrowseTreeTarget target(tree);
     ImportState state;
-    LibraryImport importer(state, target);
+    CountingSongStop songStop;
+    LibraryImport importer(state, target, songStop);
     LibraryImportInput input;
     input.rootPaths = {"/m/rock", "/m/pop"};
     input.rootNames = {"Rock", "Pop"};
@@ -105,10 +107,10 @@ TEST(BrowseTreeTarget, ImportFilesRunsOfAnAlbumAsSongBySongFilingDoes) {
   for (int i = 0; i < 60; ++i) {
     const QByteArray album = "Album " + QByteArray::number(i / 7 % 5);
     const QByteArray root = i % 11 == 3 ? "/m/pop" : (i % 13 == 5 ? "/elsewhere" : "/m/rock");
-    file += i % 17 == 9 ? QByteArray("Broken}|{line") : "Song " + QByteArray::number(i) + "}|{Artist " +
-                                                             QByteArray::number(i / 21) + "}|{" + album + "}|{" +
-                                                             root + "/" + QByteArray::number(i) +
-                                                             ".mp3}|{Pop}|{2001}|{1}|{0}|{100}|{-1";
+    file += i % 17 == 9 ? QByteArray("Broken}|{line")
+                        : "Song " + QByteArray::number(i) + "}|{Artist " + QByteArray::number(i / 21) +
+                              "}|{" + album + "}|{" + root + "/" + QByteArray::number(i) +
+                              ".mp3}|{Pop}|{2001}|{1}|{0}|{100}|{-1";
     file += "\r\n";
   }
   ScopedDataDir data;
@@ -119,7 +121,8 @@ TEST(BrowseTreeTarget, ImportFilesRunsOfAnAlbumAsSongBySongFilingDoes) {
     TBrowseTree imported, bySong;
     BrowseTreeTarget target(imported), bySongTarget(bySong);
     ImportState state;
-    LibraryImport importer(state, target);
+    CountingSongStop songStop;
+    LibraryImport importer(state, target, songStop);
     LibraryImportInput input;
     input.rootPaths = roots;
     input.rootNames = names;
@@ -147,7 +150,8 @@ TEST(BrowseTreeTarget, ImportFilesRunsOfAnAlbumAsSongBySongFilingDoes) {
     for (const TSongPtr& song : imported.GetAllSongs()) importedOrder << song->GetFileName();
     for (const TSongPtr& song : bySong.GetAllSongs()) bySongOrder << song->GetFileName();
     EXPECT_EQ(importedOrder, bySongOrder);
-    for (int index = 0; index < 3; ++index) EXPECT_EQ(rowsOf(imported, index), rowsOf(bySong, index)) << index;
+    for (int index = 0; index < 3; ++index)
+      EXPECT_EQ(rowsOf(imported, index), rowsOf(bySong, index)) << index;
     EXPECT_EQ(imported.UpdateTitle, bySong.UpdateTitle);
   }
 }
@@ -178,7 +182,8 @@ TEST(BrowseTreeTarget, ATranslatedAllIsTheRootsListsFirstRowSoEachSongIsWrittenO
   tree.AllText = Translate(QStringLiteral("All"));  // as the window names it
   BrowseTreeTarget target(tree);
   ImportState state;
-  LibraryImport importer(state, target);
+  CountingSongStop songStop;
+  LibraryImport importer(state, target, songStop);
   LibraryImportInput input;
   input.rootPaths = roots.GetRootPaths(false);
   input.rootNames = roots.GetRootNames(false);

@@ -18,6 +18,7 @@
 #include "platform/log/Log.h"
 #include "tests/library/LibraryTestTarget.h"
 #include "tests/playback/QueueFixture.h"
+#include "tests/support/CountingSongStop.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -168,7 +169,8 @@ TEST(LibraryFileCap, OneBytePastTheCapIsRefusedAndNoScanReplacesIt) {
     input.libraryPath = path;
     Log::memory().clear();
     {
-      LibraryImport importer(state, target);
+      CountingSongStop songStop;
+      LibraryImport importer(state, target, songStop);
       if (parsedAhead) importer.ParseAhead(input);
       importer.ImportLibrary(input);
     }

@@ -18,6 +18,7 @@ struct FakeScanPartners : LibraryScanPartners {
   int playlistRefreshes = 0;
   int queueLocks = 0;  // held now
   int removalsOutsideLock = 0;
+  int songStops = 0;
 
   int SortMode() const override { return sortMode; }
   void StopReaders() override { ++readerStops; }
@@ -32,4 +33,5 @@ struct FakeScanPartners : LibraryScanPartners {
   void RefreshPlaylistManager() override { ++playlistRefreshes; }
   void AfterScan() override { ++afterScans; }
   void Hint(const QString&, const QString& text) override { hints << text; }
+  void StopCurrentSongForImport() override { ++songStops; }
 };

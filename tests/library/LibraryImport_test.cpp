@@ -15,6 +15,7 @@
 #include "library/TImportThread.h"
 #include "platform/log/Log.h"
 #include "tests/library/LibraryTestTarget.h"
+#include "tests/support/CountingSongStop.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -25,6 +26,7 @@ struct ImportFixture : ::testing::Test, ImportStateObserver {
   std::mutex changesMutex;
   std::vector<std::pair<int, int>> changes;
   LibraryImportInput input;
+  CountingSongStop songStop;
 
   // Called on whichever thread changes the state: the import's or the test's.
   void ImportStateChanged(int from, int to) override {
@@ -40,7 +42,7 @@ struct ImportFixture : ::testing::Test, ImportStateObserver {
   }
   void writeLibrary(const QByteArray& bytes) { writeFileBytes(LibraryFile::DatabasePath(), bytes); }
   void import() {
-    LibraryImport importer(state, target);
+    LibraryImport importer(state, target, songStop);
     importer.ImportLibrary(input);
   }
 };
@@ -55,6 +57,30 @@ const QByteArray kTwoRoots =
     "Hits}|{Various Artists}|{Hits}|{/m/rock/VA/hits.mp3}|{Pop}|{1999}|{2}|{bad}|{1}|{-1\r\n"
     "Lamp Song}|{The Lamps}|{Coastline}|{/m/rock/Lamps/04 Lamp Song.mp3}|{Pop}|{1998}|{4}|{1}|{100}|{7";
 }  // namespace
+
+// A re-import stops the song playing before it files again, but only when
+// there is a library to file: no roots or no lines leave the music alone.
+TEST_F(ImportFixture, StopsTheSongPlayingOnlyWhenThereAreLinesToFile) {
+  const struct {
+    const char* name;
+    QByteArray library;
+    QStringList roots;
+    int stops;
+  } cases[] = {
+      {"lines to file", kTwoRoots, {"/m/rock", "/m/pop"}, 1},
+      {"empty library file", "", {"/m/rock", "/m/pop"}, 0},
+      {"no roots", kTwoRoots, {}, 0},
+  };
+  for (const auto& c : cases) {
+    writeLibrary(c.library);
+    input.rootPaths = c.roots;
+    input.rootNames = c.roots.isEmpty() ? QStringList{} : QStringList{"Rock", "Pop"};
+    target = RecordingTarget();
+    songStop.stops = 0;
+    import();
+    EXPECT_EQ(songStop.stops, c.stops) << c.name;
+  }
+}
 
 TEST_F(ImportFixture, SongsLandInTheirRootsSubLibraryAndLayoutCategories) {
   writeLibrary(kTwoRoots);
@@ -274,7 +300,8 @@ TEST_F(ImportFixture, ALibraryParsedAheadImportsAsOneParsedByTheImport) {
   for (const auto& c : cases) {
     target = RecordingTarget();
     Log::memory().clear();
-    LibraryImport importer(state, target);
+    CountingSongStop songStop;
+    LibraryImport importer(state, target, songStop);
     importer.ParseAhead(c.ahead);
     // Time to parse it all, as the player builds its window meanwhile.
     QThread::msleep(300);
@@ -287,7 +314,8 @@ TEST_F(ImportFixture, ALibraryParsedAheadImportsAsOneParsedByTheImport) {
   // stop and nothing is filed.
   target = RecordingTarget();
   {
-    LibraryImport importer(state, target);
+    CountingSongStop songStop;
+    LibraryImport importer(state, target, songStop);
     importer.ParseAhead(input);
   }
   EXPECT_TRUE(target.filed.empty());

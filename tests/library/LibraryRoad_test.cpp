@@ -9,6 +9,7 @@
 #include "library/LibraryFile.h"
 #include "library/LibraryImport.h"
 #include "library/TImportThread.h"
+#include "tests/support/CountingSongStop.h"
 #include "tests/support/TestEnvironment.h"
 
 // The start of a library's road: the import thread fills the library browser
@@ -24,7 +25,8 @@ TEST(LibraryRoad, ImportOnItsThreadIntoTheBrowserThenReady) {
   auto* browser = new TQuivLibraryControl(&window);
   BrowseTreeTarget target(*browser);
   ImportState state;
-  LibraryImport importer(state, target);
+  CountingSongStop songStop;
+  LibraryImport importer(state, target, songStop);
   LibraryImportInput input;
   input.rootPaths = {"/m/rock", "/m/pop"};
   input.rootNames = {"Rock", "Pop"};

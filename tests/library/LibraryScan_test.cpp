@@ -31,6 +31,7 @@
 #include "platform/log/Log.h"
 #include "tests/library/FakeScanPartners.h"
 #include "tests/library/LibraryTestTarget.h"
+#include "tests/support/CountingSongStop.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -244,7 +245,8 @@ TEST_F(ScanFixture, FirstStartWithoutLibraryFileScansAndBecomesReady) {
   touch(rock + "/Lamps/one.mp3");
   touch(rock + "/Lamps/two.ogg");
   touch(rock + "/Lamps/three}|{bad.mp3");  // a name the library file cannot hold
-  LibraryImport importer(state, library);
+  CountingSongStop songStop;
+  LibraryImport importer(state, library, songStop);
   LibraryImportInput input;
   input.rootPaths = roots.GetRootPaths(true);
   input.rootNames = roots.GetRootNames(true);

@@ -13,6 +13,7 @@
 #include "tests/library/CountingDurationCache.h"
 #include "tests/library/LibraryTestTarget.h"
 #include "tests/library/TagTestFiles.h"
+#include "tests/support/CountingSongStop.h"
 
 namespace {
 
@@ -218,7 +219,8 @@ TEST_F(SongFromFileTest, TagTextsTooLongForTheLibraryFileAreCutOnceAndSurviveExp
   input.rootPaths = {music.root()};
   input.rootNames = {QStringLiteral("Rock")};
   input.rowCaptions = {QStringLiteral("All"), QStringLiteral("Rock")};
-  LibraryImport(state, target).ImportLibrary(input);
+  CountingSongStop songStop;
+  LibraryImport(state, target, songStop).ImportLibrary(input);
   ASSERT_EQ(target.filed.size(), 1u);
   EXPECT_EQ(target.filed[0].song->GetTitle(), song->GetTitle());
   EXPECT_EQ(target.filed[0].song->GetArtist(), QStringLiteral("Band"));

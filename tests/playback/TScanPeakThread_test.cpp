@@ -15,6 +15,7 @@
 #include "playback/AudioValues.h"
 #include "tests/playback/AudioEngineFixture.h"
 #include "tests/playback/QueueFixture.h"
+#include "tests/support/CountingSongStop.h"
 
 using namespace queuetest;
 
@@ -177,7 +178,8 @@ TEST_F(Scanner, AMeasuredPeakSurvivesAnExitAndAStart) {
   input.rowCaptions = {QStringLiteral("All"), QStringLiteral("Mine")};
   auto start = [&input, &path](TBrowseTree& tree, ImportState& state) {
     BrowseTreeTarget target(tree);
-    LibraryImport(state, target).ImportLibrary(input);
+    CountingSongStop songStop;
+    LibraryImport(state, target, songStop).ImportLibrary(input);
     return target.GetSong(path);
   };
 
