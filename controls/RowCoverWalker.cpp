@@ -23,6 +23,12 @@ bool RowCoverWalker::Queue(Walk walk) {
   return true;
 }
 
+void RowCoverWalker::DropBefore(quint64 listing) {
+  const std::lock_guard lock(mutex_);
+  shownListing_ = listing;
+  std::erase_if(queued_, [listing](const Walk& walk) { return walk.listing < listing; });
+}
+
 QList<RowCoverWalker::Walk> RowCoverWalker::Stop() {
   {
     const std::lock_guard lock(mutex_);
@@ -67,6 +73,7 @@ bool RowCoverWalker::walk(const Walk& walk) {
   try {
     for (const TSongPtr& song : walk.songs) {
       if (stopping_ || ApplicationClosing) return false;
+      if (walk.listing < shownListing_) return true;  // nobody shows its row any more
       if (!song) continue;
       // One song at a time, so the window's painting waits for one song at most.
       CoverCacheLock lock(*walk.covers);

@@ -57,6 +57,10 @@ class RowCoverWalker : public QThread {
   // Queues a walk, starting the thread on the first; false when
   // kMaxQueuedWalks are already waiting.
   bool Queue(Walk walk);
+  // The browser shows another list: walks of earlier listings are dropped
+  // unwalked, and the one under way ends after its current song, so the new
+  // list's rows are walked next.
+  void DropBefore(quint64 listing);
   // Ends the walk under way after its current song, joins the thread and
   // hands back the walks that did not finish (the one under way first).
   QList<Walk> Stop();
@@ -77,4 +81,5 @@ class RowCoverWalker : public QThread {
   std::deque<Walk> queued_;
   std::optional<Walk> current_;
   std::atomic<bool> stopping_{false};
+  std::atomic<quint64> shownListing_{0};  // walks of earlier listings are not wanted
 };

@@ -17,9 +17,9 @@
 #include "controls/TQuivListItem.h"
 #include "controls/TQuivListSubItem.h"
 #include "core/LibraryScanMode.h"
+#include "core/ProcessValues.h"
 #include "core/SongTextSearch.h"
 #include "core/TagTextNeedle.h"
-#include "core/ProcessValues.h"
 #include "platform/keys/KeyText.h"
 #include "platform/log/Log.h"
 
@@ -394,6 +394,7 @@ void TQuivLibraryControl::ListChanged() {
   coverlessChecked_.clear();
   ++listing_;
   walkedRows_.clear();
+  if (rowCovers_) rowCovers_->DropBefore(listing_);
 }
 
 int TQuivLibraryControl::CalculateItemHeight() {

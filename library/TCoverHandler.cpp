@@ -439,6 +439,6 @@ void TCoverHandler::publishCount(int size) {
 }
 
 bool TCoverHandler::embeddedShown() const {
-  return embeddedShown_ ? embeddedShown_()
-                        : OptionFlags::isPropertyOn(OptionCaption::kShowEmbeddedCoverImages);
+  const int fixed = embeddedShown_.load();
+  return fixed >= 0 ? fixed == 1 : OptionFlags::isPropertyOn(OptionCaption::kShowEmbeddedCoverImages);
 }

@@ -18,10 +18,11 @@
 #include <QImage>
 #include <QSet>
 #include <QString>
-#include <functional>
+#include <atomic>
 #include <list>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "controls/CoverCache.h"
 #include "core/TSong.h"
@@ -68,8 +69,9 @@ class TCoverHandler : public CoverCache {
 
   // Where streamed songs' pictures come from; not owned. None: they have none.
   void SetStreamingCoverSource(StreamingCoverSource* source) { streaming_ = source; }
-  // Whether embedded pictures are shown; the option list by default.
-  void SetEmbeddedCoversShown(std::function<bool()> shown) { embeddedShown_ = std::move(shown); }
+  // Fixes whether embedded pictures are shown; nullopt (the default) follows
+  // the option list.
+  void SetEmbeddedCoversShown(std::optional<bool> shown) { embeddedShown_ = shown ? int(*shown) : -1; }
 
   qint64 BudgetBytes() const { return budgetBytes_; }
   qint64 CachedBytes() const { return cachedBytes_; }
@@ -143,5 +145,5 @@ class TCoverHandler : public CoverCache {
   qint64 cachedBytes_ = 0;
   qint64 peakBytes_ = 0;
   StreamingCoverSource* streaming_ = nullptr;
-  std::function<bool()> embeddedShown_;
+  std::atomic<int> embeddedShown_{-1};  // -1: the option list; cover threads read it
 };

@@ -127,7 +127,7 @@ class LibraryRowCovers : public ::testing::TestWithParam<RowCase> {
 
 TEST_P(LibraryRowCovers, TheWindowThreadAsksNoSongAndTheRowShowsItsFirstCoverOnceWalked) {
   const RowCase& row = GetParam();
-  covers.SetEmbeddedCoversShown([shown = row.embeddedShown] { return shown; });
+  covers.SetEmbeddedCoversShown(row.embeddedShown);
   fill(row);
   ASSERT_FALSE(HasFailure());
 
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A stop (an update of the library begins) drops the walks under way: the rows
 // ask again at the next paint and their covers still come.
 TEST_F(LibraryRowCovers, ARowWhoseWalkWasStoppedAsksAgainAndItsCoverArrives) {
-  covers.SetEmbeddedCoversShown([] { return true; });
+  covers.SetEmbeddedCoversShown(true);
   fill(RowCase{"", 150, {{149, kLastCover}}, true, kLastCover});
   ASSERT_FALSE(HasFailure());
   coverSpot();

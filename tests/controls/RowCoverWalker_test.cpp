@@ -131,4 +131,27 @@ TEST(RowCoverWalker, AStopHandsBackTheWalkUnderWayAndTheWaitingOnesAndTheNextQue
   EXPECT_EQ(walked.rows[0].second, 2u);
 }
 
+// Another list shown: the walks of the old one are dropped, the one under way
+// ends after its current song, and the new list's rows are walked next.
+TEST(RowCoverWalker, AnotherListingDropsTheOldWalksAndTheNewRowsAreWalkedNext) {
+  HeldCovers covers;
+  RowCoverWalker walker;
+  Answers walked(walker);
+  ASSERT_TRUE(walker.Queue(rowWalk(covers, 1, {"/m/1a.mp3", "/m/1b.mp3", "/m/1c.mp3"})));
+  ASSERT_TRUE(walker.Queue(rowWalk(covers, 2, {"/m/2.mp3"})));
+  covers.waitForAsked(1);
+  walker.DropBefore(8);
+  RowCoverWalker::Walk shown = rowWalk(covers, 3, {"/m/3.mp3"});
+  shown.listing = 8;
+  ASSERT_TRUE(walker.Queue(shown));
+  covers.release();
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return !walked.rows.empty() && walked.rows.back() == std::pair<quint64, quintptr>{8, 3};
+      },
+      30000));
+  EXPECT_EQ(covers.askedNames, (QStringList{"/m/1a.mp3", "/m/3.mp3"}));
+  EXPECT_TRUE(walker.Stop().isEmpty());
+}
+
 }  // namespace

@@ -84,7 +84,7 @@ class CoverSearch : public ::testing::Test {
   void SetUp() override {
     previousAppDir_ = APPDIR;
     APPDIR = appDir_.path();
-    covers_.SetEmbeddedCoversShown([] { return false; });
+    covers_.SetEmbeddedCoversShown(false);
     CompanionFolderCache::ResetForTest();
     Log::memory().clear();
   }

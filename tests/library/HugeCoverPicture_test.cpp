@@ -86,7 +86,7 @@ TEST_F(HugeCoverPicture, ACoverLookupGetsAPictureWithinTheCapOrNone) {
         song(album + QStringLiteral("/a.mp3"), c.embedded ? fixtures::makeId3PictureTag(huge_, "image/png") : "");
     if (!c.embedded) music_.bytes(album + QStringLiteral("/folder.jpg"), huge_);
     TCoverHandler covers;
-    covers.SetEmbeddedCoversShown([] { return true; });
+    covers.SetEmbeddedCoversShown(true);
     const TSongPtr s = songAt(path);
     QImage bitmap, rendered;
     const qint64 growth = fixtures::peakGrowthBytes([&] {
@@ -123,7 +123,7 @@ TEST_F(HugeCoverPicture, ARefusedCoverIsDoneWithWithinTheDecodeLimit) {
       // Nothing remembered from the round before: each look-up reads and refuses the picture.
       CompanionFolderCache::ResetForTest();
       TCoverHandler covers;
-      covers.SetEmbeddedCoversShown([] { return true; });
+      covers.SetEmbeddedCoversShown(true);
       const TSongPtr s = songAt(path);
       QElapsedTimer clock;
       clock.start();

@@ -57,7 +57,7 @@ class CoverHandlerTest : public ::testing::Test {
     APPDIR = appDir_.path();
     solid(kNoCoverColour, 300, 300).save(TCoverHandler::NoCoverPath(), "PNG");
     solid(kLogoColour, 64, 64).save(TCoverHandler::StreamingLogoPath(), "PNG");
-    covers.SetEmbeddedCoversShown([this] { return embeddedShown; });
+    covers.SetEmbeddedCoversShown(false);
     covers.SetStreamingCoverSource(&streaming);
     Log::memory().clear();
   }
@@ -87,7 +87,6 @@ class CoverHandlerTest : public ::testing::Test {
   MusicFolder music;
   QTemporaryDir appDir_;
   QString previousAppDir_;
-  bool embeddedShown = false;
   StreamingDouble streaming;
   TCoverHandler covers;
 };
@@ -170,7 +169,7 @@ TEST_F(CoverHandlerTest, AnotherSongObjectOfARenderedFileIsMarkedByWhatTheCacheH
       {"embedded", "G/I/e.mp3", false, true},
       {"none", "G/J/n.mp3", false, false},
   };
-  embeddedShown = true;
+  covers.SetEmbeddedCoversShown(true);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const QString file = QString::fromLatin1(c.file);
@@ -241,7 +240,7 @@ TEST_F(CoverHandlerTest, EmbeddedPicturesAreShownOnlyWithTheOptionAndWithinTheir
       ASSERT_TRUE(tags.save());
     }
     if (c.thumbnail) picture(folder + QStringLiteral("/s_thumb.jpg"), qRgb(255, 0, 0));
-    embeddedShown = c.option;
+    covers.SetEmbeddedCoversShown(c.option);
     EXPECT_TRUE(near(cover(song(path), 64).pixel(32, 32), c.expected));
   }
 }
@@ -331,7 +330,7 @@ TEST_F(CoverHandlerTest, TheSongsOfAnAlbumShareOneImageAndKeysKeepTheirCase) {
 TEST_F(CoverHandlerTest, TheCacheKeepsToItsBudgetAndKeepsTheLatestCovers) {
   constexpr qint64 kBudget = 1024 * 1024;
   TCoverHandler bounded(kBudget);
-  bounded.SetEmbeddedCoversShown([] { return false; });
+  bounded.SetEmbeddedCoversShown(false);
   std::vector<TSongPtr> songs;
   std::vector<qint64> keys;
   for (int i = 0; i < 200; ++i) {
@@ -358,7 +357,7 @@ TEST_F(CoverHandlerTest, GetCoverAsBitmapGivesThePictureAtItsOwnSizeAndLeavesThe
     ASSERT_TRUE(tags.setFrontCover(encoded(solid(qRgb(255, 255, 0), 70, 50), "JPG")));
     ASSERT_TRUE(tags.save());
   }
-  embeddedShown = true;
+  covers.SetEmbeddedCoversShown(true);
   CoverLockGuard guard(covers);
   EXPECT_EQ(covers.GetCoverAsBitmap(withThumb).size(), QSize(120, 90));
   EXPECT_EQ(covers.GetCoverAsBitmap(embedded).size(), QSize(70, 50));
@@ -366,7 +365,7 @@ TEST_F(CoverHandlerTest, GetCoverAsBitmapGivesThePictureAtItsOwnSizeAndLeavesThe
   EXPECT_EQ(covers.SizeCacheCount(), 0);
 
   // A streamed song's picture is the streaming source's, whatever the embedded-cover option.
-  embeddedShown = false;
+  covers.SetEmbeddedCoversShown(false);
   const TSongPtr streamedSong = song(QStringLiteral("sim:track:3"), QStringLiteral("Spotify"));
   EXPECT_TRUE(covers.GetCoverAsBitmap(streamedSong).isNull());
   streaming.cover = solid(qRgb(0, 0, 255), 64, 48);

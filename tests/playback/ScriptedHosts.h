@@ -29,10 +29,10 @@ struct ScriptedQueueHost : IdleQueueHost {
   std::function<TSongPtr()> currentSong;
   std::function<void()> forgetCurrentSong;
   std::function<void(const TSongPtr& song)> dropCovers;
-  std::function<int()> secondsLeft;
+  int secondsLeft = 0;
 
   std::recursive_mutex* SongLock() override { return songLock; }
-  int SecondsLeft() override { return secondsLeft ? secondsLeft() : 0; }
+  int SecondsLeft() override { return secondsLeft; }
   TSongPtr CurrentSong() override { return currentSong ? currentSong() : nullptr; }
   void ForgetCurrentSong() override {
     if (forgetCurrentSong) forgetCurrentSong();

@@ -536,8 +536,7 @@ class PaintCounter : public QObject {
 // The paint tick composes a frame only when something it shows has changed: a settled queue
 // keeps its frame, a change shows at the next tick, and scrolling rows move on every tick.
 TEST_F(QueuePainting, TickPaintsOnlyWhatChanged) {
-  int secondsLeft = 200;
-  host.secondsLeft = [&] { return secondsLeft; };
+  host.secondsLeft = 200;
   firstPaint();
   songs(3);
   PaintCounter counter;
@@ -556,7 +555,7 @@ TEST_F(QueuePainting, TickPaintsOnlyWhatChanged) {
   };
   const QList<Case> cases = {
       {"nothing", [] {}, 0, 0},
-      {"the playing song's time left", [&] { --secondsLeft; }, 1, 0},
+      {"the playing song's time left", [&] { --host.secondsLeft; }, 1, 0},
       {"another song playing", [&] { current = makeSong(QStringLiteral("next")); }, 1, 0},
       {"a queued song retitled", [&] { queue->Songs()[1]->SetTitle(QStringLiteral("renamed")); }, 1, 0},
       {"a queued song rated", [&] { queue->Songs()[2]->SetRating(4); }, 1, 0},
