@@ -59,8 +59,8 @@ void KnownPaths::fill(size_t table, const std::vector<size_t>& hashes) {
     const size_t hash = hashes[song];
     if (hash % tables != table) continue;
     size_t slot = (hash / tables) & mask;
-    while (own[slot].song != 0) slot = (slot + 1) & mask;
-    own[slot] = {hash, quint32(song + 1)};
+    while (own[slot].song) slot = (slot + 1) & mask;
+    own[slot] = {hash, songs_[song].get(), quint32(song)};
   }
 }
 
@@ -81,12 +81,11 @@ bool KnownPaths::Take(const QString& folder, QStringView name) {
   const size_t mask = probed.size() - 1;
   // A file the library holds twice is found for both.
   bool taken = false;
-  for (size_t slot = (hash / tables_.size()) & mask; probed[slot].song != 0; slot = (slot + 1) & mask) {
-    if (probed[slot].hash != hash) continue;
-    const size_t song = probed[slot].song - 1;
-    if (!songs_[song]->HasFileName(path)) continue;
-    taken = taken || !taken_[song];
-    taken_[song] = 1;
+  for (size_t slot = (hash / tables_.size()) & mask; probed[slot].song; slot = (slot + 1) & mask) {
+    const Slot& found = probed[slot];
+    if (found.hash != hash || !found.song->HasFileName(path)) continue;
+    taken = taken || !taken_[found.index];
+    taken_[found.index] = 1;
   }
   return taken;
 }

@@ -28,9 +28,12 @@ class KnownPaths {
   QStringList Remaining() const;
 
  private:
+  // The song is held here as well as by index: a probe that finds its hash
+  // goes straight to it.
   struct Slot {
     size_t hash = 0;
-    quint32 song = 0;  // its index + 1; 0: an empty slot
+    const TSong* song = nullptr;  // none: an empty slot
+    quint32 index = 0;
   };
   // The songs whose hash falls here, in an open table: a file costs one probe
   // and, for a hash that matches, one comparison of bytes.
