@@ -11,8 +11,8 @@
 
 #include <QString>
 #include <atomic>
-#include <map>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -48,5 +48,12 @@ class FolderTreeLister {
   struct Work;
 
   std::vector<std::unique_ptr<Node>> top_;
-  std::map<Identity, const Node*> expanded_;
+  struct IdentityHash {
+    size_t operator()(const Identity& identity) const noexcept {
+      return std::hash<ino_t>()(identity.second) * 31 + std::hash<dev_t>()(identity.first);
+    }
+  };
+  // Asked once a folder, under a lock every lister takes: a hash, not a tree
+  // whose every level is a miss.
+  std::unordered_map<Identity, const Node*, IdentityHash> expanded_;
 };

@@ -315,7 +315,7 @@ void TFileScannerThread::run() {
   std::thread gatherer;
   if (refresh_) {
     gatherer = std::thread([this, &known, &knownReady] {
-      known.emplace(known_, std::max(1, QThread::idealThreadCount()));
+      known.emplace(std::move(known_), std::max(1, QThread::idealThreadCount()));
       known_.clear();
       knownReady.store(true, std::memory_order_release);
     });
@@ -365,7 +365,7 @@ void TFileScannerThread::run() {
                    .arg(outcome.unavailableRoots.size())
                    .arg(outcome.unavailableFolders.size()));
   emit ScanDone(outcome);
-  // Letting go of 100,000 names takes a while: the GUI thread need not wait for it.
+  // Letting go of 100,000 songs takes a while: the GUI thread need not wait for it.
   known.reset();
   state_ = 0;
   Log::message(QStringLiteral("TFileScannerThread Done"));

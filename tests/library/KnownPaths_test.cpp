@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QSet>
-
 namespace {
 
 TSongPtr songAt(const QString& path) {
@@ -29,13 +27,12 @@ TEST(KnownPaths, FoundFilesAreTakenExactlyAndTheRestRemains) {
     bool known;
   };
   const Step steps[] = {
-      {"/m/A/", "x.mp3", true},    {"/m/A/", "y.mp3", true},
-      {"/m/A/", "new.mp3", false}, {"/m/A/", "X.mp3", false},  // letter case differs: a new file
-      {"/m/A b/", "x.mp3", true},  {"/m/B/", "x.mp3", true},
-      {"/m/B/", "x.mp3", false},  // found once only
+      {"/m/A/", "x.mp3", true},    {"/m/A/", "y.mp3", true},   {"/m/A/", "new.mp3", false},
+      {"/m/A/", "X.mp3", false},  // letter case differs: a new file
+      {"/m/A b/", "x.mp3", true},  {"/m/B/", "x.mp3", true},   {"/m/B/", "x.mp3", false},  // found once only
       {"/m/D/", "x.mp3", false},  // a folder the library does not know
-      {"/m/", "top.mp3", true},    {"/m/Ω/", "é ü.mp3", true},
-      {"/m/A/", "Y.mp3", true},   // its folder asked again after others
+      {"/m/", "top.mp3", true},    {"/m/Ω/", "é ü.mp3", true}, {"/m/Ω/", "e ü.mp3", false},
+      {"/m/Ω/", "é u.mp3", false}, {"/m/A/", "Y.mp3", true},  // its folder asked again after others
       {"/m/", "A/x.mp3", false},  // the same path split otherwise is no file of /m/
       {"/n/A/", "new.mp3", false}, {"/n/A/", "Y.mp3", false},  // only /m/A/ holds it
   };
@@ -43,10 +40,8 @@ TEST(KnownPaths, FoundFilesAreTakenExactlyAndTheRestRemains) {
     SCOPED_TRACE(std::string(step.folder) + step.name);
     EXPECT_EQ(known.Take(QString::fromUtf8(step.folder), QString::fromUtf8(step.name)), step.known);
   }
-  const QStringList remaining = known.Remaining();
-  EXPECT_EQ(QSet<QString>(remaining.begin(), remaining.end()),
-            (QSet<QString>{"/m/C/gone.mp3", "/n/A/x.mp3"}));
-  EXPECT_EQ(remaining.size(), 2);
+  // In the library's order.
+  EXPECT_EQ(known.Remaining(), (QStringList{"/m/C/gone.mp3", "/n/A/x.mp3"}));
 }
 
 // Read by several threads, each a share of the songs: a folder whose files
