@@ -16,6 +16,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QHash>
+#include <QStringBuilder>
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
@@ -33,6 +34,7 @@
 #include "library/SongFromFile.h"
 #include "library/TFileScannerThread.h"
 #include "library/TagAccess.h"
+#include "library/WalkedFilesCall.h"
 #include "tests/library/FakeScanPartners.h"
 #include "tests/support/AudioFixtures.h"
 
@@ -198,13 +200,11 @@ int main(int argc, char** argv) {
       t.restart();
       walked = 0;
       made = 0;
-      TFileScannerThread::Walk(
-          {small}, TFileScannerThread::MediaMasks(), noStop,
-          [&](const QString& root, const QString& path) {
-            ++walked;
-            made += CreateSongFromFile(path, root, "Small", context) ? 1 : 0;
-          },
-          nullptr);
+      WalkedFilesCall readTags([&](const QString& root, const QString& folder, QStringView name) {
+        ++walked;
+        made += CreateSongFromFile(folder % name, root, "Small", context) ? 1 : 0;
+      });
+      TFileScannerThread::Walk({small}, TFileScannerThread::MediaMasks(), noStop, readTags, nullptr);
       floor.keep(ms(t), cpuMs() - cpu);
       for (size_t i = 0; i < readerCounts.size(); ++i) {
         HashTarget rebuilt;
@@ -285,9 +285,9 @@ int main(int argc, char** argv) {
     cpu = cpuMs();
     t.restart();
     walkedBig = 0;
-    TFileScannerThread::Walk(
-        {big}, TFileScannerThread::MediaMasks(), noStop, [&](const QString&, const QString&) { ++walkedBig; },
-        nullptr, TFileScannerThread::Listing::Once);
+    WalkedFilesCall count([&](const QString&, const QString&, QStringView) { ++walkedBig; });
+    TFileScannerThread::Walk({big}, TFileScannerThread::MediaMasks(), noStop, count, nullptr,
+                             TFileScannerThread::Listing::Once);
     scannerWalk.add(ms(t), cpuMs() - cpu);
 
     HashTarget copy = bigLibrary;

@@ -15,6 +15,7 @@
 #include "library/FolderTreeLister.h"
 #include "library/KnownPaths.h"
 #include "library/OrderedSongMaker.h"
+#include "library/WalkedFilesCall.h"
 #include "platform/log/Log.h"
 
 namespace {
@@ -86,7 +87,8 @@ void collectSubFolders(const QString& folder, const FolderListing& listing, std:
 // The same as collectSubFolders over a tree listed on several threads: the
 // folders, their order, what is reported and which of two paths to one folder
 // counts are those of the walk on one thread.
-void collectListedFolders(const QString& folder, const std::vector<std::unique_ptr<FolderTreeLister::Node>>& nodes,
+void collectListedFolders(const QString& folder,
+                          const std::vector<std::unique_ptr<FolderTreeLister::Node>>& nodes,
                           const FolderTreeLister& tree, std::vector<WalkFolder>& list, WalkState& walk) {
   for (const std::unique_ptr<FolderTreeLister::Node>& node : nodes) {
     if (walk.stop) return;
@@ -189,19 +191,8 @@ TFileScannerThread::~TFileScannerThread() {
 }
 
 void TFileScannerThread::Walk(const QStringList& roots, const QStringList& masks,
-                              const std::atomic<bool>& stop,
-                              const std::function<void(const QString&, const QString&)>& found,
-                              ScanOutcome* outcome, Listing listings) {
-  WalkNames(
-      roots, masks, stop,
-      [&](const QString& root, const QString& folder, QStringView name) { found(root, folder % name); },
-      outcome, listings);
-}
-
-void TFileScannerThread::WalkNames(
-    const QStringList& roots, const QStringList& masks, const std::atomic<bool>& stop,
-    const std::function<void(const QString&, const QString&, QStringView)>& found, ScanOutcome* outcome,
-    Listing listings) {
+                              const std::atomic<bool>& stop, WalkedFiles& found, ScanOutcome* outcome,
+                              Listing listings) {
   ScanOutcome unused;
   ScanOutcome& report = outcome ? *outcome : unused;
   const MaskMatcher maskOf(masks);
@@ -284,7 +275,7 @@ void TFileScannerThread::WalkNames(
       }
       for (const Match& match : matches) {
         ++report.files;
-        found(root, folder, listed[match.entry].name);
+        found.Found(root, folder, listed[match.entry].name);
       }
     }
   }
@@ -332,19 +323,17 @@ void TFileScannerThread::run() {
     backlog.clear();
   };
   try {
-    WalkNames(
-        roots_, masks_, stop_,
-        [&](const QString& root, const QString& folder, QStringView name) {
-          if (!refresh_) {
-            maker.Add(root, folder % name);
-          } else if (!knownReady.load(std::memory_order_acquire)) {
-            backlog.push_back({root, folder, name.toString()});
-          } else {
-            if (!backlog.empty()) compareBacklog();
-            compare(root, folder, name);
-          }
-        },
-        &outcome, refresh_ ? Listing::Once : Listing::AgainBeforeFiles);
+    WalkedFilesCall found([&](const QString& root, const QString& folder, QStringView name) {
+      if (!refresh_) {
+        maker.Add(root, folder % name);
+      } else if (!knownReady.load(std::memory_order_acquire)) {
+        backlog.push_back({root, folder, name.toString()});
+      } else {
+        if (!backlog.empty()) compareBacklog();
+        compare(root, folder, name);
+      }
+    });
+    Walk(roots_, masks_, stop_, found, &outcome, refresh_ ? Listing::Once : Listing::AgainBeforeFiles);
   } catch (const std::exception& error) {
     Log::error(QStringLiteral("FileScanner: %1").arg(QString::fromUtf8(error.what())));
   }

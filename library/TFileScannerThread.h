@@ -20,6 +20,7 @@
 #include <functional>
 
 #include "core/TSong.h"
+#include "library/WalkedFiles.h"
 
 struct FoundFile {
   QString root;
@@ -70,17 +71,10 @@ class TFileScannerThread : public QThread {
   // fresh and the second would double the cost of the walk.
   enum class Listing { AgainBeforeFiles, Once };
 
-  // The walk itself, on the calling thread: found is called for every file;
+  // The walk itself, on the calling thread: found is told of every file;
   // outcome (may be none) receives what could not be listed and the counts.
   static void Walk(const QStringList& roots, const QStringList& masks, const std::atomic<bool>& stop,
-                   const std::function<void(const QString& root, const QString& path)>& found,
-                   ScanOutcome* outcome, Listing listing = Listing::AgainBeforeFiles);
-  // The same walk, each file given as its folder (ending with "/") and name;
-  // the name is valid during the call only.
-  static void WalkNames(
-      const QStringList& roots, const QStringList& masks, const std::atomic<bool>& stop,
-      const std::function<void(const QString& root, const QString& folder, QStringView name)>& found,
-      ScanOutcome* outcome, Listing listing = Listing::AgainBeforeFiles);
+                   WalkedFiles& found, ScanOutcome* outcome, Listing listing = Listing::AgainBeforeFiles);
 
  signals:
   void FilesFound(const QVector<FoundFile>& batch);

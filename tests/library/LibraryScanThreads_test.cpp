@@ -6,6 +6,7 @@
 
 #include <QEventLoop>
 #include <QFile>
+#include <QStringBuilder>
 #include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
@@ -19,6 +20,7 @@
 #include "library/MusicRoots.h"
 #include "library/SongFromFile.h"
 #include "library/TagAccess.h"
+#include "library/WalkedFilesCall.h"
 #include "platform/tags/TagFile.h"
 #include "tests/library/FakeScanPartners.h"
 #include "tests/library/LibraryTestTarget.h"
@@ -84,9 +86,9 @@ TEST(LibraryScanThreads, OneTwoAndEightReadersWriteTheSameLibraryFileInTheWalksO
 
   QStringList walkOrder;
   std::atomic<bool> noStop{false};
-  TFileScannerThread::Walk(
-      {music.root()}, TFileScannerThread::MediaMasks(), noStop,
-      [&](const QString&, const QString& path) { walkOrder << path; }, nullptr);
+  WalkedFilesCall inOrder(
+      [&](const QString&, const QString& folder, QStringView name) { walkOrder << folder % name; });
+  TFileScannerThread::Walk({music.root()}, TFileScannerThread::MediaMasks(), noStop, inOrder, nullptr);
   ASSERT_EQ(walkOrder.size(), kFolders * kSongsPerFolder);
 
   QByteArray first;

@@ -14,6 +14,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringBuilder>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstring>
@@ -28,6 +29,7 @@
 #include "library/MusicRoots.h"
 #include "library/SongFromFile.h"
 #include "library/TFileScannerThread.h"
+#include "library/WalkedFilesCall.h"
 #include "platform/log/Log.h"
 #include "tests/library/FakeScanPartners.h"
 #include "tests/library/LibraryTestTarget.h"
@@ -44,9 +46,10 @@ QStringList walk(const QStringList& roots, ScanOutcome* outcome = nullptr,
                  TFileScannerThread::Listing listing = TFileScannerThread::Listing::AgainBeforeFiles) {
   QStringList found;
   std::atomic<bool> stop{false};
-  TFileScannerThread::Walk(
-      roots, TFileScannerThread::MediaMasks(), stop,
-      [&](const QString& root, const QString& path) { found << path.mid(root.size()); }, outcome, listing);
+  WalkedFilesCall collect([&](const QString& root, const QString& folder, QStringView name) {
+    found << QString(folder % name).mid(root.size());
+  });
+  TFileScannerThread::Walk(roots, TFileScannerThread::MediaMasks(), stop, collect, outcome, listing);
   return found;
 }
 
@@ -234,9 +237,8 @@ TEST(FileScanner, StopEndsTheWalk) {
   for (int i = 0; i < 5; ++i) touch(dir.filePath(QString("M/%1/a.mp3").arg(i)));
   std::atomic<bool> stop{false};
   int found = 0;
-  TFileScannerThread::Walk(
-      {dir.filePath("M")}, TFileScannerThread::MediaMasks(), stop,
-      [&](const QString&, const QString&) { stop = ++found == 2; }, nullptr);
+  WalkedFilesCall stopAtTwo([&](const QString&, const QString&, QStringView) { stop = ++found == 2; });
+  TFileScannerThread::Walk({dir.filePath("M")}, TFileScannerThread::MediaMasks(), stop, stopAtTwo, nullptr);
   EXPECT_EQ(found, 2);
 }
 
