@@ -31,6 +31,7 @@ struct SoakLibrary {
   QString video;
   QString karaoke;
   QString playlistName = QStringLiteral("Soak list");
+  QStringList playlistSongs;
   qint64 catalogueSongs = 0;
 };
 
@@ -155,7 +156,8 @@ inline bool Write(const QString& dataFolder, qint64 catalogueSongs, int realSong
   QDir().mkpath(dataFolder + QStringLiteral("/playlists"));
   QFile playlist(dataFolder + QStringLiteral("/playlists/") + made->playlistName + QStringLiteral(".qvp"));
   QByteArray listed;
-  for (int i = 0; i < 12; ++i) listed += made->realSongs[(i * 97) % made->realSongs.size()].toUtf8() + "\r\n";
+  for (int i = 0; i < 12; ++i) made->playlistSongs << made->realSongs[(i * 97) % made->realSongs.size()];
+  for (const QString& song : made->playlistSongs) listed += song.toUtf8() + "\r\n";
   if (!playlist.open(QIODevice::WriteOnly) || playlist.write(listed) != listed.size()) return false;
 
   QFile settings(dataFolder + QStringLiteral("/TheQorvane.ini"));

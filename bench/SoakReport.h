@@ -33,16 +33,16 @@ inline double SlopePerMinute(const std::vector<ProcessSample>& samples, double w
 }
 
 inline void PrintTable(const std::vector<ProcessSample>& samples) {
-  std::printf("%7s %9s %9s %9s %5s %7s %8s %6s %10s %6s\n", "minute", "RSS kB", "PSS kB", "heap~ kB", "fds",
-              "threads", "CPU s", "CPU %", "data B", "plays");
+  std::printf("%7s %9s %9s %9s %5s %7s %8s %6s %10s %6s  %s\n", "minute", "RSS kB", "PSS kB", "heap~ kB",
+              "fds", "threads", "CPU s", "CPU %", "data B", "plays", "around");
   for (size_t i = 0; i < samples.size(); ++i) {
     const ProcessSample& s = samples[i];
     double cpuPercent = 0;
     if (i > 0 && s.minutes > samples[i - 1].minutes)
       cpuPercent =
           100.0 * (s.cpuSeconds - samples[i - 1].cpuSeconds) / ((s.minutes - samples[i - 1].minutes) * 60);
-    std::printf("%7.2f %9lld %9lld %9lld %5d %7d %8.1f %6.1f %10lld %6d\n", s.minutes, s.rssKb, s.pssKb,
-                s.heapKb, s.descriptors, s.threads, s.cpuSeconds, cpuPercent, s.dataBytes, s.plays);
+    std::printf("%7.2f %9lld %9lld %9lld %5d %7d %8.1f %6.1f %10lld %6d  %s\n", s.minutes, s.rssKb, s.pssKb,
+                s.heapKb, s.descriptors, s.threads, s.cpuSeconds, cpuPercent, s.dataBytes, s.plays, s.event);
   }
 }
 
@@ -70,6 +70,40 @@ inline void PrintSlopes(const std::vector<ProcessSample>& samples, double warmMi
     std::printf("  %-28s %14.1f %16.1f\n", row.name, perMinute * 60,
                 playsPerMinute > 0 ? perMinute / playsPerMinute * 1000 : 0.0);
   }
+}
+
+// Each radio spell and settings visit: descriptors and threads before, late in it and after.
+template <typename Spell>
+inline void PrintSpells(const std::vector<Spell>& spells) {
+  if (spells.empty()) return;
+  std::printf("%7s %-9s %15s %15s  %s\n", "minute", "what", "fds b/in/a", "threads b/in/a", "seen");
+  int radio = 0, played = 0, tookOver = 0, settings = 0, opened = 0, closed = 0, lost = 0, fdsUp = 0,
+      threadsUp = 0;
+  for (const Spell& s : spells) {
+    char seen[160];
+    if (s.radio) {
+      ++radio, played += s.stationConnections > 0 && !s.songStartedDuring, tookOver += s.queueTookOver;
+      std::snprintf(seen, sizeof seen, "station connections %d, song during %s, queue after %s",
+                    s.stationConnections, s.songStartedDuring ? "YES" : "no", s.queueTookOver ? "yes" : "NO");
+    } else {
+      ++settings, opened += s.opened, closed += s.closed;
+      std::snprintf(seen, sizeof seen, "window opened %s, closed %s", s.opened ? "yes" : "NO",
+                    s.closed ? "yes" : "NO");
+    }
+    lost += !s.keysDelivered;
+    fdsUp += s.after.descriptors > s.before.descriptors;
+    threadsUp += s.after.threads > s.before.threads;
+    std::printf("%7.2f %-9s %4d/%4d/%4d %4d/%4d/%4d  %s%s%s\n", s.minute, s.radio ? "radio" : "settings",
+                s.before.descriptors, s.during.descriptors, s.after.descriptors, s.before.threads,
+                s.during.threads, s.after.threads, seen, s.keysDelivered ? "" : ", KEYS LOST",
+                s.note.isEmpty() ? "" : qPrintable(" " + s.note));
+  }
+  std::printf(
+      "radio spells: %d, the station played through in %d, the queue took over after %d; settings visits: "
+      "%d, "
+      "opened %d, closed %d; key presses lost in %d; more descriptors after than before in %d, more threads "
+      "in %d\n",
+      radio, played, tookOver, settings, opened, closed, lost, fdsUp, threadsUp);
 }
 
 // Three panels over time: memory in MB (RSS, PSS, heap estimate), descriptors, threads.

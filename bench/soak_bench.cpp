@@ -1,22 +1,28 @@
-// A week unattended, compressed: the real player headless on a venue's library (a
-// 100,000-song catalogue whose paths exist, real tagged songs of 3 to 6 s with covers on
-// some albums, a video and a CD+G karaoke song) with cross-fade, random play when the
-// queue is dry and the queue's information bubbles on, kept busy for --minutes N: a
-// remote client every few seconds lists artists and songs, searches, queues a song,
-// changes the volume, asks for the cover and leaves (every tenth without closing: half
-// reset, half left open as a phone that walks out of the network); now and then the video
-// or the karaoke song is queued and the saved playlist is loaded. Every 10 s it samples
-// the player's memory, descriptors, threads, CPU time and data folder; at the end it
-// prints them, the slopes after the warm-up, checks the play counts written at exit
-// against the plays the log counted, the log's errors and the time from SIGTERM to the
-// exit, and draws the figures into a PNG.
+// A week unattended, compressed: the real player on a venue's library (a 100,000-song catalogue
+// whose paths exist, real tagged songs of 3 to 6 s with covers on some albums, a video and a CD+G
+// karaoke song) with cross-fade, random play when the queue is dry and the queue's information
+// bubbles on, kept busy for --minutes N: a remote client every few seconds lists artists and
+// songs, searches, queues a song, changes the volume, asks for the cover and leaves (every tenth
+// without closing: half reset, half left open as a phone that walks out of the network); now and
+// then the video or the karaoke song is queued and the saved playlist is loaded. Another client
+// stays connected the whole run and counts the song starts the player pushes to it.
 //
-// Radio mode and the settings dialog have no way in from outside the window (no remote
-// command, no command line): the soak does not reach them.
+// With Xvfb and xdotool (--window, the default when both exist) the player runs on a display of
+// the soak's own and the soak uses the window's keys: every few minutes radio mode plays a local
+// test station (radio_test_server, built beside the soak) for a minute and then the queue takes
+// over again; half-way between two spells the settings dialog is opened, turned to another page
+// and closed. --no-window runs it offscreen without them.
+//
+// Every 10 s, and around each radio spell and settings visit, it samples the player's memory,
+// descriptors, threads, CPU time and data folder; at the end it prints them, the slopes after
+// the warm-up, each spell's figures, checks the play counts written at exit against the plays
+// the staying client counted, the radio's and the dialog's log lines, the log's errors and the
+// time from SIGTERM to the exit, and draws the figures into a PNG.
 // A plain tool: run it by hand, pinned to spare cores.
 //
 //   soak_bench [--minutes N] [--quiet-minutes N] [--warm-minutes N] [--songs N] [--real N]
-//              [--plot file.png] [--keep] [player binary]
+//              [--plot file.png] [--keep] [--no-window | --window] [--display :71]
+//              [--radio-every minutes] [--radio-seconds N] [player binary]
 
 #include <signal.h>
 #include <unistd.h>
@@ -37,9 +43,13 @@
 #include "bench/HeadlessPlayerEnvironment.h"
 #include "bench/ProcessSample.h"
 #include "bench/ReadyByRemotePort.h"
+#include "bench/SoakDisplay.h"
 #include "bench/SoakLibrary.h"
+#include "bench/SoakPlayListener.h"
 #include "bench/SoakRemoteClient.h"
 #include "bench/SoakReport.h"
+#include "bench/SoakStation.h"
+#include "bench/SoakWindowSpells.h"
 
 namespace {
 
@@ -57,6 +67,10 @@ struct Options {
   int real = 2000;
   QString plot;
   QString binary;
+  bool window = SoakDisplay::ToolsExist();
+  QString display = QStringLiteral(":71");
+  double radioEveryMinutes = -1;  // 5, less in short runs
+  double radioSeconds = 60;
 };
 
 // The sum of the play counts in a usage.db.
@@ -71,10 +85,12 @@ qint64 PlayCountSum(const QString& path) {
 
 class Soak {
  public:
-  Soak(const SoakLibrary& library, int port) : library_(library), port_(port) {}
+  Soak(const SoakLibrary& library, int port, SoakPlayListener& listener)
+      : library_(library), port_(port), listener_(listener) {}
 
-  // One client's visit; what it saw playing counts the plays.
-  void Visit() {
+  // One client's visit; what it saw playing counts the plays. While radio plays the guests leave
+  // the queue alone: a queued song would end the station.
+  void Visit(bool queueing) {
     ++visits_;
     SoakRemoteClient client{quint16(port_)};
     if (!client.Connected()) {
@@ -96,10 +112,14 @@ class Soak {
     QString queued = library_.realSongs[random.bounded(int(library_.realSongs.size()))];
     if (visits_ % 40 == 0) queued = library_.video;
     if (visits_ % 40 == 20) queued = library_.karaoke;
-    ask("AddToQueue;" + queued.toUtf8());
-    if (visits_ % 100 == 50) {
+    if (queueing) {
+      listener_.Queued(queued);
+      ask("AddToQueue;" + queued.toUtf8());
+    }
+    if (queueing && visits_ % 100 == 50) {
       ask("GetPlaylists");
       ask("GetSongsInPlaylist;" + library_.playlistName.toUtf8());
+      for (const QString& song : library_.playlistSongs) listener_.Queued(song);
       ask("PlayAllInPlaylist;" + library_.playlistName.toUtf8() +
           (visits_ % 200 == 50 ? ";InOrder" : ";Shuffle"));
     }
@@ -128,6 +148,7 @@ class Soak {
  private:
   const SoakLibrary& library_;
   const int port_;
+  SoakPlayListener& listener_;
   int visits_ = 0;
   int failures_ = 0;
   int plays_ = 0;
@@ -153,12 +174,25 @@ bool ParseOptions(const QStringList& arguments, Options* options) {
       options->keep = true;
     else if (a == QLatin1String("--plot") && valued)
       options->plot = arguments[++i];
+    else if (a == QLatin1String("--window"))
+      options->window = true;
+    else if (a == QLatin1String("--no-window"))
+      options->window = false;
+    else if (a == QLatin1String("--display") && valued)
+      options->display = arguments[++i];
+    else if (a == QLatin1String("--radio-every") && valued)
+      options->radioEveryMinutes = arguments[++i].toDouble();
+    else if (a == QLatin1String("--radio-seconds") && valued)
+      options->radioSeconds = std::max(15.0, arguments[++i].toDouble());
     else if (a.startsWith(QLatin1String("--")))
       return false;
     else
       options->binary = a;
   }
   if (options->quietMinutes < 0) options->quietMinutes = std::min(3.0, options->minutes / 5);
+  if (options->radioEveryMinutes <= 0)
+    options->radioEveryMinutes = std::clamp(options->minutes / 4, 2.0, 5.0);
+  options->radioEveryMinutes = std::max(options->radioEveryMinutes, options->radioSeconds / 60 + 1);
   return options->minutes > 0;
 }
 
@@ -175,7 +209,8 @@ int main(int argc, char** argv) {
         stderr,
         "usage: soak_bench [--minutes N] [--quiet-minutes N] [--warm-minutes N] [--songs N] [--real N] "
         "[--plot file.png] "
-        "[--keep] [binary]\n");
+        "[--keep] [--no-window | --window] [--display :71] [--radio-every minutes] [--radio-seconds N] "
+        "[binary]\n");
     return 2;
   }
   if (!QFileInfo(options.binary).isExecutable()) {
@@ -199,8 +234,35 @@ int main(int argc, char** argv) {
               qPrintable(data));
   const QString music = data + QStringLiteral("/music");
 
+  // The window's keys need a display and the radio spells a station; without either the soak
+  // runs offscreen as before and says so.
+  SoakDisplay display;
+  SoakStation station;
+  if (options.window) {
+    const QString server =
+        QDir(application.applicationDirPath()).filePath(QStringLiteral("radio_test_server"));
+    if (!station.Start(server))
+      std::printf("radio station: could not start %s\n", qPrintable(server));
+    else if (!station.WriteFiles(data))
+      std::printf("radio station: could not write its files\n");
+    else
+      std::printf("radio station: %s\n", qPrintable(station.Url()));
+    const QString other =
+        options.display == QLatin1String(":71") ? QStringLiteral(":72") : QStringLiteral(":71");
+    if (!display.Start({options.display, other})) {
+      std::printf("Xvfb did not come up on %s or %s: offscreen, without radio and settings\n",
+                  qPrintable(options.display), qPrintable(other));
+      options.window = false;
+    }
+  }
+
   QProcess player;
-  player.setProcessEnvironment(HeadlessPlayerEnvironment(data));
+  QProcessEnvironment environment = HeadlessPlayerEnvironment(data);
+  if (options.window) {
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), display.Name());
+  }
+  player.setProcessEnvironment(environment);
   player.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   player.setStandardOutputFile(QProcess::nullDevice());
   QElapsedTimer clock;
@@ -215,55 +277,85 @@ int main(int argc, char** argv) {
     }
     QThread::msleep(50);
   }
-  std::printf("ready (remote port listening) after %.1f s, pid %d\n", clock.elapsed() / 1000.0, pid);
+  std::printf("ready (remote port listening) after %.1f s, pid %d, %s\n", clock.elapsed() / 1000.0, pid,
+              options.window ? qPrintable(QStringLiteral("display ") + display.Name()) : "offscreen");
+  SoakPlayListener listener{quint16(port)};
+  if (!listener.Now().connected) std::printf("the staying client could not connect: plays are not counted\n");
 
   const double warmMinutes =
       options.warmMinutes >= 0 ? options.warmMinutes : std::min(10.0, options.minutes / 6);
   std::vector<ProcessSample> samples;
-  Soak soak(library, port);
+  Soak soak(library, port, listener);
   QElapsedTimer run;
   run.start();
+  auto sampleNow = [&](const char* event) {
+    ProcessSample sample = ProcessSampling::Take(pid, data, music);
+    sample.minutes = run.elapsed() / 60000.0;
+    sample.plays = listener.Now().starts;
+    sample.event = event;
+    samples.push_back(sample);
+    return sample;
+  };
   qint64 nextSample = 0;
   qint64 nextVisit = kClientEveryMs;
   const qint64 endMs = qint64(options.minutes * 60000);
   const qint64 quietEndMs = endMs + qint64(options.quietMinutes * 60000);
+  SoakWindowSpells spells(display, station, listener, pid, qint64(options.radioEveryMinutes * 60000),
+                          qint64(options.radioSeconds * 1000), endMs, sampleNow);
+  if (options.window && !spells.FindMainWindow(60000)) {
+    std::printf("no window of the player showed on %s within 60 s: no radio and settings\n",
+                qPrintable(display.Name()));
+    options.window = false;
+  }
+  bool displayLost = false;
   while (player.state() == QProcess::Running) {
     const qint64 now = run.elapsed();
+    if (options.window && !display.Alive() && !displayLost) {
+      displayLost = true;
+      std::fprintf(stderr, "%6.2f min: Xvfb ended\n", now / 60000.0);
+    }
+    const qint64 spellDue = options.window ? spells.NextDueMs() : quietEndMs + kSampleMs;
     if (now >= nextSample) {
-      ProcessSample sample = ProcessSampling::Take(pid, data, music);
-      sample.minutes = now / 60000.0;
-      sample.plays = soak.Plays();
-      samples.push_back(sample);
-      std::fprintf(stderr, "%6.2f min rss %lld kB fds %d threads %d visits %d\n", sample.minutes,
-                   sample.rssKb, sample.descriptors, sample.threads, soak.Visits());
+      const ProcessSample sample = sampleNow("");
+      std::fprintf(stderr, "%6.2f min rss %lld kB fds %d threads %d visits %d starts %d\n", sample.minutes,
+                   sample.rssKb, sample.descriptors, sample.threads, soak.Visits(), sample.plays);
       nextSample += kSampleMs;
-      if (now >= quietEndMs) break;
+      if (now >= quietEndMs && !spells.RadioOn()) break;
+    } else if (now >= spellDue) {
+      spells.Step(now);
     } else if (now >= nextVisit && now < endMs) {
-      soak.Visit();
+      soak.Visit(!spells.QueueResting());
       nextVisit = run.elapsed() + kClientEveryMs;
     } else {
-      QThread::msleep(std::max<qint64>(1, std::min(nextSample, nextVisit) - now));
+      QThread::msleep(std::max<qint64>(1, std::min({nextSample, nextVisit, spellDue}) - now));
     }
   }
-  if (player.state() != QProcess::Running) {
-    std::fprintf(stderr, "the player ended during the soak (exit %d)\n", player.exitCode());
-    return 1;
-  }
+  const bool endedEarly = player.state() != QProcess::Running;
+  if (endedEarly)
+    std::printf("the player ended during the soak (exit %d, %s)\n", player.exitCode(),
+                player.exitStatus() == QProcess::CrashExit ? "crashed" : "normal exit");
   const qint64 usageBefore = 0;  // the venue starts without usage.db
   QElapsedTimer stop;
   stop.start();
-  ::kill(pid, SIGTERM);
+  if (!endedEarly) ::kill(pid, SIGTERM);
   const bool ended = player.waitForFinished(60000);
   const double stopMs = double(stop.nsecsElapsed()) / 1e6;
+  // The last start may still be on its way to the staying client: it reads until the player closes.
+  listener.WaitForClose(5000);
+  const SoakPlayListener::Seen seen = listener.Now();
 
   SoakReport::PrintTable(samples);
-  std::vector<ProcessSample> busy;
-  for (const ProcessSample& sample : samples)
+  // The slopes and the quiet figures use the regular samples: those around the spells bunch up.
+  std::vector<ProcessSample> busy, regular;
+  for (const ProcessSample& sample : samples) {
+    if (*sample.event) continue;
+    regular.push_back(sample);
     if (sample.minutes <= options.minutes + 1e-6) busy.push_back(sample);
+  }
   SoakReport::PrintSlopes(busy, warmMinutes);
-  if (busy.size() < samples.size() && !busy.empty()) {
+  if (busy.size() < regular.size() && !busy.empty()) {
     const ProcessSample& from = busy.back();
-    const ProcessSample& to = samples.back();
+    const ProcessSample& to = regular.back();
     std::printf(
         "quiet %.1f minutes (no clients, random play): CPU %.2f %% of a core, RSS %+lld kB, "
         "descriptors %+d, threads %+d\n",
@@ -271,8 +363,14 @@ int main(int argc, char** argv) {
         100.0 * (to.cpuSeconds - from.cpuSeconds) / std::max(1e-9, (to.minutes - from.minutes) * 60),
         to.rssKb - from.rssKb, to.descriptors - from.descriptors, to.threads - from.threads);
   }
-  std::printf("client visits: %d, failed requests: %d, songs seen starting: %d\n", soak.Visits(),
-              soak.Failures(), soak.Plays());
+  SoakReport::PrintSpells(spells.Spells());
+  std::printf(
+      "client visits: %d, failed requests: %d, songs the visitors saw starting: %d; the staying client: %s, "
+      "%d song starts, %d of them songs the soak queued, %d ends, %d pushes\n",
+      soak.Visits(), soak.Failures(), soak.Plays(),
+      seen.connected ? (seen.closed ? "connected to the exit" : "connected, not closed by the exit")
+                     : "NOT CONNECTED",
+      seen.starts, seen.chosenStarts, seen.endings, seen.pushes);
   std::printf("SIGTERM to exit: %.0f ms (%s), exit code %d\n", stopMs,
               ended && stopMs <= 2000 ? "within 2 s" : "SLOW", ended ? player.exitCode() : -1);
 
@@ -286,6 +384,19 @@ int main(int argc, char** argv) {
               usagePlays == loggedPlays
                   ? "equal"
                   : (wholeLog || usagePlays < loggedPlays ? "DIFFER" : "not comparable"));
+  // The whole run's check: the queued songs the staying client saw start against usage.db.
+  std::printf("play counts in usage.db: %lld; queued songs the staying client saw start: %d -> %s\n",
+              usagePlays, seen.chosenStarts,
+              !seen.connected ? "not comparable" : (usagePlays == seen.chosenStarts ? "equal" : "DIFFER"));
+  if (!spells.Spells().empty() || options.window) {
+    const char* lines[] = {"PlayRadioNode: ",           "Creating radio thread",
+                           "PlayRadio: stream created", "Radio: the station's stream ended",
+                           "Settings: Showing page",    "Closing settings",
+                           ": FormCloseQuery done"};
+    std::printf("radio and settings lines in the log%s:", wholeLog ? "" : " (its last part only)");
+    for (const char* line : lines) std::printf(" \"%s\" %lld;", line, qlonglong(log.count(line)));
+    std::printf("\n");
+  }
   int errors = 0;
   for (const QByteArray& line : log.split('\n')) {
     // date time thread session level text: the level is padded to seven letters.
