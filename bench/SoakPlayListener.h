@@ -66,6 +66,11 @@ class SoakPlayListener {
     std::lock_guard lock(mutex_);
     return seen_;
   }
+  // The starts counted as the soak's picks, by path: where a difference with usage.db lies.
+  QHash<QByteArray, int> ChosenByPath() const {
+    std::lock_guard lock(mutex_);
+    return chosenByPath_;
+  }
   qint64 ClockMs() const { return clock_.elapsed(); }
 
   // Reads on until the player closes the connection or the deadline passes (after the SIGTERM:
@@ -122,6 +127,7 @@ class SoakPlayListener {
     auto token = tokens_.find(path);
     if (token != tokens_.end()) {
       ++seen_.chosenStarts;
+      ++chosenByPath_[path];
       if (--token.value() == 0) tokens_.erase(token);
     }
   }
@@ -132,5 +138,6 @@ class SoakPlayListener {
   mutable std::mutex mutex_;
   Seen seen_;
   QHash<QByteArray, int> tokens_;
+  QHash<QByteArray, int> chosenByPath_;
   std::thread reader_;
 };

@@ -54,18 +54,25 @@ class SoakStation {
   // The station's playlist (rewritten when the server comes back on another port), the user's
   // station list and the settings naming it: before the player starts.
   bool WriteFiles(const QString& dataFolder) const {
-    const QString folder = dataFolder + QStringLiteral("/Radiostations/Soak");
-    QDir().mkpath(folder);
-    QFile playlist(folder + QStringLiteral("/station.pls"));
-    const QByteArray pls = "[playlist]\r\nNumberOfEntries=1\r\nFile1=" + url_.toUtf8() + "\r\n";
-    if (!playlist.open(QIODevice::WriteOnly) || playlist.write(pls) != pls.size()) return false;
-    playlist.close();
+    if (!WritePlaylist(dataFolder)) return false;
     QFile stations(dataFolder + QStringLiteral("/RadioStations.ini"));
-    const QByteArray list = "[Soak]\r\n" + kName.toUtf8() + "=" + playlist.fileName().toUtf8() + "\r\n";
+    const QByteArray list = "[Soak]\r\n" + kName.toUtf8() + "=" + PlaylistPath(dataFolder).toUtf8() + "\r\n";
     if (!stations.open(QIODevice::WriteOnly) || stations.write(list) != list.size()) return false;
     QFile settings(dataFolder + QStringLiteral("/TheQorvane.ini"));
     return settings.open(QIODevice::Append) &&
            settings.write("[TMainForm]\r\nPlayingRadio=" + kName.toUtf8() + "\r\n") > 0;
+  }
+
+  static QString PlaylistPath(const QString& dataFolder) {
+    return dataFolder + QStringLiteral("/Radiostations/Soak/station.pls");
+  }
+
+  // The playlist alone: read again at each connection, so a server back on another port is found.
+  bool WritePlaylist(const QString& dataFolder) const {
+    QDir().mkpath(dataFolder + QStringLiteral("/Radiostations/Soak"));
+    QFile playlist(PlaylistPath(dataFolder));
+    const QByteArray pls = "[playlist]\r\nNumberOfEntries=1\r\nFile1=" + url_.toUtf8() + "\r\n";
+    return playlist.open(QIODevice::WriteOnly) && playlist.write(pls) == pls.size();
   }
 
   // Open connections to the station (the player's ends), from the kernel's table.

@@ -54,6 +54,7 @@ class SoakWindowSpells {
     clock.start();
     while (clock.elapsed() < deadlineMs && display_.Alive()) {
       const QStringList windows = display_.Windows(pid_);
+      const bool last = clock.elapsed() + 1000 > deadlineMs;
       if (!windows.isEmpty()) {
         bool ok = false;
         qint64 largest = -1;
@@ -69,6 +70,11 @@ class SoakWindowSpells {
           }
           if (w * h > largest) largest = w * h, mainWindow_ = window;
         }
+        // A dialog may show before the window itself: the window fills most of the screen.
+        if (largest < 1000 * 600 && !last) {
+          QThread::msleep(500);
+          continue;
+        }
         std::printf("main window %s \"%s\" on display %s\n", qPrintable(mainWindow_),
                     qPrintable(display_.WindowName(mainWindow_)), qPrintable(display_.Name()));
         return true;
@@ -82,6 +88,8 @@ class SoakWindowSpells {
   // Whether the soak should leave the queue alone now: radio plays, or the queue is taking over.
   bool QueueResting() const { return radioOn_; }
   const std::vector<Spell>& Spells() const { return spells_; }
+  // Brings a dead station server back (its playlist rewritten); true when it is up again.
+  void SetStationRestart(std::function<bool()> restart) { restartStation_ = std::move(restart); }
 
   qint64 NextDueMs() const {
     if (radioOn_) return !duringTaken_ ? offMs_ - kDuringBeforeOffMs : offMs_;
@@ -98,7 +106,8 @@ class SoakWindowSpells {
         spell.during = sampler_("radio late");
         spell.hasDuring = true;
         spell.stationConnections = station_.PlayerConnections();
-        spell.songStartedDuring = listener_.Now().lastStartMs > onListenerMs_;
+        // The key's next-song command may start the queue's next song before the station plays.
+        spell.songStartedDuring = listener_.Now().lastStartMs > onListenerMs_ + kSettleMs;
         duringTaken_ = true;
         return;
       }
@@ -137,6 +146,7 @@ class SoakWindowSpells {
  private:
   static constexpr qint64 kDuringBeforeOffMs = 8000;
   static constexpr qint64 kAfterMs = 5000;
+  static constexpr qint64 kSettleMs = 5000;
 
   bool Press(const QString& window, const QString& keys) {
     if (!display_.Alive()) return false;
@@ -147,7 +157,11 @@ class SoakWindowSpells {
     Spell spell;
     spell.radio = true;
     spell.minute = now / 60000.0;
-    if (!station_.Alive()) spell.note += QStringLiteral("station server down; ");
+    if (!station_.Alive()) {
+      spell.note += QStringLiteral("station server down");
+      spell.note +=
+          restartStation_ && restartStation_() ? QStringLiteral(", restarted; ") : QStringLiteral("; ");
+    }
     spell.before = sampler_("radio before");
     onListenerMs_ = listener_.ClockMs();
     spell.keysDelivered = Press(mainWindow_, QStringLiteral("alt+r"));
@@ -227,6 +241,7 @@ class SoakWindowSpells {
   const qint64 radioMs_;
   const qint64 endMs_;
   Sampler sampler_;
+  std::function<bool()> restartStation_;
   QString mainWindow_;
   std::vector<Spell> spells_;
   qint64 nextRadioMs_;

@@ -34,9 +34,12 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -73,13 +76,19 @@ struct Options {
   double radioSeconds = 60;
 };
 
-// The sum of the play counts in a usage.db.
-qint64 PlayCountSum(const QString& path) {
+// The play counts of a usage.db by path.
+QHash<QByteArray, qint64> PlayCounts(const QString& path) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return 0;
-  qint64 sum = 0;
+  QHash<QByteArray, qint64> counts;
+  if (!file.open(QIODevice::ReadOnly)) return counts;
   for (const QByteArray& line : file.readAll().split('\n'))
-    if (line.size() > 6 && line.at(5) == '#') sum += line.left(5).toLongLong();
+    if (line.size() > 6 && line.at(5) == '#') counts[line.mid(6).trimmed()] += line.left(5).toLongLong();
+  return counts;
+}
+
+qint64 PlayCountSum(const QHash<QByteArray, qint64>& counts) {
+  qint64 sum = 0;
+  for (qint64 count : counts) sum += count;
   return sum;
 }
 
@@ -112,10 +121,8 @@ class Soak {
     QString queued = library_.realSongs[random.bounded(int(library_.realSongs.size()))];
     if (visits_ % 40 == 0) queued = library_.video;
     if (visits_ % 40 == 20) queued = library_.karaoke;
-    if (queueing) {
-      listener_.Queued(queued);
-      ask("AddToQueue;" + queued.toUtf8());
-    }
+    // Only a song the queue took can start as the soak's pick.
+    if (queueing && ask("AddToQueue;" + queued.toUtf8()).contains("Command done")) listener_.Queued(queued);
     if (queueing && visits_ % 100 == 50) {
       ask("GetPlaylists");
       ask("GetSongsInPlaylist;" + library_.playlistName.toUtf8());
@@ -302,6 +309,9 @@ int main(int argc, char** argv) {
   const qint64 quietEndMs = endMs + qint64(options.quietMinutes * 60000);
   SoakWindowSpells spells(display, station, listener, pid, qint64(options.radioEveryMinutes * 60000),
                           qint64(options.radioSeconds * 1000), endMs, sampleNow);
+  const QString stationServer =
+      QDir(application.applicationDirPath()).filePath(QStringLiteral("radio_test_server"));
+  spells.SetStationRestart([&] { return station.Start(stationServer) && station.WritePlaylist(data); });
   if (options.window && !spells.FindMainWindow(60000)) {
     std::printf("no window of the player showed on %s within 60 s: no radio and settings\n",
                 qPrintable(display.Name()));
@@ -376,7 +386,8 @@ int main(int argc, char** argv) {
 
   QFile logFile(data + QStringLiteral("/log.sil"));
   const QByteArray log = logFile.open(QIODevice::ReadOnly) ? logFile.readAll() : QByteArray();
-  const qint64 usagePlays = PlayCountSum(data + QStringLiteral("/usage.db")) - usageBefore;
+  const QHash<QByteArray, qint64> usage = PlayCounts(data + QStringLiteral("/usage.db"));
+  const qint64 usagePlays = PlayCountSum(usage) - usageBefore;
   const qint64 loggedPlays = log.count("secondTimerTimer: Play next song - Not random");
   const bool wholeLog = log.contains("#####");
   std::printf("play counts in usage.db: %lld; plays the log counted: %lld%s -> %s\n", usagePlays, loggedPlays,
@@ -388,6 +399,27 @@ int main(int argc, char** argv) {
   std::printf("play counts in usage.db: %lld; queued songs the staying client saw start: %d -> %s\n",
               usagePlays, seen.chosenStarts,
               !seen.connected ? "not comparable" : (usagePlays == seen.chosenStarts ? "equal" : "DIFFER"));
+  {
+    // Where they differ, by the songs' lengths: a song shorter than the cross-fade's overlap starts
+    // and is cut at the next tick without a count.
+    const QHash<QByteArray, int> chosen = listener.ChosenByPath();
+    QSet<QByteArray> paths(usage.keyBegin(), usage.keyEnd());
+    for (auto it = chosen.begin(); it != chosen.end(); ++it) paths.insert(it.key());
+    std::map<int, std::pair<qint64, qint64>> byLength;  // seconds: seen more, counted more
+    int shown = 0;
+    for (const QByteArray& path : paths) {
+      const qint64 difference = chosen.value(path) - usage.value(path);
+      if (difference == 0) continue;
+      const int seconds = library.seconds.value(QString::fromUtf8(path), -1);
+      (difference > 0 ? byLength[seconds].first : byLength[seconds].second) += std::abs(difference);
+      if (++shown <= 5)
+        std::printf("  usage.db %lld, seen %d (%d s): %s\n", usage.value(path), chosen.value(path), seconds,
+                    path.constData());
+    }
+    for (const auto& [seconds, counts] : byLength)
+      std::printf("  songs of %d s: %lld starts seen without a count, %lld counts without a start seen\n",
+                  seconds, counts.first, counts.second);
+  }
   if (!spells.Spells().empty() || options.window) {
     const char* lines[] = {"PlayRadioNode: ",           "Creating radio thread",
                            "PlayRadio: stream created", "Radio: the station's stream ended",
@@ -397,13 +429,20 @@ int main(int argc, char** argv) {
     for (const char* line : lines) std::printf(" \"%s\" %lld;", line, qlonglong(log.count(line)));
     std::printf("\n");
   }
-  int errors = 0;
+  int errors = 0, openerErrors = 0;
   for (const QByteArray& line : log.split('\n')) {
     // date time thread session level text: the level is padded to seven letters.
     if (!line.contains(" Error   ")) continue;
+    // The station is a local playlist: the URL and WMA openers fail before the file opener follows it.
+    if (line.contains("Error starting radio: URL") || line.contains("Error starting radio: WMA")) {
+      ++openerErrors;
+      continue;
+    }
     if (++errors <= 20) std::printf("  logged error: %s\n", line.left(240).constData());
   }
-  std::printf("errors logged: %d (log %lld bytes)\n", errors, qlonglong(log.size()));
+  std::printf(
+      "errors logged: %d, besides %d of the radio's openers that do not read a playlist (log %lld bytes)\n",
+      errors, openerErrors, qlonglong(log.size()));
   if (SoakReport::Plot(samples, warmMinutes, options.plot))
     std::printf("plot: %s\n", qPrintable(options.plot));
   return ended ? 0 : 1;
