@@ -3,6 +3,7 @@
 // warm-up (least squares, per hour and per 1,000 songs played) and a picture of
 // memory, descriptors and threads over time.
 
+#include <QByteArray>
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -106,7 +107,8 @@ inline void PrintSpells(const std::vector<Spell>& spells) {
       radio, played, tookOver, settings, opened, closed, lost, fdsUp, threadsUp);
 }
 
-// Three panels over time: memory in MB (RSS, PSS, heap estimate), descriptors, threads.
+// Three panels over time: memory in MB (RSS, PSS, heap estimate), descriptors, threads; the radio
+// spells shaded orange, the settings visits as green lines.
 inline bool Plot(const std::vector<ProcessSample>& samples, double warmMinutes, const QString& path) {
   const int width = 1200, panelHeight = 260, margin = 60;
   QImage image(width, 3 * panelHeight + 40, QImage::Format_ARGB32_Premultiplied);
@@ -141,6 +143,24 @@ inline bool Plot(const std::vector<ProcessSample>& samples, double warmMinutes, 
     painter.drawText(area.left() - 20, area.bottom(), QStringLiteral("0"));
     painter.drawText(area.right() - 60, area.bottom() + 16,
                      QStringLiteral("%1 min").arg(lastMinute, 0, 'f', 1));
+    // Radio spells shaded, settings visits as thin lines.
+    const auto xOf = [&](double minute) {
+      return area.left() + area.width() * std::min(1.0, minute / lastMinute);
+    };
+    double radioFrom = -1;
+    for (const ProcessSample& s : samples) {
+      const QByteArray event(s.event);
+      if (event == "radio before") radioFrom = s.minutes;
+      if (event == "radio after" && radioFrom >= 0) {
+        painter.fillRect(QRectF(QPointF(xOf(radioFrom), area.top()), QPointF(xOf(s.minutes), area.bottom())),
+                         QColor(255, 200, 120, 90));
+        radioFrom = -1;
+      }
+      if (event == "settings open") {
+        painter.setPen(QPen(QColor(0, 150, 0, 120), 1));
+        painter.drawLine(QPointF(xOf(s.minutes), area.top()), QPointF(xOf(s.minutes), area.bottom()));
+      }
+    }
     const int warmX = area.left() + int(area.width() * std::min(1.0, warmMinutes / lastMinute));
     painter.setPen(QPen(Qt::gray, 1, Qt::DashLine));
     painter.drawLine(warmX, area.top(), warmX, area.bottom());
