@@ -329,7 +329,8 @@ int main(int argc, char** argv) {
       const ProcessSample sample = sampleNow("");
       std::fprintf(stderr, "%6.2f min rss %lld kB fds %d threads %d visits %d starts %d\n", sample.minutes,
                    sample.rssKb, sample.descriptors, sample.threads, soak.Visits(), sample.plays);
-      nextSample += kSampleMs;
+      // A settings visit holds the loop for a few seconds: the grid goes on rather than catching up.
+      while (nextSample <= now) nextSample += kSampleMs;
       if (now >= quietEndMs && !spells.RadioOn()) break;
     } else if (now >= spellDue) {
       spells.Step(now);
