@@ -16,6 +16,8 @@
 #include <QThread>
 #include <memory>
 
+#include "bench/SoakProcessRunning.h"
+
 class SoakDisplay {
  public:
   static bool ToolsExist() {
@@ -37,8 +39,7 @@ class SoakDisplay {
       display_ = display;
       QElapsedTimer clock;
       clock.start();
-      while (server_->waitForStarted(1000) && server_->state() == QProcess::Running &&
-             clock.elapsed() < deadlineMs) {
+      while (server_->waitForStarted(1000) && ProcessRunning(*server_) && clock.elapsed() < deadlineMs) {
         bool ok = false;
         Tool({QStringLiteral("getdisplaygeometry")}, 3000, &ok);
         if (ok) return true;
@@ -50,7 +51,7 @@ class SoakDisplay {
     return false;
   }
 
-  bool Alive() const { return server_ && server_->state() == QProcess::Running; }
+  bool Alive() const { return server_ && ProcessRunning(*server_); }
   QString Name() const { return display_; }
 
   void Stop() {

@@ -13,6 +13,8 @@
 #include <QThread>
 #include <memory>
 
+#include "bench/SoakProcessRunning.h"
+
 class SoakStation {
  public:
   static inline const QString kName = QStringLiteral("Soak Station");
@@ -29,7 +31,7 @@ class SoakStation {
     QElapsedTimer clock;
     clock.start();
     QByteArray out;
-    while (!out.contains('\n') && clock.elapsed() < deadlineMs && server_->state() == QProcess::Running) {
+    while (!out.contains('\n') && clock.elapsed() < deadlineMs && ProcessRunning(*server_)) {
       server_->waitForReadyRead(500);
       out += server_->readAllStandardOutput();
     }
@@ -40,7 +42,7 @@ class SoakStation {
     return port_ > 0;
   }
 
-  bool Alive() const { return server_ && server_->state() == QProcess::Running; }
+  bool Alive() const { return server_ && ProcessRunning(*server_); }
   int Port() const { return port_; }
   QString Url() const { return url_; }
 

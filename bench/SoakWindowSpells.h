@@ -97,6 +97,22 @@ class SoakWindowSpells {
     return std::min(nextRadioMs_, nextSettingsMs_);
   }
 
+  // After the run, right before the exit: one settings visit and one short radio spell, so the
+  // log's last minutes (all it keeps) hold their lines. Returns when the spell is over.
+  void RunClosingPair(const QElapsedTimer& run, qint64 radioMs) {
+    Settings(run.elapsed());
+    RadioStart(run.elapsed(), radioMs);
+    QElapsedTimer deadline;
+    deadline.start();
+    while ((radioOn_ || afterOffPending_) && deadline.elapsed() < radioMs + 60000) {
+      const qint64 now = run.elapsed();
+      if (now >= NextDueMs())
+        Step(now);
+      else
+        QThread::msleep(std::max<qint64>(1, std::min<qint64>(200, NextDueMs() - now)));
+    }
+  }
+
   // Does the step that is due at now, if any.
   void Step(qint64 now) {
     if (now < NextDueMs()) return;
@@ -153,7 +169,7 @@ class SoakWindowSpells {
     return display_.Press(window, keys);
   }
 
-  void RadioStart(qint64 now) {
+  void RadioStart(qint64 now, qint64 radioMs = -1) {
     Spell spell;
     spell.radio = true;
     spell.minute = now / 60000.0;
@@ -169,7 +185,7 @@ class SoakWindowSpells {
     spells_.push_back(spell);
     radioOn_ = true;
     duringTaken_ = false;
-    offMs_ = now + radioMs_;
+    offMs_ = now + (radioMs > 0 ? radioMs : radioMs_);
   }
 
   void Settings(qint64 now) {

@@ -49,6 +49,7 @@
 #include "bench/SoakDisplay.h"
 #include "bench/SoakLibrary.h"
 #include "bench/SoakPlayListener.h"
+#include "bench/SoakProcessRunning.h"
 #include "bench/SoakRemoteClient.h"
 #include "bench/SoakReport.h"
 #include "bench/SoakStation.h"
@@ -278,7 +279,7 @@ int main(int argc, char** argv) {
   if (!player.waitForStarted(kReadyTimeoutMs)) return 1;
   const int pid = int(player.processId());
   while (!ListeningOn(port)) {
-    if (clock.elapsed() > kReadyTimeoutMs || player.state() != QProcess::Running) {
+    if (clock.elapsed() > kReadyTimeoutMs || !ProcessRunning(player)) {
       std::fprintf(stderr, "the player never listened on port %d\n", port);
       return 1;
     }
@@ -318,7 +319,7 @@ int main(int argc, char** argv) {
     options.window = false;
   }
   bool displayLost = false;
-  while (player.state() == QProcess::Running) {
+  while (ProcessRunning(player)) {
     const qint64 now = run.elapsed();
     if (options.window && !display.Alive() && !displayLost) {
       displayLost = true;
@@ -341,7 +342,15 @@ int main(int argc, char** argv) {
       QThread::msleep(std::max<qint64>(1, std::min({nextSample, nextVisit, spellDue}) - now));
     }
   }
-  const bool endedEarly = player.state() != QProcess::Running;
+  // The log keeps only its last minutes: a settings visit and a radio spell right before the exit
+  // put their lines in it.
+  bool closingPair = false;
+  if (options.window && ProcessRunning(player) && display.Alive()) {
+    std::fprintf(stderr, "%6.2f min: the closing settings visit and radio spell\n", run.elapsed() / 60000.0);
+    spells.RunClosingPair(run, 25000);
+    closingPair = true;
+  }
+  const bool endedEarly = !ProcessRunning(player);
   if (endedEarly)
     std::printf("the player ended during the soak (exit %d, %s)\n", player.exitCode(),
                 player.exitStatus() == QProcess::CrashExit ? "crashed" : "normal exit");
@@ -427,8 +436,17 @@ int main(int argc, char** argv) {
                            "Settings: Showing page",    "Closing settings",
                            ": FormCloseQuery done"};
     std::printf("radio and settings lines in the log%s:", wholeLog ? "" : " (its last part only)");
-    for (const char* line : lines) std::printf(" \"%s\" %lld;", line, qlonglong(log.count(line)));
+    bool all = true;
+    for (const char* line : lines) {
+      const qlonglong count = log.count(line);
+      std::printf(" \"%s\" %lld;", line, count);
+      // Every line but the stream's end comes at least once from the closing pair.
+      if (count == 0 && QByteArray(line) != "Radio: the station's stream ended") all = false;
+    }
     std::printf("\n");
+    if (closingPair)
+      std::printf("the closing settings visit and radio spell left their lines in the log: %s\n",
+                  all ? "yes" : "NO");
   }
   int errors = 0, openerErrors = 0;
   for (const QByteArray& line : log.split('\n')) {
