@@ -352,8 +352,9 @@ int main(int argc, char** argv) {
   }
   const bool endedEarly = !ProcessRunning(player);
   if (endedEarly)
-    std::printf("the player ended during the soak (exit %d, %s)\n", player.exitCode(),
-                player.exitStatus() == QProcess::CrashExit ? "crashed" : "normal exit");
+    std::printf("THE PLAYER ENDED during the soak at minute %.2f (exit %d, %s)%s\n", run.elapsed() / 60000.0,
+                player.exitCode(), player.exitStatus() == QProcess::CrashExit ? "crashed" : "normal exit",
+                options.window && !display.Alive() ? "; Xvfb had ended" : "");
   const qint64 usageBefore = 0;  // the venue starts without usage.db
   QElapsedTimer stop;
   stop.start();
@@ -391,8 +392,11 @@ int main(int argc, char** argv) {
       seen.connected ? (seen.closed ? "connected to the exit" : "connected, not closed by the exit")
                      : "NOT CONNECTED",
       seen.starts, seen.chosenStarts, seen.endings, seen.pushes);
-  std::printf("SIGTERM to exit: %.0f ms (%s), exit code %d\n", stopMs,
-              ended && stopMs <= 2000 ? "within 2 s" : "SLOW", ended ? player.exitCode() : -1);
+  if (endedEarly)
+    std::printf("SIGTERM not sent: the player had ended; nothing was saved at an exit to compare\n");
+  else
+    std::printf("SIGTERM to exit: %.0f ms (%s), exit code %d\n", stopMs,
+                ended && stopMs <= 2000 ? "within 2 s" : "SLOW", ended ? player.exitCode() : -1);
 
   QFile logFile(data + QStringLiteral("/log.sil"));
   const QByteArray log = logFile.open(QIODevice::ReadOnly) ? logFile.readAll() : QByteArray();
@@ -408,7 +412,8 @@ int main(int argc, char** argv) {
   // The whole run's check: the queued songs the staying client saw start against usage.db.
   std::printf("play counts in usage.db: %lld; queued songs the staying client saw start: %d -> %s\n",
               usagePlays, seen.chosenStarts,
-              !seen.connected ? "not comparable" : (usagePlays == seen.chosenStarts ? "equal" : "DIFFER"));
+              !seen.connected || endedEarly ? "not comparable"
+                                            : (usagePlays == seen.chosenStarts ? "equal" : "DIFFER"));
   {
     // Where they differ, by the songs' lengths: a song shorter than the cross-fade's overlap starts
     // and is cut at the next tick without a count.
