@@ -22,7 +22,8 @@ struct ProcessSample {
   int threads = 0;
   double cpuSeconds = 0;
   qint64 dataBytes = 0;
-  int plays = 0;  // songs seen starting so far
+  int plays = 0;           // songs seen starting so far
+  const char* event = "";  // what the sample was taken around; empty for the regular ones
 };
 
 namespace ProcessSampling {

@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QString>
@@ -31,6 +32,8 @@ struct SoakLibrary {
   QString video;
   QString karaoke;
   QString playlistName = QStringLiteral("Soak list");
+  QStringList playlistSongs;
+  QHash<QString, int> seconds;  // the length of each real song, the video and the karaoke song
   qint64 catalogueSongs = 0;
 };
 
@@ -117,6 +120,7 @@ inline bool Write(const QString& dataFolder, qint64 catalogueSongs, int realSong
     }
     if (i % 400 == 0) made->artists << artist;
     made->realSongs << path;
+    made->seconds[path] = 3 + i % tones.size();
     added += Line(title, artist, albumName, path, i % 10 + 1, 3 + i % 4);
   }
   VideoFixtures::Video clip;
@@ -125,6 +129,7 @@ inline bool Write(const QString& dataFolder, qint64 catalogueSongs, int realSong
   QDir().mkpath(videos);
   made->video = VideoFixtures::write(videos, QStringLiteral("Test picture.mp4"), clip);
   if (made->video.isEmpty()) return false;
+  made->seconds[made->video] = 4;
   added += Line(QStringLiteral("Test picture"), QStringLiteral("Soak Videos"), QStringLiteral("Soak Videos"),
                 made->video, 1, 4);
   const QString karaokeFolder = music + QStringLiteral("/Soak Karaoke");
@@ -146,6 +151,7 @@ inline bool Write(const QString& dataFolder, qint64 catalogueSongs, int realSong
   if (!graphics.open(QIODevice::WriteOnly) ||
       graphics.write(cdg::file(6 * cdg::kPacketsPerSecond, packets)) <= 0)
     return false;
+  made->seconds[made->karaoke] = 6;
   added += Line(QStringLiteral("Sing along"), QStringLiteral("Soak Karaoke"), QStringLiteral("Soak Karaoke"),
                 made->karaoke, 1, 6);
   library.seek(library.size());
@@ -155,7 +161,8 @@ inline bool Write(const QString& dataFolder, qint64 catalogueSongs, int realSong
   QDir().mkpath(dataFolder + QStringLiteral("/playlists"));
   QFile playlist(dataFolder + QStringLiteral("/playlists/") + made->playlistName + QStringLiteral(".qvp"));
   QByteArray listed;
-  for (int i = 0; i < 12; ++i) listed += made->realSongs[(i * 97) % made->realSongs.size()].toUtf8() + "\r\n";
+  for (int i = 0; i < 12; ++i) made->playlistSongs << made->realSongs[(i * 97) % made->realSongs.size()];
+  for (const QString& song : made->playlistSongs) listed += song.toUtf8() + "\r\n";
   if (!playlist.open(QIODevice::WriteOnly) || playlist.write(listed) != listed.size()) return false;
 
   QFile settings(dataFolder + QStringLiteral("/TheQorvane.ini"));

@@ -3,6 +3,7 @@
 // warm-up (least squares, per hour and per 1,000 songs played) and a picture of
 // memory, descriptors and threads over time.
 
+#include <QByteArray>
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -33,16 +34,16 @@ inline double SlopePerMinute(const std::vector<ProcessSample>& samples, double w
 }
 
 inline void PrintTable(const std::vector<ProcessSample>& samples) {
-  std::printf("%7s %9s %9s %9s %5s %7s %8s %6s %10s %6s\n", "minute", "RSS kB", "PSS kB", "heap~ kB", "fds",
-              "threads", "CPU s", "CPU %", "data B", "plays");
+  std::printf("%7s %9s %9s %9s %5s %7s %8s %6s %10s %6s  %s\n", "minute", "RSS kB", "PSS kB", "heap~ kB",
+              "fds", "threads", "CPU s", "CPU %", "data B", "plays", "around");
   for (size_t i = 0; i < samples.size(); ++i) {
     const ProcessSample& s = samples[i];
     double cpuPercent = 0;
     if (i > 0 && s.minutes > samples[i - 1].minutes)
       cpuPercent =
           100.0 * (s.cpuSeconds - samples[i - 1].cpuSeconds) / ((s.minutes - samples[i - 1].minutes) * 60);
-    std::printf("%7.2f %9lld %9lld %9lld %5d %7d %8.1f %6.1f %10lld %6d\n", s.minutes, s.rssKb, s.pssKb,
-                s.heapKb, s.descriptors, s.threads, s.cpuSeconds, cpuPercent, s.dataBytes, s.plays);
+    std::printf("%7.2f %9lld %9lld %9lld %5d %7d %8.1f %6.1f %10lld %6d  %s\n", s.minutes, s.rssKb, s.pssKb,
+                s.heapKb, s.descriptors, s.threads, s.cpuSeconds, cpuPercent, s.dataBytes, s.plays, s.event);
   }
 }
 
@@ -72,7 +73,42 @@ inline void PrintSlopes(const std::vector<ProcessSample>& samples, double warmMi
   }
 }
 
-// Three panels over time: memory in MB (RSS, PSS, heap estimate), descriptors, threads.
+// Each radio spell and settings visit: descriptors and threads before, late in it and after.
+template <typename Spell>
+inline void PrintSpells(const std::vector<Spell>& spells) {
+  if (spells.empty()) return;
+  std::printf("%7s %-9s %15s %15s  %s\n", "minute", "what", "fds b/in/a", "threads b/in/a", "seen");
+  int radio = 0, played = 0, tookOver = 0, settings = 0, opened = 0, closed = 0, lost = 0, fdsUp = 0,
+      threadsUp = 0;
+  for (const Spell& s : spells) {
+    char seen[160];
+    if (s.radio) {
+      ++radio, played += s.stationConnections > 0 && !s.songStartedDuring, tookOver += s.queueTookOver;
+      std::snprintf(seen, sizeof seen, "station connections %d, song during %s, queue after %s",
+                    s.stationConnections, s.songStartedDuring ? "YES" : "no", s.queueTookOver ? "yes" : "NO");
+    } else {
+      ++settings, opened += s.opened, closed += s.closed;
+      std::snprintf(seen, sizeof seen, "window opened %s, closed %s", s.opened ? "yes" : "NO",
+                    s.closed ? "yes" : "NO");
+    }
+    lost += !s.keysDelivered;
+    fdsUp += s.after.descriptors > s.before.descriptors;
+    threadsUp += s.after.threads > s.before.threads;
+    std::printf("%7.2f %-9s %4d/%4d/%4d %4d/%4d/%4d  %s%s%s\n", s.minute, s.radio ? "radio" : "settings",
+                s.before.descriptors, s.during.descriptors, s.after.descriptors, s.before.threads,
+                s.during.threads, s.after.threads, seen, s.keysDelivered ? "" : ", KEYS LOST",
+                s.note.isEmpty() ? "" : qPrintable(" " + s.note));
+  }
+  std::printf(
+      "radio spells: %d, the station played through in %d, the queue took over after %d; settings visits: "
+      "%d, "
+      "opened %d, closed %d; key presses lost in %d; more descriptors after than before in %d, more threads "
+      "in %d\n",
+      radio, played, tookOver, settings, opened, closed, lost, fdsUp, threadsUp);
+}
+
+// Three panels over time: memory in MB (RSS, PSS, heap estimate), descriptors, threads; the radio
+// spells shaded orange, the settings visits as green lines.
 inline bool Plot(const std::vector<ProcessSample>& samples, double warmMinutes, const QString& path) {
   const int width = 1200, panelHeight = 260, margin = 60;
   QImage image(width, 3 * panelHeight + 40, QImage::Format_ARGB32_Premultiplied);
@@ -107,6 +143,24 @@ inline bool Plot(const std::vector<ProcessSample>& samples, double warmMinutes, 
     painter.drawText(area.left() - 20, area.bottom(), QStringLiteral("0"));
     painter.drawText(area.right() - 60, area.bottom() + 16,
                      QStringLiteral("%1 min").arg(lastMinute, 0, 'f', 1));
+    // Radio spells shaded, settings visits as thin lines.
+    const auto xOf = [&](double minute) {
+      return area.left() + area.width() * std::min(1.0, minute / lastMinute);
+    };
+    double radioFrom = -1;
+    for (const ProcessSample& s : samples) {
+      const QByteArray event(s.event);
+      if (event == "radio before") radioFrom = s.minutes;
+      if (event == "radio after" && radioFrom >= 0) {
+        painter.fillRect(QRectF(QPointF(xOf(radioFrom), area.top()), QPointF(xOf(s.minutes), area.bottom())),
+                         QColor(255, 200, 120, 90));
+        radioFrom = -1;
+      }
+      if (event == "settings open") {
+        painter.setPen(QPen(QColor(0, 150, 0, 120), 1));
+        painter.drawLine(QPointF(xOf(s.minutes), area.top()), QPointF(xOf(s.minutes), area.bottom()));
+      }
+    }
     const int warmX = area.left() + int(area.width() * std::min(1.0, warmMinutes / lastMinute));
     painter.setPen(QPen(Qt::gray, 1, Qt::DashLine));
     painter.drawLine(warmX, area.top(), warmX, area.bottom());
