@@ -112,14 +112,14 @@ void SongStart::handleNormalSong(const TSongPtr& song) {
   if (song->IsVideo()) {
     started = startVideo(song, volume);
   } else {
-    if (!startAudio(song)) {
-      // Nothing sounds: the loop moves on at its next tick, nothing is counted or published.
-      if (state_.remainingSeconds < 0) {
-        state_.remainingSeconds = 0;
-        return;
-      }
-    } else {
-      started = true;
+    const AudioStart audio = startAudio(song);
+    started = audio.sounds;
+    if (audio.endsAtOnce) {
+      // The loop moves on at its next tick and nothing is published. A song shorter than the
+      // overlap still sounds, so it is counted; a file that cannot play is not.
+      state_.remainingSeconds = 0;
+      if (started) recordStart(song);
+      return;
     }
   }
 
@@ -136,7 +136,9 @@ MediaPlayerControl* SongStart::VideoPlayerInUse() {
                                                                              : mainPlayer_;
 }
 
-std::array<MediaPlayerControl*, 2> SongStart::VideoPlayers() { return {mainPlayer_, window_.SecondMonitorPlayer()}; }
+std::array<MediaPlayerControl*, 2> SongStart::VideoPlayers() {
+  return {mainPlayer_, window_.SecondMonitorPlayer()};
+}
 
 bool SongStart::startVideo(const TSongPtr& song, int volume) {
   const QString path = song->GetFileName();
@@ -170,7 +172,7 @@ bool SongStart::startVideo(const TSongPtr& song, int volume) {
   return taken;
 }
 
-bool SongStart::startAudio(const TSongPtr& song) {
+SongStart::AudioStart SongStart::startAudio(const TSongPtr& song) {
   window_.SetPauseCaption(Translate(QStringLiteral("Pause")));
   window_.SecondMonitorToSpectrum();
   const int fadeMs = values_ ? values_->GetFadeValue() : 0;
@@ -197,8 +199,9 @@ bool SongStart::startAudio(const TSongPtr& song) {
       state_.remainingSeconds = length - overlap;
     }
     window_.SetSliderPosition(0);
-    if (state_.remainingSeconds < 0) return false;
-    if (!song->IsSpotify() && engine_) window_.SetSliderMaximum(std::max<int64_t>(0, engine_->GetLengthBytes()));
+    if (state_.remainingSeconds < 0) return {started, true};
+    if (!song->IsSpotify() && engine_)
+      window_.SetSliderMaximum(std::max<int64_t>(0, engine_->GetLengthBytes()));
   } catch (const std::exception& error) {
     ErrorMsg(QStringLiteral("Error initializing song : ") + QString::fromUtf8(error.what()));
     state_.remainingSeconds = 0;
@@ -206,7 +209,7 @@ bool SongStart::startAudio(const TSongPtr& song) {
   }
   state_.currentDuration = state_.remainingSeconds;
   state_.songPlaying = true;
-  return started;
+  return {started, false};
 }
 
 void SongStart::recordStart(const TSongPtr& song) {

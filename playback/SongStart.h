@@ -91,7 +91,12 @@ class SongStart : private SongLengthSource {
  private:
   // Start by kind; true when the song really started (the engine or player took it).
   bool startVideo(const TSongPtr& song, int volume);
-  bool startAudio(const TSongPtr& song);
+  struct AudioStart {
+    bool sounds = false;
+    // The countdown came out negative: nothing sounds, or the song is shorter than the overlap.
+    bool endsAtOnce = false;
+  };
+  AudioStart startAudio(const TSongPtr& song);
   void recordStart(const TSongPtr& song);
   void tellNowPlaying();
 

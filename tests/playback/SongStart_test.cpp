@@ -164,9 +164,20 @@ TEST_F(SongStartTest, UnplayableFileStartsNothingAndCountsNothing) {
   EXPECT_EQ(start->SecondsLeft(), -12345) << "nothing published";
   EXPECT_EQ(countOf(song), QString());
   EXPECT_TRUE(start->HistoryList().isEmpty());
-  EXPECT_TRUE(hints().contains(marked(QStringLiteral("Error")) + ": " + marked(QStringLiteral("Can't play the file")) +
-                               " <" + path + ">!"))
+  EXPECT_TRUE(hints().contains(marked(QStringLiteral("Error")) + ": " +
+                               marked(QStringLiteral("Can't play the file")) + " <" + path + ">!"))
       << hints().join('\n').toStdString();
+}
+
+// A guest's pick shorter than the overlap sounds and is counted; its countdown
+// ends at once, so the next song starts at the next tick over its end.
+TEST_F(SongStartTest, ASongShorterThanTheOverlapIsCountedAndItsCountdownEndsAtOnce) {
+  setOverlap(4);
+  TSongPtr song = audioSong(QStringLiteral("Jingle"), 3);
+  start->handleNormalSong(song);
+  EXPECT_EQ(start->State().remainingSeconds, 0);
+  EXPECT_EQ(countOf(song), QStringLiteral("00001"));
+  EXPECT_EQ(start->HistoryList(), QList<TSongPtr>{song});
 }
 
 TEST_F(SongStartTest, CountStopsAtFiveDigits) {
