@@ -86,10 +86,11 @@ void TBrowseTree::ShowSubLibrary(int index, bool show) {
         all->Items.Reserve(all->Items.Count() + library->Items.Count());
         all->RowsByKey.reserve(all->RowsByKey.size() + library->Items.Count());
         if (mapsAhead) mappedAhead_.emplace(kMappedAheadStep, HeapMappedAhead::HelperPays());
-        WillAllocate(size_t(std::max(library->SongCount, 0)) * kSongPlaceBytes);
       }
-      // Rows new to "All" are copied whole; the detailed log names every song, song by song.
+      // Rows new to "All" are copied whole, sharing their song lists; the
+      // detailed log names every song, song by song.
       const bool copyRows = show && !Log::detailedEnabled();
+      if (show && !copyRows) WillAllocate(size_t(std::max(library->SongCount, 0)) * kSongPlaceBytes);
       std::vector<SongFiling*> found;
       for (int r = 0; r < library->Items.Count(); ++r) {
         const QString& rowText = library->Items.Strings(r);
@@ -116,6 +117,11 @@ void TBrowseTree::ShowSubLibrary(int index, bool show) {
           }
         }
         lastRowKey_ = rowText;
+        if (copyRows) {
+          // Copied song by song after all: its song lists are made anew.
+          for (const auto& subEntry : row->SubItems)
+            WillAllocate(size_t(subEntry.object->Songs.size()) * kSongPlaceBytes);
+        }
         for (const auto& subEntry : row->SubItems) {
           const TQuivListSubItem* sub = subEntry.object;
           for (int k = 0; k < sub->Songs.size(); ++k) {
