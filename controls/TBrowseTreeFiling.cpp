@@ -36,12 +36,14 @@ TQuivListSubItem* TBrowseTree::AddSubCategory(const QString& category, const QSt
   } else {
     lastRowKey_ = rowKey;
   }
-  TQuivListItem* row = library->RowsByKey.value(FoldedKey(rowKey));
+  // One look-up finds the row or the place a new one takes: the key is hashed once.
+  TQuivListItem*& rowSlot = library->RowsByKey[FoldedKey(rowKey)];
+  TQuivListItem* row = rowSlot;
   const auto newRow = [&] {
     WillAllocate(kRowBytes);
     auto* made = new TQuivListItem(category);
     library->Items.AddObject(rowKey, made);
-    library->RowsByKey.insert(FoldedKey(rowKey), made);
+    rowSlot = made;
     return made;
   };
 

@@ -1,14 +1,67 @@
 // The browse tree's sub-libraries: shown and hidden in "All", chosen, cleared, removed and sorted.
 
-#include "controls/TBrowseTree.h"
-
 #include <algorithm>
+#include <vector>
 
+#include "controls/TBrowseTree.h"
 #include "platform/log/Log.h"
 
 namespace {
 
 QString boolText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+
+// Rows looked ahead of the one being copied into "All": their filings are loaded meanwhile.
+constexpr int kRowsCopiedAhead = 4;
+
+// Starts loading the filings of a row's songs, which the copy of the row looks up.
+void prefetchFilings(const SongFilings& filings, const TQuivListItem* row) {
+  if (row->IsSubRow) return;
+  for (const auto& subEntry : row->SubItems) {
+    for (const TSongPtr& song : subEntry.object->Songs) filings.Prefetch(song.get());
+  }
+}
+
+// Copies a row of a sub-library into "All" as the song-by-song copy would,
+// when "All" has no row under its key: the row, its sub-items and their song
+// lists at once. key: the key the song-by-song copy files the row under.
+// Null (nothing changed) for a row that needs the song-by-song copy.
+// found: scratch room for the songs' filings.
+TQuivListItem* copyRowIntoAll(TLibrary* all, const QString& key, const TQuivListItem* row, bool showSubItems,
+                              bool grouped, SongFilings& filings, std::vector<SongFiling*>& found) {
+  const TStringListEx<TQuivListSubItem*>& subs = row->SubItems;
+  // Only a row whose sub-items each go under one sub-item of "All" of their
+  // own: a various one spreads its songs, an empty one makes none, and
+  // without sub-items shown a row keeps one, under the row's key.
+  if (subs.IsEmpty() || (!showSubItems && subs.Count() > 1)) return nullptr;
+  for (const auto& subEntry : subs) {
+    if (subEntry.object->Songs.isEmpty() || (grouped && subEntry.object->Various)) return nullptr;
+  }
+  // Every song must be one of the tree's not yet in "All"; otherwise each is
+  // handled (and logged) on its own.
+  found.clear();
+  for (const auto& subEntry : subs) {
+    for (const TSongPtr& song : subEntry.object->Songs) {
+      SongFiling* filing = song ? filings.Find(song.get()) : nullptr;
+      if (filing == nullptr || filing->inAll != nullptr) return nullptr;
+      found.push_back(filing);
+    }
+  }
+  TQuivListItem*& allRow = all->RowsByKey[FoldedKey(key)];
+  if (allRow != nullptr) return nullptr;  // merges into a row "All" has
+  allRow = new TQuivListItem(row->Name);
+  all->Items.AddObject(key, allRow);
+  auto filing = found.cbegin();
+  for (const auto& subEntry : subs) {
+    const TQuivListSubItem* sub = subEntry.object;
+    auto* copy = new TQuivListSubItem(sub->Name);
+    allRow->AddSubItem(showSubItems ? sub->Name : key, copy);
+    // The song list is shared until one of the two changes.
+    copy->Songs = sub->Songs;
+    all->SongCount += int(sub->Songs.size());
+    for (qsizetype k = 0; k < sub->Songs.size(); ++k, ++filing) (*filing)->inAll = copy;
+  }
+  return allRow;
+}
 
 }  // namespace
 
@@ -33,12 +86,42 @@ void TBrowseTree::ShowSubLibrary(int index, bool show) {
         all->Items.Reserve(all->Items.Count() + library->Items.Count());
         all->RowsByKey.reserve(all->RowsByKey.size() + library->Items.Count());
         if (mapsAhead) mappedAhead_.emplace(kMappedAheadStep, HeapMappedAhead::HelperPays());
-        WillAllocate(size_t(std::max(library->SongCount, 0)) * kSongPlaceBytes);
       }
-      for (const auto& rowEntry : library->Items) {
-        const TQuivListItem* row = rowEntry.object;
+      // Rows new to "All" are copied whole, sharing their song lists; the
+      // detailed log names every song, song by song.
+      const bool copyRows = show && !Log::detailedEnabled();
+      if (show && !copyRows) WillAllocate(size_t(std::max(library->SongCount, 0)) * kSongPlaceBytes);
+      std::vector<SongFiling*> found;
+      for (int r = 0; r < library->Items.Count(); ++r) {
+        const QString& rowText = library->Items.Strings(r);
+        const TQuivListItem* row = library->Items.Objects(r);
         if (row->IsSubRow) continue;
-        lastRowKey_ = rowEntry.text;
+        if (copyRows && !row->SubItems.IsEmpty()) {
+          if (r + kRowsCopiedAhead < library->Items.Count())
+            prefetchFilings(filings_, library->Items.Objects(r + kRowsCopiedAhead));
+          // The key the song-by-song copy files under, sharing the row's own
+          // text when equal (and then made without a text of its own).
+          const QString& firstName = row->SubItems.Objects(0)->Name;
+          const QStringView text(rowText);
+          const bool textIsKey = ShowSubItems || Grouped
+                                     ? text == row->Name
+                                     : text.size() == row->Name.size() + firstName.size() &&
+                                           text.startsWith(row->Name) &&
+                                           text.sliced(row->Name.size()) == firstName;
+          const QString key = textIsKey ? rowText : RowKey(row->Name, firstName);
+          if (const TQuivListItem* copied =
+                  copyRowIntoAll(all, key, row, ShowSubItems, Grouped, filings_, found)) {
+            WillAllocate(kRowBytes + size_t(copied->SubItems.Count()) * kSubItemBytes);
+            lastRowKey_ = key;
+            continue;
+          }
+        }
+        lastRowKey_ = rowText;
+        if (copyRows) {
+          // Copied song by song after all: its song lists are made anew.
+          for (const auto& subEntry : row->SubItems)
+            WillAllocate(size_t(subEntry.object->Songs.size()) * kSongPlaceBytes);
+        }
         for (const auto& subEntry : row->SubItems) {
           const TQuivListSubItem* sub = subEntry.object;
           for (int k = 0; k < sub->Songs.size(); ++k) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/DisplayNames.h"
 #include "platform/log/Log.h"
 #include "tests/controls/BrowseTreeFixture.h"
@@ -546,5 +548,53 @@ TEST(BrowseTreeFiling, ALargeAnnouncedBracketFilesWhatSongBySongFilingFiles) {
     for (const int i : {0, 1, 4998, 11999}) EXPECT_EQ(inBracket.GetSong(QString("/m/%1.mp3").arg(i)), songs[size_t(i)]);
     EXPECT_EQ(dumpTree(inBracket).toStdString(), dumpTree(bySong).toStdString());
     ExpectTreeConsistent(inBracket);
+  }
+}
+
+// Showing a sub-library copies its rows into "All" whole where "All" has no
+// row of theirs yet, and song by song (as with the detailed log on) where it
+// has, or where a row's songs spread: both give the same tree, and the copies
+// part from the sub-library's rows as songs come and go.
+TEST(BrowseTreeShowing, ShowingCopiesWhatSongBySongCopyingCopies) {
+  SetFirstLetterToUppercase(false);
+  struct Filing {
+    const char* category;
+    const char* subCategory;
+    const char* root;
+  } const filings[] = {
+      {"Lamps", "Coastline", "Pop"},    {"Zefra", "Gold", "Rock"},  {"Lamps", "Coastline", "Rock"},
+      {"Zefra", "Gold", "Rock"},        {"lamps", "Gold", "Rock"},  {"Orbit", "Dust", "Rock"},
+      {"Orbit", "Dust (Live)", "Rock"}, {"Amber", "Amber", "Rock"}, {"Zefra", "Silver", "Rock"},
+  };
+  const struct { bool showSubItems, grouped; } layouts[] = {{true, false}, {false, false}, {false, true}};
+  for (const auto& layout : layouts) {
+    SCOPED_TRACE(testing::Message() << layout.showSubItems << layout.grouped);
+    std::vector<TSongPtr> songs;
+    for (size_t i = 0; i < std::size(filings); ++i) {
+      songs.push_back(std::make_shared<TSong>("Title", "Artist", "Album", QString("/m/%1.mp3").arg(i), "", "",
+                                              "", filings[i].root, 0, 0));
+    }
+    TBrowseTree bySong, whole;
+    for (TBrowseTree* tree : {&bySong, &whole}) {
+      tree->ShowSubItems = layout.showSubItems;
+      tree->Grouped = layout.grouped;
+      for (const char* name : {"All", "Rock", "Pop"}) tree->AddSubLibrary(name, -1);
+      tree->ShowSubLibrary(2, true);
+      for (size_t i = 0; i < songs.size(); ++i)
+        tree->AddSong(filings[i].category, filings[i].subCategory, songs[i]);
+    }
+    const auto both = [&](const std::function<void(TBrowseTree&)>& change) {
+      Log::setDebugSwitches(true, true);
+      change(bySong);
+      Log::setDebugSwitches(false, false);
+      change(whole);
+      EXPECT_EQ(dumpTree(whole).toStdString(), dumpTree(bySong).toStdString());
+      ExpectTreeConsistent(whole);
+    };
+    both([](TBrowseTree& tree) { tree.ShowSubLibrary(1, true); });
+    both([&](TBrowseTree& tree) { tree.RemoveSong(songs[3], true); });
+    both([&](TBrowseTree& tree) { tree.AddSong("Zefra", "Gold", songs[3]); });
+    both([](TBrowseTree& tree) { tree.ShowSubLibrary(1, false); });
+    both([](TBrowseTree& tree) { tree.ShowSubLibrary(1, true); });
   }
 }
