@@ -11,14 +11,13 @@
 #include <QString>
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <vector>
 
 #include "bench/ProcessSample.h"
 
 namespace SoakReport {
 
-using Figure = std::function<double(const ProcessSample&)>;
+using Figure = double (*)(const ProcessSample&);
 
 // Least-squares slope of the figure over minutes, per minute, of the samples from warmMinutes on.
 inline double SlopePerMinute(const std::vector<ProcessSample>& samples, double warmMinutes,
@@ -49,7 +48,7 @@ inline void PrintTable(const std::vector<ProcessSample>& samples) {
 
 inline void PrintSlopes(const std::vector<ProcessSample>& samples, double warmMinutes) {
   const double playsPerMinute =
-      SlopePerMinute(samples, warmMinutes, [](const ProcessSample& s) { return s.plays; });
+      SlopePerMinute(samples, warmMinutes, [](const ProcessSample& s) { return double(s.plays); });
   struct Row {
     const char* name;
     Figure figure;
