@@ -17,9 +17,9 @@
 #include "controls/TQuivListItem.h"
 #include "controls/TQuivListSubItem.h"
 #include "core/LibraryScanMode.h"
+#include "core/ProcessValues.h"
 #include "core/SongTextSearch.h"
 #include "core/TagTextNeedle.h"
-#include "core/ProcessValues.h"
 #include "platform/keys/KeyText.h"
 #include "platform/log/Log.h"
 
@@ -398,6 +398,16 @@ void TQuivLibraryControl::ListChanged() {
 
 int TQuivLibraryControl::CalculateItemHeight() {
   return ShowCovers() ? GetItemCoverHeight() : GetItemNoCoverHeight();
+}
+
+void TQuivLibraryControl::SetCoversLoaded() {
+  repaintRequested_ = true;
+  WakePaintTimer();
+}
+
+bool TQuivLibraryControl::TickHasWork() {
+  return TQuivListControl::TickHasWork() || repaintRequested_.load() || (Updating && LibraryScanMode != 0) ||
+         azBar_.HoverLetter >= 0 || azBar_.OpenFirst >= 0;
 }
 
 void TQuivLibraryControl::PaintTimerFired() {
