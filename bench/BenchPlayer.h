@@ -23,7 +23,7 @@ class BenchPlayer {
         queue(player.Queue()) {
     importState.SetImportState(ImportState::kApplicationReady);
     // The admission step would run between the timed calls: the benchmarks step nothing visible.
-    player.QueueTimer().stop();
+    player.StepAdmissionByHand();
   }
 
   // Puts songs straight into the queue, as the admission step does once their peaks are known.

@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
   window.resize(kWidth, kHeight);
   window.show();
   TQuivLibraryControl browser(&window);
-  browser.PaintTimer().stop();  // the benchmark fires the ticks
+  browser.TickByHand();  // the benchmark fires the ticks
   browser.setGeometry(0, 0, kWidth, kHeight);
   skin::apply(browser);
   browser.SetAnimate(true);
@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
               switches.size(), percentileMs(switches, 0.5), percentileMs(switches, 1.0));
 
   SkinnedListControl list(&window);
-  list.PaintTimer().stop();
+  list.TickByHand();
   list.setGeometry(0, 0, kWidth, kHeight);
   skin::apply(list);
   list.SetAnimate(true);

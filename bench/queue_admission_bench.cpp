@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
   QWidget window;
   QMenu skipMenu;
   TMyQueue view(&window);
-  view.PaintTimer().stop();
+  view.TickByHand();
   view.SetAnimate(true);
   if (!qEnvironmentVariableIsSet("NO_SKIP_MENU")) view.SetSkipMenu(&skipMenu);
   view.SetQueue(&queue);

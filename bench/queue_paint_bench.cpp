@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
   PlayQueue model;
   model.SetHost(host);
   TMyQueue queue(&window);
-  queue.PaintTimer().stop();
+  queue.TickByHand();
   queue.setGeometry(0, 0, kWidth, kHeight);
   TCoverHandler covers;
   covers.SetEmbeddedCoversShown([] { return false; });

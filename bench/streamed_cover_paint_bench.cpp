@@ -53,7 +53,7 @@ Frames paintFrames(const QList<TSongPtr>& songs, TCoverHandler& covers) {
   PlayQueue model;
   model.SetHost(host);
   TMyQueue queue(&window);
-  queue.PaintTimer().stop();
+  queue.TickByHand();
   queue.setGeometry(0, 0, kWidth, kHeight);
   queue.CoverHandler = &covers;
   skin::apply(queue);

@@ -190,6 +190,16 @@ void TQuivIconBarControl::SetHover(int index) {
   if (index == hoverIcon_) return;
   hoverIcon_ = index;
   update();
+  if (hoverIcon_ != -1) wakeTimer();
+}
+
+void TQuivIconBarControl::wakeTimer() {
+  if (!handTicks_ && !timer_.isActive()) timer_.start();
+}
+
+void TQuivIconBarControl::TickByHand() {
+  handTicks_ = true;
+  timer_.stop();
 }
 
 void TQuivIconBarControl::MouseMove(int x, int y) {
@@ -215,6 +225,7 @@ void TQuivIconBarControl::MouseDown(Qt::MouseButton button, bool touch, int /*x*
     if (command) command(this);
     if (touch) {
       touchTicks_ = 0;
+      wakeTimer();
     } else {
       hoverIcon_ = -1;
     }
@@ -252,6 +263,8 @@ void TQuivIconBarControl::PaintTimerFired() {
     hoverIcon_ = -1;
     update();
   }
+  // No hover to watch and no touch to time: the next hover or touch starts the timer again.
+  if (hoverIcon_ == -1 && touchTicks_ >= 2) timer_.stop();
 }
 
 void TQuivIconBarControl::mouseMoveEvent(QMouseEvent* event) {

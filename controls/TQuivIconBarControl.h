@@ -77,9 +77,12 @@ class TQuivIconBarControl : public QWidget {
   void MouseDown(Qt::MouseButton button, bool touch, int x, int y);
   void MouseUp(Qt::MouseButton button, bool touch, int x, int y);
   // The 500 ms tick: a pointer that left clears the magnification, and so does
-  // the second tick after a touch press.
+  // the second tick after a touch press. It runs only while an icon is magnified
+  // or a touch is being timed.
   void PaintTimerFired();
   QTimer& PaintTimer() { return timer_; }
+  // Tests step the ticks themselves: the timer stays off.
+  void TickByHand();
   void SetPointerSource(PointerSource source) { pointer_ = std::move(source); }
 
   // How often a cache, and the magnified icon, was composed since construction.
@@ -117,6 +120,7 @@ class TQuivIconBarControl : public QWidget {
   void Store(TIconBarCache which, const QImage& picture);
   const QImage& Cache(TIconBarCache which) const { return caches_[int(which)]; }
   void SetHover(int index);
+  void wakeTimer();
 
   bool border_ = false;
   TPlacement placement_ = TPlacement::pTop;
@@ -135,5 +139,6 @@ class TQuivIconBarControl : public QWidget {
   std::array<int, kIconBarCacheCount> compositions_{};
   int magnifiedCompositions_ = 0;
   QTimer timer_;
+  bool handTicks_ = false;
   PointerSource pointer_;
 };

@@ -401,6 +401,16 @@ int TQuivLibraryControl::CalculateItemHeight() {
   return ShowCovers() ? GetItemCoverHeight() : GetItemNoCoverHeight();
 }
 
+void TQuivLibraryControl::SetCoversLoaded() {
+  repaintRequested_ = true;
+  WakePaintTimer();
+}
+
+bool TQuivLibraryControl::TickHasWork() {
+  return TQuivListControl::TickHasWork() || repaintRequested_.load() || (Updating && LibraryScanMode != 0) ||
+         azBar_.HoverLetter >= 0 || azBar_.OpenFirst >= 0;
+}
+
 void TQuivLibraryControl::PaintTimerFired() {
   if (inPaintTimer_) return;
   inPaintTimer_ = true;

@@ -50,7 +50,7 @@ class TQuivLibraryControl : public TQuivListControl {
   void StopAndWaitForCoverThread();
   bool IsCoverThreadRunning() const;
   // Set by the cover thread when its walk ends; the paint timer repaints once.
-  void SetCoversLoaded() { repaintRequested_ = true; }
+  void SetCoversLoaded();
 
   // --- Sub-libraries ---------------------------------------------------------
   // Switch to the next or previous sub-library shown in All, wrapping around.
@@ -140,6 +140,9 @@ class TQuivLibraryControl : public TQuivListControl {
   void OnSearchClick(QObject* sender);
 
  protected:
+  // Besides the list's own: a repaint asked for, the scan screen, the letter bar's hover and its
+  // open levels.
+  bool TickHasWork() override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;

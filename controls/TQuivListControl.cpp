@@ -53,7 +53,10 @@ TQuivListControl::TQuivListControl(QWidget* parent) : QWidget(parent), ownTree_(
   paintTimer_.setInterval(paintInterval_);
   toggleTimer_.setInterval(interval_);
   keyTimer_.setInterval(keyInterval_);
-  connect(&paintTimer_, &QTimer::timeout, this, [this] { PaintTimerFired(); });
+  connect(&paintTimer_, &QTimer::timeout, this, [this] {
+    PaintTimerFired();
+    if (!TickHasWork()) paintTimer_.stop();
+  });
   connect(&toggleTimer_, &QTimer::timeout, this, [this] { ToggleTimerFired(); });
   connect(&keyTimer_, &QTimer::timeout, this, [this] { KeyTimerFired(); });
   paintTimer_.start();
@@ -325,8 +328,35 @@ void TQuivListControl::SetPaintInterval(int ms) {
   paintTimer_.stop();
   paintInterval_ = ms;
   paintTimer_.setInterval(ms);
-  paintTimer_.start();
+  if (!handTicks_) paintTimer_.start();
   PaintUnlessUpdating();
+}
+
+void TQuivListControl::TickByHand() {
+  handTicks_ = true;
+  paintTimer_.stop();
+}
+
+void TQuivListControl::WakePaintTimer() {
+  if (QThread::currentThread() != thread()) {
+    QMetaObject::invokeMethod(
+        this, [this] { WakePaintTimer(); }, Qt::QueuedConnection);
+    return;
+  }
+  if (!handTicks_ && !paintTimer_.isActive()) paintTimer_.start();
+}
+
+bool TQuivListControl::TickHasWork() {
+  // A hidden list is shown by a tick that animates outside an update; SetAnimate and the update's
+  // end paint, which wakes the tick again.
+  const bool showPending = !background_.isNull() && isHidden() && Animate() && !Updating;
+  return SpeedY != 0 || UpHover || DownHover || panInertia_ || showPending;
+}
+
+void TQuivListControl::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  // A list with a background is shown again by its next tick.
+  if (!background_.isNull()) WakePaintTimer();
 }
 
 void TQuivListControl::FireSubItemSelected(TQuivListItem* row, int subIndex) {

@@ -272,7 +272,11 @@ class TQuivListControl : public QWidget, public TBrowseTreeView {
   int Interval() const { return interval_; }
   int KeyInterval() const { return keyInterval_; }
   int PaintInterval() const { return paintInterval_; }
+  // The paint tick runs while the list has something to move or watch and
+  // rests once settled; a paint or an input that starts a movement wakes it.
   QTimer& PaintTimer() { return paintTimer_; }
+  // Tests step the paint ticks themselves: the timer stays off.
+  virtual void TickByHand();
   QTimer& ToggleTimer() { return toggleTimer_; }
   QTimer& KeyTimer() { return keyTimer_; }
 
@@ -415,6 +419,14 @@ class TQuivListControl : public QWidget, public TBrowseTreeView {
   // A writer's repaint: none while Updating, as every subclass's outermost
   // EndUpdate paints, and the frame on show stays until then.
   void PaintUnlessUpdating();
+  // Whether the next paint tick has something to do: a fling, a hover at an
+  // arrow, a pan's inertia, a control waiting to be shown. A subclass adds its
+  // own movements.
+  virtual bool TickHasWork();
+  // Starts the paint tick unless it runs or the tests step it.
+  void WakePaintTimer();
+  bool TicksByHand() const { return handTicks_; }
+  void hideEvent(QHideEvent* event) override;
 
  private:
   void ComposeNormalRow();
@@ -476,6 +488,7 @@ class TQuivListControl : public QWidget, public TBrowseTreeView {
   int keyInterval_ = 200;
   int paintInterval_ = 50;
   QTimer paintTimer_;
+  bool handTicks_ = false;
   QTimer toggleTimer_;
   QTimer keyTimer_;
 

@@ -35,6 +35,8 @@ void drawPiece(QPainter& graphics, const QRectF& target, const QImage& piece) {
 
 void TQuivListControl::SetBackgroundImage(const QImage& image) {
   background_ = image;
+  // The tick shows a hidden list once it has its background.
+  if (!image.isNull()) WakePaintTimer();
   DropCachedBitmap(TCachedBitmap::Background);
   if (image.isNull()) {
     setVisible(false);

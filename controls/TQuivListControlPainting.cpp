@@ -47,6 +47,8 @@ void TQuivListControl::PaintFrame(const RowPainter& drawRows, const RowPainter& 
         this, [this] { Paint(); }, Qt::QueuedConnection);
     return;
   }
+  // Whatever asked for this frame may have started a movement: the next tick looks.
+  WakePaintTimer();
   if (parentWidget() == nullptr || !initialized_) return;
   const QImage* background = CachedBitmap(TCachedBitmap::Background);
   if (background == nullptr || background->isNull()) return;

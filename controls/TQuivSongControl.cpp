@@ -35,6 +35,22 @@ TQuivSongControl::TQuivSongControl(QWidget* parent) : TQuivListControl(parent) {
   SetTransparent(true);
   setFocusPolicy(Qt::ClickFocus);  // no tab stop while nothing is listed
   setMouseTracking(true);          // the buttons light up under a resting pointer
+  clockTimer_.setSingleShot(true);
+  connect(&clockTimer_, &QTimer::timeout, this, [this] {
+    PaintTimerFired();
+    armClock();
+  });
+  armClock();
+}
+
+void TQuivSongControl::armClock() {
+  if (!showClock_ || TicksByHand()) return;
+  clockTimer_.start(1001 - QTime::currentTime().msec());
+}
+
+void TQuivSongControl::TickByHand() {
+  TQuivListControl::TickByHand();
+  clockTimer_.stop();
 }
 
 TQuivSongControl::~TQuivSongControl() = default;
@@ -206,6 +222,11 @@ void TQuivSongControl::SetShowTrackNumbers(bool on) {
 
 void TQuivSongControl::SetShowClock(bool on) {
   showClock_ = on;
+  if (on) {
+    armClock();
+  } else {
+    clockTimer_.stop();
+  }
   PaintUnlessUpdating();
 }
 

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QString>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -102,6 +103,7 @@ class TQuivSongControl : public TQuivListControl {
   void ListChanged() override;
   int CalculateItemHeight() override;
   void PaintTimerFired() override;
+  void TickByHand() override;
   void BeginUpdate() override;
   void EndUpdate() override;
 
@@ -166,6 +168,10 @@ class TQuivSongControl : public TQuivListControl {
   PlayCountIndex playCounts_;
   SongPreview* preview_ = nullptr;
   std::function<QTime()> clock_;
+  // The clock's tick, due at each turn of the second, so the paint tick can rest while nothing
+  // else moves.
+  QTimer clockTimer_;
+  void armClock();
   QImage video_, karaoke_, favorite_, previewPicture_, stop_, previewOver_, stopOver_;
   QPoint pressAt_{-1, -1};
 };

@@ -42,6 +42,11 @@ void TQuivSpectrumPanel::DrawSpectrum(int count, float* values) {
     // A player without a sound analysis hands no buffer: that frame is logged, not drawn.
     if (!values) throw std::invalid_argument("no values to draw");
     const int valid = std::clamp(count, 0, SpectrumBands::kValues);
+    // Silence over bars and peaks already at rest: the frame on show stays (the idle tick's case).
+    if (valid == 0 && !falling_ && !lastValues_.empty() &&
+        std::all_of(lastValues_.begin(), lastValues_.end(), [](float v) { return v == 0.0f; })) {
+      return;
+    }
     std::fill(values + valid, values + SpectrumBands::kValues, 0.0f);
 
     std::vector<int> heights;

@@ -10,6 +10,7 @@ class IdleQueueHost : public QueueHost {
   void ForgetCurrentSong() override {}
   int SecondsLeft() override { return 0; }
   void DropCovers(const TSongPtr&) override {}
+  void PickReady() override {}
 
   // One shared instance: it holds no state.
   static IdleQueueHost& Instance() {

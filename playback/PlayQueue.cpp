@@ -109,6 +109,11 @@ void PlayQueue::AdmitNext() {
   inStep_ = false;
 }
 
+bool PlayQueue::HasReadyPicks() {
+  std::lock_guard<std::recursive_mutex> scan(scanLock_);
+  return !readySongs_.isEmpty();
+}
+
 void PlayQueue::FireQueueChanged() {
   buildSnapshot(displayedSongs_);
   notify([this](PlayQueueObserver& observer) { observer.QueueChanged(displayedSongs_); });
@@ -345,5 +350,6 @@ TSongPtr PlayQueue::FirstPendingSong() const {
 bool PlayQueue::MoveFirstPendingToReady(const TSongPtr& song) {
   if (pendingSongs_.isEmpty() || pendingSongs_.first().song != song) return false;
   readySongs_.append(pendingSongs_.takeFirst());
+  host_->PickReady();
   return true;
 }

@@ -49,6 +49,8 @@ class PlayQueue : public PlaylistQueue {
   // admissions, while a step is already running (events pumped inside one) or off the master
   // queue.
   void AdmitNext();
+  // Scanned picks wait for their admission.
+  bool HasReadyPicks();
   // Takes the front song of the queue for the play loop; null when nothing is admitted.
   TSongPtr RemoveSongFromQueue();
   void MoveSongToTop(const TSongPtr& song);
@@ -98,7 +100,11 @@ class PlayQueue : public PlaylistQueue {
   void RemoveObserver(PlayQueueObserver& observer);
 
   // The player this queue plays into; not owned, and it outlives the queue or is replaced first.
-  void SetHost(QueueHost& host) { host_ = &host; }
+  void SetHost(QueueHost& host) {
+    // The scanner tells the host of a ready pick under the scan lock.
+    std::lock_guard<std::recursive_mutex> scan(scanLock_);
+    host_ = &host;
+  }
   QueueHost& Host() const { return *host_; }
   // Sources of the peak scanner; safe to set while it runs.
   void SetPeakScanSources(PeakScanSources sources);

@@ -34,11 +34,15 @@ Player::Player(PlayerWindow& window, const PlayerInputs& inputs, ChoiceLibrary& 
   queue_.SetHost(*this);
   engine_.SetHost(*this);
   queueTimer_.setInterval(PlayQueue::kAdmissionStepMs);
-  QObject::connect(&queueTimer_, &QTimer::timeout, &queueTimer_, [this] { queue_.AdmitNext(); });
-  queueTimer_.start();
+  QObject::connect(&queueTimer_, &QTimer::timeout, &queueTimer_, [this] {
+    queue_.AdmitNext();
+    // Nothing left to admit: the next scanned pick starts the steps again.
+    if (!queue_.HasReadyPicks()) queueTimer_.stop();
+  });
 }
 
 Player::~Player() {
+  timedAdmission_ = false;
   queueTimer_.stop();
   queue_.SetHost(IdleQueueHost::Instance());
   ReleaseEngine();
@@ -54,6 +58,21 @@ void Player::ReleaseEngine() {
   AudioLibrary::waitForSyncs();
   soundHandlers_.Release();
   engine_.SetHost(DefaultAudioEngineHost::Instance());
+}
+
+void Player::StepAdmissionByHand() {
+  timedAdmission_ = false;
+  queueTimer_.stop();
+}
+
+void Player::PickReady() {
+  // The scanner's thread: the timer is started on its own.
+  QMetaObject::invokeMethod(
+      &queueTimer_,
+      [this] {
+        if (timedAdmission_ && !queueTimer_.isActive()) queueTimer_.start();
+      },
+      Qt::QueuedConnection);
 }
 
 void Player::UsageListRead() { start_.Counts().ListRead(); }

@@ -60,9 +60,10 @@ class Player : private QueueHost, private AudioEngineHost, private RadioSwitch {
   QueueCommands& Commands() { return commands_; }
   // The main queue; its views and the window attach to it as observers.
   PlayQueue& Queue() { return queue_; }
-  // Steps the queue's admission every PlayQueue::kAdmissionStepMs; tests stop it and step the
-  // queue themselves.
+  // Steps the queue's admission every PlayQueue::kAdmissionStepMs while scanned picks wait.
   QTimer& QueueTimer() { return queueTimer_; }
+  // Tests and benchmarks step the queue themselves: the timer stays off.
+  void StepAdmissionByHand();
   // The window the assembly plays into.
   PlayerWindow& Window() { return window_; }
   AudioValues& Values() { return values_; }
@@ -98,6 +99,7 @@ class Player : private QueueHost, private AudioEngineHost, private RadioSwitch {
   void ForgetCurrentSong() override { start_.ResetCurrentSong(); }
   int SecondsLeft() override { return start_.SecondsLeft(); }
   void DropCovers(const TSongPtr& song) override;
+  void PickReady() override;
   // The engine's host.
   bool IsEqualizerOn() override;
   bool IsNormalizerOn() override;
@@ -120,6 +122,7 @@ class Player : private QueueHost, private AudioEngineHost, private RadioSwitch {
   // Built before every part that takes it, and gone after them.
   PlayQueue queue_;
   QTimer queueTimer_;
+  bool timedAdmission_ = true;
   SongStart start_;
   // The loop, the admission and the choice reach each other both ways: each is handed the others
   // by reference here, and none calls another while being built.

@@ -1,7 +1,7 @@
 #pragma once
 // What the play queue asks of the player that plays its songs: the current song with its lock,
-// forgetting it, the seconds it has left, and dropping a song's cached covers. The screensaver's
-// copy of the queue and tests use IdleQueueHost.
+// forgetting it, the seconds it has left, dropping a song's cached covers, and a pick ready for
+// its admission. The screensaver's copy of the queue and tests use IdleQueueHost.
 
 #include <mutex>
 
@@ -21,4 +21,6 @@ class QueueHost {
   virtual int SecondsLeft() = 0;
   // Drops the song's cached covers at the row and song-hint sizes, under the cache's own lock.
   virtual void DropCovers(const TSongPtr& song) = 0;
+  // A scanned pick waits for its admission; called on the scanner's thread.
+  virtual void PickReady() = 0;
 };

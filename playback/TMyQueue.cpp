@@ -1,5 +1,3 @@
-#include "playback/PlayQueue.h"
-#include "playback/QueueSongsLock.h"
 #include "playback/TMyQueue.h"
 
 #include <QAction>
@@ -8,6 +6,8 @@
 
 #include "platform/log/Log.h"
 #include "playback/IdleQueueHost.h"
+#include "playback/PlayQueue.h"
+#include "playback/QueueSongsLock.h"
 
 namespace {
 
@@ -58,14 +58,27 @@ QueueHost& TMyQueue::host() const { return queue_ ? queue_->Host() : IdleQueueHo
 
 void TMyQueue::QueueChanged(const QList<TSongPtr>& /*songs*/) { Paint(); }
 
-void TMyQueue::SongQueued(int index, const TSongPtr& song) { insertSkipItem(index, song); }
+void TMyQueue::SongQueued(int index, const TSongPtr& song) {
+  insertSkipItem(index, song);
+  WakePaintTimer();
+}
 
-void TMyQueue::SongUnqueued(int index) { removeSkipItem(index); }
+void TMyQueue::SongUnqueued(int index) {
+  removeSkipItem(index);
+  WakePaintTimer();
+}
 
-void TMyQueue::QueuedCleared() { clearSkipItems(); }
+void TMyQueue::QueuedCleared() {
+  clearSkipItems();
+  WakePaintTimer();
+}
 
 // A song starting ends whatever bubble is showing.
-void TMyQueue::FrontSongTaken(const TSongPtr& /*song*/) { hintTimer_.stop(); }
+void TMyQueue::FrontSongTaken(const TSongPtr& /*song*/) {
+  hintTimer_.stop();
+  // The now-playing block follows the song that starts, and its time left while it plays.
+  WakePaintTimer();
+}
 
 void TMyQueue::PickRefusedForCredit() {
   ShowHint(NoCreditTitleText, NoCreditText, QStringLiteral("0"), 10000);
@@ -96,12 +109,20 @@ void TMyQueue::PaintTimerFired() {
   if (detailed) Log::detail(tickPrefix() + QStringLiteral("): Started"));
   QueueSongsLock lock(queue_);
   TQuivListControl::PaintTimerFired();
+  const int top = ListTop;
   StepListPosition();
+  rowsMoving_ = ListTop != top;
   if (detailed) Log::detail(tickPrefix() + QStringLiteral("): Before paint"));
   // A tick that changed nothing shown leaves the frame on screen as it is.
   if (frameKey() != paintedKey_) Paint();
   inPaintTick_ = false;
   if (detailed) Log::detail(tickPrefix() + QStringLiteral("): Ended"));
+}
+
+bool TMyQueue::TickHasWork() {
+  // While a song plays its time left changes every second. A bubble needs no tick: its own timer
+  // ends it with a paint.
+  return TQuivListControl::TickHasWork() || rowsMoving_ || host().CurrentSong() != nullptr;
 }
 
 QString TMyQueue::tickPrefix() const { return QStringLiteral("TMyQueue::PaintTimerFired(%1").arg(Tag()); }

@@ -111,6 +111,8 @@ class TMyQueue : public TQuivListControl, private PlayQueueObserver {
   void ListChanged() override;
   int CalculateItemHeight() override;
   void PaintTimerFired() override;
+  // Besides the list's own: rows that scroll, a song playing.
+  bool TickHasWork() override;
   void Paint() override;
   void BeginUpdate() override;
   void EndUpdate() override;
@@ -178,6 +180,7 @@ class TMyQueue : public TQuivListControl, private PlayQueueObserver {
   PlayQueue* queue_ = nullptr;
   QList<TSongPtr> copiedSongs_;
   bool inPaintTick_ = false;
+  bool rowsMoving_ = false;
   bool showPlayCount_ = true;
   bool showRatings_ = true;
   bool compactView_ = false;

@@ -124,6 +124,8 @@ void TMyQueue::Paint() {
         this, [this] { Paint(); }, Qt::QueuedConnection);
     return;
   }
+  // Whatever asked for this frame may have started a movement: the next tick looks.
+  WakePaintTimer();
   if (painting_ || parentWidget() == nullptr || !IsInitialized() || UpdateNesting > 0 || Updating.load() ||
       ApplicationClosing.load()) {
     return;

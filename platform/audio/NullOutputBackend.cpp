@@ -7,12 +7,18 @@
 #include <cmath>
 
 namespace {
-// 10 ms at 44.1 kHz: the block of the steady-clock thread and the largest virtual block.
+// 10 ms at 44.1 kHz: the largest virtual block, and the steady-clock thread's block while it
+// captures.
 constexpr int kBlockFrames = 441;
+// 40 ms: the steady-clock thread's block when nothing listens to the output. A quarter of the
+// wake-ups, and still a new block for every frame of the 60 ms spectrum.
+constexpr int kQuietBlockFrames = 4 * kBlockFrames;
+constexpr auto kBlockTime = std::chrono::milliseconds(10);
+constexpr auto kQuietBlockTime = std::chrono::milliseconds(40);
 }  // namespace
 
 NullOutputBackend::NullOutputBackend(bool virtualClock) : virtualClock_(virtualClock) {
-  block_.resize(kBlockFrames * kOutputChannels);
+  block_.resize((virtualClock ? kBlockFrames : kQuietBlockFrames) * kOutputChannels);
 }
 
 NullOutputBackend::~NullOutputBackend() { close(); }
@@ -87,6 +93,11 @@ std::vector<float> NullOutputBackend::takeCapture() {
   return result;
 }
 
+bool NullOutputBackend::isCapturing() {
+  std::lock_guard<std::mutex> guard(captureMutex_);
+  return capturing_;
+}
+
 bool NullOutputBackend::renderBlock(int frames) {
   const bool playing = render_(context_, block_.data(), frames);
   rendered_.fetch_add(frames);
@@ -107,14 +118,16 @@ void NullOutputBackend::runRealTime() {
     const auto due =
         static_cast<int64_t>(std::chrono::duration<double>(Clock::now() - started).count() * kOutputRate);
     lock.unlock();
+    const bool capturing = isCapturing();
+    const int blockFrames = capturing ? kBlockFrames : kQuietBlockFrames;
     while (framesDone < due) {
-      const int count = static_cast<int>(std::min<int64_t>(due - framesDone, kBlockFrames));
+      const int count = static_cast<int>(std::min<int64_t>(due - framesDone, blockFrames));
       playing = renderBlock(count);
       framesDone += count;
     }
     lock.lock();
     if (playing) {
-      threadWake_.wait_for(lock, std::chrono::milliseconds(10), [this] { return stopping_; });
+      threadWake_.wait_for(lock, capturing ? kBlockTime : kQuietBlockTime, [this] { return stopping_; });
       continue;
     }
     // Nothing plays: no silence is made until a channel starts, and the clock starts over then.

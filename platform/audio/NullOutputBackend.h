@@ -1,9 +1,9 @@
 #pragma once
 // The "No sound" device: mixes like a sound card but sends the result nowhere, optionally into a
-// capture buffer. It runs either on the steady clock (a thread renders every 10 ms while a channel
-// plays, and sleeps from the first silent block until wake()) or on a virtual clock that advances
-// only when advance() is called, which renders synchronously in the caller's thread so tests can
-// check levels and timing without waiting.
+// capture buffer. It runs either on the steady clock (a thread renders every 40 ms while a channel
+// plays, every 10 ms while it captures, and sleeps from the first silent block until wake()) or on a virtual
+// clock that advances only when advance() is called, which renders synchronously in the caller's thread so
+// tests can check levels and timing without waiting.
 
 #include <atomic>
 #include <condition_variable>
@@ -44,6 +44,7 @@ class NullOutputBackend : public OutputBackend {
  private:
   // Whether the mixer has sound to make after this block.
   bool renderBlock(int frames);
+  bool isCapturing();
   void runRealTime();
 
   const bool virtualClock_;

@@ -62,7 +62,7 @@ TEST_F(MainFormListsTest, AFlickOfTheLibraryGlidesOnAndTheLetterBarClosesOnTheWi
   browser.grab();  // the first paint makes the drawing resources
   ASSERT_TRUE(browser.IsInitialized() && browser.isVisible()) << "the skin reached the browser";
   browser.SetClock([this] { return now; });
-  browser.PaintTimer().stop();  // the ticks are stepped here
+  browser.TickByHand();  // the ticks are stepped here
   fillBrowser(browser, 100);
   TLibrary& shown = *browser.Tree().GetCurrentLibrary();
   ASSERT_EQ(shown.Items.Count(), 100);

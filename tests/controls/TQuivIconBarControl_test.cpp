@@ -47,7 +47,7 @@ struct BarFixture {
   explicit BarFixture(std::vector<bool> visible, TPlacement placement = TPlacement::pTop, int position = 0) {
     parent.resize(kParent);
     bar = new TQuivIconBarControl(&parent);
-    bar->PaintTimer().stop();
+    bar->TickByHand();
     std::vector<QuivIcon> icons;
     for (int i = 0; i < int(visible.size()); ++i) {
       QuivIcon icon;
@@ -474,3 +474,13 @@ TEST(IconBarRender, NullBackgroundHidesTheBar) {
 }
 
 }  // namespace
+
+// The 500 ms tick runs only until the first touch window has passed, and while nothing is
+// magnified it stays off.
+TEST(TQuivIconBarControl, TheTickRestsWithNothingMagnified) {
+  QWidget parent;
+  auto* bar = new TQuivIconBarControl(&parent);
+  ASSERT_TRUE(bar->PaintTimer().isActive());
+  QTRY_VERIFY_WITH_TIMEOUT(!bar->PaintTimer().isActive(), 10000);
+  EXPECT_GE(bar->TouchTicks(), 2);
+}

@@ -488,7 +488,7 @@ void press(QWidget& widget, QPoint at, bool touch) {
 
 TEST_F(LibraryPainting, ATouchOnALetterJumpsAndTheSecondLevelTimesOutOnThePaintTimer) {
   control->SetAnimate(true);
-  control->PaintTimer().stop();     // ticks are stepped here
+  control->TickByHand();            // ticks are stepped here
   control->SetShowSubItems(false);  // a chosen row goes straight to the song list
   setUp(400, 700);
   fill({"Abacus", "Beta", "Cab", "Cat", "Delta", "Echo", "Foxtrot", "Golf", "Hotel", "India", "Juliet",

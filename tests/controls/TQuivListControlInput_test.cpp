@@ -40,7 +40,7 @@ class ListInput : public ::testing::Test {
     SetFirstLetterToUppercase(false);
     control.SetClock([this] { return now; });
     control.SetPointerSource([this] { return pointer; });
-    control.PaintTimer().stop();  // the tests fire the ticks
+    control.TickByHand();  // the tests fire the ticks
     control.SetAnimate(true);
     control.SetShowSubItems(false);
     control.resize(400, 600);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QTest>
 #include <memory>
 #include <thread>
 
@@ -290,3 +291,18 @@ INSTANTIATE_TEST_SUITE_P(TQuivListControl, ListShowingAGivenTree,
                          [](const auto& info) {
                            return info.param == GivenTreeEnd::TakenBack ? "TakenBack" : "ListDestroyed";
                          });
+
+// The paint tick rests while nothing moves, and a paint (what every change of the list asks for)
+// starts it again for a tick that looks.
+TEST(TQuivListControl, ThePaintTickRestsOnceSettledAndAPaintWakesIt) {
+  TestListControl control;
+  ASSERT_TRUE(control.PaintTimer().isActive());
+  QTRY_VERIFY_WITH_TIMEOUT(!control.PaintTimer().isActive(), 10000);
+  control.Paint();
+  EXPECT_TRUE(control.PaintTimer().isActive());
+  QTRY_VERIFY_WITH_TIMEOUT(!control.PaintTimer().isActive(), 10000);
+  // Stepped by hand, it stays off whatever paints.
+  control.TickByHand();
+  control.Paint();
+  EXPECT_FALSE(control.PaintTimer().isActive());
+}

@@ -238,7 +238,7 @@ TEST_P(SongListPainting, AnEmptyListShowsNoButtonsButTheClock) {
 // band: the picture is the one a whole paint makes at that time.
 TEST_P(SongListPainting, TheClockTickShowsTheBandAWholePaintWould) {
   list(30, 3);  // more rows than fit: the page arrow, the buttons and the stars are drawn too
-  control.PaintTimer().stop();
+  control.TickByHand();
   control.SetAnimate(true);
   // Shared with the clock source, which the fixture's clean-up may still ask after this body.
   const auto now = std::make_shared<QTime>(15, 15, 42);

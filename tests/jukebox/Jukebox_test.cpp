@@ -65,7 +65,7 @@ class JukeboxTest : public AudioEngineTest {
     player.reset();
     player = jukebox.OpenPlayer(screen, ticks, *engine, values, queueSize, &video, *GetFactory());
     // The tests look at the queue's lists themselves.
-    player->QueueTimer().stop();
+    player->StepAdmissionByHand();
     remote = &jukebox.OpenRemoteTargets(*browser, queueSize, power);
   }
 

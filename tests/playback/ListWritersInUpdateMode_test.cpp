@@ -66,7 +66,7 @@ class ListWriterInUpdateMode : public ::testing::TestWithParam<std::tuple<ListKi
   // A shown list of the kind, skinned in flat colours, its first paint done.
   TQuivListControl& make(int left) {
     TQuivListControl* list = std::get<0>(GetParam()).make(&window);
-    list->PaintTimer().stop();
+    list->TickByHand();
     list->setGeometry(left, 0, 300, 300);
     skin::apply(*list);
     list->SetBackgroundImage(skin::solid(2000, 2000, skin::kBackground));

@@ -62,7 +62,7 @@ class PlayerTest : public AudioEngineTest, public queuetest::QueueViewRig {
     const PlayerInputs inputs{ticks, access, streaming, importState, queueSize};
     playback = std::make_unique<Player>(screen, inputs, library, *engine, values, lists, videoPlayer, *seams);
     // The tests step the admission themselves.
-    playback->QueueTimer().stop();
+    playback->StepAdmissionByHand();
     queue = &playback->Queue();
     view->SetQueue(queue);
     start = &playback->Start();

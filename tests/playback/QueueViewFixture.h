@@ -26,7 +26,7 @@ class QueueViewRig : public QueueRig {
   // A fresh view on the rig's queue.
   void makeView() {
     view = std::make_unique<TMyQueue>(&window);
-    view->PaintTimer().stop();
+    view->TickByHand();
     view->SetAnimate(true);
     view->SetSkipMenu(&skipMenu);
     view->SetQueue(queue);

@@ -40,4 +40,5 @@ struct ScriptedQueueHost : IdleQueueHost {
   void DropCovers(const TSongPtr& song) override {
     if (dropCovers) dropCovers(song);
   }
+  void PickReady() override {}
 };
