@@ -7,6 +7,7 @@
 #include <array>
 #include <deque>
 #include <mutex>
+#include <stdexcept>
 
 #include "core/CompanionFiles.h"
 #include "core/DisplayNames.h"
@@ -77,10 +78,13 @@ QString songBase(const PathParts& parts) { return parts.name.chopped(parts.exten
 
 }  // namespace
 
+// With the counters of its shared pointer, a record fills 48 bytes of a slab.
+static_assert(sizeof(TSong) <= 32, "a library holds a million records");
+
 TSong::TSong(const QString& title, const QString& artist, const QString& album, const QString& fileName,
              const QString& genre, const QString& year, const QString& track, const QString& category,
              int duration, int rating)
-    : category_(KeptCategory(category)), duration_(duration), rating_(rating) {
+    : duration_(duration), rating_(qint16(rating)), category_(KeptCategory(category)) {
   const QString texts[kTextCount] = {fileName,
                                      FormatDisplayName(title),
                                      FormatDisplayName(artist),
@@ -147,7 +151,7 @@ constexpr int kOwnParts = 3;
 
 TSong::TSong(const Utf8Texts& texts, const QString& category, int duration, int rating,
              bool firstLetterToUppercase, bool textsInSlab, const TSong* folderNeighbour)
-    : category_(KeptCategory(category)), duration_(duration), rating_(rating) {
+    : duration_(duration), rating_(qint16(rating)), category_(KeptCategory(category)) {
   const bool capitals = firstLetterToUppercase;
   const qsizetype yearLength = utf16Length(texts.year);
   const qsizetype yearFill = yearLength < 4 ? 4 - yearLength : 0;
@@ -207,23 +211,46 @@ TSong::~TSong() {
   ownTexts_->Release();
 }
 
-const QString* TSong::KeptCategory(const QString& category) {
-  // Categories are few (the sub-libraries and a streaming service's), so each
-  // text is kept once for the program's life: a song holds a pointer, not a
-  // text of its own, and a reference to it never dangles.
-  thread_local const QString* last = nullptr;
-  if (last != nullptr && *last == category) return last;
-  struct Kept {
-    std::mutex lock;
-    std::deque<QString> texts;
-    QHash<QString, const QString*> index;
+namespace {
+// Categories are few (the sub-libraries and a streaming service's), so each
+// text is kept once for the program's life: a song holds its number, not a
+// text of its own, and a reference to the text never dangles.
+struct KeptCategories {
+  static constexpr int kMost = 65535;
+  std::mutex lock;
+  QHash<QString, quint16> numbers;
+  int count = 0;
+  std::atomic<const QString*> texts[kMost] = {};
+};
+
+KeptCategories& keptCategories() {
+  static KeptCategories* const kept =
+      new KeptCategories;  // never freed: songs may outlive static destruction
+  return *kept;
+}
+}  // namespace
+
+quint16 TSong::KeptCategory(const QString& category) {
+  struct Last {
+    const QString* text = nullptr;
+    quint16 number = 0;
   };
-  static Kept* const kept = new Kept;  // never freed: songs may outlive static destruction
-  const std::lock_guard<std::mutex> hold(kept->lock);
-  const QString*& found = kept->index[category];
-  if (found == nullptr) found = &kept->texts.emplace_back(category);
-  last = found;
-  return found;
+  thread_local Last last;
+  if (last.text != nullptr && *last.text == category) return last.number;
+  KeptCategories& kept = keptCategories();
+  const std::lock_guard<std::mutex> hold(kept.lock);
+  auto found = kept.numbers.constFind(category);
+  if (found == kept.numbers.cend()) {
+    if (kept.count == KeptCategories::kMost) throw std::length_error("too many song categories");
+    kept.texts[kept.count].store(new QString(category), std::memory_order_release);
+    found = kept.numbers.insert(category, quint16(kept.count++));
+  }
+  last = {kept.texts[*found].load(std::memory_order_relaxed), *found};
+  return *found;
+}
+
+const QString& TSong::GetCategory() const {
+  return *keptCategories().texts[category_.load(std::memory_order_relaxed)].load(std::memory_order_acquire);
 }
 
 void TSong::LockTexts() const {
