@@ -84,7 +84,7 @@ static_assert(sizeof(TSong) <= 32, "a library holds a million records");
 TSong::TSong(const QString& title, const QString& artist, const QString& album, const QString& fileName,
              const QString& genre, const QString& year, const QString& track, const QString& category,
              int duration, int rating)
-    : duration_(duration), rating_(qint16(rating)), category_(KeptCategory(category)) {
+    : duration_(duration), category_(KeptCategory(category)), rating_(qint8(rating)) {
   const QString texts[kTextCount] = {fileName,
                                      FormatDisplayName(title),
                                      FormatDisplayName(artist),
@@ -151,7 +151,7 @@ constexpr int kOwnParts = 3;
 
 TSong::TSong(const Utf8Texts& texts, const QString& category, int duration, int rating,
              bool firstLetterToUppercase, bool textsInSlab, const TSong* folderNeighbour)
-    : duration_(duration), rating_(qint16(rating)), category_(KeptCategory(category)) {
+    : duration_(duration), category_(KeptCategory(category)), rating_(qint8(rating)) {
   const bool capitals = firstLetterToUppercase;
   const qsizetype yearLength = utf16Length(texts.year);
   const qsizetype yearFill = yearLength < 4 ? 4 - yearLength : 0;
@@ -214,13 +214,21 @@ TSong::~TSong() {
 namespace {
 // Categories are few (the sub-libraries and a streaming service's), so each
 // text is kept once for the program's life: a song holds its number, not a
-// text of its own, and a reference to the text never dangles.
+// text of its own, and a reference to the text never dangles. The texts are
+// found by number without the lock, in chunks that never move once made.
 struct KeptCategories {
-  static constexpr int kMost = 65535;
+  static constexpr quint32 kChunk = 4096;
+  // 16M texts: more than a settings file within its cap can name roots.
+  static constexpr quint32 kChunks = 4096;
   std::mutex lock;
-  QHash<QString, quint16> numbers;
-  int count = 0;
-  std::atomic<const QString*> texts[kMost] = {};
+  QHash<QString, quint32> numbers;
+  quint32 count = 0;
+  std::atomic<std::atomic<const QString*>*> chunks[kChunks] = {};
+
+  const QString* Text(quint32 number) const {
+    return chunks[number / kChunk].load(std::memory_order_acquire)[number % kChunk].load(
+        std::memory_order_acquire);
+  }
 };
 
 KeptCategories& keptCategories() {
@@ -230,10 +238,10 @@ KeptCategories& keptCategories() {
 }
 }  // namespace
 
-quint16 TSong::KeptCategory(const QString& category) {
+quint32 TSong::KeptCategory(const QString& category) {
   struct Last {
     const QString* text = nullptr;
-    quint16 number = 0;
+    quint32 number = 0;
   };
   thread_local Last last;
   if (last.text != nullptr && *last.text == category) return last.number;
@@ -241,16 +249,23 @@ quint16 TSong::KeptCategory(const QString& category) {
   const std::lock_guard<std::mutex> hold(kept.lock);
   auto found = kept.numbers.constFind(category);
   if (found == kept.numbers.cend()) {
-    if (kept.count == KeptCategories::kMost) throw std::length_error("too many song categories");
-    kept.texts[kept.count].store(new QString(category), std::memory_order_release);
-    found = kept.numbers.insert(category, quint16(kept.count++));
+    const quint32 number = kept.count;
+    if (number == KeptCategories::kChunk * KeptCategories::kChunks)
+      throw std::length_error("too many song categories");
+    std::atomic<std::atomic<const QString*>*>& chunk = kept.chunks[number / KeptCategories::kChunk];
+    if (number % KeptCategories::kChunk == 0)
+      chunk.store(new std::atomic<const QString*>[KeptCategories::kChunk](), std::memory_order_release);
+    chunk.load(std::memory_order_relaxed)[number % KeptCategories::kChunk].store(new QString(category),
+                                                                                 std::memory_order_release);
+    found = kept.numbers.insert(category, number);
+    ++kept.count;
   }
-  last = {kept.texts[*found].load(std::memory_order_relaxed), *found};
+  last = {kept.Text(*found), *found};
   return *found;
 }
 
 const QString& TSong::GetCategory() const {
-  return *keptCategories().texts[category_.load(std::memory_order_relaxed)].load(std::memory_order_acquire);
+  return *keptCategories().Text(category_.load(std::memory_order_acquire));
 }
 
 void TSong::LockTexts() const {

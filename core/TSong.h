@@ -77,7 +77,7 @@ class TSong {
   void SetGenre(const QString& genre) { SetText(kGenre, genre); }
   void SetTrack(const QString& track) { SetText(kTrack, track); }
   void SetCategory(const QString& category) {
-    category_.store(KeptCategory(category), std::memory_order_relaxed);
+    category_.store(KeptCategory(category), std::memory_order_release);
   }
   // Left-fills with "0" to four characters ("" gives "0000", "7" gives "0007").
   void SetYear(const QString& year);
@@ -105,7 +105,7 @@ class TSong {
   int GetDuration() const { return duration_; }
   void SetDuration(int seconds) { duration_ = seconds; }
   int GetRating() const { return rating_; }
-  void SetRating(int rating) { rating_ = qint16(rating); }  // 0 to 5 stars
+  void SetRating(int rating) { rating_ = qint8(rating); }  // 0 to 5 stars
   bool IsRandomSong() const { return randomSong_; }
   void SetRandomSong(bool randomSong) { randomSong_ = randomSong; }
 
@@ -151,9 +151,8 @@ class TSong {
   void TakeTexts(const QByteArrayView (&texts)[kTextCount], bool inSlab, const TSong* folderNeighbour);
   void LockTexts() const;
   void UnlockTexts() const { textsLock_.clear(std::memory_order_release); }
-  // The number of the category's text, kept for the program's life; throws
-  // std::length_error past 65,535 different texts.
-  static quint16 KeptCategory(const QString& category);
+  // The number of the category's text, kept for the program's life.
+  static quint32 KeptCategory(const QString& category);
 
   // The folder's block: the file name up to and with its last "/" (empty for
   // a name without one), artist, album, genre, year. The song's own: the rest
@@ -161,8 +160,8 @@ class TSong {
   const SongTextBlock* folderTexts_ = nullptr;
   const SongTextBlock* ownTexts_ = nullptr;
   int duration_ = 0;
-  qint16 rating_ = 0;
-  std::atomic<quint16> category_;
+  std::atomic<quint32> category_;
+  qint8 rating_ = 0;
   qint8 cdgState_ = -1;
   bool randomSong_ = false;
   bool isAudioFile_ = false;
@@ -174,9 +173,9 @@ class TSong {
  public:
   // Declared last, where they fill the record's last word.
   //
+  // Set by the cover cache once it holds a rendered cover of this song.
+  std::atomic<bool> CoverCached{false};
   // Written by the library import and the peak scanner (the peak sample level,
   // -1 until scanned), read by the audio engine and the library file writer.
   std::atomic<qint16> GainFactor{-1};
-  // Set by the cover cache once it holds a rendered cover of this song.
-  std::atomic<bool> CoverCached{false};
 };
