@@ -320,7 +320,7 @@ TEST_F(ImportFixture, ALibraryWrittenBackFromItsSongsIsByteForByteTheOneRead) {
   import();
   ASSERT_EQ(target.filed.size(), 20000u);
   QByteArray written;
-  for (const FiledSong& f : target.filed) ASSERT_TRUE(ExportSong(written, f.song.get()));
+  for (const FiledSong& f : target.filed) ASSERT_TRUE(LibraryFile::ExportSong(written, f.song.get()));
   EXPECT_TRUE(written == bytes);
   EXPECT_EQ(target.filed[3].subLibrary, QStringLiteral("Rock"));
   EXPECT_EQ(target.filed[2].subLibrary, QStringLiteral("Pop"));
