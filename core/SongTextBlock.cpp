@@ -1,6 +1,7 @@
 #include "core/SongTextBlock.h"
 
 #include <algorithm>
+#include <limits>
 #include <new>
 
 #include "platform/memory/HugePageSlabs.h"
@@ -10,17 +11,22 @@ static_assert(sizeof(SongTextBlock) == 8, "a small header: a library has million
 const SongTextBlock* SongTextBlock::Make(std::span<const QByteArrayView> parts, bool inSlab) {
   std::size_t bytes = 0;
   for (const QByteArrayView part : parts) bytes += std::size_t(part.size());
-  const std::size_t size = sizeof(SongTextBlock) + parts.size() * sizeof(quint32) + bytes;
+  const bool narrow = bytes <= std::numeric_limits<quint16>::max();
+  const std::size_t endBytes = narrow ? sizeof(quint16) : sizeof(quint32);
+  const std::size_t size = sizeof(SongTextBlock) + parts.size() * endBytes + bytes;
   void* memory = inSlab ? HugePageSlabs::Allocate(size) : nullptr;
   const bool slab = memory != nullptr;
   if (!slab) memory = ::operator new(size);
-  auto* block = new (memory) SongTextBlock(int(parts.size()), slab);
-  auto* ends = reinterpret_cast<quint32*>(block + 1);
-  char* out = reinterpret_cast<char*>(ends + parts.size());
+  auto* block = new (memory) SongTextBlock(int(parts.size()), slab, narrow);
+  char* const ends = reinterpret_cast<char*>(block + 1);
+  char* out = ends + parts.size() * endBytes;
   const char* start = out;
-  for (const QByteArrayView part : parts) {
-    out = std::copy(part.begin(), part.end(), out);
-    *ends++ = quint32(out - start);
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    out = std::copy(parts[i].begin(), parts[i].end(), out);
+    if (narrow)
+      reinterpret_cast<quint16*>(ends)[i] = quint16(out - start);
+    else
+      reinterpret_cast<quint32*>(ends)[i] = quint32(out - start);
   }
   return block;
 }

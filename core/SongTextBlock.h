@@ -24,20 +24,28 @@ class SongTextBlock {
 
   int Count() const noexcept { return count_; }
   QByteArrayView Part(int index) const noexcept {
-    const quint32 start = index == 0 ? 0 : Ends()[index - 1];
-    return QByteArrayView(Bytes() + start, qsizetype(Ends()[index] - start));
+    const quint32 start = index == 0 ? 0 : End(index - 1);
+    return QByteArrayView(Bytes() + start, qsizetype(End(index) - start));
   }
   // Whether the block holds exactly these parts.
   bool Holds(std::span<const QByteArrayView> parts) const noexcept;
 
  private:
-  explicit SongTextBlock(int count, bool inSlab) : count_(quint16(count)), inSlab_(inSlab) {}
+  SongTextBlock(int count, bool inSlab, bool narrow)
+      : count_(quint16(count)), inSlab_(inSlab), narrow_(narrow) {}
   ~SongTextBlock() = default;
-  // Where each part ends, then the bytes, right after the header.
-  const quint32* Ends() const noexcept { return reinterpret_cast<const quint32*>(this + 1); }
-  const char* Bytes() const noexcept { return reinterpret_cast<const char*>(Ends() + count_); }
+  // Where each part ends, then the bytes, right after the header. The ends
+  // take two bytes each where the bytes are few, as a song's mostly are.
+  quint32 End(int index) const noexcept {
+    return narrow_ ? reinterpret_cast<const quint16*>(this + 1)[index]
+                   : reinterpret_cast<const quint32*>(this + 1)[index];
+  }
+  const char* Bytes() const noexcept {
+    return reinterpret_cast<const char*>(this + 1) + count_ * (narrow_ ? sizeof(quint16) : sizeof(quint32));
+  }
 
   mutable std::atomic<quint32> refs_{1};
   quint16 count_;
   bool inSlab_;
+  bool narrow_;
 };

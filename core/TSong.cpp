@@ -7,6 +7,7 @@
 #include <array>
 #include <deque>
 #include <mutex>
+#include <stdexcept>
 
 #include "core/CompanionFiles.h"
 #include "core/DisplayNames.h"
@@ -77,10 +78,13 @@ QString songBase(const PathParts& parts) { return parts.name.chopped(parts.exten
 
 }  // namespace
 
+// With the counters of its shared pointer, a record fills 48 bytes of a slab.
+static_assert(sizeof(TSong) <= 32, "a library holds a million records");
+
 TSong::TSong(const QString& title, const QString& artist, const QString& album, const QString& fileName,
              const QString& genre, const QString& year, const QString& track, const QString& category,
              int duration, int rating)
-    : category_(KeptCategory(category)), duration_(duration), rating_(rating) {
+    : duration_(duration), category_(KeptCategory(category)), rating_(qint8(rating)) {
   const QString texts[kTextCount] = {fileName,
                                      FormatDisplayName(title),
                                      FormatDisplayName(artist),
@@ -147,7 +151,7 @@ constexpr int kOwnParts = 3;
 
 TSong::TSong(const Utf8Texts& texts, const QString& category, int duration, int rating,
              bool firstLetterToUppercase, bool textsInSlab, const TSong* folderNeighbour)
-    : category_(KeptCategory(category)), duration_(duration), rating_(rating) {
+    : duration_(duration), category_(KeptCategory(category)), rating_(qint8(rating)) {
   const bool capitals = firstLetterToUppercase;
   const qsizetype yearLength = utf16Length(texts.year);
   const qsizetype yearFill = yearLength < 4 ? 4 - yearLength : 0;
@@ -207,23 +211,61 @@ TSong::~TSong() {
   ownTexts_->Release();
 }
 
-const QString* TSong::KeptCategory(const QString& category) {
-  // Categories are few (the sub-libraries and a streaming service's), so each
-  // text is kept once for the program's life: a song holds a pointer, not a
-  // text of its own, and a reference to it never dangles.
-  thread_local const QString* last = nullptr;
-  if (last != nullptr && *last == category) return last;
-  struct Kept {
-    std::mutex lock;
-    std::deque<QString> texts;
-    QHash<QString, const QString*> index;
+namespace {
+// Categories are few (the sub-libraries and a streaming service's), so each
+// text is kept once for the program's life: a song holds its number, not a
+// text of its own, and a reference to the text never dangles. The texts are
+// found by number without the lock, in chunks that never move once made.
+struct KeptCategories {
+  static constexpr quint32 kChunk = 4096;
+  // 16M texts: more than a settings file within its cap can name roots.
+  static constexpr quint32 kChunks = 4096;
+  std::mutex lock;
+  QHash<QString, quint32> numbers;
+  quint32 count = 0;
+  std::atomic<std::atomic<const QString*>*> chunks[kChunks] = {};
+
+  const QString* Text(quint32 number) const {
+    return chunks[number / kChunk].load(std::memory_order_acquire)[number % kChunk].load(
+        std::memory_order_acquire);
+  }
+};
+
+KeptCategories& keptCategories() {
+  static KeptCategories* const kept =
+      new KeptCategories;  // never freed: songs may outlive static destruction
+  return *kept;
+}
+}  // namespace
+
+quint32 TSong::KeptCategory(const QString& category) {
+  struct Last {
+    const QString* text = nullptr;
+    quint32 number = 0;
   };
-  static Kept* const kept = new Kept;  // never freed: songs may outlive static destruction
-  const std::lock_guard<std::mutex> hold(kept->lock);
-  const QString*& found = kept->index[category];
-  if (found == nullptr) found = &kept->texts.emplace_back(category);
-  last = found;
-  return found;
+  thread_local Last last;
+  if (last.text != nullptr && *last.text == category) return last.number;
+  KeptCategories& kept = keptCategories();
+  const std::lock_guard<std::mutex> hold(kept.lock);
+  auto found = kept.numbers.constFind(category);
+  if (found == kept.numbers.cend()) {
+    const quint32 number = kept.count;
+    if (number == KeptCategories::kChunk * KeptCategories::kChunks)
+      throw std::length_error("too many song categories");
+    std::atomic<std::atomic<const QString*>*>& chunk = kept.chunks[number / KeptCategories::kChunk];
+    if (number % KeptCategories::kChunk == 0)
+      chunk.store(new std::atomic<const QString*>[KeptCategories::kChunk](), std::memory_order_release);
+    chunk.load(std::memory_order_relaxed)[number % KeptCategories::kChunk].store(new QString(category),
+                                                                                 std::memory_order_release);
+    found = kept.numbers.insert(category, number);
+    ++kept.count;
+  }
+  last = {kept.Text(*found), *found};
+  return *found;
+}
+
+const QString& TSong::GetCategory() const {
+  return *keptCategories().Text(category_.load(std::memory_order_acquire));
 }
 
 void TSong::LockTexts() const {

@@ -68,7 +68,7 @@ class TSong {
   bool SameFileName(const TSong& other) const;
   size_t FileNameHash(size_t seed) const;
   // The text stays valid for the program's life, whatever category is set later.
-  const QString& GetCategory() const { return *category_.load(std::memory_order_acquire); }
+  const QString& GetCategory() const;
 
   // Title, artist and album are stored through FormatDisplayName.
   void SetTitle(const QString& title);
@@ -105,7 +105,7 @@ class TSong {
   int GetDuration() const { return duration_; }
   void SetDuration(int seconds) { duration_ = seconds; }
   int GetRating() const { return rating_; }
-  void SetRating(int rating) { rating_ = rating; }
+  void SetRating(int rating) { rating_ = qint8(rating); }  // 0 to 5 stars
   bool IsRandomSong() const { return randomSong_; }
   void SetRandomSong(bool randomSong) { randomSong_ = randomSong; }
 
@@ -151,16 +151,17 @@ class TSong {
   void TakeTexts(const QByteArrayView (&texts)[kTextCount], bool inSlab, const TSong* folderNeighbour);
   void LockTexts() const;
   void UnlockTexts() const { textsLock_.clear(std::memory_order_release); }
-  static const QString* KeptCategory(const QString& category);
+  // The number of the category's text, kept for the program's life.
+  static quint32 KeptCategory(const QString& category);
 
   // The folder's block: the file name up to and with its last "/" (empty for
   // a name without one), artist, album, genre, year. The song's own: the rest
   // of the file name, title, track. Swapped under textsLock_.
   const SongTextBlock* folderTexts_ = nullptr;
   const SongTextBlock* ownTexts_ = nullptr;
-  std::atomic<const QString*> category_;
   int duration_ = 0;
-  int rating_ = 0;
+  std::atomic<quint32> category_;
+  qint8 rating_ = 0;
   qint8 cdgState_ = -1;
   bool randomSong_ = false;
   bool isAudioFile_ = false;
@@ -172,9 +173,9 @@ class TSong {
  public:
   // Declared last, where they fill the record's last word.
   //
+  // Set by the cover cache once it holds a rendered cover of this song.
+  std::atomic<bool> CoverCached{false};
   // Written by the library import and the peak scanner (the peak sample level,
   // -1 until scanned), read by the audio engine and the library file writer.
   std::atomic<qint16> GainFactor{-1};
-  // Set by the cover cache once it holds a rendered cover of this song.
-  std::atomic<bool> CoverCached{false};
 };

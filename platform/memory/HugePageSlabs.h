@@ -18,8 +18,9 @@ namespace HugePageSlabs {
 
 // The largest block handed out; larger ones come from the heap.
 inline constexpr std::size_t kMaxBlock = 64 * 1024;
-// Blocks start on this many bytes.
-inline constexpr std::size_t kAlignment = 16;
+// Blocks start on this many bytes: enough for the pointers of a song record,
+// and a song's texts waste at most 7 bytes on the way to the next block.
+inline constexpr std::size_t kAlignment = 8;
 
 // False where the program is built to have its memory checked: every block
 // then comes from the checked heap instead, and Allocate hands out none.

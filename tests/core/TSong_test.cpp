@@ -447,3 +447,30 @@ TEST(TSong, ACategoryReadsAsSetAndStaysReadableAfterAChange) {
   EXPECT_EQ(before, QStringLiteral("Karaoke"));
   EXPECT_EQ(second->GetCategory(), QStringLiteral("Karaoke"));
 }
+
+TEST(TSong, CategoriesBeyondOneChunkReadBackWhileOtherThreadsAddMore) {
+  // Two threads name new categories at once, far past the first chunk of kept
+  // texts; every song reads its own back, and a reader sees each whole.
+  constexpr int kEach = 5000;
+  std::vector<TSongPtr> songs[2];
+  std::atomic<int> readsWrong{0};
+  const auto add = [&](int thread) {
+    for (int i = 0; i < kEach; ++i) {
+      const QString category = QStringLiteral("Chunked %1 %2").arg(thread).arg(i);
+      songs[thread].push_back(songAt(QStringLiteral("/m/%1/%2.mp3").arg(thread).arg(i), category));
+      if (songs[thread].back()->GetCategory() != category) ++readsWrong;
+    }
+  };
+  std::thread other(add, 1);
+  add(0);
+  other.join();
+  EXPECT_EQ(readsWrong.load(), 0);
+  for (int thread = 0; thread < 2; ++thread) {
+    for (int i = 0; i < kEach; i += 997) {
+      EXPECT_EQ(songs[thread][i]->GetCategory(), QStringLiteral("Chunked %1 %2").arg(thread).arg(i));
+    }
+  }
+  // A category named again is the same kept text.
+  EXPECT_EQ(&songAt(QStringLiteral("/m/x.mp3"), QStringLiteral("Chunked 1 4321"))->GetCategory(),
+            &songs[1][4321]->GetCategory());
+}

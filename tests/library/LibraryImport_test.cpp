@@ -320,3 +320,36 @@ TEST_F(ImportFixture, ALibraryParsedAheadImportsAsOneParsedByTheImport) {
   }
   EXPECT_TRUE(target.filed.empty());
 }
+
+TEST_F(ImportFixture, ALibraryWrittenBackFromItsSongsIsByteForByteTheOneRead) {
+  // Every rating, the duration and gain bounds and texts of several scripts,
+  // in both roots, long enough to be parsed in chunks ahead of the filing.
+  const char* durations[] = {"0", "1", "3599", "99999"};
+  const char* gains[] = {"-1", "0", "7", "32767"};
+  const char* titles[] = {"Song", "Ñandú Ëcho", "東京の夜", "Пісня"};
+  QByteArray bytes;
+  for (int i = 0; i < 20000; ++i) {
+    const char* root = i % 7 < 3 ? "pop" : "rock";
+    bytes +=
+        QString("%1 %2}|{Artist %3}|{Album %4}|{/m/%5/Artist %3/%2.mp3}|{Pop}|{%6}|{%7}|{%8}|{%9}|{%10\r\n")
+            .arg(QString::fromUtf8(titles[i % 4]))
+            .arg(i)
+            .arg(i / 40)
+            .arg(i / 10 % 3)
+            .arg(root)
+            .arg(1990 + i % 30)
+            .arg(i % 12 + 1)
+            .arg(i % 6)
+            .arg(durations[i / 6 % 4])
+            .arg(gains[i / 24 % 4])
+            .toUtf8();
+  }
+  writeLibrary(bytes);
+  import();
+  ASSERT_EQ(target.filed.size(), 20000u);
+  QByteArray written;
+  for (const FiledSong& f : target.filed) ASSERT_TRUE(LibraryFile::ExportSong(written, f.song.get()));
+  EXPECT_TRUE(written == bytes);
+  EXPECT_EQ(target.filed[3].subLibrary, QStringLiteral("Rock"));
+  EXPECT_EQ(target.filed[2].subLibrary, QStringLiteral("Pop"));
+}
