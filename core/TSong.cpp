@@ -369,6 +369,29 @@ bool TSong::TagTextsContain(const TagTextNeedle& needle) const {
   return false;
 }
 
+void TSong::AppendStoredUtf8(StoredText text, std::string& to) const {
+  static constexpr TextIndex kIndexOf[] = {kFileName, kTitle, kArtist, kAlbum, kGenre};
+  const TextIndex index = kIndexOf[int(text)];
+  // Copied under the lock, as HasFileName compares: no block is held and
+  // given back. A failed append must not leave the lock taken.
+  LockTexts();
+  try {
+    if (index == kFileName) {
+      const QByteArrayView folder = folderTexts_->Part(0);
+      const QByteArrayView name = ownTexts_->Part(0);
+      to.append(folder.data(), size_t(folder.size())).append(name.data(), size_t(name.size()));
+    } else {
+      const Place place = kPlaces[index];
+      const QByteArrayView part = (place.block == 0 ? folderTexts_ : ownTexts_)->Part(place.part);
+      to.append(part.data(), size_t(part.size()));
+    }
+  } catch (...) {
+    UnlockTexts();
+    throw;
+  }
+  UnlockTexts();
+}
+
 bool TSong::SameFileName(const TSong& other) const {
   if (this == &other) return true;
   const Texts texts = Snapshot();

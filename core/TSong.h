@@ -18,6 +18,7 @@
 #include <QString>
 #include <atomic>
 #include <memory>
+#include <string>
 
 class SongTextBlock;
 class TagTextNeedle;
@@ -65,6 +66,11 @@ class TSong {
   // Whether the title, artist, album, genre or stored year holds the needle,
   // ignoring case, as the song search asks: no text is made for ASCII tags.
   bool TagTextsContain(const TagTextNeedle& needle) const;
+  // The texts a song table sorts by.
+  enum class StoredText { kFileName, kTitle, kArtist, kAlbum, kGenre };
+  // Appends a text's UTF-8 as stored to to, making no QString (a sort reads a
+  // million songs' texts). Valid UTF-8 reads back as the getter's text does.
+  void AppendStoredUtf8(StoredText text, std::string& to) const;
   bool SameFileName(const TSong& other) const;
   size_t FileNameHash(size_t seed) const;
   // The text stays valid for the program's life, whatever category is set later.

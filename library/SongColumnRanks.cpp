@@ -61,6 +61,24 @@ void appendUtf8(std::string& arena, const QString& text) {
   }
 }
 
+// The stored text a column shows unchanged, if it shows one.
+std::optional<TSong::StoredText> storedText(int column) {
+  switch (column) {
+    case SongTableModel::kArtist:
+      return TSong::StoredText::kArtist;
+    case SongTableModel::kAlbum:
+      return TSong::StoredText::kAlbum;
+    case SongTableModel::kTitle:
+      return TSong::StoredText::kTitle;
+    case SongTableModel::kGenre:
+      return TSong::StoredText::kGenre;
+    case SongTableModel::kPath:
+      return TSong::StoredText::kFileName;
+    default:
+      return std::nullopt;
+  }
+}
+
 // The collator's settings, to make one collator per thread: a collator sets
 // itself up at its first use, which two threads must not do at once.
 struct CollatorSettings {
@@ -115,6 +133,24 @@ class Ranking {
 
   QString Text(qsizetype row) const { return SongTableModel::ColumnText(*songs_[row], column_, playCounts_); }
 
+  // A row's text in UTF-8 at the arena's end: the song's stored bytes where
+  // the column shows a stored text as it is, with no text made on the way
+  // for ASCII. Other bytes go through the text the column shows, which
+  // decoding may change (a leading byte order mark is dropped).
+  void AppendUtf8(std::string& arena, qsizetype row) const {
+    if (!stored_) {
+      appendUtf8(arena, Text(row));
+      return;
+    }
+    const size_t start = arena.size();
+    songs_[row]->AppendStoredUtf8(*stored_, arena);
+    const auto stored = arena.cbegin() + qsizetype(start);
+    if (std::all_of(stored, arena.cend(), [](char byte) { return (byte & 0x80) == 0; })) return;
+    const QString shown = QString::fromUtf8(arena.data() + start, qsizetype(arena.size() - start));
+    arena.resize(start);
+    appendUtf8(arena, shown);
+  }
+
   // Sorts entries (one per row, each share's at its rows' places) share by
   // share at once, then walks the shares' sorted runs together in order, as
   // a merge would, keeping only the ranks: a new rank wherever an entry sorts
@@ -164,7 +200,7 @@ class Ranking {
           MapInPages(arena.data(), arena.capacity());
           for (qsizetype row = first; row < end; ++row) {
             const size_t start = arena.size();
-            appendUtf8(arena, Text(row));
+            AppendUtf8(arena, row);
             keys[size_t(row)].size = quint32(arena.size() - start);
             keys[size_t(row)].row = qint32(row);
           }
@@ -212,6 +248,7 @@ class Ranking {
   const int column_;
   PlayCountIndex* const playCounts_;
   const int parts_;
+  const std::optional<TSong::StoredText> stored_ = storedText(column_);
 };
 
 }  // namespace

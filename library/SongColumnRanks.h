@@ -5,7 +5,8 @@
 // rows and the shares merged, so a million rows take a fraction of what one
 // thread making a key object per row takes. Under the C locale a sort key is
 // the text's UTF-8 bytes: there the bytes are sorted as they are, with no key
-// object made per row.
+// object made per row, and a column that shows a song's stored text as it is
+// reads the stored bytes in place.
 //
 // Threads: the songs' tags may be edited meanwhile (TSong allows it); the
 // list itself and the play counts must not change while ranks are made.

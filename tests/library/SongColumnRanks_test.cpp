@@ -134,6 +134,68 @@ INSTANTIATE_TEST_SUITE_P(
                     LocaleCase{"German_ThreeThreads", QLocale(QLocale::German, QLocale::Germany), 3}),
     [](const testing::TestParamInfo<LocaleCase>& info) { return std::string(info.param.name); });
 
+// Columns whose songs' stored texts are read in place (C locale) rank as the
+// texts the column shows; unusual texts stand in the column ranked, the rest
+// of each song plain.
+struct StoredColumnCase {
+  const char* name;
+  int column;
+};
+
+void PrintTo(const StoredColumnCase& c, std::ostream* os) { *os << c.name; }
+
+class SongColumnRanksStoredTextTest : public testing::TestWithParam<StoredColumnCase> {
+ protected:
+  void SetUp() override { QLocale::setDefault(QLocale::c()); }
+  void TearDown() override { QLocale::setDefault(localeBefore_); }
+
+ private:
+  const QLocale localeBefore_;
+};
+
+TEST_P(SongColumnRanksStoredTextTest, RanksSortAsTheShownTextsBytes) {
+  const int column = GetParam().column;
+  QStringList texts = kTitles;
+  texts << QStringLiteral("﻿with a byte order mark") << QStringLiteral("lone Ø00 surrogate")
+        << QStringLiteral("ärger");
+  QList<TSongPtr> songs;
+  for (int i = 0; i < texts.size(); ++i) {
+    const QString& text = texts[i];
+    const auto in = [&](int c, const QString& plain) { return c == column ? text : plain; };
+    songs.append(std::make_shared<TSong>(in(SongTableModel::kTitle, QStringLiteral("Title")),
+                                         in(SongTableModel::kArtist, QStringLiteral("Artist")),
+                                         in(SongTableModel::kAlbum, QStringLiteral("Album")),
+                                         column == SongTableModel::kPath
+                                             ? QStringLiteral("/m/") + text + QStringLiteral("/%1.mp3").arg(i)
+                                             : QStringLiteral("/m/%1.mp3").arg(i),
+                                         in(SongTableModel::kGenre, QStringLiteral("Pop")),
+                                         QStringLiteral("2001"), QString(), QStringLiteral("Music"), 200, 3));
+  }
+  // The shown texts' UTF-8, compared as bytes: the C locale's sort keys.
+  std::vector<QByteArray> shown;
+  for (const TSongPtr& s : songs) shown.push_back(SongTableModel::ColumnText(*s, column, nullptr).toUtf8());
+  std::vector<QByteArray> distinct = shown;
+  std::sort(distinct.begin(), distinct.end());
+  distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+  std::vector<int> expected;
+  for (const QByteArray& bytes : shown)
+    expected.push_back(int(std::lower_bound(distinct.begin(), distinct.end(), bytes) - distinct.begin()));
+  for (const int threads : {1, 3}) {
+    SCOPED_TRACE(threads);
+    EXPECT_EQ(SongColumnRanks::Of(songs, column, nullptr, SongTableModel::SortCollator(), threads), expected);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Columns, SongColumnRanksStoredTextTest,
+                         testing::Values(StoredColumnCase{"Artist", SongTableModel::kArtist},
+                                         StoredColumnCase{"Album", SongTableModel::kAlbum},
+                                         StoredColumnCase{"Title", SongTableModel::kTitle},
+                                         StoredColumnCase{"Genre", SongTableModel::kGenre},
+                                         StoredColumnCase{"Path", SongTableModel::kPath}),
+                         [](const testing::TestParamInfo<StoredColumnCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
 // The popularity column's texts come from the play counts, read on the calling thread alone.
 TEST(SongColumnRanks, ThePopularityColumnRanksThePlayCountTexts) {
   const QList<TSongPtr> songs = songsOf({"a", "b", "c", "d"});
