@@ -201,8 +201,14 @@ void TSong::TakeTexts(const QByteArrayView (&texts)[kTextCount], bool inSlab, co
     }
     folderNeighbour->UnlockTexts();
   }
-  if (folderTexts_ == nullptr) folderTexts_ = SongTextBlock::Make(folderParts, inSlab);
-  ownTexts_ = SongTextBlock::Make(ownParts, inSlab);
+  try {
+    if (folderTexts_ == nullptr) folderTexts_ = SongTextBlock::Make(folderParts, inSlab);
+    ownTexts_ = SongTextBlock::Make(ownParts, inSlab);
+  } catch (...) {
+    // No destructor runs for a song not made: the folder's block, maybe shared, is given back here.
+    if (folderTexts_ != nullptr) folderTexts_->Release();
+    throw;
+  }
   isAudioFile_ = isAudioFileName(ownParts[0]);
 }
 
@@ -401,15 +407,32 @@ bool TSong::SameFileName(const TSong& other) const {
 }
 
 size_t TSong::FileNameHash(size_t seed) const {
+  // Joined under the lock only where it fits the stack: nothing is allocated
+  // (and nothing can throw) while the lock is held.
   JoinedName joined;
   LockTexts();
-  joinName(folderTexts_->Part(0), ownTexts_->Part(0), joined);
+  const QByteArrayView folder = folderTexts_->Part(0);
+  const QByteArrayView name = ownTexts_->Part(0);
+  const bool fits = folder.size() + name.size() <= joined.capacity();
+  if (fits) joinName(folder, name, joined);
   UnlockTexts();
+  if (!fits) {
+    const Texts texts = Snapshot();
+    joinName(texts.Folder(), texts.Name(), joined);
+  }
   return qHash(QByteArrayView(joined.data(), joined.size()), seed);
 }
 
 void TSong::SetText(TextIndex index, const QString& text) {
   const QByteArray encoded = text.toUtf8();
+  // Another thread may change this song's texts meanwhile: the new blocks are
+  // made from one snapshot and swapped in only while it is still the song's,
+  // else made again, so no edit undoes another.
+  while (!TrySetText(index, encoded)) {
+  }
+}
+
+bool TSong::TrySetText(TextIndex index, const QByteArray& encoded) {
   const Texts current = Snapshot();
   QByteArrayView folderParts[kFolderParts];
   QByteArrayView ownParts[kOwnParts];
@@ -428,22 +451,30 @@ void TSong::SetText(TextIndex index, const QString& text) {
     (place.block == 0 ? folderParts : ownParts)[place.part] = encoded;
   }
   // Only a block whose texts change is made anew; the folder's stays shared.
-  const SongTextBlock* folder = nullptr;
+  // The snapshot holds its blocks, so they are read without the lock.
+  const bool folderSame = current.FolderBlock()->Holds(folderParts);
+  const bool ownSame = current.OwnBlock()->Holds(ownParts);
+  if (folderSame && ownSame) return true;
+  const SongTextBlock* folder = folderSame ? nullptr : SongTextBlock::Make(folderParts, false);
   const SongTextBlock* own = nullptr;
+  try {
+    if (!ownSame) own = SongTextBlock::Make(ownParts, false);
+  } catch (...) {
+    if (folder != nullptr) folder->Release();
+    throw;
+  }
   LockTexts();
-  const bool folderSame = folderTexts_->Holds(folderParts);
-  const bool ownSame = ownTexts_->Holds(ownParts);
+  // The snapshot's blocks are held, so an equal pointer is the same block.
+  const bool stillCurrent = folderTexts_ == current.FolderBlock() && ownTexts_ == current.OwnBlock();
+  if (stillCurrent) {
+    if (folder != nullptr) std::swap(folder, folderTexts_);
+    if (own != nullptr) std::swap(own, ownTexts_);
+  }
   UnlockTexts();
-  if (!folderSame) folder = SongTextBlock::Make(folderParts, false);
-  if (!ownSame) own = SongTextBlock::Make(ownParts, false);
-  if (folder == nullptr && own == nullptr) return;
-  LockTexts();
-  if (folder != nullptr) std::swap(folder, folderTexts_);
-  if (own != nullptr) std::swap(own, ownTexts_);
-  UnlockTexts();
-  // The blocks replaced, which a reader may still hold.
+  // The blocks replaced, which a reader may still hold; or the new ones, not taken.
   if (folder != nullptr) folder->Release();
   if (own != nullptr) own->Release();
+  return stillCurrent;
 }
 
 void TSong::SetTitle(const QString& title) { SetText(kTitle, FormatDisplayName(title)); }

@@ -145,6 +145,8 @@ class TSong {
     QByteArrayView Part(TextIndex index) const;
     QByteArrayView Folder() const;
     QByteArrayView Name() const;
+    const SongTextBlock* FolderBlock() const { return folder_; }
+    const SongTextBlock* OwnBlock() const { return own_; }
 
    private:
     const SongTextBlock* folder_;
@@ -153,6 +155,8 @@ class TSong {
   Texts Snapshot() const;
   QString Text(TextIndex index) const;
   void SetText(TextIndex index, const QString& text);
+  // False when another edit came first: nothing changed, and the caller tries again.
+  bool TrySetText(TextIndex index, const QByteArray& encoded);
   // Takes the texts in order of TextIndex, as stored.
   void TakeTexts(const QByteArrayView (&texts)[kTextCount], bool inSlab, const TSong* folderNeighbour);
   void LockTexts() const;

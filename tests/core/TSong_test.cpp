@@ -125,6 +125,30 @@ TEST(TSong, TheFileNameReadsWholeWhileAnotherThreadEditsTags) {
   EXPECT_EQ(mismatches, 0);
 }
 
+// Edits of one song from two threads at once, of texts in the same block
+// and in the other: every edit stays, none is undone by the other's.
+TEST(TSong, EditsFromTwoThreadsAtOnceEachKeepTheirText) {
+  const struct {
+    const char* name;
+    void (TSong::*other)(const QString&);
+    QString (TSong::*read)() const;
+  } cases[] = {
+      {"the other block", &TSong::SetArtist, &TSong::GetArtist},
+      {"the same block", &TSong::SetTrack, &TSong::GetTrack},
+  };
+  constexpr int kEdits = 20000;
+  for (const auto& c : cases) {
+    auto song = songAt(QStringLiteral("/m/steady/name.mp3"));
+    std::thread editor([&] {
+      for (int i = 0; i < kEdits; ++i) song->SetTitle(QStringLiteral("Title %1").arg(i));
+    });
+    for (int i = 0; i < kEdits; ++i) (song.get()->*c.other)(QStringLiteral("%1").arg(i));
+    editor.join();
+    EXPECT_EQ(song->GetTitle(), QStringLiteral("Title %1").arg(kEdits - 1)) << c.name;
+    EXPECT_EQ((song.get()->*c.read)(), QStringLiteral("%1").arg(kEdits - 1)) << c.name;
+  }
+}
+
 // The import makes its songs with their texts in a huge-page slab; such a
 // song reads, compares and changes as one whose texts are on the heap, and
 // gives its slab back when it goes.
