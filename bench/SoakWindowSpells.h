@@ -11,12 +11,12 @@
 #include <QStringList>
 #include <QThread>
 #include <cstdio>
-#include <functional>
 #include <vector>
 
 #include "bench/ProcessSample.h"
 #include "bench/SoakDisplay.h"
 #include "bench/SoakPlayListener.h"
+#include "bench/SoakSpellHost.h"
 #include "bench/SoakStation.h"
 
 class SoakWindowSpells {
@@ -33,10 +33,8 @@ class SoakWindowSpells {
     bool opened = false, closed = false;  // settings: its window came and went
     QString note;
   };
-  using Sampler = std::function<ProcessSample(const char* event)>;
-
   SoakWindowSpells(SoakDisplay& display, SoakStation& station, SoakPlayListener& listener, int pid,
-                   qint64 periodMs, qint64 radioMs, qint64 endMs, Sampler sampler)
+                   qint64 periodMs, qint64 radioMs, qint64 endMs, SoakSpellHost& host)
       : display_(display),
         station_(station),
         listener_(listener),
@@ -44,7 +42,7 @@ class SoakWindowSpells {
         periodMs_(periodMs),
         radioMs_(radioMs),
         endMs_(endMs),
-        sampler_(std::move(sampler)),
+        host_(host),
         nextRadioMs_(periodMs),
         nextSettingsMs_(periodMs / 2) {}
 
@@ -88,8 +86,6 @@ class SoakWindowSpells {
   // Whether the soak should leave the queue alone now: radio plays, or the queue is taking over.
   bool QueueResting() const { return radioOn_; }
   const std::vector<Spell>& Spells() const { return spells_; }
-  // Brings a dead station server back (its playlist rewritten); true when it is up again.
-  void SetStationRestart(std::function<bool()> restart) { restartStation_ = std::move(restart); }
 
   qint64 NextDueMs() const {
     if (radioOn_) return !duringTaken_ ? offMs_ - kDuringBeforeOffMs : offMs_;
@@ -119,7 +115,7 @@ class SoakWindowSpells {
     if (radioOn_) {
       if (!duringTaken_) {
         Spell& spell = spells_.back();
-        spell.during = sampler_("radio late");
+        spell.during = host_.Sample("radio late");
         spell.hasDuring = true;
         spell.stationConnections = station_.PlayerConnections();
         // The key's next-song command may start the queue's next song before the station plays.
@@ -142,7 +138,7 @@ class SoakWindowSpells {
       while (!(spell.queueTookOver = listener_.Now().lastStartMs > offListenerMs_) &&
              waited.elapsed() < 20000)
         QThread::msleep(200);
-      spell.after = sampler_("radio after");
+      spell.after = host_.Sample("radio after");
       spell.hasAfter = true;
       afterOffPending_ = false;
       Report(spell);
@@ -175,10 +171,9 @@ class SoakWindowSpells {
     spell.minute = now / 60000.0;
     if (!station_.Alive()) {
       spell.note += QStringLiteral("station server down");
-      spell.note +=
-          restartStation_ && restartStation_() ? QStringLiteral(", restarted; ") : QStringLiteral("; ");
+      spell.note += host_.RestartStation() ? QStringLiteral(", restarted; ") : QStringLiteral("; ");
     }
-    spell.before = sampler_("radio before");
+    spell.before = host_.Sample("radio before");
     onListenerMs_ = listener_.ClockMs();
     spell.keysDelivered = Press(mainWindow_, QStringLiteral("alt+r"));
     if (!spell.keysDelivered) spell.note += QStringLiteral("key not delivered; ");
@@ -192,7 +187,7 @@ class SoakWindowSpells {
     Spell spell;
     spell.radio = false;
     spell.minute = now / 60000.0;
-    spell.before = sampler_("settings before");
+    spell.before = host_.Sample("settings before");
     const QStringList before = display_.Windows(pid_);
     spell.keysDelivered = Press(mainWindow_, QStringLiteral("ctrl+s"));
     QString dialog;
@@ -208,7 +203,7 @@ class SoakWindowSpells {
       QThread::msleep(1000);
       spell.keysDelivered = Press(dialog, QStringLiteral("ctrl+Tab")) && spell.keysDelivered;
       QThread::msleep(1000);
-      spell.during = sampler_("settings open");
+      spell.during = host_.Sample("settings open");
       spell.hasDuring = true;
       spell.keysDelivered = Press(dialog, QStringLiteral("Escape")) && spell.keysDelivered;
       clock.restart();
@@ -225,7 +220,7 @@ class SoakWindowSpells {
       spell.note += QStringLiteral("no dialog within 10 s; ");
     }
     QThread::msleep(kAfterMs);
-    spell.after = sampler_("settings after");
+    spell.after = host_.Sample("settings after");
     spell.hasAfter = true;
     spells_.push_back(spell);
     Report(spell);
@@ -256,8 +251,7 @@ class SoakWindowSpells {
   const qint64 periodMs_;
   const qint64 radioMs_;
   const qint64 endMs_;
-  Sampler sampler_;
-  std::function<bool()> restartStation_;
+  SoakSpellHost& host_;
   QString mainWindow_;
   std::vector<Spell> spells_;
   qint64 nextRadioMs_;

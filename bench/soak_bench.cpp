@@ -296,23 +296,45 @@ int main(int argc, char** argv) {
   Soak soak(library, port, listener);
   QElapsedTimer run;
   run.start();
-  auto sampleNow = [&](const char* event) {
-    ProcessSample sample = ProcessSampling::Take(pid, data, music);
-    sample.minutes = run.elapsed() / 60000.0;
-    sample.plays = listener.Now().starts;
-    sample.event = event;
-    samples.push_back(sample);
-    return sample;
-  };
+  const QString stationServer =
+      QDir(application.applicationDirPath()).filePath(QStringLiteral("radio_test_server"));
+  // Samples into the soak's table; brings a dead station server back with its playlist rewritten.
+  struct SpellHost final : SoakSpellHost {
+    SpellHost(int pid, const QString& data, const QString& music, const QElapsedTimer& run,
+              SoakPlayListener& listener, std::vector<ProcessSample>& samples, SoakStation& station,
+              const QString& server)
+        : pid(pid),
+          data(data),
+          music(music),
+          run(run),
+          listener(listener),
+          samples(samples),
+          station(station),
+          server(server) {}
+    ProcessSample Sample(const char* event) override {
+      ProcessSample sample = ProcessSampling::Take(pid, data, music);
+      sample.minutes = run.elapsed() / 60000.0;
+      sample.plays = listener.Now().starts;
+      sample.event = event;
+      samples.push_back(sample);
+      return sample;
+    }
+    bool RestartStation() override { return station.Start(server) && station.WritePlaylist(data); }
+    int pid;
+    const QString& data;
+    const QString& music;
+    const QElapsedTimer& run;
+    SoakPlayListener& listener;
+    std::vector<ProcessSample>& samples;
+    SoakStation& station;
+    const QString& server;
+  } host(pid, data, music, run, listener, samples, station, stationServer);
   qint64 nextSample = 0;
   qint64 nextVisit = kClientEveryMs;
   const qint64 endMs = qint64(options.minutes * 60000);
   const qint64 quietEndMs = endMs + qint64(options.quietMinutes * 60000);
   SoakWindowSpells spells(display, station, listener, pid, qint64(options.radioEveryMinutes * 60000),
-                          qint64(options.radioSeconds * 1000), endMs, sampleNow);
-  const QString stationServer =
-      QDir(application.applicationDirPath()).filePath(QStringLiteral("radio_test_server"));
-  spells.SetStationRestart([&] { return station.Start(stationServer) && station.WritePlaylist(data); });
+                          qint64(options.radioSeconds * 1000), endMs, host);
   if (options.window && !spells.FindMainWindow(60000)) {
     std::printf("no window of the player showed on %s within 60 s: no radio and settings\n",
                 qPrintable(display.Name()));
@@ -327,7 +349,7 @@ int main(int argc, char** argv) {
     }
     const qint64 spellDue = options.window ? spells.NextDueMs() : quietEndMs + kSampleMs;
     if (now >= nextSample) {
-      const ProcessSample sample = sampleNow("");
+      const ProcessSample sample = host.Sample("");
       std::fprintf(stderr, "%6.2f min rss %lld kB fds %d threads %d visits %d starts %d\n", sample.minutes,
                    sample.rssKb, sample.descriptors, sample.threads, soak.Visits(), sample.plays);
       // A settings visit holds the loop for a few seconds: the grid goes on rather than catching up.
