@@ -14,6 +14,7 @@
 #include "library/FolderListing.h"
 #include "library/FolderTreeLister.h"
 #include "library/KnownPaths.h"
+#include "library/MadeSongsCall.h"
 #include "library/OrderedSongMaker.h"
 #include "library/WalkedFilesCall.h"
 #include "platform/log/Log.h"
@@ -170,12 +171,12 @@ const QStringList& TFileScannerThread::MediaMasks() {
   return masks;
 }
 
-TFileScannerThread::TFileScannerThread(QStringList roots, QStringList masks, SongMaker makeSong,
+TFileScannerThread::TFileScannerThread(QStringList roots, QStringList masks, FoundSongMaker* makeSong,
                                        std::vector<TSongPtr> known, QObject* parent)
     : QThread(parent),
       roots_(std::move(roots)),
       masks_(std::move(masks)),
-      makeSong_(std::move(makeSong)),
+      makeSong_(makeSong),
       known_(std::move(known)),
       refresh_(!known_.empty()),
       tagReaders_(OrderedSongMaker::DefaultThreads()) {
@@ -294,10 +295,11 @@ void TFileScannerThread::run() {
     batch.clear();
     sinceHandOver.restart();
   };
-  OrderedSongMaker maker(makeSong_, tagReaders_, stop_, [&](FoundFile&& file) {
+  MadeSongsCall made([&](FoundFile&& file) {
     batch.append(std::move(file));
     if (batch.size() >= kBatchFiles || sinceHandOver.elapsed() >= kBatchMilliseconds) handOver();
   });
+  OrderedSongMaker maker(makeSong_, tagReaders_, stop_, made);
   // A refresh looks up what it finds among the library's files. Those are
   // gathered beside the walk, on a thread of their own; what the walk finds
   // before they are ready waits in the backlog, in the walk's order.
@@ -306,7 +308,13 @@ void TFileScannerThread::run() {
   std::thread gatherer;
   if (refresh_) {
     gatherer = std::thread([this, &known, &knownReady] {
-      known.emplace(std::move(known_), std::max(1, QThread::idealThreadCount()));
+      // A failure leaves no files known: the refresh then adds and drops
+      // nothing, as the library's files could not be told from new ones.
+      try {
+        known.emplace(std::move(known_), std::max(1, QThread::idealThreadCount()));
+      } catch (const std::exception& error) {
+        Log::error(QStringLiteral("FileScanner: %1").arg(QString::fromUtf8(error.what())));
+      }
       known_.clear();
       knownReady.store(true, std::memory_order_release);
     });
@@ -316,7 +324,7 @@ void TFileScannerThread::run() {
   };
   std::vector<Found> backlog;
   const auto compare = [&](const QString& root, const QString& folder, QStringView name) {
-    if (!known->Take(folder, name)) maker.Add(root, folder % name);
+    if (known && !known->Take(folder, name)) maker.Add(root, folder % name);
   };
   const auto compareBacklog = [&] {
     for (const Found& file : backlog) compare(file.root, file.folder, file.name);
