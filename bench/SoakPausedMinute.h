@@ -13,17 +13,20 @@
 #include "bench/SoakPlayListener.h"
 #include "bench/SoakRemoteClient.h"
 #include "bench/SoakSpellHost.h"
+#include "bench/SoakThreadTimes.h"
 
 struct SoakPausedMinute {
   bool paused = false;     // a song was playing and the pause was taken
   double cpuPercent = -1;  // of one core, over the measured span
   double minutes = 0;      // when the measuring began
+  QByteArray busiest;      // the threads that used the most of it
   int startsDuring = 0;    // songs the staying client saw start meanwhile: 0 when the pause held
 };
 
 // Queues the long song, pauses it once it plays, and skips it after the minute.
-inline SoakPausedMinute MeasurePausedMinute(quint16 port, const QString& longSong, SoakPlayListener& listener,
-                                            SoakSpellHost& host, int settleMs, int measureMs) {
+inline SoakPausedMinute MeasurePausedMinute(int pid, quint16 port, const QString& longSong,
+                                            SoakPlayListener& listener, SoakSpellHost& host, int settleMs,
+                                            int measureMs) {
   SoakPausedMinute result;
   SoakRemoteClient client{port};
   if (!client.Connected()) {
@@ -54,10 +57,12 @@ inline SoakPausedMinute MeasurePausedMinute(quint16 port, const QString& longSon
   }
   result.paused = true;
   QThread::msleep(settleMs);
+  const SoakThreadTimes::Reading threadsFrom = SoakThreadTimes::Read(pid);
   const ProcessSample from = host.Sample("paused");
   std::fprintf(stderr, "%6.2f min: the music paused, measuring a minute\n", from.minutes);
   QThread::msleep(measureMs);
   const ProcessSample to = host.Sample("paused");
+  result.busiest = SoakThreadTimes::Busiest(threadsFrom, SoakThreadTimes::Read(pid), measureMs / 1000.0, 4);
   result.minutes = from.minutes;
   result.startsDuring = to.plays - from.plays;
   result.cpuPercent =

@@ -60,7 +60,7 @@ namespace {
 
 constexpr int kSampleMs = 10000;
 constexpr int kClientEveryMs = 3000;
-constexpr int kPausedSettleMs = 20000;
+constexpr int kPausedSettleMs = 60000;
 constexpr int kReadyTimeoutMs = 180000;
 
 struct Options {
@@ -344,7 +344,7 @@ int main(int argc, char** argv) {
   }
   // The idle figure before the busy hour, with the music paused.
   const SoakPausedMinute pausedBefore =
-      MeasurePausedMinute(quint16(port), library.longSong, listener, host, kPausedSettleMs, 60000);
+      MeasurePausedMinute(pid, quint16(port), library.longSong, listener, host, kPausedSettleMs, 60000);
   bool displayLost = false;
   while (ProcessRunning(player)) {
     const qint64 now = run.elapsed();
@@ -374,7 +374,7 @@ int main(int argc, char** argv) {
   SoakPausedMinute pausedAfter;
   if (ProcessRunning(player))
     pausedAfter =
-        MeasurePausedMinute(quint16(port), library.longSong, listener, host, kPausedSettleMs, 60000);
+        MeasurePausedMinute(pid, quint16(port), library.longSong, listener, host, kPausedSettleMs, 60000);
   bool closingPair = false;
   if (options.window && ProcessRunning(player) && display.Alive()) {
     std::fprintf(stderr, "%6.2f min: the closing settings visit and radio spell\n", run.elapsed() / 60000.0);
