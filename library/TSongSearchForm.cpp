@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 
@@ -191,8 +192,9 @@ void TSongSearchForm::ShowResults(QList<TSongPtr> songs) {
   ui_->libraryView->horizontalHeader()->setSortIndicatorShown(false);
   FitColumnWidths();
   if (results_->rowCount() == 0) return;
-  // A header click mostly comes a while after the rows show: its ranks are ready by then.
-  results_->MakeRanksAhead(aheadColumn_);
+  // A header click mostly comes a while after the rows show: its ranks are
+  // ready by then. Begun once this event is done, so they do not hold up the rows' first paint.
+  QTimer::singleShot(0, this, [this] { results_->MakeRanksAhead(aheadColumn_); });
   ui_->libraryView->setFocus();
   // Not selectRow: that extends the selection while a modifier key is held.
   ui_->libraryView->selectionModel()->setCurrentIndex(
