@@ -20,8 +20,6 @@ SongListDropper::~SongListDropper() {
     stopping_ = true;
   }
   changed_.notify_all();
-  // What is left must go now, not only when the cores are idle.
-  thread_->setPriority(QThread::NormalPriority);
   thread_->wait();
 }
 
@@ -38,16 +36,13 @@ void SongListDropper::Drop(QList<TSongPtr>& songs) {
   changed_.notify_all();
   if (!thread_) {
     thread_.reset(QThread::create([this] { Work(); }));
-    thread_->start(QThread::IdlePriority);
+    thread_->start();
   }
 }
 
 void SongListDropper::WaitUntilDropped() {
   std::unique_lock lock(mutex_);
-  if (!thread_) return;
-  thread_->setPriority(QThread::NormalPriority);
   changed_.wait(lock, [this] { return queued_.empty() && !busy_; });
-  thread_->setPriority(QThread::IdlePriority);
 }
 
 void SongListDropper::Work() {

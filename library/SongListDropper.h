@@ -1,8 +1,10 @@
 #pragma once
-// Lets go of lists of songs a table shows no more on a thread of its own
-// that runs only while the cores have nothing else to do: dropping a
-// million shares of songs takes longer than showing the next screen of rows,
-// and the window thread must not wait for it.
+// Lets go of lists of songs a table shows no more on a thread of its own:
+// dropping a million shares of songs takes longer than showing the next
+// screen of rows, and the window thread must not wait for it. The thread
+// runs at the usual priority: one that only runs on idle cores could be
+// stopped while it holds the process's memory map, and every page fault of
+// the window thread would wait for it.
 //
 // Threads: Drop from any one thread; the songs whose last share goes here
 // are deleted on this thread, as anywhere else songs are shared. The

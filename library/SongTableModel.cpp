@@ -214,7 +214,6 @@ void SongTableModel::SortByColumns(const std::vector<int>& columns, Qt::SortOrde
     }
   });
   aheadRowOf_.swap(movedAheadRowOf);
-  dropper_.Drop(songs_);
   songs_ = std::move(sorted);
   for (auto& [ranks, moved] : movedRanks) ranks->swap(moved);
   if (!movedTicks.empty()) ticks_.swap(movedTicks);
