@@ -2,10 +2,13 @@
 
 #include <QTimer>
 
+SpectrumClock::SpectrumClock(QTimer& timer)
+    : timer_(timer), timerStartsAndStops_(timer.bindableActive().addNotifier([this] { resting_ = false; })) {}
+
 bool SpectrumClock::Enabled() const { return resting_ || timer_.isActive(); }
 
 void SpectrumClock::SetEnabled(bool enabled) {
-  resting_ = false;
+  resting_ = false;  // a stopped timer's stop tells nobody
   if (enabled) {
     timer_.start();
   } else {
@@ -16,11 +19,11 @@ void SpectrumClock::SetEnabled(bool enabled) {
 void SpectrumClock::Rest() {
   if (!timer_.isActive()) return;
   timer_.stop();
-  resting_ = true;
+  resting_ = true;  // after the stop, which ends any rest
 }
 
 void SpectrumClock::Wake() {
   if (!resting_) return;
   resting_ = false;
-  if (!timer_.isActive()) timer_.start();
+  timer_.start();
 }

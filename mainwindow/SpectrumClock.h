@@ -4,15 +4,17 @@
 // the skin change save and give back whether it is on; a song start or the one-second tick wakes a
 // resting display.
 
+#include <QProperty>
+
 class QTimer;
 
 class SpectrumClock {
  public:
   // timer outlives this.
-  explicit SpectrumClock(QTimer& timer) : timer_(timer) {}
+  explicit SpectrumClock(QTimer& timer);
 
-  // Ticking, or resting until something wakes it. Someone who stops the timer itself (a test that
-  // steps the display by hand) turns the display off: nothing wakes it again.
+  // Ticking, or resting until something wakes it. Whoever else starts or stops the timer (a test
+  // that steps the display by hand) ends the rest: a timer stopped that way stays stopped.
   bool Enabled() const;
   // Starts or stops the ticks; the display draws its next frame at once when turned on.
   void SetEnabled(bool enabled);
@@ -25,4 +27,5 @@ class SpectrumClock {
  private:
   QTimer& timer_;
   bool resting_ = false;
+  QPropertyNotifier timerStartsAndStops_;
 };
