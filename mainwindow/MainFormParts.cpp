@@ -36,6 +36,7 @@
 #include "mainwindow/MainFormVolumePartner.h"
 #include "mainwindow/SecondTick.h"
 #include "mainwindow/SecondaryMonitorMode.h"
+#include "mainwindow/SpectrumClock.h"
 #include "mainwindow/SpectrumTick.h"
 #include "mainwindow/TrayAnimation.h"
 #include "mainwindow/covers/CoverDisplay.h"

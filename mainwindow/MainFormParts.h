@@ -60,6 +60,7 @@ class SkinButtonDispatch;
 class SkinLoader;
 class SleepCommand;
 class SongEditCommands;
+class SpectrumClock;
 class SpectrumTick;
 class TBalloonHint;
 class TSettingsForm;
@@ -150,6 +151,8 @@ struct MainFormParts {
   QMenu* radioMenu = nullptr;
   QTimer* secondTimer = nullptr;
   QTimer* spectrumTimer = nullptr;
+  // Whether the spectrum's timer is meant to run, apart from whether it ticks now.
+  std::unique_ptr<SpectrumClock> spectrumClock;
   QTimer* securityTimer = nullptr;
   QMenu* trayMenu = nullptr;
   QMenu* libraryMenu = nullptr;

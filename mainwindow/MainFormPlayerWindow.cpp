@@ -18,6 +18,7 @@
 #include "core/TQuivFactory.h"
 #include "library/TCoverHandler.h"
 #include "mainwindow/MainFormConstants.h"
+#include "mainwindow/SpectrumClock.h"
 #include "mainwindow/TCoverForm.h"
 #include "mainwindow/TCoverPlayingForm.h"
 #include "mainwindow/TMainForm.h"
@@ -39,9 +40,10 @@ int sliderValue(qint64 bytes) { return int(std::clamp<qint64>(bytes, INT_MIN, IN
 
 }  // namespace
 
-MainFormPlayerWindow::MainFormPlayerWindow(TMainForm& form, const Widgets& widgets)
+MainFormPlayerWindow::MainFormPlayerWindow(TMainForm& form, const Widgets& widgets, SpectrumClock& spectrum)
     : form_(form),
       widgets_(widgets),
+      spectrum_(spectrum),
       radioPanel_(widgets.radioPanel, widgets.radioTree, form.RadioStations(), form.Passwords(), *this) {}
 
 // --- Texts ----------------------------------------------------------------------------------------
@@ -120,6 +122,8 @@ void MainFormPlayerWindow::SecondMonitorToSpectrum() {
   TSpectrumForm* form = GetFactory()->GetSpectrumForm();
   if (MediaPlayerControl* player = form->Player()) player->hide();
   form->ShowSpectrumPanel(true);
+  // The bars rest while nothing sounds: the song's first frames follow at once.
+  spectrum_.Wake();
 }
 
 MediaPlayerControl* MainFormPlayerWindow::SecondMonitorPlayer() { return GetFactory()->GetSpectrumForm()->Player(); }

@@ -11,6 +11,7 @@
 class QAction;
 class QSlider;
 class QTreeWidget;
+class SpectrumClock;
 class TMainForm;
 
 class MainFormPlayerWindow : public PlayerWindow, public PlayerTicks {
@@ -23,8 +24,8 @@ class MainFormPlayerWindow : public PlayerWindow, public PlayerTicks {
     QWidget& radioPanel;
     QTreeWidget& radioTree;
   };
-  // All outlive this.
-  MainFormPlayerWindow(TMainForm& form, const Widgets& widgets);
+  // All outlive this; spectrum is the display tick's timer, woken as a song starts.
+  MainFormPlayerWindow(TMainForm& form, const Widgets& widgets, SpectrumClock& spectrum);
 
   void SetInfo(const QString& text) override;
   void ShowQueueHint(const QString& title, const QString& text, const QString& image, qint64 ms) override;
@@ -75,5 +76,6 @@ class MainFormPlayerWindow : public PlayerWindow, public PlayerTicks {
 
   TMainForm& form_;
   Widgets widgets_;
+  SpectrumClock& spectrum_;
   MainFormRadioPanel radioPanel_;
 };

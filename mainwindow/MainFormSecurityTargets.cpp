@@ -1,12 +1,12 @@
 #include "mainwindow/MainFormSecurityTargets.h"
 
 #include <QCursor>
-#include <QTimer>
 
 #include "core/OptionCaptions.h"
 #include "core/OptionFlags.h"
 #include "core/TQuivFactory.h"
 #include "mainwindow/MainFormConstants.h"
+#include "mainwindow/SpectrumClock.h"
 #include "mainwindow/TCoverForm.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/TScreenSaverForm.h"
@@ -45,15 +45,9 @@ bool MainFormSecurityTargets::PlayingVideo() const { return player_.Start().IsPl
 
 QSize MainFormSecurityTargets::ClientSize() const { return window_.size(); }
 
-bool MainFormSecurityTargets::SpectrumTimerEnabled() const { return spectrumTimer_.isActive(); }
+bool MainFormSecurityTargets::SpectrumTimerEnabled() const { return spectrumClock_.Enabled(); }
 
-void MainFormSecurityTargets::SetSpectrumTimerEnabled(bool enabled) {
-  if (enabled) {
-    spectrumTimer_.start();
-  } else {
-    spectrumTimer_.stop();
-  }
-}
+void MainFormSecurityTargets::SetSpectrumTimerEnabled(bool enabled) { spectrumClock_.SetEnabled(enabled); }
 
 // The spectrum draws on this thread, inside its timer: it is never busy while the tick runs.
 void MainFormSecurityTargets::WaitWhileSpectrumBusy() {}

@@ -7,7 +7,7 @@
 
 class FocusMemory;
 class Player;
-class QTimer;
+class SpectrumClock;
 class TMainForm;
 class TMyQueue;
 class TScreenSaverForm;
@@ -17,13 +17,13 @@ class TSpectrumPanel;
 class MainFormSecurityTargets : public SecurityTickTargets {
  public:
   // All outlive this, the screensaver the ticks; the window for its size, visibility and commands.
-  MainFormSecurityTargets(TMainForm& window, FocusMemory& focus, Player& player, QTimer& spectrumTimer,
+  MainFormSecurityTargets(TMainForm& window, FocusMemory& focus, Player& player, SpectrumClock& spectrumClock,
                           TSpectrumPanel& spectrumPanel, TMyQueue& queue, TSettingsForm& settings,
                           TScreenSaverForm& screensaver)
       : window_(window),
         focus_(focus),
         player_(player),
-        spectrumTimer_(spectrumTimer),
+        spectrumClock_(spectrumClock),
         spectrumPanel_(spectrumPanel),
         queue_(queue),
         settings_(settings),
@@ -57,7 +57,7 @@ class MainFormSecurityTargets : public SecurityTickTargets {
   TMainForm& window_;
   FocusMemory& focus_;
   Player& player_;
-  QTimer& spectrumTimer_;
+  SpectrumClock& spectrumClock_;
   TSpectrumPanel& spectrumPanel_;
   TMyQueue& queue_;
   TSettingsForm& settings_;

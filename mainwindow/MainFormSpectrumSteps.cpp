@@ -4,6 +4,7 @@
 #include "core/OptionFlags.h"
 #include "core/TQuivFactory.h"
 #include "mainwindow/DisplayBusyFlag.h"
+#include "mainwindow/SpectrumClock.h"
 #include "mainwindow/TSpectrumForm.h"
 #include "playback/Player.h"
 #include "playback/SongStart.h"
@@ -52,3 +53,9 @@ int MainFormSpectrumSteps::ReadFft(float* magnitudes) { return player_.Engine().
 void MainFormSpectrumSteps::DrawBars(Panel which, int count, const float* magnitudes) {
   panel(which)->DrawSpectrum(count, magnitudes);
 }
+
+bool MainFormSpectrumSteps::BarsAtRest() { return mainPanel_.AtRest(); }
+
+void MainFormSpectrumSteps::Rest() { clock_.Rest(); }
+
+void MainFormSpectrumSteps::Wake() { clock_.Wake(); }

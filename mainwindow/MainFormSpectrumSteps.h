@@ -1,7 +1,7 @@
 #pragma once
 // The main window's side of the 60 ms display tick: the playback's song lock,
 // the window's display-busy flag, the karaoke window, the visualisation's
-// settings and the two spectrum panels.
+// settings, the two spectrum panels and the tick's timer.
 
 #include <QImage>
 
@@ -9,6 +9,7 @@
 
 class DisplayBusyFlag;
 class Player;
+class SpectrumClock;
 class TKaraokeForm;
 class TSettingsForm;
 class TSpectrumPanel;
@@ -17,8 +18,13 @@ class MainFormSpectrumSteps : public SpectrumTickSteps {
  public:
   // All outlive the ticks this serves; mainPanel is the window's own spectrum panel.
   MainFormSpectrumSteps(DisplayBusyFlag& busy, Player& player, TSpectrumPanel& mainPanel,
-                        TSettingsForm& settings, TKaraokeForm& karaoke)
-      : busy_(busy), player_(player), mainPanel_(mainPanel), settings_(settings), karaoke_(karaoke) {}
+                        TSettingsForm& settings, TKaraokeForm& karaoke, SpectrumClock& clock)
+      : busy_(busy),
+        player_(player),
+        mainPanel_(mainPanel),
+        settings_(settings),
+        karaoke_(karaoke),
+        clock_(clock) {}
 
   std::recursive_mutex& SongLock() override;
   bool SpectrumBusy() const override;
@@ -33,6 +39,9 @@ class MainFormSpectrumSteps : public SpectrumTickSteps {
   void DrawPlugin(Panel which) override;
   int ReadFft(float* magnitudes) override;
   void DrawBars(Panel which, int count, const float* magnitudes) override;
+  bool BarsAtRest() override;
+  void Rest() override;
+  void Wake() override;
 
  private:
   TSpectrumPanel* panel(Panel which) const;
@@ -42,5 +51,6 @@ class MainFormSpectrumSteps : public SpectrumTickSteps {
   TSpectrumPanel& mainPanel_;
   TSettingsForm& settings_;
   TKaraokeForm& karaoke_;
+  SpectrumClock& clock_;
   QImage pluginFrame_;  // reused from frame to frame
 };

@@ -43,8 +43,15 @@ void SpectrumTick::drawVisualisation() {
     if (second) steps_.DrawBars(Panel::Main, -1, kSilence.data());
   } else if (!visualisation || !steps_.SomethingPlaying()) {
     steps_.DrawBars(Panel::Main, -1, kSilence.data());
+    // Nothing to draw until something sounds: no frame every 60 ms for still bars.
+    if (steps_.BarsAtRest() && !steps_.SomethingPlaying()) steps_.Rest();
   } else {
     const int count = steps_.ReadFft(magnitudes_.data());
     steps_.DrawBars(second ? Panel::SecondMonitor : Panel::Main, count, magnitudes_.data());
   }
+}
+
+void SpectrumTick::Nudge() {
+  const bool plugin = steps_.VisualisationsOn() && steps_.PluginChosen();
+  if (plugin || steps_.SomethingPlaying() || !steps_.BarsAtRest()) steps_.Wake();
 }

@@ -4,7 +4,8 @@
 // spectrum bars, on the main window or the secondary monitor. A frame never
 // runs inside another or while the skin reload or the shutdown holds the
 // display, and an exception ends the frame with a log line and leaves the
-// display free again.
+// display free again. With nothing sounding and the bars at rest the tick
+// rests too, until a song start or the one-second tick finds something to draw.
 
 #include <array>
 
@@ -16,6 +17,9 @@ class SpectrumTick {
   explicit SpectrumTick(SpectrumTickSteps& steps) : steps_(steps) {}
 
   void Run();
+  // Wakes a resting tick when a frame would draw something: a sound, bars still moving or to be
+  // laid out again, a plug-in's picture.
+  void Nudge();
 
  private:
   void runSteps();

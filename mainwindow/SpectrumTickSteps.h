@@ -1,8 +1,8 @@
 #pragma once
 // What the 60 ms display tick works with: the song lock, the display-busy flag
 // the skin reload and the shutdown also hold, the karaoke graphics, and the
-// visualisation's settings and panels. The main window gives them through an
-// adapter; a test through a recorder.
+// visualisation's settings and panels, and the tick's timer. The main window
+// gives them through an adapter; a test through a recorder.
 
 #include <mutex>
 
@@ -35,4 +35,12 @@ class SpectrumTickSteps {
   virtual int ReadFft(float* magnitudes) = 0;
   // One frame of bars on the panel; a count of -1 lets them fall away.
   virtual void DrawBars(Panel panel, int count, const float* magnitudes) = 0;
+  // The main window's bars lie still: another frame of the same sound would change nothing.
+  virtual bool BarsAtRest() = 0;
+
+  // --- The tick's own timer --------------------------------------------------------------------
+  // Stops the ticks until Wake; whether the display is on stays as it is.
+  virtual void Rest() = 0;
+  // A resting tick runs again.
+  virtual void Wake() = 0;
 };

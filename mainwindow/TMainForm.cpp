@@ -75,6 +75,7 @@
 #include "mainwindow/MainFormVolumePartner.h"
 #include "mainwindow/SecondTick.h"
 #include "mainwindow/SecondaryMonitorMode.h"
+#include "mainwindow/SpectrumClock.h"
 #include "mainwindow/SpectrumTick.h"
 #include "mainwindow/TCoverForm.h"
 #include "mainwindow/TCoverPlayingForm.h"
@@ -290,6 +291,7 @@ void MainFormAssembly::CreateTimers() {
   parts_->secondTimer = makeTimer("secondTimer", kSecondTimerMs);
   parts_->secondTimer->setTimerType(Qt::PreciseTimer);
   parts_->spectrumTimer = makeTimer("spectrumTimer", kSpectrumTimerMs);
+  parts_->spectrumClock = std::make_unique<SpectrumClock>(*parts_->spectrumTimer);
   parts_->securityTimer = makeTimer("securityTimer", kSecurityTimerMs);
   QObject::connect(parts_->secondTimer, &QTimer::timeout, window_, &TMainForm::secondTimerTimer);
 
@@ -513,7 +515,7 @@ void TMainForm::FormShow() {
   settings->visualComboBoxChange();
 
   // Nothing periodic runs before this point, so no tick sees a half-built window.
-  parts_->spectrumTimer->start();
+  parts_->spectrumClock->SetEnabled(true);
   parts_->securityTimer->start();
   EnableSecondTimer();
 

@@ -25,6 +25,7 @@
 #include "mainwindow/MainFormParts.h"
 #include "mainwindow/RadioStationsFile.h"
 #include "mainwindow/SecondTick.h"
+#include "mainwindow/SpectrumClock.h"
 #include "mainwindow/TCoverForm.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/TScreenSaverForm.h"
@@ -82,7 +83,7 @@ void TMainForm::CleanUp() {
     // held now: the load ends after the clean-up, and waiting would not end.
     if (parts_->skin->Reloading())
       Log::message(QStringLiteral("CleanUp: The running skin load is not waited for"));
-    parts_->spectrumTimer->stop();
+    parts_->spectrumClock->SetEnabled(false);
     parts_->securityTimer->stop();
     // A shutdown still counting down is the player's own: closing cancels it.
     if (parts_->powerBackend) parts_->powerBackend->Cancel();

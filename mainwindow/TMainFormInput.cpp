@@ -25,6 +25,7 @@
 #include "mainwindow/MainFormSecurityTargets.h"
 #include "mainwindow/MainFormSkinButtonCommands.h"
 #include "mainwindow/MainFormTrayIcon.h"
+#include "mainwindow/SpectrumClock.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/TScreenSaverForm.h"
 #include "mainwindow/TrayAnimation.h"
@@ -62,7 +63,7 @@ void MainFormAssembly::ConnectInput() {
       std::make_unique<MainKeyHandler>(*parts_->keyCommands, parts_->idle, window_->shortcutTexts);
   parts_->coinKeys = std::make_unique<CoinKeyInput>(parts_->player->Credits(), parts_->player->Credits());
   parts_->securityTargets = std::make_unique<MainFormSecurityTargets>(
-      *window_, *parts_->focusMemory, *parts_->player, *parts_->spectrumTimer, *ui_->SpectrumPanel1,
+      *window_, *parts_->focusMemory, *parts_->player, *parts_->spectrumClock, *ui_->SpectrumPanel1,
       *ui_->Queue, *parts_->settingsForm, screensaver);
   parts_->securityTick = std::make_unique<SecurityTick>(*parts_->securityTargets, parts_->idle,
                                                         parts_->player->Start().SongLock());

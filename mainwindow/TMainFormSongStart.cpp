@@ -28,8 +28,10 @@ void MainFormAssembly::CreatePlayer() {
   TSettingsForm& settings = *factory.GetSettingsForm();
   AudioValues* values = settings.audioValues();
   parts_->playerWindow = std::make_unique<MainFormPlayerWindow>(
-      *window_, MainFormPlayerWindow::Widgets{*ui_->PauseAction, *ui_->songPositionSlider, *ui_->VideoPanel,
-                                              *ui_->radioPanel, *ui_->radioTreeView});
+      *window_,
+      MainFormPlayerWindow::Widgets{*ui_->PauseAction, *ui_->songPositionSlider, *ui_->VideoPanel,
+                                    *ui_->radioPanel, *ui_->radioTreeView},
+      *parts_->spectrumClock);
   parts_->player = jukebox_.OpenPlayer(*parts_->playerWindow, *parts_->playerWindow, *engine, *values,
                                        settings.queueSizeValue(), ui_->WMP, factory);
   parts_->player->Queue().SetPeakScanSources(

@@ -29,10 +29,13 @@ void TScanPeakThread::Wake() {
   wakeCondition_.notify_all();
 }
 
-bool TScanPeakThread::idle() {
+bool TScanPeakThread::idle(bool untilWoken) {
   std::unique_lock<std::mutex> lock(wakeMutex_);
-  wakeCondition_.wait_for(lock, std::chrono::milliseconds(kIdleMs),
-                          [this] { return woken_ || stopRequested_; });
+  const auto wakes = [this] { return woken_ || stopRequested_; };
+  if (untilWoken)
+    wakeCondition_.wait(lock, wakes);
+  else
+    wakeCondition_.wait_for(lock, std::chrono::milliseconds(kIdleMs), wakes);
   woken_ = false;
   return !stopRequested_;
 }
@@ -48,8 +51,10 @@ void TScanPeakThread::run() {
 
 void TScanPeakThread::ScanPeakSongs() {
   bool nothingDone = false;
+  // Nothing was pending: every pick wakes the loop, so it need not look again by itself.
+  bool nothingPending = false;
   for (;;) {
-    if (nothingDone && !idle()) return;
+    if (nothingDone && !idle(nothingPending)) return;
     {
       std::lock_guard<std::mutex> lock(wakeMutex_);
       if (stopRequested_) return;
@@ -59,6 +64,7 @@ void TScanPeakThread::ScanPeakSongs() {
     // Started while the main window is still being built: wait for it.
     if (!sources.mainWindowExists || !sources.mainWindowExists()) {
       nothingDone = true;
+      nothingPending = false;
       continue;
     }
     TSongPtr song;
@@ -69,6 +75,7 @@ void TScanPeakThread::ScanPeakSongs() {
     }
     if (!song) {
       nothingDone = true;
+      nothingPending = true;
       continue;
     }
     if (song->IsAudio() && song->GainFactor.load() == -1 && sources.engine != nullptr) {

@@ -12,7 +12,8 @@ class PlayQueue;
 class TScanPeakThread : public QThread {
   Q_OBJECT
  public:
-  // Pause of the loop while nothing is pending or the main window is not built yet.
+  // Pause of the loop while the main window is not built yet; with nothing pending the loop
+  // sleeps until a pick or a stop wakes it.
   static constexpr int kIdleMs = 500;
 
   explicit TScanPeakThread(PlayQueue& queue);
@@ -28,8 +29,8 @@ class TScanPeakThread : public QThread {
 
  private:
   void ScanPeakSongs();
-  // Pauses up to kIdleMs; false when a stop was asked.
-  bool idle();
+  // Pauses up to kIdleMs, or until woken when untilWoken; false when a stop was asked.
+  bool idle(bool untilWoken);
 
   PlayQueue& queue_;
   std::mutex wakeMutex_;

@@ -174,10 +174,13 @@ bool TSpectrumPanel::DrawSpectrum(int count, const float* data) {
     busy_ = false;
     SetupSpectrum();
     update();
+    settled_ = false;
     return false;
   }
   const int w = layoutWidth_, h = layoutHeight_;
-  if (w <= 0 || h <= 0) return false;
+  // No room for a bar: nothing to draw until the panel grows.
+  settled_ = w <= 0 || h <= 0;
+  if (settled_) return false;
   if (peaks_.empty()) peaks_.assign(std::max(bands_, 0), 0);
   peakRows_.resize(peaks_.size());
 
@@ -189,7 +192,8 @@ bool TSpectrumPanel::DrawSpectrum(int count, const float* data) {
 
   const bool unchanged =
       lastRead < 0 || std::memcmp(values_.data(), previous_.data(), sizeof(float) * size_t(lastRead + 1)) == 0;
-  if (unchanged && !peaksActive_ && frameCurrent_ && !redraw_) return false;
+  settled_ = unchanged && !peaksActive_ && frameCurrent_ && !redraw_;
+  if (settled_) return false;
   values_.swap(previous_);
   peaksActive_ = false;
 
@@ -208,6 +212,11 @@ bool TSpectrumPanel::DrawSpectrum(int count, const float* data) {
   redraw_ = false;
   update();
   return true;
+}
+
+bool TSpectrumPanel::AtRest() const {
+  return settled_ && !redraw_ && !needsLayout_ && width() == layoutWidth_ && height() == layoutHeight_ &&
+         pluginFrame_.isNull();
 }
 
 bool TSpectrumPanel::MovePeak(int band, int h) {

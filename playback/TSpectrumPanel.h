@@ -33,6 +33,9 @@ class TSpectrumPanel : public QWidget {
   // is being drawn, on the tick that lays the panel out after a resize, or when nothing the
   // bars read has changed and every peak has settled.
   bool DrawSpectrum(int count, const float* data);
+  // The last frame asked for changed nothing, and nothing since (a setting, a resize, a plug-in's
+  // frame) calls for another: more frames of the same sound would draw nothing.
+  bool AtRest() const;
   // A visualisation plug-in's frame, stretched over the panel until the next DrawSpectrum or
   // ShowFrame.
   void ShowFrame(const QImage& frame);
@@ -105,4 +108,6 @@ class TSpectrumPanel : public QWidget {
   bool redraw_ = true;
   bool needsLayout_ = true;
   bool busy_ = false;
+  // The last DrawSpectrum found nothing to draw.
+  bool settled_ = false;
 };

@@ -19,6 +19,7 @@
 #include "core/ProcessValues.h"
 #include "mainwindow/MainFormParts.h"
 #include "mainwindow/SecondTick.h"
+#include "mainwindow/SpectrumClock.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/skin/CoverWindowPlacement.h"
 #include "mainwindow/skin/SkinArchives.h"
@@ -185,31 +186,37 @@ void WindowSkin::SetupScreen() {
   screenSetupBusy_ = true;
   const QList<TQuivListControl*> lists = {ui_.QuivLibraryControl, ui_.QuivSongControl, ui_.Queue};
   for (TQuivListControl* list : lists) list->BeginUpdate();
-  QTimer* timers[] = {form_.secondTimer(), form_.spectrumTimer(), form_.securityTimer()};
-  bool wasActive[3] = {};
-  for (int i = 0; i < 3; ++i) wasActive[i] = timers[i] && timers[i]->isActive();
+  QTimer* timers[] = {form_.secondTimer(), form_.securityTimer()};
+  bool wasActive[2] = {};
+  for (int i = 0; i < 2; ++i) wasActive[i] = timers[i] && timers[i]->isActive();
+  // The spectrum comes back on if it was, resting or not: its first frame lays out the new size.
+  SpectrumClock* spectrum = form_.parts_->spectrumClock.get();
+  const bool spectrumWasOn = spectrum && spectrum->Enabled();
 
   // Whatever happens while scaling, the timers and lists come back.
   struct Restore {
     WindowSkin* skin;
     QTimer** timers;
     bool* wasActive;
+    SpectrumClock* spectrum;
+    bool spectrumWasOn;
     const QList<TQuivListControl*>& lists;
     ~Restore() {
-      for (int i = 0; i < 3; ++i) {
+      for (int i = 0; i < 2; ++i) {
         if (!timers[i]) continue;
         if (wasActive[i])
           timers[i]->start();
         else
           timers[i]->stop();
       }
+      if (spectrum) spectrum->SetEnabled(spectrumWasOn);
       for (TQuivListControl* list : lists) list->EndUpdate();
       skin->screenSetupBusy_ = false;
     }
-  } restore{this, timers, wasActive, lists};
+  } restore{this, timers, wasActive, spectrum, spectrumWasOn, lists};
 
   if (form_.secondTimer() && form_.parts_->tick) form_.DisableSecondTimer();
-  if (form_.spectrumTimer()) form_.spectrumTimer()->stop();
+  if (spectrum) spectrum->SetEnabled(false);
   if (form_.securityTimer()) form_.securityTimer()->stop();
 
   const ScreenScale scale = ScreenScale::For(form_.size(), designSize_.width(), designSize_.height());

@@ -1,6 +1,7 @@
 // The 60 ms display tick on a recorder: a karaoke song's frame under the song lock, the
 // visualisation's frame by what plays and what is chosen, a display held by someone else left
-// alone, and an exception that ends the frame but frees the display.
+// alone, an exception that ends the frame but frees the display, and the tick that rests while
+// nothing sounds and the bars lie still.
 
 #include "mainwindow/SpectrumTick.h"
 
@@ -28,6 +29,9 @@ struct SpectrumRecorder : SpectrumTickSteps {
   bool second = false;
   bool plugin = false;
   bool playing = true;
+  bool atRest = false;
+  int rests = 0;
+  int wakes = 0;
   QStringList drawn;
 
   std::recursive_mutex& SongLock() override { return songLock; }
@@ -59,6 +63,9 @@ struct SpectrumRecorder : SpectrumTickSteps {
   void DrawBars(Panel panel, int count, const float* magnitudes) override {
     drawn << QStringLiteral("bars %1 %2 %3").arg(name(panel)).arg(count).arg(magnitudes[93]);
   }
+  bool BarsAtRest() override { return atRest; }
+  void Rest() override { ++rests; }
+  void Wake() override { ++wakes; }
 };
 
 class SpectrumTickTest : public ::testing::Test {
@@ -114,6 +121,43 @@ TEST_F(SpectrumTickTest, TheVisualisationFrameFollowsWhatPlaysAndWhatIsChosen) {
     SpectrumTick fresh{steps};
     fresh.Run();
     EXPECT_EQ(steps.drawn, c.drawn);
+  }
+}
+
+// The tick rests only after a frame that had nothing to draw; the one-second nudge wakes it for
+// anything a frame would draw.
+TEST_F(SpectrumTickTest, TheTickRestsWhenNothingSoundsAndTheBarsLieStillAndWakesForAnythingToDraw) {
+  struct Case {
+    const char* name;
+    bool karaoke, video, visualisations, plugin, playing, atRest;
+    bool rests, wakes;
+  };
+  const Case cases[] = {
+      {"silence, bars still", false, false, true, false, false, true, true, false},
+      {"silence, bars still falling", false, false, true, false, false, false, false, true},
+      {"visualisations off, silence, bars still", false, false, false, true, false, true, true, false},
+      {"a sound", false, false, true, false, true, true, false, true},
+      {"visualisations off while a song plays", false, false, false, false, true, true, false, true},
+      {"a video playing", false, true, true, false, true, true, false, true},
+      {"a plug-in with nothing playing", false, false, true, true, false, true, false, true},
+      {"a karaoke song", true, false, true, false, false, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    steps.karaoke = c.karaoke;
+    steps.video = c.video;
+    steps.visualisations = c.visualisations;
+    steps.plugin = c.plugin;
+    steps.playing = c.playing;
+    steps.atRest = c.atRest;
+    steps.rests = steps.wakes = 0;
+    SpectrumTick fresh{steps};
+    fresh.Run();
+    EXPECT_EQ(steps.rests, c.rests ? 1 : 0);
+    EXPECT_FALSE(steps.busy);
+    if (c.karaoke) continue;  // a karaoke song never lets the tick rest, so nothing wakes it
+    fresh.Nudge();
+    EXPECT_EQ(steps.wakes, c.wakes ? 1 : 0);
   }
 }
 

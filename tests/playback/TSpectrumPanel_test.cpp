@@ -183,6 +183,48 @@ TEST_F(SpectrumPanelTest, InSilencePeaksFallAPixelAFrameAndDrawingStopsOnceTheyR
   EXPECT_EQ(panel->Frame(), rested);
 }
 
+// At rest only once a frame of silence found nothing to draw; whatever calls for another frame
+// takes the rest away until that frame is drawn.
+TEST_F(SpectrumPanelTest, ItRestsOnceSilenceDrawsNothingAndAnythingThatNeedsAFrameEndsTheRest) {
+  struct Case {
+    const char* name;
+    void (*change)(TSpectrumPanel*);
+  };
+  const Case cases[] = {
+      {"a sound", [](TSpectrumPanel* p) { p->DrawSpectrum(SpectrumBands::kValues, Tone(0, 1.0f).data()); }},
+      {"a resize", [](TSpectrumPanel* p) { p->resize(300, 60); }},
+      {"a new layout", [](TSpectrumPanel* p) { p->SetupSpectrum(); }},
+      {"a new band count", [](TSpectrumPanel* p) { p->SetBands(4); }},
+      {"coloured bars", [](TSpectrumPanel* p) { p->SetColoredSpectrums(true); }},
+      {"a new background",
+       [](TSpectrumPanel* p) { p->SetBackgroundImage(testpictures::Solid(2000, 1200, Qt::red)); }},
+      {"a plug-in's frame", [](TSpectrumPanel* p) { p->ShowFrame(testpictures::Solid(4, 4, Qt::magenta)); }},
+  };
+  const std::vector<float> silence = Silence();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TSpectrumPanel* panel = Panel(120, 60);
+    EXPECT_FALSE(panel->AtRest()) << "laid out, nothing drawn yet";
+    ASSERT_TRUE(Draw(panel, std::vector<float>(SpectrumBands::kValues, 1.0f)));
+    int frames = 0;
+    while (Draw(panel, silence, -1)) {
+      EXPECT_FALSE(panel->AtRest());
+      ASSERT_LT(++frames, 100);
+    }
+    EXPECT_TRUE(panel->AtRest());
+    c.change(panel);
+    EXPECT_FALSE(panel->AtRest());
+    // Silence until it rests again: a frame or more is drawn first (a resize only lays out).
+    frames = 0;
+    while (!panel->AtRest()) {
+      Draw(panel, silence, -1);
+      ASSERT_LT(++frames, 100);
+    }
+    EXPECT_GE(frames, 2);
+    delete panel;
+  }
+}
+
 TEST_F(SpectrumPanelTest, FramesReuseOnePictureOnceLaidOut) {
   TSpectrumPanel* panel = Panel(120, 60);
   std::vector<float> data(SpectrumBands::kValues, 1.0f);
