@@ -45,6 +45,9 @@ QStringList RemoteLibraryRows::ArtistRows() {
   const QCollator collator = rowCollator();
   QSet<QString> seen;
   std::vector<KeyedRow> rows;
+  // The stored artist of the song before: an album's songs follow each other, and a song by the
+  // same artist adds no row, so it is told by its stored bytes without making its text.
+  QByteArray previous;
   for (qsizetype i = 0; i < qsizetype(songs.size()); ++i) {
     RemoteEventPump::At(i);
     const TSong& song = *songs[size_t(i)];
@@ -52,12 +55,14 @@ QStringList RemoteLibraryRows::ArtistRows() {
       Log::message(QStringLiteral("Remote(%1) SubLibrary not found in roots!").arg(address_));
       continue;
     }
+    if (!previous.isEmpty() && song.HasArtist(previous)) continue;
     const QString artist = song.GetArtist();
     if (artist.isEmpty()) {
       Log::error(
           QStringLiteral("Remote(%1) Artist name is blank! Skipping %2").arg(address_, song.GetFileName()));
       continue;
     }
+    previous = artist.toUtf8();
     const qsizetype before = seen.size();
     seen.insert(artist.toCaseFolded());
     if (seen.size() == before) continue;
