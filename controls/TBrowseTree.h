@@ -215,6 +215,7 @@ class TBrowseTree {
   bool filing_ = false;
   LastFiling lastFiling_;
   TSongPtr lastFiled_;
+  qsizetype runRoom_ = 0;  // inside FileSongs: the songs of the run from the one AddSong files
   // While songs are filed or copied into "All" at once: memory mapped in ahead
   // for the rows, keys and song lists they make.
   std::optional<HeapMappedAhead> mappedAhead_;

@@ -142,6 +142,8 @@ void TBrowseTree::AddSong(const QString& category, const QString& subCategory, c
   if (Grouped && !sub->Various && sub->Name != displaySubCategory) sub->Various = true;
   if (Log::detailedEnabled())
     Log::detail(QStringLiteral("AddSong(%1): Adding song=<%2>").arg(songCategory, song->GetFileName()));
+  // A new sub-item's list is made once with room for the run FileSongs files into it.
+  if (runRoom_ > 1 && sub->Songs.isEmpty()) sub->Songs.reserve(runRoom_);
   sub->Songs.append(song);
   // Still this song's: a copy into "All" only sets the entry's inAll.
   filing->library = library;
@@ -184,6 +186,10 @@ void TBrowseTree::FileSongs(const QString& category, const QString& subCategory,
     if (!song) continue;
     if (!goesToLastFiling(song)) {
       if (indexLock.owns_lock()) indexLock.unlock();
+      struct RoomForRun {
+        qsizetype& room;
+        ~RoomForRun() { room = 0; }  // also when AddSong throws
+      } roomForRun{runRoom_ = qsizetype(songs.size() - next)};
       AddSong(category, subCategory, song, false);
       song.reset();
       continue;

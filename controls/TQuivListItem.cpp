@@ -7,9 +7,8 @@ TQuivListItem::~TQuivListItem() {
 
 TQuivListSubItem* TQuivListItem::FindSubItem(const QString& key) const {
   if (subItemsByKey_) return subItemsByKey_->value(FoldedKey(key));
-  const FoldedKey wanted(key);
   for (const auto& entry : SubItems) {
-    if (FoldedKey(entry.text) == wanted) return entry.object;
+    if (FoldedKey::SameText(entry.text, key)) return entry.object;
   }
   return nullptr;
 }

@@ -3,6 +3,7 @@
 #include <QThread>
 #include <algorithm>
 #include <exception>
+#include <system_error>
 #include <vector>
 
 #include "core/DisplayNames.h"
@@ -21,7 +22,11 @@
 LibraryImport::LibraryImport(ImportState& state, LibraryTarget& target, ImportSongStop& songStop)
     : state_(state), target_(target), songStop_(songStop) {}
 
-LibraryImport::~LibraryImport() = default;
+LibraryImport::~LibraryImport() { WaitForParseAhead(); }
+
+void LibraryImport::WaitForParseAhead() {
+  if (aheadStarter_.joinable()) aheadStarter_.join();
+}
 
 TSongPtr LibraryImport::SongFromLine(const LibraryLine& line, const QString& category) {
   auto song = std::make_shared<TSong>(line.title, line.artist, line.album, line.fileName, line.genre,
@@ -56,15 +61,32 @@ ImportChunks::Setup LibraryImport::ParseSetup(const LibraryImportInput& input, b
 
 void LibraryImport::ParseAhead(const LibraryImportInput& input) {
   if (input.rootPaths.isEmpty()) return;
+  WaitForParseAhead();
   aheadInput_ = input;
   aheadDetailed_ = Log::detailedEnabled();
   ahead_ = std::make_unique<ImportSource>(LibraryPath(input));
   // An unreadable file is left to the import, which says why.
-  if (ahead_->ReadError().isEmpty()) ahead_->StartParsing(ParseSetup(input, true), WorkerThreads());
+  if (!ahead_->ReadError().isEmpty()) return;
+  // The caller (the window being built) does not wait for the cutting; the
+  // import takes the chunks once it is done. Without a thread, or should
+  // cutting fail, the import parses the file itself.
+  try {
+    aheadStarter_ = std::thread(
+        [source = ahead_.get(), setup = ParseSetup(input, true), workers = WorkerThreads()]() mutable {
+          try {
+            source->StartParsing(std::move(setup), workers);
+          } catch (const std::exception&) {
+            // No chunks: the import parses the file itself.
+          }
+        });
+  } catch (const std::system_error&) {
+    ahead_.reset();
+  }
 }
 
 std::unique_ptr<ImportSource> LibraryImport::TakeParsedAhead(const LibraryImportInput& input,
                                                              const QString& path) {
+  WaitForParseAhead();
   std::unique_ptr<ImportSource> ahead = std::move(ahead_);
   // Parsed for this very import only: the same file, roots and layout, and
   // the same detailed log (which the parse keeps titles for).
@@ -86,6 +108,7 @@ void LibraryImport::ImportLibrary(const LibraryImportInput& input) {
   const QStringList& roots = input.rootPaths;
   Log::message(QStringLiteral("ImportLibrary: Roots defined <%1>").arg(roots.size()));
   if (roots.isEmpty()) {
+    WaitForParseAhead();
     ahead_.reset();
     Log::message(QStringLiteral("ImportLibrary: Done - Nothing to import"));
     state_.libraryComplete = true;

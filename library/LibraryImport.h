@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <thread>
 
 #include "core/TSong.h"
 #include "library/ImportChunks.h"
@@ -63,6 +64,8 @@ class LibraryImport {
   // What ParseAhead parsed when it fits this import, else null; either way
   // it is no longer kept.
   std::unique_ptr<ImportSource> TakeParsedAhead(const LibraryImportInput& input, const QString& path);
+  // Waits until the parse begun ahead has cut the file into chunks and started its workers.
+  void WaitForParseAhead();
 
   ImportState& state_;
   LibraryTarget& target_;
@@ -71,4 +74,7 @@ class LibraryImport {
   std::unique_ptr<ImportSource> ahead_;
   LibraryImportInput aheadInput_;
   bool aheadDetailed_ = false;
+  // Cuts the file parsed ahead into chunks (a page fault every chunk's end)
+  // and starts the workers, away from the caller's thread; it ends then.
+  std::thread aheadStarter_;
 };

@@ -84,8 +84,37 @@ TEST(TLibrary, RowKeysMeetWithoutTheCaseOfAsciiLettersOnly) {
     const FoldedKey a(QString::fromUtf8(c.a));
     const FoldedKey b(QString::fromUtf8(c.b));
     EXPECT_EQ(a == b, c.same) << c.a << " / " << c.b;
+    EXPECT_EQ(FoldedKey::SameText(a.Text(), b.Text()), c.same) << c.a << " / " << c.b;
     if (c.same) {
       EXPECT_EQ(qHash(a, 7), qHash(b, 7)) << c.a;
+      EXPECT_EQ(qHash(a, 0), qHash(b, 0)) << c.a;
+    }
+  }
+  // A key made without a text is the empty text's.
+  EXPECT_TRUE(FoldedKey() == FoldedKey(QString()));
+  EXPECT_EQ(qHash(FoldedKey(), 7), qHash(FoldedKey(QStringLiteral("")), 7));
+}
+
+TEST(TLibrary, RowKeysOfALargeLibraryAreFoundInTheirTableWhateverTheirCase) {
+  // Keys as a library's rows make them: of one length, told apart by their last characters.
+  const auto key = [](int i, bool upper) {
+    const QString text = QStringLiteral("Artist %1Album %2")
+                             .arg(i / 9, 5, 10, QLatin1Char('0'))
+                             .arg(i, 6, 10, QLatin1Char('0'));
+    return FoldedKey(upper ? text.toUpper() : text);
+  };
+  constexpr int kKeys = 20000;
+  QHash<FoldedKey, int> table;
+  for (int i = 0; i < kKeys; i += 2) table.insert(key(i, false), i);
+  ASSERT_EQ(table.size(), kKeys / 2);
+  for (int i = 0; i < kKeys; ++i) {
+    const auto found = table.constFind(key(i, true));
+    if (i % 2 == 0) {
+      ASSERT_NE(found, table.constEnd()) << i;
+      EXPECT_EQ(found.value(), i);
+      EXPECT_EQ(found.key().Text(), key(i, false).Text());
+    } else {
+      EXPECT_EQ(found, table.constEnd()) << i;
     }
   }
 }

@@ -292,19 +292,29 @@ TEST_F(ImportFixture, ALibraryParsedAheadImportsAsOneParsedByTheImport) {
   otherLayout.sortMode = 1;
   LibraryImportInput otherFile = input;
   otherFile.libraryPath = DATADIR + "/Other.db";
+  // The import also comes at once, while the file is still being cut into
+  // chunks, and after a second parse ahead that replaced the first.
   const struct {
     const char* name;
     const LibraryImportInput& ahead;
-  } cases[] = {
-      {"same", input}, {"other roots", otherRoots}, {"other layout", otherLayout}, {"other file", otherFile}};
+    bool pause = true;
+    const LibraryImportInput* before = nullptr;  // parsed ahead first
+  } cases[] = {{"same", input},
+               {"other roots", otherRoots},
+               {"other layout", otherLayout},
+               {"other file", otherFile},
+               {"same, imported at once", input, false},
+               {"other layout, then same", input, false, &otherLayout},
+               {"same, then other roots", otherRoots, false, &input}};
   for (const auto& c : cases) {
     target = RecordingTarget();
     Log::memory().clear();
     CountingSongStop songStop;
     LibraryImport importer(state, target, songStop);
+    if (c.before) importer.ParseAhead(*c.before);
     importer.ParseAhead(c.ahead);
     // Time to parse it all, as the player builds its window meanwhile.
-    QThread::msleep(300);
+    if (c.pause) QThread::msleep(300);
     importer.ImportLibrary(input);
     EXPECT_EQ(filed(), expectedSongs) << c.name;
     EXPECT_EQ(importLog(), expectedLog) << c.name;
