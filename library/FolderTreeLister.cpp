@@ -5,7 +5,6 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
-#include <system_error>
 #include <thread>
 
 // The shared queue of folders to list. Taken last in, first out: a folder's
@@ -152,8 +151,8 @@ FolderTreeLister::FolderTreeLister(const FolderListing& root, int threads, const
   threads_.reserve(size_t(std::max(threads - 1, 0)));
   try {
     for (int i = 1; i < threads; ++i) threads_.emplace_back([work = work_.get()] { work->run(); });
-  } catch (const std::system_error&) {
-    // Fewer threads: the reader lists what they would have.
+  } catch (const std::exception&) {
+    // Fewer threads than asked: the reader lists what they would have.
   }
 }
 
