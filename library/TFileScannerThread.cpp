@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <exception>
 #include <optional>
+#include <thread>
 #include <unordered_set>
 #include <utility>
 
@@ -151,12 +152,21 @@ class MaskMatcher {
 };
 
 // Hands the walk's files to the song maker: for a refresh, only those the
-// library does not know. Its files are looked up among the library's, which
-// are gathered before the first file, beside the listing of the first root.
+// library does not know. The library's files are gathered on threads of their
+// own from the start, while the first root's folders are being listed; the
+// walk waits for them before its first file, so that nothing found piles up.
 class NewFiles final : public WalkedFiles {
  public:
   // known: for a refresh, the library's songs that have a file; none for a rebuild.
-  NewFiles(std::vector<TSongPtr>* known, OrderedSongMaker& maker) : songs_(known), maker_(maker) {}
+  NewFiles(std::vector<TSongPtr>* known, OrderedSongMaker& maker) : songs_(known), maker_(maker) {
+    if (songs_) {
+      gatherer_ = std::thread([this] {
+        known_.emplace(std::move(*songs_), std::max(1, QThread::idealThreadCount()));
+        songs_->clear();
+      });
+    }
+  }
+  ~NewFiles() override { Gather(); }
 
   void BeforeFirstFile() override { Gather(); }
   void Found(const QString& root, const QString& folder, QStringView name) override {
@@ -166,12 +176,9 @@ class NewFiles final : public WalkedFiles {
     }
     maker_.Add(root, folder % name);
   }
-  // Hashes the library's files once, on as many threads as there are cores,
-  // this one among them.
+  // Waits until the library's files are gathered.
   void Gather() {
-    if (!songs_ || known_) return;
-    known_.emplace(std::move(*songs_), std::max(1, QThread::idealThreadCount()));
-    songs_->clear();
+    if (gatherer_.joinable()) gatherer_.join();
   }
   std::optional<KnownPaths>& Known() { return known_; }
 
@@ -179,6 +186,7 @@ class NewFiles final : public WalkedFiles {
   std::vector<TSongPtr>* songs_;
   OrderedSongMaker& maker_;
   std::optional<KnownPaths> known_;
+  std::thread gatherer_;
 };
 }  // namespace
 
@@ -363,11 +371,11 @@ void TFileScannerThread::run() {
   NewFiles found(refresh_ ? &known_ : nullptr, maker);
   try {
     Walk(roots_, masks_, stop_, found, &outcome, refresh_ ? Listing::Once : Listing::AgainBeforeFiles);
-    // No root could be listed: what the library knows is still to be told apart.
-    found.Gather();
   } catch (const std::exception& error) {
     Log::error(QStringLiteral("FileScanner: %1").arg(QString::fromUtf8(error.what())));
   }
+  // Also when no root could be listed: what the library knows is still to be told apart.
+  found.Gather();
   maker.Finish();
   handOver();
   outcome.stopped = stop_;
