@@ -31,6 +31,7 @@ struct SoakLibrary {
   QStringList artists;    // artist names, catalogue's and real ones
   QString video;
   QString karaoke;
+  QString longSong;  // long enough to stay paused through the idle minute
   QString playlistName = QStringLiteral("Soak list");
   QStringList playlistSongs;
   QHash<QString, int> seconds;  // the length of each real song, the video and the karaoke song
@@ -38,6 +39,8 @@ struct SoakLibrary {
 };
 
 namespace SoakLibraryMaking {
+
+constexpr int kLongSongSeconds = 150;
 
 inline QByteArray Line(const QString& title, const QString& artist, const QString& album, const QString& path,
                        int track, int seconds) {
@@ -154,6 +157,20 @@ inline bool Write(const QString& dataFolder, qint64 catalogueSongs, int realSong
   made->seconds[made->karaoke] = 6;
   added += Line(QStringLiteral("Sing along"), QStringLiteral("Soak Karaoke"), QStringLiteral("Soak Karaoke"),
                 made->karaoke, 1, 6);
+  // The idle minute pauses this one: a song of a few seconds, paused, is ended by the play loop
+  // when its fade-out second comes.
+  const QString pauseFolder = music + QStringLiteral("/Soak Pause");
+  QDir().mkpath(pauseFolder);
+  AudioFixtures::Tone longTone;
+  longTone.seconds = kLongSongSeconds;
+  longTone.frequency = 330.0;
+  longTone.bitRate = 32000;
+  made->longSong = AudioFixtures::writeTone(pauseFolder, QStringLiteral("Long song"),
+                                            AudioFixtures::Format::Mp3, longTone);
+  if (made->longSong.isEmpty()) return false;
+  made->seconds[made->longSong] = kLongSongSeconds;
+  added += Line(QStringLiteral("Long song"), QStringLiteral("Soak Pause"), QStringLiteral("Soak Pause"),
+                made->longSong, 1, kLongSongSeconds);
   library.seek(library.size());
   if (library.write(added) != added.size()) return false;
   library.close();

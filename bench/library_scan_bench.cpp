@@ -31,6 +31,7 @@
 #include "library/LibraryScan.h"
 #include "library/LibraryTarget.h"
 #include "library/MusicRoots.h"
+#include "library/ScanSongCreatorCall.h"
 #include "library/SongFromFile.h"
 #include "library/TFileScannerThread.h"
 #include "library/TagAccess.h"
@@ -181,10 +182,10 @@ int main(int argc, char** argv) {
   // The layout the player files songs in; nothing outside the library is reached.
   FakeScanPartners partners;
   partners.sortMode = kSortArtistAlbumCovers;
-  const LibraryScan::SongCreator createSong = [&](const QString& path, const QString& root,
-                                                  const QString& name, const std::atomic<bool>&) {
-    return CreateSongFromFile(path, root, name, context);
-  };
+  ScanSongCreatorCall createSong(
+      [&](const QString& path, const QString& root, const QString& name, const std::atomic<bool>&) {
+        return CreateSongFromFile(path, root, name, context);
+      });
   std::atomic<bool> noStop{false};
   if (runFirstScan) {
     // Rounds alternate the floor and the rebuilds, and the best of each
@@ -249,13 +250,13 @@ int main(int argc, char** argv) {
   }
   ImportState bigState;
   bigState.libraryComplete = true;
-  const LibraryScan::SongCreator bigCreateSong = [&](const QString& path, const QString& root,
-                                                     const QString& name, const std::atomic<bool>&) {
-    SongFileContext c;
-    c.rootPaths = {big};
-    c.rootNames = {"Big"};
-    return CreateSongFromFile(path, root, name, c);
-  };
+  ScanSongCreatorCall bigCreateSong(
+      [&](const QString& path, const QString& root, const QString& name, const std::atomic<bool>&) {
+        SongFileContext c;
+        c.rootPaths = {big};
+        c.rootNames = {"Big"};
+        return CreateSongFromFile(path, root, name, c);
+      });
   // The floors: bare listings of the same folders, every entry's name read,
   // once through QDirIterator and once through readdir on one thread as the
   // scanner lists. Each round runs every walk and then a refresh of a fresh

@@ -48,6 +48,7 @@
 #include "bench/ReadyByRemotePort.h"
 #include "bench/SoakDisplay.h"
 #include "bench/SoakLibrary.h"
+#include "bench/SoakPausedMinute.h"
 #include "bench/SoakPlayListener.h"
 #include "bench/SoakProcessRunning.h"
 #include "bench/SoakRemoteClient.h"
@@ -59,6 +60,7 @@ namespace {
 
 constexpr int kSampleMs = 10000;
 constexpr int kClientEveryMs = 3000;
+constexpr int kPausedSettleMs = 60000;
 constexpr int kReadyTimeoutMs = 180000;
 
 struct Options {
@@ -340,6 +342,9 @@ int main(int argc, char** argv) {
                 qPrintable(display.Name()));
     options.window = false;
   }
+  // The idle figure before the busy hour, with the music paused.
+  const SoakPausedMinute pausedBefore =
+      MeasurePausedMinute(pid, quint16(port), library.longSong, listener, host, kPausedSettleMs, 60000);
   bool displayLost = false;
   while (ProcessRunning(player)) {
     const qint64 now = run.elapsed();
@@ -366,6 +371,10 @@ int main(int argc, char** argv) {
   }
   // The log keeps only its last minutes: a settings visit and a radio spell right before the exit
   // put their lines in it.
+  SoakPausedMinute pausedAfter;
+  if (ProcessRunning(player))
+    pausedAfter =
+        MeasurePausedMinute(pid, quint16(port), library.longSong, listener, host, kPausedSettleMs, 60000);
   bool closingPair = false;
   if (options.window && ProcessRunning(player) && display.Alive()) {
     std::fprintf(stderr, "%6.2f min: the closing settings visit and radio spell\n", run.elapsed() / 60000.0);
@@ -405,6 +414,15 @@ int main(int argc, char** argv) {
         to.minutes - from.minutes,
         100.0 * (to.cpuSeconds - from.cpuSeconds) / std::max(1e-9, (to.minutes - from.minutes) * 60),
         to.rssKb - from.rssKb, to.descriptors - from.descriptors, to.threads - from.threads);
+  }
+  for (const auto& [when, paused] : {std::pair{"before", pausedBefore}, std::pair{"after", pausedAfter}}) {
+    if (paused.paused)
+      std::printf(
+          "idle minute %s the hour (music paused, from minute %.1f): CPU %.2f %% of a core; "
+          "songs started meanwhile: %d\n",
+          when, paused.minutes, paused.cpuPercent, paused.startsDuring);
+    else
+      std::printf("idle minute %s the hour: NOT MEASURED (no song to pause)\n", when);
   }
   SoakReport::PrintSpells(spells.Spells());
   std::printf(

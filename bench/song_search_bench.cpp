@@ -3,7 +3,8 @@
 // the search box to the first rows painted (goal under 100 ms, and at most
 // three times a bare pass of the matching rule over the same songs, timed in
 // the same run: one thread asking each song's stored texts in place), then a
-// header click re-sorting those rows and repainting (goal under 300 ms).
+// header click re-sorting those rows and repainting (goal under 300 ms), at
+// once and a second after the rows show.
 // A plain timing tool: run it by hand from build/bench.
 //
 // Usage: song_search_bench [songs, default 100000] [rounds, default 5]
@@ -76,8 +77,8 @@ int main(int argc, char** argv) {
     library.AddSong(artist, album,
                     std::make_shared<TSong>(QStringLiteral("Song %1").arg(i), artist, album,
                                             QStringLiteral("/music/%1/%2/%3.mp3").arg(artist, album).arg(i),
-                                            QStringLiteral("Pop"), QStringLiteral("2001"), QStringLiteral("01. "),
-                                            QStringLiteral("Music"), 200, i % 6),
+                                            QStringLiteral("Pop"), QStringLiteral("2001"),
+                                            QStringLiteral("01. "), QStringLiteral("Music"), 200, i % 6),
                     false);
   }
   library.SortLibrary();
@@ -91,7 +92,7 @@ int main(int argc, char** argv) {
   auto* table = form.findChild<QTableView*>(QStringLiteral("libraryView"));
   if (!edit || !table) return 1;
 
-  std::vector<double> bare, search, sort;
+  std::vector<double> bare, search, sort, settled;
   int matched = 0, rows = 0;
   for (int round = 0; round < rounds; ++round) {
     QElapsedTimer timer;
@@ -110,14 +111,31 @@ int main(int argc, char** argv) {
     form.SortByColumn(2);
     form.repaint();
     sort.push_back(timer.nsecsElapsed() / 1e6);
+
+    // As a user clicks: a second after the rows show, the window idle meanwhile.
+    QTest::keyClick(edit, Qt::Key_Return);
+    form.repaint();
+    QTest::qWait(1000);
+    timer.restart();
+    form.SortByColumn(2);
+    form.repaint();
+    settled.push_back(timer.nsecsElapsed() / 1e6);
   }
+  std::printf("Enter, round by round:");
+  for (const double ms : search) std::printf(" %.1f", ms);
+  std::printf(" ms\n");
   const double bareMs = median(bare), searchMs = median(search);
-  std::printf("library: %d songs; \"a\" matches %d (bare pass), %d rows shown\n", int(all.size()), matched, rows);
+  std::printf("library: %d songs; \"a\" matches %d (bare pass), %d rows shown\n", int(all.size()), matched,
+              rows);
   std::printf("bare pass of the matching rule: median %.1f ms\n", bareMs);
-  std::printf("Enter to the first rows painted: median %.1f ms, worst %.1f ms (goal < 100 ms); %.2f x the bare pass "
-              "(goal <= 3)\n",
-              searchMs, *std::max_element(search.begin(), search.end()), searchMs / bareMs);
+  std::printf(
+      "Enter to the first rows painted: median %.1f ms, worst %.1f ms (goal < 100 ms); %.2f x the bare pass "
+      "(goal <= 3)\n",
+      searchMs, *std::max_element(search.begin(), search.end()), searchMs / bareMs);
   std::printf("title column click, sorted and repainted: median %.1f ms, worst %.1f ms (goal < 300 ms)\n",
               median(sort), *std::max_element(sort.begin(), sort.end()));
+  std::printf(
+      "title column click a second after the rows show: median %.1f ms, worst %.1f ms (goal < 300 ms)\n",
+      median(settled), *std::max_element(settled.begin(), settled.end()));
   return rows == matched ? 0 : 2;
 }

@@ -2,7 +2,8 @@
 // of a header click (the sort of every row by the collation of one column)
 // followed by the repaint of the window, for a text column and the
 // popularity column, whose texts come from a play-count list of half as many
-// entries. The first click on a column makes its ranks; the later ones reuse them.
+// entries. The first click on a column makes its ranks (those of the last
+// column sorted by are made ahead as the rows show); the later ones reuse them.
 //
 // Usage: song_search_sort_bench [songs, default 100000]
 
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -83,6 +85,17 @@ int main(int argc, char** argv) {
     std::printf("sort by column %d and repaint: first %.1f ms; median %.1f ms, worst %.1f ms\n", column,
                 double(first) / 1e6, double(times[times.size() / 2]) / 1e6, double(times.back()) / 1e6);
   }
+  // As a user clicks: a second after the rows of a new search show, on the
+  // last column sorted by, whose ranks the window makes ahead (popularity's it does not).
+  form.SearchButtonClick();
+  form.repaint();
+  QTest::qWait(1000);
+  QElapsedTimer timer;
+  timer.start();
+  form.SortByColumn(SongTableModel::kArtist);
+  form.repaint();
+  std::printf("sort by column %d and repaint a second after the rows show: %.1f ms\n",
+              int(SongTableModel::kArtist), double(timer.nsecsElapsed()) / 1e6);
   form.DetachPartner();
   return 0;
 }

@@ -31,4 +31,8 @@ class CoverCache {
   // bitmap) and returns a picture of what was drawn, or a null image when the
   // song has no cover. The caller owns the result.
   virtual QImage DrawCover(const TSongPtr& song, int size, QPainter& surface, QImage& bitmap) = 0;
+  // Counts the changes of which picture songs show (a song's covers deleted
+  // or forgotten, the cache emptied), so that a list whose frame is made of
+  // covers draws again; read without the lock.
+  virtual quint64 Generation() const = 0;
 };

@@ -148,11 +148,11 @@ bool TQuivLibraryControl::WalkRowCovers(const TQuivListSubItem& sub) {
   walk.covers = CoverHandler;
   walk.size = GetCoverSize();
   walk.listing = listing_;
-  walk.row = quintptr(&sub);
+  walk.row = sub.Serial;
   walk.songs = sub.Songs;
   if (!rowCovers_) makeRowCoverWalker();
   if (!rowCovers_->Queue(std::move(walk))) return false;
-  walkedRows_.insert(quintptr(&sub), false);
+  walkedRows_.insert(sub.Serial, false);
   return true;
 }
 

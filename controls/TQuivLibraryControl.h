@@ -194,8 +194,9 @@ class TQuivLibraryControl : public TQuivListControl {
   std::unique_ptr<RowCoverWalker> rowCovers_;
   // Counts the listings, so that a walk's answer for an earlier one is ignored.
   quint64 listing_ = 0;
-  // The rows' first sub-items handed to the walker in this listing: false
-  // while their walk is under way, true once it has ended.
+  // The rows' first sub-items handed to the walker in this listing, by their
+  // serial (a sub-item made where a deleted one was has its own): false while
+  // their walk is under way, true once it has ended.
   QHash<quintptr, bool> walkedRows_;
   bool walkPaintQueued_ = false;
 };

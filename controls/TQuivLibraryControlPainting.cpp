@@ -235,7 +235,7 @@ void TQuivLibraryControl::DrawRowCover(QPainter& graphics, const TQuivListItem& 
     // Only what the cache holds is drawn here: asking a song it has not seen
     // reads the song's tags, and a folder of thousands without a cover would
     // hold up the window. The walker asks the rest and the row is drawn again.
-    const auto walked = walkedRows_.constFind(quintptr(sub));
+    const auto walked = walkedRows_.constFind(sub->Serial);
     const bool walkEnded = walked != walkedRows_.cend() && *walked;
     for (const TSongPtr& song : sub->Songs) {
       if (!CoverHandler->GetKnownCover(song, size, cover)) {

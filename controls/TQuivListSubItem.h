@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <atomic>
 
 #include "core/TSong.h"
 
@@ -19,6 +20,19 @@ class TQuivListSubItem {
   // In a grouped control: songs of more than one sub-category were filed here,
   // and the row stands for "Various Artists".
   bool Various = false;
+  // Tells this sub-item from every other made in the run, one made where a
+  // deleted one was included (never 0): what a view did for a sub-item is
+  // kept by it. It fills the space after Various.
+  const quint32 Serial = NextSerial();
   // The filed row that owns this sub-item.
   TQuivListItem* Row = nullptr;
+
+ private:
+  static quint32 NextSerial() {
+    // Sub-items are filed on several threads at once.
+    static std::atomic<quint32> made{0};
+    quint32 serial = 0;
+    while (serial == 0) serial = made.fetch_add(1, std::memory_order_relaxed) + 1;
+    return serial;
+  }
 };

@@ -3,18 +3,10 @@
 #include <QHash>
 #include <algorithm>
 #include <bit>
-#include <thread>
+
+#include "core/ThreadShares.h"
 
 namespace {
-// Runs work(0) .. work(count - 1), each on a thread of its own but the first.
-template <typename Work>
-void onThreads(size_t count, const Work& work) {
-  std::vector<std::thread> helpers;
-  for (size_t i = 1; i < count; ++i) helpers.emplace_back([&work, i] { work(i); });
-  if (count > 0) work(0);
-  for (std::thread& helper : helpers) helper.join();
-}
-
 // Appends name's UTF-8; most names are ASCII, narrowed in place.
 void appendUtf8(QByteArray& bytes, QStringView name) {
   const qsizetype at = bytes.size();
@@ -39,13 +31,15 @@ KnownPaths::KnownPaths(std::vector<TSongPtr> songs, int threads)
   if (songs_.empty()) return;
   std::vector<size_t> hashes(songs_.size());
   const size_t share = (songs_.size() + count - 1) / count;
-  onThreads(count, [&](size_t i) {
+  // A share that throws (a song's name, memory) throws here once all have ended.
+  ThreadShares::Run(int(count), [&](int part) {
+    const size_t i = size_t(part);
     const size_t to = std::min(songs_.size(), (i + 1) * share);
     for (size_t song = std::min(songs_.size(), i * share); song < to; ++song)
       hashes[song] = songs_[song]->FileNameHash(0);
   });
   tables_.resize(count);
-  onThreads(count, [&](size_t table) { fill(table, hashes); });
+  ThreadShares::Run(int(count), [&](int table) { fill(size_t(table), hashes); });
 }
 
 void KnownPaths::fill(size_t table, const std::vector<size_t>& hashes) {

@@ -18,7 +18,8 @@ class KnownPaths {
  public:
   // songs: the library's songs that have a file. Their names are hashed here,
   // which may be on any thread (a song's texts are safe to read from one), by
-  // threads threads, each taking a share of the songs.
+  // threads threads, each taking a share of the songs. What a share throws
+  // (out of memory) is thrown here once every share has ended.
   explicit KnownPaths(std::vector<TSongPtr> songs, int threads = 1);
 
   // Takes folder + name off the known files; false when it is not among them

@@ -2,13 +2,13 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <stdexcept>
 
 #include "core/CompanionFolderCache.h"
 #include "core/FileSizeCaps.h"
 #include "core/LibraryScanMode.h"
 #include "core/ProcessValues.h"
 #include "core/Translator.h"
+#include "library/FoundSongMaker.h"
 #include "library/ImportState.h"
 #include "library/LibraryCategories.h"
 #include "library/LibraryExport.h"
@@ -19,19 +19,40 @@
 #include "library/MalformedLineLog.h"
 #include "library/MusicRootPos.h"
 #include "library/MusicRoots.h"
+#include "library/ScanSongCreator.h"
 #include "platform/files/RegularFile.h"
 #include "platform/log/Log.h"
 
+namespace {
+// A walk's songs, named after the roots as they were when it began: the list
+// may change on the GUI thread meanwhile.
+class RootSongMaker final : public FoundSongMaker {
+ public:
+  RootSongMaker(ScanSongCreator& create, QStringList rootPaths, QStringList rootNames,
+                const std::atomic<bool>& stop)
+      : create_(create), rootPaths_(std::move(rootPaths)), rootNames_(std::move(rootNames)), stop_(stop) {}
+
+  TSongPtr MakeSong(const QString& root, const QString& path) override {
+    const int at = rootPaths_.indexOf(root);
+    return create_.CreateSong(path, root, at >= 0 ? rootNames_.at(at) : MusicRoots::kUnknown, stop_);
+  }
+
+ private:
+  ScanSongCreator& create_;
+  const QStringList rootPaths_;
+  const QStringList rootNames_;
+  const std::atomic<bool>& stop_;
+};
+}  // namespace
+
 LibraryScan::LibraryScan(LibraryTarget& library, ImportState& importState, const MusicRoots& roots,
-                         LibraryScanPartners& partners, SongCreator createSong, QObject* parent)
+                         LibraryScanPartners& partners, ScanSongCreator& createSong, QObject* parent)
     : QObject(parent),
       library_(library),
       importState_(importState),
       roots_(roots),
       partners_(partners),
-      createSong_(std::move(createSong)) {
-  if (!createSong_) throw std::invalid_argument("LibraryScan needs a song creator");
-}
+      createSong_(createSong) {}
 
 LibraryScan::~LibraryScan() { StopAndWait(); }
 
@@ -50,6 +71,7 @@ bool LibraryScan::StopAndWait(QDeadlineTimer deadline) {
     // player's exit never destroys the library.
     Log::error(QStringLiteral("FindSongs: The walk did not stop in time - left to the end of the process"));
     (void)thread_.release();
+    (void)maker_.release();
   }
   LibraryScanMode = 0;
   return ended;
@@ -101,16 +123,11 @@ bool LibraryScan::FindSongs(const QString& mode, int rowIndex) {
 }
 
 void LibraryScan::start(const QStringList& roots, std::vector<TSongPtr> known) {
-  // The roots are copied for the worker: the list may change on the GUI thread meanwhile.
-  const QStringList rootPaths = roots_.GetRootPaths(true);
-  const QStringList rootNames = roots_.GetRootNames(true);
   stopTagReads_ = false;
-  TFileScannerThread::SongMaker maker = [create = createSong_, rootPaths, rootNames, stop = &stopTagReads_](
-                                            const QString& root, const QString& path) {
-    const int at = rootPaths.indexOf(root);
-    return create(path, root, at >= 0 ? rootNames.at(at) : MusicRoots::kUnknown, *stop);
-  };
-  thread_ = std::make_unique<TFileScannerThread>(roots, TFileScannerThread::MediaMasks(), std::move(maker),
+  // No walk runs here: the last one's maker is free to go.
+  maker_ = std::make_unique<RootSongMaker>(createSong_, roots_.GetRootPaths(true), roots_.GetRootNames(true),
+                                           stopTagReads_);
+  thread_ = std::make_unique<TFileScannerThread>(roots, TFileScannerThread::MediaMasks(), maker_.get(),
                                                  std::move(known));
   if (tagReaders_ > 0) thread_->SetTagReaders(tagReaders_);
   // Deliveries of a walk that was stopped meanwhile are told apart by its generation.

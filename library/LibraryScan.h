@@ -10,28 +10,24 @@
 #include <QObject>
 #include <QStringList>
 #include <atomic>
-#include <functional>
 #include <memory>
 
 #include "core/TSong.h"
 #include "library/TFileScannerThread.h"
 
+class FoundSongMaker;
 class ImportState;
 class LibraryScanPartners;
 class LibraryTarget;
 class MusicRoots;
+class ScanSongCreator;
 
 class LibraryScan : public QObject {
   Q_OBJECT
  public:
-  // Makes a song of a found file; called on the scanner's tag-reading threads.
-  // stop is set when the scan is stopped: a long tag read then ends early.
-  using SongCreator = std::function<TSongPtr(const QString& path, const QString& rootPath,
-                                             const QString& rootName, const std::atomic<bool>& stop)>;
-
-  // createSong must not be empty: a scan without it would file nothing.
+  // createSong makes the songs of found files; it is kept, not owned.
   LibraryScan(LibraryTarget& library, ImportState& importState, const MusicRoots& roots,
-              LibraryScanPartners& partners, SongCreator createSong, QObject* parent = nullptr);
+              LibraryScanPartners& partners, ScanSongCreator& createSong, QObject* parent = nullptr);
   ~LibraryScan() override;
 
   // "All", "Refresh_All" or a root folder; rowIndex places a one-root rebuild's
@@ -62,7 +58,9 @@ class LibraryScan : public QObject {
   ImportState& importState_;
   const MusicRoots& roots_;
   LibraryScanPartners& partners_;
-  SongCreator createSong_;
+  ScanSongCreator& createSong_;
+  // The walk's song maker, which outlives its walk.
+  std::unique_ptr<FoundSongMaker> maker_;
   std::unique_ptr<TFileScannerThread> thread_;
   int mode_ = 0;
   int tagReaders_ = 0;

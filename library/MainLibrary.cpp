@@ -11,24 +11,20 @@
 #include "library/LibraryImport.h"
 #include "library/LibraryScan.h"
 #include "library/LibraryScanPartners.h"
-#include "library/SongFromFile.h"
 #include "library/TImportThread.h"
 #include "platform/log/Log.h"
 
 MainLibrary::MainLibrary(TQuivLibraryControl& browser, MusicRoots& roots, LibraryScanPartners& scanPartners,
                          LibraryEditPartners& editPartners, DurationCache& durations)
-    : browser_(browser), roots_(roots), durations_(durations), scanDurations_(durations) {
+    : browser_(browser),
+      roots_(roots),
+      durations_(durations),
+      scanDurations_(durations),
+      scanSongs_(roots_, scanDurations_) {
   browser_.SetTree(&tree_);
   target_ = std::make_unique<BrowseTreeTarget>(browser_);
   import_ = std::make_unique<LibraryImport>(state_, *target_, scanPartners);
-  scan_ = std::make_unique<LibraryScan>(*target_, state_, roots_, scanPartners,
-                                        [this](const QString& path, const QString& rootPath,
-                                               const QString& rootName, const std::atomic<bool>& stop) {
-                                          SongFileContext context =
-                                              PlayerSongFileContext(roots_, &scanDurations_);
-                                          context.stop = &stop;
-                                          return CreateSongFromFile(path, rootPath, rootName, context);
-                                        });
+  scan_ = std::make_unique<LibraryScan>(*target_, state_, roots_, scanPartners, scanSongs_);
   QObject::connect(scan_.get(), &LibraryScan::ScanFinished, &browser_,
                    [this] { Log::message(scanDurations_.LogLine()); });
   edits_ = std::make_unique<LibraryEdits>(*target_, editPartners);

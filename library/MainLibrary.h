@@ -14,6 +14,7 @@
 #include "controls/TBrowseTree.h"
 #include "library/ImportState.h"
 #include "library/MusicRoots.h"
+#include "library/PlayerScanSongs.h"
 #include "library/ScanDurationCount.h"
 
 class BrowseTreeTarget;
@@ -87,6 +88,8 @@ class MainLibrary {
   // What the running scan found in the duration cache and measured; before
   // the scan, whose tag readers count into it.
   ScanDurationCount scanDurations_;
+  // The scans' songs, made as the player makes them, counted into scanDurations_.
+  PlayerScanSongs scanSongs_;
   // Before everything that fills it, so it goes last.
   TBrowseTree tree_;
   std::unique_ptr<BrowseTreeTarget> target_;

@@ -3,6 +3,8 @@
 #include <QThread>
 #include <exception>
 
+#include "library/FoundSongMaker.h"
+#include "library/MadeSongs.h"
 #include "library/TFileScannerThread.h"
 #include "platform/log/Log.h"
 
@@ -20,8 +22,9 @@ struct OrderedSongMaker::Job {
   bool done = false;
 };
 
-OrderedSongMaker::OrderedSongMaker(Make make, int threads, const std::atomic<bool>& stop, Deliver deliver)
-    : make_(std::move(make)), stop_(stop), deliver_(std::move(deliver)) {
+OrderedSongMaker::OrderedSongMaker(FoundSongMaker* make, int threads, const std::atomic<bool>& stop,
+                                   MadeSongs& deliver)
+    : make_(make), stop_(stop), deliver_(deliver) {
   if (!make_ || threads <= 1) return;
   for (int i = 0; i < threads; ++i) workers_.emplace_back([this] { work(); });
 }
@@ -40,7 +43,7 @@ int OrderedSongMaker::DefaultThreads() { return std::max(2, QThread::idealThread
 TSongPtr OrderedSongMaker::makeOne(const QString& root, const QString& path) const {
   if (!make_ || stop_) return nullptr;
   try {
-    return make_(root, path);
+    return make_->MakeSong(root, path);
   } catch (const std::exception& error) {
     Log::error(QStringLiteral("Refreshing library <%1>: %2").arg(path, QString::fromUtf8(error.what())));
   }
@@ -50,7 +53,7 @@ TSongPtr OrderedSongMaker::makeOne(const QString& root, const QString& path) con
 void OrderedSongMaker::Add(const QString& root, const QString& path) {
   if (workers_.empty()) {
     FoundFile file{root, path, makeOne(root, path)};
-    deliver_(std::move(file));
+    deliver_.Deliver(std::move(file));
     return;
   }
   std::vector<Job> ready;
@@ -108,7 +111,7 @@ std::vector<OrderedSongMaker::Job> OrderedSongMaker::takeReady() {
 }
 
 void OrderedSongMaker::deliver(std::vector<Job>& jobs) {
-  for (Job& job : jobs) deliver_(std::move(job.file));
+  for (Job& job : jobs) deliver_.Deliver(std::move(job.file));
 }
 
 void OrderedSongMaker::work() {

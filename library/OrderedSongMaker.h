@@ -9,22 +9,22 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
-#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "core/TSong.h"
 
+class FoundSongMaker;
+class MadeSongs;
 struct FoundFile;
 
 class OrderedSongMaker {
  public:
-  using Make = std::function<TSongPtr(const QString& root, const QString& path)>;
-  using Deliver = std::function<void(FoundFile&& file)>;
-
-  // When stop is set, files not yet read are handed back without a song.
-  OrderedSongMaker(Make make, int threads, const std::atomic<bool>& stop, Deliver deliver);
+  // make may be none (files are handed back without a song); make and
+  // deliver are kept, not owned. When stop is set, files not yet read are
+  // handed back without a song.
+  OrderedSongMaker(FoundSongMaker* make, int threads, const std::atomic<bool>& stop, MadeSongs& deliver);
   ~OrderedSongMaker();
   OrderedSongMaker(const OrderedSongMaker&) = delete;
   OrderedSongMaker& operator=(const OrderedSongMaker&) = delete;
@@ -52,9 +52,9 @@ class OrderedSongMaker {
   std::vector<Job> takeReady();
   void deliver(std::vector<Job>& jobs);
 
-  Make make_;
+  FoundSongMaker* make_;
   const std::atomic<bool>& stop_;
-  Deliver deliver_;
+  MadeSongs& deliver_;
   std::mutex mutex_;
   std::condition_variable workWaiting_;
   std::condition_variable jobDone_;

@@ -10,6 +10,7 @@
 #include "library/LibraryFile.h"
 #include "library/MusicRootPos.h"
 #include "library/MusicRoots.h"
+#include "library/SongKindNames.h"
 #include "library/SongPathRules.h"
 #include "library/TagAccess.h"
 #include "platform/log/Log.h"
@@ -30,8 +31,16 @@ QString KindName(const TSong& song, const SongFileContext& context) {
   } else {
     kind = QFileInfo::exists(song.GetCdgFile()) ? QStringLiteral("Karaoke") : QStringLiteral("Songs");
   }
-  return context.translate ? context.translate(kind) : kind;
+  return context.kindNames ? context.kindNames->KindName(kind) : kind;
 }
+
+// The program's translation, section "Other".
+class TranslatedKindNames final : public SongKindNames {
+ public:
+  QString KindName(const QString& english) const override {
+    return Translate(QStringLiteral("Other"), english);
+  }
+};
 
 // The file name without its extension.
 QString Stem(const QString& path) {
@@ -98,7 +107,8 @@ SongFileContext PlayerSongFileContext(const MusicRoots& roots, DurationCache* du
   context.useTags = OptionFlags::isPropertyOn(OptionCaption::kUseId3TagsIfAvailable);
   context.rootPaths = roots.GetRootPaths(true);
   context.rootNames = roots.GetRootNames(true);
-  context.translate = [](const QString& text) { return Translate(QStringLiteral("Other"), text); };
+  static const TranslatedKindNames kindNames;
+  context.kindNames = &kindNames;
   return context;
 }
 

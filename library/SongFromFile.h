@@ -8,12 +8,12 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
-#include <functional>
 
 #include "core/TSong.h"
 
 class DurationCache;
 class MusicRoots;
+class SongKindNames;
 
 // What the factory takes from the running player. The folder scan, the
 // playlist loader and the tests each fill it, so the factory itself reaches
@@ -28,9 +28,9 @@ struct SongFileContext {
   // The play times measured before: asked first, given every new positive
   // one. None: every file is measured.
   DurationCache* durations = nullptr;
-  // Translation of the kind names "Karaoke", "Songs" and "Videos" (section
-  // "Other"); the English text when empty.
-  std::function<QString(const QString& text)> translate;
+  // The kind names "Karaoke", "Songs" and "Videos" as shown; the English
+  // text when none. Not owned.
+  const SongKindNames* kindNames = nullptr;
   // Set when the caller gives the work up (a scan stopped at the exit): a tag
   // read in progress ends, and the song is named from its path. May be none.
   const std::atomic<bool>* stop = nullptr;

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <functional>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 #include "controls/PlayCountIndex.h"
-#include "core/SongListRelease.h"
 #include "core/ThreadShares.h"
 #include "core/Translator.h"
 #include "library/SongColumnRanks.h"
@@ -26,7 +26,9 @@ SongTableModel::SongTableModel(QString headerSection, QObject* parent)
 SongTableModel::~SongTableModel() = default;
 
 void SongTableModel::ResetRows(QList<TSongPtr> songs, PlayCountIndex* playCounts) {
-  SongListRelease::Release(songs_);
+  ahead_.Forget();
+  aheadRowOf_.clear();
+  dropper_.Drop(songs_);
   songs_ = std::move(songs);
   playCounts_ = playCounts;
   for (SortRanks& ranks : ranks_) ranks.clear();
@@ -127,9 +129,27 @@ bool SongTableModel::HasSortKeys(int column) const {
          ranks_[column].size() == size_t(songs_.size());
 }
 
+void SongTableModel::MakeRanksAhead(int column) {
+  if (column < 0 || column >= kColumnCount || column == kPopularity || songs_.size() < 2 ||
+      HasSortKeys(column))
+    return;
+  ahead_.Start(songs_, column, SortCollator());
+  aheadRowOf_.resize(size_t(songs_.size()));
+  std::iota(aheadRowOf_.begin(), aheadRowOf_.end(), 0);
+}
+
 const SongTableModel::SortRanks& SongTableModel::RanksOf(int column) {
-  if (!HasSortKeys(column)) ranks_[column] = SongColumnRanks::Of(songs_, column, playCounts_, SortCollator());
-  return ranks_[column];
+  if (HasSortKeys(column)) return ranks_[column];
+  std::optional<SortRanks> ahead = ahead_.Take(column);
+  SortRanks& ranks = ranks_[column];
+  if (ahead && aheadRowOf_.size() == size_t(songs_.size()) && !ahead->empty()) {
+    // Rows removed since leave gaps in the ranks, which sort the same.
+    ranks.resize(aheadRowOf_.size());
+    for (size_t row = 0; row < ranks.size(); ++row) ranks[row] = (*ahead)[size_t(aheadRowOf_[row])];
+  } else {
+    ranks = SongColumnRanks::Of(songs_, column, playCounts_, SortCollator());
+  }
+  return ranks;
 }
 
 void SongTableModel::sort(int column, Qt::SortOrder order) { SortByColumns({column}, order); }
@@ -169,9 +189,13 @@ void SongTableModel::SortByColumns(const std::vector<int>& columns, Qt::SortOrde
     if (ranks.size() == rows.size()) movedRanks.emplace_back(&ranks, SortRanks(ranks.size()));
   }
   std::vector<char> movedTicks(ticks_.size() == rows.size() ? ticks_.size() : 0);
+  std::vector<int> movedAheadRowOf(aheadRowOf_.size() == rows.size() ? aheadRowOf_.size() : 0);
+  // Ranks being made ahead still read the rows' list: it is copied, not taken apart.
+  const bool shared = !songs_.isDetached();
   // Each row is read at its old place, far from the last: shared among the
   // cores, the waits for memory overlap.
-  TSongPtr* from = songs_.data();
+  TSongPtr* from = shared ? nullptr : songs_.data();
+  const TSongPtr* readOnly = songs_.constData();
   TSongPtr* to = sorted.data();
   const int parts = ThreadShares::CountFor(count, 0);
   ThreadShares::Run(parts, [&](int part) {
@@ -179,12 +203,17 @@ void SongTableModel::SortByColumns(const std::vector<int>& columns, Qt::SortOrde
     for (qsizetype i = ThreadShares::First(count, part, parts); i < end; ++i) {
       const int row = rows[size_t(i)];
       // Moved, not copied: a song's count is not touched twice for a place change.
-      to[i] = std::move(from[row]);
+      if (from)
+        to[i] = std::move(from[row]);
+      else
+        to[i] = readOnly[row];
       newRowOf[size_t(row)] = int(i);
       for (auto& [ranks, moved] : movedRanks) moved[size_t(i)] = (*ranks)[size_t(row)];
       if (!movedTicks.empty()) movedTicks[size_t(i)] = ticks_[size_t(row)];
+      if (!movedAheadRowOf.empty()) movedAheadRowOf[size_t(i)] = aheadRowOf_[size_t(row)];
     }
   });
+  aheadRowOf_.swap(movedAheadRowOf);
   songs_ = std::move(sorted);
   for (auto& [ranks, moved] : movedRanks) ranks->swap(moved);
   if (!movedTicks.empty()) ticks_.swap(movedTicks);
@@ -214,6 +243,8 @@ void SongTableModel::RemoveRows(QList<int> rows) {
     }
     if (ticks_.size() == size_t(songs_.size()))
       ticks_.erase(ticks_.begin() + first, ticks_.begin() + last + 1);
+    if (aheadRowOf_.size() == size_t(songs_.size()))
+      aheadRowOf_.erase(aheadRowOf_.begin() + first, aheadRowOf_.begin() + last + 1);
     songs_.remove(first, count);
     endRemoveRows();
   }
@@ -222,6 +253,8 @@ void SongTableModel::RemoveRows(QList<int> rows) {
 void SongTableModel::RatingChanged(int row) {
   if (row < 0 || row >= songs_.size()) return;
   ranks_[kRating].clear();
+  // Ranks made ahead for the rating column may be of the old rating.
+  ahead_.Forget(kRating);
   emit dataChanged(index(row, kRating), index(row, kRating), {Qt::DisplayRole});
 }
 

@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "core/TSong.h"
+#include "library/ColumnRanksAhead.h"
 #include "library/SongKindIcons.h"
+#include "library/SongListDropper.h"
 
 class PlayCountIndex;
 
@@ -78,6 +80,10 @@ class SongTableModel : public QAbstractTableModel {
   void RatingChanged(int row);
   // Whether a column's ranks are kept for the rows shown.
   bool HasSortKeys(int column) const;
+  // Starts making a column's ranks for the rows shown on a thread of their
+  // own, so its first sort only applies them. Not for the popularity column,
+  // whose play counts belong to this thread.
+  void MakeRanksAhead(int column);
 
   // Tick boxes in the first column (the playlist manager's views); off by default.
   void SetCheckable(bool checkable);
@@ -104,6 +110,11 @@ class SongTableModel : public QAbstractTableModel {
   PlayCountIndex* playCounts_ = nullptr;
   // Per column: empty, or one rank per row in row order.
   std::array<SortRanks, kColumnCount> ranks_;
+  ColumnRanksAhead ahead_;
+  // While ranks are made ahead: per row, its place in the rows they were started for.
+  std::vector<int> aheadRowOf_;
+  // Rows let go of: their songs' shares are dropped off this thread.
+  SongListDropper dropper_;
   // One per row while checkable.
   std::vector<char> ticks_;
   bool checkable_ = false;

@@ -332,6 +332,7 @@ void TCoverHandler::RemoveCover(const TSongPtr& song, int size) {
 void TCoverHandler::DeleteSongCovers(const TSongPtr& song) {
   if (!song) return;
   const QString fileName = song->GetFileName();
+  ++generation_;
   songSources_.remove(fileName);
   coverlessFiles_.remove(fileNameKey(*song));
   for (auto& [size, cache] : sizeCaches_) {
@@ -371,6 +372,8 @@ TCoverHandler::FileNameKey TCoverHandler::fileNameKey(const TSong& song) {
 
 void TCoverHandler::ForgetSongCovers(const QString& fileName) {
   const QString known = songSources_.take(fileName);
+  // A song whose picture was worked out shows what it is found to show next.
+  if (!known.isEmpty()) ++generation_;
   // A fallback picture is every coverless song's: only the song's own entries go.
   if (known.isEmpty() || known == NoCoverPath() || known == StreamingLogoPath()) return;
   for (auto& [size, cache] : sizeCaches_) {
@@ -393,6 +396,7 @@ bool TCoverHandler::isSongOwnSource(const TSongPtr& song, const QString& key) co
 }
 
 void TCoverHandler::ClearCoverCache() {
+  ++generation_;
   entries_.clear();
   cachedBytes_ = 0;
   songSources_.clear();

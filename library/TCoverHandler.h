@@ -53,6 +53,9 @@ class TCoverHandler : public CoverCache {
   // bitmap) and returns a picture of what was drawn, or a null image when the
   // song has no cover. The caller owns the result.
   QImage DrawCover(const TSongPtr& song, int size, QPainter& surface, QImage& bitmap) override;
+  // Not raised by a cover rendered, let go for the budget or removed by size:
+  // the song shows the same picture when asked again.
+  quint64 Generation() const override { return generation_.load(std::memory_order_relaxed); }
   // The song's cover at the picture's own size, or a null image. Not cached.
   QImage GetCoverAsBitmap(const TSongPtr& song);
   // Forgets the song's own cover at that size.
@@ -146,4 +149,5 @@ class TCoverHandler : public CoverCache {
   qint64 peakBytes_ = 0;
   StreamingCoverSource* streaming_ = nullptr;
   std::atomic<int> embeddedShown_{-1};  // -1: the option list; cover threads read it
+  std::atomic<quint64> generation_{0};
 };

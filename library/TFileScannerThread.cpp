@@ -14,8 +14,8 @@
 #include "library/FolderListing.h"
 #include "library/FolderTreeLister.h"
 #include "library/KnownPaths.h"
+#include "library/MadeSongsCall.h"
 #include "library/OrderedSongMaker.h"
-#include "library/WalkedFilesCall.h"
 #include "platform/log/Log.h"
 
 namespace {
@@ -161,7 +161,13 @@ class NewFiles final : public WalkedFiles {
   NewFiles(std::vector<TSongPtr>* known, OrderedSongMaker& maker) : songs_(known), maker_(maker) {
     if (songs_) {
       gatherer_ = std::thread([this] {
-        known_.emplace(std::move(*songs_), std::max(1, QThread::idealThreadCount()));
+        // A failure leaves no files known: the refresh then adds and drops
+        // nothing, as the library's files could not be told from new ones.
+        try {
+          known_.emplace(std::move(*songs_), std::max(1, QThread::idealThreadCount()));
+        } catch (const std::exception& error) {
+          Log::error(QStringLiteral("FileScanner: %1").arg(QString::fromUtf8(error.what())));
+        }
         songs_->clear();
       });
     }
@@ -172,7 +178,7 @@ class NewFiles final : public WalkedFiles {
   void Found(const QString& root, const QString& folder, QStringView name) override {
     if (songs_) {
       Gather();
-      if (known_->Take(folder, name)) return;
+      if (!known_ || known_->Take(folder, name)) return;
     }
     maker_.Add(root, folder % name);
   }
@@ -211,12 +217,12 @@ const QStringList& TFileScannerThread::MediaMasks() {
   return masks;
 }
 
-TFileScannerThread::TFileScannerThread(QStringList roots, QStringList masks, SongMaker makeSong,
+TFileScannerThread::TFileScannerThread(QStringList roots, QStringList masks, FoundSongMaker* makeSong,
                                        std::vector<TSongPtr> known, QObject* parent)
     : QThread(parent),
       roots_(std::move(roots)),
       masks_(std::move(masks)),
-      makeSong_(std::move(makeSong)),
+      makeSong_(makeSong),
       known_(std::move(known)),
       refresh_(!known_.empty()),
       tagReaders_(OrderedSongMaker::DefaultThreads()) {
@@ -364,10 +370,11 @@ void TFileScannerThread::run() {
     batch.clear();
     sinceHandOver.restart();
   };
-  OrderedSongMaker maker(makeSong_, tagReaders_, stop_, [&](FoundFile&& file) {
+  MadeSongsCall made([&](FoundFile&& file) {
     batch.append(std::move(file));
     if (batch.size() >= kBatchFiles || sinceHandOver.elapsed() >= kBatchMilliseconds) handOver();
   });
+  OrderedSongMaker maker(makeSong_, tagReaders_, stop_, made);
   NewFiles found(refresh_ ? &known_ : nullptr, maker);
   try {
     Walk(roots_, masks_, stop_, found, &outcome, refresh_ ? Listing::Once : Listing::AgainBeforeFiles);

@@ -18,10 +18,11 @@
 #include <QThread>
 #include <QVector>
 #include <atomic>
-#include <functional>
 
 #include "core/TSong.h"
 #include "library/WalkedFiles.h"
+
+class FoundSongMaker;
 
 struct FoundFile {
   QString root;
@@ -47,15 +48,13 @@ struct ScanOutcome {
 class TFileScannerThread : public QThread {
   Q_OBJECT
  public:
-  using SongMaker = std::function<TSongPtr(const QString& root, const QString& path)>;
-
   // The media masks in their order: fifteen audio types, then the videos.
   static const QStringList& MediaMasks();
-  // makeSong may be empty (paths only). known: for a refresh, every library
+  // makeSong may be none (paths only); it is kept, not owned. known: for a refresh, every library
   // song that has a file; found files among them are not reported. Paths are
   // compared exactly: names that differ in letter case are different files
   // here, so a file renamed only in case is a change.
-  TFileScannerThread(QStringList roots, QStringList masks, SongMaker makeSong,
+  TFileScannerThread(QStringList roots, QStringList masks, FoundSongMaker* makeSong,
                      std::vector<TSongPtr> known = {}, QObject* parent = nullptr);
   ~TFileScannerThread() override;
 
@@ -87,7 +86,7 @@ class TFileScannerThread : public QThread {
  private:
   QStringList roots_;
   QStringList masks_;
-  SongMaker makeSong_;
+  FoundSongMaker* makeSong_ = nullptr;
   std::vector<TSongPtr> known_;
   bool refresh_ = false;
   int tagReaders_ = 1;

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 
@@ -68,7 +69,8 @@ TSongSearchForm::TSongSearchForm(QWidget* owner)
       ui_(std::make_unique<Ui::TSongSearchForm>()),
       detachedPartner_(std::make_unique<DetachedSongSearchPartner>()),
       partner_(detachedPartner_.get()),
-      results_(new SongTableModel(kSection, this)) {
+      results_(new SongTableModel(kSection, this)),
+      aheadColumn_(SongTableModel::kTitle) {
   ui_->setupUi(this);
   // Sized to the screen as it shows.
   WindowZoom::LeaveAsDesigned(this);
@@ -190,6 +192,9 @@ void TSongSearchForm::ShowResults(QList<TSongPtr> songs) {
   ui_->libraryView->horizontalHeader()->setSortIndicatorShown(false);
   FitColumnWidths();
   if (results_->rowCount() == 0) return;
+  // A header click mostly comes a while after the rows show: its ranks are
+  // ready by then. Begun once this event is done, so they do not hold up the rows' first paint.
+  QTimer::singleShot(0, this, [this] { results_->MakeRanksAhead(aheadColumn_); });
   ui_->libraryView->setFocus();
   // Not selectRow: that extends the selection while a modifier key is held.
   ui_->libraryView->selectionModel()->setCurrentIndex(
@@ -293,7 +298,8 @@ void TSongSearchForm::fontSizeChange(int pointSize) {
 }
 
 void TSongSearchForm::FitColumnWidths() {
-  SongTableColumns::Fit(ui_->libraryView, *results_, kMinPathWidth, kIconRoom, SongTableColumns::Sample::FirstRows);
+  SongTableColumns::Fit(ui_->libraryView, *results_, kMinPathWidth, kIconRoom,
+                        SongTableColumns::Sample::FirstRows);
 }
 
 void TSongSearchForm::SortByColumn(int column) {
@@ -303,6 +309,8 @@ void TSongSearchForm::SortByColumn(int column) {
     sortColumn_ = column;
     sortDescending_ = false;
   }
+  // The popularity column's play counts are read on this thread only.
+  if (column != SongTableModel::kPopularity) aheadColumn_ = column;
   const Qt::SortOrder order = sortDescending_ ? Qt::DescendingOrder : Qt::AscendingOrder;
   results_->sort(column, order);
   QHeaderView* header = ui_->libraryView->horizontalHeader();

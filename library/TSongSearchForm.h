@@ -87,5 +87,7 @@ class TSongSearchForm : public QWidget, public StreamingResultReceiver {
   SongTableModel* results_;
   bool playNowVisible_ = false;
   int sortColumn_ = -1;
+  // The column whose ranks are made as results show: the last one sorted by.
+  int aheadColumn_;
   bool sortDescending_ = false;
 };

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <mutex>
 
+#include "controls/CoverCache.h"
 #include "playback/PlayQueue.h"
 #include "playback/QueueHost.h"
 #include "playback/QueueRowText.h"
@@ -52,6 +53,8 @@ size_t TMyQueue::frameKey() {
   for (const QImage* image : {&hintBitmap_, &pictureVideo_, &pictureKaraoke_, &pictureFavorite_})
     key = foldImage(key, image);
   if (queue_) key = qHashMulti(key, queue_->TotalSeconds(), queue_->CreditMode(), queue_->Credit());
+  // The rows' covers: a cover deleted or arriving late shows at once.
+  if (CoverHandler != nullptr) key = qHashMulti(key, CoverHandler->Generation());
   {
     std::unique_lock<std::recursive_mutex> songLock;
     if (std::recursive_mutex* lock = host().SongLock())

@@ -216,6 +216,7 @@ bool start() {
   DeviceMixer* mixer = currentMixer();
   if (!mixer) return false;
   mixer->setPaused(false);
+  if (FeederPool* feeders = library().feeders.get()) feeders->wake();
   AudioErrors::set(AudioError::Ok);
   return true;
 }

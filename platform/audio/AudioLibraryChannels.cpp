@@ -134,7 +134,8 @@ AudioError openWith(Opener opener, const QString& location, uint32_t flags, cons
 
 bool cancelled(const std::atomic<bool>* cancel) { return cancel && cancel->load(); }
 
-AudioHandle createStream(const QString& location, uint32_t flags, Opener opener, const std::atomic<bool>* cancel) {
+AudioHandle createStream(const QString& location, uint32_t flags, Opener opener,
+                         const std::atomic<bool>* cancel) {
   const bool decodeOnly = flags & AudioFlags::kDecodeOnly;
   bool ok = false;
   DeviceMixer* mixer = mixerForNewChannel(decodeOnly, &ok);
@@ -155,8 +156,9 @@ AudioHandle createStream(const QString& location, uint32_t flags, Opener opener,
     if (channel->networkFeeding()) {
       // In short waits, so a connection given up on ends within a moment.
       constexpr int kWaitSliceMs = 50;
-      const auto deadline = std::chrono::steady_clock::now() +
-                            std::chrono::milliseconds(std::max(AudioConfig::instance().netTimeoutMs.load(), 100));
+      const auto deadline =
+          std::chrono::steady_clock::now() +
+          std::chrono::milliseconds(std::max(AudioConfig::instance().netTimeoutMs.load(), 100));
       while (!channel->waitForBuffered(prebuffer, kWaitSliceMs) && !cancelled(cancel) &&
              std::chrono::steady_clock::now() < deadline) {
       }
@@ -288,6 +290,7 @@ bool moveToDevice(AudioHandle handle, int device) {
     if (current) current->detach(channel.get());
     channel->setDevice(target);
     target->attach(channel.get());
+    if (lib.feeders) lib.feeders->wake();
   }
   AudioErrors::set(AudioError::Ok);
   return true;

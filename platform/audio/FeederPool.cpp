@@ -7,6 +7,7 @@
 
 #include "platform/audio/AudioConfig.h"
 #include "platform/audio/Channel.h"
+#include "platform/audio/DeviceMixer.h"
 
 FeederPool::FeederPool(int threadCount) : threadCount_(std::clamp(threadCount, 1, 16)) {
   for (int i = 0; i < threadCount_; ++i)
@@ -64,16 +65,29 @@ void FeederPool::feedAllNow() {
 void FeederPool::run(int index) {
   uint64_t seenSerial = 0;
   while (true) {
+    // A thread whose channels are all stopped, or all on a paused device, has nothing to top up
+    // until a channel plays or a device resumes, and both wake the pool: it sleeps until then.
+    bool due = false;
     {
       std::shared_lock<std::shared_mutex> guard(listMutex_);
       // Stopped channels wait: a stream opened only for its length is never decoded.
-      for (size_t i = index; i < channels_.size(); i += threadCount_)
-        if (channels_[i]->state() == ChannelState::Playing) channels_[i]->feed(-1);
+      for (size_t i = index; i < channels_.size(); i += threadCount_) {
+        Channel& channel = *channels_[i];
+        if (channel.state() != ChannelState::Playing) continue;
+        channel.feed(-1);
+        const DeviceMixer* device = channel.device();
+        due = due || !device || !device->paused();
+      }
     }
+    passes_.fetch_add(1, std::memory_order_relaxed);
     std::unique_lock<std::mutex> lock(wakeMutex_);
-    const int periodMs = std::clamp(AudioConfig::instance().updatePeriodMs.load(), 5, 100);
-    wakeCondition_.wait_for(lock, std::chrono::milliseconds(periodMs),
-                            [&] { return stopping_ || wakeSerial_ != seenSerial; });
+    const auto woken = [&] { return stopping_ || wakeSerial_ != seenSerial; };
+    if (due) {
+      const int periodMs = std::clamp(AudioConfig::instance().updatePeriodMs.load(), 5, 100);
+      wakeCondition_.wait_for(lock, std::chrono::milliseconds(periodMs), woken);
+    } else {
+      wakeCondition_.wait(lock, woken);
+    }
     if (stopping_) return;
     seenSerial = wakeSerial_;
   }

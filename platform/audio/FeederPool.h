@@ -1,8 +1,10 @@
 #pragma once
 // The decoder threads: every update period (or when woken) they top up the decode-ahead buffer of
 // each playing channel, so the mixer never waits for FFmpeg. Channels are spread over the threads
-// by their place in the list.
+// by their place in the list. A thread with no channel playing on a running device sleeps until
+// woken: a channel's start, a device's resume and a channel's move to another device wake it.
 
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -26,6 +28,8 @@ class FeederPool {
   void wake();
   // Tops up every channel in the calling thread (the virtual clock's step before each block).
   void feedAllNow();
+  // How many passes the decoder threads have made: an idle pool makes none.
+  uint64_t passes() const { return passes_.load(std::memory_order_relaxed); }
 
  private:
   void run(int index);
@@ -40,5 +44,6 @@ class FeederPool {
   std::condition_variable wakeCondition_;
   uint64_t wakeSerial_ = 0;
   bool stopping_ = false;
+  std::atomic<uint64_t> passes_{0};
   std::vector<std::thread> threads_;
 };

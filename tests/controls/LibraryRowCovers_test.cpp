@@ -17,6 +17,8 @@
 
 #include "controls/TLibrary.h"
 #include "controls/TQuivLibraryControl.h"
+#include "controls/TQuivListItem.h"
+#include "controls/TQuivListSubItem.h"
 #include "library/TCoverHandler.h"
 #include "platform/log/Log.h"
 #include "platform/tags/TagFile.h"
@@ -163,6 +165,37 @@ TEST_F(LibraryRowCovers, ARowWhoseWalkWasStoppedAsksAgainAndItsCoverArrives) {
   ASSERT_FALSE(HasFailure());
   coverSpot();
   control->StopAndWaitForCoverThread();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return near(coverSpot(), kLastCover); }, 30000));
+  EXPECT_EQ(covers.onWindowThread.load(), 0);
+}
+
+// A sub-item made where a deleted one was (a row collapsed, a song refiled)
+// is a row of its own: its songs are walked like any other's, never asked on
+// the window's thread as if the deleted one's walk were its own.
+TEST_F(LibraryRowCovers, ARowMadeWhereADeletedOneWasHasItsCoversWalked) {
+  covers.SetEmbeddedCoversShown(true);
+  fill(RowCase{"", 3, {{0, kFirstCover}}, true, kFirstCover});
+  ASSERT_FALSE(HasFailure());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return near(coverSpot(), kFirstCover); }, 30000));
+
+  const QString path = music.filePath(QStringLiteral("Other/new.mp3"));
+  QDir().mkpath(music.filePath(QStringLiteral("Other")));
+  ASSERT_TRUE(fixtures::writeAudioFile(path, 1));
+  {
+    QImage cover(32, 32, QImage::Format_RGB32);
+    cover.fill(kLastCover);
+    TagFile tags(path);
+    ASSERT_TRUE(tags.setFrontCover(EncodeForTest(cover)));
+    ASSERT_TRUE(tags.save());
+  }
+  TQuivListItem* row = control->Tree().GetCurrentLibrary()->Items.Objects(0);
+  TQuivListSubItem* sub = row->SubItems.Objects(0);
+  const QString name = sub->Name;
+  sub->~TQuivListSubItem();
+  auto* made = new (sub) TQuivListSubItem(name);
+  made->Row = row;
+  made->Songs = {makeSong(path, QStringLiteral("Rock"))};
+
   ASSERT_TRUE(QTest::qWaitFor([&] { return near(coverSpot(), kLastCover); }, 30000));
   EXPECT_EQ(covers.onWindowThread.load(), 0);
 }

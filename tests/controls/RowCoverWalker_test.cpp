@@ -36,6 +36,7 @@ class HeldCovers : public CoverCache {
   }
   bool GetKnownCover(const TSongPtr&, int, QImage&) override { return false; }
   QImage DrawCover(const TSongPtr&, int, QPainter&, QImage&) override { return {}; }
+  quint64 Generation() const override { return 0; }
 
   void waitForAsked(int count) {
     std::unique_lock lock(mutex);

@@ -23,6 +23,7 @@
 #include "library/ImportState.h"
 #include "library/LibraryScan.h"
 #include "library/MusicRoots.h"
+#include "library/ScanSongCreatorCall.h"
 #include "library/TCoverHandler.h"
 #include "platform/log/Log.h"
 #include "tests/library/FakeScanPartners.h"
@@ -210,10 +211,9 @@ TEST_F(CoverSearch, AScanShowsACoverDroppedInSinceTheFolderWasListed) {
   ImportState state;
   RecordingTarget library;
   FakeScanPartners partners;
-  LibraryScan scan(library, state, roots, partners,
-                   [](const QString& path, const QString&, const QString&, const std::atomic<bool>&) {
-                     return untaggedSongAt(path);
-                   });
+  ScanSongCreatorCall untagged([](const QString& path, const QString&, const QString&,
+                                  const std::atomic<bool>&) { return untaggedSongAt(path); });
+  LibraryScan scan(library, state, roots, partners, untagged);
   const QString album = folder(QStringLiteral("Rock/Album"));
   roots.AddRow({QStringLiteral("Rock"), music_.filePath(QStringLiteral("Rock")), true});
   const QString path = album + QStringLiteral("/a.mp3");

@@ -18,6 +18,7 @@
 #include "library/LibraryFile.h"
 #include "library/LibraryScan.h"
 #include "library/MusicRoots.h"
+#include "library/ScanSongCreatorCall.h"
 #include "library/SongFromFile.h"
 #include "library/TagAccess.h"
 #include "library/WalkedFilesCall.h"
@@ -56,10 +57,13 @@ struct Rebuild {
   ImportState state;
   RecordingTarget library;
   FakeScanPartners partners;
+  std::unique_ptr<ScanSongCreator> createSong;
   std::unique_ptr<LibraryScan> scan;
 
-  Rebuild(const MusicRoots& roots, LibraryScan::SongCreator createSong, int readers) {
-    scan = std::make_unique<LibraryScan>(library, state, roots, partners, std::move(createSong));
+  template <class Call>
+  Rebuild(const MusicRoots& roots, Call call, int readers)
+      : createSong(std::make_unique<ScanSongCreatorCall<Call>>(std::move(call))) {
+    scan = std::make_unique<LibraryScan>(library, state, roots, partners, *createSong);
     scan->SetTagReaders(readers);
   }
   void run() {

@@ -22,11 +22,13 @@
 
 #include "core/LibraryScanMode.h"
 #include "core/ProcessValues.h"
+#include "library/FoundSongMakerCall.h"
 #include "library/ImportState.h"
 #include "library/LibraryCleanUp.h"
 #include "library/LibraryFile.h"
 #include "library/LibraryImport.h"
 #include "library/MusicRoots.h"
+#include "library/ScanSongCreator.h"
 #include "library/SongFromFile.h"
 #include "library/TFileScannerThread.h"
 #include "library/WalkedFilesCall.h"
@@ -68,14 +70,15 @@ struct ScanFixture : ::testing::Test {
   RecordingTarget library;
   FakeScanPartners partners;
   QStringList& hints = partners.hints;
+  struct NamedSongs final : ScanSongCreator {
+    TSongPtr CreateSong(const QString& path, const QString& root, const QString& rootName,
+                        const std::atomic<bool>&) override {
+      return songOf(path, root, rootName);
+    }
+  } createSong;
   std::unique_ptr<LibraryScan> scan;
 
-  ScanFixture() {
-    scan =
-        std::make_unique<LibraryScan>(library, state, roots, partners,
-                                      [](const QString& path, const QString& root, const QString& rootName,
-                                         const std::atomic<bool>&) { return songOf(path, root, rootName); });
-  }
+  ScanFixture() { scan = std::make_unique<LibraryScan>(library, state, roots, partners, createSong); }
   QString root(const QString& name) {
     const QString path = disk.filePath(name);
     QDir().mkpath(path);
@@ -194,11 +197,11 @@ TEST(FileScanner, OnlyRegularFilesAndLinksToThemAreSongs) {
   SongFileContext context;
   context.useTags = true;
   std::atomic<int> made{0};
-  TFileScannerThread thread({m}, TFileScannerThread::MediaMasks(),
-                            [&](const QString& root, const QString& path) {
-                              ++made;
-                              return CreateSongFromFile(path, root, "M", context);
-                            });
+  FoundSongMakerCall maker([&](const QString& root, const QString& path) {
+    ++made;
+    return CreateSongFromFile(path, root, "M", context);
+  });
+  TFileScannerThread thread({m}, TFileScannerThread::MediaMasks(), &maker);
   thread.start();
   ASSERT_TRUE(thread.wait(QDeadlineTimer(60000)));
   EXPECT_EQ(made, 2);

@@ -5,9 +5,12 @@
 
 #include <QHash>
 
+#include "core/Translator.h"
 #include "library/ImportState.h"
 #include "library/LibraryExport.h"
 #include "library/LibraryImport.h"
+#include "library/MusicRoots.h"
+#include "library/SongKindNames.h"
 #include "library/TagAccess.h"
 #include "platform/tags/TagFile.h"
 #include "tests/library/CountingDurationCache.h"
@@ -195,9 +198,30 @@ TEST_F(SongFromFileTest, BrokenAndStrangeMp3FilesGiveALoggedErrorAndAPathSong) {
 TEST_F(SongFromFileTest, KindNamesPassThroughTranslation) {
   const QString path = music.song(QStringLiteral("Solo/x.ogg"));
   SongFileContext context = music.context();
-  context.translate = [](const QString& text) { return QStringLiteral("[") + text + QStringLiteral("]"); };
+  struct Bracketed final : SongKindNames {
+    QString KindName(const QString& english) const override {
+      return QStringLiteral("[") + english + QStringLiteral("]");
+    }
+  } bracketed;
+  context.kindNames = &bracketed;
   EXPECT_EQ(CreateSongFromFile(path, music.root(), QStringLiteral("Rock"), context)->GetAlbum(),
             QStringLiteral("[Songs]"));
+}
+
+// The player's context names the kinds in the player's language, section "Other".
+TEST_F(SongFromFileTest, ThePlayersContextNamesKindsInItsLanguage) {
+  ScopedSettings settings;
+  const QString language = settings.data.file(QStringLiteral("Deutsch.ini"));
+  writeFileBytes(language, QStringLiteral("[Other]\r\nSongs=Lieder\r\n").toUtf8());
+  Translator translator;
+  translator.SetLanguages({QStringLiteral("Deutsch"), QStringLiteral("English")}, 0);
+  translator.Open(language);
+  const QString path = music.song(QStringLiteral("Solo/x.ogg"));
+  const MusicRoots roots;
+  EXPECT_EQ(
+      CreateSongFromFile(path, music.root(), QStringLiteral("Rock"), PlayerSongFileContext(roots, nullptr))
+          ->GetAlbum(),
+      QStringLiteral("Lieder"));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "controls/CoverCacheLock.h"
 #include "controls/TextDrawingProbe.h"
 #include "core/LibraryScanMode.h"
 #include "library/TCoverHandler.h"
@@ -568,6 +569,69 @@ TEST_F(QueuePainting, TickPaintsOnlyWhatChanged) {
     EXPECT_EQ(ticks(5), c.paintsWhileSettled);
   }
   view->removeEventFilter(&counter);
+}
+
+// The rows' covers count as what the queue shows: a cover deleted or the cache emptied shows at
+// the next tick, while a cover the cache merely renders or lets go leaves the frame as it is.
+TEST_F(QueuePainting, TickPaintsWhenTheCoversShownChange) {
+  TCoverHandler covers;
+  view->CoverHandler = &covers;
+  firstPaint();
+  songs(3);
+  PaintCounter counter;
+  view->installEventFilter(&counter);
+  const auto ticks = [&](int count) {
+    counter.paints = 0;
+    for (int i = 0; i < count; ++i) view->PaintTimerFired();
+    return counter.paints;
+  };
+  ticks(2);  // the rows find their place
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    int paintsOnTheNextTick;
+  };
+  const QList<Case> cases = {
+      {"nothing", [] {}, 0},
+      {"a queued song's covers deleted",
+       [&] {
+         CoverCacheLock lock(covers);
+         covers.DeleteSongCovers(queue->Songs()[1]);
+       },
+       1},
+      {"the cache emptied",
+       [&] {
+         CoverCacheLock lock(covers);
+         covers.ClearCoverCache();
+       },
+       1},
+      {"a cover rendered at another size",
+       [&] {
+         CoverCacheLock lock(covers);
+         covers.GetCover(queue->Songs()[0], 77);
+       },
+       0},
+      {"a queued song's row cover let go",
+       [&] {
+         CoverCacheLock lock(covers);
+         covers.RemoveCover(queue->Songs()[2], view->RowCoverSize());
+       },
+       0},
+      {"a song never shown forgotten",
+       [&] {
+         CoverCacheLock lock(covers);
+         covers.ForgetSongCovers(QStringLiteral("/elsewhere/x.mp3"));
+       },
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.change();
+    EXPECT_EQ(ticks(1), c.paintsOnTheNextTick);
+    EXPECT_EQ(ticks(5), 0) << "a settled queue keeps its frame";
+  }
+  view->removeEventFilter(&counter);
+  view->CoverHandler = nullptr;
 }
 
 // A play count is looked up by the song's path in the window's play-count list.
