@@ -16,6 +16,7 @@
 #include "library/KnownPaths.h"
 #include "library/MadeSongsCall.h"
 #include "library/OrderedSongMaker.h"
+#include "library/WalkedFilesCall.h"
 #include "platform/log/Log.h"
 
 namespace {
@@ -44,6 +45,7 @@ struct WalkState {
 struct WalkFolder {
   QString path;
   std::optional<FolderListing> listing;
+  const FolderListing* listedAlready = nullptr;  // kept by a FolderTreeLister
 };
 
 void reportBadNames(const QString& folder, const FolderListing& listing, ScanOutcome& outcome) {
@@ -83,17 +85,14 @@ void collectSubFolders(const QString& folder, const FolderListing& listing, std:
   }
 }
 
-// The same as collectSubFolders over a tree listed on several threads, read as
-// it grows: visit is handed each folder (ending with "/") and its listing in
-// the walk's order as soon as it is listed. The folders, their order, what is
-// reported and which of two paths to one folder counts are those of the walk
-// on one thread.
-template <typename Visit>
-void visitListedFolders(const QString& folder,
-                        const std::vector<std::unique_ptr<FolderTreeLister::Node>>& nodes,
-                        FolderTreeLister& tree, WalkState& walk, const Visit& visit) {
+// The same as collectSubFolders over a tree listed on several threads: the
+// folders, their order, what is reported and which of two paths to one folder
+// counts are those of the walk on one thread.
+void collectListedFolders(const QString& folder,
+                          const std::vector<std::unique_ptr<FolderTreeLister::Node>>& nodes,
+                          const FolderTreeLister& tree, std::vector<WalkFolder>& list, WalkState& walk) {
   for (const std::unique_ptr<FolderTreeLister::Node>& node : nodes) {
-    if (walk.stop || !tree.Await(*node) || walk.stop) return;
+    if (walk.stop) return;
     const QString sub = folder + node->name + QLatin1Char('/');
     if (!node->listed) {
       Log::error(
@@ -108,10 +107,9 @@ void visitListedFolders(const QString& folder,
     // Listed under another path first, or under this one.
     const FolderTreeLister::Node* contents = node->expanded ? node.get() : tree.Expanded(node->identity);
     if (!contents) continue;  // the root: its identity is visited already
-    if (!tree.Await(*contents) || walk.stop) return;
     reportBadNames(sub, contents->listing, walk.outcome);
-    visit(sub, contents->listing);
-    visitListedFolders(sub, contents->children, tree, walk, visit);
+    list.push_back({sub, std::nullopt, &contents->listing});
+    collectListedFolders(sub, contents->children, tree, list, walk);
   }
 }
 
@@ -149,50 +147,6 @@ class MaskMatcher {
   }
 
   QHash<quint64, int> keys_;
-};
-
-// Hands the walk's files to the song maker: for a refresh, only those the
-// library does not know. The library's files are gathered on threads of their
-// own from the start, while the first root's folders are being listed; the
-// walk waits for them before its first file, so that nothing found piles up.
-class NewFiles final : public WalkedFiles {
- public:
-  // known: for a refresh, the library's songs that have a file; none for a rebuild.
-  NewFiles(std::vector<TSongPtr>* known, OrderedSongMaker& maker) : songs_(known), maker_(maker) {
-    if (songs_) {
-      gatherer_ = std::thread([this] {
-        // A failure leaves no files known: the refresh then adds and drops
-        // nothing, as the library's files could not be told from new ones.
-        try {
-          known_.emplace(std::move(*songs_), std::max(1, QThread::idealThreadCount()));
-        } catch (const std::exception& error) {
-          Log::error(QStringLiteral("FileScanner: %1").arg(QString::fromUtf8(error.what())));
-        }
-        songs_->clear();
-      });
-    }
-  }
-  ~NewFiles() override { Gather(); }
-
-  void BeforeFirstFile() override { Gather(); }
-  void Found(const QString& root, const QString& folder, QStringView name) override {
-    if (songs_) {
-      Gather();
-      if (!known_ || known_->Take(folder, name)) return;
-    }
-    maker_.Add(root, folder % name);
-  }
-  // Waits until the library's files are gathered.
-  void Gather() {
-    if (gatherer_.joinable()) gatherer_.join();
-  }
-  std::optional<KnownPaths>& Known() { return known_; }
-
- private:
-  std::vector<TSongPtr>* songs_;
-  OrderedSongMaker& maker_;
-  std::optional<KnownPaths> known_;
-  std::thread gatherer_;
 };
 }  // namespace
 
@@ -248,50 +202,6 @@ void TFileScannerThread::Walk(const QStringList& roots, const QStringList& masks
     size_t entry;
   };
   std::vector<Match> matches;
-  // Lines about files the walk passes over; held back while a tree listed
-  // beside the walk is read, so that they follow every line about folders.
-  QStringList heldBack;
-  bool holdBack = false;
-  bool told = false;
-  const auto beforeFirstFile = [&] {
-    if (!told) found.BeforeFirstFile();
-    told = true;
-  };
-  // Hands over the files of one folder (ending with "/").
-  const auto walkFiles = [&](const QString& root, const QString& folder, const FolderListing& entries) {
-    ++report.folders;
-    // Files come mask by mask, and by name within a mask: the listing is
-    // sorted by name, so a stable sort by mask keeps that.
-    matches.clear();
-    const std::vector<FolderListing::Entry>& listed = entries.Entries();
-    for (size_t i = 0; i < listed.size(); ++i) {
-      const FolderListing::Entry& entry = listed[i];
-      if (entry.kind == FolderListing::Kind::Folder) continue;  // a folder named "Live.mp3" is no song
-      const int mask = maskOf(entry.name);
-      if (mask < 0) continue;
-      if (entry.kind != FolderListing::Kind::RegularFile) {
-        const QString line =
-            QStringLiteral("FileScanner: Not a regular file, skipped <%1%2>").arg(folder, entry.name);
-        if (holdBack) {
-          heldBack.append(line);
-        } else {
-          Log::message(line);
-        }
-        ++report.notRegular;
-        continue;
-      }
-      matches.push_back({mask, i});
-    }
-    // Most folders hold files of one type: nothing to sort then.
-    const auto byMask = [](const Match& a, const Match& b) { return a.mask < b.mask; };
-    if (!std::is_sorted(matches.begin(), matches.end(), byMask)) {
-      std::stable_sort(matches.begin(), matches.end(), byMask);
-    }
-    for (const Match& match : matches) {
-      ++report.files;
-      found.Found(root, folder, listed[match.entry].name);
-    }
-  };
   for (const QString& root : roots) {
     if (stop) return;
     const QString top = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
@@ -309,29 +219,16 @@ void TFileScannerThread::Walk(const QStringList& roots, const QStringList& masks
     reportBadNames(top, rootListing, report);
     WalkState walk{stop, report, listings == Listing::Once, {}};
     walk.visited.insert({rootListing.Device(), rootListing.Inode()});
-    if (listings == Listing::Once) {
-      // A walk that lists each folder once is bound by the listing: that is
-      // spread over the cores, and the files of each folder are handed over
-      // while the folders after it are still being listed.
-      {
-        FolderTreeLister tree(rootListing, std::max(1, QThread::idealThreadCount()), stop);
-        beforeFirstFile();
-        holdBack = true;
-        visitListedFolders(
-            top, tree.Top(), tree, walk,
-            [&](const QString& folder, const FolderListing& entries) { walkFiles(root, folder, entries); });
-        holdBack = false;
-        for (const QString& line : heldBack) Log::message(line);
-        heldBack.clear();
-      }
-      if (stop) return;
-      rootListing.Release();
-      walkFiles(root, top, rootListing);
-      continue;
-    }
-    beforeFirstFile();
     std::vector<WalkFolder> folders;
-    collectSubFolders(top, rootListing, folders, walk);
+    // A walk that lists each folder once is bound by the listing: that is
+    // spread over the cores.
+    std::optional<FolderTreeLister> tree;
+    if (listings == Listing::Once) {
+      tree.emplace(rootListing, std::max(1, QThread::idealThreadCount()), stop);
+      collectListedFolders(top, tree->Top(), *tree, folders, walk);
+    } else {
+      collectSubFolders(top, rootListing, folders, walk);
+    }
     rootListing.Release();
     folders.push_back({top, std::nullopt});
     for (const WalkFolder& walked : folders) {
@@ -339,7 +236,9 @@ void TFileScannerThread::Walk(const QStringList& roots, const QStringList& masks
       const QString& folder = walked.path;
       FolderListing listing;
       const FolderListing* entries = &rootListing;
-      if (walked.listing) {
+      if (walked.listedAlready) {
+        entries = walked.listedAlready;
+      } else if (walked.listing) {
         entries = &*walked.listing;
       } else if (folder != top) {
         // Listed again here, after its subfolders, so what it holds is read
@@ -352,7 +251,33 @@ void TFileScannerThread::Walk(const QStringList& roots, const QStringList& masks
         }
         entries = &listing;
       }
-      walkFiles(root, folder, *entries);
+      ++report.folders;
+      // Files come mask by mask, and by name within a mask: the listing is
+      // sorted by name, so a stable sort by mask keeps that.
+      matches.clear();
+      const std::vector<FolderListing::Entry>& listed = entries->Entries();
+      for (size_t i = 0; i < listed.size(); ++i) {
+        const FolderListing::Entry& entry = listed[i];
+        if (entry.kind == FolderListing::Kind::Folder) continue;  // a folder named "Live.mp3" is no song
+        const int mask = maskOf(entry.name);
+        if (mask < 0) continue;
+        if (entry.kind != FolderListing::Kind::RegularFile) {
+          Log::message(
+              QStringLiteral("FileScanner: Not a regular file, skipped <%1%2>").arg(folder, entry.name));
+          ++report.notRegular;
+          continue;
+        }
+        matches.push_back({mask, i});
+      }
+      // Most folders hold files of one type: nothing to sort then.
+      const auto byMask = [](const Match& a, const Match& b) { return a.mask < b.mask; };
+      if (!std::is_sorted(matches.begin(), matches.end(), byMask)) {
+        std::stable_sort(matches.begin(), matches.end(), byMask);
+      }
+      for (const Match& match : matches) {
+        ++report.files;
+        found.Found(root, folder, listed[match.entry].name);
+      }
     }
   }
 }
@@ -375,18 +300,58 @@ void TFileScannerThread::run() {
     if (batch.size() >= kBatchFiles || sinceHandOver.elapsed() >= kBatchMilliseconds) handOver();
   });
   OrderedSongMaker maker(makeSong_, tagReaders_, stop_, made);
-  NewFiles found(refresh_ ? &known_ : nullptr, maker);
+  // A refresh looks up what it finds among the library's files. Those are
+  // gathered beside the walk, on a thread of their own; what the walk finds
+  // before they are ready waits in the backlog, in the walk's order.
+  std::optional<KnownPaths> known;
+  std::atomic<bool> knownReady{false};
+  std::thread gatherer;
+  if (refresh_) {
+    gatherer = std::thread([this, &known, &knownReady] {
+      // A failure leaves no files known: the refresh then adds and drops
+      // nothing, as the library's files could not be told from new ones.
+      try {
+        known.emplace(std::move(known_), std::max(1, QThread::idealThreadCount()));
+      } catch (const std::exception& error) {
+        Log::error(QStringLiteral("FileScanner: %1").arg(QString::fromUtf8(error.what())));
+      }
+      known_.clear();
+      knownReady.store(true, std::memory_order_release);
+    });
+  }
+  struct Found {
+    QString root, folder, name;
+  };
+  std::vector<Found> backlog;
+  const auto compare = [&](const QString& root, const QString& folder, QStringView name) {
+    if (known && !known->Take(folder, name)) maker.Add(root, folder % name);
+  };
+  const auto compareBacklog = [&] {
+    for (const Found& file : backlog) compare(file.root, file.folder, file.name);
+    backlog.clear();
+  };
   try {
+    WalkedFilesCall found([&](const QString& root, const QString& folder, QStringView name) {
+      if (!refresh_) {
+        maker.Add(root, folder % name);
+      } else if (!knownReady.load(std::memory_order_acquire)) {
+        backlog.push_back({root, folder, name.toString()});
+      } else {
+        if (!backlog.empty()) compareBacklog();
+        compare(root, folder, name);
+      }
+    });
     Walk(roots_, masks_, stop_, found, &outcome, refresh_ ? Listing::Once : Listing::AgainBeforeFiles);
   } catch (const std::exception& error) {
     Log::error(QStringLiteral("FileScanner: %1").arg(QString::fromUtf8(error.what())));
   }
-  // Also when no root could be listed: what the library knows is still to be told apart.
-  found.Gather();
+  if (gatherer.joinable()) {
+    gatherer.join();
+    compareBacklog();
+  }
   maker.Finish();
   handOver();
   outcome.stopped = stop_;
-  std::optional<KnownPaths>& known = found.Known();
   if (known) outcome.missingPaths = known->Remaining();
   Log::message(QStringLiteral("FileScanner: %1 files in %2 folders; %3 names not valid UTF-8, %4 media names "
                               "that are no regular files, %5 roots and %6 folders not available")

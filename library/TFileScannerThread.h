@@ -6,10 +6,9 @@
 // passed over and never opened. Songs are made from the files here, off the
 // GUI thread, on a pool of tag readers, and handed over in batches in the
 // walk's order. A refresh compares what it finds with the library's files,
-// gathered on threads of their own while its first root's folders are being
-// listed, and makes songs of the new files only; it reads each folder as soon
-// as it is listed. The end of the walk is always reported with what could not
-// be listed. Whoever starts the thread owns and joins it.
+// gathered meanwhile on a thread of their own, and makes songs of the new
+// files only. The end of the walk is always reported with what could not be
+// listed. Whoever starts the thread owns and joins it.
 
 #include <QHash>
 #include <QMetaType>

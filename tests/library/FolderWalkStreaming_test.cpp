@@ -1,6 +1,6 @@
-// A refresh walks its tree while other threads are still listing it: what the
-// walk finds, in which order, and what it reports must be those of the walk
-// that lists every folder itself, however the listing is shared out.
+// A refresh lists its tree on several threads: what the walk finds, in which
+// order, and what it reports must be those of the walk that lists every
+// folder itself, however the listing is shared out.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,6 @@
 #include <QStringBuilder>
 #include <QTemporaryDir>
 #include <atomic>
-#include <vector>
 
 #include "library/TFileScannerThread.h"
 #include "library/WalkedFiles.h"
@@ -20,21 +19,15 @@
 namespace {
 using Listing = TFileScannerThread::Listing;
 
-// Records every file, and when it was told the walk's files are about to come.
+// Records every file, and stops the walk after stopAfter of them.
 class Recorder final : public WalkedFiles {
  public:
-  void BeforeFirstFile() override {
-    ++toldBefore;
-    filesWhenTold = int(files.size());
-  }
   void Found(const QString& root, const QString& folder, QStringView name) override {
     files << QString(folder % name).mid(root.size());
     if (stopAfter > 0 && files.size() >= stopAfter) stop = true;
   }
 
   QStringList files;
-  int toldBefore = 0;
-  int filesWhenTold = -1;
   int stopAfter = 0;
   std::atomic<bool> stop{false};
 };
@@ -43,8 +36,6 @@ struct Walked {
   QStringList files;
   ScanOutcome outcome;
   QStringList logLines;  // the walk's own lines, in order
-  int toldBefore = 0;
-  int filesWhenTold = -1;
 };
 
 Walked walk(const QStringList& roots, Listing listing, int stopAfter = 0) {
@@ -55,8 +46,6 @@ Walked walk(const QStringList& roots, Listing listing, int stopAfter = 0) {
   TFileScannerThread::Walk(roots, TFileScannerThread::MediaMasks(), recorder.stop, recorder, &walked.outcome,
                            listing);
   walked.files = recorder.files;
-  walked.toldBefore = recorder.toldBefore;
-  walked.filesWhenTold = recorder.filesWhenTold;
   for (const QString& line : Log::memory().toText().split('\n')) {
     if (line.contains("FileScanner:")) walked.logLines << line.mid(line.indexOf("FileScanner:"));
   }
@@ -91,7 +80,7 @@ QString makeTree(const QTemporaryDir& dir) {
 }
 }  // namespace
 
-TEST(FolderWalkStreaming, ATreeListedBesideTheWalkGivesTheFilesOrderAndLinesOfTheWalkOnOneThread) {
+TEST(FolderWalkStreaming, ATreeListedOnSeveralThreadsGivesTheFilesOrderAndLinesOfTheWalkOnOneThread) {
   QTemporaryDir dir;
   const QString m = makeTree(dir);
   const QStringList roots = {dir.filePath("Gone"), m};
@@ -113,37 +102,9 @@ TEST(FolderWalkStreaming, ATreeListedBesideTheWalkGivesTheFilesOrderAndLinesOfTh
   }
 }
 
-// The listener hears once, before the first file, that files are coming, even
-// when the first root cannot be listed; a walk with no root listed never tells it.
-TEST(FolderWalkStreaming, TheListenerIsToldOnceBeforeTheFirstFile) {
-  QTemporaryDir dir;
-  touch(dir.filePath("M/A/a.mp3"));
-  touch(dir.filePath("N/b.mp3"));
-  struct Case {
-    QStringList roots;
-    int told;
-    int files;
-  };
-  const std::vector<Case> cases = {
-      {{dir.filePath("M"), dir.filePath("N")}, 1, 2},
-      {{dir.filePath("Gone"), dir.filePath("M")}, 1, 1},
-      {{dir.filePath("Gone")}, 0, 0},
-  };
-  for (const Listing listing : {Listing::AgainBeforeFiles, Listing::Once}) {
-    for (const Case& c : cases) {
-      const Walked walked = walk(c.roots, listing);
-      EXPECT_EQ(walked.toldBefore, c.told) << c.roots.join(", ").toStdString();
-      EXPECT_EQ(walked.files.size(), c.files) << c.roots.join(", ").toStdString();
-      if (c.told > 0) {
-        EXPECT_EQ(walked.filesWhenTold, 0);
-      }
-    }
-  }
-}
-
-// A stop ends the walk while the tree is still being listed, and its threads
+// A stop ends a walk whose tree is listed on several threads, and its threads
 // end with it.
-TEST(FolderWalkStreaming, StopEndsAWalkWhoseTreeIsStillBeingListed) {
+TEST(FolderWalkStreaming, StopEndsAWalkWhoseTreeIsListedOnSeveralThreads) {
   QTemporaryDir dir;
   const QString m = makeTree(dir);
   for (int round = 0; round < 5; ++round) {
