@@ -2,7 +2,9 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -26,6 +28,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "platform/audio/SharedLibraryNeeds.h"
 #include "platform/log/Log.h"
 
 namespace {
@@ -51,10 +54,36 @@ OpenState& openState() {
   return *state;
 }
 
+// Between two libraries opened, so that a thread waiting for the loader (one
+// starting a thread, or opening a plugin) gets it before the next one.
+constexpr std::chrono::milliseconds kPauseBetweenLibraries{1};
+
+// A library FFmpeg needs, opened ahead of FFmpeg's own on its own: should it
+// not open alone, FFmpeg's library opens it as before.
+void openNeed(const std::string& file) {
+  if (void* loaded = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD)) {
+    dlclose(loaded);
+    return;
+  }
+  if (dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL) == nullptr) {
+    dlerror();
+    return;
+  }
+  std::this_thread::sleep_for(kPauseBetweenLibraries);
+}
+
+// One library at a time, each after those it needs: the loader's locks are
+// never held for the whole of FFmpeg's hundred-odd libraries at once.
 void openLibraries() {
   OpenState& state = openState();
   state.all = true;
-  for (const std::string& file : libraryFiles()) {
+  const std::vector<std::string> files = libraryFiles();
+  for (const std::string& file :
+       SharedLibraryNeeds::LeavesFirst(files, SharedLibraryNeeds::SystemFolders())) {
+    if (std::find(files.begin(), files.end(), file) == files.end()) {
+      openNeed(file);
+      continue;
+    }
     void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
       Log::error(QStringLiteral("FFmpeg: unable to open <%1>: %2")
@@ -63,6 +92,7 @@ void openLibraries() {
       continue;
     }
     state.handles.push_back(handle);
+    std::this_thread::sleep_for(kPauseBetweenLibraries);
   }
 }
 
