@@ -1,6 +1,8 @@
 #include "platform/audio/FfmpegLibraries.h"
 
 #include <dlfcn.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -53,6 +55,8 @@ OpenState& openState() {
   static OpenState* const state = new OpenState;
   return *state;
 }
+
+constexpr int kPreloadNice = 10;
 
 // Between two libraries opened, so that a thread waiting for the loader (one
 // starting a thread, or opening a plugin) gets it before the next one.
@@ -108,7 +112,12 @@ void FfmpegLibraries::PreloadInBackground() {
   static std::atomic<bool> started{false};
   if (started.exchange(true)) return;
   openState();  // made before the thread, so never while the program exits
-  std::thread([] { Load(); }).detach();
+  std::thread([] {
+    // Background work: on a machine of two cores the window's first paints
+    // after ready go first. A nice value is the thread's own on Linux.
+    setpriority(PRIO_PROCESS, id_t(gettid()), kPreloadNice);
+    Load();
+  }).detach();
 }
 
 void* FfmpegLibraries::Symbol(const char* name) {
