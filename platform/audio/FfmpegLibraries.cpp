@@ -58,13 +58,23 @@ OpenState& openState() {
 
 constexpr int kPreloadNice = 10;
 
-// Between two libraries opened, so that a thread waiting for the loader (one
-// starting a thread, or opening a plugin) gets it before the next one.
+// Between two libraries the preload opens, so that a thread waiting for the
+// loader (one starting a thread, or opening a plugin) gets it before the next
+// one. A song that asks first does not wait for the pauses.
 constexpr std::chrono::milliseconds kPauseBetweenLibraries{1};
+
+enum class Pace { kAtOnce, kPaused };
+
+// Set by a thread that waits for the libraries: the preload pauses no more.
+std::atomic<bool> hurry{false};
+
+void pause(Pace pace) {
+  if (pace == Pace::kPaused && !hurry.load()) std::this_thread::sleep_for(kPauseBetweenLibraries);
+}
 
 // A library FFmpeg needs, opened ahead of FFmpeg's own on its own: should it
 // not open alone, FFmpeg's library opens it as before.
-void openNeed(const std::string& file) {
+void openNeed(const std::string& file, Pace pace) {
   if (void* loaded = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD)) {
     dlclose(loaded);
     return;
@@ -73,19 +83,19 @@ void openNeed(const std::string& file) {
     dlerror();
     return;
   }
-  std::this_thread::sleep_for(kPauseBetweenLibraries);
+  pause(pace);
 }
 
 // One library at a time, each after those it needs: the loader's locks are
 // never held for the whole of FFmpeg's hundred-odd libraries at once.
-void openLibraries() {
+void openLibraries(Pace pace) {
   OpenState& state = openState();
   state.all = true;
   const std::vector<std::string> files = libraryFiles();
   for (const std::string& file :
        SharedLibraryNeeds::LeavesFirst(files, SharedLibraryNeeds::SystemFolders())) {
     if (std::find(files.begin(), files.end(), file) == files.end()) {
-      openNeed(file);
+      openNeed(file, pace);
       continue;
     }
     void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -96,7 +106,7 @@ void openLibraries() {
       continue;
     }
     state.handles.push_back(handle);
-    std::this_thread::sleep_for(kPauseBetweenLibraries);
+    pause(pace);
   }
 }
 
@@ -104,7 +114,8 @@ void openLibraries() {
 
 bool FfmpegLibraries::Load() {
   OpenState& state = openState();
-  std::call_once(state.once, openLibraries);
+  hurry.store(true);
+  std::call_once(state.once, openLibraries, Pace::kAtOnce);
   return state.all;
 }
 
@@ -116,7 +127,7 @@ void FfmpegLibraries::PreloadInBackground() {
     // Background work: on a machine of two cores the window's first paints
     // after ready go first. A nice value is the thread's own on Linux.
     setpriority(PRIO_PROCESS, id_t(gettid()), kPreloadNice);
-    Load();
+    std::call_once(openState().once, openLibraries, Pace::kPaused);
   }).detach();
 }
 
