@@ -1,12 +1,9 @@
 #include "platform/audio/FfmpegLibraries.h"
 
 #include <dlfcn.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -56,25 +53,13 @@ OpenState& openState() {
   return *state;
 }
 
-constexpr int kPreloadNice = 10;
-
-// Between two libraries the preload opens, so that a thread waiting for the
-// loader (one starting a thread, or opening a plugin) gets it before the next
-// one. A song that asks first does not wait for the pauses.
-constexpr std::chrono::milliseconds kPauseBetweenLibraries{1};
-
-enum class Pace { kAtOnce, kPaused };
-
-// Set by a thread that waits for the libraries: the preload pauses no more.
-std::atomic<bool> hurry{false};
-
-void pause(Pace pace) {
-  if (pace == Pace::kPaused && !hurry.load()) std::this_thread::sleep_for(kPauseBetweenLibraries);
-}
+// Between two libraries, so that a thread waiting for the loader (one
+// starting a thread, or opening a plugin) may take it before the next one.
+void letWaitersIn() { std::this_thread::yield(); }
 
 // A library FFmpeg needs, opened ahead of FFmpeg's own on its own: should it
 // not open alone, FFmpeg's library opens it as before.
-void openNeed(const std::string& file, Pace pace) {
+void openNeed(const std::string& file) {
   if (void* loaded = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD)) {
     dlclose(loaded);
     return;
@@ -83,19 +68,19 @@ void openNeed(const std::string& file, Pace pace) {
     dlerror();
     return;
   }
-  pause(pace);
+  letWaitersIn();
 }
 
 // One library at a time, each after those it needs: the loader's locks are
 // never held for the whole of FFmpeg's hundred-odd libraries at once.
-void openLibraries(Pace pace) {
+void openLibraries() {
   OpenState& state = openState();
   state.all = true;
   const std::vector<std::string> files = libraryFiles();
   for (const std::string& file :
        SharedLibraryNeeds::LeavesFirst(files, SharedLibraryNeeds::SystemFolders())) {
     if (std::find(files.begin(), files.end(), file) == files.end()) {
-      openNeed(file, pace);
+      openNeed(file);
       continue;
     }
     void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -106,7 +91,7 @@ void openLibraries(Pace pace) {
       continue;
     }
     state.handles.push_back(handle);
-    pause(pace);
+    letWaitersIn();
   }
 }
 
@@ -114,8 +99,7 @@ void openLibraries(Pace pace) {
 
 bool FfmpegLibraries::Load() {
   OpenState& state = openState();
-  hurry.store(true);
-  std::call_once(state.once, openLibraries, Pace::kAtOnce);
+  std::call_once(state.once, openLibraries);
   return state.all;
 }
 
@@ -123,12 +107,7 @@ void FfmpegLibraries::PreloadInBackground() {
   static std::atomic<bool> started{false};
   if (started.exchange(true)) return;
   openState();  // made before the thread, so never while the program exits
-  std::thread([] {
-    // Background work: on a machine of two cores the window's first paints
-    // after ready go first. A nice value is the thread's own on Linux.
-    setpriority(PRIO_PROCESS, id_t(gettid()), kPreloadNice);
-    std::call_once(openState().once, openLibraries, Pace::kPaused);
-  }).detach();
+  std::thread([] { Load(); }).detach();
 }
 
 void* FfmpegLibraries::Symbol(const char* name) {
