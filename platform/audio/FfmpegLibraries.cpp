@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -53,13 +54,23 @@ OpenState& openState() {
   return *state;
 }
 
-// Between two libraries, so that a thread waiting for the loader (one
-// starting a thread, or opening a plugin) may take it before the next one.
-void letWaitersIn() { std::this_thread::yield(); }
+// Between two libraries the preload opens, so that a thread waiting for the
+// loader (one starting a thread, or opening a plugin) gets it before the next
+// one. A song that asks first does not wait for the pauses.
+constexpr std::chrono::milliseconds kPauseBetweenLibraries{1};
+
+enum class Pace { kAtOnce, kPaused };
+
+// Set by a thread that waits for the libraries: the preload pauses no more.
+std::atomic<bool> hurry{false};
+
+void pause(Pace pace) {
+  if (pace == Pace::kPaused && !hurry.load()) std::this_thread::sleep_for(kPauseBetweenLibraries);
+}
 
 // A library FFmpeg needs, opened ahead of FFmpeg's own on its own: should it
 // not open alone, FFmpeg's library opens it as before.
-void openNeed(const std::string& file) {
+void openNeed(const std::string& file, Pace pace) {
   if (void* loaded = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD)) {
     dlclose(loaded);
     return;
@@ -68,19 +79,19 @@ void openNeed(const std::string& file) {
     dlerror();
     return;
   }
-  letWaitersIn();
+  pause(pace);
 }
 
 // One library at a time, each after those it needs: the loader's locks are
 // never held for the whole of FFmpeg's hundred-odd libraries at once.
-void openLibraries() {
+void openLibraries(Pace pace) {
   OpenState& state = openState();
   state.all = true;
   const std::vector<std::string> files = libraryFiles();
   for (const std::string& file :
        SharedLibraryNeeds::LeavesFirst(files, SharedLibraryNeeds::SystemFolders())) {
     if (std::find(files.begin(), files.end(), file) == files.end()) {
-      openNeed(file);
+      openNeed(file, pace);
       continue;
     }
     void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -91,7 +102,7 @@ void openLibraries() {
       continue;
     }
     state.handles.push_back(handle);
-    letWaitersIn();
+    pause(pace);
   }
 }
 
@@ -99,7 +110,8 @@ void openLibraries() {
 
 bool FfmpegLibraries::Load() {
   OpenState& state = openState();
-  std::call_once(state.once, openLibraries);
+  hurry.store(true);
+  std::call_once(state.once, openLibraries, Pace::kAtOnce);
   return state.all;
 }
 
@@ -107,7 +119,7 @@ void FfmpegLibraries::PreloadInBackground() {
   static std::atomic<bool> started{false};
   if (started.exchange(true)) return;
   openState();  // made before the thread, so never while the program exits
-  std::thread([] { Load(); }).detach();
+  std::thread([] { std::call_once(openState().once, openLibraries, Pace::kPaused); }).detach();
 }
 
 void* FfmpegLibraries::Symbol(const char* name) {
