@@ -11,8 +11,11 @@
 // busy unless it sleeps in its event loop's poll, so work, waits for a lock
 // and waits for the processor all count; a second figure counts only the
 // samples on or waiting for a processor. It also counts the embedded-cover
-// reads the window thread logged after the ready state. Each binary named runs in turn (A, B,
-// A, B...), five rounds; the songs are made with ffmpeg.
+// reads the window thread logged after the ready state, when the longest
+// stretch began after the ready state, and the widest gap between samples
+// inside it (a sampler kept from the processor joins what may have been two
+// stretches). Each binary named runs in turn (A, B, A, B...), five rounds; the
+// songs are made with ffmpeg.
 // A plain timing tool: run it by hand from build/bench.
 //
 //   cover_check_stall_bench [--songs N] [--window-ms M] binary...
@@ -101,6 +104,11 @@ struct Stretch {
   // lock or a disk ends it).
   double longestWorkMs = 0;
   double worstSampleGapMs = 0;
+  // When the longest stretch began, counted from the ready state, and the
+  // widest gap between two samples inside it: a sampler kept off the
+  // processor that long cannot tell a stretch from two with a rest between.
+  double longestStartMs = 0;
+  double longestWidestGapMs = 0;
   // Embedded-cover reads the window's thread logged after the ready state.
   int windowThreadCoverReads = -1;
 };
@@ -163,21 +171,31 @@ Stretch measure(const QString& binary, const QString& data, int windowMs) {
   if (statFd >= 0 && wchanFd >= 0 && clock.elapsed() < 60000) {
     const double ready = nowMs();
     double busySince = -1;
+    double busyWidestGap = 0;
     double workSince = -1;
     double last = ready;
     result.longestMs = 0;
+    auto endStretch = [&](double at) {
+      if (at - busySince > result.longestMs) {
+        result.longestMs = at - busySince;
+        result.longestStartMs = busySince - ready;
+        result.longestWidestGapMs = busyWidestGap;
+      }
+      busySince = -1;
+    };
     const timespec pause{0, 500000};
     for (double at = ready; at - ready < windowMs; at = nowMs()) {
       result.worstSampleGapMs = std::max(result.worstSampleGapMs, at - last);
+      if (busySince >= 0) busyWidestGap = std::max(busyWidestGap, at - last);
       last = at;
       const ThreadState state = sample(statFd, wchanFd);
       const bool busy = state != ThreadState::kIdle;
       const bool work = state == ThreadState::kWork;
-      if (busy && busySince < 0) busySince = at;
-      if (!busy && busySince >= 0) {
-        result.longestMs = std::max(result.longestMs, at - busySince);
-        busySince = -1;
+      if (busy && busySince < 0) {
+        busySince = at;
+        busyWidestGap = 0;
       }
+      if (!busy && busySince >= 0) endStretch(at);
       if (work && workSince < 0) workSince = at;
       if (!work && workSince >= 0) {
         result.longestWorkMs = std::max(result.longestWorkMs, at - workSince);
@@ -185,7 +203,7 @@ Stretch measure(const QString& binary, const QString& data, int windowMs) {
       }
       nanosleep(&pause, nullptr);
     }
-    if (busySince >= 0) result.longestMs = std::max(result.longestMs, last - busySince);
+    if (busySince >= 0) endStretch(last);
     if (workSince >= 0) result.longestWorkMs = std::max(result.longestWorkMs, last - workSince);
   }
   if (statFd >= 0) close(statFd);
@@ -246,6 +264,8 @@ int main(int argc, char** argv) {
     std::vector<std::vector<double>> longest(binaries.size());
     std::vector<std::vector<double>> longestWork(binaries.size());
     std::vector<std::vector<double>> reads(binaries.size());
+    std::vector<std::vector<double>> starts(binaries.size());
+    std::vector<std::vector<double>> stretchGaps(binaries.size());
     std::vector<double> worstGap(binaries.size());
     for (int round = 0; round < kRounds; ++round) {
       for (int b = 0; b < binaries.size(); ++b) {
@@ -264,6 +284,8 @@ int main(int argc, char** argv) {
         longest[b].push_back(stretch.longestMs);
         longestWork[b].push_back(stretch.longestWorkMs);
         reads[b].push_back(stretch.windowThreadCoverReads);
+        starts[b].push_back(stretch.longestStartMs);
+        stretchGaps[b].push_back(stretch.longestWidestGapMs);
         worstGap[b] = std::max(worstGap[b], stretch.worstSampleGapMs);
       }
     }
@@ -279,6 +301,9 @@ int main(int argc, char** argv) {
           "  %-40s   of it on or waiting for a processor: median %7.1f ms (%.2f x the goal); embedded-cover "
           "reads on the window thread after ready: median %.0f\n",
           "", work, work / kGoalMs, Median(reads[b]));
+      std::printf("  %-40s   it began after ready: median %.1f ms, runs:", "", Median(starts[b]));
+      for (const double ms : starts[b]) std::printf(" %.0f", ms);
+      std::printf("; widest gap between samples inside it: median %.1f ms\n", Median(stretchGaps[b]));
     }
   }
   return 0;

@@ -2,7 +2,9 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -26,6 +28,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "platform/audio/SharedLibraryNeeds.h"
 #include "platform/log/Log.h"
 
 namespace {
@@ -51,10 +54,46 @@ OpenState& openState() {
   return *state;
 }
 
-void openLibraries() {
+// Between two libraries the preload opens, so that a thread waiting for the
+// loader (one starting a thread, or opening a plugin) gets it before the next
+// one. A song that asks first does not wait for the pauses.
+constexpr std::chrono::milliseconds kPauseBetweenLibraries{1};
+
+enum class Pace { kAtOnce, kPaused };
+
+// Set by a thread that waits for the libraries: the preload pauses no more.
+std::atomic<bool> hurry{false};
+
+void pause(Pace pace) {
+  if (pace == Pace::kPaused && !hurry.load()) std::this_thread::sleep_for(kPauseBetweenLibraries);
+}
+
+// A library FFmpeg needs, opened ahead of FFmpeg's own on its own: should it
+// not open alone, FFmpeg's library opens it as before.
+void openNeed(const std::string& file, Pace pace) {
+  if (void* loaded = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD)) {
+    dlclose(loaded);
+    return;
+  }
+  if (dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL) == nullptr) {
+    dlerror();
+    return;
+  }
+  pause(pace);
+}
+
+// One library at a time, each after those it needs: the loader's locks are
+// never held for the whole of FFmpeg's hundred-odd libraries at once.
+void openLibraries(Pace pace) {
   OpenState& state = openState();
   state.all = true;
-  for (const std::string& file : libraryFiles()) {
+  const std::vector<std::string> files = libraryFiles();
+  for (const std::string& file :
+       SharedLibraryNeeds::LeavesFirst(files, SharedLibraryNeeds::SystemFolders())) {
+    if (std::find(files.begin(), files.end(), file) == files.end()) {
+      openNeed(file, pace);
+      continue;
+    }
     void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
       Log::error(QStringLiteral("FFmpeg: unable to open <%1>: %2")
@@ -63,6 +102,7 @@ void openLibraries() {
       continue;
     }
     state.handles.push_back(handle);
+    pause(pace);
   }
 }
 
@@ -70,7 +110,8 @@ void openLibraries() {
 
 bool FfmpegLibraries::Load() {
   OpenState& state = openState();
-  std::call_once(state.once, openLibraries);
+  hurry.store(true);
+  std::call_once(state.once, openLibraries, Pace::kAtOnce);
   return state.all;
 }
 
@@ -78,7 +119,7 @@ void FfmpegLibraries::PreloadInBackground() {
   static std::atomic<bool> started{false};
   if (started.exchange(true)) return;
   openState();  // made before the thread, so never while the program exits
-  std::thread([] { Load(); }).detach();
+  std::thread([] { std::call_once(openState().once, openLibraries, Pace::kPaused); }).detach();
 }
 
 void* FfmpegLibraries::Symbol(const char* name) {

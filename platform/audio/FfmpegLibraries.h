@@ -8,8 +8,9 @@
 
 class FfmpegLibraries {
  public:
-  // Opens the libraries on a thread of its own, so that the first song finds
-  // them open. Returns at once; later calls do nothing.
+  // Opens the libraries on a thread of its own, one library at a time, so
+  // that the first song finds them open and the window's thread never waits
+  // on the loader for long. Returns at once; later calls do nothing.
   static void PreloadInBackground();
   // Opens them now (or waits for the preload); true when every function was found.
   static bool Load();
