@@ -30,7 +30,9 @@ void MainFormSpectrumSteps::RenderKaraoke() {
 
 bool MainFormSpectrumSteps::PlayingVideo() { return player_.Start().IsPlayingVideo(); }
 
-bool MainFormSpectrumSteps::VisualisationsOn() { return OptionFlags::isPropertyOn(OptionCaption::kEnableVisualisations); }
+bool MainFormSpectrumSteps::VisualisationsOn() {
+  return OptionFlags::isPropertyOn(OptionCaption::kEnableVisualisations);
+}
 
 bool MainFormSpectrumSteps::SecondMonitorVisualisation() {
   return OptionFlags::isPropertyOnAndEnabled(OptionCaption::kShowFullScreenVisualisationOnSecondaryMonitor);
@@ -39,6 +41,8 @@ bool MainFormSpectrumSteps::SecondMonitorVisualisation() {
 bool MainFormSpectrumSteps::PluginChosen() { return settings_.VisualFromList(); }
 
 bool MainFormSpectrumSteps::SomethingPlaying() { return player_.Engine().IsSomethingPlaying(); }
+
+bool MainFormSpectrumSteps::SoundPaused() { return player_.Engine().IsPaused(); }
 
 TSpectrumPanel* MainFormSpectrumSteps::panel(Panel which) const {
   return which == Panel::SecondMonitor ? GetFactory()->GetSpectrumForm()->SpectrumPanel() : &mainPanel_;
@@ -55,6 +59,8 @@ void MainFormSpectrumSteps::DrawBars(Panel which, int count, const float* magnit
 }
 
 bool MainFormSpectrumSteps::BarsAtRest() { return mainPanel_.AtRest(); }
+
+bool MainFormSpectrumSteps::BarsStandStill() { return mainPanel_.StandsStill(); }
 
 void MainFormSpectrumSteps::Rest() { clock_.Rest(); }
 

@@ -36,10 +36,12 @@ class MainFormSpectrumSteps : public SpectrumTickSteps {
   bool SecondMonitorVisualisation() override;
   bool PluginChosen() override;
   bool SomethingPlaying() override;
+  bool SoundPaused() override;
   void DrawPlugin(Panel which) override;
   int ReadFft(float* magnitudes) override;
   void DrawBars(Panel which, int count, const float* magnitudes) override;
   bool BarsAtRest() override;
+  bool BarsStandStill() override;
   void Rest() override;
   void Wake() override;
 

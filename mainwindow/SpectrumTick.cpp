@@ -48,10 +48,16 @@ void SpectrumTick::drawVisualisation() {
   } else {
     const int count = steps_.ReadFft(magnitudes_.data());
     steps_.DrawBars(second ? Panel::SecondMonitor : Panel::Main, count, magnitudes_.data());
+    // A paused song's bars stand still once their peaks have settled: the next frame would be
+    // this one again. The one-second tick wakes the display when the song goes on.
+    if (!second && steps_.SoundPaused() && steps_.BarsStandStill()) steps_.Rest();
   }
 }
 
 void SpectrumTick::Nudge() {
   const bool plugin = steps_.VisualisationsOn() && steps_.PluginChosen();
-  if (plugin || steps_.SomethingPlaying() || !steps_.BarsAtRest()) steps_.Wake();
+  const bool paused = steps_.SoundPaused();
+  const bool sounding = steps_.SomethingPlaying() && !paused;
+  const bool still = paused ? steps_.BarsStandStill() : steps_.BarsAtRest();
+  if (plugin || sounding || !still) steps_.Wake();
 }

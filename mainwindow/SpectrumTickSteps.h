@@ -29,6 +29,8 @@ class SpectrumTickSteps {
   // The settings' choice is a plug-in of the list, not the built-in bars.
   virtual bool PluginChosen() = 0;
   virtual bool SomethingPlaying() = 0;
+  // The sound is paused: its bars stand still at the paused place.
+  virtual bool SoundPaused() = 0;
   // One frame of the running plug-in on the panel.
   virtual void DrawPlugin(Panel panel) = 0;
   // The playing sound's 2048 FFT magnitudes; the read's result (-1 when nothing could be read).
@@ -37,6 +39,8 @@ class SpectrumTickSteps {
   virtual void DrawBars(Panel panel, int count, const float* magnitudes) = 0;
   // The main window's bars lie still: another frame of the same sound would change nothing.
   virtual bool BarsAtRest() = 0;
+  // The main window's bars stand still: the same sound again would draw the same picture.
+  virtual bool BarsStandStill() = 0;
 
   // --- The tick's own timer --------------------------------------------------------------------
   // Stops the ticks until Wake; whether the display is on stays as it is.

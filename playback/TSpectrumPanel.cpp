@@ -51,9 +51,7 @@ inline void SpectrumPixel(QRgb* row, int width, int x, QRgb colour) {
 }  // namespace
 
 TSpectrumPanel::TSpectrumPanel(QWidget* parent)
-    : QWidget(parent),
-      values_(SpectrumBands::kValues, 0.0f),
-      previous_(SpectrumBands::kValues, 0.0f) {
+    : QWidget(parent), values_(SpectrumBands::kValues, 0.0f), previous_(SpectrumBands::kValues, 0.0f) {
   table_.fill(qRgb(0, 0, 0));
   tablePremultiplied_ = table_;
   resize(120, 60);
@@ -175,6 +173,7 @@ bool TSpectrumPanel::DrawSpectrum(int count, const float* data) {
     SetupSpectrum();
     update();
     settled_ = false;
+    sameSound_ = false;
     return false;
   }
   const int w = layoutWidth_, h = layoutHeight_;
@@ -190,9 +189,10 @@ bool TSpectrumPanel::DrawSpectrum(int count, const float* data) {
   std::fill(values_.begin() + filled, values_.end(), 0.0f);
   const int lastRead = SpectrumBands::Heights(values_.data(), bands_, h, heights_);
 
-  const bool unchanged =
-      lastRead < 0 || std::memcmp(values_.data(), previous_.data(), sizeof(float) * size_t(lastRead + 1)) == 0;
+  const bool unchanged = lastRead < 0 || std::memcmp(values_.data(), previous_.data(),
+                                                     sizeof(float) * size_t(lastRead + 1)) == 0;
   settled_ = unchanged && !peaksActive_ && frameCurrent_ && !redraw_;
+  sameSound_ = unchanged;
   if (settled_) return false;
   values_.swap(previous_);
   peaksActive_ = false;
@@ -203,7 +203,13 @@ bool TSpectrumPanel::DrawSpectrum(int count, const float* data) {
   if (!background_.isNull() && cached_.size() != frame_.size()) SetBackgroundImage(background_);
 
   bool active = false;
-  for (int b = 0; b < bands_; ++b) active = MovePeak(b, heights_[b]) || active;
+  bool falling = false;
+  for (int b = 0; b < bands_; ++b) {
+    // A line drawn above its bar and above the floor sinks a pixel in this frame.
+    falling = falling || peaks_[b] > std::max(heights_[b], 0);
+    active = MovePeak(b, heights_[b]) || active;
+  }
+  linesFalling_ = falling;
   DrawRows();
   // Drawing goes on one frame after the last peak reached the floor, so its line is drawn there.
   peaksActive_ = active || peaksActiveBefore_;
@@ -217,6 +223,12 @@ bool TSpectrumPanel::DrawSpectrum(int count, const float* data) {
 bool TSpectrumPanel::AtRest() const {
   return settled_ && !redraw_ && !needsLayout_ && width() == layoutWidth_ && height() == layoutHeight_ &&
          pluginFrame_.isNull();
+}
+
+bool TSpectrumPanel::StandsStill() const {
+  if (AtRest()) return true;
+  return sameSound_ && !linesFalling_ && frameCurrent_ && !redraw_ && !needsLayout_ &&
+         width() == layoutWidth_ && height() == layoutHeight_ && pluginFrame_.isNull();
 }
 
 bool TSpectrumPanel::MovePeak(int band, int h) {

@@ -36,6 +36,10 @@ class TSpectrumPanel : public QWidget {
   // The last frame asked for changed nothing, and nothing since (a setting, a resize, a plug-in's
   // frame) calls for another: more frames of the same sound would draw nothing.
   bool AtRest() const;
+  // Another frame of the same sound would draw the same picture: at rest, or the sound stood
+  // still over the last frame and no peak line hung above its bar (a paused song's bars). The
+  // panel itself still draws such frames while a peak stands above the floor.
+  bool StandsStill() const;
   // A visualisation plug-in's frame, stretched over the panel until the next DrawSpectrum or
   // ShowFrame.
   void ShowFrame(const QImage& frame);
@@ -110,4 +114,8 @@ class TSpectrumPanel : public QWidget {
   bool busy_ = false;
   // The last DrawSpectrum found nothing to draw.
   bool settled_ = false;
+  // The last DrawSpectrum had the sound of the one before, and its frame drew no peak line above
+  // a bar or the floor.
+  bool sameSound_ = false;
+  bool linesFalling_ = true;
 };

@@ -29,6 +29,7 @@ struct SpectrumRecorder : SpectrumTickSteps {
   bool second = false;
   bool plugin = false;
   bool playing = true;
+  bool paused = false;
   bool atRest = false;
   int rests = 0;
   int wakes = 0;
@@ -54,6 +55,7 @@ struct SpectrumRecorder : SpectrumTickSteps {
   bool SecondMonitorVisualisation() override { return second; }
   bool PluginChosen() override { return plugin; }
   bool SomethingPlaying() override { return playing; }
+  bool SoundPaused() override { return paused; }
   static QString name(Panel panel) { return panel == Panel::Main ? "main" : "second"; }
   void DrawPlugin(Panel panel) override { drawn << "plugin " + name(panel); }
   int ReadFft(float* magnitudes) override {
@@ -64,6 +66,7 @@ struct SpectrumRecorder : SpectrumTickSteps {
     drawn << QStringLiteral("bars %1 %2 %3").arg(name(panel)).arg(count).arg(magnitudes[93]);
   }
   bool BarsAtRest() override { return atRest; }
+  bool BarsStandStill() override { return atRest; }
   void Rest() override { ++rests; }
   void Wake() override { ++wakes; }
 };
@@ -107,7 +110,13 @@ TEST_F(SpectrumTickTest, TheVisualisationFrameFollowsWhatPlaysAndWhatIsChosen) {
       {"a video: the bars fall", true, true, false, true, true, {"bars main -1 0"}},
       {"visualisations off: the bars fall", false, false, true, true, true, {"bars main -1 0"}},
       {"a plug-in on the main window", false, true, false, true, true, {"plugin main"}},
-      {"a plug-in on the second monitor", false, true, true, true, false, {"plugin second", "bars main -1 0"}},
+      {"a plug-in on the second monitor",
+       false,
+       true,
+       true,
+       true,
+       false,
+       {"plugin second", "bars main -1 0"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -129,18 +138,20 @@ TEST_F(SpectrumTickTest, TheVisualisationFrameFollowsWhatPlaysAndWhatIsChosen) {
 TEST_F(SpectrumTickTest, TheTickRestsWhenNothingSoundsAndTheBarsLieStillAndWakesForAnythingToDraw) {
   struct Case {
     const char* name;
-    bool karaoke, video, visualisations, plugin, playing, atRest;
+    bool karaoke, video, visualisations, plugin, playing, paused, atRest;
     bool rests, wakes;
   };
   const Case cases[] = {
-      {"silence, bars still", false, false, true, false, false, true, true, false},
-      {"silence, bars still falling", false, false, true, false, false, false, false, true},
-      {"visualisations off, silence, bars still", false, false, false, true, false, true, true, false},
-      {"a sound", false, false, true, false, true, true, false, true},
-      {"visualisations off while a song plays", false, false, false, false, true, true, false, true},
-      {"a video playing", false, true, true, false, true, true, false, true},
-      {"a plug-in with nothing playing", false, false, true, true, false, true, false, true},
-      {"a karaoke song", true, false, true, false, false, true, false, false},
+      {"silence, bars still", false, false, true, false, false, false, true, true, false},
+      {"silence, bars still falling", false, false, true, false, false, false, false, false, true},
+      {"visualisations off, silence, bars still", false, false, false, true, false, false, true, true, false},
+      {"a sound", false, false, true, false, true, false, true, false, true},
+      {"visualisations off while a song plays", false, false, false, false, true, false, true, false, true},
+      {"a video playing", false, true, true, false, true, false, true, false, true},
+      {"a plug-in with nothing playing", false, false, true, true, false, false, true, false, true},
+      {"a karaoke song", true, false, true, false, false, false, true, false, false},
+      {"a paused song, bars still", false, false, true, false, true, true, true, true, false},
+      {"a paused song, peaks still falling", false, false, true, false, true, true, false, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -149,6 +160,7 @@ TEST_F(SpectrumTickTest, TheTickRestsWhenNothingSoundsAndTheBarsLieStillAndWakes
     steps.visualisations = c.visualisations;
     steps.plugin = c.plugin;
     steps.playing = c.playing;
+    steps.paused = c.paused;
     steps.atRest = c.atRest;
     steps.rests = steps.wakes = 0;
     SpectrumTick fresh{steps};

@@ -37,7 +37,8 @@ class SpectrumPanelTest : public ::testing::Test {
     return panel;
   }
 
-  static bool Draw(TSpectrumPanel* panel, const std::vector<float>& data, int count = SpectrumBands::kValues) {
+  static bool Draw(TSpectrumPanel* panel, const std::vector<float>& data,
+                   int count = SpectrumBands::kValues) {
     return panel->DrawSpectrum(count, data.data());
   }
 
@@ -260,9 +261,9 @@ TEST_F(SpectrumPanelTest, AChangeAnywhereTheBandsReadRedrawsAndNothingElseDoes) 
     bool drawn;
   };
   const Case cases[] = {
-      {0, 2048, true},     {511, 2048, true},  {600, 2048, true}, {700, 2048, true},
-      {791, 2048, true},   {792, 2048, false}, {2047, 2048, false}, {650, 600, false},
-      {650, 651, true},    {0, 0, false},      {0, -1, false},
+      {0, 2048, true},   {511, 2048, true},  {600, 2048, true},   {700, 2048, true},
+      {791, 2048, true}, {792, 2048, false}, {2047, 2048, false}, {650, 600, false},
+      {650, 651, true},  {0, 0, false},      {0, -1, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "index " << c.index << " count " << c.count);
@@ -297,8 +298,8 @@ TEST_F(SpectrumPanelTest, BackgroundIsTheSliceOfTheSkinBehindThePanelAtTheSkinsS
     QPoint at;
     QColor colour;
   };
-  const Corner corners[] = {{{2, 2}, Qt::green},     {{117, 2}, Qt::blue},     {{2, 57}, Qt::yellow},
-                            {{117, 57}, Qt::white},  {{30, 15}, Qt::green},    {{90, 45}, Qt::white}};
+  const Corner corners[] = {{{2, 2}, Qt::green},    {{117, 2}, Qt::blue},  {{2, 57}, Qt::yellow},
+                            {{117, 57}, Qt::white}, {{30, 15}, Qt::green}, {{90, 45}, Qt::white}};
   QWidget scaled;
   scaled.resize(800, 400);
   auto* panel = new TSpectrumPanel(&scaled);
@@ -375,3 +376,33 @@ TEST_F(SpectrumPanelTest, APluginFrameFillsThePanelUntilTheNextSpectrumFrame) {
 }
 
 }  // namespace
+
+// A paused song's bars: the same sound frame after frame stands still once the peaks above the
+// bars have fallen onto them, and the frames after that are the same picture.
+TEST_F(SpectrumPanelTest, TheSameSoundStandsStillOnceItsPeaksHaveFallenOntoTheBars) {
+  TSpectrumPanel* panel = Panel(120, 60);
+  const std::vector<float> loud(SpectrumBands::kValues, 1.0f);
+  const std::vector<float> paused = Tone(3, 0.3f);
+  ASSERT_TRUE(Draw(panel, loud));
+  EXPECT_FALSE(panel->StandsStill());
+  int frames = 0;
+  while (!panel->StandsStill()) {
+    Draw(panel, paused);
+    ASSERT_LT(++frames, 200);
+  }
+  EXPECT_GE(frames, 3) << "the peaks fell in one frame";
+  const QImage still = panel->Frame().copy();
+  Draw(panel, paused);
+  EXPECT_EQ(panel->Frame(), still);
+  EXPECT_TRUE(panel->StandsStill());
+  // Another sound, or a setting, ends it.
+  Draw(panel, Tone(3, 0.6f));
+  EXPECT_FALSE(panel->StandsStill());
+  while (!panel->StandsStill()) {
+    Draw(panel, Tone(3, 0.6f));
+    ASSERT_LT(++frames, 400);
+  }
+  panel->SetColoredSpectrums(true);
+  EXPECT_FALSE(panel->StandsStill());
+  delete panel;
+}
