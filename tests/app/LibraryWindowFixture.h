@@ -42,6 +42,17 @@ class LibraryWindowFixture : public MainWindowFixture {
     writeFileBytes(settings.data.file("Library.db"), library);
   }
 
+  // One album: a ten-second 1 kHz tone, for what must hear a sound.
+  void writeToneLibrary() {
+    QDir().mkpath(music.filePath(QStringLiteral("Zefra")));
+    const QString path = music.filePath(QStringLiteral("Zefra/Tone.wav"));
+    writeFileBytes(path, fixtures::makeToneWav(10, 1000.0, 0.5));
+    paths << path;
+    writeMusicRoots({{QStringLiteral("Music"), music.path()}});
+    writeFileBytes(settings.data.file("Library.db"),
+                   ("Tone}|{Zefra}|{Gold}|{" + path + "}|{Dance}|{2004}|{1}|{0}|{10}|{-1\r\n").toUtf8());
+  }
+
   // Shows the window and runs the tick that ends the import; later ticks are stepped by hand.
   static void startUp(TMainForm& form) {
     form.FormShow();

@@ -18,15 +18,9 @@ namespace {
 
 class SpectrumRestWindow : public LibraryWindowFixture {
  protected:
-  // One album: a ten-second 1 kHz tone.
-  void writeToneLibrary() {
-    QDir().mkpath(music.filePath(QStringLiteral("Zefra")));
-    const QString path = music.filePath(QStringLiteral("Zefra/Tone.wav"));
-    writeFileBytes(path, fixtures::makeToneWav(10, 1000.0, 0.5));
-    paths << path;
-    writeMusicRoots({{QStringLiteral("Music"), music.path()}});
-    writeFileBytes(settings.data.file("Library.db"),
-                   ("Tone}|{Zefra}|{Gold}|{" + path + "}|{Dance}|{2004}|{1}|{0}|{10}|{-1\r\n").toUtf8());
+  // The tone's library with the visualisations on.
+  void writeVisualToneLibrary() {
+    writeToneLibrary();
     TPropertyStorage::WriteBool(QStringLiteral("PropertyList"),
                                 OptionCaption::kEnableVisualisations + QStringLiteral("_On"), true);
   }
@@ -43,7 +37,7 @@ class SpectrumRestWindow : public LibraryWindowFixture {
 };
 
 TEST_F(SpectrumRestWindow, TheTickRestsInSilenceWakesForASongAndRestsAgainOnceTheBarsHaveFallen) {
-  writeToneLibrary();
+  writeVisualToneLibrary();
   TMainForm form;
   startUp(form);
   QTimer* tick = form.spectrumTimer();

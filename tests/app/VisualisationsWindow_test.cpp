@@ -30,16 +30,6 @@ namespace {
 
 class VisualisationsWindow : public LibraryWindowFixture {
  protected:
-  // One album: a ten-second 1 kHz tone.
-  void writeToneLibrary() {
-    QDir().mkpath(music.filePath(QStringLiteral("Zefra")));
-    const QString path = music.filePath(QStringLiteral("Zefra/Tone.wav"));
-    writeFileBytes(path, fixtures::makeToneWav(10, 1000.0, 0.5));
-    paths << path;
-    writeMusicRoots({{QStringLiteral("Music"), music.path()}});
-    writeFileBytes(settings.data.file("Library.db"),
-                   ("Tone}|{Zefra}|{Gold}|{" + path + "}|{Dance}|{2004}|{1}|{0}|{10}|{-1\r\n").toUtf8());
-  }
   static void turnOn(const QString& option) {
     TPropertyStorage::WriteBool(QStringLiteral("PropertyList"), option + QStringLiteral("_On"), true);
   }

@@ -534,6 +534,13 @@ class PaintCounter : public QObject {
   }
 };
 
+// The paints over count ticks of the queue's paint timer.
+int paintsOver(TMyQueue& view, PaintCounter& counter, int count) {
+  counter.paints = 0;
+  for (int i = 0; i < count; ++i) view.PaintTimerFired();
+  return counter.paints;
+}
+
 // The paint tick composes a frame only when something it shows has changed: a settled queue
 // keeps its frame, a change shows at the next tick, and scrolling rows move on every tick.
 TEST_F(QueuePainting, TickPaintsOnlyWhatChanged) {
@@ -542,11 +549,7 @@ TEST_F(QueuePainting, TickPaintsOnlyWhatChanged) {
   songs(3);
   PaintCounter counter;
   view->installEventFilter(&counter);
-  const auto ticks = [&](int count) {
-    counter.paints = 0;
-    for (int i = 0; i < count; ++i) view->PaintTimerFired();
-    return counter.paints;
-  };
+  const auto ticks = [&](int count) { return paintsOver(*view, counter, count); };
   ticks(2);  // the rows find their place
   struct Case {
     const char* name;
@@ -580,11 +583,7 @@ TEST_F(QueuePainting, TickPaintsWhenTheCoversShownChange) {
   songs(3);
   PaintCounter counter;
   view->installEventFilter(&counter);
-  const auto ticks = [&](int count) {
-    counter.paints = 0;
-    for (int i = 0; i < count; ++i) view->PaintTimerFired();
-    return counter.paints;
-  };
+  const auto ticks = [&](int count) { return paintsOver(*view, counter, count); };
   ticks(2);  // the rows find their place
   struct Case {
     const char* name;

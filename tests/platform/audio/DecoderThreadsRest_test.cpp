@@ -14,6 +14,7 @@
 #include "platform/audio/LibraryState.h"
 #include "tests/platform/audio/support/AudioFixtures.h"
 #include "tests/platform/audio/support/NoSoundDeviceTest.h"
+#include "tests/support/PollUntil.h"
 
 namespace {
 
@@ -23,15 +24,6 @@ using Clock = std::chrono::steady_clock;
 uint64_t passes() {
   FeederPool* feeders = AudioLibraryInternal::library().feeders.get();
   return feeders ? feeders->passes() : 0;
-}
-
-bool waitUntil(const std::function<bool()>& done) {
-  const Clock::time_point deadline = Clock::now() + 20s;
-  while (!done()) {
-    if (Clock::now() > deadline) return false;
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
 }
 
 // Whether, within a generous deadline, 300 ms (six update periods) pass without a decoder pass.
@@ -47,7 +39,7 @@ bool rests() {
 // Whether the threads go on passing: several passes within a generous deadline.
 bool passing() {
   const uint64_t before = passes();
-  return waitUntil([&] { return passes() >= before + 4; });
+  return PollUntil([&] { return passes() >= before + 4; });
 }
 
 class DecoderThreads : public NoSoundDeviceTest {

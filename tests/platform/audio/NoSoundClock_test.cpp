@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/audio/NullOutputBackend.h"
+#include "tests/support/PollUntil.h"
 
 namespace {
 
@@ -28,15 +29,6 @@ struct ScriptedMixer {
   }
 };
 
-bool waitUntil(const std::function<bool()>& done) {
-  const Clock::time_point deadline = Clock::now() + 20s;
-  while (!done()) {
-    if (Clock::now() > deadline) return false;
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
-}
-
 // Whether, within a generous deadline, a whole 100 ms pass without a block: ten turns of a clock
 // that kept ticking.
 bool rests(const ScriptedMixer& mixer) {
@@ -52,7 +44,7 @@ TEST(NoSoundClock, RestsWhileSilentAndKeepsTimeFromTheWake) {
   ScriptedMixer mixer;
   NullOutputBackend device(false);
   ASSERT_TRUE(device.open(&ScriptedMixer::render, &mixer));
-  ASSERT_TRUE(waitUntil([&] { return mixer.blocks.load() > 0; }));
+  ASSERT_TRUE(PollUntil([&] { return mixer.blocks.load() > 0; }));
   EXPECT_TRUE(rests(mixer)) << "the device kept rendering silence";
 
   // Woken by a channel starting: it renders again, only as much as time has passed since.
@@ -61,7 +53,7 @@ TEST(NoSoundClock, RestsWhileSilentAndKeepsTimeFromTheWake) {
   const Clock::time_point woken = Clock::now();
   device.wake();
   const int64_t quarterSecond = NullOutputBackend::kOutputRate / 4;
-  ASSERT_TRUE(waitUntil([&] { return device.renderedFrames() - framesBefore >= quarterSecond; }));
+  ASSERT_TRUE(PollUntil([&] { return device.renderedFrames() - framesBefore >= quarterSecond; }));
   const double elapsed = std::chrono::duration<double>(Clock::now() - woken).count();
   EXPECT_LE(device.renderedFrames() - framesBefore,
             int64_t((elapsed + 0.02) * NullOutputBackend::kOutputRate))
