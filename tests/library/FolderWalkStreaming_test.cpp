@@ -52,7 +52,7 @@ Walked walk(const QStringList& roots, Listing listing, int stopAfter = 0) {
   return walked;
 }
 
-void touch(const QString& path) {
+void writeSongFile(const QString& path) {
   QDir().mkpath(QFileInfo(path).absolutePath());
   writeFileBytes(path, "x");
 }
@@ -65,12 +65,12 @@ QString makeTree(const QTemporaryDir& dir) {
   for (int artist = 0; artist < 8; ++artist) {
     for (int album = 0; album < 12; ++album) {
       const QString folder = m + QString("/Artist %1/Album %2").arg(artist).arg(album, 2, 10, QChar('0'));
-      touch(folder + "/b.ogg");
-      touch(folder + "/a.mp3");
-      touch(folder + "/Disc 2/c.flac");
+      writeSongFile(folder + "/b.ogg");
+      writeSongFile(folder + "/a.mp3");
+      writeSongFile(folder + "/Disc 2/c.flac");
     }
   }
-  touch(m + "/top.mp3");
+  writeSongFile(m + "/top.mp3");
   EXPECT_TRUE(QFile::link(m + "/Artist 5/Album 03", m + "/Artist 0/0 early"));
   EXPECT_TRUE(QFile::link(m + "/Artist 1", m + "/Artist 7/Album 11/late"));
   EXPECT_TRUE(QFile::link(m, m + "/Artist 2/back up"));

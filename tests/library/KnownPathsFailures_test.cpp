@@ -15,6 +15,7 @@
 #include "library/KnownPaths.h"
 #include "library/TFileScannerThread.h"
 #include "platform/log/Log.h"
+#include "tests/library/SongAtPath.h"
 
 namespace {
 
@@ -62,14 +63,10 @@ constexpr bool kAllocationsFail = false;
 
 namespace {
 
-TSongPtr songAt(const QString& path) {
-  return std::make_shared<TSong>("t", "a", "b", path, "", "", "", "Rock", 0, 0);
-}
-
 std::vector<TSongPtr> songsIn(const QString& folder, int count) {
   std::vector<TSongPtr> songs;
   for (int i = 0; i < count; ++i)
-    songs.push_back(songAt(QString("%1/F%2/%3.mp3").arg(folder).arg(i % 7).arg(i)));
+    songs.push_back(SongAtPath(QString("%1/F%2/%3.mp3").arg(folder).arg(i % 7).arg(i)));
   return songs;
 }
 
@@ -103,7 +100,7 @@ TEST(KnownPathsFailures, ARefreshWithoutItsKnownFilesLogsAndChangesNothing) {
   }
   // The known files' hashes, on the gathering thread: some 160 KB.
   std::vector<TSongPtr> known = songsIn("/gone", 20000);
-  known.push_back(songAt(root + "/known.mp3"));
+  known.push_back(SongAtPath(root + "/known.mp3"));
   Log::memory().clear();
   TFileScannerThread thread({root}, TFileScannerThread::MediaMasks(), {}, std::move(known));
   int found = 0;

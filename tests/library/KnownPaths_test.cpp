@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+#include "tests/library/SongAtPath.h"
 
-TSongPtr songAt(const QString& path) {
-  return std::make_shared<TSong>("t", "a", "b", path, "", "", "", "Rock", 0, 0);
-}
+namespace {
 
 // Files are found folder by folder, as the walk finds them; each is known
 // only by its exact folder and name, and what is not found is what remains.
@@ -18,7 +16,7 @@ TEST(KnownPaths, FoundFilesAreTakenExactlyAndTheRestRemains) {
       "/n/A/x.mp3",  // a folder of the same name elsewhere
   };
   std::vector<TSongPtr> songs;
-  for (const QString& path : library) songs.push_back(songAt(path));
+  for (const QString& path : library) songs.push_back(SongAtPath(path));
   KnownPaths known(songs);
 
   struct Step {
@@ -51,10 +49,10 @@ TEST(KnownPaths, FoundFilesAreTakenExactlyAndTheRestRemains) {
 TEST(KnownPaths, NamesReadInSharesAreFoundAsWhenReadByOne) {
   constexpr int kSongs = 4000;
   std::vector<TSongPtr> songs;
-  for (int i = 0; i < kSongs; ++i) songs.push_back(songAt(QString("/m/F%1/%2.mp3").arg(i % 7).arg(i)));
+  for (int i = 0; i < kSongs; ++i) songs.push_back(SongAtPath(QString("/m/F%1/%2.mp3").arg(i % 7).arg(i)));
   for (int i = 0; i < kSongs; ++i)
-    songs.push_back(songAt(QString("/m/%1/Live/%2.mp3").arg(i % 211).arg(i % 5)));
-  songs.push_back(songAt("/m/F0/0.mp3"));  // the first song again, in the last share
+    songs.push_back(SongAtPath(QString("/m/%1/Live/%2.mp3").arg(i % 211).arg(i % 5)));
+  songs.push_back(SongAtPath("/m/F0/0.mp3"));  // the first song again, in the last share
   for (const int threads : {1, 3, 8}) {
     SCOPED_TRACE(threads);
     KnownPaths known(songs, threads);
