@@ -3,11 +3,11 @@
 // deadline for a busy machine: true when it came, false when the deadline passed first.
 
 #include <chrono>
-#include <functional>
 #include <thread>
 
-inline bool PollUntil(const std::function<bool()>& done,
-                      std::chrono::steady_clock::duration deadline = std::chrono::seconds(20)) {
+template <typename Condition>
+bool PollUntil(const Condition& done,
+               std::chrono::steady_clock::duration deadline = std::chrono::seconds(20)) {
   const std::chrono::steady_clock::time_point end = std::chrono::steady_clock::now() + deadline;
   while (!done()) {
     if (std::chrono::steady_clock::now() > end) return false;

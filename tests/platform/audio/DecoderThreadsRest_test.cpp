@@ -6,7 +6,6 @@
 
 #include <QTemporaryDir>
 #include <chrono>
-#include <functional>
 #include <thread>
 
 #include "platform/audio/AudioLibrary.h"
