@@ -419,8 +419,8 @@ int main(int argc, char** argv) {
     if (paused.paused)
       std::printf(
           "idle minute %s the hour (music paused, from minute %.1f): CPU %.2f %% of a core; "
-          "songs started meanwhile: %d\n",
-          when, paused.minutes, paused.cpuPercent, paused.startsDuring);
+          "songs started meanwhile: %d; busiest threads: %s\n",
+          when, paused.minutes, paused.cpuPercent, paused.startsDuring, paused.busiest.constData());
     else
       std::printf("idle minute %s the hour: NOT MEASURED (no song to pause)\n", when);
   }
