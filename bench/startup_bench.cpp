@@ -39,6 +39,7 @@
 #include "bench/HeadlessPlayerEnvironment.h"
 #include "bench/PlayerBinaries.h"
 #include "bench/PlayerLogTimes.h"
+#include "bench/ProcessSample.h"
 #include "bench/ReadyByRemotePort.h"
 #include "core/ProcessValues.h"
 #include "library/LibraryFile.h"
@@ -71,9 +72,11 @@ constexpr size_t kReadyStage = std::size(kStages) - 1;
 // moment (or after upMs at most); at its exit it writes the log and the
 // library file. exitMs: the time from SIGTERM to its end. readyMs: when the
 // remote port began listening, the ready state seen from outside (a large
-// library's log may have dropped its start by the exit), or -1.
+// library's log may have dropped its start by the exit), or -1. readyCpuMs:
+// the CPU time of every thread of the player by then (the launcher becomes
+// the player), a figure a busy machine disturbs far less than the wall time.
 bool runPlayer(const QString& binary, const QString& data, int upMs, double* exitMs = nullptr,
-               double* readyMs = nullptr) {
+               double* readyMs = nullptr, double* readyCpuMs = nullptr) {
   const int port = RemotePortForBench();
   QFile settings(QDir(data).filePath(QStringLiteral("TheQorvane.ini")));
   if (!settings.open(QIODevice::Append) || settings.write(RemotePortSettings(port)) <= 0) return false;
@@ -88,6 +91,7 @@ bool runPlayer(const QString& binary, const QString& data, int upMs, double* exi
   while (clock.elapsed() < upMs) {
     if (listening < 0 && ListeningOn(port)) {
       listening = double(clock.nsecsElapsed()) / 1e6;
+      if (readyCpuMs) *readyCpuMs = ProcessSampling::CpuSeconds(int(player.processId())) * 1000;
       upMs = std::min<qint64>(upMs, clock.elapsed() + kUpAfterReadyMs);
     }
     QThread::msleep(5);
@@ -121,7 +125,7 @@ double bareParseMs(const QString& libraryPath) {
 
 // What one player binary gave on one library.
 struct Figures {
-  std::vector<double> toShown, toReady, firstLineToReady, toListening, toExit;
+  std::vector<double> toShown, toReady, firstLineToReady, toListening, toExit, cpuToListening;
   std::vector<std::vector<double>> toStage = std::vector<std::vector<double>>(std::size(kStages));
 };
 
@@ -136,9 +140,13 @@ bool measureOnce(const QString& binary, const QTemporaryDir& source, bool songs,
   const QDateTime started = QDateTime::currentDateTime();
   double exitMs = 0;
   double listeningMs = -1;
-  if (!runPlayer(binary, data.path(), upMs, &exitMs, &listeningMs)) return false;
+  double cpuMs = 0;
+  if (!runPlayer(binary, data.path(), upMs, &exitMs, &listeningMs, &cpuMs)) return false;
   figures.toExit.push_back(exitMs);
-  if (listeningMs >= 0) figures.toListening.push_back(listeningMs);
+  if (listeningMs >= 0) {
+    figures.toListening.push_back(listeningMs);
+    figures.cpuToListening.push_back(cpuMs);
+  }
   QFile logFile(data.filePath(QStringLiteral("log.sil")));
   if (!logFile.open(QIODevice::ReadOnly)) return true;
   const QByteArray log = logFile.readAll();
@@ -174,6 +182,7 @@ void print(const QString& binary, const QByteArray& name, const Figures& figures
   std::printf(
       "  start to the remote port listening, the ready state seen from outside: median %.0f ms of %zu runs\n",
       Median(figures.toListening), figures.toListening.size());
+  std::printf("  CPU time of the player's threads by then: median %.0f ms\n", Median(figures.cpuToListening));
   std::printf("  SIGTERM to exit, library and log written: median %.0f ms\n", Median(figures.toExit));
   if (!songs || figures.toStage[0].empty()) return;
   double before = 0;
