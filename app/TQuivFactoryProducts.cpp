@@ -42,6 +42,8 @@
 #include "playback/TRadioThread.h"
 #include "playback/TVolumeForm.h"
 #include "settings/TPasswordForm.h"
+#include "settings/AudioDeviceNames.h"
+#include "settings/RootNameAsker.h"
 #include "settings/TPasswordNeededForm.h"
 #include "settings/TSettingsForm.h"
 #include "streaming/thread/TSpotifyThread.h"
@@ -51,12 +53,21 @@ namespace {
 // Within this many pixels of a screen edge a small dialog snaps onto it.
 constexpr int kDialogMagnetRange = 20;
 
-// What the settings dialog asks a new language's name through: the factory's
-// language dialog, made on the first question.
-class LanguageDialogAsker : public QObject, public LanguageNameAsker {
+// What the settings dialog asks through while it is built and after: the
+// factory's language and root-name dialogs and its audio engine, each made on
+// the first question.
+class SettingsDialogServices : public QObject,
+                               public LanguageNameAsker,
+                               public RootNameAsker,
+                               public AudioDeviceNames {
  public:
-  explicit LanguageDialogAsker(TQuivFactory& factory) : factory_(factory) {}
+  explicit SettingsDialogServices(TQuivFactory& factory) : factory_(factory) {}
   QString AskLanguageName() override { return factory_.GetLanguageForm()->AskLanguageName(); }
+  QString AskRootName(const QString& folder, const QString& proposal) override {
+    TRootNameForm* form = factory_.GetRootNameForm();
+    return form->AskName(folder, proposal.isNull() ? form->Answer() : proposal);
+  }
+  QStringList DeviceNames() override { return factory_.GetAudioHandler()->GetDevices(); }
 
  private:
   TQuivFactory& factory_;
@@ -139,16 +150,13 @@ TSettingsForm* TQuivFactory::GetSettingsForm() {
   if (settingsForm_) return settingsForm_;
   // The dialog names stored roots and lists the engine's devices while it is built.
   SettingsFormServices services;
-  services.askRootName = [this](const QString& folder, const QString& proposal) {
-    TRootNameForm* form = GetRootNameForm();
-    return form->AskName(folder, proposal.isNull() ? form->Answer() : proposal);
-  };
-  services.deviceNames = [this] { return GetAudioHandler()->GetDevices(); };
-  auto* languageNames = new LanguageDialogAsker(*this);
-  services.languageNameAsker = languageNames;
-  settingsForm_ = new TSettingsForm(nullptr, std::move(services));
-  // The dialog holds the asker for as long as it asks through it.
-  languageNames->setParent(settingsForm_);
+  auto* asked = new SettingsDialogServices(*this);
+  services.languageNameAsker = asked;
+  services.rootNameAsker = asked;
+  services.audioDeviceNames = asked;
+  settingsForm_ = new TSettingsForm(nullptr, services);
+  // The dialog holds the services for as long as it asks through them.
+  asked->setParent(settingsForm_);
   return settingsForm_;
 }
 

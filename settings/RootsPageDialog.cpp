@@ -6,6 +6,8 @@
 #include "controls/TBalloonHint.h"
 #include "core/ShowMessageDialog.h"
 #include "core/Translator.h"
+#include "settings/RootNameAsker.h"
+#include "settings/SettingsFormHooks.h"
 #include "settings/TSettingsForm.h"
 #include "ui_TSettingsForm.h"
 
@@ -24,11 +26,12 @@ QString RootsPageDialog::PickFolder() {
 }
 
 QString RootsPageDialog::AskName(const QString& folder, const QString& proposal) {
-  return form_.services_.askRootName ? form_.services_.askRootName(folder, proposal) : QString();
+  return form_.services_.rootNameAsker ? form_.services_.rootNameAsker->AskRootName(folder, proposal)
+                                       : QString();
 }
 
 void RootsPageDialog::Warn(const QString& title, const QString& text) {
-  TBalloonHint* balloon = form_.hooks_.balloon ? form_.hooks_.balloon() : nullptr;
+  TBalloonHint* balloon = form_.hooks_ ? form_.hooks_->Balloon() : nullptr;
   if (!balloon) return;
   balloon->SetDuration(kRootWarningMs);
   balloon->ShowTextHintBalloon(TBalloonHint::Kind::Error, title, text, 300, 50, 50, form_.ui_->AddRootButton,

@@ -23,6 +23,7 @@
 #include "settings/OptionEffects.h"
 #include "settings/PropertyListRows.h"
 #include "settings/RootsPageDialog.h"
+#include "settings/SettingsFormHooks.h"
 #include "settings/TLineCombo.h"
 #include "network/TUpdatesForm.h"
 #include "network/UpdateCheck.h"
@@ -188,7 +189,7 @@ void TSettingsForm::FormShow() {
   DressPreviews();
   colorsAndFonts_->CopyFontsFromMain();
   // No tray icon while the dialog is open; a failure here does not matter.
-  if (hooks_.setTrayIconVisible) hooks_.setTrayIconVisible(false);
+  if (hooks_) hooks_->SetTrayIconVisible(false);
 }
 
 void TSettingsForm::changeEvent(QEvent* event) {
@@ -198,7 +199,7 @@ void TSettingsForm::changeEvent(QEvent* event) {
 
 void TSettingsForm::FormCloseQuery() {
   Log::message(objectName() + QStringLiteral(": FormCloseQuery"));
-  if (!ApplicationClosing && hooks_.setTrayIconVisible) hooks_.setTrayIconVisible(true);
+  if (!ApplicationClosing && hooks_) hooks_->SetTrayIconVisible(true);
   SaveSettings();
   if (shown_) TPropertyStorage::SaveFormPosition(this);
   Log::message(objectName() + QStringLiteral(": FormCloseQuery done"));

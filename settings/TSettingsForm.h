@@ -18,7 +18,7 @@
 #include "library/MusicRootCommands.h"
 #include "library/MusicRoots.h"
 #include "playback/QueueSizeValue.h"
-#include "settings/SettingsFormHooks.h"
+#include "settings/SettingsFormServices.h"
 #include "settings/StationAddingPartner.h"
 #include "settings/VisualisationEntry.h"
 
@@ -33,6 +33,7 @@ class FontColorChooser;
 class OptionEffects;
 class OptionTargets;
 class RootsPageDialog;
+class SettingsFormHooks;
 class ServicePages;
 class ServicePagesTargets;
 class TOptionListModel;
@@ -83,8 +84,10 @@ class TSettingsForm : public QWidget {
   // Refills the roots list from the roots (after they changed outside the page).
   void FillRootsList();
 
-  // The hand-overs to the main window; bound once it exists.
-  void SetHooks(SettingsFormHooks hooks) { hooks_ = std::move(hooks); }
+  // The hand-overs to the main window; null (the default) while there is none. It must outlive
+  // the dialog or be unset first.
+  void SetHooks(SettingsFormHooks* hooks) { hooks_ = hooks; }
+  SettingsFormHooks* Hooks() const { return hooks_; }
   // The main window's part of adding a station; null (the default) while there is none. It must
   // outlive the dialog or be unset first.
   void SetStationAddingPartner(StationAddingPartner* partner) { stationAdding_ = partner; }
@@ -300,7 +303,7 @@ class TSettingsForm : public QWidget {
   bool effectsWired_ = false;
   MusicRoots roots_;
   SettingsFormServices services_;
-  SettingsFormHooks hooks_;
+  SettingsFormHooks* hooks_ = nullptr;
   StationAddingPartner* stationAdding_ = nullptr;
   std::unique_ptr<RootsPageDialog> rootsDialog_;
   std::unique_ptr<MusicRootLibrary> noLibrary_;

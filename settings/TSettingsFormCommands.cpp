@@ -15,6 +15,7 @@
 #include "settings/OptionEffects.h"
 #include "settings/OptionTargets.h"
 #include "settings/RadioStationFile.h"
+#include "settings/SettingsFormHooks.h"
 #include "settings/TSettingsForm.h"
 #include "ui_TSettingsForm.h"
 
@@ -49,12 +50,12 @@ void TSettingsForm::addRadioClick() {
 }
 
 void TSettingsForm::SpeedButton1Click() {
-  if (hooks_.showHelp) hooks_.showHelp();
+  if (hooks_) hooks_->ShowHelp();
 }
 
 void TSettingsForm::playlistManagerButtonClick() {
   if (isVisible()) close();
-  if (hooks_.showPlaylistManager) hooks_.showPlaylistManager();
+  if (hooks_) hooks_->ShowPlaylistManager();
 }
 
 QList<QWidget*> TSettingsForm::SwitchableControls() const {
@@ -79,9 +80,9 @@ void TSettingsForm::DisableControls() {
 void TSettingsForm::FormActivate() {
   if (firstRunHintShown_ || ui_->RootsListView->topLevelItemCount() != 1) return;
   firstRunHintShown_ = true;
-  if (hooks_.addAllSubLibrary) hooks_.addAllSubLibrary();
+  if (hooks_) hooks_->AddAllSubLibrary();
   ui_->SkinsComboBox->setCurrentIndex(ui_->SkinsComboBox->findText(QStringLiteral("The Qorvane")));
-  TBalloonHint* balloon = hooks_.balloon ? hooks_.balloon() : nullptr;
+  TBalloonHint* balloon = hooks_ ? hooks_->Balloon() : nullptr;
   if (!balloon) return;
   balloon->SetDuration(kFirstRunHintMs);
   const QString text =

@@ -11,6 +11,8 @@
 #include "core/TPropertyStorage.h"
 #include "platform/log/Log.h"
 #include "settings/AudioSettingsKeys.h"
+#include "settings/AudioDeviceNames.h"
+#include "settings/RootNameAsker.h"
 #include "settings/TSettingsForm.h"
 #include "ui_TSettingsForm.h"
 
@@ -31,7 +33,7 @@ void TSettingsForm::LoadRoots() {
   bool named = false;
   auto askName = [this, &named](const QString& folder) {
     named = true;
-    return services_.askRootName ? services_.askRootName(folder, QString()) : QString();
+    return services_.rootNameAsker ? services_.rootNameAsker->AskRootName(folder, QString()) : QString();
   };
   roots_.Load(askName, false);
   Log::message(QStringLiteral("TSettingsForm: 4"));
@@ -72,7 +74,8 @@ void TSettingsForm::LoadMoreOptions() {
 }
 
 void TSettingsForm::LoadDevices() {
-  const QStringList devices = services_.deviceNames ? services_.deviceNames() : QStringList();
+  const QStringList devices =
+      services_.audioDeviceNames ? services_.audioDeviceNames->DeviceNames() : QStringList();
   for (QComboBox* combo : {ui_->playbackComboBox, ui_->playlistPlaybackComboBox}) {
     combo->clear();
     combo->addItems(devices);

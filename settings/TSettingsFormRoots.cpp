@@ -6,6 +6,7 @@
 #include "controls/TBalloonHint.h"
 #include "platform/log/Log.h"
 #include "settings/RootsPageDialog.h"
+#include "settings/SettingsFormHooks.h"
 #include "settings/TSettingsForm.h"
 #include "ui_TSettingsForm.h"
 
@@ -64,7 +65,7 @@ void TSettingsForm::RootsListBoxClick() {
 }
 
 void TSettingsForm::AddRootButtonClick() {
-  if (TBalloonHint* balloon = hooks_.balloon ? hooks_.balloon() : nullptr) balloon->CloseHintBalloons();
+  if (TBalloonHint* balloon = hooks_ ? hooks_->Balloon() : nullptr) balloon->CloseHintBalloons();
   if (rootCommands_->AddRootButtonClick()) FillRootsList();
 }
 
@@ -76,14 +77,14 @@ void TSettingsForm::DeleteRootButtonClick() {
 }
 
 void TSettingsForm::RebuildLibraryButtonClick() {
-  if (TBalloonHint* balloon = hooks_.balloon ? hooks_.balloon() : nullptr) balloon->CloseHintBalloons();
+  if (TBalloonHint* balloon = hooks_ ? hooks_->Balloon() : nullptr) balloon->CloseHintBalloons();
   QTreeWidget* list = ui_->RootsListView;
   rootCommands_->RebuildLibraryButtonClick(
       list->currentItem() ? list->indexOfTopLevelItem(list->currentItem()) : -1);
 }
 
 void TSettingsForm::RefreshLibraryButtonClick() {
-  if (TBalloonHint* balloon = hooks_.balloon ? hooks_.balloon() : nullptr) balloon->CloseHintBalloons();
+  if (TBalloonHint* balloon = hooks_ ? hooks_->Balloon() : nullptr) balloon->CloseHintBalloons();
   rootCommands_->RefreshLibraryButtonClick();
 }
 

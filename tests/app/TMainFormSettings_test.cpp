@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QDir>
 
 #include "controls/TBalloonHint.h"
@@ -7,7 +8,9 @@
 #include "core/TPropertyStorage.h"
 #include "core/TQuivFactory.h"
 #include "library/MainLibrary.h"
+#include "mainwindow/THelp1Form.h"
 #include "mainwindow/TMainForm.h"
+#include "settings/SettingsFormHooks.h"
 #include "settings/TSettingsForm.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/support/TestEnvironment.h"
@@ -46,4 +49,22 @@ TEST_F(MainFormSettingsTest, SavingKeepsTheLanguageTheMainWindowChose) {
   GetFactory()->GetSettingsForm()->SaveSettings();
   EXPECT_EQ(TPropertyStorage::ReadString(QStringLiteral("SettingsForm"), QStringLiteral("Language"), {}),
             QStringLiteral("Deutsch"));
+}
+
+TEST_F(MainFormSettingsTest, TheDialogsHandOversAreTheWindowsAndGoWithIt) {
+  TSettingsForm* settings = nullptr;
+  {
+    TMainForm form;
+    settings = GetFactory()->GetSettingsForm();
+    ASSERT_NE(settings->Hooks(), nullptr);
+    EXPECT_EQ(settings->Hooks()->Balloon(), form.HintBalloon());
+  }
+  // The dialog outlives the window: what would reach the window now ends without it.
+  EXPECT_EQ(settings->Hooks(), nullptr);
+  settings->ShowPage(1);
+  settings->FormActivate();
+  settings->findChild<QAbstractButton*>(QStringLiteral("SpeedButton1"))->click();
+  EXPECT_FALSE(GetFactory()->GetHelpForm()->isVisible());
+  settings->findChild<QAbstractButton*>(QStringLiteral("playlistManagerButton"))->click();
+  EXPECT_FALSE(settings->isVisible());
 }

@@ -19,6 +19,7 @@
 #include "settings/AudioSettingsKeys.h"
 #include "settings/AudioSettingsTargets.h"
 #include "settings/TSettingsForm.h"
+#include "tests/settings/FixedDeviceNames.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -44,11 +45,8 @@ class AudioSettingsPageTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SettingsFormServices services;
-    services.deviceNames = [] {
-      return QStringList{QStringLiteral("No sound"), QStringLiteral("Card A"), QStringLiteral("Card B"),
-                         QStringLiteral("Card C")};
-    };
-    form = std::make_unique<TSettingsForm>(nullptr, std::move(services));
+    services.audioDeviceNames = &devices;
+    form = std::make_unique<TSettingsForm>(nullptr, services);
     form->SetAudioTargets(&targets);
   }
   void TearDown() override {
@@ -66,6 +64,8 @@ class AudioSettingsPageTest : public ::testing::Test {
 
   ScopedSettings settings;
   FakeAudioTargets targets;
+  FixedDeviceNames devices{{QStringLiteral("No sound"), QStringLiteral("Card A"), QStringLiteral("Card B"),
+                            QStringLiteral("Card C")}};
   std::unique_ptr<TSettingsForm> form;
 };
 

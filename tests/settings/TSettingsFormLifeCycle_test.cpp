@@ -19,7 +19,10 @@
 #include "core/TPropertyStorage.h"
 #include "core/Translator.h"
 #include "platform/log/Log.h"
+#include "settings/RootNameAsker.h"
+#include "settings/SettingsFormHooks.h"
 #include "settings/TSettingsForm.h"
+#include "tests/settings/FixedDeviceNames.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -28,24 +31,20 @@ const QStringList kDevices = {QStringLiteral("No sound"), QStringLiteral("Card A
 
 // A settings file written before the dialog is built, the dialog with a
 // naming double and a device list, translated as the main window does it.
-struct Dialog {
+struct Dialog : RootNameAsker {
   explicit Dialog(const QByteArray& file, QString rootAnswer = {}) : answer(std::move(rootAnswer)) {
     writeFileBytes(data.file(QStringLiteral("TheQorvane.ini")), file);
     store = std::make_unique<TPropertyStorage>(data.file(QStringLiteral("TheQorvane.ini")));
     // The first run has tests of its own.
     FirstRun = false;
     SettingsFormServices services;
-    services.askRootName = [this](const QString& folder, const QString&) {
-      askedFolders << folder;
-      // Naming happens before anything else: the file still holds the old name here.
-      return answer;
-    };
-    services.deviceNames = [] { return kDevices; };
-    form = std::make_unique<TSettingsForm>(nullptr, std::move(services));
+    services.rootNameAsker = this;
+    services.audioDeviceNames = &devices;
+    form = std::make_unique<TSettingsForm>(nullptr, services);
     translator.SetLanguages({QStringLiteral("English")}, 0);
     translator.TranslateContainer(form.get());
   }
-  ~Dialog() {
+  ~Dialog() override {
     closeAndRead();
     // A file without the first-run section made this a first run.
     FirstRun = false;
@@ -66,6 +65,11 @@ struct Dialog {
     }
     return rows;
   }
+  QString AskRootName(const QString& folder, const QString&) override {
+    askedFolders << folder;
+    // Naming happens before anything else: the file still holds the old name here.
+    return answer;
+  }
   QByteArray closeAndRead() {
     form.reset();
     if (store) store->Close();
@@ -74,6 +78,7 @@ struct Dialog {
   }
 
   ScopedDataDir data;
+  FixedDeviceNames devices{kDevices};
   std::unique_ptr<TPropertyStorage> store;
   QString answer;
   QStringList askedFolders;
@@ -233,6 +238,24 @@ TEST(TSettingsFormLifeCycle, RootTicksChangeTheRootsOnlyOnceTheCheckEventsAreWir
   EXPECT_EQ(list->topLevelItem(1)->checkState(0), Qt::Unchecked);
 }
 
+namespace {
+// The main window's part of the first-run hint: its balloon, and the "All" sub-library counted.
+class FirstRunHooks : public SettingsFormHooks {
+ public:
+  explicit FirstRunHooks(TBalloonHint& balloon) : balloon_(balloon) {}
+  TBalloonHint* Balloon() override { return &balloon_; }
+  void AddAllSubLibrary() override { ++allAdded; }
+  void ShowHelp() override {}
+  void ShowPlaylistManager() override {}
+  void SetTrayIconVisible(bool) override {}
+
+  int allAdded = 0;
+
+ private:
+  TBalloonHint& balloon_;
+};
+}  // namespace
+
 TEST(TSettingsFormLifeCycle, TheFirstActivationWithOnlyAllShowsTheRootsBalloonOnce) {
   struct Case {
     const char* name;
@@ -245,15 +268,12 @@ TEST(TSettingsFormLifeCycle, TheFirstActivationWithOnlyAllShowsTheRootsBalloonOn
     SCOPED_TRACE(c.name);
     Dialog dialog(c.file);
     TBalloonHint balloon;
-    int allAdded = 0;
-    SettingsFormHooks hooks;
-    hooks.balloon = [&balloon] { return &balloon; };
-    hooks.addAllSubLibrary = [&allAdded] { ++allAdded; };
-    dialog.form->SetHooks(hooks);
+    FirstRunHooks hooks(balloon);
+    dialog.form->SetHooks(&hooks);
     dialog.form->ShowPage(1);
     dialog.form->FormActivate();
     EXPECT_EQ(balloon.IsShowing(), c.balloon);
-    EXPECT_EQ(allAdded, c.balloon ? 1 : 0);
+    EXPECT_EQ(hooks.allAdded, c.balloon ? 1 : 0);
     if (c.balloon) {
       EXPECT_EQ(balloon.Title(), QStringLiteral("Adding music roots"));
       EXPECT_EQ(
@@ -270,8 +290,9 @@ TEST(TSettingsFormLifeCycle, TheFirstActivationWithOnlyAllShowsTheRootsBalloonOn
     balloon.CloseHintBalloons();
     dialog.form->FormActivate();
     EXPECT_FALSE(balloon.IsShowing()) << "once per run";
-    EXPECT_EQ(allAdded, c.balloon ? 1 : 0);
+    EXPECT_EQ(hooks.allAdded, c.balloon ? 1 : 0);
     dialog.form->close();
+    dialog.form->SetHooks(nullptr);
   }
 }
 
@@ -368,10 +389,12 @@ TEST(TSettingsFormLifeCycle, DisablingStopsChoicesAndButtonsButLeavesSlidersEdit
 
 TEST(TSettingsFormLifeCycle, AFailureWhileBuildingIsLoggedAndTheDialogStaysUsable) {
   ScopedSettings settings;
+  FixedDeviceNames devices;
+  devices.failure = QStringLiteral("no devices");
   SettingsFormServices services;
-  services.deviceNames = []() -> QStringList { throw std::runtime_error("no devices"); };
+  services.audioDeviceNames = &devices;
   Log::memory().clear();
-  TSettingsForm form(nullptr, std::move(services));
+  TSettingsForm form(nullptr, services);
   const QString log = Log::memory().toText();
   EXPECT_TRUE(log.contains(QStringLiteral("TSettingsForm: 8")));
   EXPECT_TRUE(log.contains(QStringLiteral("ERROR in TSettingsForm: no devices")));
