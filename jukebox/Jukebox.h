@@ -13,6 +13,7 @@
 
 #include "jukebox/OpenedPart.h"
 #include "jukebox/PartOwner.h"
+#include "jukebox/UnusedMemoryReturns.h"
 #include "jukebox/partners/JukeboxDurationCache.h"
 #include "playback/Player.h"
 
@@ -99,6 +100,8 @@ class Jukebox : private PartOwner<MainLibrary>,
   ::Player& Player() { return *player_; }
   AccessPasswords& Passwords() { return *passwords_; }
   JukeboxRemoteTargets& RemoteTargets() { return *remoteTargets_; }
+  // Freed memory handed back to the system every few minutes while the jukebox runs.
+  const UnusedMemoryReturns& MemoryReturns() const { return memoryReturns_; }
   // The partners the window hands to its dialogs: the library's edits (the tag editor's too), the
   // emptying of the library and the root commands, made with the library; the duplicates
   // finder's, the ripper's and the playlist manager's, made with the player; the playlist
@@ -157,4 +160,5 @@ class Jukebox : private PartOwner<MainLibrary>,
   std::unique_ptr<JukeboxPlaylistLibraryPartner> playlistLibraryPartner_;
   // Observes the player, so it goes first.
   std::unique_ptr<JukeboxRemoteTargets> remoteTargets_;
+  UnusedMemoryReturns memoryReturns_;
 };

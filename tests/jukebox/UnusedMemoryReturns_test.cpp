@@ -1,0 +1,21 @@
+#include "jukebox/UnusedMemoryReturns.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "jukebox/Jukebox.h"
+
+TEST(UnusedMemoryReturns, TheTimerHandsFreedMemoryBackAgainAndAgain) {
+  UnusedMemoryReturns returns{std::chrono::milliseconds(5)};
+  EXPECT_TRUE(returns.Running());
+  // The timer runs on the event loop: wait for its ticks there.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return returns.Returns() >= 3; }, 20000));
+}
+
+TEST(UnusedMemoryReturns, TheJukeboxReturnsMemoryEveryFewMinutesFromItsStart) {
+  Jukebox jukebox;
+  EXPECT_TRUE(jukebox.MemoryReturns().Running());
+  EXPECT_EQ(jukebox.MemoryReturns().Every(), UnusedMemoryReturns::kEvery);
+  EXPECT_LE(UnusedMemoryReturns::kEvery, std::chrono::minutes(10));
+}
