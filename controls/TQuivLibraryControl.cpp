@@ -97,7 +97,7 @@ std::unique_ptr<QThread> TQuivLibraryControl::makeCoverThread() {
   work.coverSize = GetCoverSize();
   work.covers = CoverHandler;
   work.playlistFill = libraryFill_;
-  work.SetCoversLoaded = [this] { SetCoversLoaded(); };
+  work.loaded = this;
   return std::make_unique<TCoverThread>(std::move(work));
 }
 

@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "controls/AZBar.h"
+#include "controls/CoversLoadedSink.h"
 #include "controls/TQuivListControl.h"
 
 class LibraryFillProbe;
@@ -27,7 +28,7 @@ class RowCoverWalker;
 class TQuivListItem;
 class TQuivListSubItem;
 
-class TQuivLibraryControl : public TQuivListControl {
+class TQuivLibraryControl : public TQuivListControl, public CoversLoadedSink {
   Q_OBJECT
 
  public:
@@ -50,7 +51,7 @@ class TQuivLibraryControl : public TQuivListControl {
   void StopAndWaitForCoverThread();
   bool IsCoverThreadRunning() const;
   // Set by the cover thread when its walk ends; the paint timer repaints once.
-  void SetCoversLoaded();
+  void SetCoversLoaded() override;
 
   // --- Sub-libraries ---------------------------------------------------------
   // Switch to the next or previous sub-library shown in All, wrapping around.
