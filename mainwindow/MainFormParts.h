@@ -4,11 +4,11 @@
 // are made, and go in the reverse order when the window goes; the jukebox's parts go where their
 // holds stand.
 
-#include <atomic>
 #include <memory>
 
 #include "jukebox/OpenedPart.h"
 #include "mainwindow/DeviceStartup.h"
+#include "mainwindow/MainWindowStanding.h"
 #include "mainwindow/input/IdleState.h"
 
 class AccessPasswords;
@@ -168,7 +168,7 @@ struct MainFormParts {
   QMenu* removeCoverMenu = nullptr;
   TBalloonHint* hintBalloon = nullptr;
   // Read by the peak scanner thread: the window is built and not yet cleaned up.
-  std::atomic<bool> mainWindowExists{false};
+  MainWindowStanding mainWindowExists;
   DeviceStartup deviceStartup;
   bool resizing = false;
   bool windowed = false;

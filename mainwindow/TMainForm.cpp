@@ -255,7 +255,7 @@ TMainForm::TMainForm(std::unique_ptr<::Jukebox> own, ::Jukebox* given, QWidget* 
   parts_->assembly->ConnectSongSearch();
 
   // QRandomGenerator::global() is seeded by the system.
-  parts_->mainWindowExists = true;
+  parts_->mainWindowExists.Set(true);
   Log::message(QStringLiteral("Main: Done"));
 }
 
