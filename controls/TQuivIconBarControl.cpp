@@ -220,9 +220,7 @@ void TQuivIconBarControl::MouseDown(Qt::MouseButton button, bool touch, int /*x*
   Log::message(touch ? QStringLiteral("TQuivIconBarControl: Touch")
                      : QStringLiteral("TQuivIconBarControl: Mouse"));
   if (hoverIcon_ >= 0 && hoverIcon_ < int(icons_.size()) && button == Qt::LeftButton) {
-    // A copy: the command may hand the bar a new list.
-    const auto command = icons_[hoverIcon_].OnClick;
-    if (command) command(this);
+    if (clicks_) clicks_->IconClicked(this, hoverIcon_);
     if (touch) {
       touchTicks_ = 0;
       wakeTimer();

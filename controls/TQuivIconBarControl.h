@@ -20,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+#include "controls/IconBarClicks.h"
 #include "controls/PointerSource.h"
 #include "controls/QuivDock.h"
 #include "controls/QuivIcon.h"
@@ -42,6 +43,9 @@ class TQuivIconBarControl : public QWidget {
   // Takes the entries (the bar keeps them) and repaints; shows after CalcBarSize.
   void SetQuivIconList(std::vector<QuivIcon> list);
   std::vector<QuivIcon>& GetQuivIconList() { return icons_; }
+  // Told of every press on an entry; not owned; none: a press runs nothing.
+  void SetClicks(IconBarClicks* clicks) { clicks_ = clicks; }
+  IconBarClicks* Clicks() const { return clicks_; }
   // Takes the dock (null for none) and repaints; the caller calls CalcBarSize.
   void SetDock(std::unique_ptr<QuivDock> dock);
   const QuivDock* GetDock() const { return dock_.get(); }
@@ -133,6 +137,7 @@ class TQuivIconBarControl : public QWidget {
   int hoverIcon_ = -1;
   std::uint8_t touchTicks_ = 1;
   std::vector<QuivIcon> icons_;
+  IconBarClicks* clicks_ = nullptr;
   std::unique_ptr<QuivDock> dock_;
   QImage background_;
   std::array<QImage, kIconBarCacheCount> caches_;

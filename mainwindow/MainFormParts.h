@@ -24,6 +24,7 @@ class JukeboxSpotifyTargets;
 class MainFormCoverDisplay;
 class MainFormCoverWindows;
 class MainFormHelpPartner;
+class MainFormIconCommands;
 class MainFormImportTarget;
 class MainFormKaraokePartner;
 class MainFormKeyCommands;
@@ -139,6 +140,8 @@ struct MainFormParts {
   std::unique_ptr<DisplayModeBackend> displayModeBackend;
   std::unique_ptr<SecondaryMonitorMode> secondaryMonitorMode;
   std::unique_ptr<SkinArchives> skinArchives;
+  // The icon bars' commands; the bars (the window's) outlive it but take no press by then.
+  std::unique_ptr<MainFormIconCommands> iconCommands;
   std::unique_ptr<MainFormCoverWindows> coverWindows;
   std::unique_ptr<MainFormCoverDisplay> coverTargets;
   std::unique_ptr<CoverDisplay> coverDisplay;
