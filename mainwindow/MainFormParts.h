@@ -10,6 +10,7 @@
 #include "mainwindow/DeviceStartup.h"
 #include "mainwindow/MainWindowStanding.h"
 #include "mainwindow/input/IdleState.h"
+#include "mainwindow/skin/CustomGraphicsOption.h"
 
 class AccessPasswords;
 class CoinKeyInput;
@@ -139,6 +140,8 @@ struct MainFormParts {
   // The mode keeps a reference to the backend, so the backend comes first.
   std::unique_ptr<DisplayModeBackend> displayModeBackend;
   std::unique_ptr<SecondaryMonitorMode> secondaryMonitorMode;
+  // Declared before the archives, which ask it.
+  CustomGraphicsOption customGraphics;
   std::unique_ptr<SkinArchives> skinArchives;
   // The icon bars' commands; the bars (the window's) outlive it but take no press by then.
   std::unique_ptr<MainFormIconCommands> iconCommands;
