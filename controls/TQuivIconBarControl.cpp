@@ -37,7 +37,7 @@ bool IsTouch(const QMouseEvent* event) {
 }  // namespace
 
 TQuivIconBarControl::TQuivIconBarControl(QWidget* parent)
-    : QWidget(parent), pointer_(MainWindowPointer(this)) {
+    : QWidget(parent) {
   setFocusPolicy(Qt::NoFocus);
   setMouseTracking(true);
   resize(50, 50);
@@ -248,8 +248,8 @@ void TQuivIconBarControl::MouseUp(Qt::MouseButton button, bool touch, int /*x*/,
 }
 
 void TQuivIconBarControl::PaintTimerFired() {
-  if (hoverIcon_ != -1 && pointer_) {
-    const QPoint p = pointer_();
+  if (hoverIcon_ != -1) {
+    const QPoint p = pointer_->Pointer();
     const QRect bar = geometry();
     if (p.x() < bar.x() || p.x() > bar.x() + bar.width() || p.y() < bar.y() ||
         p.y() > bar.y() + bar.height()) {

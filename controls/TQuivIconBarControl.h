@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "controls/IconBarClicks.h"
-#include "controls/PointerSource.h"
+#include "controls/MainWindowPointer.h"
 #include "controls/QuivDock.h"
 #include "controls/QuivIcon.h"
 #include "controls/TPlacement.h"
@@ -87,7 +87,8 @@ class TQuivIconBarControl : public QWidget {
   QTimer& PaintTimer() { return timer_; }
   // Tests step the ticks themselves: the timer stays off.
   void TickByHand();
-  void SetPointerSource(PointerSource source) { pointer_ = std::move(source); }
+  // Not owned; null: the real pointer.
+  void SetPointerSource(const PointerSource* source) { pointer_ = source ? source : &realPointer_; }
 
   // How often a cache, and the magnified icon, was composed since construction.
   int CompositionCount(TIconBarCache which) const { return compositions_[int(which)]; }
@@ -145,5 +146,6 @@ class TQuivIconBarControl : public QWidget {
   int magnifiedCompositions_ = 0;
   QTimer timer_;
   bool handTicks_ = false;
-  PointerSource pointer_;
+  MainWindowPointer realPointer_{this};
+  const PointerSource* pointer_ = &realPointer_;
 };

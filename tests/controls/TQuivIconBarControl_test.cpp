@@ -9,6 +9,7 @@
 #include "controls/IconReflection.h"
 #include "platform/log/Log.h"
 #include "tests/support/WidgetPictures.h"
+#include "tests/support/ControlSeams.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ struct BarFixture : IconBarClicks {
     bar->SetPosition(position);
     bar->SetPlacement(placement);
     bar->SetBackgroundImage(Solid(kParent.width(), kParent.height(), kBackground));
-    bar->SetPointerSource([this] { return pointer; });
+    bar->SetPointerSource(&pointerAt);
     pointer = bar->geometry().center();
     bar->PaintTimerFired();  // past the first tick, hover input is accepted
   }
@@ -77,6 +78,7 @@ struct BarFixture : IconBarClicks {
   TQuivIconBarControl* bar = nullptr;
   std::vector<int> runs;
   QPoint pointer;
+  PointerAt pointerAt{pointer};
 };
 
 // --- Size and place --------------------------------------------------------
