@@ -17,11 +17,17 @@
 #include <memory>
 #include <vector>
 
+#include "playback/MainWindowPresence.h"
 #include "playback/PlayQueue.h"
 #include "playback/PlayQueueObserver.h"
 #include "playback/TMyQueue.h"
 
 namespace {
+
+class StandingWindow : public MainWindowPresence {
+ public:
+  bool MainWindowExists() const override { return true; }
+};
 
 // CPU time of this thread: what a tick costs, without the waits of a busy machine.
 double threadCpuMs() {
@@ -88,8 +94,9 @@ int main(int argc, char** argv) {
     playlist << std::make_shared<TSong>(name, "Artist", "Album", "/music/" + name + ".mp3", "Pop", "2001",
                                         "1", "Pop", 200, 3);
   }
+  static const StandingWindow standing;
   PeakScanSources sources;
-  sources.mainWindowExists = [] { return true; };
+  sources.window = &standing;
   queue.SetPeakScanSources(sources);
   queue.SetMasterQueue(true);
   queue.LockSongs();

@@ -14,12 +14,18 @@
 #include <vector>
 
 #include "core/TPropertyStorage.h"
+#include "mainwindow/skin/CustomGraphicsSwitch.h"
 #include "mainwindow/skin/SkinArchives.h"
 #include "controls/SkinBackground.h"
 #include "mainwindow/skin/SkinLoader.h"
 #include "mainwindow/skin/SkinTarget.h"
 
 namespace {
+
+class NoCustomGraphics : public CustomGraphicsSwitch {
+ public:
+  bool CustomGraphicsOn() const override { return false; }
+};
 
 // The window as the load sees it: the background stretched once per load and
 // every picture the layout, icon bars and lists take from the skin decoded.
@@ -85,7 +91,8 @@ int main(int argc, char** argv) {
     QElapsedTimer timer;
     timer.start();
     const std::clock_t cpuStart = std::clock();
-    SkinArchives archives(data.path(), [] { return false; });
+    const NoCustomGraphics noCustom;
+    SkinArchives archives(data.path(), noCustom);
     archives.OpenIcons(appDir + QStringLiteral("/Icons.zip"));
     BenchWindow window(archives, client);
     SkinLoader loader(archives, window, appDir, data.path());

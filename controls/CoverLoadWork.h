@@ -2,11 +2,11 @@
 // What one run of the cover-preloading thread walks and where it reports.
 
 #include <QList>
-#include <functional>
 
 #include "core/TSong.h"
 
 class CoverCache;
+class CoversLoadedSink;
 class LibraryFillProbe;
 
 struct CoverLoadWork {
@@ -16,8 +16,8 @@ struct CoverLoadWork {
   int coverSize = 0;
   CoverCache* covers = nullptr;                    // not owned
   const LibraryFillProbe* playlistFill = nullptr;  // not owned; none: never waits
-  // Sets the browser's covers-loaded flag; called once the walk has ended.
-  std::function<void()> SetCoversLoaded;
+  // Told once the walk has ended; not owned; none: nobody is told.
+  CoversLoadedSink* loaded = nullptr;
   // The pause between two looks at the playlist manager.
   int waitMs = 1000;
 };

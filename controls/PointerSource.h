@@ -4,11 +4,9 @@
 // over them; tests give their own.
 
 #include <QPoint>
-#include <functional>
 
-class QWidget;
-
-using PointerSource = std::function<QPoint()>;
-
-// The real pointer, mapped into the client area of control's top-level window.
-PointerSource MainWindowPointer(const QWidget* control);
+class PointerSource {
+ public:
+  virtual ~PointerSource() = default;
+  virtual QPoint Pointer() const = 0;
+};

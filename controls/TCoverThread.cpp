@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "controls/CoverInitLoad.h"
+#include "controls/CoversLoadedSink.h"
 #include "platform/log/Log.h"
 
 TCoverThread::TCoverThread(CoverLoadWork work, QObject* parent) : QThread(parent), work_(std::move(work)) {
@@ -39,7 +40,7 @@ void TCoverThread::run() {
     Log::error(QStringLiteral("TCoverThread: unknown error"));
   }
   state_.store(kIdle);
-  if (work_.SetCoversLoaded) work_.SetCoversLoaded();
+  if (work_.loaded) work_.loaded->SetCoversLoaded();
   Log::message(QStringLiteral("TCoverThread Done"));
   Log::leaveMethod(QStringLiteral("TCoverThread"));
 }

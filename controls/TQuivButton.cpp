@@ -14,7 +14,7 @@ constexpr int kHoverMargin = 5;
 
 }  // namespace
 
-TQuivButton::TQuivButton(QWidget* parent) : QWidget(parent), pointer_(MainWindowPointer(this)) {
+TQuivButton::TQuivButton(QWidget* parent) : QWidget(parent) {
   setMouseTracking(true);
   timer_.setInterval(kButtonTimerMs);
   connect(&timer_, &QTimer::timeout, this, [this] { PaintTimerFired(); });
@@ -129,11 +129,11 @@ void TQuivButton::MouseUp() {
 }
 
 void TQuivButton::PaintTimerFired() {
-  if (!hovering_ || !pointer_) {
+  if (!hovering_) {
     timer_.stop();
     return;
   }
-  const QPoint p = pointer_();
+  const QPoint p = pointer_->Pointer();
   const QRect button = geometry();
   if (p.x() < button.x() || p.x() > button.x() + button.width() || p.y() < button.y() ||
       p.y() > button.y() + button.height()) {

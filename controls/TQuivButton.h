@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <array>
 
-#include "controls/PointerSource.h"
+#include "controls/MainWindowPointer.h"
 
 // The faces of a button, in the order they are rendered.
 enum class TButtonFace { Normal, Hover, Pressed, Disabled };
@@ -52,7 +52,8 @@ class TQuivButton : public QWidget {
   // The 500 ms tick while hovering: a pointer that left without a move over the button ends the hover.
   void PaintTimerFired();
   QTimer& HoverTimer() { return timer_; }
-  void SetPointerSource(PointerSource source) { pointer_ = std::move(source); }
+  // Not owned; null: the real pointer.
+  void SetPointerSource(const PointerSource* source) { pointer_ = source ? source : &realPointer_; }
 
  signals:
   void OnClick(TQuivButton* sender);
@@ -74,5 +75,6 @@ class TQuivButton : public QWidget {
   bool hovering_ = false;
   bool pressed_ = false;
   QTimer timer_;
-  PointerSource pointer_;
+  MainWindowPointer realPointer_{this};
+  const PointerSource* pointer_ = &realPointer_;
 };

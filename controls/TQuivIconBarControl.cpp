@@ -37,7 +37,7 @@ bool IsTouch(const QMouseEvent* event) {
 }  // namespace
 
 TQuivIconBarControl::TQuivIconBarControl(QWidget* parent)
-    : QWidget(parent), pointer_(MainWindowPointer(this)) {
+    : QWidget(parent) {
   setFocusPolicy(Qt::NoFocus);
   setMouseTracking(true);
   resize(50, 50);
@@ -220,9 +220,7 @@ void TQuivIconBarControl::MouseDown(Qt::MouseButton button, bool touch, int /*x*
   Log::message(touch ? QStringLiteral("TQuivIconBarControl: Touch")
                      : QStringLiteral("TQuivIconBarControl: Mouse"));
   if (hoverIcon_ >= 0 && hoverIcon_ < int(icons_.size()) && button == Qt::LeftButton) {
-    // A copy: the command may hand the bar a new list.
-    const auto command = icons_[hoverIcon_].OnClick;
-    if (command) command(this);
+    if (clicks_) clicks_->IconClicked(this, hoverIcon_);
     if (touch) {
       touchTicks_ = 0;
       wakeTimer();
@@ -250,8 +248,8 @@ void TQuivIconBarControl::MouseUp(Qt::MouseButton button, bool touch, int /*x*/,
 }
 
 void TQuivIconBarControl::PaintTimerFired() {
-  if (hoverIcon_ != -1 && pointer_) {
-    const QPoint p = pointer_();
+  if (hoverIcon_ != -1) {
+    const QPoint p = pointer_->Pointer();
     const QRect bar = geometry();
     if (p.x() < bar.x() || p.x() > bar.x() + bar.width() || p.y() < bar.y() ||
         p.y() > bar.y() + bar.height()) {

@@ -20,7 +20,8 @@
 #include <memory>
 #include <vector>
 
-#include "controls/PointerSource.h"
+#include "controls/IconBarClicks.h"
+#include "controls/MainWindowPointer.h"
 #include "controls/QuivDock.h"
 #include "controls/QuivIcon.h"
 #include "controls/TPlacement.h"
@@ -42,6 +43,9 @@ class TQuivIconBarControl : public QWidget {
   // Takes the entries (the bar keeps them) and repaints; shows after CalcBarSize.
   void SetQuivIconList(std::vector<QuivIcon> list);
   std::vector<QuivIcon>& GetQuivIconList() { return icons_; }
+  // Told of every press on an entry; not owned; none: a press runs nothing.
+  void SetClicks(IconBarClicks* clicks) { clicks_ = clicks; }
+  IconBarClicks* Clicks() const { return clicks_; }
   // Takes the dock (null for none) and repaints; the caller calls CalcBarSize.
   void SetDock(std::unique_ptr<QuivDock> dock);
   const QuivDock* GetDock() const { return dock_.get(); }
@@ -83,7 +87,8 @@ class TQuivIconBarControl : public QWidget {
   QTimer& PaintTimer() { return timer_; }
   // Tests step the ticks themselves: the timer stays off.
   void TickByHand();
-  void SetPointerSource(PointerSource source) { pointer_ = std::move(source); }
+  // Not owned; null: the real pointer.
+  void SetPointerSource(const PointerSource* source) { pointer_ = source ? source : &realPointer_; }
 
   // How often a cache, and the magnified icon, was composed since construction.
   int CompositionCount(TIconBarCache which) const { return compositions_[int(which)]; }
@@ -133,6 +138,7 @@ class TQuivIconBarControl : public QWidget {
   int hoverIcon_ = -1;
   std::uint8_t touchTicks_ = 1;
   std::vector<QuivIcon> icons_;
+  IconBarClicks* clicks_ = nullptr;
   std::unique_ptr<QuivDock> dock_;
   QImage background_;
   std::array<QImage, kIconBarCacheCount> caches_;
@@ -140,5 +146,6 @@ class TQuivIconBarControl : public QWidget {
   int magnifiedCompositions_ = 0;
   QTimer timer_;
   bool handTicks_ = false;
-  PointerSource pointer_;
+  MainWindowPointer realPointer_{this};
+  const PointerSource* pointer_ = &realPointer_;
 };

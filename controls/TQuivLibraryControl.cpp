@@ -5,7 +5,6 @@
 #include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QRandomGenerator>
 #include <QTimer>
 #include <exception>
 
@@ -79,7 +78,7 @@ void TQuivLibraryControl::EndUpdate() {
     // own; it ends before the next one starts, so only one walks the library.
     while (coverThread_) StopAndWaitForCoverThread();
     Log::message(QStringLiteral("Creating cover thread"));
-    coverThread_ = coverThreadFactory_ ? coverThreadFactory_() : makeCoverThread();
+    coverThread_ = coverThreadFactory_ ? coverThreadFactory_->MakeCoverThread() : makeCoverThread();
     if (coverThread_) {
       // The browser repaints once when the covers are ready, on its paint timer
       // (a cover thread says so itself, whichever way its walk ends).
@@ -97,7 +96,7 @@ std::unique_ptr<QThread> TQuivLibraryControl::makeCoverThread() {
   work.coverSize = GetCoverSize();
   work.covers = CoverHandler;
   work.playlistFill = libraryFill_;
-  work.SetCoversLoaded = [this] { SetCoversLoaded(); };
+  work.loaded = this;
   return std::make_unique<TCoverThread>(std::move(work));
 }
 
@@ -261,7 +260,7 @@ void TQuivLibraryControl::FindSongsMatching(bool allSongs, const QString& text, 
 
 int TQuivLibraryControl::random(int bound) const {
   if (bound <= 0) return 0;
-  return random_ ? random_(bound) : int(QRandomGenerator::global()->bounded(bound));
+  return random_->Bounded(bound);
 }
 
 TLibrary* TQuivLibraryControl::randomSource(bool fromCurrent) {

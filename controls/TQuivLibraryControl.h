@@ -15,10 +15,12 @@
 #include <QString>
 #include <QThread>
 #include <atomic>
-#include <functional>
 #include <memory>
 
 #include "controls/AZBar.h"
+#include "controls/CoverThreadFactory.h"
+#include "controls/CoversLoadedSink.h"
+#include "controls/RandomSource.h"
 #include "controls/TQuivListControl.h"
 
 class LibraryFillProbe;
@@ -27,7 +29,7 @@ class RowCoverWalker;
 class TQuivListItem;
 class TQuivListSubItem;
 
-class TQuivLibraryControl : public TQuivListControl {
+class TQuivLibraryControl : public TQuivListControl, public CoversLoadedSink {
   Q_OBJECT
 
  public:
@@ -39,18 +41,16 @@ class TQuivLibraryControl : public TQuivListControl {
   // cover thread (covers shown, control initialised, program not closing).
   void BeginUpdate() override;
   void EndUpdate() override;
-  // Makes the cover-preloading thread, not yet started; the control starts,
-  // stops (RequestStop, else requestInterruption) and joins it. Without one
-  // the control makes a TCoverThread over its songs and CoverHandler.
-  using CoverThreadFactory = std::function<std::unique_ptr<QThread>()>;
-  void SetCoverThreadFactory(CoverThreadFactory factory) { coverThreadFactory_ = std::move(factory); }
+  // Makes the cover-preloading thread; not owned. Without one the control
+  // makes a TCoverThread over its songs and CoverHandler.
+  void SetCoverThreadFactory(CoverThreadFactory* factory) { coverThreadFactory_ = factory; }
   // The playlist manager, which the cover thread makes way for; not owned.
   void SetLibraryFillProbe(const LibraryFillProbe* probe) { libraryFill_ = probe; }
   // Asks the cover thread to stop and waits until it has ended.
   void StopAndWaitForCoverThread();
   bool IsCoverThreadRunning() const;
   // Set by the cover thread when its walk ends; the paint timer repaints once.
-  void SetCoversLoaded();
+  void SetCoversLoaded() override;
 
   // --- Sub-libraries ---------------------------------------------------------
   // Switch to the next or previous sub-library shown in All, wrapping around.
@@ -67,8 +67,8 @@ class TQuivLibraryControl : public TQuivListControl {
   TQuivListSubItem* RandomSelectSubCategory(bool fromCurrent);
   TSongPtr RandomSelectSong(bool fromCurrent);
   TSongPtr RandomSelectMovie(bool fromCurrent);
-  // The random source: a number from 0 to bound - 1 (tests give their own).
-  void SetRandomSource(std::function<int(int bound)> source) { random_ = std::move(source); }
+  // The random source; not owned; null: the program-wide generator.
+  void SetRandomSource(RandomSource* source) { random_ = source ? source : &RandomSource::System(); }
 
   // --- Input --------------------------------------------------------------
   // Initialised, not updating and no folder scan running.
@@ -172,12 +172,12 @@ class TQuivLibraryControl : public TQuivListControl {
   // Shared so that a wait nested inside another wait (events run while
   // waiting) joins the same thread instead of pulling it from under the outer one.
   std::shared_ptr<QThread> coverThread_;
-  CoverThreadFactory coverThreadFactory_;
+  CoverThreadFactory* coverThreadFactory_ = nullptr;
   const LibraryFillProbe* libraryFill_ = nullptr;
   std::unique_ptr<QThread> makeCoverThread();
   std::atomic<bool> repaintRequested_{false};
   bool inPaintTimer_ = false;
-  std::function<int(int)> random_;
+  RandomSource* random_ = &RandomSource::System();
   QImage pictureSearch_;
   QImage pictureSearchOver_;
 

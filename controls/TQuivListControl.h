@@ -30,6 +30,8 @@
 #include <functional>
 #include <optional>
 
+#include "controls/MainWindowPointer.h"
+#include "controls/SteadyClock.h"
 #include "controls/TBrowseTree.h"
 #include "controls/TBrowseTreeView.h"
 #include "core/FontSpec.h"
@@ -326,14 +328,13 @@ class TQuivListControl : public QWidget, public TBrowseTreeView {
   void Collapsed() override;
 
   // --- Input (TQuivListControlInput.cpp) -------------------------------------
-  // A steady clock in ms; differences are taken unsigned so a wrap does no harm.
-  using SteadyClock = std::function<quint32()>;
-  void SetClock(SteadyClock clock) { clock_ = std::move(clock); }
-  quint32 Now() const;
+  // A steady clock in ms; not owned; null: the system's.
+  void SetClock(const SteadyClock* clock) { clock_ = clock ? clock : &SteadyClock::System(); }
+  quint32 Now() const { return clock_->Now(); }
   // Where the pointer is, in the client coordinates of the main window (the
-  // control's top-level window); the paint tick's hover check reads it.
-  using PointerSource = std::function<QPoint()>;
-  void SetPointerSource(PointerSource source) { pointer_ = std::move(source); }
+  // control's top-level window); the paint tick's hover check reads it. Not
+  // owned; null: the real pointer.
+  void SetPointerSource(const PointerSource* source) { pointer_ = source ? source : &realPointer_; }
 
   // The handlers the widget events call and the subclasses' overrides chain
   // to; touch is set for a press or release that came from a touch screen.
@@ -492,8 +493,9 @@ class TQuivListControl : public QWidget, public TBrowseTreeView {
   QTimer toggleTimer_;
   QTimer keyTimer_;
 
-  SteadyClock clock_;
-  PointerSource pointer_;
+  const SteadyClock* clock_ = &SteadyClock::System();
+  MainWindowPointer realPointer_{this};
+  const PointerSource* pointer_ = &realPointer_;
   int wheelRemainder_ = 0;  // touchpads send parts of a notch
   // The pan's recent points (time, y) for the speed at the lift, and the
   // inertia that spends it.

@@ -3,7 +3,6 @@
 // Every move of the selection or the scroll position ends in Paint, which
 // repaints at once, so no handler needs to run the event loop.
 
-#include <QCursor>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -11,7 +10,6 @@
 #include <QPointingDevice>
 #include <QTouchEvent>
 #include <QWheelEvent>
-#include <chrono>
 #include <climits>
 #include <cmath>
 #include <exception>
@@ -66,12 +64,6 @@ bool isTouch(const QMouseEvent* event) {
 void TQuivListControl::InitInput() {
   setMouseTracking(true);  // the arrow hover follows moves without a press
   setAttribute(Qt::WA_AcceptTouchEvents);
-}
-
-quint32 TQuivListControl::Now() const {
-  if (clock_) return clock_();
-  using namespace std::chrono;
-  return quint32(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 // ---------------------------------------------------------------------------
@@ -291,7 +283,7 @@ void TQuivListControl::Fling() {
 }
 
 void TQuivListControl::HoverTick() {
-  const QPoint cursor = pointer_ ? pointer_() : window()->mapFromGlobal(QCursor::pos());
+  const QPoint cursor = pointer_->Pointer();
   const QPoint topLeft = isWindow() ? QPoint(0, 0) : mapTo(window(), QPoint(0, 0));
   const bool inside = topLeft.x() <= cursor.x() && cursor.x() <= topLeft.x() + width() &&
                       topLeft.y() <= cursor.y() && cursor.y() <= topLeft.y() + height();

@@ -10,11 +10,11 @@
 #include <QPoint>
 #include <QString>
 #include <QTimer>
-#include <functional>
 #include <memory>
 
 #include "controls/PlayCountIndex.h"
 #include "controls/TQuivListControl.h"
+#include "controls/WallClock.h"
 
 class QPainter;
 class SongPreview;
@@ -69,8 +69,8 @@ class TQuivSongControl : public TQuivListControl {
   PlayCountIndex& PlayCounts() { return playCounts_; }
   // The playback side's pre-listen; not owned; null: the buttons do nothing.
   void SetSongPreview(SongPreview* preview) { preview_ = preview; }
-  // The time the clock shows (tests give their own).
-  void SetClockSource(std::function<QTime()> source) { clock_ = std::move(source); }
+  // The time the clock shows; not owned; null: the system's.
+  void SetClockSource(const WallClock* source) { clock_ = source ? source : &WallClock::System(); }
 
   // --- Pictures (the skin owns them; a null picture is not drawn) ------------
   void SetPictureVideo(const QImage& p);
@@ -167,7 +167,7 @@ class TQuivSongControl : public TQuivListControl {
   TSongPtr selectedSong_;
   PlayCountIndex playCounts_;
   SongPreview* preview_ = nullptr;
-  std::function<QTime()> clock_;
+  const WallClock* clock_ = &WallClock::System();
   // The clock's tick, due at each turn of the second, so the paint tick can rest while nothing
   // else moves.
   QTimer clockTimer_;

@@ -193,7 +193,7 @@ QRect TQuivSongControl::ClockBand() const {
 
 void TQuivSongControl::DrawClock(QPainter& graphics) {
   if (!showClock_) return;
-  const QTime now = clock_ ? clock_() : QTime::currentTime();
+  const QTime now = clock_->Now();
   DrawOutlinedText(graphics, ClockFormat::Clock(now, show24HourClock_),
                    FontBrush(TListFont::CategoryShadowFont), ScaleY(4), kClockGlow, LargeArialFont(),
                    Qt::AlignCenter, QRectF(ClockBand()));

@@ -8,7 +8,6 @@
 #include <QList>
 #include <QStringList>
 #include <Qt>
-#include <functional>
 #include <vector>
 
 #include "controls/QuivIcon.h"
@@ -76,8 +75,8 @@ class MainFormAssembly : public MainFormSteps {
   void LoadAndSetupControlers(TQuivLibraryControl* library, TQuivSongControl* songs, TMyQueue* queue);
   // The song list's detail lines and track numbers as the options say, at the first showing.
   void SetupSongListOptions();
-  void AddIconImage(std::vector<QuivIcon>& list, const QString& caption, std::function<void()> handler,
-                    const QString& name);
+  // An entry of this caption (translated) and picture "Icons/64x64/<name>.png".
+  void AddIconImage(std::vector<QuivIcon>& list, const QString& caption, const QString& name);
   // A member of the icon archive (or its custom graphic), null when it cannot be read.
   QImage LoadIconImage(const QString& name);
   TQuivButton* CreateSkinButton(const QString& function, int top, int left, const QString& image,

@@ -14,6 +14,7 @@
 #include "mainwindow/MainFormCoverWindows.h"
 #include "mainwindow/MainFormExit.h"
 #include "mainwindow/MainFormHelpPartner.h"
+#include "mainwindow/MainFormIconCommands.h"
 #include "mainwindow/MainFormImportTarget.h"
 #include "mainwindow/MainFormKaraokePartner.h"
 #include "mainwindow/MainFormKeyCommands.h"

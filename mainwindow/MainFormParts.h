@@ -4,12 +4,13 @@
 // are made, and go in the reverse order when the window goes; the jukebox's parts go where their
 // holds stand.
 
-#include <atomic>
 #include <memory>
 
 #include "jukebox/OpenedPart.h"
 #include "mainwindow/DeviceStartup.h"
+#include "mainwindow/MainWindowStanding.h"
 #include "mainwindow/input/IdleState.h"
+#include "mainwindow/skin/CustomGraphicsOption.h"
 
 class AccessPasswords;
 class CoinKeyInput;
@@ -24,6 +25,7 @@ class JukeboxSpotifyTargets;
 class MainFormCoverDisplay;
 class MainFormCoverWindows;
 class MainFormHelpPartner;
+class MainFormIconCommands;
 class MainFormImportTarget;
 class MainFormKaraokePartner;
 class MainFormKeyCommands;
@@ -138,7 +140,11 @@ struct MainFormParts {
   // The mode keeps a reference to the backend, so the backend comes first.
   std::unique_ptr<DisplayModeBackend> displayModeBackend;
   std::unique_ptr<SecondaryMonitorMode> secondaryMonitorMode;
+  // Declared before the archives, which ask it.
+  CustomGraphicsOption customGraphics;
   std::unique_ptr<SkinArchives> skinArchives;
+  // The icon bars' commands; the bars (the window's) outlive it but take no press by then.
+  std::unique_ptr<MainFormIconCommands> iconCommands;
   std::unique_ptr<MainFormCoverWindows> coverWindows;
   std::unique_ptr<MainFormCoverDisplay> coverTargets;
   std::unique_ptr<CoverDisplay> coverDisplay;
@@ -168,7 +174,7 @@ struct MainFormParts {
   QMenu* removeCoverMenu = nullptr;
   TBalloonHint* hintBalloon = nullptr;
   // Read by the peak scanner thread: the window is built and not yet cleaned up.
-  std::atomic<bool> mainWindowExists{false};
+  MainWindowStanding mainWindowExists;
   DeviceStartup deviceStartup;
   bool resizing = false;
   bool windowed = false;

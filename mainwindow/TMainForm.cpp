@@ -213,8 +213,7 @@ TMainForm::TMainForm(std::unique_ptr<::Jukebox> own, ::Jukebox* given, QWidget* 
   parts_->library->ParseLibraryAhead(parts_->settingsForm->LibraryViewMode());
 
   Log::message(QStringLiteral("Main: Setup images"));
-  parts_->skinArchives = std::make_unique<SkinArchives>(
-      DATADIR, [] { return OptionFlags::isPropertyOn(OptionCaption::kUseCustomLibraryGraphics); });
+  parts_->skinArchives = std::make_unique<SkinArchives>(DATADIR, parts_->customGraphics);
   parts_->coverWindows = std::make_unique<MainFormCoverWindows>(*this);
   parts_->coverTargets = std::make_unique<MainFormCoverDisplay>(*this, *ui_->radioPanel);
   parts_->coverDisplay = std::make_unique<CoverDisplay>(*parts_->coverTargets);
@@ -255,7 +254,7 @@ TMainForm::TMainForm(std::unique_ptr<::Jukebox> own, ::Jukebox* given, QWidget* 
   parts_->assembly->ConnectSongSearch();
 
   // QRandomGenerator::global() is seeded by the system.
-  parts_->mainWindowExists = true;
+  parts_->mainWindowExists.Set(true);
   Log::message(QStringLiteral("Main: Done"));
 }
 

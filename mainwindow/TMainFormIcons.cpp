@@ -14,6 +14,7 @@
 #include "library/ImportState.h"
 #include "library/MainLibrary.h"
 #include "mainwindow/MainFormAssembly.h"
+#include "mainwindow/MainFormIconCommands.h"
 #include "mainwindow/MainFormParts.h"
 #include "mainwindow/TMainForm.h"
 #include "mainwindow/skin/ListSkinPieces.h"
@@ -66,6 +67,15 @@ const std::array<IconCommand, 5> kExitBar = {{
 
 #undef QV_ICON
 
+// Logs the entry's handler by name and runs it; an entry beyond the table runs nothing.
+template <std::size_t N>
+void runEntry(TMainForm& window, const std::array<IconCommand, N>& commands, int entry) {
+  if (entry < 0 || entry >= int(N)) return;
+  const IconCommand& command = commands[entry];
+  Log::message(QStringLiteral("Icon bar: ") + QString::fromLatin1(command.handlerName));
+  (window.*command.handler)();
+}
+
 template <std::size_t N>
 void showEntries(TQuivIconBarControl* bar, const std::array<IconCommand, N>& commands) {
   std::vector<QuivIcon>& entries = bar->GetQuivIconList();
@@ -88,20 +98,15 @@ void TMainForm::LoadIcons() {
   auto build = [this](const auto& commands) {
     std::vector<QuivIcon> list;
     for (const IconCommand& command : commands) {
-      const auto handler = command.handler;
-      const QString handlerName = QString::fromLatin1(command.handlerName);
-      parts_->assembly->AddIconImage(
-          list, QString::fromLatin1(command.caption),
-          [this, handler, handlerName] {
-            Log::message(QStringLiteral("Icon bar: ") + handlerName);
-            (this->*handler)();
-          },
-          QString::fromLatin1(command.name));
+      parts_->assembly->AddIconImage(list, QString::fromLatin1(command.caption), QString::fromLatin1(command.name));
     }
     return list;
   };
+  if (!parts_->iconCommands) parts_->iconCommands = std::make_unique<MainFormIconCommands>(*this);
   ui_->QuivIconBarControl1->SetQuivIconList(build(kCommandBar));
+  ui_->QuivIconBarControl1->SetClicks(parts_->iconCommands.get());
   ui_->QuivExitIconBar->SetQuivIconList(build(kExitBar));
+  ui_->QuivExitIconBar->SetClicks(parts_->iconCommands.get());
 
   TQuivLibraryControl* browser = ui_->QuivLibraryControl;
   browser->SetPictureSearch(parts_->assembly->LoadIconImage(QStringLiteral("Icons/32x32/LibrarySearch.png")));
@@ -109,13 +114,17 @@ void TMainForm::LoadIcons() {
       parts_->assembly->LoadIconImage(QStringLiteral("Icons/32x32/LibrarySearchOver.png")));
 }
 
-void MainFormAssembly::AddIconImage(std::vector<QuivIcon>& list, const QString& caption,
-                                    std::function<void()> handler, const QString& name) {
+void MainFormIconCommands::IconClicked(TQuivIconBarControl* sender, int entry) {
+  if (sender == window_.commandBar()) {
+    runEntry(window_, kCommandBar, entry);
+  } else if (sender == window_.exitBar()) {
+    runEntry(window_, kExitBar, entry);
+  }
+}
+
+void MainFormAssembly::AddIconImage(std::vector<QuivIcon>& list, const QString& caption, const QString& name) {
   QuivIcon icon;
   icon.Caption = Translate(caption);
-  icon.OnClick = [handler = std::move(handler)](TQuivIconBarControl*) {
-    if (handler) handler();
-  };
   icon.Image = LoadIconImage(QStringLiteral("Icons/64x64/") + name + QStringLiteral(".png"));
   list.push_back(std::move(icon));
 }

@@ -34,8 +34,7 @@ void MainFormAssembly::CreatePlayer() {
       *parts_->spectrumClock);
   parts_->player = jukebox_.OpenPlayer(*parts_->playerWindow, *parts_->playerWindow, *engine, *values,
                                        settings.queueSizeValue(), ui_->WMP, factory);
-  parts_->player->Queue().SetPeakScanSources(
-      {[this] { return parts_->mainWindowExists.load(); }, engine, values});
+  parts_->player->Queue().SetPeakScanSources({&parts_->mainWindowExists, engine, values});
   ui_->Queue->SetQueue(&parts_->player->Queue());
   ui_->Queue->UsageList = &parts_->player->UsageList();
   ui_->QuivSongControl->SetUsageList(&parts_->player->UsageList());
@@ -47,7 +46,7 @@ void MainFormAssembly::CreatePlayer() {
 void MainFormAssembly::StartQueue() { parts_->player->Queue().SetMasterQueue(true); }
 
 void MainFormExit::StopQueue() {
-  parts_->mainWindowExists = false;
+  parts_->mainWindowExists.Set(false);
   parts_->player->Queue().SetMasterQueue(false);
   ui_->Queue->UsageList = nullptr;
   // The factory frees the engine before window_ window goes: nothing reaches it from here on.

@@ -6,6 +6,7 @@
 #include "core/ProcessValues.h"
 #include "platform/log/Log.h"
 #include "playback/AudioValues.h"
+#include "playback/MainWindowPresence.h"
 #include "playback/TAudioHandler.h"
 
 TScanPeakThread::TScanPeakThread(PlayQueue& queue) : queue_(queue) {
@@ -62,7 +63,7 @@ void TScanPeakThread::ScanPeakSongs() {
     if (ApplicationClosing.load()) return;
     const PeakScanSources sources = queue_.GetPeakScanSources();
     // Started while the main window is still being built: wait for it.
-    if (!sources.mainWindowExists || !sources.mainWindowExists()) {
+    if (!sources.window || !sources.window->MainWindowExists()) {
       nothingDone = true;
       nothingPending = false;
       continue;

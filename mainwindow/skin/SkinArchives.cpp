@@ -21,8 +21,8 @@ bool containsFileName(const QStringList& files, const QString& name) {
 
 }  // namespace
 
-SkinArchives::SkinArchives(QString dataDir, std::function<bool()> customGraphicsOn)
-    : dataDir_(std::move(dataDir)), customGraphicsOn_(std::move(customGraphicsOn)) {}
+SkinArchives::SkinArchives(QString dataDir, const CustomGraphicsSwitch& customGraphics)
+    : dataDir_(std::move(dataDir)), customGraphics_(customGraphics) {}
 
 bool SkinArchives::OpenSkin(const QString& path, QString* error) {
   skinFiles_.clear();
@@ -98,7 +98,7 @@ bool SkinArchives::LoadImage(const QString& name, QImage& picture) {
 }
 
 std::optional<QImage> SkinArchives::CustomImage(const QString& name) const {
-  if (!customGraphicsOn_ || !customGraphicsOn_()) return std::nullopt;
+  if (!customGraphics_.CustomGraphicsOn()) return std::nullopt;
   // Names come from the skin's layout file: only files inside the data folder count.
   const QString relative = ZipArchive::NormalPath(name);
   const QString root = QDir::cleanPath(dataDir_);

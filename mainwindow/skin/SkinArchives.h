@@ -8,16 +8,16 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <optional>
 
 #include "core/CappedImage.h"
+#include "mainwindow/skin/CustomGraphicsSwitch.h"
 #include "platform/zip/ZipArchive.h"
 
 class SkinArchives {
  public:
-  // dataDir: where custom graphics live; customGraphicsOn: whether they are used.
-  SkinArchives(QString dataDir, std::function<bool()> customGraphicsOn);
+  // dataDir: where custom graphics live; customGraphics (outlives this): whether they are used.
+  SkinArchives(QString dataDir, const CustomGraphicsSwitch& customGraphics);
 
   // Opens the skin archive and refills the skin's file names; on failure the
   // list is empty and error says why.
@@ -61,7 +61,7 @@ class SkinArchives {
   std::optional<QByteArray> ExtractFrom(ZipArchive& reader, const QString& name);
 
   QString dataDir_;
-  std::function<bool()> customGraphicsOn_;
+  const CustomGraphicsSwitch& customGraphics_;
   ZipArchive skin_;
   ZipArchive icons_;
   QStringList skinFiles_;

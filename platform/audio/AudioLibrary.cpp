@@ -22,6 +22,12 @@ using AudioErrors::fail;
 namespace {
 constexpr uint32_t kVersion = 0x02040000;
 constexpr int kDirectSoundVersion = 9;
+
+// Tops up every decode-ahead buffer before a virtual block.
+class FeedAllBeforeBlock : public VirtualBlockHook {
+ public:
+  void BeforeVirtualBlock() override { feedAllNow(); }
+};
 }  // namespace
 
 // --- Library ---------------------------------------------------------------------------------
@@ -151,7 +157,8 @@ bool init(int device, int frequency, uint32_t flags) {
   if (!backend) return fail(AudioError::Driver, false);
   auto* noSound = dynamic_cast<NullOutputBackend*>(backend.get());
   auto mixer = std::make_unique<DeviceMixer>(std::move(backend));
-  if (noSound && noSound->virtualClock()) noSound->setBeforeVirtualBlock(&feedAllNow);
+  static FeedAllBeforeBlock feedAll;
+  if (noSound && noSound->virtualClock()) noSound->setBeforeVirtualBlock(&feedAll);
   if (!mixer->open()) return fail(AudioError::Driver, false);
   slot.mixer = std::move(mixer);
   currentDevice() = device;

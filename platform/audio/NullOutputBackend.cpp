@@ -67,14 +67,10 @@ void NullOutputBackend::advanceFrames(int64_t frames) {
   if (!virtualClock_ || !render_) return;
   while (frames > 0) {
     const int count = static_cast<int>(std::min<int64_t>(frames, kBlockFrames));
-    if (beforeVirtualBlock_) beforeVirtualBlock_();
+    if (beforeVirtualBlock_) beforeVirtualBlock_->BeforeVirtualBlock();
     renderBlock(count);
     frames -= count;
   }
-}
-
-void NullOutputBackend::setBeforeVirtualBlock(std::function<void()> hook) {
-  beforeVirtualBlock_ = std::move(hook);
 }
 
 void NullOutputBackend::setCapture(bool enabled) {

@@ -7,12 +7,12 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "platform/audio/OutputBackend.h"
+#include "platform/audio/VirtualBlockHook.h"
 
 class NullOutputBackend : public OutputBackend {
  public:
@@ -34,8 +34,9 @@ class NullOutputBackend : public OutputBackend {
   double elapsedMs() const { return renderedFrames() * 1000.0 / kOutputRate; }
 
   // Called before each virtual block, outside the render path: the library tops up the decode-ahead
-  // buffers here, so output on the virtual clock never depends on how fast the decoders ran.
-  void setBeforeVirtualBlock(std::function<void()> hook);
+  // buffers here, so output on the virtual clock never depends on how fast the decoders ran. Not
+  // owned; null: none.
+  void setBeforeVirtualBlock(VirtualBlockHook* hook) { beforeVirtualBlock_ = hook; }
 
   // Capture of the mixed output (interleaved stereo).
   void setCapture(bool enabled);
@@ -50,7 +51,7 @@ class NullOutputBackend : public OutputBackend {
   const bool virtualClock_;
   RenderFunction render_ = nullptr;
   void* context_ = nullptr;
-  std::function<void()> beforeVirtualBlock_;
+  VirtualBlockHook* beforeVirtualBlock_ = nullptr;
   std::vector<float> block_;
   std::atomic<int64_t> rendered_{0};
   double fractionalFrames_ = 0.0;

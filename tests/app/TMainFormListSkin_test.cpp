@@ -268,7 +268,8 @@ TEST_F(MainFormListSkinTest, ClickingAnEntryRunsItsRowsHandler) {
     SCOPED_TRACE(handlers[i]);
     TQuivIconBarControl* bar = i < kCommandEntries ? form.commandBar() : form.exitBar();
     Log::memory().clear();
-    bar->GetQuivIconList()[i < kCommandEntries ? i : i - kCommandEntries].OnClick(bar);
+    ASSERT_NE(bar->Clicks(), nullptr);
+    bar->Clicks()->IconClicked(bar, i < kCommandEntries ? i : i - kCommandEntries);
     const QStringList ran = log().split(QLatin1Char('\n')).filter(QStringLiteral("Icon bar: "));
     ASSERT_EQ(ran.size(), 1);
     EXPECT_TRUE(ran[0].endsWith(QStringLiteral("Icon bar: ") + QLatin1String(handlers[i])))

@@ -15,6 +15,7 @@
 #include "mainwindow/TMainForm.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/support/ListPieceTable.h"
+#include "tests/support/ControlSeams.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ class MainFormListsTest : public MainWindowFixture {
   }
 
   quint32 now = 1000;
+  SteadyClockAt clock{now};
 };
 
 TEST_F(MainFormListsTest, AFlickOfTheLibraryGlidesOnAndTheLetterBarClosesOnTheWindowsPaintTicks) {
@@ -61,7 +63,7 @@ TEST_F(MainFormListsTest, AFlickOfTheLibraryGlidesOnAndTheLetterBarClosesOnTheWi
   EXPECT_TRUE(browser.Animate()) << "the window animates its library browser";
   browser.grab();  // the first paint makes the drawing resources
   ASSERT_TRUE(browser.IsInitialized() && browser.isVisible()) << "the skin reached the browser";
-  browser.SetClock([this] { return now; });
+  browser.SetClock(&clock);
   browser.TickByHand();  // the ticks are stepped here
   fillBrowser(browser, 100);
   TLibrary& shown = *browser.Tree().GetCurrentLibrary();

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "controls/CoversLoadedSink.h"
 #include "controls/LibraryFillProbe.h"
 #include "controls/TQuivLibraryControl.h"
 #include "core/ProcessValues.h"
@@ -102,10 +103,12 @@ class FillProbeDouble : public LibraryFillProbe {
   mutable QSemaphore asked;
 };
 
-struct Walk {
+struct Walk : CoversLoadedSink {
   CoverSourceDouble covers;
   FillProbeDouble probe;
   std::atomic<int> loaded{0};
+
+  void SetCoversLoaded() override { ++loaded; }
 
   std::unique_ptr<TCoverThread> make(int songCount, int waitMs = kHourMs) {
     CoverLoadWork work;
@@ -113,7 +116,7 @@ struct Walk {
     work.coverSize = 76;
     work.covers = &covers;
     work.playlistFill = &probe;
-    work.SetCoversLoaded = [this] { ++loaded; };
+    work.loaded = this;
     work.waitMs = waitMs;
     return std::make_unique<TCoverThread>(std::move(work));
   }

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "tests/support/WidgetPictures.h"
+#include "tests/support/ControlSeams.h"
 
 namespace {
 
@@ -146,7 +147,8 @@ TEST(QuivButtonInput, PointerThatLeftEndsTheHoverOnTheNextTick) {
   button->SetScaleFactor(1.0f, 1.0f);
   button->move(100, 50);
   QPoint pointer(120, 60);
-  button->SetPointerSource([&] { return pointer; });
+  const PointerAt pointerAt(pointer);
+  button->SetPointerSource(&pointerAt);
   button->MouseMove(20, 10);
   ASSERT_TRUE(button->Hovering());
 
@@ -195,7 +197,8 @@ TEST(QuivButtonInput, HoverTickRunsOnlyWhileHovering) {
   button->SetScaleFactor(1.0f, 1.0f);
   button->move(100, 50);
   QPoint pointer(120, 60);
-  button->SetPointerSource([&] { return pointer; });
+  const PointerAt pointerAt(pointer);
+  button->SetPointerSource(&pointerAt);
   EXPECT_FALSE(button->HoverTimer().isActive());
 
   button->MouseMove(20, 10);

@@ -9,6 +9,7 @@
 #include "controls/IconReflection.h"
 #include "platform/log/Log.h"
 #include "tests/support/WidgetPictures.h"
+#include "tests/support/ControlSeams.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ std::unique_ptr<QuivDock> MakeDock(bool withTopRight = true) {
 
 // A bar on a window-sized parent, with entries whose Visible flags are given
 // and commands that count their runs.
-struct BarFixture {
+struct BarFixture : IconBarClicks {
   explicit BarFixture(std::vector<bool> visible, TPlacement placement = TPlacement::pTop, int position = 0) {
     parent.resize(kParent);
     bar = new TQuivIconBarControl(&parent);
@@ -54,27 +55,30 @@ struct BarFixture {
       icon.Image = Solid(64, 64, IconColour(i));
       icon.Caption = QStringLiteral("Command %1").arg(i);
       icon.Visible = visible[i];
-      icon.OnClick = [this, i](TQuivIconBarControl* sender) {
-        EXPECT_EQ(sender, bar);
-        runs.push_back(i);
-      };
       icons.push_back(icon);
     }
     runs.clear();
     bar->SetQuivIconList(std::move(icons));
+    bar->SetClicks(this);
     bar->SetDock(MakeDock());
     bar->SetPosition(position);
     bar->SetPlacement(placement);
     bar->SetBackgroundImage(Solid(kParent.width(), kParent.height(), kBackground));
-    bar->SetPointerSource([this] { return pointer; });
+    bar->SetPointerSource(&pointerAt);
     pointer = bar->geometry().center();
     bar->PaintTimerFired();  // past the first tick, hover input is accepted
+  }
+
+  void IconClicked(TQuivIconBarControl* sender, int entry) override {
+    EXPECT_EQ(sender, bar);
+    runs.push_back(entry);
   }
 
   QWidget parent;
   TQuivIconBarControl* bar = nullptr;
   std::vector<int> runs;
   QPoint pointer;
+  PointerAt pointerAt{pointer};
 };
 
 // --- Size and place --------------------------------------------------------
@@ -254,15 +258,17 @@ TEST(IconBarPress, PointerOffTheBarClearsWithinOneTick) {
 }
 
 TEST(IconBarPress, WithoutADockPressesOnlyLog) {
+  struct Counter : IconBarClicks {
+    void IconClicked(TQuivIconBarControl*, int) override { ++runs; }
+    int runs = 0;
+  } counter;
   TQuivIconBarControl bar;
-  int runs = 0;
-  QuivIcon icon;
-  icon.OnClick = [&](TQuivIconBarControl*) { ++runs; };
-  bar.SetQuivIconList({icon});
+  bar.SetClicks(&counter);
+  bar.SetQuivIconList({QuivIcon()});
   bar.PaintTimerFired();
   bar.MouseMove(30, 30);
   bar.MouseDown(Qt::LeftButton, false, 30, 30);
-  EXPECT_EQ(runs, 0);
+  EXPECT_EQ(counter.runs, 0);
 }
 
 TEST(IconBarPress, PressAndReleaseLogHowTheyEnded) {

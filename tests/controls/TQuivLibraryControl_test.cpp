@@ -12,11 +12,27 @@
 #include "core/LibraryScanMode.h"
 #include "platform/log/Log.h"
 #include "tests/controls/BrowseTreeFixture.h"
+#include "tests/support/ControlSeams.h"
 
 namespace {
 TSongPtr song(const char* title, const char* artist, const char* album, const char* path, const char* root) {
   return std::make_shared<TSong>(title, artist, album, path, "Rock", "1999", "1", root, 0, 0);
 }
+
+// Makes cover threads that hold until the test releases them, and counts them.
+class HeldCoverThreads : public CoverThreadFactory {
+ public:
+  std::unique_ptr<QThread> MakeCoverThread() override {
+    ++made;
+    return std::unique_ptr<QThread>(QThread::create([this] {
+      release.acquire();
+      ended = true;
+    }));
+  }
+  int made = 0;
+  std::atomic<bool> ended{false};
+  QSemaphore release;
+};
 
 // A browser in a parent window, painted once so it counts as initialised.
 struct Browser {
@@ -82,16 +98,11 @@ TEST(TQuivLibraryControl, FindSongsMatchingSearchesShownSongsIgnoringCase) {
 
 TEST(TQuivLibraryControl, NestedUpdatesEndOnceAndStartTheCoverThreadOnlyWithCovers) {
   Browser b;
-  int made = 0;
-  std::atomic<bool> ended{false};
-  QSemaphore release;
-  b.control->SetCoverThreadFactory([&]() -> std::unique_ptr<QThread> {
-    ++made;
-    return std::unique_ptr<QThread>(QThread::create([&] {
-      release.acquire();  // holds until the test lets it go
-      ended = true;
-    }));
-  });
+  HeldCoverThreads threads;
+  int& made = threads.made;
+  std::atomic<bool>& ended = threads.ended;
+  QSemaphore& release = threads.release;
+  b.control->SetCoverThreadFactory(&threads);
   b.control->SetShowCovers(false);
   b.control->BeginUpdate();
   b.control->EndUpdate();
@@ -160,14 +171,11 @@ TEST(TQuivLibraryControl, KeysAndStripSwitchShownSubLibrariesWithWrap) {
 TEST(TQuivLibraryControl, RandomPicksGiveUpOnEmptySources) {
   Browser b;
   b.fill(false);
-  int draws = 0;
-  b.control->SetRandomSource([&](int bound) {
-    ++draws;
-    return bound - 1;
-  });
+  LastOfBound random;
+  b.control->SetRandomSource(&random);
   // Rock holds two audio songs and no video: two tries, then none.
   EXPECT_EQ(b.control->RandomSelectMovie(true), nullptr);
-  EXPECT_EQ(draws, 2 * 3);  // row, sub-item and song per try
+  EXPECT_EQ(random.draws, 2 * 3);  // row, sub-item and song per try
   EXPECT_NE(b.control->RandomSelectSong(true), nullptr);
   ExpectTreeConsistent(b.tree());
 
@@ -182,10 +190,9 @@ TEST(TQuivLibraryControl, RandomPicksGiveUpOnEmptySources) {
 
 TEST(TQuivLibraryControl, AWaitForTheCoverThreadNestedInAnotherEndsBoth) {
   Browser b;
-  QSemaphore release;
-  b.control->SetCoverThreadFactory([&]() -> std::unique_ptr<QThread> {
-    return std::unique_ptr<QThread>(QThread::create([&] { release.acquire(); }));
-  });
+  HeldCoverThreads threads;
+  QSemaphore& release = threads.release;
+  b.control->SetCoverThreadFactory(&threads);
   b.control->SetShowCovers(true);
   b.control->BeginUpdate();
   b.control->EndUpdate();

@@ -20,6 +20,7 @@
 #include "platform/log/Log.h"
 #include "tests/controls/BrowseTreeFixture.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/ControlSeams.h"
 
 namespace {
 
@@ -38,8 +39,8 @@ class ListInput : public ::testing::Test {
  protected:
   ListInput() {
     SetFirstLetterToUppercase(false);
-    control.SetClock([this] { return now; });
-    control.SetPointerSource([this] { return pointer; });
+    control.SetClock(&clock);
+    control.SetPointerSource(&pointerAt);
     control.TickByHand();  // the tests fire the ticks
     control.SetAnimate(true);
     control.SetShowSubItems(false);
@@ -78,6 +79,8 @@ class ListInput : public ::testing::Test {
   InputList control;
   quint32 now = 0xFFFFFF00u;  // the clock wraps during some drags
   QPoint pointer{200, 300};
+  SteadyClockAt clock{now};
+  PointerAt pointerAt{pointer};
 };
 
 // --- Drag and fling -------------------------------------------------------
@@ -157,7 +160,7 @@ TEST_F(ListInput, TheListFollowsThePointerOnlyWhenItDoesNotFit) {
   for (int rows : {100, 8}) {
     SCOPED_TRACE(rows);
     InputList list;
-    list.SetClock([this] { return now; });
+    list.SetClock(&clock);
     list.SetShowSubItems(false);
     list.VisibleRowCount = 8;
     list.resize(400, 600);

@@ -15,6 +15,7 @@
 #include "controls/TQuivSongControl.h"
 #include "tests/controls/ListSkinFixture.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/ControlSeams.h"
 
 namespace {
 
@@ -81,6 +82,7 @@ class SongListPainting : public ::testing::TestWithParam<float> {
   ScopedDataDir data;
   QTemporaryDir shots;
   QWidget window;
+  WallClockAt clock;  // outlives the control, which the clean-up may still paint
   TQuivSongControl control{&window};
   TQuivListItem row{QStringLiteral("Row")};
 };
@@ -228,7 +230,8 @@ TEST_P(SongListPainting, AnEmptyListShowsNoButtonsButTheClock) {
     return found;
   };
   EXPECT_EQ(clockPixels(picture), 0);
-  control.SetClockSource([] { return QTime(15, 15, 42); });
+  clock.now = QTime(15, 15, 42);
+  control.SetClockSource(&clock);
   control.SetShowClock(true);
   picture = shot();
   EXPECT_GT(clockPixels(picture), 20);
@@ -240,9 +243,8 @@ TEST_P(SongListPainting, TheClockTickShowsTheBandAWholePaintWould) {
   list(30, 3);  // more rows than fit: the page arrow, the buttons and the stars are drawn too
   control.TickByHand();
   control.SetAnimate(true);
-  // Shared with the clock source, which the fixture's clean-up may still ask after this body.
-  const auto now = std::make_shared<QTime>(15, 15, 42);
-  control.SetClockSource([now] { return *now; });
+  clock.now = QTime(15, 15, 42);
+  control.SetClockSource(&clock);
   control.SetShowClock(true);
   control.show();
   QCoreApplication::processEvents();
@@ -257,7 +259,7 @@ TEST_P(SongListPainting, TheClockTickShowsTheBandAWholePaintWould) {
   const int b = control.GetBottomItemHeight();
   for (const QTime& next : {QTime(15, 15, 43), QTime(9, 5, 0), QTime(23, 59, 59)}) {
     SCOPED_TRACE(qPrintable(next.toString()));
-    *now = next;
+    clock.now = next;
     shown.rects.clear();
     control.PaintTimerFired();
     EXPECT_EQ(shown.rects, QList<QRect>{QRect(0, kHeight - b, kWidth, b)});

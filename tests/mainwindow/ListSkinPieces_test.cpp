@@ -8,6 +8,7 @@
 
 #include "mainwindow/skin/SkinArchives.h"
 #include "platform/log/Log.h"
+#include "tests/mainwindow/CustomGraphicsFlag.h"
 #include "tests/support/ListPieceTable.h"
 #include "tests/support/SkinFixtures.h"
 #include "tests/support/TestEnvironment.h"
@@ -22,7 +23,8 @@ class ListSkinPiecesTest : public ::testing::Test {
   void handOut(const std::vector<SkinMember>& skin) {
     const QString path = folder_.filePath(QStringLiteral("Pieces.zip"));
     ASSERT_TRUE(writeZip(path, skin));
-    SkinArchives archives(settings_.data.path(), [] { return false; });
+    const CustomGraphicsFlag customOff(false);
+    SkinArchives archives(settings_.data.path(), customOff);
     ASSERT_TRUE(archives.OpenSkin(path));
     ListSkinPieces::HandOut([&](const QString& member) { return archives.LoadImage(member); }, library_,
                             songs_, queue_);

@@ -8,6 +8,7 @@
 
 #include "mainwindow/skin/SkinArchives.h"
 #include "platform/log/Log.h"
+#include "tests/mainwindow/CustomGraphicsFlag.h"
 #include "tests/support/SkinFixtures.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -44,7 +45,8 @@ TEST(SkinArchivesIcons, IconsComeFromTheArchiveOrTheirCustomGraphic) {
       QDir().mkpath(QFileInfo(file).path());
       writeFileBytes(file, solidPicture(Qt::magenta));
     }
-    SkinArchives archives(settings.data.path(), [&] { return c.custom; });
+    const CustomGraphicsFlag custom(c.custom);
+    SkinArchives archives(settings.data.path(), custom);
     ASSERT_TRUE(archives.OpenIcons(icons));
     const QImage image = archives.LoadIconImage(QString::fromLatin1(c.name));
     if (c.colour.isValid()) {

@@ -16,6 +16,7 @@
 #include "mainwindow/skin/SkinTarget.h"
 #include "platform/ini/IniDocument.h"
 #include "platform/log/Log.h"
+#include "tests/mainwindow/CustomGraphicsFlag.h"
 #include "tests/support/FifoWatchdog.h"
 #include "tests/support/SkinFixtures.h"
 #include "tests/support/TestEnvironment.h"
@@ -79,7 +80,7 @@ class SkinLoaderTest : public ::testing::Test {
   void SetUp() override {
     Log::memory().clear();
     ASSERT_TRUE(writeZip(iconsPath(), {{QStringLiteral("Icons/64x64/Help.png"), solidPicture(Qt::yellow)}}));
-    archives_ = std::make_unique<SkinArchives>(settings_.data.path(), [this] { return customOn_; });
+    archives_ = std::make_unique<SkinArchives>(settings_.data.path(), custom_);
     archives_->OpenIcons(iconsPath());
     loader_ = std::make_unique<SkinLoader>(*archives_, window_, app_.path(), settings_.data.path());
   }
@@ -93,9 +94,9 @@ class SkinLoaderTest : public ::testing::Test {
   ScopedSettings settings_;
   QTemporaryDir app_;
   FakeSkinTarget window_{settings_.data.path()};
+  CustomGraphicsFlag custom_{false};  // before the archives, which ask it
   std::unique_ptr<SkinArchives> archives_;
   std::unique_ptr<SkinLoader> loader_;
-  bool customOn_ = false;
 };
 
 TEST_F(SkinLoaderTest, MissingSkinFallsBackToTheShippedOneButKeepsTheAskedName) {
@@ -248,7 +249,7 @@ TEST_F(SkinReaderTest, MembersAreFoundByFileNameInEitherArchive) {
 TEST_F(SkinReaderTest, CustomGraphicsReplaceSkinPiecesOnlyForTheImageReader) {
   const QString overlay = QStringLiteral("LibraryGraphics\\Overlay.png");
   for (bool on : {true, false}) {
-    customOn_ = on;
+    custom_.on = on;
     EXPECT_EQ(archives_->LoadImage(overlay).pixelColor(0, 0), on ? QColor(Qt::magenta) : QColor(Qt::red))
         << on;
     QImage picture;
@@ -258,7 +259,7 @@ TEST_F(SkinReaderTest, CustomGraphicsReplaceSkinPiecesOnlyForTheImageReader) {
 }
 
 TEST_F(SkinReaderTest, CustomGraphicsOutsideTheDataFolderAreRefused) {
-  customOn_ = true;
+  custom_.on = true;
   // A file beside the data folder that the name would reach.
   QImage::fromData(solidPicture(Qt::magenta)).save(settings_.data.path() + QStringLiteral("/../x.png"));
   for (const QString& name : {QStringLiteral("../x.png"), QStringLiteral("..\\..\\x.png"),

@@ -12,6 +12,7 @@
 #include "core/FileSizeCaps.h"
 #include "mainwindow/skin/SkinArchives.h"
 #include "platform/log/Log.h"
+#include "tests/mainwindow/CustomGraphicsFlag.h"
 #include "tests/support/SkinFixtures.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -74,7 +75,7 @@ class SkinArchivesBadInput : public ::testing::Test {
     ASSERT_TRUE(writeZip(
         app_.filePath(QStringLiteral("Icons.zip")),
         {{QStringLiteral("Icons/64x64/Help.png"), solidPicture(Qt::yellow, "PNG", QSize(1000, 1000))}}));
-    archives_ = std::make_unique<SkinArchives>(settings_.data.path(), [] { return true; });
+    archives_ = std::make_unique<SkinArchives>(settings_.data.path(), customOn_);
     ASSERT_TRUE(archives_->OpenSkin(app_.filePath(QStringLiteral("skins/A.zip"))));
     ASSERT_TRUE(archives_->OpenIcons(app_.filePath(QStringLiteral("Icons.zip"))));
     archives_->SetPictureBound(kScreen);
@@ -84,6 +85,7 @@ class SkinArchivesBadInput : public ::testing::Test {
 
   ScopedSettings settings_;
   QTemporaryDir app_;
+  const CustomGraphicsFlag customOn_{true};
   std::unique_ptr<SkinArchives> archives_;
 };
 

@@ -15,6 +15,7 @@
 #include <mutex>
 
 #include "core/TSong.h"
+#include "playback/MainWindowPresence.h"
 #include "playback/PlayQueue.h"
 #include "playback/PlayQueueObserver.h"
 #include "tests/playback/ScriptedHosts.h"
@@ -106,9 +107,18 @@ class ScriptedQueueObserver : public PlayQueueObserver {
   PlayQueue* queue_;
 };
 
+// The main window as the peak scanner sees it: standing or not, as the test sets it.
+class WindowPresenceDouble : public MainWindowPresence {
+ public:
+  explicit WindowPresenceDouble(bool exists) : exists(exists) {}
+  bool MainWindowExists() const override { return exists.load(); }
+  std::atomic<bool> exists;
+};
+
 // Holds the peak scanner before each scan until the test lets one more finish. The scanner asks
-// it on its own thread; a closed gate answers at once, so the queue can always stop its thread.
-class ScanGate {
+// it, as its main window, on its own thread; a closed gate answers at once, so the queue can
+// always stop its thread.
+class ScanGate : public MainWindowPresence {
  public:
   // How many scans have finished so far; asked on the scanner thread.
   class Progress {
@@ -119,7 +129,7 @@ class ScanGate {
   explicit ScanGate(Progress& finished) : finished_(finished) {}
 
   // The scanner's question before each song: true lets it take the first pending song.
-  bool mayScan() {
+  bool MainWindowExists() const override {
     std::unique_lock<std::mutex> lock(mutex_);
     changed_.wait_for(lock, std::chrono::seconds(10), [this] { return closed_ || finished_.FinishedScans() < allowed_; });
     return !closed_ && finished_.FinishedScans() < allowed_;
@@ -138,8 +148,8 @@ class ScanGate {
 
  private:
   Progress& finished_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
+  mutable std::mutex mutex_;
+  mutable std::condition_variable changed_;
   int allowed_ = 0;
   bool closed_ = false;
 };
@@ -166,14 +176,15 @@ class QueueRig : public ScanGate::Progress {
 
   // Starts the scanner with what the test gives it (no engine: picks pass unmeasured).
   void startScanner(PeakScanSources sources = {}) {
-    if (!sources.mainWindowExists) sources.mainWindowExists = [] { return true; };
+    static const WindowPresenceDouble standing(true);
+    if (!sources.window) sources.window = &standing;
     queue->SetPeakScanSources(sources);
     queue->SetMasterQueue(true);
   }
 
   // Starts the scanner behind the gate: no scan finishes until the test lets it.
   void startGatedScanner() {
-    startScanner({[this] { return gate->mayScan(); }, nullptr, nullptr});
+    startScanner({gate.get(), nullptr, nullptr});
   }
 
   // Lets n more scans finish and waits (bounded) until they have.

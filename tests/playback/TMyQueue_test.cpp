@@ -160,7 +160,8 @@ TEST_F(Queue, OnlyAdmittedSongsAreTakenButWaitingOnesCanBeRemoved) {
   ASSERT_TRUE(waitForScanner());
   // The scanner is stopped, so the next pick stays pending.
   queue->SetMasterQueue(false);
-  queue->SetPeakScanSources({[] { return false; }, nullptr, nullptr});
+  static const WindowPresenceDouble gone(false);  // outlives the queue's scanner
+  queue->SetPeakScanSources({&gone, nullptr, nullptr});
   queue->SetMasterQueue(true);
   const TSongPtr pending = makeSong("pending");
   const TSongPtr second = makeSong("second pending");

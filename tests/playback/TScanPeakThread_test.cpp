@@ -47,7 +47,7 @@ class Scanner : public AudioEngineTest, public QueueRig {
 
   void startScanner() {
     PeakScanSources sources;
-    sources.mainWindowExists = [this] { return mainWindowExists.load(); };
+    sources.window = &window;
     sources.engine = engine.get();
     sources.values = &values;
     QueueRig::startScanner(sources);
@@ -85,7 +85,7 @@ class Scanner : public AudioEngineTest, public QueueRig {
 
   AudioValues values;
   ScriptedEngineHost host;
-  std::atomic<bool> mainWindowExists{true};
+  WindowPresenceDouble window{true};
 };
 
 TEST_F(Scanner, PicksGetTheLargestMagnitudeAsTheirPeak) {
@@ -340,13 +340,13 @@ TEST_F(Scanner, ABurstOfPicksEntersInPickOrderOnePerTick) {
 }
 
 TEST_F(Scanner, WaitsForTheMainWindowAndEndsWhenNoLongerMaster) {
-  mainWindowExists = false;
+  window.exists = false;
   startScanner();
   const TSongPtr song = songWithSamples("early.wav", {{9, 4321}});
   pick({song});
   EXPECT_FALSE(waitForScanner(1200)) << "no scan before the main window exists";
   EXPECT_EQ(song->GainFactor.load(), -1);
-  mainWindowExists = true;
+  window.exists = true;
   ASSERT_TRUE(waitForScanner());
   EXPECT_EQ(song->GainFactor.load(), 4321);
 
