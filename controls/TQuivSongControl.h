@@ -71,6 +71,8 @@ class TQuivSongControl : public TQuivListControl {
   void SetSongPreview(SongPreview* preview) { preview_ = preview; }
   // The time the clock shows (tests give their own).
   void SetClockSource(std::function<QTime()> source) { clock_ = std::move(source); }
+  // Whether the clock's tick is due: only while the clock shows on a visible list.
+  bool ClockTicking() const { return clockTimer_.isActive(); }
 
   // --- Pictures (the skin owns them; a null picture is not drawn) ------------
   void SetPictureVideo(const QImage& p);
@@ -129,6 +131,8 @@ class TQuivSongControl : public TQuivListControl {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   bool AcceptsInput() const;

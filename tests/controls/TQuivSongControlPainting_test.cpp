@@ -14,6 +14,7 @@
 #include "controls/TQuivListItem.h"
 #include "controls/TQuivSongControl.h"
 #include "tests/controls/ListSkinFixture.h"
+#include "tests/support/PollUntil.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -264,6 +265,54 @@ TEST_P(SongListPainting, TheClockTickShowsTheBandAWholePaintWould) {
     const QImage ticked = control.Picture().copy();
     control.Paint();
     EXPECT_TRUE(ticked == control.Picture()) << "the tick's picture differs from a whole paint's";
+  }
+  control.removeEventFilter(&shown);
+}
+
+// Nobody sees the clock of a hidden list, nor of a list in a hidden window: it does not tick. Shown
+// again, it ticks at once, and the band then shows the present time as a whole paint would.
+TEST_P(SongListPainting, TheClockRestsWhileHiddenAndTicksAtOnceWhenShown) {
+  list(30, 3);
+  control.SetAnimate(true);
+  const auto now = std::make_shared<QTime>(15, 15, 42);
+  control.SetClockSource([now] { return *now; });
+  control.SetShowClock(true);
+  control.show();
+  ASSERT_TRUE(control.isVisible());
+  EXPECT_TRUE(control.ClockTicking());
+  struct BandShown : QObject {
+    const TQuivSongControl* list = nullptr;
+    int count = 0;
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+      const int b = list->GetBottomItemHeight();
+      const QRect band(0, list->height() - b, list->width(), b);
+      if (event->type() == QEvent::Paint && b > 0 && static_cast<QPaintEvent*>(event)->rect() == band) ++count;
+      return false;
+    }
+  } shown;
+  shown.list = &control;
+  control.installEventFilter(&shown);
+  const struct {
+    const char* name;
+    QWidget* hidden;
+  } ways[] = {{"the list hidden", &control}, {"the window hidden", &window}};
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    way.hidden->hide();
+    EXPECT_FALSE(control.isVisible());
+    EXPECT_FALSE(control.ClockTicking());
+    *now = now->addSecs(3671);
+    shown.count = 0;
+    way.hidden->show();
+    ASSERT_TRUE(control.isVisible());
+    ASSERT_TRUE(PollUntil([&] {
+      QCoreApplication::processEvents();
+      return shown.count > 0;
+    })) << "no tick after the show";
+    EXPECT_TRUE(control.ClockTicking());  // and on at the next turn of the second
+    const QImage ticked = control.Picture().copy();
+    control.Paint();
+    EXPECT_TRUE(ticked == control.Picture()) << "the band kept the time of the hide";
   }
   control.removeEventFilter(&shown);
 }
