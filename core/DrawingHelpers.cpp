@@ -164,7 +164,11 @@ void DrawOutlinedText(QPainter& painter, const QString& text, const QBrush& fill
     painter.strokePath(path, pen);
   }
   const int margin = glowSize + 2;
-  const QRect area = path.boundingRect().toAlignedRect().adjusted(-margin, -margin, margin, margin);
+  QRect area = path.boundingRect().toAlignedRect().adjusted(-margin, -margin, margin, margin);
+  // Only what the clip lets through is made: a shape's edges beyond it still count for the
+  // pixels within, so these come out the same.
+  if (painter.hasClipping()) area &= painter.clipBoundingRect().toAlignedRect();
+  if (area.isEmpty()) return;
   QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
   const auto layOver = [&](auto draw) {
     layer.fill(Qt::transparent);

@@ -269,6 +269,35 @@ TEST_P(SongListPainting, TheClockTickShowsTheBandAWholePaintWould) {
   control.removeEventFilter(&shown);
 }
 
+// A tick at the time the band shows already changes nothing, and shows nothing again.
+TEST_P(SongListPainting, AClockTickAtTheTimeShownPaintsNothing) {
+  list(30, 3);
+  control.TickByHand();
+  control.SetAnimate(true);
+  const auto now = std::make_shared<QTime>(15, 15, 42);
+  control.SetClockSource([now] { return *now; });
+  control.SetShowClock(true);
+  control.show();
+  QCoreApplication::processEvents();
+  control.Paint();
+  struct Painted : QObject {
+    int count = 0;
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+      count += event->type() == QEvent::Paint;
+      return false;
+    }
+  } painted;
+  control.installEventFilter(&painted);
+  const QImage before = control.Picture().copy();
+  for (int tick = 0; tick < 3; ++tick) control.PaintTimerFired();
+  EXPECT_EQ(painted.count, 0);
+  EXPECT_TRUE(before == control.Picture());
+  *now = now->addSecs(1);
+  control.PaintTimerFired();
+  EXPECT_EQ(painted.count, 1);
+  control.removeEventFilter(&painted);
+}
+
 // Nobody sees the clock of a hidden list, nor of a list in a hidden window: it does not tick. Shown
 // again, it ticks at once, and the band then shows the present time as a whole paint would.
 TEST_P(SongListPainting, TheClockRestsWhileHiddenAndTicksAtOnceWhenShown) {
@@ -279,19 +308,7 @@ TEST_P(SongListPainting, TheClockRestsWhileHiddenAndTicksAtOnceWhenShown) {
   control.SetShowClock(true);
   control.show();
   ASSERT_TRUE(control.isVisible());
-  EXPECT_TRUE(control.ClockTicking());
-  struct BandShown : QObject {
-    const TQuivSongControl* list = nullptr;
-    int count = 0;
-    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-      const int b = list->GetBottomItemHeight();
-      const QRect band(0, list->height() - b, list->width(), b);
-      if (event->type() == QEvent::Paint && b > 0 && static_cast<QPaintEvent*>(event)->rect() == band) ++count;
-      return false;
-    }
-  } shown;
-  shown.list = &control;
-  control.installEventFilter(&shown);
+  EXPECT_TRUE(control.ClockTimer().isActive());
   const struct {
     const char* name;
     QWidget* hidden;
@@ -300,21 +317,20 @@ TEST_P(SongListPainting, TheClockRestsWhileHiddenAndTicksAtOnceWhenShown) {
     SCOPED_TRACE(way.name);
     way.hidden->hide();
     EXPECT_FALSE(control.isVisible());
-    EXPECT_FALSE(control.ClockTicking());
+    EXPECT_FALSE(control.ClockTimer().isActive());
     *now = now->addSecs(3671);
-    shown.count = 0;
     way.hidden->show();
     ASSERT_TRUE(control.isVisible());
+    // The first tick is due at once; it then sets the next for the turn of the second.
+    EXPECT_EQ(control.ClockTimer().interval(), 0);
     ASSERT_TRUE(PollUntil([&] {
       QCoreApplication::processEvents();
-      return shown.count > 0;
+      return control.ClockTimer().isActive() && control.ClockTimer().interval() > 0;
     })) << "no tick after the show";
-    EXPECT_TRUE(control.ClockTicking());  // and on at the next turn of the second
     const QImage ticked = control.Picture().copy();
     control.Paint();
     EXPECT_TRUE(ticked == control.Picture()) << "the band kept the time of the hide";
   }
-  control.removeEventFilter(&shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, SongListPainting, ::testing::Values(1.0f, 1.5f),
