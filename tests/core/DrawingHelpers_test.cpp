@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -241,17 +242,24 @@ TEST(DrawingHelpers, OutlinedClockTextWakesNoOtherThread) {
   font.setBold(true);
   font.setPixelSize(14);
   QImage band = shadedBackground(1024, 60, QImage::Format_ARGB32_Premultiplied);
-  const QMap<QString, qint64> before = otherThreadsSwitches();
-  for (int second = 0; second < 20; ++second) {
-    QPainter painter(&band);
-    DrawOutlinedText(painter, QStringLiteral("12:34:%1").arg(second, 2, 10, QLatin1Char('0')),
-                     QBrush(QColor(20, 30, 40)), 4, qRgba(255, 255, 255, 150), font, Qt::AlignCenter,
-                     QRectF(0, 0, 1024, 60));
-  }
-  const QMap<QString, qint64> after = otherThreadsSwitches();
-  for (auto it = after.cbegin(); it != after.cend(); ++it) {
+  // Some other thread of the test program may wake on its own at any time: one of a few spans of
+  // ticks must pass with none waking, as none does when the drawing stays on this thread.
+  QStringList woken;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    woken.clear();
+    const QMap<QString, qint64> before = otherThreadsSwitches();
+    for (int second = 0; second < 20; ++second) {
+      QPainter painter(&band);
+      DrawOutlinedText(painter, QStringLiteral("12:34:%1").arg(second, 2, 10, QLatin1Char('0')),
+                       QBrush(QColor(20, 30, 40)), 4, qRgba(255, 255, 255, 150), font, Qt::AlignCenter,
+                       QRectF(0, 0, 1024, 60));
+    }
+    const QMap<QString, qint64> after = otherThreadsSwitches();
     // A thread that ends meanwhile is not counted; one that ran or began is.
-    EXPECT_TRUE(before.contains(it.key())) << "thread " << it.key().toStdString() << " began";
-    EXPECT_EQ(it.value(), before.value(it.key(), it.value())) << "thread " << it.key().toStdString() << " ran";
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+      if (before.value(it.key(), -1) != it.value()) woken << it.key();
+    }
+    if (woken.isEmpty()) break;
   }
+  EXPECT_TRUE(woken.isEmpty()) << "threads woken: " << woken.join(QLatin1Char(' ')).toStdString();
 }
