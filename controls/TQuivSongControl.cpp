@@ -44,8 +44,19 @@ TQuivSongControl::TQuivSongControl(QWidget* parent) : TQuivListControl(parent) {
 }
 
 void TQuivSongControl::armClock() {
-  if (!showClock_ || TicksByHand()) return;
+  if (!showClock_ || TicksByHand() || !isVisible()) return;
   clockTimer_.start(1001 - QTime::currentTime().msec());
+}
+
+void TQuivSongControl::showEvent(QShowEvent* event) {
+  TQuivListControl::showEvent(event);
+  // The band still shows the time of the hide: the first tick comes at once.
+  if (showClock_ && !TicksByHand()) clockTimer_.start(0);
+}
+
+void TQuivSongControl::hideEvent(QHideEvent* event) {
+  TQuivListControl::hideEvent(event);
+  clockTimer_.stop();  // a clock nobody sees rests until the list shows again
 }
 
 void TQuivSongControl::TickByHand() {

@@ -71,6 +71,8 @@ class TQuivSongControl : public TQuivListControl {
   void SetSongPreview(SongPreview* preview) { preview_ = preview; }
   // The time the clock shows; not owned; null: the system's.
   void SetClockSource(const WallClock* source) { clock_ = source ? source : &WallClock::System(); }
+  // The clock's tick: due only while the clock shows on a visible list.
+  const QTimer& ClockTimer() const { return clockTimer_; }
 
   // --- Pictures (the skin owns them; a null picture is not drawn) ------------
   void SetPictureVideo(const QImage& p);
@@ -129,6 +131,8 @@ class TQuivSongControl : public TQuivListControl {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   bool AcceptsInput() const;
@@ -146,6 +150,10 @@ class TQuivSongControl : public TQuivListControl {
   void DrawButtons(QPainter& graphics);
   void DrawEmpty(QPainter& graphics);
   void DrawClock(QPainter& graphics);
+  QString ClockText() const;
+  // The part of the clock band that showing next instead of the time shown changes; empty when
+  // nothing does.
+  QRect ClockChange(const QString& next) const;
   // The bottom band the clock is written on.
   QRect ClockBand() const;
   // The clock's tick: only the band is composed again, over what lay under the clock at the last
@@ -164,6 +172,8 @@ class TQuivSongControl : public TQuivListControl {
   bool rowsPainted_ = false;
   // The clock band as the last paint left it before the clock was written.
   QImage underClock_;
+  // The time the band shows, as written.
+  QString clockShown_;
   TSongPtr selectedSong_;
   PlayCountIndex playCounts_;
   SongPreview* preview_ = nullptr;

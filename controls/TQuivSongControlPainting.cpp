@@ -2,7 +2,10 @@
 // and kind icon, the empty-list text, the stop and preview buttons and the
 // clock in the bottom band.
 
+#include <QFontMetricsF>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "controls/ClockFormat.h"
@@ -191,13 +194,33 @@ QRect TQuivSongControl::ClockBand() const {
   return QRect(0, height() - b, width(), b);
 }
 
+QString TQuivSongControl::ClockText() const {
+  return ClockFormat::Clock(clock_->Now(), show24HourClock_);
+}
+
 void TQuivSongControl::DrawClock(QPainter& graphics) {
   if (!showClock_) return;
-  const QTime now = clock_->Now();
-  DrawOutlinedText(graphics, ClockFormat::Clock(now, show24HourClock_),
-                   FontBrush(TListFont::CategoryShadowFont), ScaleY(4), kClockGlow, LargeArialFont(),
-                   Qt::AlignCenter, QRectF(ClockBand()));
+  clockShown_ = ClockText();
+  DrawOutlinedText(graphics, clockShown_, FontBrush(TListFont::CategoryShadowFont), ScaleY(4), kClockGlow,
+                   LargeArialFont(), Qt::AlignCenter, QRectF(ClockBand()));
   SetGraphicsOptions(graphics);  // the outlined text changed them
+}
+
+QRect TQuivSongControl::ClockChange(const QString& next) const {
+  const QRect band = ClockBand();
+  const QFontMetricsF metrics(LargeArialFont());
+  const qreal width = metrics.horizontalAdvance(next);
+  // Text of another width is centred elsewhere: all of it moves.
+  if (clockShown_.size() != next.size() || metrics.horizontalAdvance(clockShown_) != width) return band;
+  qsizetype first = 0;
+  while (first < next.size() && clockShown_.at(first) == next.at(first)) ++first;
+  if (first == next.size()) return {};
+  // The characters before the first changed one keep their places; from its place on, with the
+  // ink and glow of the old and the new character, the band is made again.
+  qreal from = band.left() + (band.width() - width) / 2 + metrics.horizontalAdvance(next.left(first));
+  for (const QChar c : {clockShown_.at(first), next.at(first)}) from = std::min(from, from + metrics.boundingRect(c).left());
+  const int margin = ScaleY(4) + 4;
+  return QRect(QPoint(int(std::floor(from)) - margin, band.top()), band.bottomRight()) & band;
 }
 
 bool TQuivSongControl::PaintClock() {
@@ -206,9 +229,11 @@ bool TQuivSongControl::PaintClock() {
   if (underClock_.isNull() || underClock_.size() != band.size() || underClock_.offset() != band.topLeft() ||
       Updating || !IsInitialized() || (RequestedCoverSong && EnlargedCover.isNull()))
     return false;
+  const QRect changed = ClockChange(ClockText());
+  if (changed.isEmpty()) return true;
   {
     QPainter graphics(&Picture());
-    graphics.setClipRect(band);
+    graphics.setClipRect(changed);
     graphics.setCompositionMode(QPainter::CompositionMode_Source);
     graphics.drawImage(band.topLeft(), underClock_);
     graphics.setCompositionMode(QPainter::CompositionMode_SourceOver);

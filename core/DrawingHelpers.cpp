@@ -4,7 +4,9 @@
 #include <QFontMetricsF>
 #include <QImageWriter>
 #include <QPainter>
+#include <QPaintEngine>
 #include <algorithm>
+#include <cmath>
 
 #include "core/CappedImage.h"
 #include "platform/files/SavedFile.h"
@@ -105,6 +107,19 @@ void BlitBitmapToDC(int x, int y, int width, int height, const QImage& image, QP
   target.setCompositionMode(previous);
 }
 
+namespace {
+
+// Whether the painter puts a user pixel on a whole device pixel, unscaled and opaque, on the
+// raster engine: then a layer drawn apart and laid over lands on the same pixels.
+bool paintsWholePixels(const QPainter& painter) {
+  const QTransform device = painter.deviceTransform();
+  return painter.paintEngine() != nullptr && painter.paintEngine()->type() == QPaintEngine::Raster &&
+         device.type() <= QTransform::TxTranslate && device.dx() == std::floor(device.dx()) &&
+         device.dy() == std::floor(device.dy()) && painter.opacity() == 1.0;
+}
+
+}  // namespace
+
 void DrawOutlinedText(QPainter& painter, const QString& text, const QBrush& fill, int glowSize,
                       QRgb glowColour, const QFont& font, Qt::Alignment alignment, const QRectF& layout) {
   painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -130,9 +145,50 @@ void DrawOutlinedText(QPainter& painter, const QString& text, const QBrush& fill
 
   QPen pen(QColor::fromRgba(glowColour));
   pen.setJoinStyle(Qt::RoundJoin);
-  for (int i = 1; i < glowSize; ++i) {
-    pen.setWidth(i);
+  if (!paintsWholePixels(painter)) {
+    for (int i = 1; i < glowSize; ++i) {
+      pen.setWidth(i);
+      painter.strokePath(path, pen);
+    }
+    painter.fillPath(path, fill);
+    return;
+  }
+  // Qt blends a wide stroke or a fill of some hundred spans on its own thread pool, which woke
+  // several threads for each tick of a small clock. Written with Source on a clear layer, a
+  // shape's pixels are copied where they lie, with no blending and so no pool, and laying the
+  // layer over gives the very pixels the blended shape would. The thin stroke stays direct: its
+  // few spans never reach the pool, and its line ends may cover a pixel twice, which only
+  // blending adds up.
+  if (glowSize > 1) {
+    pen.setWidth(1);
     painter.strokePath(path, pen);
   }
-  painter.fillPath(path, fill);
+  const int margin = glowSize + 2;
+  QRect area = path.boundingRect().toAlignedRect().adjusted(-margin, -margin, margin, margin);
+  // Only what the clip lets through is made: a shape's edges beyond it still count for the
+  // pixels within, so these come out the same.
+  if (painter.hasClipping()) area &= painter.clipBoundingRect().toAlignedRect();
+  if (area.isEmpty()) return;
+  QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
+  const auto layOver = [&](auto draw) {
+    layer.fill(Qt::transparent);
+    {
+      QPainter shape(&layer);
+      shape.setRenderHints(painter.renderHints());
+      shape.setCompositionMode(QPainter::CompositionMode_Source);
+      shape.translate(-area.topLeft());
+      draw(shape);
+    }
+    painter.drawImage(area.topLeft(), layer);
+  };
+  for (int i = 2; i < glowSize; ++i) {
+    pen.setWidth(i);
+    layOver([&](QPainter& shape) { shape.strokePath(path, pen); });
+  }
+  // A pattern is laid from the painter's own origin: it is filled there.
+  if (fill.style() == Qt::SolidPattern) {
+    layOver([&](QPainter& shape) { shape.fillPath(path, fill); });
+  } else {
+    painter.fillPath(path, fill);
+  }
 }

@@ -14,6 +14,7 @@
 #include "controls/TQuivListItem.h"
 #include "controls/TQuivSongControl.h"
 #include "tests/controls/ListSkinFixture.h"
+#include "tests/support/PollUntil.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/ControlSeams.h"
 
@@ -268,6 +269,70 @@ TEST_P(SongListPainting, TheClockTickShowsTheBandAWholePaintWould) {
     EXPECT_TRUE(ticked == control.Picture()) << "the tick's picture differs from a whole paint's";
   }
   control.removeEventFilter(&shown);
+}
+
+// A tick at the time the band shows already changes nothing, and shows nothing again.
+TEST_P(SongListPainting, AClockTickAtTheTimeShownPaintsNothing) {
+  list(30, 3);
+  control.TickByHand();
+  control.SetAnimate(true);
+  clock.now = QTime(15, 15, 42);
+  control.SetClockSource(&clock);
+  control.SetShowClock(true);
+  control.show();
+  QCoreApplication::processEvents();
+  control.Paint();
+  struct Painted : QObject {
+    int count = 0;
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+      count += event->type() == QEvent::Paint;
+      return false;
+    }
+  } painted;
+  control.installEventFilter(&painted);
+  const QImage before = control.Picture().copy();
+  for (int tick = 0; tick < 3; ++tick) control.PaintTimerFired();
+  EXPECT_EQ(painted.count, 0);
+  EXPECT_TRUE(before == control.Picture());
+  clock.now = clock.now.addSecs(1);
+  control.PaintTimerFired();
+  EXPECT_EQ(painted.count, 1);
+  control.removeEventFilter(&painted);
+}
+
+// Nobody sees the clock of a hidden list, nor of a list in a hidden window: it does not tick. Shown
+// again, it ticks at once, and the band then shows the present time as a whole paint would.
+TEST_P(SongListPainting, TheClockRestsWhileHiddenAndTicksAtOnceWhenShown) {
+  list(30, 3);
+  control.SetAnimate(true);
+  clock.now = QTime(15, 15, 42);
+  control.SetClockSource(&clock);
+  control.SetShowClock(true);
+  control.show();
+  ASSERT_TRUE(control.isVisible());
+  EXPECT_TRUE(control.ClockTimer().isActive());
+  const struct {
+    const char* name;
+    QWidget* hidden;
+  } ways[] = {{"the list hidden", &control}, {"the window hidden", &window}};
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    way.hidden->hide();
+    EXPECT_FALSE(control.isVisible());
+    EXPECT_FALSE(control.ClockTimer().isActive());
+    clock.now = clock.now.addSecs(3671);
+    way.hidden->show();
+    ASSERT_TRUE(control.isVisible());
+    // The first tick is due at once; it then sets the next for the turn of the second.
+    EXPECT_EQ(control.ClockTimer().interval(), 0);
+    ASSERT_TRUE(PollUntil([&] {
+      QCoreApplication::processEvents();
+      return control.ClockTimer().isActive() && control.ClockTimer().interval() > 0;
+    })) << "no tick after the show";
+    const QImage ticked = control.Picture().copy();
+    control.Paint();
+    EXPECT_TRUE(ticked == control.Picture()) << "the band kept the time of the hide";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, SongListPainting, ::testing::Values(1.0f, 1.5f),

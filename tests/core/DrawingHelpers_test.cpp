@@ -2,10 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <QMap>
 #include <QPainter>
+#include <QPainterPath>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
@@ -26,6 +35,52 @@ bool showsColour(const QImage& image, bool blue) {
     }
   }
   return false;
+}
+
+// The outlined text as every stroke and the fill blended straight onto the painter: what the
+// guest has always seen.
+void drawOutlinedByBlending(QPainter& painter, const QString& text, const QBrush& fill, int glowSize,
+                            QRgb glowColour, const QFont& font, const QRectF& layout) {
+  painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+  const QFontMetricsF metrics(font);
+  const qreal x = layout.left() + (layout.width() - metrics.horizontalAdvance(text)) / 2;
+  const qreal baseline = layout.top() + (layout.height() - metrics.height()) / 2 + metrics.ascent();
+  QPainterPath path;
+  path.addText(QPointF(x, baseline), font, text);
+  QPen pen(QColor::fromRgba(glowColour));
+  pen.setJoinStyle(Qt::RoundJoin);
+  for (int i = 1; i < glowSize; ++i) {
+    pen.setWidth(i);
+    painter.strokePath(path, pen);
+  }
+  painter.fillPath(path, fill);
+}
+
+// A background of every shade, so that any blending that differs shows.
+QImage shadedBackground(int width, int height, QImage::Format format) {
+  QImage image(width, height, format);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) image.setPixel(x, y, qRgb((x * 7) % 256, (y * 11) % 256, (x * y) % 256));
+  }
+  return image;
+}
+
+// The context switches of each of this process's threads other than the calling one, by id.
+QMap<QString, qint64> otherThreadsSwitches() {
+  QMap<QString, qint64> switches;
+  const QString self = QString::number(::syscall(SYS_gettid));
+  const QDir tasks(QStringLiteral("/proc/self/task"));
+  for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    if (task == self) continue;
+    QFile status(tasks.filePath(task + QStringLiteral("/status")));
+    if (!status.open(QIODevice::ReadOnly)) continue;  // gone meanwhile
+    qint64 count = 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+      if (line.contains("ctxt_switches:")) count += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+    }
+    switches[task] = count;
+  }
+  return switches;
 }
 
 }  // namespace
@@ -123,4 +178,88 @@ TEST(DrawingHelpers, OutlinedTextGlowsOnlyWithAGlowOfTwoOrMore) {
     EXPECT_TRUE(showsColour(image, true)) << c.glowSize;
     EXPECT_EQ(showsColour(image, false), c.glows) << c.glowSize;
   }
+}
+
+TEST(DrawingHelpers, OutlinedTextGivesThePixelsOfBlendingEachStrokeOnThePainter) {
+  QFont clockFont(QStringLiteral("DejaVu Sans"));
+  clockFont.setBold(true);
+  clockFont.setPixelSize(14);
+  QFont titleFont(QStringLiteral("DejaVu Sans"));
+  titleFont.setPixelSize(31);
+  const QRgb clockGlow = qRgba(255, 255, 255, 150);
+  const struct {
+    QString text;
+    const QFont* font;
+    int glowSize;
+    QRgb glow;
+    QBrush fill;
+    QImage::Format format;
+    QPoint offset;   // the painter's translation
+    QRect clip;      // empty: none
+  } cases[] = {
+      {QStringLiteral("12:34:56"), &clockFont, 4, clockGlow, QBrush(QColor(20, 30, 40)),
+       QImage::Format_ARGB32_Premultiplied, {}, {}},
+      {QStringLiteral("07:59:00 PM"), &clockFont, 4, clockGlow, QBrush(QColor(200, 10, 40, 180)),
+       QImage::Format_RGB32, {3, -2}, {}},
+      {QStringLiteral("Wy@g Qj"), &titleFont, 7, qRgba(0, 255, 80, 90), QBrush(Qt::black),
+       QImage::Format_ARGB32_Premultiplied, {-5, 4}, QRect(30, 0, 90, 60)},
+      {QStringLiteral("HOME"), &titleFont, 2, qRgb(255, 0, 0), QBrush(Qt::blue),
+       QImage::Format_ARGB32_Premultiplied, {}, {}},
+      {QStringLiteral("HOME"), &titleFont, 1, qRgb(255, 0, 0), QBrush(Qt::blue), QImage::Format_RGB32, {}, {}},
+      {QStringLiteral("HOME"), &titleFont, 0, qRgb(255, 0, 0), QBrush(Qt::blue),
+       QImage::Format_ARGB32_Premultiplied, {1, 1}, {}},
+  };
+  for (const auto& c : cases) {
+    const QImage background = shadedBackground(200, 60, c.format);
+    const QRectF layout(0, 0, 200, 60);
+    const auto prepared = [&](QPainter& painter) {
+      painter.translate(c.offset);
+      if (!c.clip.isEmpty()) painter.setClipRect(c.clip);
+    };
+    QImage expected = background;
+    {
+      QPainter painter(&expected);
+      prepared(painter);
+      drawOutlinedByBlending(painter, c.text, c.fill, c.glowSize, c.glow, *c.font, layout);
+    }
+    QImage drawn = background;
+    {
+      QPainter painter(&drawn);
+      prepared(painter);
+      DrawOutlinedText(painter, c.text, c.fill, c.glowSize, c.glow, *c.font, Qt::AlignCenter, layout);
+      EXPECT_EQ(painter.compositionMode(), QPainter::CompositionMode_SourceOver) << c.text.toStdString();
+      EXPECT_TRUE(painter.testRenderHint(QPainter::Antialiasing)) << c.text.toStdString();
+    }
+    ASSERT_NE(drawn, background) << c.text.toStdString();
+    EXPECT_EQ(drawn, expected) << c.text.toStdString() << " glow " << c.glowSize;
+  }
+}
+
+TEST(DrawingHelpers, OutlinedClockTextWakesNoOtherThread) {
+  // A clock tick's text over a list's width: small, but blended straight on it spreads its spans
+  // over Qt's pool threads, started here or woken if some earlier drawing left them.
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setBold(true);
+  font.setPixelSize(14);
+  QImage band = shadedBackground(1024, 60, QImage::Format_ARGB32_Premultiplied);
+  // Some other thread of the test program may wake on its own at any time: one of a few spans of
+  // ticks must pass with none waking, as none does when the drawing stays on this thread.
+  QStringList woken;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    woken.clear();
+    const QMap<QString, qint64> before = otherThreadsSwitches();
+    for (int second = 0; second < 20; ++second) {
+      QPainter painter(&band);
+      DrawOutlinedText(painter, QStringLiteral("12:34:%1").arg(second, 2, 10, QLatin1Char('0')),
+                       QBrush(QColor(20, 30, 40)), 4, qRgba(255, 255, 255, 150), font, Qt::AlignCenter,
+                       QRectF(0, 0, 1024, 60));
+    }
+    const QMap<QString, qint64> after = otherThreadsSwitches();
+    // A thread that ends meanwhile is not counted; one that ran or began is.
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+      if (before.value(it.key(), -1) != it.value()) woken << it.key();
+    }
+    if (woken.isEmpty()) break;
+  }
+  EXPECT_TRUE(woken.isEmpty()) << "threads woken: " << woken.join(QLatin1Char(' ')).toStdString();
 }
