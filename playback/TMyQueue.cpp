@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QThread>
 #include <algorithm>
 
 #include "platform/log/Log.h"
@@ -60,24 +61,24 @@ void TMyQueue::QueueChanged(const QList<TSongPtr>& /*songs*/) { Paint(); }
 
 void TMyQueue::SongQueued(int index, const TSongPtr& song) {
   insertSkipItem(index, song);
-  WakePaintTimer();
+  wakeTick();
 }
 
 void TMyQueue::SongUnqueued(int index) {
   removeSkipItem(index);
-  WakePaintTimer();
+  wakeTick();
 }
 
 void TMyQueue::QueuedCleared() {
   clearSkipItems();
-  WakePaintTimer();
+  wakeTick();
 }
 
 // A song starting ends whatever bubble is showing.
 void TMyQueue::FrontSongTaken(const TSongPtr& /*song*/) {
   hintTimer_.stop();
   // The now-playing block follows the song that starts, and its time left while it plays.
-  WakePaintTimer();
+  wakeTick();
 }
 
 void TMyQueue::PickRefusedForCredit() {
@@ -115,6 +116,7 @@ void TMyQueue::PaintTimerFired() {
   if (detailed) Log::detail(tickPrefix() + QStringLiteral("): Before paint"));
   // A tick that changed nothing shown leaves the frame on screen as it is.
   if (frameKey() != paintedKey_) Paint();
+  paceTick();
   inPaintTick_ = false;
   if (detailed) Log::detail(tickPrefix() + QStringLiteral("): Ended"));
 }
@@ -123,6 +125,27 @@ bool TMyQueue::TickHasWork() {
   // While a song plays its time left changes every second. A bubble needs no tick: its own timer
   // ends it with a paint.
   return TQuivListControl::TickHasWork() || rowsMoving_ || host().CurrentSong() != nullptr;
+}
+
+void TMyQueue::paceTick() {
+  const int left = host().SecondsLeft();
+  stillTicks_ = left == tickSecondsLeft_ ? stillTicks_ + 1 : 0;
+  tickSecondsLeft_ = left;
+  const bool still = stillTicks_ >= kTicksBeforeStill && !rowsMoving_ && !TQuivListControl::TickHasWork();
+  const int interval = still ? kStillTickMs : PaintInterval();
+  if (PaintTimer().interval() != interval) PaintTimer().setInterval(interval);
+}
+
+void TMyQueue::wakeTick() {
+  if (QThread::currentThread() != thread()) {
+    // A library scan's removal: the timer is the GUI thread's.
+    QMetaObject::invokeMethod(
+        this, [this] { wakeTick(); }, Qt::QueuedConnection);
+    return;
+  }
+  stillTicks_ = 0;
+  if (PaintTimer().interval() != PaintInterval()) PaintTimer().setInterval(PaintInterval());
+  WakePaintTimer();
 }
 
 QString TMyQueue::tickPrefix() const { return QStringLiteral("TMyQueue::PaintTimerFired(%1").arg(Tag()); }

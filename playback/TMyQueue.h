@@ -113,6 +113,11 @@ class TMyQueue : public TQuivListControl, private PlayQueueObserver {
   void PaintTimerFired() override;
   // Besides the list's own: rows that scroll, a song playing.
   bool TickHasWork() override;
+  // The tick's pace while a song's time left stands still (the music paused): it notices the
+  // music going on within this, and wakes the window no more often meanwhile.
+  static constexpr int kStillTickMs = 1000;
+  // Ticks at the normal pace with the time left unchanged before the tick slows down.
+  static constexpr int kTicksBeforeStill = 30;
   void Paint() override;
   void BeginUpdate() override;
   void EndUpdate() override;
@@ -176,11 +181,18 @@ class TMyQueue : public TQuivListControl, private PlayQueueObserver {
   // Everything a frame shows that can change without a Paint call, folded into one number.
   size_t frameKey();
   size_t rowKey(size_t key, const TSongPtr& song, bool compact, bool nowPlaying, int index);
+  // Slows the tick while nothing it shows moves, the playing song's time left included.
+  void paceTick();
+  // Something changed: the tick runs at its normal pace again.
+  void wakeTick();
 
   PlayQueue* queue_ = nullptr;
   QList<TSongPtr> copiedSongs_;
   bool inPaintTick_ = false;
   bool rowsMoving_ = false;
+  // The time left the last tick saw, and the ticks since it last changed.
+  int tickSecondsLeft_ = -1;
+  int stillTicks_ = 0;
   bool showPlayCount_ = true;
   bool showRatings_ = true;
   bool compactView_ = false;

@@ -124,8 +124,9 @@ void TMyQueue::Paint() {
         this, [this] { Paint(); }, Qt::QueuedConnection);
     return;
   }
-  // Whatever asked for this frame may have started a movement: the next tick looks.
-  WakePaintTimer();
+  // Whatever asked for this frame may have started a movement: the next tick looks, at its
+  // normal pace.
+  wakeTick();
   if (painting_ || parentWidget() == nullptr || !IsInitialized() || UpdateNesting > 0 || Updating.load() ||
       ApplicationClosing.load()) {
     return;

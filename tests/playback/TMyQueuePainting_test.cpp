@@ -574,6 +574,27 @@ TEST_F(QueuePainting, TickPaintsOnlyWhatChanged) {
   view->removeEventFilter(&counter);
 }
 
+// While the playing song's time left stands still (the music paused) the tick slows to a second,
+// yet goes on to see the music go on; the time moving again or a queued song brings back its pace.
+TEST_F(QueuePainting, TheTickSlowsWhileTheTimeLeftStandsStill) {
+  host.secondsLeft = 200;
+  firstPaint();
+  songs(2);
+  const int normal = view->PaintInterval();
+  const auto paceAfter = [&](int ticks) {
+    for (int i = 0; i < ticks; ++i) view->PaintTimerFired();
+    return view->PaintTimer().interval();
+  };
+  EXPECT_EQ(paceAfter(TMyQueue::kTicksBeforeStill - 1), normal);
+  EXPECT_EQ(paceAfter(2), TMyQueue::kStillTickMs);
+  EXPECT_TRUE(view->TickHasWork());
+  --host.secondsLeft;
+  EXPECT_EQ(paceAfter(1), normal);
+  EXPECT_EQ(paceAfter(TMyQueue::kTicksBeforeStill + 1), TMyQueue::kStillTickMs);
+  showSongs({makeSong(QStringLiteral("queued"))});
+  EXPECT_EQ(view->PaintTimer().interval(), normal);
+}
+
 // The rows' covers count as what the queue shows: a cover deleted or the cache emptied shows at
 // the next tick, while a cover the cache merely renders or lets go leaves the frame as it is.
 TEST_F(QueuePainting, TickPaintsWhenTheCoversShownChange) {
