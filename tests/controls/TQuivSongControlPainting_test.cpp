@@ -52,6 +52,19 @@ class SongListPainting : public ::testing::TestWithParam<float> {
   }
   ~SongListPainting() override { control.SetSongs(nullptr, 0, false); }
 
+  // A shown list whose clock shows 15:15:42 and ticks only when the test says; more rows than fit,
+  // so the page arrow, the buttons and the stars are drawn too.
+  void showClockTickedByHand() {
+    list(30, 3);
+    control.TickByHand();
+    control.SetAnimate(true);
+    clock.now = QTime(15, 15, 42);
+    control.SetClockSource(&clock);
+    control.SetShowClock(true);
+    control.show();
+    QCoreApplication::processEvents();
+  }
+
   void list(int songs, int rating = 0) {
     QList<TSongPtr> filed;
     for (int i = 0; i < songs; ++i) {
@@ -241,14 +254,7 @@ TEST_P(SongListPainting, AnEmptyListShowsNoButtonsButTheClock) {
 // The clock's tick writes the clock band again over what lay under the clock and shows only that
 // band: the picture is the one a whole paint makes at that time.
 TEST_P(SongListPainting, TheClockTickShowsTheBandAWholePaintWould) {
-  list(30, 3);  // more rows than fit: the page arrow, the buttons and the stars are drawn too
-  control.TickByHand();
-  control.SetAnimate(true);
-  clock.now = QTime(15, 15, 42);
-  control.SetClockSource(&clock);
-  control.SetShowClock(true);
-  control.show();
-  QCoreApplication::processEvents();
+  showClockTickedByHand();
   struct Shown : QObject {
     QList<QRect> rects;
     bool eventFilter(QObject* /*watched*/, QEvent* event) override {
@@ -273,14 +279,7 @@ TEST_P(SongListPainting, TheClockTickShowsTheBandAWholePaintWould) {
 
 // A tick at the time the band shows already changes nothing, and shows nothing again.
 TEST_P(SongListPainting, AClockTickAtTheTimeShownPaintsNothing) {
-  list(30, 3);
-  control.TickByHand();
-  control.SetAnimate(true);
-  clock.now = QTime(15, 15, 42);
-  control.SetClockSource(&clock);
-  control.SetShowClock(true);
-  control.show();
-  QCoreApplication::processEvents();
+  showClockTickedByHand();
   control.Paint();
   struct Painted : QObject {
     int count = 0;
