@@ -151,8 +151,8 @@ class TQuivSongControl : public TQuivListControl {
   void DrawEmpty(QPainter& graphics);
   void DrawClock(QPainter& graphics);
   QString ClockText() const;
-  // The part of the clock band that showing next instead of the time shown changes; empty when
-  // nothing does.
+  // The part of the clock band that showing next instead of the time shown changes: the whole
+  // band, or nothing when the time shown is next already.
   QRect ClockChange(const QString& next) const;
   // The bottom band the clock is written on.
   QRect ClockBand() const;

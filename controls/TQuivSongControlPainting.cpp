@@ -2,10 +2,7 @@
 // and kind icon, the empty-list text, the stop and preview buttons and the
 // clock in the bottom band.
 
-#include <QFontMetricsF>
 #include <QPainter>
-#include <algorithm>
-#include <cmath>
 #include <exception>
 
 #include "controls/ClockFormat.h"
@@ -207,20 +204,9 @@ void TQuivSongControl::DrawClock(QPainter& graphics) {
 }
 
 QRect TQuivSongControl::ClockChange(const QString& next) const {
-  const QRect band = ClockBand();
-  const QFontMetricsF metrics(LargeArialFont());
-  const qreal width = metrics.horizontalAdvance(next);
-  // Text of another width is centred elsewhere: all of it moves.
-  if (clockShown_.size() != next.size() || metrics.horizontalAdvance(clockShown_) != width) return band;
-  qsizetype first = 0;
-  while (first < next.size() && clockShown_.at(first) == next.at(first)) ++first;
-  if (first == next.size()) return {};
-  // The characters before the first changed one keep their places; from its place on, with the
-  // ink and glow of the old and the new character, the band is made again.
-  qreal from = band.left() + (band.width() - width) / 2 + metrics.horizontalAdvance(next.left(first));
-  for (const QChar c : {clockShown_.at(first), next.at(first)}) from = std::min(from, from + metrics.boundingRect(c).left());
-  const int margin = ScaleY(4) + 4;
-  return QRect(QPoint(int(std::floor(from)) - margin, band.top()), band.bottomRight()) & band;
+  // The text is laid out whole, and with some fonts one new character draws the others a fraction
+  // of a pixel apart: a time that changed is made again over the whole band.
+  return next == clockShown_ ? QRect() : ClockBand();
 }
 
 bool TQuivSongControl::PaintClock() {
