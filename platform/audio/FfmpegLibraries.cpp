@@ -47,6 +47,9 @@ struct OpenState {
   std::once_flag once;
   std::vector<void*> handles;
   bool all = false;
+  // Held while a library opens; once the program exits, none opens any more.
+  std::timed_mutex opening;
+  bool exiting = false;
 };
 
 OpenState& openState() {
@@ -60,6 +63,33 @@ OpenState& openState() {
 constexpr std::chrono::milliseconds kPauseBetweenLibraries{1};
 
 enum class Pace { kAtOnce, kPaused };
+
+// The exit runs every library's destructors and marks each as not set up; a
+// library opened after that which needs one of them would set that one up a
+// second time (GLib's type system aborts when it is). So the exit waits for a
+// library being opened, a bounded while, and the opening stops there.
+constexpr std::chrono::seconds kExitWaitForAnOpening{5};
+
+void stopOpeningAtExit() {
+  OpenState& state = openState();
+  if (!state.opening.try_lock_for(kExitWaitForAnOpening)) return;
+  state.exiting = true;
+  state.opening.unlock();
+}
+
+// dlopen, unless the program is exiting.
+void* openLibrary(const std::string& file, int flags) {
+  OpenState& state = openState();
+  std::lock_guard<std::timed_mutex> lock(state.opening);
+  if (state.exiting) return nullptr;
+  return dlopen(file.c_str(), flags);
+}
+
+bool exiting() {
+  OpenState& state = openState();
+  std::lock_guard<std::timed_mutex> lock(state.opening);
+  return state.exiting;
+}
 
 // Set by a thread that waits for the libraries: the preload pauses no more.
 std::atomic<bool> hurry{false};
@@ -75,7 +105,7 @@ void openNeed(const std::string& file, Pace pace) {
     dlclose(loaded);
     return;
   }
-  if (dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL) == nullptr) {
+  if (openLibrary(file, RTLD_NOW | RTLD_LOCAL) == nullptr) {
     dlerror();
     return;
   }
@@ -94,7 +124,11 @@ void openLibraries(Pace pace) {
       openNeed(file, pace);
       continue;
     }
-    void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* handle = openLibrary(file, RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr && exiting()) {
+      state.all = false;
+      return;
+    }
     if (handle == nullptr) {
       Log::error(QStringLiteral("FFmpeg: unable to open <%1>: %2")
                      .arg(QString::fromStdString(file), QString::fromLocal8Bit(dlerror())));
@@ -119,6 +153,7 @@ void FfmpegLibraries::PreloadInBackground() {
   static std::atomic<bool> started{false};
   if (started.exchange(true)) return;
   openState();  // made before the thread, so never while the program exits
+  std::atexit(stopOpeningAtExit);
   std::thread([] { std::call_once(openState().once, openLibraries, Pace::kPaused); }).detach();
 }
 
