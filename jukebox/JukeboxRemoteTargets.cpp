@@ -78,13 +78,18 @@ TSongPtr JukeboxRemoteTargets::GetQueuedSongFromPath(const QString& path) {
   return player_.Queue().GetQueuedSongFromPath(path);
 }
 
+// A remote client's pick is a guest's, even of a song the player once chose itself: the song
+// keeps that mark, and a song marked so would play uncounted, at the player's own volume.
 void JukeboxRemoteTargets::AddToQueue(const TSongPtr& song) {
+  if (song) song->SetRandomSong(false);
   player_.Queue().AddSongsToQueueDelayed({song}, false, false);
 }
 
 void JukeboxRemoteTargets::RemoveFromQueue(const TSongPtr& song) { player_.Queue().RemoveFromQueue(song); }
 
 void JukeboxRemoteTargets::AddSongsToQueue(const QList<TSongPtr>& songs) {
+  for (const TSongPtr& song : songs)
+    if (song) song->SetRandomSong(false);
   player_.Queue().AddSongsToQueueDelayed(songs, false, false);
 }
 

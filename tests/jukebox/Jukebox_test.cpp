@@ -159,6 +159,27 @@ TEST_F(JukeboxTest, APlayIsCountedInTheJukeboxListsAndSeenByTheRemoteClients) {
   EXPECT_GT(remote->SecondsLeft(), 0);
 }
 
+TEST_F(JukeboxTest, ARemotePickOfASongThePlayerOnceChoseItselfIsCountedAsTheGuests) {
+  struct Case {
+    const char* name;
+    std::function<void(RemoteTargets&, const TSongPtr&)> command;
+  };
+  const Case cases[] = {
+      {"one song queued", [](RemoteTargets& r, const TSongPtr& s) { r.AddToQueue(s); }},
+      {"a playlist's songs queued", [](RemoteTargets& r, const TSongPtr& s) { r.AddSongsToQueue({s}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TSongPtr pick = song(QString::fromLatin1(c.name).left(12));
+    pick->SetRandomSong(true);  // as the player's own choice of an earlier hour left it
+    c.command(*remote, pick);
+    ASSERT_TRUE(jukebox.Player().Queue().PendingSongs().contains(pick));
+    EXPECT_FALSE(pick->IsRandomSong());
+    jukebox.Player().Start().handleNormalSong(pick);
+    EXPECT_GE(jukebox.Player().Start().Counts().IndexOf(pick->GetFileName()), 0) << "the play went uncounted";
+  }
+}
+
 TEST_F(JukeboxTest, TheLibrarysPartnersFollowThePlayerOpenedLast) {
   struct Case {
     const char* name;
