@@ -1,6 +1,7 @@
 #include "app/TQorvaneApplication.h"
 #include "app/TerminationSignals.h"
 #include "app/WinMain.h"
+#include "platform/memory/HeapArenas.h"
 
 namespace {
 
@@ -12,6 +13,15 @@ void installTerminationSignalsEarly(int, char**, char**) { TerminationSignals::I
 
 [[gnu::section(".preinit_array"),
   gnu::used]] void (*const earlyInstall)(int, char**, char**) = installTerminationSignalsEarly;
+
+// Two arenas: the player starts a short-lived thread for every remote client all day, and each
+// arena of its own would keep the holes those threads leave. Set before any thread starts.
+constexpr int kHeapArenas = 2;
+
+void limitHeapArenasEarly(int, char**, char**) { HeapArenas::Limit(kHeapArenas); }
+
+[[gnu::section(".preinit_array"),
+  gnu::used]] void (*const earlyArenaLimit)(int, char**, char**) = limitHeapArenasEarly;
 
 }  // namespace
 
