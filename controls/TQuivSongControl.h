@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QString>
+#include <QPainterPath>
 #include <QTimer>
 #include <memory>
 
@@ -150,10 +151,15 @@ class TQuivSongControl : public TQuivListControl {
   void DrawButtons(QPainter& graphics);
   void DrawEmpty(QPainter& graphics);
   void DrawClock(QPainter& graphics);
+  // Writes text, whose outline is path, as the clock; with only set, just the characters that reach
+  // into it.
+  void DrawClockText(QPainter& graphics, const QString& text, const QPainterPath& path, const QRect& only);
   QString ClockText() const;
-  // The part of the clock band that showing next instead of the time shown changes: the whole
-  // band, or nothing when the time shown is next already.
-  QRect ClockChange(const QString& next) const;
+  // The part of the clock band that showing the outline next instead of the time shown changes:
+  // where its characters differ from the ones shown, with their glow; nothing when they are the same.
+  QRect ClockChange(const QPainterPath& next) const;
+  // The outline of the clock text at its place in the band.
+  QPainterPath ClockPath(const QString& text) const;
   // The bottom band the clock is written on.
   QRect ClockBand() const;
   // The clock's tick: only the band is composed again, over what lay under the clock at the last
@@ -172,8 +178,9 @@ class TQuivSongControl : public TQuivListControl {
   bool rowsPainted_ = false;
   // The clock band as the last paint left it before the clock was written.
   QImage underClock_;
-  // The time the band shows, as written.
+  // The time the band shows, as written, and its outline.
   QString clockShown_;
+  QPainterPath clockPath_;
   TSongPtr selectedSong_;
   PlayCountIndex playCounts_;
   SongPreview* preview_ = nullptr;

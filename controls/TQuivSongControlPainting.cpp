@@ -195,18 +195,30 @@ QString TQuivSongControl::ClockText() const {
   return ClockFormat::Clock(clock_->Now(), show24HourClock_);
 }
 
+QPainterPath TQuivSongControl::ClockPath(const QString& text) const {
+  return OutlinedTextPath(text, LargeArialFont(), Qt::AlignCenter, QRectF(ClockBand()));
+}
+
 void TQuivSongControl::DrawClock(QPainter& graphics) {
+  const QString text = ClockText();
+  DrawClockText(graphics, text, ClockPath(text), QRect());
+}
+
+void TQuivSongControl::DrawClockText(QPainter& graphics, const QString& text, const QPainterPath& path,
+                                     const QRect& only) {
   if (!showClock_) return;
-  clockShown_ = ClockText();
-  DrawOutlinedText(graphics, clockShown_, FontBrush(TListFont::CategoryShadowFont), ScaleY(4), kClockGlow,
-                   LargeArialFont(), Qt::AlignCenter, QRectF(ClockBand()));
+  clockShown_ = text;
+  clockPath_ = path;
+  const int glow = ScaleY(4);
+  const QPainterPath drawn = only.isNull() ? path : OutlinedSubpathsNear(path, only, glow + 2);
+  DrawOutlinedPath(graphics, drawn, FontBrush(TListFont::CategoryShadowFont), glow, kClockGlow);
   SetGraphicsOptions(graphics);  // the outlined text changed them
 }
 
-QRect TQuivSongControl::ClockChange(const QString& next) const {
-  // The text is laid out whole, and with some fonts one new character draws the others a fraction
-  // of a pixel apart: a time that changed is made again over the whole band.
-  return next == clockShown_ ? QRect() : ClockBand();
+QRect TQuivSongControl::ClockChange(const QPainterPath& next) const {
+  // The text is laid out whole, and with some fonts one new character moves the others a fraction
+  // of a pixel: only the characters that keep their outline point for point are left as they are.
+  return OutlinedPathChange(clockPath_, next, ScaleY(4)) & ClockBand();
 }
 
 bool TQuivSongControl::PaintClock() {
@@ -215,18 +227,33 @@ bool TQuivSongControl::PaintClock() {
   if (underClock_.isNull() || underClock_.size() != band.size() || underClock_.offset() != band.topLeft() ||
       Updating || !IsInitialized() || (RequestedCoverSong && EnlargedCover.isNull()))
     return false;
-  const QRect changed = ClockChange(ClockText());
+  const QString next = ClockText();
+  if (next == clockShown_) return true;
+  const QPainterPath nextPath = ClockPath(next);
+  const QRect changed = ClockChange(nextPath);
   if (changed.isEmpty()) return true;
+  // The band is made again apart, with only the characters that reach the change, and only the
+  // change is copied in: drawn on the picture under a clip, a character's thin outline would be cut
+  // at the clip's edge, which shades the pixels there a little differently. The picture apart has
+  // the picture's size, as the rasterizer's outcome may depend on it; only the band's rows of it
+  // are ever touched.
+  QImage composed(Picture().size(), Picture().format());
+  composed.setDevicePixelRatio(Picture().devicePixelRatio());
   {
-    QPainter graphics(&Picture());
-    graphics.setClipRect(changed);
+    QPainter graphics(&composed);
     graphics.setCompositionMode(QPainter::CompositionMode_Source);
     graphics.drawImage(band.topLeft(), underClock_);
     graphics.setCompositionMode(QPainter::CompositionMode_SourceOver);
     SetGraphicsOptions(graphics);
-    DrawClock(graphics);
+    DrawClockText(graphics, next, nextPath, changed);
+    graphics.setClipRect(band);  // pictures are laid pixel for pixel: a clip cuts them cleanly
     DrawOverlay(graphics);
   }
-  if (isVisible()) repaint(band);
+  {
+    QPainter graphics(&Picture());
+    graphics.setCompositionMode(QPainter::CompositionMode_Source);
+    graphics.drawImage(changed.topLeft(), composed, changed);
+  }
+  if (isVisible()) repaint(changed);
   return true;
 }

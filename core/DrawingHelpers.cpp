@@ -118,14 +118,76 @@ bool paintsWholePixels(const QPainter& painter) {
          device.dy() == std::floor(device.dy()) && painter.opacity() == 1.0;
 }
 
+// Exactly the same point and kind: Element's own == forgives small differences, and those may
+// change a pixel.
+bool sameElement(const QPainterPath::Element& a, const QPainterPath::Element& b) {
+  return a.type == b.type && a.x == b.x && a.y == b.y;
+}
+
+bool startsSubpath(const QPainterPath& path, int i) {
+  return path.elementAt(i).type == QPainterPath::MoveToElement;
+}
+
+// The end of the subpath that starts at first.
+int subpathEnd(const QPainterPath& path, int first) {
+  int end = first + 1;
+  while (end < path.elementCount() && !startsSubpath(path, end)) ++end;
+  return end;
+}
+
+// The rectangle of the points of elements [first, end): a curve lies within its control points.
+QRectF pointsRect(const QPainterPath& path, int first, int end) {
+  if (first >= end) return {};
+  qreal left = path.elementAt(first).x, right = left, top = path.elementAt(first).y, bottom = top;
+  for (int i = first + 1; i < end; ++i) {
+    const QPainterPath::Element& e = path.elementAt(i);
+    left = std::min(left, e.x);
+    right = std::max(right, e.x);
+    top = std::min(top, e.y);
+    bottom = std::max(bottom, e.y);
+  }
+  return QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
+// Adds the elements [first, end) of path to out as they stand.
+void appendElements(const QPainterPath& path, int first, int end, QPainterPath& out) {
+  for (int i = first; i < end; ++i) {
+    const QPainterPath::Element& e = path.elementAt(i);
+    if (e.type == QPainterPath::MoveToElement) {
+      out.moveTo(e.x, e.y);
+    } else if (e.type == QPainterPath::LineToElement) {
+      out.lineTo(e.x, e.y);
+    } else if (e.type == QPainterPath::CurveToElement && i + 2 < end) {
+      const QPainterPath::Element& c2 = path.elementAt(i + 1);
+      const QPainterPath::Element& to = path.elementAt(i + 2);
+      out.cubicTo(e.x, e.y, c2.x, c2.y, to.x, to.y);
+      i += 2;
+    }
+  }
+}
+
 }  // namespace
 
-void DrawOutlinedText(QPainter& painter, const QString& text, const QBrush& fill, int glowSize,
-                      QRgb glowColour, const QFont& font, Qt::Alignment alignment, const QRectF& layout) {
-  painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-  painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
-                         QPainter::SmoothPixmapTransform);
+QPainterPath OutlinedSubpathsNear(const QPainterPath& path, const QRectF& rect, int margin) {
+  const QRectF near = rect.adjusted(-margin, -margin, margin, margin);
+  QPainterPath kept;
+  kept.setFillRule(path.fillRule());
+  bool droppedAny = false;
+  for (int first = 0; first < path.elementCount();) {
+    const int end = subpathEnd(path, first);
+    if (pointsRect(path, first, end).intersects(near) || pointsRect(path, first, end).isEmpty()) {
+      appendElements(path, first, end, kept);
+    } else {
+      droppedAny = true;
+    }
+    first = end;
+  }
+  return droppedAny ? kept : path;
+}
 
+
+QPainterPath OutlinedTextPath(const QString& text, const QFont& font, Qt::Alignment alignment,
+                              const QRectF& layout) {
   const QFontMetricsF metrics(font);
   const qreal width = metrics.horizontalAdvance(text);
   qreal x = layout.left();
@@ -142,17 +204,36 @@ void DrawOutlinedText(QPainter& painter, const QString& text, const QBrush& fill
   }
   QPainterPath path;
   path.addText(QPointF(x, baseline), font, text);
+  return path;
+}
+
+void DrawOutlinedText(QPainter& painter, const QString& text, const QBrush& fill, int glowSize,
+                      QRgb glowColour, const QFont& font, Qt::Alignment alignment, const QRectF& layout) {
+  DrawOutlinedPath(painter, OutlinedTextPath(text, font, alignment, layout), fill, glowSize, glowColour);
+}
+
+void DrawOutlinedPath(QPainter& painter, const QPainterPath& whole, const QBrush& fill, int glowSize,
+                      QRgb glowColour) {
+  painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                         QPainter::SmoothPixmapTransform);
 
   QPen pen(QColor::fromRgba(glowColour));
   pen.setJoinStyle(Qt::RoundJoin);
   if (!paintsWholePixels(painter)) {
     for (int i = 1; i < glowSize; ++i) {
       pen.setWidth(i);
-      painter.strokePath(path, pen);
+      painter.strokePath(whole, pen);
     }
-    painter.fillPath(path, fill);
+    painter.fillPath(whole, fill);
     return;
   }
+  const int margin = glowSize + 2;
+  // The glyphs whose glow stays out of the clip change no pixel within: each closed outline adds
+  // nothing to the coverage of a pixel it does not reach.
+  const QPainterPath path =
+      painter.hasClipping() ? OutlinedSubpathsNear(whole, painter.clipBoundingRect(), margin) : whole;
+  if (path.isEmpty()) return;
   // Qt blends a wide stroke or a fill of some hundred spans on its own thread pool, which woke
   // several threads for each tick of a small clock. Written with Source on a clear layer, a
   // shape's pixels are copied where they lie, with no blending and so no pool, and laying the
@@ -163,7 +244,6 @@ void DrawOutlinedText(QPainter& painter, const QString& text, const QBrush& fill
     pen.setWidth(1);
     painter.strokePath(path, pen);
   }
-  const int margin = glowSize + 2;
   QRect area = path.boundingRect().toAlignedRect().adjusted(-margin, -margin, margin, margin);
   // Only what the clip lets through is made: a shape's edges beyond it still count for the
   // pixels within, so these come out the same.
@@ -191,4 +271,26 @@ void DrawOutlinedText(QPainter& painter, const QString& text, const QBrush& fill
   } else {
     painter.fillPath(path, fill);
   }
+}
+
+QRect OutlinedPathChange(const QPainterPath& before, const QPainterPath& after, int glowSize) {
+  const int shortest = std::min(before.elementCount(), after.elementCount());
+  int same = 0;
+  while (same < shortest && sameElement(before.elementAt(same), after.elementAt(same))) ++same;
+  if (same == before.elementCount() && same == after.elementCount()) return {};
+  // A subpath is the same only whole: unless both go on with a new one (or end) where they part,
+  // the change begins with the subpath they were in.
+  const auto newSubpathOrEnd = [&](const QPainterPath& path) {
+    return same >= path.elementCount() || startsSubpath(path, same);
+  };
+  int first = same;
+  if (!newSubpathOrEnd(before) || !newSubpathOrEnd(after)) {
+    first = same - 1;
+    while (first > 0 && !startsSubpath(before, first)) --first;
+    first = std::max(first, 0);
+  }
+  const QRectF changed = pointsRect(before, first, before.elementCount()) |
+                         pointsRect(after, first, after.elementCount());
+  const int margin = glowSize + 2;
+  return changed.toAlignedRect().adjusted(-margin, -margin, margin, margin);
 }

@@ -56,5 +56,24 @@ void BlitBitmapToDC(int x, int y, int width, int height, const QImage& image, QP
 // on top of each other (a soft halo with a translucent colour), then fills it
 // with fill. The font's pixel size is the em size; alignment places the text in
 // layout. Leaves the painter anti-aliased, source-over, smooth scaling.
+// With a clip set, only the glyphs whose glow reaches into it are drawn: the pixels within are
+// the ones the whole text gives.
 void DrawOutlinedText(QPainter& painter, const QString& text, const QBrush& fill, int glowSize,
                       QRgb glowColour, const QFont& font, Qt::Alignment alignment, const QRectF& layout);
+
+// The outline DrawOutlinedText draws for text: its glyphs laid out in layout by alignment.
+QPainterPath OutlinedTextPath(const QString& text, const QFont& font, Qt::Alignment alignment,
+                              const QRectF& layout);
+
+// DrawOutlinedText of an outline made by OutlinedTextPath.
+void DrawOutlinedPath(QPainter& painter, const QPainterPath& path, const QBrush& fill, int glowSize,
+                      QRgb glowColour);
+
+// The subpaths (glyph outlines) of path that come within margin of rect: drawn with a glow no
+// wider than margin, they give within rect the pixels the whole path gives.
+QPainterPath OutlinedSubpathsNear(const QPainterPath& path, const QRectF& rect, int margin);
+
+// Where DrawOutlinedPath of after, drawn with glowSize, may give other pixels than that of before:
+// the glyphs both begin with, point for point, give the same pixels, so only the rest of each
+// (with its glow) counts. Empty when the two outlines are the same.
+QRect OutlinedPathChange(const QPainterPath& before, const QPainterPath& after, int glowSize);

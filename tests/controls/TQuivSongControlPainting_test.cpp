@@ -251,8 +251,9 @@ TEST_P(SongListPainting, AnEmptyListShowsNoButtonsButTheClock) {
   EXPECT_GT(clockPixels(picture), 20);
 }
 
-// The clock's tick writes the clock band again over what lay under the clock and shows only that
-// band: the picture is the one a whole paint makes at that time.
+// The clock's tick writes the part of the clock band that changes again over what lay under the
+// clock and shows only that part: the picture is the one a whole paint makes at that time. A new
+// second's digit is a small part of the band.
 TEST_P(SongListPainting, TheClockTickShowsTheBandAWholePaintWould) {
   showClockTickedByHand();
   struct Shown : QObject {
@@ -264,12 +265,22 @@ TEST_P(SongListPainting, TheClockTickShowsTheBandAWholePaintWould) {
   } shown;
   control.installEventFilter(&shown);
   const int b = control.GetBottomItemHeight();
-  for (const QTime& next : {QTime(15, 15, 43), QTime(9, 5, 0), QTime(23, 59, 59)}) {
+  const QRect band(0, kHeight - b, kWidth, b);
+  const struct {
+    QTime next;
+    int mostShownWidth;
+  } ticks[] = {{QTime(15, 15, 43), kWidth / 8}, {QTime(15, 15, 59), kWidth / 4}, {QTime(15, 16, 0), kWidth / 3},
+               {QTime(9, 5, 0), kWidth},        {QTime(23, 59, 59), kWidth},    {QTime(0, 0, 0), kWidth}};
+  for (const auto& tick : ticks) {
+    const QTime& next = tick.next;
     SCOPED_TRACE(qPrintable(next.toString()));
     clock.now = next;
     shown.rects.clear();
     control.PaintTimerFired();
-    EXPECT_EQ(shown.rects, QList<QRect>{QRect(0, kHeight - b, kWidth, b)});
+    ASSERT_EQ(shown.rects.size(), 1);
+    EXPECT_TRUE(band.contains(shown.rects.first()));
+    EXPECT_LE(shown.rects.first().width(), tick.mostShownWidth);
+    EXPECT_GT(shown.rects.first().width(), 0);
     const QImage ticked = control.Picture().copy();
     control.Paint();
     EXPECT_TRUE(ticked == control.Picture()) << "the tick's picture differs from a whole paint's";

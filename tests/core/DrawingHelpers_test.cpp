@@ -263,3 +263,61 @@ TEST(DrawingHelpers, OutlinedClockTextWakesNoOtherThread) {
   }
   EXPECT_TRUE(woken.isEmpty()) << "threads woken: " << woken.join(QLatin1Char(' ')).toStdString();
 }
+
+// Drawing the text after only where OutlinedPathChange says, over what the text before left, gives
+// the picture of drawing the text after whole; characters that stay in place are left out of it.
+TEST(DrawingHelpers, RedrawingTheOutlineChangeGivesTheWholeNewText) {
+  QFont clockFont(QStringLiteral("DejaVu Sans"));
+  clockFont.setBold(true);
+  clockFont.setPixelSize(14);
+  QFont bigFont(QStringLiteral("DejaVu Sans"));
+  bigFont.setPixelSize(31);
+  const QRgb glow = qRgba(255, 255, 255, 150);
+  const QBrush fill(QColor(20, 30, 40));
+  const struct {
+    const char* before;
+    const char* after;
+    const QFont* font;
+    Qt::Alignment alignment;
+    int glowSize;
+    int mostChangedWidth;  // -1: no change at all
+  } cases[] = {
+      {"12:34:56", "12:34:57", &clockFont, Qt::AlignCenter, 4, 24},
+      {"12:34:59", "12:35:00", &clockFont, Qt::AlignCenter, 4, 50},
+      {"09:59:59", "10:00:00", &clockFont, Qt::AlignCenter, 4, 200},
+      {"12:34:56", "12:34:56", &clockFont, Qt::AlignCenter, 4, -1},
+      {"Will 8@", "Wall 8@", &bigFont, Qt::AlignCenter, 7, 200},  // the width changes: all moves
+      {"Wall 8", "Wall 8@", &bigFont, Qt::AlignLeft | Qt::AlignVCenter, 7, 50},
+      {"Wall 8@", "Wall 8", &bigFont, Qt::AlignLeft | Qt::AlignVCenter, 7, 50},
+      {"Wall 8@", "", &bigFont, Qt::AlignLeft | Qt::AlignVCenter, 7, 200},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.before) + " -> " + c.after);
+    const QImage background = shadedBackground(200, 60, QImage::Format_ARGB32_Premultiplied);
+    const QRectF layout(0, 0, 200, 60);
+    const QPainterPath before = OutlinedTextPath(QString::fromUtf8(c.before), *c.font, c.alignment, layout);
+    const QPainterPath after = OutlinedTextPath(QString::fromUtf8(c.after), *c.font, c.alignment, layout);
+    const QRect change = OutlinedPathChange(before, after, c.glowSize);
+    if (c.mostChangedWidth < 0) {
+      EXPECT_TRUE(change.isEmpty());
+      continue;
+    }
+    ASSERT_FALSE(change.isEmpty());
+    EXPECT_LE(change.width(), c.mostChangedWidth + 2 * (c.glowSize + 2));
+    QImage whole = background;
+    {
+      QPainter painter(&whole);
+      DrawOutlinedPath(painter, after, fill, c.glowSize, glow);
+    }
+    QImage redrawn = background;
+    {
+      QPainter painter(&redrawn);
+      DrawOutlinedPath(painter, before, fill, c.glowSize, glow);
+      painter.setClipRect(change);
+      painter.setCompositionMode(QPainter::CompositionMode_Source);
+      painter.drawImage(0, 0, background);
+      DrawOutlinedPath(painter, after, fill, c.glowSize, glow);
+    }
+    EXPECT_EQ(redrawn, whole);
+  }
+}
