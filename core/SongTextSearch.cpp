@@ -60,12 +60,20 @@ QList<TSongPtr> Find(const std::vector<const QList<TSongPtr>*>& lists, const Tag
   const int parts = ThreadShares::CountFor(total, threads);
   // The first share goes straight into the list returned, with room for all songs.
   std::vector<QList<TSongPtr>> found(static_cast<size_t>(parts));
+  found.front().reserve(total);
+  TSongPtr* const room = found.front().data();
   ThreadShares::Run(parts, [&](int part) {
     const qsizetype begin = ThreadShares::First(total, part, parts);
     const qsizetype end = ThreadShares::First(total, part + 1, parts);
     QList<TSongPtr>& into = found[size_t(part)];
-    into.reserve(part == 0 ? total : end - begin);
+    if (part > 0) into.reserve(end - begin);
     findInRange(lists, starts, begin, end, needle, into);
+    // Its songs are moved after the earlier shares' on the calling thread:
+    // the room they go to is brought in here meanwhile, as fresh memory costs
+    // a fault a page and, on some virtual machines, as much again at its first
+    // touch. Where every earlier song matched (a search that finds most songs,
+    // where this counts) they go to the share's own place.
+    if (part > 0) BringInPages(room + begin, size_t(into.size()) * sizeof(TSongPtr));
   });
 
   qsizetype matches = 0;

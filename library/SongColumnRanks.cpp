@@ -3,6 +3,7 @@
 #include <QCollatorSortKey>
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -121,14 +122,16 @@ class Ranking {
     }
   }
 
-  // A vector of count items whose pages are mapped in at once, not one fault at a time.
+  // Room for one entry a row, left as the allocator gives it: each share
+  // fills its own rows, and maps their pages in on its own thread, so no
+  // thread clears the whole of fresh memory first.
   template <typename Entry>
-  static std::vector<Entry> Room(size_t count) {
-    std::vector<Entry> entries;
-    entries.reserve(count);
-    MapInPages(entries.data(), count * sizeof(Entry));
-    entries.resize(count);
-    return entries;
+  static std::unique_ptr<Entry[]> Room(size_t count) {
+    return std::unique_ptr<Entry[]>(new Entry[count]);
+  }
+  template <typename Entry>
+  static void MapInShare(Entry* entries, qsizetype first, qsizetype end) {
+    MapInPages(entries + first, size_t(end - first) * sizeof(Entry));
   }
 
   QString Text(qsizetype row) const { return SongTableModel::ColumnText(*songs_[row], column_, playCounts_); }
@@ -156,11 +159,19 @@ class Ranking {
   // a merge would, keeping only the ranks: a new rank wherever an entry sorts
   // after the one before.
   template <typename Entry, typename Less, typename RowOf>
-  std::vector<int> SortedRanks(std::vector<Entry>& entries, const Less& less, const RowOf& rowOf) const {
-    const qsizetype count = qsizetype(entries.size());
-    ForShares([&](int, qsizetype first,
-                  qsizetype end) { std::sort(entries.begin() + first, entries.begin() + end, less); },
-              false);
+  std::vector<int> SortedRanks(Entry* entries, const Less& less, const RowOf& rowOf) const {
+    const qsizetype count = songs_.size();
+    // The ranks are written in the rows' order as the runs merge, on this
+    // thread: their fresh pages are brought in by the shares beside their sorts.
+    std::vector<int> ranks;
+    ranks.reserve(size_t(count));
+    ForShares(
+        [&](int, qsizetype first, qsizetype end) {
+          std::sort(entries + first, entries + end, less);
+          BringInPages(ranks.data() + first, size_t(end - first) * sizeof(int));
+        },
+        false);
+    ranks.resize(size_t(count));
     struct Run {
       qsizetype next, end;
     };
@@ -172,7 +183,6 @@ class Ranking {
     // A heap whose top is the run with the least next entry.
     const auto later = [&](const Run& a, const Run& b) { return less(entries[b.next], entries[a.next]); };
     std::make_heap(runs.begin(), runs.end(), later);
-    std::vector<int> ranks(entries.size());
     const Entry* previous = nullptr;
     int rank = -1;
     while (!runs.empty()) {
@@ -191,10 +201,11 @@ class Ranking {
   }
 
   std::vector<int> ByBytes() const {
-    std::vector<ByteKey> keys = Room<ByteKey>(size_t(songs_.size()));
+    const std::unique_ptr<ByteKey[]> keys = Room<ByteKey>(size_t(songs_.size()));
     std::vector<std::string> arenas(static_cast<size_t>(parts_));
     ForShares(
         [&](int part, qsizetype first, qsizetype end) {
+          MapInShare(keys.get(), first, end);
           std::string& arena = arenas[size_t(part)];
           arena.reserve(size_t(end - first) * kTypicalTextBytes);
           MapInPages(arena.data(), arena.capacity());
@@ -215,15 +226,16 @@ class Ranking {
         },
         true);
     return SortedRanks(
-        keys, [](const ByteKey& a, const ByteKey& b) { return compareBytes(a, b) < 0; },
+        keys.get(), [](const ByteKey& a, const ByteKey& b) { return compareBytes(a, b) < 0; },
         [](const ByteKey& key) { return key.row; });
   }
 
   std::vector<int> ByCollator(const CollatorSettings& settings) const {
     std::vector<std::optional<QCollatorSortKey>> keys(size_t(songs_.size()));
-    std::vector<int> rows = Room<int>(size_t(songs_.size()));
+    const std::unique_ptr<int[]> rows = Room<int>(size_t(songs_.size()));
     ForShares(
         [&](int, qsizetype first, qsizetype end) {
+          MapInShare(rows.get(), first, end);
           const QCollator collator = settings.Make();
           for (qsizetype row = first; row < end; ++row) {
             keys[size_t(row)].emplace(collator.sortKey(Text(row)));
@@ -232,7 +244,7 @@ class Ranking {
         },
         true);
     std::vector<int> ranks = SortedRanks(
-        rows, [&keys](int a, int b) { return keys[size_t(a)]->compare(*keys[size_t(b)]) < 0; },
+        rows.get(), [&keys](int a, int b) { return keys[size_t(a)]->compare(*keys[size_t(b)]) < 0; },
         [](int row) { return row; });
     // The keys go share by share too: a million of them freed on one thread is a long wait.
     ForShares(

@@ -110,18 +110,23 @@ SongTableModel::SortRanks SongTableModel::RanksOf(const SortKeys& keys, const st
 }
 
 std::vector<int> SongTableModel::OrderOfRanks(const SortRanks& ranks, bool descending) {
+  std::vector<int> rows;
+  OrderOfRanks(ranks, descending, rows);
+  return rows;
+}
+
+void SongTableModel::OrderOfRanks(const SortRanks& ranks, bool descending, std::vector<int>& rows) {
   // Ranks are small numbers, at most one a row: the rows are counted into
   // their ranks' places, each rank's rows in their order.
   const int distinct = ranks.empty() ? 0 : *std::max_element(ranks.begin(), ranks.end()) + 1;
   std::vector<int> firstOfRank(size_t(distinct) + 1, 0);
   for (const int rank : ranks) ++firstOfRank[size_t(descending ? distinct - 1 - rank : rank) + 1];
   std::partial_sum(firstOfRank.begin(), firstOfRank.end(), firstOfRank.begin());
-  std::vector<int> rows(ranks.size());
+  rows.resize(ranks.size());
   for (int row = 0; row < int(ranks.size()); ++row) {
     const int rank = ranks[size_t(row)];
     rows[size_t(firstOfRank[size_t(descending ? distinct - 1 - rank : rank)]++)] = row;
   }
-  return rows;
 }
 
 bool SongTableModel::HasSortKeys(int column) const {
@@ -161,9 +166,40 @@ void SongTableModel::SortByColumns(const std::vector<int>& columns, Qt::SortOrde
   std::vector<const SortRanks*> ranksByColumn;
   for (int column : columns) ranksByColumn.push_back(&RanksOf(column));
   const bool descending = order == Qt::DescendingOrder;
-  std::vector<int> rows;
+  const qsizetype count = songs_.size();
+  const int parts = ThreadShares::CountFor(count, 0);
+
+  // The memory the order and the move fill: fresh memory costs a fault a page
+  // and, on some virtual machines, as much again at its first touch, which
+  // the shares take on together, each for its part of every buffer, instead
+  // of this thread alone as it fills them.
+  std::vector<int> rows, newRowOf;
+  QList<TSongPtr> sorted;
+  // Whatever belongs to a row moves with it: its kept ranks and its tick.
+  std::vector<std::pair<SortRanks*, SortRanks>> movedRanks;
+  for (SortRanks& ranks : ranks_) {
+    if (ranks.size() == size_t(count)) movedRanks.emplace_back(&ranks, SortRanks());
+  }
+  std::vector<char> movedTicks;
+  std::vector<int> movedAheadRowOf;
+  const auto room = [count](auto& items, bool wanted) {
+    if (wanted) items.reserve(count);
+    return std::pair<void*, size_t>(items.data(), wanted ? size_t(count) * sizeof(*items.data()) : 0);
+  };
+  std::vector<std::pair<void*, size_t>> fresh = {room(rows, true), room(newRowOf, true), room(sorted, true),
+                                                 room(movedTicks, ticks_.size() == size_t(count)),
+                                                 room(movedAheadRowOf, aheadRowOf_.size() == size_t(count))};
+  for (auto& [ranks, moved] : movedRanks) fresh.push_back(room(moved, true));
+  ThreadShares::Run(parts, [&](int part) {
+    for (const auto& [begin, bytes] : fresh) {
+      const size_t first = size_t(ThreadShares::First(qsizetype(bytes), part, parts));
+      BringInPages(static_cast<char*>(begin) + first,
+                   size_t(ThreadShares::First(qsizetype(bytes), part + 1, parts)) - first);
+    }
+  });
+
   if (ranksByColumn.size() == 1) {
-    rows = OrderOfRanks(*ranksByColumn.front(), descending);
+    OrderOfRanks(*ranksByColumn.front(), descending, rows);
   } else {
     rows.resize(songs_.size());
     std::iota(rows.begin(), rows.end(), 0);
@@ -177,19 +213,11 @@ void SongTableModel::SortByColumns(const std::vector<int>& columns, Qt::SortOrde
   }
 
   emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-  const qsizetype count = songs_.size();
-  QList<TSongPtr> sorted;
-  sorted.reserve(count);
-  MapInPages(sorted.data(), size_t(count) * sizeof(TSongPtr));
   sorted.resize(count);
-  std::vector<int> newRowOf(static_cast<size_t>(count));
-  // Whatever belongs to a row moves with it: its kept ranks and its tick.
-  std::vector<std::pair<SortRanks*, SortRanks>> movedRanks;
-  for (SortRanks& ranks : ranks_) {
-    if (ranks.size() == rows.size()) movedRanks.emplace_back(&ranks, SortRanks(ranks.size()));
-  }
-  std::vector<char> movedTicks(ticks_.size() == rows.size() ? ticks_.size() : 0);
-  std::vector<int> movedAheadRowOf(aheadRowOf_.size() == rows.size() ? aheadRowOf_.size() : 0);
+  newRowOf.resize(size_t(count));
+  for (auto& [ranks, moved] : movedRanks) moved.resize(size_t(count));
+  if (ticks_.size() == size_t(count)) movedTicks.resize(size_t(count));
+  if (aheadRowOf_.size() == size_t(count)) movedAheadRowOf.resize(size_t(count));
   // Ranks being made ahead still read the rows' list: it is copied, not taken apart.
   const bool shared = !songs_.isDetached();
   // Each row is read at its old place, far from the last: shared among the
@@ -197,7 +225,6 @@ void SongTableModel::SortByColumns(const std::vector<int>& columns, Qt::SortOrde
   TSongPtr* from = shared ? nullptr : songs_.data();
   const TSongPtr* readOnly = songs_.constData();
   TSongPtr* to = sorted.data();
-  const int parts = ThreadShares::CountFor(count, 0);
   ThreadShares::Run(parts, [&](int part) {
     const qsizetype end = ThreadShares::First(count, part + 1, parts);
     for (qsizetype i = ThreadShares::First(count, part, parts); i < end; ++i) {

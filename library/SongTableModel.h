@@ -104,6 +104,8 @@ class SongTableModel : public QAbstractTableModel {
  private:
   void ResetRows(QList<TSongPtr> songs, PlayCountIndex* playCounts);
   const SortRanks& RanksOf(int column);
+  // OrderOfRanks into rows, which may come with room made.
+  static void OrderOfRanks(const SortRanks& ranks, bool descending, std::vector<int>& rows);
 
   QString headerSection_;
   QList<TSongPtr> songs_;

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QPersistentModelIndex>
 #include <QSignalSpy>
 #include <QStringList>
+#include <algorithm>
 
 #include "library/playlistmanager/TInitPlayListManagerThread.h"
 
@@ -93,6 +95,68 @@ TEST(SongTableModelTest, AFillsRanksSortLikeTheKeysInBothDirections) {
       fresh.sort(SongTableModel::kArtist, order);
       EXPECT_EQ(shown(handed), shown(fresh));
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Row i of a numbered table: its title is unique and out of row order, its
+// artist shared with every 97th row; the numbers are zero-filled so every
+// locale's collation orders them as their bytes do.
+TSongPtr numberedSong(int i, int count) {
+  return std::make_shared<TSong>(QStringLiteral("T %1").arg(qint64(i) * 7919 % count, 6, 10, QChar('0')),
+                                 QStringLiteral("A %1").arg(i % 97, 3, 10, QChar('0')), QStringLiteral("x"),
+                                 QStringLiteral("/m/%1").arg(i), QStringLiteral("Pop"),
+                                 QStringLiteral("2001"), QString(), QStringLiteral("Music"), 200, 3);
+}
+
+int numberOf(const TSong& song) { return song.GetFileName().mid(3).toInt(); }
+
+// A sort moves whatever belongs to a row with its song, on one thread or
+// shared among several (a table large enough): its tick, the ranks kept for
+// another column (the third sort uses the title's, made at the first), and
+// the selection.
+TEST(SongTableModelTest, ASortMovesEachRowsTickKeptRanksAndSelectionWithItsSong) {
+  for (const int count : {7, 70000}) {
+    SCOPED_TRACE(count);
+    QList<TSongPtr> songs;
+    for (int i = 0; i < count; ++i) songs.append(numberedSong(i, count));
+    SongTableModel rows(QStringLiteral("Test"));
+    rows.SetCheckable(true);
+    rows.SetSongs(songs, nullptr);
+    for (int i = 0; i < count; i += 5) rows.SetTicked(i, i, true);
+    const int chosen = count / 3;
+    const QPersistentModelIndex selected(rows.index(chosen, SongTableModel::kTitle));
+
+    QList<TSongPtr> expected = songs;
+    const auto byTitle = [](const TSongPtr& a, const TSongPtr& b) { return a->GetTitle() < b->GetTitle(); };
+    const auto byArtist = [](const TSongPtr& a, const TSongPtr& b) {
+      return a->GetArtist() < b->GetArtist();
+    };
+    const struct {
+      int column;
+      Qt::SortOrder order;
+    } steps[] = {{SongTableModel::kTitle, Qt::AscendingOrder},
+                 {SongTableModel::kArtist, Qt::AscendingOrder},
+                 {SongTableModel::kTitle, Qt::DescendingOrder}};
+    for (const auto& step : steps) {
+      SCOPED_TRACE(step.column);
+      rows.sort(step.column, step.order);
+      if (step.column == SongTableModel::kArtist)
+        std::stable_sort(expected.begin(), expected.end(), byArtist);
+      else if (step.order == Qt::AscendingOrder)
+        std::stable_sort(expected.begin(), expected.end(), byTitle);
+      else
+        std::stable_sort(expected.rbegin(), expected.rend(), byTitle);
+      ASSERT_EQ(rows.Songs(), expected);
+      for (int row = 0; row < count; ++row)
+        ASSERT_EQ(rows.IsTicked(row), numberOf(*rows.SongAt(row)) % 5 == 0) << row;
+      ASSERT_TRUE(selected.isValid());
+      EXPECT_EQ(numberOf(*rows.SongAt(selected.row())), chosen);
+    }
+    EXPECT_TRUE(rows.HasSortKeys(SongTableModel::kTitle));
   }
 }
 
