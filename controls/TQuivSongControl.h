@@ -181,6 +181,8 @@ class TQuivSongControl : public TQuivListControl {
   // The time the band shows, as written, and its outline.
   QString clockShown_;
   QPainterPath clockPath_;
+  // Where a tick makes the band again before the change is copied in.
+  QImage clockScratch_;
   TSongPtr selectedSong_;
   PlayCountIndex playCounts_;
   SongPreview* preview_ = nullptr;

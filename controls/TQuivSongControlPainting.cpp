@@ -236,8 +236,10 @@ bool TQuivSongControl::PaintClock() {
   // change is copied in: drawn on the picture under a clip, a character's thin outline would be cut
   // at the clip's edge, which shades the pixels there a little differently. The picture apart has
   // the picture's size, as the rasterizer's outcome may depend on it; only the band's rows of it
-  // are ever touched.
-  QImage composed(Picture().size(), Picture().format());
+  // are ever touched, and it is kept for the next tick.
+  QImage& composed = clockScratch_;
+  if (composed.size() != Picture().size() || composed.format() != Picture().format())
+    composed = QImage(Picture().size(), Picture().format());
   composed.setDevicePixelRatio(Picture().devicePixelRatio());
   {
     QPainter graphics(&composed);
