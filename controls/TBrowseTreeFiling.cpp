@@ -246,7 +246,11 @@ void TBrowseTree::ReturnMappedAhead() {
 
 void TBrowseTree::EndFiling() {
   filing_ = false;
-  ReturnMappedAhead();
+  // Not handed back to the system here: the import's end waited for the walk
+  // of the heap, and the sort and the showing that follow at once then took
+  // the same pages from the system again, each page a fault. The threads that
+  // start once the library shows hand the free memory back when they end.
+  DropMappedAhead();
   ForgetLastFiling();
   if (lastFiled_) {
     UpdateArtist = lastFiled_->GetArtist();

@@ -248,6 +248,7 @@ ImportChunk& ImportChunks::Take(int index) {
 void ImportChunks::Release(int index) {
   ImportChunk& chunk = chunks_[size_t(index)];
   std::vector<LibraryFile::LineComplaint>().swap(chunk.complaints);
+  std::vector<QString>().swap(chunk.notes);
   {
     std::lock_guard lock(mutex_);
     released_ = index + 1;
@@ -265,7 +266,15 @@ void ImportChunks::Release(int index) {
 
 void ImportChunks::Parse(ImportChunk& chunk) {
   chunk.lines.clear();  // those of the chunk that handed its list on
-  chunk.lines.reserve(linesRoom(chunk));
+  chunk.notes.clear();
+  // Counted already, the list takes its lines exactly: the guess from the
+  // size leaves room that is mapped in (and zeroed) all the same.
+  qsizetype counted = 0;
+  {
+    std::lock_guard lock(mutex_);
+    counted = lineCounts_[size_t(&chunk - chunks_.data())];
+  }
+  chunk.lines.reserve(counted > 0 ? size_t(counted) : linesRoom(chunk));
   const char* begin = bytes_.data() + chunk.begin;
   const char* end = bytes_.data() + chunk.end;
   LineMemo memo;
@@ -318,12 +327,13 @@ void ImportChunks::ParseLine(QByteArrayView bytes, ImportChunk& chunk, LineMemo&
   const size_t complaintsBefore = chunk.complaints.size();
   const bool utf8 = LibraryFile::IsValidUtf8(bytes.data(), bytes.size());
   line.windows1252 = !utf8;
+  QString note;
   try {
     if (utf8 && bytes.size() <= LibraryFile::kMaxFieldText) {
       const std::optional<LibraryLineUtf8> parsed = LibraryFile::ParseLineUtf8(bytes, chunk.complaints);
       const int root = parsed ? RootOf(parsed->fileName, memo.root) : -1;
       if (root >= 0) {
-        if (setup_.detailedLog) line.title = QString::fromUtf8(parsed->title);
+        if (setup_.detailedLog) note = QString::fromUtf8(parsed->title);
         line.song = makeSong(TSong::Utf8Texts{parsed->title, parsed->artist, parsed->album, parsed->fileName,
                                               parsed->genre, parsed->year, parsed->track},
                              setup_.rootNames.at(root), parsed->duration, parsed->rating,
@@ -341,7 +351,7 @@ void ImportChunks::ParseLine(QByteArrayView bytes, ImportChunk& chunk, LineMemo&
       const std::optional<LibraryLine> parsed = LibraryFile::ParseLine(text, chunk.complaints);
       const int root = parsed ? RootOf(parsed->fileName.toUtf8(), memo.root) : -1;
       if (root >= 0) {
-        if (setup_.detailedLog) line.title = parsed->title;
+        if (setup_.detailedLog) note = parsed->title;
         // Made from UTF-8 as well, so the display names follow the set-up too.
         const QByteArray title = parsed->title.toUtf8(), artist = parsed->artist.toUtf8(),
                          album = parsed->album.toUtf8(), fileName = parsed->fileName.toUtf8(),
@@ -356,8 +366,12 @@ void ImportChunks::ParseLine(QByteArrayView bytes, ImportChunk& chunk, LineMemo&
     }
   } catch (const std::exception& error) {
     line.song.reset();
-    line.error = QStringLiteral("Error importing library record <%1>: %2")
-                     .arg(LineText(bytes), QString::fromUtf8(error.what()));
+    note = QStringLiteral("Error importing library record <%1>: %2")
+               .arg(LineText(bytes), QString::fromUtf8(error.what()));
   }
   line.complaints = int(chunk.complaints.size() - complaintsBefore);
+  if (!note.isEmpty()) {
+    line.noted = true;
+    chunk.notes.push_back(std::move(note));
+  }
 }

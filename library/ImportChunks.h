@@ -31,19 +31,23 @@ struct ImportedLine {
   QByteArrayView bytes;  // the line in the file
   TSongPtr song;         // none: the line is skipped
   QString category, subCategory;
-  QString title;       // the title as read, for the detailed log only
-  QString error;       // set when handling the line failed
   int complaints = 0;  // how many of the chunk's complaints are this line's
   // On the first song of a run of lines filed under the same root and
   // categories: the length of the run, else 0.
   int run = 0;
   bool windows1252 = false;
+  // The chunk's notes hold a text for this line: the title as read with a
+  // song (for the detailed log), why handling the line failed without one.
+  bool noted = false;
 };
 
 struct ImportChunk {
   qsizetype begin = 0, end = 0;  // bytes of the file
   std::vector<ImportedLine> lines;
   std::vector<LibraryFile::LineComplaint> complaints;  // in line order
+  // In line order, one for each noted line: few lines have a note, and a
+  // library's worth of lines is many pages less without two texts apiece.
+  std::vector<QString> notes;
 };
 
 class ImportChunks {

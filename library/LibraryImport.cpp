@@ -200,10 +200,14 @@ void LibraryImport::ImportLibrary(const LibraryImportInput& input) {
   for (int c = 0; c < chunks.Count() && !cut; ++c) {
     ImportChunk& chunk = chunks.Take(c);
     auto complaint = chunk.complaints.begin();
+    auto note = chunk.notes.begin();
     for (ImportedLine& line : chunk.lines) {
       if (line.windows1252) ++windows1252Lines;
+      // A song's note is its title, a line's without one why it failed.
+      const QString* noted = line.noted ? &*note++ : nullptr;
+      const bool failed = noted && !line.song;
       // A run is filed before the next line's stop test, which may then see what its filing did.
-      if (line.run > 0 || !line.song || line.complaints > 0 || !line.error.isEmpty()) fileRun();
+      if (line.run > 0 || !line.song || line.complaints > 0 || failed) fileRun();
       if (state_.Value() != ImportState::kImporting || state_.importStopRequested) {
         cut = true;
         break;
@@ -211,11 +215,12 @@ void LibraryImport::ImportLibrary(const LibraryImportInput& input) {
       ++lineNumber;
       for (int i = 0; i < line.complaints; ++i, ++complaint)
         complaints.Report(complaint->Message(lineNumber));
-      if (!line.error.isEmpty()) complaints.Report(line.error);
+      if (failed) complaints.Report(*noted);
       if (!line.song) continue;
       const bool detailed = Log::detailedEnabled();
       // Built only when written: a text per song would cost the import as much as its parse.
-      if (detailed) Log::detail(QStringLiteral("ImportLibrary: Creating songs <%1>").arg(line.title));
+      if (detailed)
+        Log::detail(QStringLiteral("ImportLibrary: Creating songs <%1>").arg(noted ? *noted : QString()));
       runLines.push_back(&line);
       runSongs.push_back(std::move(line.song));
       if (detailed) fileRun();

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "core/ProcessValues.h"
+#include "library/ImportChunks.h"
 #include "library/ImportState.h"
 #include "library/ImportStateObserver.h"
 #include "library/LibraryCleanUp.h"
@@ -362,4 +363,65 @@ TEST_F(ImportFixture, ALibraryWrittenBackFromItsSongsIsByteForByteTheOneRead) {
   EXPECT_TRUE(written == bytes);
   EXPECT_EQ(target.filed[3].subLibrary, QStringLiteral("Rock"));
   EXPECT_EQ(target.filed[2].subLibrary, QStringLiteral("Pop"));
+}
+
+// The detailed log names every song as it is filed, in file order, with the
+// complaints about the lines between where they lie: the titles travel beside
+// the lines, so a title given to the wrong line or lost at a chunk's edge shows.
+TEST_F(ImportFixture, TheDetailedLogNamesEachSongInFileOrderBetweenTheComplaints) {
+  QByteArray bytes;
+  QStringList expected;  // the log's import lines, as the file's lines ask
+  for (int i = 0; i < 4000; ++i) {
+    const int line = i + 1;
+    switch (i % 509) {  // fewer complaints than the log names one by one
+      case 17:
+        bytes += "Broken}|{line\r\n";
+        expected << QString("ImportLibrary: Line %1 has too few fields, skipped").arg(line);
+        continue;
+      case 59:  // under no root: skipped without a word
+        bytes += "Away}|{A}|{B}|{/elsewhere/x.mp3}|{G}|{2000}|{1}|{0}|{1}|{-1\n";
+        continue;
+      case 211:  // an old Windows-1252 line
+        bytes += "Caf\xe9 " + QByteArray::number(i) + "}|{A}|{B}|{/m/pop/c" + QByteArray::number(i) +
+                 ".mp3}|{G}|{2000}|{1}|{0}|{1}|{-1\r\n";
+        expected << QString("ImportLibrary: Creating songs <Café %1>").arg(i);
+        continue;
+      case 353:  // a bad rating: complained about, then filed with its title
+        bytes += "Rated " + QByteArray::number(i) + "}|{A}|{B}|{/m/rock/r" + QByteArray::number(i) +
+                 ".mp3}|{G}|{2000}|{1}|{bad}|{1}|{-1\r\n";
+        expected << QString("ImportLibrary: Unable to parse rating <bad>. Line %1").arg(line)
+                 << QString("ImportLibrary: Creating songs <Rated %1>").arg(i);
+        continue;
+      default:
+        break;
+    }
+    // Every tenth title empty: no note, yet a log line of its own.
+    const QByteArray title = i % 10 == 3 ? QByteArray() : "Title " + QByteArray::number(i);
+    bytes += title + "}|{Artist " + QByteArray::number(i / 40) + "}|{Album}|{/m/rock/" +
+             QByteArray::number(i) + ".mp3}|{Pop}|{2001}|{1}|{0}|{60}|{-1\r\n";
+    expected << "ImportLibrary: Creating songs <" + QString::fromUtf8(title) + ">";
+  }
+  ASSERT_GT(bytes.size(), 2 * ImportChunks::kChunkBytes);  // several chunks
+  writeLibrary(bytes);
+  Log::setDebugSwitches(true, true);
+  for (const bool ahead : {false, true}) {
+    target = RecordingTarget();
+    Log::memory().clear();
+    LibraryImport importer(state, target, songStop);
+    if (ahead) importer.ParseAhead(input);
+    importer.ImportLibrary(input);
+    QStringList logged;
+    for (const QString& line : Log::memory().toText().split('\n')) {
+      const qsizetype at = line.indexOf("ImportLibrary: ");
+      if (at >= 0 && (line.contains("Creating songs") || line.contains("Line "))) logged << line.mid(at);
+    }
+    // The first line that differs, readably.
+    qsizetype at = 0;
+    while (at < logged.size() && at < expected.size() && logged[at] == expected[at]) ++at;
+    EXPECT_EQ(logged.size(), expected.size()) << (ahead ? "parsed ahead" : "parsed by the import");
+    if (at < std::min(logged.size(), expected.size()))
+      ADD_FAILURE() << (ahead ? "parsed ahead" : "parsed by the import") << ", line " << at << ": "
+                    << logged[at].toStdString() << " instead of " << expected[at].toStdString();
+  }
+  Log::setDebugSwitches(false, false);
 }
