@@ -259,11 +259,17 @@ void LibraryScan::keepUnlistedSongs(const ScanOutcome& outcome) {
 }
 
 void LibraryScan::scanDone(const ScanOutcome& outcome) {
-  if (thread_) {
+  // The walk's thread still lets go of what it held (a refresh's known
+  // songs): it is joined once the outcome is filed, not before.
+  const auto joinWalk = [this] {
+    if (!thread_) return;
     thread_->wait();
     thread_.reset();
+  };
+  if (ApplicationClosing || stopped_) {
+    joinWalk();
+    return;
   }
-  if (ApplicationClosing || stopped_) return;
   // What was listed while the walk ran may miss what it found.
   CompanionFolderCache::Forget();
   const QStringList unlisted = outcome.unavailableRoots + outcome.unavailableFolders;
@@ -294,6 +300,7 @@ void LibraryScan::scanDone(const ScanOutcome& outcome) {
   if (mode_ == 1 && !outcome.stopped) importState_.libraryComplete = fullRebuild_ || completeBefore_;
   if (changed) LibraryExport::ExportLibrary(library_, importState_);
   partners_.RefreshPlaylistManager();
+  joinWalk();
   LibraryScanMode = 0;
   mode_ = 0;
   partners_.AfterScan();
