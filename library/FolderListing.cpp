@@ -64,8 +64,13 @@ bool FolderListing::readAll() {
     return false;
   };
   if (!reader.IsOpen() || !reader.Identity(device_, inode_)) return failed();
-  // Where each name lies in names_, which may move while it grows.
-  std::vector<std::pair<qsizetype, qsizetype>> places;
+  // Where each name lies in names_, which may move while it grows. The
+  // entries are gathered in the thread's own scratch and copied out in one
+  // allocation: a walk lists thousands of folders, mostly small ones.
+  thread_local std::vector<std::pair<qsizetype, qsizetype>> places;
+  thread_local std::vector<Entry> gathered;
+  places.clear();
+  gathered.clear();
   names_.reserve(256);
   DirectoryReader::Entry entry;
   while (reader.Next(entry)) {
@@ -101,11 +106,18 @@ bool FolderListing::readAll() {
       default:
         item.kind = Kind::Other;  // FIFOs, sockets, devices
     }
-    entries_.push_back(std::move(item));
+    gathered.push_back(item);
   }
   if (reader.Error() != 0) return failed();
+  entries_.assign(gathered.begin(), gathered.end());
   for (size_t i = 0; i < entries_.size(); ++i) {
     entries_[i].name = QStringView(names_.constData() + places[i].first, places[i].second);
+  }
+  // A huge folder's scratch is not kept for the thread's life.
+  constexpr size_t kKeptScratch = 4096;
+  if (gathered.capacity() > kKeptScratch) {
+    gathered = {};
+    places = {};
   }
   // By UTF-16 code units, as QString compares, inline: names are short.
   const auto units = [](QStringView text) { return std::u16string_view(text.utf16(), size_t(text.size())); };

@@ -4,12 +4,15 @@
 // is looked up by the hash of its path's UTF-8 and compared with the song's
 // own stored bytes, so no song's name is made into text unless it is left
 // over. The walk asks folder after folder: a folder is encoded once for all
-// its files. Paths are compared exactly.
+// its files, and its files are looked up together, so that the misses of the
+// memory of the songs, scattered over the heap, overlap. Paths are compared
+// exactly.
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <span>
 #include <vector>
 
 #include "core/TSong.h"
@@ -25,6 +28,8 @@ class KnownPaths {
   // Takes folder + name off the known files; false when it is not among them
   // (a new file). folder ends with "/".
   bool Take(const QString& folder, QStringView name);
+  // The same for every name of one folder: known[i] tells of names[i].
+  void TakeAll(const QString& folder, std::span<const QStringView> names, std::vector<char>& known);
   // The known files not taken, in the order of the songs given.
   QStringList Remaining() const;
 
@@ -38,9 +43,31 @@ class KnownPaths {
   };
   // The songs whose hash falls here, in an open table: a file costs one probe
   // and, for a hash that matches, one comparison of bytes.
-  using Table = std::vector<Slot>;
+  // A large one is zeroed (all empty) on the system's large pages: a fresh
+  // table of a large library costs a few page faults, not one per 4 KB.
+  class Table {
+   public:
+    Table() = default;
+    ~Table();
+    Table(Table&& other) noexcept;
+    Table& operator=(Table&&) = delete;
+    void Make(size_t size);
+    size_t Size() const { return size_; }
+    Slot& operator[](size_t at) { return slots_[at]; }
+    const Slot& operator[](size_t at) const { return slots_[at]; }
+
+   private:
+    std::vector<Slot> small_;
+    Slot* slots_ = nullptr;  // small_'s, or a block of its own
+    size_t size_ = 0;
+    bool ownBlock_ = false;
+  };
   // Fills table with the songs of hashes whose hash falls in it.
   void fill(size_t table, const std::vector<size_t>& hashes);
+  void encodeFolder(const QString& folder);
+  const Slot* home(size_t hash) const;
+  // Takes the known file of path and hash off; false when there is none.
+  bool take(QByteArrayView path, size_t hash);
 
   std::vector<TSongPtr> songs_;
   std::vector<char> taken_;
@@ -50,4 +77,8 @@ class KnownPaths {
   // lastFolder_'s UTF-8, then the name asked: one buffer for the whole walk.
   QByteArray path_;
   qsizetype folderBytes_ = 0;
+  // A folder's paths asked together, one after another, and where each ends.
+  QByteArray paths_;
+  std::vector<qsizetype> ends_;
+  std::vector<size_t> hashes_;
 };

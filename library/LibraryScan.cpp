@@ -147,26 +147,27 @@ void LibraryScan::start(const QStringList& roots, std::vector<TSongPtr> known) {
   thread_->start();
 }
 
-void LibraryScan::fileSong(const FoundFile& file) {
+bool LibraryScan::fileSong(const FoundFile& file) {
   // A name with a line break or the field separator could not be written to
   // the library file, so the song would vanish at the next start.
   if (!LibraryFile::CanStoreFileName(file.path)) {
     Log::error(QStringLiteral("FindSongs: File name cannot be stored in the library <%1>").arg(file.path));
-    return;
+    return false;
   }
   if (!file.song) {
     Log::error(
         QStringLiteral("CreateSong(%1, %2). FILE NOT FOUND... maybe funny chars").arg(file.root, file.path));
-    return;
+    return false;
   }
   // A refresh never files a second copy of a song the library holds. (A
   // rebuild starts from an emptied library, and asking the tree per file
   // would walk it once per song.)
-  if (mode_ == 2 && library_.GetSong(file.path)) return;
+  if (mode_ == 2 && library_.GetSong(file.path)) return false;
   QString category, subCategory;
   GetCategories(partners_.SortMode(), category, subCategory, *file.song);
   library_.AddSong(category, subCategory, file.song, false);
   if (Log::detailedEnabled()) Log::detail(QStringLiteral("Song added to library: <%1>").arg(file.path));
+  return true;
 }
 
 void LibraryScan::filesFound(const QVector<FoundFile>& batch) {
@@ -179,7 +180,7 @@ void LibraryScan::filesFound(const QVector<FoundFile>& batch) {
   for (const FoundFile& file : batch) fileSong(file);
 }
 
-void LibraryScan::applyRefresh(const ScanOutcome& outcome) {
+bool LibraryScan::applyRefresh(const ScanOutcome& outcome) {
   // A song is gone only when its folder was listed and lacks the file; a file
   // the walk cannot reach (no media type, a root since moved) is no change.
   QStringList gone;
@@ -197,11 +198,14 @@ void LibraryScan::applyRefresh(const ScanOutcome& outcome) {
         QStringLiteral("Refresh: kept %1 songs of roots and folders that are not available").arg(kept));
   }
   const qsizetype changes = pendingNew_.size() + gone.size();
-  if (changes == 0) return;
+  if (changes == 0) return false;
   Log::message(QStringLiteral("Found %1 changes while refreshing").arg(changes));
+  // What was found may still leave the library as it was: a name the file
+  // cannot hold, or the song sounding now whose file is gone.
+  bool changed = false;
   partners_.LockQueue();
   for (const FoundFile& file : pendingNew_) {
-    fileSong(file);
+    changed = fileSong(file) || changed;
     Log::detail(QStringLiteral("Song added <%1>").arg(file.path));
   }
   for (const QString& path : gone) {
@@ -210,10 +214,11 @@ void LibraryScan::applyRefresh(const ScanOutcome& outcome) {
     partners_.RemoveFromQueue(song);
     QString category, subCategory;
     GetCategories(partners_.SortMode(), category, subCategory, *song);
-    library_.RemoveSong(category, subCategory, song, true);
+    changed = library_.RemoveSong(category, subCategory, song, true) || changed;
     Log::detail(QStringLiteral("Song removed <%1>").arg(path));
   }
   partners_.UnlockQueue();
+  return changed;
 }
 
 void LibraryScan::keepUnlistedSongs(const ScanOutcome& outcome) {
@@ -254,11 +259,17 @@ void LibraryScan::keepUnlistedSongs(const ScanOutcome& outcome) {
 }
 
 void LibraryScan::scanDone(const ScanOutcome& outcome) {
-  if (thread_) {
+  // The walk's thread still lets go of what it held (a refresh's known
+  // songs): it is joined once the outcome is filed, not before.
+  const auto joinWalk = [this] {
+    if (!thread_) return;
     thread_->wait();
     thread_.reset();
+  };
+  if (ApplicationClosing || stopped_) {
+    joinWalk();
+    return;
   }
-  if (ApplicationClosing || stopped_) return;
   // What was listed while the walk ran may miss what it found.
   CompanionFolderCache::Forget();
   const QStringList unlisted = outcome.unavailableRoots + outcome.unavailableFolders;
@@ -269,12 +280,16 @@ void LibraryScan::scanDone(const ScanOutcome& outcome) {
                    Translate(QStringLiteral("Some of your music roots are unavailable!")) + QLatin1Char(' ') +
                        unlisted.join(QStringLiteral(", ")));
   }
-  if (mode_ == 2) applyRefresh(outcome);
+  // A refresh that changed nothing leaves the library's order and its file
+  // as they are: sorting and writing 100,000 songs would only cost.
+  const bool changed = mode_ == 2 ? applyRefresh(outcome) : true;
   if (mode_ == 1 && !outcome.stopped && !unlisted.isEmpty()) keepUnlistedSongs(outcome);
   pendingNew_.clear();
-  Log::message(QStringLiteral("Sorting libray"));
-  library_.SortLibrary();
-  Log::message(QStringLiteral("Library sorted"));
+  if (changed) {
+    Log::message(QStringLiteral("Sorting libray"));
+    library_.SortLibrary();
+    Log::message(QStringLiteral("Library sorted"));
+  }
   if (mode_ == 1) {
     for (int i = 0; i < roots_.Count(); ++i) library_.ShowSubLibrary(i, roots_.Row(i).checked);
   }
@@ -283,8 +298,9 @@ void LibraryScan::scanDone(const ScanOutcome& outcome) {
   // A full rebuild that walked every root holds the whole library now; a
   // one-root rebuild gives back what the library was before.
   if (mode_ == 1 && !outcome.stopped) importState_.libraryComplete = fullRebuild_ || completeBefore_;
-  LibraryExport::ExportLibrary(library_, importState_);
+  if (changed) LibraryExport::ExportLibrary(library_, importState_);
   partners_.RefreshPlaylistManager();
+  joinWalk();
   LibraryScanMode = 0;
   mode_ = 0;
   partners_.AfterScan();

@@ -49,8 +49,10 @@ class LibraryScan : public QObject {
  private:
   void filesFound(const QVector<FoundFile>& batch);
   void scanDone(const ScanOutcome& outcome);
-  void fileSong(const FoundFile& file);
-  void applyRefresh(const ScanOutcome& outcome);
+  // True when the song was filed.
+  bool fileSong(const FoundFile& file);
+  // True when the library changed.
+  bool applyRefresh(const ScanOutcome& outcome);
   void keepUnlistedSongs(const ScanOutcome& outcome);
   void start(const QStringList& roots, std::vector<TSongPtr> known);
 

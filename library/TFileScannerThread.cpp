@@ -319,27 +319,55 @@ void TFileScannerThread::run() {
       knownReady.store(true, std::memory_order_release);
     });
   }
-  struct Found {
-    QString root, folder, name;
+  // A refresh compares a folder's files together, once the walk has left the folder.
+  struct FolderFiles {
+    QString root, folder;
+    QString names;  // one after another
+    std::vector<qsizetype> ends;
   };
-  std::vector<Found> backlog;
-  const auto compare = [&](const QString& root, const QString& folder, QStringView name) {
-    if (known && !known->Take(folder, name)) maker.Add(root, folder % name);
+  FolderFiles current;
+  std::vector<FolderFiles> backlog;
+  std::vector<QStringView> views;
+  std::vector<char> taken;
+  const auto compare = [&](const FolderFiles& files) {
+    if (!known) return;
+    views.clear();
+    qsizetype at = 0;
+    for (const qsizetype end : files.ends) {
+      views.push_back(QStringView(files.names).mid(at, end - at));
+      at = end;
+    }
+    known->TakeAll(files.folder, views, taken);
+    for (size_t i = 0; i < views.size(); ++i) {
+      if (!taken[i]) maker.Add(files.root, files.folder % views[i]);
+    }
   };
-  const auto compareBacklog = [&] {
-    for (const Found& file : backlog) compare(file.root, file.folder, file.name);
+  const auto folderDone = [&] {
+    if (current.ends.empty()) return;
+    if (!knownReady.load(std::memory_order_acquire)) {
+      backlog.push_back(std::move(current));
+      current = FolderFiles();
+      return;
+    }
+    for (const FolderFiles& files : backlog) compare(files);
     backlog.clear();
+    compare(current);
+    current.names.resize(0);
+    current.ends.clear();
   };
   try {
     WalkedFilesCall found([&](const QString& root, const QString& folder, QStringView name) {
       if (!refresh_) {
         maker.Add(root, folder % name);
-      } else if (!knownReady.load(std::memory_order_acquire)) {
-        backlog.push_back({root, folder, name.toString()});
-      } else {
-        if (!backlog.empty()) compareBacklog();
-        compare(root, folder, name);
+        return;
       }
+      if (folder != current.folder || root != current.root) {
+        folderDone();
+        current.root = root;
+        current.folder = folder;
+      }
+      current.names.append(name);
+      current.ends.push_back(current.names.size());
     });
     Walk(roots_, masks_, stop_, found, &outcome, refresh_ ? Listing::Once : Listing::AgainBeforeFiles);
   } catch (const std::exception& error) {
@@ -347,7 +375,7 @@ void TFileScannerThread::run() {
   }
   if (gatherer.joinable()) {
     gatherer.join();
-    compareBacklog();
+    folderDone();
   }
   maker.Finish();
   handOver();

@@ -2,13 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "tests/library/SongAtPath.h"
 
 namespace {
 
 // Files are found folder by folder, as the walk finds them; each is known
 // only by its exact folder and name, and what is not found is what remains.
-TEST(KnownPaths, FoundFilesAreTakenExactlyAndTheRestRemains) {
+// Asked one by one or a folder's files at once, the answers are the same.
+struct KnownPathsAsked : ::testing::TestWithParam<bool> {};  // true: a folder's files at once
+
+INSTANTIATE_TEST_SUITE_P(OneByOneAndByFolder, KnownPathsAsked, ::testing::Bool());
+
+TEST_P(KnownPathsAsked, FoundFilesAreTakenExactlyAndTheRestRemains) {
   const QStringList library = {
       "/m/A/x.mp3",    "/m/A b/x.mp3", "/m/A/y.mp3", "/m/B/x.mp3",
       "/m/top.mp3",    "/m/Ω/é ü.mp3", "/m/A/x.mp3",  // held twice
@@ -34,9 +41,28 @@ TEST(KnownPaths, FoundFilesAreTakenExactlyAndTheRestRemains) {
       {"/m/", "A/x.mp3", false},  // the same path split otherwise is no file of /m/
       {"/n/A/", "new.mp3", false}, {"/n/A/", "Y.mp3", false},  // only /m/A/ holds it
   };
-  for (const Step& step : steps) {
-    SCOPED_TRACE(std::string(step.folder) + step.name);
-    EXPECT_EQ(known.Take(QString::fromUtf8(step.folder), QString::fromUtf8(step.name)), step.known);
+  const bool byFolder = GetParam();
+  for (size_t first = 0; first < std::size(steps);) {
+    // The steps of one folder in a row, asked together.
+    size_t end = first + 1;
+    while (byFolder && end < std::size(steps) && QByteArray(steps[end].folder) == steps[first].folder) ++end;
+    const QString folder = QString::fromUtf8(steps[first].folder);
+    QStringList names;
+    for (size_t i = first; i < end; ++i) names << QString::fromUtf8(steps[i].name);
+    std::vector<char> answers;
+    if (byFolder) {
+      const std::vector<QStringView> views(names.begin(), names.end());
+      answers = {'x'};  // whatever it held before is replaced
+      known.TakeAll(folder, views, answers);
+    } else {
+      answers.push_back(known.Take(folder, names[0]) ? 1 : 0);
+    }
+    ASSERT_EQ(answers.size(), end - first);
+    for (size_t i = first; i < end; ++i) {
+      SCOPED_TRACE(std::string(steps[i].folder) + steps[i].name);
+      EXPECT_EQ(answers[i - first] != 0, steps[i].known);
+    }
+    first = end;
   }
   // In the library's order.
   EXPECT_EQ(known.Remaining(), (QStringList{"/m/C/gone.mp3", "/n/A/x.mp3"}));
@@ -81,6 +107,10 @@ TEST(KnownPaths, NamesReadInSharesAreFoundAsWhenReadByOne) {
 TEST(KnownPaths, AnEmptyLibraryKnowsNothing) {
   KnownPaths known({});
   EXPECT_FALSE(known.Take("/m/A/", u"x.mp3"));
+  std::vector<char> answers;
+  const QStringView names[] = {u"x.mp3", u"y.mp3"};
+  known.TakeAll("/m/A/", names, answers);
+  EXPECT_EQ(answers, (std::vector<char>{0, 0}));
   EXPECT_TRUE(known.Remaining().isEmpty());
 }
 

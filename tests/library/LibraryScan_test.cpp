@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -431,4 +432,94 @@ TEST_F(ScanFixture, RefreshSeesAFileRenamedOnlyInLetterCase) {
   finish();
   ASSERT_EQ(library.filed.size(), 1u);
   EXPECT_EQ(library.filed[0].song->GetFileName(), rock + "/a/Song.mp3");
+}
+
+namespace {
+// What happens to the folders between a rebuild and a refresh, and whether
+// the library then changed: only then is it sorted and written again.
+struct RefreshChange {
+  const char* name;
+  void (*change)(FakeScanPartners& partners, RecordingTarget& library, const QString& rock,
+                 const QString& usb);
+  bool changed;
+  int linesAfter;  // Library.db's songs after the refresh
+};
+void PrintTo(const RefreshChange& c, std::ostream* os) { *os << c.name; }
+
+struct RefreshWrites : ScanFixture, ::testing::WithParamInterface<RefreshChange> {};
+
+const RefreshChange kRefreshChanges[] = {
+    {"NothingChanged", [](FakeScanPartners&, RecordingTarget&, const QString&, const QString&) {}, false, 3},
+    {"RootAwaySongsKept",
+     [](FakeScanPartners&, RecordingTarget&, const QString&, const QString& usb) {
+       QDir(usb).removeRecursively();
+     },
+     false, 3},
+    // Found but never filed: the library file could not hold the name.
+    {"NewNameTheFileCannotHold",
+     [](FakeScanPartners&, RecordingTarget&, const QString& rock, const QString&) {
+       touch(rock + "/a/x}|{y.mp3");
+     },
+     false, 3},
+    // Found gone, but the song sounding now stays.
+    {"SoundingSongsFileGone",
+     [](FakeScanPartners& partners, RecordingTarget& library, const QString& rock, const QString&) {
+       partners.currentSong = library.GetSong(rock + "/a/one.mp3");
+       QFile::remove(rock + "/a/one.mp3");
+     },
+     false, 3},
+    {"OneSongAdded",
+     [](FakeScanPartners&, RecordingTarget&, const QString& rock, const QString&) {
+       touch(rock + "/b/three.mp3");
+     },
+     true, 4},
+    {"OneSongGone",
+     [](FakeScanPartners&, RecordingTarget&, const QString& rock, const QString&) {
+       QFile::remove(rock + "/a/two.mp3");
+     },
+     true, 2},
+};
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Changes, RefreshWrites, ::testing::ValuesIn(kRefreshChanges),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(RefreshWrites, OnlyARefreshThatChangedTheLibrarySortsAndWritesIt) {
+  const RefreshChange& c = GetParam();
+  const QString rock = root("Rock");
+  const QString usb = root("Usb");
+  for (const char* f : {"a/one.mp3", "a/two.mp3"}) touch(rock + "/" + f);
+  touch(usb + "/x/four.mp3");
+  ASSERT_TRUE(scan->FindSongs("All"));
+  finish();
+  const QString db = LibraryFile::DatabasePath();
+  const QByteArray before = readFileBytes(db);
+  ASSERT_EQ(before.count("\r\n"), 3);
+  ASSERT_FALSE(QFile::exists(LibraryFile::BackupPath()));
+  // An old time: any write of the file gives it another.
+  const QDateTime old(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC);
+  {
+    QFile file(db);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
+  }
+  const int sorts = library.sorts;
+  const int afterScans = partners.afterScans;
+
+  c.change(partners, library, rock, usb);
+  ASSERT_TRUE(scan->FindSongs("Refresh_All"));
+  finish();
+
+  EXPECT_EQ(partners.afterScans, afterScans + 1);
+  EXPECT_EQ(library.updateDepth, 0);
+  EXPECT_EQ(LibraryScanMode, 0);
+  EXPECT_EQ(int(library.filed.size()), c.linesAfter);
+  EXPECT_EQ(library.sorts, sorts + (c.changed ? 1 : 0));
+  EXPECT_EQ(QFileInfo(db).lastModified().toUTC() == old, !c.changed);
+  EXPECT_EQ(QFile::exists(LibraryFile::BackupPath()), c.changed);
+  const QByteArray after = readFileBytes(db);
+  EXPECT_EQ(after.count("\r\n"), c.linesAfter);
+  if (!c.changed) {
+    EXPECT_EQ(after, before);
+  }
 }
