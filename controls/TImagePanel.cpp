@@ -2,20 +2,10 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <algorithm>
 
-namespace {
-// How long a panel's picture and size stay as they are before its copy is made
-// ahead: a paint due sooner (the change's own) scales in place as it always did,
-// rather than wait for a pooled thread on a busy machine.
-constexpr int kQuietBeforeAheadMs = 40;
-}  // namespace
-
-TImagePanel::TImagePanel(QWidget* parent) : QWidget(parent) {
-  aheadTimer_.setSingleShot(true);
-  aheadTimer_.setInterval(kQuietBeforeAheadMs);
-  connect(&aheadTimer_, &QTimer::timeout, this, &TImagePanel::ScaleAhead);
-}
+TImagePanel::TImagePanel(QWidget* parent) : QWidget(parent) {}
 
 TImagePanel::~TImagePanel() = default;
 
@@ -74,11 +64,13 @@ bool TImagePanel::HiddenOnPurpose() const {
 }
 
 void TImagePanel::ScaleAheadSoon() {
-  if (picture_.isNull() || autoSize_ || HiddenOnPurpose()) return;
-  aheadTimer_.start();  // a further change waits for quiet again
+  if (aheadDue_ || picture_.isNull() || autoSize_ || HiddenOnPurpose()) return;
+  aheadDue_ = true;
+  QTimer::singleShot(0, this, &TImagePanel::ScaleAhead);
 }
 
 void TImagePanel::ScaleAhead() {
+  aheadDue_ = false;
   // A panel that resizes to its picture is scaled as it paints.
   if (picture_.isNull() || autoSize_ || HiddenOnPurpose()) return;
   const QSize wanted = WantedSize();

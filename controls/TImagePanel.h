@@ -1,14 +1,13 @@
 #pragma once
 // A panel that shows one picture, stretched over the whole panel or fitted
 // into a centred square. The scaled copy is cached, so repaints only copy it;
-// without a picture the panel shows its colour. Once the picture and the size
-// have stayed a moment after a change, the copy is made on a pooled thread, so
-// a later paint (the window's first after start-up among them) seldom scales.
+// without a picture the panel shows its colour. Once the picture or the size
+// changes, the copy is made on a pooled thread as soon as the window's thread
+// turns to its events, so the next paint seldom scales.
 
 #include <QColor>
 #include <QImage>
 #include <QPoint>
-#include <QTimer>
 #include <QWidget>
 
 #include "controls/ScaledPictureAhead.h"
@@ -51,7 +50,7 @@ class TImagePanel : public QWidget {
   void BuildScaledCopy();
   // The size the scaled copy has for the panel as it is now.
   QSize WantedSize() const;
-  // Has the copy made ahead once picture and size have stayed a moment (a
+  // Has the copy made ahead once the events of this turn are handled (a
   // resize and a new picture together start it once).
   void ScaleAheadSoon();
   void ScaleAhead();
@@ -66,5 +65,5 @@ class TImagePanel : public QWidget {
   int builds_ = 0;
   int takenAhead_ = 0;
   ScaledPictureAhead ahead_;
-  QTimer aheadTimer_;
+  bool aheadDue_ = false;
 };
