@@ -14,7 +14,7 @@
 // reads the window thread logged after the ready state, when the longest
 // stretch began after the ready state, and the widest gap between samples
 // inside it (a sampler kept from the processor joins what may have been two
-// stretches). Each binary named runs in turn (A, B, A, B...), five rounds; the
+// stretches), and the three longest stretches of each run. Each binary named runs in turn (A, B, A, B...), five rounds; the
 // songs are made with ffmpeg.
 // A plain timing tool: run it by hand from build/bench.
 //
@@ -111,6 +111,8 @@ struct Stretch {
   double longestWidestGapMs = 0;
   // Embedded-cover reads the window's thread logged after the ready state.
   int windowThreadCoverReads = -1;
+  // The three longest stretches, longest first (0 where there were fewer).
+  double threeLongestMs[3] = {0, 0, 0};
 };
 
 enum class ThreadState { kIdle, kWork, kWait };
@@ -176,6 +178,10 @@ Stretch measure(const QString& binary, const QString& data, int windowMs) {
     double last = ready;
     result.longestMs = 0;
     auto endStretch = [&](double at) {
+      double length = at - busySince;
+      for (double& kept : result.threeLongestMs) {
+        if (length > kept) std::swap(length, kept);
+      }
       if (at - busySince > result.longestMs) {
         result.longestMs = at - busySince;
         result.longestStartMs = busySince - ready;
@@ -266,6 +272,7 @@ int main(int argc, char** argv) {
     std::vector<std::vector<double>> reads(binaries.size());
     std::vector<std::vector<double>> starts(binaries.size());
     std::vector<std::vector<double>> stretchGaps(binaries.size());
+    std::vector<std::vector<std::vector<double>>> ranked(binaries.size(), std::vector<std::vector<double>>(3));
     std::vector<double> worstGap(binaries.size());
     for (int round = 0; round < kRounds; ++round) {
       for (int b = 0; b < binaries.size(); ++b) {
@@ -286,6 +293,7 @@ int main(int argc, char** argv) {
         reads[b].push_back(stretch.windowThreadCoverReads);
         starts[b].push_back(stretch.longestStartMs);
         stretchGaps[b].push_back(stretch.longestWidestGapMs);
+        for (int rank = 0; rank < 3; ++rank) ranked[b][rank].push_back(stretch.threeLongestMs[rank]);
         worstGap[b] = std::max(worstGap[b], stretch.worstSampleGapMs);
       }
     }
@@ -304,6 +312,11 @@ int main(int argc, char** argv) {
       std::printf("  %-40s   it began after ready: median %.1f ms, runs:", "", Median(starts[b]));
       for (const double ms : starts[b]) std::printf(" %.0f", ms);
       std::printf("; widest gap between samples inside it: median %.1f ms\n", Median(stretchGaps[b]));
+      std::printf("  %-40s   three longest stretches, median of each rank: %.1f %.1f %.1f ms, runs:", "",
+                  Median(ranked[b][0]), Median(ranked[b][1]), Median(ranked[b][2]));
+      for (int round = 0; round < kRounds; ++round)
+        std::printf(" %.0f/%.0f/%.0f", ranked[b][0][round], ranked[b][1][round], ranked[b][2][round]);
+      std::printf("\n");
     }
   }
   return 0;

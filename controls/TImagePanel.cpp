@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <algorithm>
 
 TImagePanel::TImagePanel(QWidget* parent) : QWidget(parent) {}
@@ -35,7 +36,46 @@ void TImagePanel::SetColor(const QColor& value) {
 
 void TImagePanel::DropScaledCopy() {
   scaled_ = QImage();
+  ahead_.Forget();
   update();
+  ScaleAheadSoon();
+}
+
+void TImagePanel::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // A copy made ahead for another size is passed over as the paint takes it.
+  ScaleAheadSoon();
+}
+
+void TImagePanel::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  ScaleAheadSoon();
+}
+
+QSize TImagePanel::WantedSize() const {
+  const int side = std::min(width(), height());
+  return picture_.isNull() || stretch_ ? size() : QSize(side, side);
+}
+
+// A panel hidden by hand waits for its show; one whose window was not shown yet (the
+// start-up's) is made ahead of its first paint.
+bool TImagePanel::HiddenOnPurpose() const {
+  return isHidden() && testAttribute(Qt::WA_WState_ExplicitShowHide);
+}
+
+void TImagePanel::ScaleAheadSoon() {
+  if (aheadDue_ || picture_.isNull() || autoSize_ || HiddenOnPurpose()) return;
+  aheadDue_ = true;
+  QTimer::singleShot(0, this, &TImagePanel::ScaleAhead);
+}
+
+void TImagePanel::ScaleAhead() {
+  aheadDue_ = false;
+  // A panel that resizes to its picture is scaled as it paints.
+  if (picture_.isNull() || autoSize_ || HiddenOnPurpose()) return;
+  const QSize wanted = WantedSize();
+  if (wanted.isEmpty() || (!scaled_.isNull() && scaled_.size() == wanted)) return;
+  ahead_.Start(picture_, wanted);
 }
 
 void TImagePanel::BuildScaledCopy() {
@@ -58,16 +98,15 @@ void TImagePanel::BuildScaledCopy() {
     scaled_ = QImage();
     return;
   }
-  scaled_ = picture_.convertToFormat(QImage::Format_ARGB32_Premultiplied)
-                .scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  std::optional<QImage> madeAhead = autoSize_ ? std::nullopt : ahead_.Take(target);
+  if (madeAhead) ++takenAhead_;
+  scaled_ = madeAhead ? std::move(*madeAhead) : ScaledPictureAhead::Scaled(picture_, target);
 }
 
 void TImagePanel::paintEvent(QPaintEvent* /*event*/) {
   // A fitted picture's copy is the centred square, so that is what a kept copy
   // is compared with; otherwise the panel itself.
-  const int side = std::min(width(), height());
-  const QSize wanted = picture_.isNull() || stretch_ ? size() : QSize(side, side);
-  if (scaled_.isNull() || scaled_.size() != wanted) BuildScaledCopy();
+  if (scaled_.isNull() || scaled_.size() != WantedSize()) BuildScaledCopy();
   if (scaled_.isNull()) return;
   QPainter painter(this);
   painter.drawImage(offset_, scaled_);

@@ -87,8 +87,23 @@ struct SortEntry {
   TSongPtr song;
 };
 
+// Whether songs are in the sort's order already, as a folder filed by title or
+// an album by track mostly are: neighbours compared as they come take no
+// memory, where a key for each song of a long list keeps the window's thread
+// many milliseconds. Stops at the first pair out of order.
+bool inSortOrder(const QList<TSongPtr>& songs, bool byTrack, const QCollator& collator) {
+  QString previous;
+  for (qsizetype i = 0; i < songs.size(); ++i) {
+    QString text = byTrack ? songs[i]->GetTrack() : songs[i]->GetTitle();
+    if (i > 0 && CompareLocaleStr(collator, previous, text) > 0) return false;
+    previous = std::move(text);
+  }
+  return true;
+}
+
 void sortSongs(QList<TSongPtr>& songs, bool byTrack) {
   const QCollator collator = userCollator();
+  if (inSortOrder(songs, byTrack, collator)) return;
   std::vector<SortEntry> entries;
   entries.reserve(songs.size());
   for (TSongPtr& song : songs) {

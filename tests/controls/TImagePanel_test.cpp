@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <functional>
+
+#include "tests/support/PollUntil.h"
 #include "tests/support/WidgetPictures.h"
 
 namespace {
@@ -93,6 +97,96 @@ TEST(ImagePanel, ScaledCopyIsKeptUntilSomethingChanges) {
   Grab(&panel);
   Grab(&panel);
   EXPECT_EQ(panel.ScaledCopyBuilds(), 3);
+}
+
+// A picture whose every pixel differs from its neighbours, so a copy scaled
+// any other way (size, square, smoothing) shows.
+QImage Shaded(int w, int h) {
+  QImage image(w, h, QImage::Format_ARGB32);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) image.setPixelColor(x, y, QColor(x * 255 / w, y * 255 / h, (x * y) % 256));
+  }
+  return image;
+}
+
+// Runs the window thread's events until the panel's copy made on a pooled thread is ready.
+bool ReadyAhead(TImagePanel& panel) {
+  return PollUntil([&] {
+    QCoreApplication::processEvents();
+    return panel.ScaledCopyReadyAhead();
+  });
+}
+
+struct PanelShape {
+  const char* name;
+  bool stretch;
+  QSize panel;
+  QSize picture;
+};
+
+const PanelShape kPanelShapes[] = {
+    {"stretched and shrunk", true, {200, 120}, {300, 200}},
+    {"stretched and grown", true, {240, 90}, {60, 40}},
+    {"fitted in a wide panel", false, {300, 200}, {90, 60}},
+    {"fitted in a tall panel", false, {100, 160}, {50, 70}},
+};
+
+// What the panel shows when it scales its picture as it paints, with no events run between.
+QImage ScaledInPlace(const PanelShape& shape, const QImage& picture) {
+  TImagePanel panel;
+  panel.resize(shape.panel);
+  panel.SetStretch(shape.stretch);
+  panel.SetPicture(picture);
+  const QImage shown = Grab(&panel);
+  EXPECT_EQ(panel.ScaledCopiesTakenAhead(), 0);
+  return shown;
+}
+
+TEST(ImagePanel, FirstPaintTakesTheCopyMadeAheadAndShowsTheSame) {
+  for (const PanelShape& shape : kPanelShapes) {
+    SCOPED_TRACE(shape.name);
+    const QImage picture = Shaded(shape.picture.width(), shape.picture.height());
+    TImagePanel panel;
+    panel.resize(shape.panel);
+    panel.SetStretch(shape.stretch);
+    panel.SetPicture(picture);
+    ASSERT_TRUE(ReadyAhead(panel));
+    const QImage shown = Grab(&panel);
+    EXPECT_EQ(panel.ScaledCopiesTakenAhead(), 1);
+    EXPECT_EQ(panel.ScaledCopyBuilds(), 1);
+    EXPECT_EQ(shown, ScaledInPlace(shape, picture));
+    Grab(&panel);
+    EXPECT_EQ(panel.ScaledCopyBuilds(), 1) << "the copy taken is kept across paints";
+  }
+}
+
+TEST(ImagePanel, ACopyMadeAheadBeforeAChangeIsNotShown) {
+  const PanelShape before = kPanelShapes[0];
+  const QImage first = Shaded(300, 200);
+  const QImage second = Shaded(120, 300);
+  struct Change {
+    const char* name;
+    std::function<void(TImagePanel&)> make;
+    PanelShape after;
+    QImage picture;
+  };
+  const Change changes[] = {
+      {"another picture", [&](TImagePanel& p) { p.SetPicture(second); }, before, second},
+      {"another size", [](TImagePanel& p) { p.resize(210, 130); }, {"", true, {210, 130}, {}}, first},
+      {"fitted instead", [](TImagePanel& p) { p.SetStretch(false); }, {"", false, before.panel, {}}, first},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    TImagePanel panel;
+    panel.resize(before.panel);
+    panel.SetStretch(before.stretch);
+    panel.SetPicture(first);
+    ASSERT_TRUE(ReadyAhead(panel));
+    change.make(panel);
+    const QImage shown = Grab(&panel);
+    EXPECT_EQ(panel.ScaledCopiesTakenAhead(), 0);
+    EXPECT_EQ(shown, ScaledInPlace(change.after, change.picture));
+  }
 }
 
 }  // namespace

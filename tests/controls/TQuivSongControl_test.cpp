@@ -151,6 +151,39 @@ TEST_F(SongList, TitlesSortAsTheLocaleComparesThemWithTheEmptyTitleFirst) {
   EXPECT_EQ(titles(control).first(), QString());
 }
 
+TEST_F(SongList, ListsInOrderOrOutOfOrderAtOneEndSortAsTheLocaleComparesThem) {
+  struct Case {
+    const char* name;
+    bool byTrack;
+    QStringList texts;
+  };
+  const Case cases[] = {
+      {"titles in order", false, {"", "Alpha", "Bravo", "Charlie", "Delta"}},
+      {"the last two titles swapped", false, {"Alpha", "Bravo", "Delta", "Charlie"}},
+      {"the first two titles swapped", false, {"Bravo", "Alpha", "Charlie", "Delta"}},
+      {"an empty title last", false, {"Alpha", "Bravo", ""}},
+      {"tracks in order", true, {"", "01. ", "02. ", "10. "}},
+      {"the last track out of order", true, {"01. ", "10. ", "02. "}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    control.SetShowTrackNumbers(c.byTrack);
+    QList<TSongPtr> songs;
+    for (const QString& text : c.texts) {
+      const QString file = "/m/" + QString::number(songs.size()) + ".mp3";
+      songs << (c.byTrack ? makeTitledSong("x", file, text) : makeTitledSong(text, file));
+    }
+    list(songs);
+    QList<TSongPtr> expected = songs;
+    std::sort(expected.begin(), expected.end(), [&](const TSongPtr& a, const TSongPtr& b) {
+      return (c.byTrack ? TQuivSongControl::TrackCompare(*a, *b) : TQuivSongControl::TitleCompare(*a, *b)) < 0;
+    });
+    QStringList expectedTexts;
+    for (const TSongPtr& song : expected) expectedTexts << song->GetTitle() + song->GetTrack();
+    EXPECT_EQ(titles(control), expectedTexts);
+  }
+}
+
 TEST_F(SongList, TheSelectKeyChoosesTheSelectedSongAsTheGuestsPick) {
   const TSongPtr song = makeTitledSong("One", "/m/1.mp3");
   song->SetRandomSong(true);
