@@ -18,6 +18,13 @@
 
 namespace {
 
+QFont dejaVuSans(int pixelSize, bool bold = false) {
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setBold(bold);
+  font.setPixelSize(pixelSize);
+  return font;
+}
+
 QImage canvas(int width, int height) {
   QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
@@ -161,8 +168,7 @@ TEST(DrawingHelpers, BlitCopiesOnlyTheAskedAreaAndReplacesWhatWasThere) {
 }
 
 TEST(DrawingHelpers, OutlinedTextGlowsOnlyWithAGlowOfTwoOrMore) {
-  QFont font(QStringLiteral("DejaVu Sans"));
-  font.setPixelSize(28);
+  const QFont font = dejaVuSans(28);
   const QRgb glow = qRgb(255, 0, 0);
   const QRgb fill = qRgb(0, 0, 255);
   const struct {
@@ -181,11 +187,8 @@ TEST(DrawingHelpers, OutlinedTextGlowsOnlyWithAGlowOfTwoOrMore) {
 }
 
 TEST(DrawingHelpers, OutlinedTextGivesThePixelsOfBlendingEachStrokeOnThePainter) {
-  QFont clockFont(QStringLiteral("DejaVu Sans"));
-  clockFont.setBold(true);
-  clockFont.setPixelSize(14);
-  QFont titleFont(QStringLiteral("DejaVu Sans"));
-  titleFont.setPixelSize(31);
+  const QFont clockFont = dejaVuSans(14, true);
+  const QFont titleFont = dejaVuSans(31);
   const QRgb clockGlow = qRgba(255, 255, 255, 150);
   const struct {
     QString text;
@@ -238,9 +241,7 @@ TEST(DrawingHelpers, OutlinedTextGivesThePixelsOfBlendingEachStrokeOnThePainter)
 TEST(DrawingHelpers, OutlinedClockTextWakesNoOtherThread) {
   // A clock tick's text over a list's width: small, but blended straight on it spreads its spans
   // over Qt's pool threads, started here or woken if some earlier drawing left them.
-  QFont font(QStringLiteral("DejaVu Sans"));
-  font.setBold(true);
-  font.setPixelSize(14);
+  const QFont font = dejaVuSans(14, true);
   QImage band = shadedBackground(1024, 60, QImage::Format_ARGB32_Premultiplied);
   // Some other thread of the test program may wake on its own at any time: one of a few spans of
   // ticks must pass with none waking, as none does when the drawing stays on this thread.
@@ -267,11 +268,8 @@ TEST(DrawingHelpers, OutlinedClockTextWakesNoOtherThread) {
 // Drawing the text after only where OutlinedPathChange says, over what the text before left, gives
 // the picture of drawing the text after whole; characters that stay in place are left out of it.
 TEST(DrawingHelpers, RedrawingTheOutlineChangeGivesTheWholeNewText) {
-  QFont clockFont(QStringLiteral("DejaVu Sans"));
-  clockFont.setBold(true);
-  clockFont.setPixelSize(14);
-  QFont bigFont(QStringLiteral("DejaVu Sans"));
-  bigFont.setPixelSize(31);
+  const QFont clockFont = dejaVuSans(14, true);
+  const QFont bigFont = dejaVuSans(31);
   const QRgb glow = qRgba(255, 255, 255, 150);
   const QBrush fill(QColor(20, 30, 40));
   const struct {
