@@ -88,12 +88,8 @@ void TImagePanel::BuildScaledCopy() {
   }
   if (autoSize_) resize(picture_.size());
   const int w = width(), h = height();
-  QSize target(w, h);
-  if (!stretch_) {
-    const int side = std::min(w, h);
-    target = QSize(side, side);
-    offset_ = h < w ? QPoint((w - h) / 2, 0) : QPoint(0, (h - w) / 2);
-  }
+  const QSize target = WantedSize();
+  if (!stretch_) offset_ = h < w ? QPoint((w - h) / 2, 0) : QPoint(0, (h - w) / 2);
   if (target.isEmpty()) {
     scaled_ = QImage();
     return;

@@ -212,7 +212,7 @@ void DrawOutlinedText(QPainter& painter, const QString& text, const QBrush& fill
   DrawOutlinedPath(painter, OutlinedTextPath(text, font, alignment, layout), fill, glowSize, glowColour);
 }
 
-void DrawOutlinedPath(QPainter& painter, const QPainterPath& whole, const QBrush& fill, int glowSize,
+void DrawOutlinedPath(QPainter& painter, const QPainterPath& path, const QBrush& fill, int glowSize,
                       QRgb glowColour) {
   painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
   painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
@@ -223,17 +223,12 @@ void DrawOutlinedPath(QPainter& painter, const QPainterPath& whole, const QBrush
   if (!paintsWholePixels(painter)) {
     for (int i = 1; i < glowSize; ++i) {
       pen.setWidth(i);
-      painter.strokePath(whole, pen);
+      painter.strokePath(path, pen);
     }
-    painter.fillPath(whole, fill);
+    painter.fillPath(path, fill);
     return;
   }
   const int margin = glowSize + 2;
-  // The glyphs whose glow stays out of the clip change no pixel within: each closed outline adds
-  // nothing to the coverage of a pixel it does not reach.
-  const QPainterPath path =
-      painter.hasClipping() ? OutlinedSubpathsNear(whole, painter.clipBoundingRect(), margin) : whole;
-  if (path.isEmpty()) return;
   // Qt blends a wide stroke or a fill of some hundred spans on its own thread pool, which woke
   // several threads for each tick of a small clock. Written with Source on a clear layer, a
   // shape's pixels are copied where they lie, with no blending and so no pool, and laying the

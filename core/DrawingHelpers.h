@@ -56,8 +56,6 @@ void BlitBitmapToDC(int x, int y, int width, int height, const QImage& image, QP
 // on top of each other (a soft halo with a translucent colour), then fills it
 // with fill. The font's pixel size is the em size; alignment places the text in
 // layout. Leaves the painter anti-aliased, source-over, smooth scaling.
-// With a clip set, only the glyphs whose glow reaches into it are drawn: the pixels within are
-// the ones the whole text gives.
 void DrawOutlinedText(QPainter& painter, const QString& text, const QBrush& fill, int glowSize,
                       QRgb glowColour, const QFont& font, Qt::Alignment alignment, const QRectF& layout);
 
@@ -70,7 +68,7 @@ void DrawOutlinedPath(QPainter& painter, const QPainterPath& path, const QBrush&
                       QRgb glowColour);
 
 // The subpaths (glyph outlines) of path that come within margin of rect: drawn with a glow no
-// wider than margin, they give within rect the pixels the whole path gives.
+// wider than margin, and without a clip, they give within rect the pixels the whole path gives.
 QPainterPath OutlinedSubpathsNear(const QPainterPath& path, const QRectF& rect, int margin);
 
 // Where DrawOutlinedPath of after, drawn with glowSize, may give other pixels than that of before:
