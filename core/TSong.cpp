@@ -398,6 +398,15 @@ void TSong::AppendStoredUtf8(StoredText text, std::string& to) const {
   UnlockTexts();
 }
 
+void TSong::PrefetchFileName() const {
+  LockTexts();
+  const SongTextBlock* folder = folderTexts_;
+  const SongTextBlock* own = ownTexts_;
+  UnlockTexts();
+  __builtin_prefetch(folder);
+  __builtin_prefetch(own);
+}
+
 bool TSong::SameFileName(const TSong& other) const {
   if (this == &other) return true;
   const Texts texts = Snapshot();

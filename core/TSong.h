@@ -71,6 +71,9 @@ class TSong {
   // Appends a text's UTF-8 as stored to to, making no QString (a sort reads a
   // million songs' texts). Valid UTF-8 reads back as the getter's text does.
   void AppendStoredUtf8(StoredText text, std::string& to) const;
+  // Asks for the memory the file name's AppendStoredUtf8 reads, a while
+  // before it: a pass over many songs overlaps their waits. A hint only.
+  void PrefetchFileName() const;
   bool SameFileName(const TSong& other) const;
   size_t FileNameHash(size_t seed) const;
   // The text stays valid for the program's life, whatever category is set later.

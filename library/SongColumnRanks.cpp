@@ -1,12 +1,17 @@
 #include "library/SongColumnRanks.h"
 
 #include <QCollatorSortKey>
+#include <QHash>
+#include <QStringList>
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <string>
 
+#include "controls/PlayCountIndex.h"
 #include "core/ThreadShares.h"
 #include "library/SongTableModel.h"
 #include "platform/memory/MapInPages.h"
@@ -106,20 +111,13 @@ class Ranking {
   Ranking(const QList<TSongPtr>& songs, int column, PlayCountIndex* playCounts, int parts)
       : songs_(songs), column_(column), playCounts_(playCounts), parts_(parts) {}
 
-  // Runs work(part, first, end) for each share of the rows; the texts are made
-  // there. The play counts' index is built as it is asked, so that column is
-  // read by this thread alone.
+  // Runs work(part, first, end) for each share of the rows, each on a thread of its own.
   template <typename Work>
-  void ForShares(const Work& work, bool readsTexts) const {
+  void ForShares(const Work& work) const {
     const qsizetype count = songs_.size();
-    const auto share = [&](int part) {
+    ThreadShares::Run(parts_, [&](int part) {
       work(part, ThreadShares::First(count, part, parts_), ThreadShares::First(count, part + 1, parts_));
-    };
-    if (readsTexts && column_ == SongTableModel::kPopularity) {
-      for (int part = 0; part < parts_; ++part) share(part);
-    } else {
-      ThreadShares::Run(parts_, share);
-    }
+    });
   }
 
   // Room for one entry a row, left as the allocator gives it: each share
@@ -169,8 +167,7 @@ class Ranking {
         [&](int, qsizetype first, qsizetype end) {
           std::sort(entries + first, entries + end, less);
           BringInPages(ranks.data() + first, size_t(end - first) * sizeof(int));
-        },
-        false);
+        });
     ranks.resize(size_t(count));
     struct Run {
       qsizetype next, end;
@@ -223,8 +220,7 @@ class Ranking {
             bytes += key.size;
             setHead(key);
           }
-        },
-        true);
+        });
     return SortedRanks(
         keys.get(), [](const ByteKey& a, const ByteKey& b) { return compareBytes(a, b) < 0; },
         [](const ByteKey& key) { return key.row; });
@@ -241,8 +237,7 @@ class Ranking {
             keys[size_t(row)].emplace(collator.sortKey(Text(row)));
             rows[size_t(row)] = int(row);
           }
-        },
-        true);
+        });
     std::vector<int> ranks = SortedRanks(
         rows.get(), [&keys](int a, int b) { return keys[size_t(a)]->compare(*keys[size_t(b)]) < 0; },
         [](int row) { return row; });
@@ -250,8 +245,107 @@ class Ranking {
     ForShares(
         [&](int, qsizetype first, qsizetype end) {
           for (qsizetype row = first; row < end; ++row) keys[size_t(row)].reset();
-        },
-        false);
+        });
+    return ranks;
+  }
+
+  // The popularity column: a row's text is one of a few count texts. Each
+  // share numbers the texts its rows show, finding a row's play count from
+  // its song's stored file name; only the distinct texts are ranked, and each
+  // row takes its text's rank. bytes: ranked by their UTF-8, as under the C locale.
+  std::vector<int> ByPlayCounts(const CollatorSettings& settings, bool bytes) const {
+    constexpr qsizetype kChunk = 256;
+    const qsizetype count = songs_.size();
+    const std::unique_ptr<int[]> numbers = Room<int>(size_t(count));
+    std::vector<QStringList> textsOfShare(static_cast<size_t>(parts_));
+    std::vector<int> ranks;
+    ranks.reserve(size_t(count));
+    const bool listed = playCounts_ != nullptr && playCounts_->Prepare();
+    for (bool retried = false;; retried = true) {
+      std::atomic<bool> stale{false};
+      ForShares([&](int part, qsizetype first, qsizetype end) {
+        if (!retried) {
+          MapInShare(numbers.get(), first, end);
+          BringInPages(ranks.data() + first, size_t(end - first) * sizeof(int));
+        }
+        QStringList& texts = textsOfShare[size_t(part)];
+        texts.clear();
+        QHash<QString, int> numberOf;
+        for (qsizetype row = first; row < end; ++row) {
+          // A chunk's entries are looked up together, then read while their memory is at hand.
+          if (listed && (row - first) % kChunk == 0)
+            playCounts_->SongEntries(songs_.constData() + row, std::min(kChunk, end - row), numbers.get() + row);
+          int entry = listed ? numbers[size_t(row)] : -1;
+          if (entry == PlayCountIndex::kStale) {
+            if (!retried) {
+              stale = true;
+              return;
+            }
+            entry = -1;  // a path of the same hash, after all
+          }
+          const QString& text = entry < 0 ? SongTableModel::NoPlaysText() : playCounts_->EntryText(entry);
+          int number = numberOf.value(text, -1);
+          if (number < 0) {
+            number = int(texts.size());
+            numberOf.insert(text, number);
+            texts.append(text);
+          }
+          numbers[size_t(row)] = number;
+        }
+      });
+      if (!stale) break;
+      // Entries moved since the index was made (the list is re-sorted by count as songs are played).
+      playCounts_->Invalidate();
+      playCounts_->Prepare();
+    }
+
+    QStringList distinct;
+    QHash<QString, int> distinctNumber;
+    std::vector<std::vector<int>> distinctOfShare(static_cast<size_t>(parts_));
+    for (int part = 0; part < parts_; ++part) {
+      for (const QString& text : textsOfShare[size_t(part)]) {
+        int number = distinctNumber.value(text, -1);
+        if (number < 0) {
+          number = int(distinct.size());
+          distinctNumber.insert(text, number);
+          distinct.append(text);
+        }
+        distinctOfShare[size_t(part)].push_back(number);
+      }
+    }
+    const std::vector<int> distinctRanks = RanksOfTexts(distinct, settings, bytes);
+    ranks.resize(size_t(count));
+    ForShares([&](int part, qsizetype first, qsizetype end) {
+      const std::vector<int>& distinctOf = distinctOfShare[size_t(part)];
+      for (qsizetype row = first; row < end; ++row)
+        ranks[size_t(row)] = distinctRanks[size_t(distinctOf[size_t(numbers[size_t(row)])])];
+    });
+    return ranks;
+  }
+
+  // The ranks of a few texts, each once, as the rows showing them would rank.
+  static std::vector<int> RanksOfTexts(const QStringList& texts, const CollatorSettings& settings, bool bytes) {
+    std::vector<int> order(size_t(texts.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::vector<int> ranks(order.size());
+    const auto rank = [&](const auto& less) {
+      std::sort(order.begin(), order.end(), less);
+      int next = -1;
+      for (size_t i = 0; i < order.size(); ++i) {
+        if (i == 0 || less(order[i - 1], order[i])) ++next;
+        ranks[size_t(order[i])] = next;
+      }
+    };
+    if (bytes) {
+      std::vector<QByteArray> keys;
+      for (const QString& text : texts) keys.push_back(text.toUtf8());
+      rank([&keys](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; });
+    } else {
+      const QCollator collator = settings.Make();
+      std::vector<QCollatorSortKey> keys;
+      for (const QString& text : texts) keys.push_back(collator.sortKey(text));
+      rank([&keys](int a, int b) { return keys[size_t(a)].compare(keys[size_t(b)]) < 0; });
+    }
     return ranks;
   }
 
@@ -271,7 +365,9 @@ std::vector<int> Of(const QList<TSongPtr>& songs, int column, PlayCountIndex* pl
                     const QCollator& collator, int threads) {
   const Ranking ranking(songs, column, playCounts, ThreadShares::CountFor(songs.size(), threads));
   // The C locale's sort key is the text in UTF-8, whatever the other settings.
-  if (collator.locale().language() == QLocale::C) return ranking.ByBytes();
+  const bool bytes = collator.locale().language() == QLocale::C;
+  if (column == SongTableModel::kPopularity) return ranking.ByPlayCounts(CollatorSettings(collator), bytes);
+  if (bytes) return ranking.ByBytes();
   return ranking.ByCollator(CollatorSettings(collator));
 }
 

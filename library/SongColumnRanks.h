@@ -6,10 +6,14 @@
 // thread making a key object per row takes. Under the C locale a sort key is
 // the text's UTF-8 bytes: there the bytes are sorted as they are, with no key
 // object made per row, and a column that shows a song's stored text as it is
-// reads the stored bytes in place.
+// reads the stored bytes in place. The popularity column shows one of a few
+// count texts: only those are ranked, each once, and the rows find theirs
+// from their songs' stored file names.
 //
 // Threads: the songs' tags may be edited meanwhile (TSong allows it); the
-// list itself and the play counts must not change while ranks are made.
+// list itself and the play counts must not change while ranks are made, and
+// the popularity column's are made on the play counts' thread (their index
+// may be rebuilt).
 
 #include <QCollator>
 #include <QList>

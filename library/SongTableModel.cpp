@@ -75,7 +75,7 @@ QString SongTableModel::ColumnText(const TSong& song, int column, PlayCountIndex
     case kPopularity: {
       QString count;
       if (playCounts && playCounts->TextOf(song.GetFileName(), count)) return count;
-      return kNoPlays;
+      return NoPlaysText();
     }
     case kPath:
       return song.GetFileName();
@@ -83,6 +83,8 @@ QString SongTableModel::ColumnText(const TSong& song, int column, PlayCountIndex
       return QString();
   }
 }
+
+const QString& SongTableModel::NoPlaysText() { return kNoPlays; }
 
 QCollator SongTableModel::SortCollator() {
   QCollator collator;

@@ -57,6 +57,8 @@ class SongTableModel : public QAbstractTableModel {
   // The text a column shows for a song.
   QString Text(const TSong& song, int column) const { return ColumnText(song, column, playCounts_); }
   static QString ColumnText(const TSong& song, int column, PlayCountIndex* playCounts);
+  // The popularity column's text for a song with no play count.
+  static const QString& NoPlaysText();
 
   // The collation every sort compares with: the default locale's, case-sensitive.
   static QCollator SortCollator();

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "controls/EscapeCloses.h"
+#include "controls/PlayCountIndex.h"
 #include "controls/TTouchKeyboard.h"
 #include "core/OptionCaptions.h"
 #include "core/OptionFlags.h"
@@ -349,6 +350,9 @@ void TSongSearchForm::FormShow() {
   ui_->stopButton->setVisible(preview);
   ui_->playNowButton->setVisible(playNowVisible_);
   SetSpotifyButtonsVisible(partner_->StreamingLoggedIn());
+  // A popularity sort looks up every row's play count: the index it asks is
+  // made as the window opens, not at the first click.
+  if (PlayCountIndex* counts = partner_->PlayCounts()) counts->Prepare();
 }
 
 void TSongSearchForm::closeEvent(QCloseEvent* event) {
