@@ -31,7 +31,7 @@ struct FolderTreeLister::Work {
     for (const FolderListing::Entry& entry : listing.Entries()) {
       if (entry.kind != FolderListing::Kind::Folder) continue;
       auto child = std::make_unique<Node>();
-      child->name = entry.name.toString();
+      child->name = entry.name;
       children.push_back(std::move(child));
     }
     auto users = std::make_shared<std::atomic<int>>(int(children.size()));
@@ -53,7 +53,7 @@ struct FolderTreeLister::Work {
     node.identity = {node.listing.Device(), node.listing.Inode()};
     {
       std::lock_guard lock(identities);
-      node.expanded = tree.expanded_.emplace(node.identity, &node).second;
+      node.expanded = tree.expanded_.Insert(node.identity);
     }
     if (!node.expanded) {
       node.listing.Release();
@@ -98,7 +98,7 @@ struct FolderTreeLister::Work {
 
 FolderTreeLister::FolderTreeLister(const FolderListing& root, int threads, const std::atomic<bool>& stop) {
   // The root itself counts as expanded: a link back to it leads nowhere new.
-  expanded_.emplace(Identity{root.Device(), root.Inode()}, nullptr);
+  expanded_.Insert(Identity{root.Device(), root.Inode()});
   Work work{*this, stop, {}, {}, {}, {}, 0};
   work.queueChildren(root, nullptr, top_);
   std::vector<std::thread> helpers;
@@ -111,6 +111,19 @@ FolderTreeLister::FolderTreeLister(const FolderListing& root, int threads, const
 FolderTreeLister::~FolderTreeLister() = default;
 
 const FolderTreeLister::Node* FolderTreeLister::Expanded(const Identity& identity) const {
-  const auto found = expanded_.find(identity);
-  return found == expanded_.end() ? nullptr : found->second;
+  if (!expandedGathered_) {
+    expandedGathered_ = true;
+    std::vector<const std::vector<std::unique_ptr<Node>>*> levels{&top_};
+    while (!levels.empty()) {
+      const std::vector<std::unique_ptr<Node>>& nodes = *levels.back();
+      levels.pop_back();
+      for (const std::unique_ptr<Node>& node : nodes) {
+        if (!node->expanded) continue;
+        expandedNodes_.emplace(node->identity, node.get());
+        levels.push_back(&node->children);
+      }
+    }
+  }
+  const auto found = expandedNodes_.find(identity);
+  return found == expandedNodes_.end() ? nullptr : found->second;
 }

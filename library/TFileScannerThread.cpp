@@ -8,9 +8,9 @@
 #include <exception>
 #include <optional>
 #include <thread>
-#include <unordered_set>
 #include <utility>
 
+#include "library/FolderIdentities.h"
 #include "library/FolderListing.h"
 #include "library/FolderTreeLister.h"
 #include "library/KnownPaths.h"
@@ -24,28 +24,18 @@ namespace {
 constexpr int kBatchFiles = 256;
 constexpr qint64 kBatchMilliseconds = 100;
 
-using FolderId = std::pair<dev_t, ino_t>;
-
-struct FolderIdHash {
-  size_t operator()(const FolderId& id) const noexcept {
-    return qHash(quint64(id.first)) ^ qHash(quint64(id.second));
-  }
-};
-
 // One walk's bookkeeping: the folders seen (a linked folder is walked once,
 // and a link that leads back up would never end) and what is reported.
 struct WalkState {
   const std::atomic<bool>& stop;
   ScanOutcome& outcome;
-  bool keepListings;
-  std::unordered_set<FolderId, FolderIdHash> visited;
+  FolderIdentities visited;
 };
 
-// A folder to walk, with its listing when the walk keeps the first one.
+// A folder to walk, with its listing when a FolderTreeLister keeps it.
 struct WalkFolder {
   QString path;
-  std::optional<FolderListing> listing;
-  const FolderListing* listedAlready = nullptr;  // kept by a FolderTreeLister
+  const FolderListing* listedAlready = nullptr;
 };
 
 void reportBadNames(const QString& folder, const FolderListing& listing, ScanOutcome& outcome) {
@@ -72,16 +62,13 @@ void collectSubFolders(const QString& folder, const FolderListing& listing, std:
       walk.outcome.unavailableFolders.append(sub);
       continue;
     }
-    if (!walk.visited.insert({below.Device(), below.Inode()}).second) {
+    if (!walk.visited.Insert({below.Device(), below.Inode()})) {
       Log::detail(QStringLiteral("FileScanner: Folder visited already <%1>").arg(sub));
       continue;
     }
     reportBadNames(sub, below, walk.outcome);
-    const size_t at = list.size();
-    list.push_back({sub, std::nullopt});
+    list.push_back({sub});
     collectSubFolders(sub, below, list, walk);
-    below.Release();
-    if (walk.keepListings) list[at].listing = std::move(below);
   }
 }
 
@@ -93,14 +80,14 @@ void collectListedFolders(const QString& folder,
                           const FolderTreeLister& tree, std::vector<WalkFolder>& list, WalkState& walk) {
   for (const std::unique_ptr<FolderTreeLister::Node>& node : nodes) {
     if (walk.stop) return;
-    const QString sub = folder + node->name + QLatin1Char('/');
+    const QString sub = folder % node->name % QLatin1Char('/');
     if (!node->listed) {
       Log::error(
           QStringLiteral("FileScanner: Folder not available <%1>: %2").arg(sub, node->listing.Error()));
       walk.outcome.unavailableFolders.append(sub);
       continue;
     }
-    if (!walk.visited.insert(node->identity).second) {
+    if (!walk.visited.Insert(node->identity)) {
       Log::detail(QStringLiteral("FileScanner: Folder visited already <%1>").arg(sub));
       continue;
     }
@@ -108,7 +95,7 @@ void collectListedFolders(const QString& folder,
     const FolderTreeLister::Node* contents = node->expanded ? node.get() : tree.Expanded(node->identity);
     if (!contents) continue;  // the root: its identity is visited already
     reportBadNames(sub, contents->listing, walk.outcome);
-    list.push_back({sub, std::nullopt, &contents->listing});
+    list.push_back({sub, &contents->listing});
     collectListedFolders(sub, contents->children, tree, list, walk);
   }
 }
@@ -217,20 +204,21 @@ void TFileScannerThread::Walk(const QStringList& roots, const QStringList& masks
       continue;
     }
     reportBadNames(top, rootListing, report);
-    WalkState walk{stop, report, listings == Listing::Once, {}};
-    walk.visited.insert({rootListing.Device(), rootListing.Inode()});
+    WalkState walk{stop, report, {}};
+    walk.visited.Insert({rootListing.Device(), rootListing.Inode()});
     std::vector<WalkFolder> folders;
     // A walk that lists each folder once is bound by the listing: that is
     // spread over the cores.
     std::optional<FolderTreeLister> tree;
     if (listings == Listing::Once) {
       tree.emplace(rootListing, std::max(1, QThread::idealThreadCount()), stop);
+      folders.reserve(tree->Folders());
       collectListedFolders(top, tree->Top(), *tree, folders, walk);
     } else {
       collectSubFolders(top, rootListing, folders, walk);
     }
     rootListing.Release();
-    folders.push_back({top, std::nullopt});
+    folders.push_back({top});
     for (const WalkFolder& walked : folders) {
       if (stop) return;
       const QString& folder = walked.path;
@@ -238,8 +226,6 @@ void TFileScannerThread::Walk(const QStringList& roots, const QStringList& masks
       const FolderListing* entries = &rootListing;
       if (walked.listedAlready) {
         entries = walked.listedAlready;
-      } else if (walked.listing) {
-        entries = &*walked.listing;
       } else if (folder != top) {
         // Listed again here, after its subfolders, so what it holds is read
         // close to when it is filed.
