@@ -159,13 +159,12 @@ const QStringList& TFileScannerThread::MediaMasks() {
 }
 
 TFileScannerThread::TFileScannerThread(QStringList roots, QStringList masks, FoundSongMaker* makeSong,
-                                       std::vector<TSongPtr> known, QObject* parent)
+                                       bool refresh, QObject* parent)
     : QThread(parent),
       roots_(std::move(roots)),
       masks_(std::move(masks)),
       makeSong_(makeSong),
-      known_(std::move(known)),
-      refresh_(!known_.empty()),
+      refresh_(refresh),
       tagReaders_(OrderedSongMaker::DefaultThreads()) {
   qRegisterMetaType<FoundFile>();
   qRegisterMetaType<QVector<FoundFile>>();
@@ -176,6 +175,20 @@ TFileScannerThread::TFileScannerThread(QStringList roots, QStringList masks, Fou
 TFileScannerThread::~TFileScannerThread() {
   RequestStop();
   wait();
+}
+
+void TFileScannerThread::GiveKnown(std::vector<TSongPtr> known) {
+  std::lock_guard lock(knownLock_);
+  known_ = std::move(known);
+  haveKnown_ = true;
+  knownGiven_.notify_all();
+}
+
+void TFileScannerThread::RequestStop() {
+  stop_ = true;
+  // A refresh stopped before its known songs came waits for them no longer.
+  std::lock_guard lock(knownLock_);
+  knownGiven_.notify_all();
 }
 
 void TFileScannerThread::Walk(const QStringList& roots, const QStringList& masks,
@@ -294,14 +307,23 @@ void TFileScannerThread::run() {
   std::thread gatherer;
   if (refresh_) {
     gatherer = std::thread([this, &known, &knownReady] {
+      std::vector<TSongPtr> songs;
+      {
+        std::unique_lock lock(knownLock_);
+        knownGiven_.wait(lock, [this] { return haveKnown_ || stop_; });
+        songs = std::move(known_);
+      }
       // A failure leaves no files known: the refresh then adds and drops
       // nothing, as the library's files could not be told from new ones.
-      try {
-        known.emplace(std::move(known_), std::max(1, QThread::idealThreadCount()));
-      } catch (const std::exception& error) {
-        Log::error(QStringLiteral("FileScanner: %1").arg(QString::fromUtf8(error.what())));
+      // Stopped before the songs came, nothing is compared any more.
+      if (!stop_) {
+        try {
+          known.emplace(std::move(songs), std::max(1, QThread::idealThreadCount()));
+        } catch (const std::exception& error) {
+          Log::error(QStringLiteral("FileScanner: %1").arg(QString::fromUtf8(error.what())));
+        }
       }
-      known_.clear();
+      songs.clear();
       knownReady.store(true, std::memory_order_release);
     });
   }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -14,9 +15,11 @@
 #include "library/LibraryScan.h"
 #include "library/MusicRoots.h"
 #include "library/ScanSongCreator.h"
+#include "library/TFileScannerThread.h"
 #include "platform/log/Log.h"
 #include "tests/library/FakeScanPartners.h"
 #include "tests/library/LibraryTestTarget.h"
+#include "tests/support/PollUntil.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -107,7 +110,8 @@ const TreeChange kTreeChanges[] = {
      700, 705, 3},
 };
 
-struct RefreshTreeChanges : ::testing::TestWithParam<TreeChange> {
+// A library of one root, its rebuilds and refreshes run to their end.
+struct RefreshFolders : ::testing::Test {
   ScopedSettings settings;
   QTemporaryDir disk;
   MusicRoots roots;
@@ -136,6 +140,7 @@ struct RefreshTreeChanges : ::testing::TestWithParam<TreeChange> {
     return paths;
   }
 };
+struct RefreshTreeChanges : RefreshFolders, ::testing::WithParamInterface<TreeChange> {};
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(Changes, RefreshTreeChanges, ::testing::ValuesIn(kTreeChanges),
@@ -173,4 +178,62 @@ TEST_P(RefreshTreeChanges, ARefreshFindsWhatChangedOnDiskAndWritesExactlyThat) {
       EXPECT_TRUE(after.contains((rock + "/" + path).toUtf8() + "}|{")) << path.toStdString();
     }
   }
+}
+
+namespace {
+// A library holding no song of a file: empty, or only streamed songs.
+struct NoFileSongs {
+  const char* name;
+  bool streamedSong;
+};
+void PrintTo(const NoFileSongs& c, std::ostream* os) { *os << c.name; }
+struct RefreshWithoutFileSongs : RefreshFolders, ::testing::WithParamInterface<NoFileSongs> {};
+const NoFileSongs kNoFileSongs[] = {{"EmptyLibrary", false}, {"OnlyAStreamedSong", true}};
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Libraries, RefreshWithoutFileSongs, ::testing::ValuesIn(kNoFileSongs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every file is new to it, and a streamed song is no file that could be gone.
+TEST_P(RefreshWithoutFileSongs, EveryFileIsFiledAndAStreamedSongStays) {
+  const QString rock = disk.filePath("Rock");
+  for (const QString& file : kTreeBefore) putSongFile(rock + "/" + file);
+  roots.AddRow({"Rock", rock, true});
+  if (GetParam().streamedSong) {
+    library.AddSong("", "", std::make_shared<TSong>("Stream", "Artist", "Album", "spotify:track:4uLU6hMC", "", "", "",
+                                                    "Spotify", 0, 0),
+                    false);
+  }
+  Log::memory().clear();
+  run("Refresh_All");
+  QStringList files;
+  bool streamKept = false;
+  for (const FiledSong& f : library.filed) {
+    if (f.song->IsSpotify()) {
+      streamKept = true;
+    } else {
+      files << f.song->GetFileName().mid(rock.size() + 1);
+    }
+  }
+  files.sort();
+  EXPECT_EQ(files, kTreeBefore);
+  EXPECT_EQ(streamKept, GetParam().streamedSong);
+  EXPECT_TRUE(Log::memory().toText().contains("Found 5 changes while refreshing"));
+}
+
+// A refresh stopped before its known songs were handed over ends all the
+// same, and reports itself stopped.
+TEST(RefreshWalk, AStopBeforeTheKnownSongsCameEndsTheWalk) {
+  QTemporaryDir dir;
+  putSongFile(dir.filePath("M/a/one.mp3"));
+  TFileScannerThread thread({dir.filePath("M")}, TFileScannerThread::MediaMasks(), nullptr, true);
+  bool stopped = false;
+  QObject::connect(&thread, &TFileScannerThread::ScanDone,
+                   [&](const ScanOutcome& outcome) { stopped = outcome.stopped; });
+  thread.start();
+  ASSERT_TRUE(PollUntil([&] { return thread.State() == 9999 || thread.isFinished(); }));
+  thread.RequestStop();
+  ASSERT_TRUE(thread.wait(QDeadlineTimer(60000)));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(stopped);
 }
