@@ -1,5 +1,6 @@
 #include "library/FolderTreeLister.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <exception>
@@ -13,8 +14,7 @@ struct FolderTreeLister::Work {
   struct Task {
     FolderTreeLister::Node* node;
     const FolderListing* parent;
-    // The parent is let go when the last of its subfolders is opened.
-    std::shared_ptr<std::atomic<int>> parentUsers;
+    // Its listing is let go when the last of its subfolders is opened; none for the root.
     FolderTreeLister::Node* parentNode;
   };
 
@@ -28,17 +28,21 @@ struct FolderTreeLister::Work {
   int busy = 0;
 
   void queueChildren(const FolderListing& listing, Node* owner, std::vector<std::unique_ptr<Node>>& children) {
-    for (const FolderListing::Entry& entry : listing.Entries()) {
+    const std::vector<FolderListing::Entry>& entries = listing.Entries();
+    children.reserve(size_t(std::count_if(entries.begin(), entries.end(), [](const FolderListing::Entry& entry) {
+      return entry.kind == FolderListing::Kind::Folder;
+    })));
+    for (const FolderListing::Entry& entry : entries) {
       if (entry.kind != FolderListing::Kind::Folder) continue;
       auto child = std::make_unique<Node>();
       child->name = entry.name;
       children.push_back(std::move(child));
     }
-    auto users = std::make_shared<std::atomic<int>>(int(children.size()));
+    if (owner) owner->unopened.store(int(children.size()), std::memory_order_relaxed);
     std::lock_guard lock(mutex);
     // Pushed backwards, so that the first subfolder is listed first.
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
-      tasks.push_back({it->get(), &listing, users, owner});
+      tasks.push_back({it->get(), &listing, owner});
     }
     waiting.notify_all();
   }
@@ -46,7 +50,7 @@ struct FolderTreeLister::Work {
   void list(const Task& task) {
     Node& node = *task.node;
     node.listed = node.listing.ListIn(*task.parent, node.name);
-    if (task.parentNode && task.parentUsers->fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    if (task.parentNode && task.parentNode->unopened.fetch_sub(1, std::memory_order_acq_rel) == 1) {
       task.parentNode->listing.Release();
     }
     if (!node.listed) return;

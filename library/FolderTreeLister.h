@@ -30,6 +30,7 @@ class FolderTreeLister {
     bool expanded = false;  // its subfolders are its children; else the folder was listed under another path
     Identity identity{};
     std::vector<std::unique_ptr<Node>> children;  // its subfolders, in its entry order
+    std::atomic<int> unopened{0};                 // while listing: its subfolders not yet opened in it
   };
 
   // Lists what is below root, which must be listed and still open, on threads
