@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 namespace {
 constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK;
@@ -58,12 +59,19 @@ void DirectoryReader::Close() {
   filled_ = at_ = 0;
 }
 
-void DirectoryReader::LendBuffer(char* bytes, size_t size) {
+void DirectoryReader::LendBuffer(char* bytes, size_t size) noexcept {
   if (lent_ != nullptr && at_ < filled_) {
-    // What is left unread of the last read is kept in a block of the reader's own.
-    own_.reset(new char[lentSize_]);
-    ownSize_ = lentSize_;
-    std::memcpy(own_.get(), lent_, filled_);
+    // What is left unread of the last read is kept in a block of the reader's
+    // own; without the memory for it the folder is let go, its listing cut
+    // short, and says so.
+    own_.reset(new (std::nothrow) char[lentSize_]);
+    if (own_) {
+      ownSize_ = lentSize_;
+      std::memcpy(own_.get(), lent_, filled_);
+    } else {
+      Close();
+      error_ = ENOMEM;
+    }
     lent_ = nullptr;
     return;
   }

@@ -41,7 +41,7 @@ class DirectoryReader {
   // without one the reader allocates its own. A walk lists its folders one
   // after another on each thread: one block a thread spares it a fresh
   // allocation, and its page faults, a folder.
-  void LendBuffer(char* bytes, size_t size);
+  void LendBuffer(char* bytes, size_t size) noexcept;
   // Most folders of a library come whole in one read of this size.
   static constexpr size_t kBufferBytes = 32 * 1024;
 
