@@ -64,14 +64,27 @@ bool FolderListing::readAll() {
     return false;
   };
   if (!reader.IsOpen() || !reader.Identity(device_, inode_)) return failed();
-  // Where each name lies in names_, which may move while it grows. The
-  // entries are gathered in the thread's own scratch and copied out in one
-  // allocation: a walk lists thousands of folders, mostly small ones.
-  thread_local std::vector<std::pair<qsizetype, qsizetype>> places;
+  // The kernel writes the entries into the thread's own block, lent for this
+  // listing only: a fresh block a folder cost page faults as the heap grew
+  // and shrank again.
+  thread_local std::unique_ptr<char[]> block;
+  if (!block) block.reset(new char[DirectoryReader::kBufferBytes]);
+  struct Lent {
+    std::unique_ptr<DirectoryReader>& reader;  // let go of when the listing fails
+    ~Lent() {
+      if (reader) reader->LendBuffer(nullptr, 0);
+    }
+  } lent{reader_};
+  reader.LendBuffer(block.get(), DirectoryReader::kBufferBytes);
+  // The names and the entries are gathered in the thread's own scratch and
+  // copied out in one allocation each, of their size: a walk lists thousands
+  // of folders, mostly small ones, and every fresh 4 KB costs a page fault.
+  thread_local QString spelled;
+  thread_local std::vector<std::pair<qsizetype, qsizetype>> places;  // in spelled
   thread_local std::vector<Entry> gathered;
+  spelled.resize(0);
   places.clear();
   gathered.clear();
-  names_.reserve(256);
   DirectoryReader::Entry entry;
   while (reader.Next(entry)) {
     const std::string_view name = entry.name;
@@ -81,9 +94,9 @@ bool FolderListing::readAll() {
       badNames_.emplace_back(name.data(), length);
       continue;
     }
-    const qsizetype at = names_.size();
-    appendName(names_, name);
-    places.emplace_back(at, names_.size() - at);
+    const qsizetype at = spelled.size();
+    appendName(spelled, name);
+    places.emplace_back(at, spelled.size() - at);
     Entry item;
     switch (entry.type) {
       case DT_REG:
@@ -109,6 +122,7 @@ bool FolderListing::readAll() {
     gathered.push_back(item);
   }
   if (reader.Error() != 0) return failed();
+  if (!spelled.isEmpty()) names_ = QString(spelled.constData(), spelled.size());
   entries_.assign(gathered.begin(), gathered.end());
   for (size_t i = 0; i < entries_.size(); ++i) {
     entries_[i].name = QStringView(names_.constData() + places[i].first, places[i].second);
@@ -119,6 +133,7 @@ bool FolderListing::readAll() {
     gathered = {};
     places = {};
   }
+  if (spelled.capacity() > qsizetype(kKeptScratch) * 16) spelled = QString();
   // By UTF-16 code units, as QString compares, inline: names are short.
   const auto units = [](QStringView text) { return std::u16string_view(text.utf16(), size_t(text.size())); };
   std::sort(entries_.begin(), entries_.end(),

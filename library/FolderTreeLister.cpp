@@ -1,5 +1,6 @@
 #include "library/FolderTreeLister.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <exception>
@@ -13,8 +14,7 @@ struct FolderTreeLister::Work {
   struct Task {
     FolderTreeLister::Node* node;
     const FolderListing* parent;
-    // The parent is let go when the last of its subfolders is opened.
-    std::shared_ptr<std::atomic<int>> parentUsers;
+    // Its listing is let go when the last of its subfolders is opened; none for the root.
     FolderTreeLister::Node* parentNode;
   };
 
@@ -28,17 +28,21 @@ struct FolderTreeLister::Work {
   int busy = 0;
 
   void queueChildren(const FolderListing& listing, Node* owner, std::vector<std::unique_ptr<Node>>& children) {
-    for (const FolderListing::Entry& entry : listing.Entries()) {
+    const std::vector<FolderListing::Entry>& entries = listing.Entries();
+    children.reserve(size_t(std::count_if(entries.begin(), entries.end(), [](const FolderListing::Entry& entry) {
+      return entry.kind == FolderListing::Kind::Folder;
+    })));
+    for (const FolderListing::Entry& entry : entries) {
       if (entry.kind != FolderListing::Kind::Folder) continue;
       auto child = std::make_unique<Node>();
-      child->name = entry.name.toString();
+      child->name = entry.name;
       children.push_back(std::move(child));
     }
-    auto users = std::make_shared<std::atomic<int>>(int(children.size()));
+    if (owner) owner->unopened.store(int(children.size()), std::memory_order_relaxed);
     std::lock_guard lock(mutex);
     // Pushed backwards, so that the first subfolder is listed first.
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
-      tasks.push_back({it->get(), &listing, users, owner});
+      tasks.push_back({it->get(), &listing, owner});
     }
     waiting.notify_all();
   }
@@ -46,14 +50,14 @@ struct FolderTreeLister::Work {
   void list(const Task& task) {
     Node& node = *task.node;
     node.listed = node.listing.ListIn(*task.parent, node.name);
-    if (task.parentNode && task.parentUsers->fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    if (task.parentNode && task.parentNode->unopened.fetch_sub(1, std::memory_order_acq_rel) == 1) {
       task.parentNode->listing.Release();
     }
     if (!node.listed) return;
     node.identity = {node.listing.Device(), node.listing.Inode()};
     {
       std::lock_guard lock(identities);
-      node.expanded = tree.expanded_.emplace(node.identity, &node).second;
+      node.expanded = tree.expanded_.Insert(node.identity);
     }
     if (!node.expanded) {
       node.listing.Release();
@@ -98,7 +102,7 @@ struct FolderTreeLister::Work {
 
 FolderTreeLister::FolderTreeLister(const FolderListing& root, int threads, const std::atomic<bool>& stop) {
   // The root itself counts as expanded: a link back to it leads nowhere new.
-  expanded_.emplace(Identity{root.Device(), root.Inode()}, nullptr);
+  expanded_.Insert(Identity{root.Device(), root.Inode()});
   Work work{*this, stop, {}, {}, {}, {}, 0};
   work.queueChildren(root, nullptr, top_);
   std::vector<std::thread> helpers;
@@ -111,6 +115,19 @@ FolderTreeLister::FolderTreeLister(const FolderListing& root, int threads, const
 FolderTreeLister::~FolderTreeLister() = default;
 
 const FolderTreeLister::Node* FolderTreeLister::Expanded(const Identity& identity) const {
-  const auto found = expanded_.find(identity);
-  return found == expanded_.end() ? nullptr : found->second;
+  if (!expandedGathered_) {
+    expandedGathered_ = true;
+    std::vector<const std::vector<std::unique_ptr<Node>>*> levels{&top_};
+    while (!levels.empty()) {
+      const std::vector<std::unique_ptr<Node>>& nodes = *levels.back();
+      levels.pop_back();
+      for (const std::unique_ptr<Node>& node : nodes) {
+        if (!node->expanded) continue;
+        expandedNodes_.emplace(node->identity, node.get());
+        levels.push_back(&node->children);
+      }
+    }
+  }
+  const auto found = expandedNodes_.find(identity);
+  return found == expandedNodes_.end() ? nullptr : found->second;
 }

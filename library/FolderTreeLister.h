@@ -9,13 +9,14 @@
 
 #include <sys/types.h>
 
-#include <QString>
+#include <QStringView>
 #include <atomic>
 #include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "library/FolderIdentities.h"
 #include "library/FolderListing.h"
 
 class FolderTreeLister {
@@ -23,12 +24,13 @@ class FolderTreeLister {
   using Identity = std::pair<dev_t, ino_t>;
 
   struct Node {
-    QString name;  // in its parent
+    QStringView name;  // in its parent's listing
     FolderListing listing;
     bool listed = false;    // false: it could not be listed (Error() of the listing says why) or was not reached
     bool expanded = false;  // its subfolders are its children; else the folder was listed under another path
     Identity identity{};
     std::vector<std::unique_ptr<Node>> children;  // its subfolders, in its entry order
+    std::atomic<int> unopened{0};                 // while listing: its subfolders not yet opened in it
   };
 
   // Lists what is below root, which must be listed and still open, on threads
@@ -38,22 +40,27 @@ class FolderTreeLister {
   FolderTreeLister(const FolderTreeLister&) = delete;
   FolderTreeLister& operator=(const FolderTreeLister&) = delete;
 
+  // How many folders were listed once each, the root among them.
+  size_t Folders() const { return expanded_.Count(); }
   // The root's subfolders.
   const std::vector<std::unique_ptr<Node>>& Top() const { return top_; }
   // The node whose children hold what the folder of identity contains; none
-  // for the root itself.
+  // for the root itself. Asked only of a folder reached twice.
   const Node* Expanded(const Identity& identity) const;
 
  private:
   struct Work;
 
   std::vector<std::unique_ptr<Node>> top_;
+  // Asked once a folder, under a lock every lister takes.
+  FolderIdentities expanded_;
+  // The expanded nodes by identity, gathered when a folder reached twice is
+  // first asked for.
   struct IdentityHash {
     size_t operator()(const Identity& identity) const noexcept {
       return std::hash<ino_t>()(identity.second) * 31 + std::hash<dev_t>()(identity.first);
     }
   };
-  // Asked once a folder, under a lock every lister takes: a hash, not a tree
-  // whose every level is a miss.
-  std::unordered_map<Identity, const Node*, IdentityHash> expanded_;
+  mutable std::unordered_map<Identity, const Node*, IdentityHash> expandedNodes_;
+  mutable bool expandedGathered_ = false;
 };

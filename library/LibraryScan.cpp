@@ -109,26 +109,26 @@ bool LibraryScan::FindSongs(const QString& mode, int rowIndex) {
   } else if (!refresh) {
     library_.AddSubLibrary(roots_.GetRootName(mode), rowIndex);
   }
-  std::vector<TSongPtr> known;
-  if (refresh) {
-    known = library_.GetAllSongs();
-    std::erase_if(known, [](const TSongPtr& song) { return song->IsSpotify(); });
-  }
   scannedRoots_ = all || refresh ? roots : QStringList{mode};
-  start(scannedRoots_, std::move(known));
+  start(scannedRoots_, refresh);
+  if (refresh) {
+    // Gathered while the walk lists the first folders.
+    std::vector<TSongPtr> known = library_.GetAllSongs();
+    std::erase_if(known, [](const TSongPtr& song) { return song->IsSpotify(); });
+    thread_->GiveKnown(std::move(known));
+  }
   Log::message(refresh ? QStringLiteral("FindSongs: Refresh started")
                : all   ? QStringLiteral("FindSongs: Rebuild started")
                        : QStringLiteral("FindSongs: Rebuild started of path <%1>").arg(mode));
   return true;
 }
 
-void LibraryScan::start(const QStringList& roots, std::vector<TSongPtr> known) {
+void LibraryScan::start(const QStringList& roots, bool refresh) {
   stopTagReads_ = false;
   // No walk runs here: the last one's maker is free to go.
   maker_ = std::make_unique<RootSongMaker>(createSong_, roots_.GetRootPaths(true), roots_.GetRootNames(true),
                                            stopTagReads_);
-  thread_ = std::make_unique<TFileScannerThread>(roots, TFileScannerThread::MediaMasks(), maker_.get(),
-                                                 std::move(known));
+  thread_ = std::make_unique<TFileScannerThread>(roots, TFileScannerThread::MediaMasks(), maker_.get(), refresh);
   if (tagReaders_ > 0) thread_->SetTagReaders(tagReaders_);
   // Deliveries of a walk that was stopped meanwhile are told apart by its generation.
   const quint64 generation = ++generation_;

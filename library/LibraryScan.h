@@ -54,7 +54,7 @@ class LibraryScan : public QObject {
   // True when the library changed.
   bool applyRefresh(const ScanOutcome& outcome);
   void keepUnlistedSongs(const ScanOutcome& outcome);
-  void start(const QStringList& roots, std::vector<TSongPtr> known);
+  void start(const QStringList& roots, bool refresh);
 
   LibraryTarget& library_;
   ImportState& importState_;

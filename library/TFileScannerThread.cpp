@@ -8,9 +8,9 @@
 #include <exception>
 #include <optional>
 #include <thread>
-#include <unordered_set>
 #include <utility>
 
+#include "library/FolderIdentities.h"
 #include "library/FolderListing.h"
 #include "library/FolderTreeLister.h"
 #include "library/KnownPaths.h"
@@ -24,28 +24,18 @@ namespace {
 constexpr int kBatchFiles = 256;
 constexpr qint64 kBatchMilliseconds = 100;
 
-using FolderId = std::pair<dev_t, ino_t>;
-
-struct FolderIdHash {
-  size_t operator()(const FolderId& id) const noexcept {
-    return qHash(quint64(id.first)) ^ qHash(quint64(id.second));
-  }
-};
-
 // One walk's bookkeeping: the folders seen (a linked folder is walked once,
 // and a link that leads back up would never end) and what is reported.
 struct WalkState {
   const std::atomic<bool>& stop;
   ScanOutcome& outcome;
-  bool keepListings;
-  std::unordered_set<FolderId, FolderIdHash> visited;
+  FolderIdentities visited;
 };
 
-// A folder to walk, with its listing when the walk keeps the first one.
+// A folder to walk, with its listing when a FolderTreeLister keeps it.
 struct WalkFolder {
   QString path;
-  std::optional<FolderListing> listing;
-  const FolderListing* listedAlready = nullptr;  // kept by a FolderTreeLister
+  const FolderListing* listedAlready = nullptr;
 };
 
 void reportBadNames(const QString& folder, const FolderListing& listing, ScanOutcome& outcome) {
@@ -72,16 +62,13 @@ void collectSubFolders(const QString& folder, const FolderListing& listing, std:
       walk.outcome.unavailableFolders.append(sub);
       continue;
     }
-    if (!walk.visited.insert({below.Device(), below.Inode()}).second) {
+    if (!walk.visited.Insert({below.Device(), below.Inode()})) {
       Log::detail(QStringLiteral("FileScanner: Folder visited already <%1>").arg(sub));
       continue;
     }
     reportBadNames(sub, below, walk.outcome);
-    const size_t at = list.size();
-    list.push_back({sub, std::nullopt});
+    list.push_back({sub});
     collectSubFolders(sub, below, list, walk);
-    below.Release();
-    if (walk.keepListings) list[at].listing = std::move(below);
   }
 }
 
@@ -93,14 +80,14 @@ void collectListedFolders(const QString& folder,
                           const FolderTreeLister& tree, std::vector<WalkFolder>& list, WalkState& walk) {
   for (const std::unique_ptr<FolderTreeLister::Node>& node : nodes) {
     if (walk.stop) return;
-    const QString sub = folder + node->name + QLatin1Char('/');
+    const QString sub = folder % node->name % QLatin1Char('/');
     if (!node->listed) {
       Log::error(
           QStringLiteral("FileScanner: Folder not available <%1>: %2").arg(sub, node->listing.Error()));
       walk.outcome.unavailableFolders.append(sub);
       continue;
     }
-    if (!walk.visited.insert(node->identity).second) {
+    if (!walk.visited.Insert(node->identity)) {
       Log::detail(QStringLiteral("FileScanner: Folder visited already <%1>").arg(sub));
       continue;
     }
@@ -108,7 +95,7 @@ void collectListedFolders(const QString& folder,
     const FolderTreeLister::Node* contents = node->expanded ? node.get() : tree.Expanded(node->identity);
     if (!contents) continue;  // the root: its identity is visited already
     reportBadNames(sub, contents->listing, walk.outcome);
-    list.push_back({sub, std::nullopt, &contents->listing});
+    list.push_back({sub, &contents->listing});
     collectListedFolders(sub, contents->children, tree, list, walk);
   }
 }
@@ -172,13 +159,12 @@ const QStringList& TFileScannerThread::MediaMasks() {
 }
 
 TFileScannerThread::TFileScannerThread(QStringList roots, QStringList masks, FoundSongMaker* makeSong,
-                                       std::vector<TSongPtr> known, QObject* parent)
+                                       bool refresh, QObject* parent)
     : QThread(parent),
       roots_(std::move(roots)),
       masks_(std::move(masks)),
       makeSong_(makeSong),
-      known_(std::move(known)),
-      refresh_(!known_.empty()),
+      refresh_(refresh),
       tagReaders_(OrderedSongMaker::DefaultThreads()) {
   qRegisterMetaType<FoundFile>();
   qRegisterMetaType<QVector<FoundFile>>();
@@ -189,6 +175,20 @@ TFileScannerThread::TFileScannerThread(QStringList roots, QStringList masks, Fou
 TFileScannerThread::~TFileScannerThread() {
   RequestStop();
   wait();
+}
+
+void TFileScannerThread::GiveKnown(std::vector<TSongPtr> known) {
+  std::lock_guard lock(knownLock_);
+  known_ = std::move(known);
+  haveKnown_ = true;
+  knownGiven_.notify_all();
+}
+
+void TFileScannerThread::RequestStop() {
+  stop_ = true;
+  // A refresh stopped before its known songs came waits for them no longer.
+  std::lock_guard lock(knownLock_);
+  knownGiven_.notify_all();
 }
 
 void TFileScannerThread::Walk(const QStringList& roots, const QStringList& masks,
@@ -217,20 +217,21 @@ void TFileScannerThread::Walk(const QStringList& roots, const QStringList& masks
       continue;
     }
     reportBadNames(top, rootListing, report);
-    WalkState walk{stop, report, listings == Listing::Once, {}};
-    walk.visited.insert({rootListing.Device(), rootListing.Inode()});
+    WalkState walk{stop, report, {}};
+    walk.visited.Insert({rootListing.Device(), rootListing.Inode()});
     std::vector<WalkFolder> folders;
     // A walk that lists each folder once is bound by the listing: that is
     // spread over the cores.
     std::optional<FolderTreeLister> tree;
     if (listings == Listing::Once) {
       tree.emplace(rootListing, std::max(1, QThread::idealThreadCount()), stop);
+      folders.reserve(tree->Folders());
       collectListedFolders(top, tree->Top(), *tree, folders, walk);
     } else {
       collectSubFolders(top, rootListing, folders, walk);
     }
     rootListing.Release();
-    folders.push_back({top, std::nullopt});
+    folders.push_back({top});
     for (const WalkFolder& walked : folders) {
       if (stop) return;
       const QString& folder = walked.path;
@@ -238,8 +239,6 @@ void TFileScannerThread::Walk(const QStringList& roots, const QStringList& masks
       const FolderListing* entries = &rootListing;
       if (walked.listedAlready) {
         entries = walked.listedAlready;
-      } else if (walked.listing) {
-        entries = &*walked.listing;
       } else if (folder != top) {
         // Listed again here, after its subfolders, so what it holds is read
         // close to when it is filed.
@@ -308,14 +307,23 @@ void TFileScannerThread::run() {
   std::thread gatherer;
   if (refresh_) {
     gatherer = std::thread([this, &known, &knownReady] {
+      std::vector<TSongPtr> songs;
+      {
+        std::unique_lock lock(knownLock_);
+        knownGiven_.wait(lock, [this] { return haveKnown_ || stop_; });
+        songs = std::move(known_);
+      }
       // A failure leaves no files known: the refresh then adds and drops
       // nothing, as the library's files could not be told from new ones.
-      try {
-        known.emplace(std::move(known_), std::max(1, QThread::idealThreadCount()));
-      } catch (const std::exception& error) {
-        Log::error(QStringLiteral("FileScanner: %1").arg(QString::fromUtf8(error.what())));
+      // Stopped before the songs came, nothing is compared any more.
+      if (!stop_) {
+        try {
+          known.emplace(std::move(songs), std::max(1, QThread::idealThreadCount()));
+        } catch (const std::exception& error) {
+          Log::error(QStringLiteral("FileScanner: %1").arg(QString::fromUtf8(error.what())));
+        }
       }
-      known_.clear();
+      songs.clear();
       knownReady.store(true, std::memory_order_release);
     });
   }

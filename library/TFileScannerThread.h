@@ -17,6 +17,9 @@
 #include <QThread>
 #include <QVector>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <vector>
 
 #include "core/TSong.h"
 #include "library/WalkedFiles.h"
@@ -49,17 +52,23 @@ class TFileScannerThread : public QThread {
  public:
   // The media masks in their order: fifteen audio types, then the videos.
   static const QStringList& MediaMasks();
-  // makeSong may be none (paths only); it is kept, not owned. known: for a refresh, every library
-  // song that has a file; found files among them are not reported. Paths are
-  // compared exactly: names that differ in letter case are different files
-  // here, so a file renamed only in case is a change.
-  TFileScannerThread(QStringList roots, QStringList masks, FoundSongMaker* makeSong,
-                     std::vector<TSongPtr> known = {}, QObject* parent = nullptr);
+  // makeSong may be none (paths only); it is kept, not owned. A refresh
+  // reports only found files that are not among the known songs, which
+  // GiveKnown hands over once the walk has begun. Paths are compared exactly:
+  // names that differ in letter case are different files here, so a file
+  // renamed only in case is a change.
+  TFileScannerThread(QStringList roots, QStringList masks, FoundSongMaker* makeSong, bool refresh = false,
+                     QObject* parent = nullptr);
   ~TFileScannerThread() override;
+
+  // A refresh's known songs, every library song that has a file; given once,
+  // after start(). Gathering 100,000 of them on the GUI thread need not hold
+  // the walk back: what the walk finds meanwhile waits for them.
+  void GiveKnown(std::vector<TSongPtr> known);
 
   // 9999 while walking, 0 before and after.
   int State() const { return state_.load(); }
-  void RequestStop() { stop_ = true; }
+  void RequestStop();
   // How many threads read tags; one reads them on the walk's own thread.
   // Set before start().
   void SetTagReaders(int count) { tagReaders_ = count; }
@@ -86,8 +95,12 @@ class TFileScannerThread : public QThread {
   QStringList roots_;
   QStringList masks_;
   FoundSongMaker* makeSong_ = nullptr;
-  std::vector<TSongPtr> known_;
   bool refresh_ = false;
+  // The known songs and whether they were given, guarded by knownLock_.
+  std::mutex knownLock_;
+  std::condition_variable knownGiven_;
+  std::vector<TSongPtr> known_;
+  bool haveKnown_ = false;
   int tagReaders_ = 1;
   std::atomic<bool> stop_{false};
   std::atomic<int> state_{0};

@@ -11,10 +11,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 namespace {
-// Most folders of a library come whole in one read.
-constexpr size_t kBufferBytes = 32 * 1024;
 constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK;
 
 // The kernel's record, as getdents64 writes it.
@@ -56,8 +55,31 @@ bool DirectoryReader::OpenIn(const DirectoryReader& parent, const char* name) {
 void DirectoryReader::Close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
-  buffer_.reset();
+  own_.reset();
   filled_ = at_ = 0;
+}
+
+void DirectoryReader::LendBuffer(char* bytes, size_t size) noexcept {
+  if (lent_ != nullptr && at_ < filled_) {
+    // What is left unread of the last read is kept in a block of the reader's
+    // own; without the memory for it the folder is let go, its listing cut
+    // short, and says so.
+    own_.reset(new (std::nothrow) char[lentSize_]);
+    if (own_) {
+      ownSize_ = lentSize_;
+      std::memcpy(own_.get(), lent_, filled_);
+    } else {
+      Close();
+      error_ = ENOMEM;
+    }
+    lent_ = nullptr;
+    return;
+  }
+  if (at_ < filled_) return;  // the block of its own is read to its end first
+  own_.reset();
+  filled_ = at_ = 0;
+  lent_ = bytes;
+  lentSize_ = bytes != nullptr ? size : 0;
 }
 
 bool DirectoryReader::Identity(dev_t& device, ino_t& inode) {
@@ -73,14 +95,17 @@ bool DirectoryReader::Identity(dev_t& device, ino_t& inode) {
 
 bool DirectoryReader::fill() {
   // Not cleared: the kernel writes what is read.
-  if (!buffer_) buffer_.reset(new char[kBufferBytes]);
-  const long read = ::syscall(SYS_getdents64, fd_, buffer_.get(), kBufferBytes);
+  if (lent_ == nullptr && !own_) {
+    own_.reset(new char[kBufferBytes]);
+    ownSize_ = kBufferBytes;
+  }
+  const long read = ::syscall(SYS_getdents64, fd_, buffer(), lent_ != nullptr ? lentSize_ : ownSize_);
   filled_ = read > 0 ? size_t(read) : 0;
   at_ = 0;
   if (read <= 0) {
     // A listing read to its end keeps its folder open, not its buffer.
     error_ = read < 0 ? errno : 0;
-    buffer_.reset();
+    own_.reset();
   }
   return read > 0;
 }
@@ -88,9 +113,10 @@ bool DirectoryReader::fill() {
 bool DirectoryReader::Next(Entry& entry) {
   if (fd_ < 0) return false;
   if (at_ >= filled_ && !fill()) return false;
-  const auto* record = reinterpret_cast<const KernelEntry*>(buffer_.get() + at_);
+  const char* block = buffer();
+  const auto* record = reinterpret_cast<const KernelEntry*>(block + at_);
   at_ += record->length;
-  const char* name = buffer_.get() + (at_ - record->length) + offsetof(KernelEntry, name);
+  const char* name = block + (at_ - record->length) + offsetof(KernelEntry, name);
   entry.name = std::string_view(name, std::strlen(name));
   entry.type = record->type;
   return true;

@@ -36,6 +36,15 @@ class DirectoryReader {
   // Lets go of the folder; its entries are no longer read.
   void Close();
 
+  // Entries are read into bytes (size bytes, the caller's, room for the
+  // longest entry) from here on, until it is taken back with nullptr;
+  // without one the reader allocates its own. A walk lists its folders one
+  // after another on each thread: one block a thread spares it a fresh
+  // allocation, and its page faults, a folder.
+  void LendBuffer(char* bytes, size_t size) noexcept;
+  // Most folders of a library come whole in one read of this size.
+  static constexpr size_t kBufferBytes = 32 * 1024;
+
   // The folder's own identity.
   bool Identity(dev_t& device, ino_t& inode);
   // The next entry, "." and ".." included. False at the end, or with Error()
@@ -48,10 +57,14 @@ class DirectoryReader {
 
  private:
   bool fill();
+  char* buffer() const { return lent_ != nullptr ? lent_ : own_.get(); }
 
   int fd_ = -1;
   int error_ = 0;
-  std::unique_ptr<char[]> buffer_;
+  std::unique_ptr<char[]> own_;
+  size_t ownSize_ = 0;
+  char* lent_ = nullptr;
+  size_t lentSize_ = 0;
   size_t filled_ = 0;
   size_t at_ = 0;
 };

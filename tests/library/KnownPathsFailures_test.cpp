@@ -102,7 +102,7 @@ TEST(KnownPathsFailures, ARefreshWithoutItsKnownFilesLogsAndChangesNothing) {
   std::vector<TSongPtr> known = songsIn("/gone", 20000);
   known.push_back(SongAtPath(root + "/known.mp3"));
   Log::memory().clear();
-  TFileScannerThread thread({root}, TFileScannerThread::MediaMasks(), {}, std::move(known));
+  TFileScannerThread thread({root}, TFileScannerThread::MediaMasks(), {}, true);
   int found = 0;
   ScanOutcome outcome;
   bool done = false;
@@ -115,6 +115,7 @@ TEST(KnownPathsFailures, ARefreshWithoutItsKnownFilesLogsAndChangesNothing) {
   {
     FailedAllocation failure(100000);
     thread.start();
+    thread.GiveKnown(std::move(known));
     ASSERT_TRUE(thread.wait(QDeadlineTimer(60000)));
     EXPECT_TRUE(FailedAllocation::Happened());
   }
