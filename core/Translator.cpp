@@ -92,6 +92,8 @@ void Translator::OpenLanguageFile() {
 
 void Translator::Open(const QString& path) {
   std::lock_guard lock(mutex_);
+  // The file read must be the one last handed to the saver.
+  saver_.WaitUntilSaved();
   path_ = path;
   unsaved_ = false;
   refused_ = false;
@@ -172,12 +174,10 @@ void Translator::persist() {
   }
   unsaved_ = false;
   if (path_.isEmpty() || refused_) return;
-  QString reason;
-  if (!file_.save(path_, {}, &reason)) {
-    Log::error(kErrorPrefix + QStringLiteral("Unable to write <%1> - ").arg(path_) +
-               SavedFile::FailureText(path_, reason));
-  }
+  saver_.Save(path_, file_.fileBytes());
 }
+
+bool Translator::WaitUntilSaved(QDeadlineTimer deadline) { return saver_.WaitUntilSaved(deadline); }
 
 // A window has many texts: its new entries are saved once, when it is done.
 void Translator::beginBatch() {
@@ -329,6 +329,8 @@ void Translator::CheckTranslations(TranslationEditor& editor) {
         persist();
       }
       endBatch();
+      // Saved by the user's own choice: the file holds the edits when the editor is done.
+      saver_.WaitUntilSaved();
     }
   }
   editor.ClearEntries();
@@ -337,6 +339,8 @@ void Translator::CheckTranslations(TranslationEditor& editor) {
 void Translator::replaceWithOnlineFile() {
   const QString online = DATADIR + QStringLiteral("/onlineLang.ini");
   std::lock_guard lock(mutex_);
+  // A save still queued would land over the downloaded file.
+  saver_.WaitUntilSaved();
   const RegularFile::Result source = RegularFile::Read(online, FileSizeCaps::kLanguage);
   if (!source.read()) {
     Log::error(kErrorPrefix + RegularFile::RefusalText(online, source));

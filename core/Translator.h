@@ -3,7 +3,9 @@
 // file: an ini file keyed by the English texts, with a section per window,
 // "Menus" for pop-up menu items and "Other" for texts built in code. A text the
 // file lacks is added at once (flagged "<<text>>" unless English is chosen), so
-// the file grows into the list of what remains to be translated.
+// the file grows into the list of what remains to be translated. The file is
+// saved on a thread of its own (see LanguageFileSaver): the caller does not
+// wait for the disk, and WaitUntilSaved tells when the file holds the texts.
 // The main window owns the program's translator; Translate may be called from
 // any thread, the other operations run on the GUI thread.
 
@@ -14,6 +16,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "core/LanguageFileSaver.h"
 #include "platform/ini/IniDocument.h"
 
 class QObject;
@@ -57,6 +60,9 @@ class Translator {
   // what it returns; a downloaded newer file replaces the language file.
   void CheckTranslations(TranslationEditor& editor);
 
+  // True once the language file holds every text met so far (or its save failed).
+  bool WaitUntilSaved(QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
+
  private:
   QString lookUp(const QString& section, const QString& key);
   void persist();
@@ -77,6 +83,8 @@ class Translator {
   // large, or lines that are no ini text): it is never written over from
   // what was read.
   bool refused_ = false;
+  // Last: destroyed first, it waits a bounded time for the saves still queued.
+  LanguageFileSaver saver_;
 
   static std::atomic<Translator*> instance_;
 };

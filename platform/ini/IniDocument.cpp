@@ -94,8 +94,11 @@ bool IniDocument::save(const QString& path, QFileDevice::Permissions permissions
     // Qt's owner, group and other bits, four bits apart, as the system's three.
     mode = ((bits >> 12) & 7u) << 6 | ((bits >> 4) & 7u) << 3 | (bits & 7u);
   }
-  return SavedFile::Save(path, TextCodec::encodeUtf8(toText(), encoding_ != TextEncoding::Utf8), reason,
-                         mode);
+  return SavedFile::Save(path, fileBytes(), reason, mode);
+}
+
+QByteArray IniDocument::fileBytes() const {
+  return TextCodec::encodeUtf8(toText(), encoding_ != TextEncoding::Utf8);
 }
 
 const IniDocument::Section* IniDocument::findSection(const QString& section) const {

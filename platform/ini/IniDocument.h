@@ -38,6 +38,8 @@ class IniDocument {
   // permissions, when given, become the file's mode.
   bool save(const QString& path, QFileDevice::Permissions permissions = {}, QString* reason = nullptr) const;
   QString toText() const;
+  // The bytes save writes.
+  QByteArray fileBytes() const;
 
   // The encoding the file had when loaded (Windows-1252 for a missing file,
   // so that a new file counts as one still to be converted).

@@ -29,6 +29,8 @@ namespace {
 const QStringList kLanguages = {QStringLiteral("Deutsch"), QStringLiteral("English")};
 constexpr int kGerman = 0;
 constexpr int kEnglishIndex = 1;
+// A bound on a save of a small file on a busy machine.
+constexpr int kSaveWaitMs = 30000;
 
 // A translator on a language file in a temporary data folder.
 struct LanguageFixture {
@@ -38,13 +40,18 @@ struct LanguageFixture {
     translator.SetLanguages(kLanguages, selected);
     translator.Open(path);
   }
-  // What the file on disk holds now.
-  IniDocument onDisk() const {
+  // What the file on disk holds once the saves handed over so far have landed.
+  IniDocument onDisk() {
+    EXPECT_TRUE(translator.WaitUntilSaved(QDeadlineTimer(kSaveWaitMs)));
     IniDocument document;
     document.load(path, FileSizeCaps::kLanguage);
     return document;
   }
-  QString stored(const QString& section, const QString& key) const {
+  QByteArray bytesOnDisk() {
+    EXPECT_TRUE(translator.WaitUntilSaved(QDeadlineTimer(kSaveWaitMs)));
+    return readFileBytes(path);
+  }
+  QString stored(const QString& section, const QString& key) {
     return onDisk().value(section, key).value_or(QStringLiteral("(missing)"));
   }
 
@@ -85,6 +92,7 @@ TEST(Translator, ShortTextsAndClosingPassUntouchedAndUnwritten) {
   ClosingGuard guard;
   ApplicationClosing = true;
   EXPECT_EQ(fixture.translator.Translate(QStringLiteral("Settings")), QStringLiteral("Settings"));
+  EXPECT_TRUE(fixture.translator.WaitUntilSaved(QDeadlineTimer(kSaveWaitMs)));
   EXPECT_FALSE(QFile::exists(fixture.path));
 }
 
@@ -114,6 +122,7 @@ TEST(Translator, UnwritableFileIsLoggedAndTheTextStillShown) {
   translator.Open(data.file(QStringLiteral("missing-folder/lang.ini")));
   Log::memory().clear();
   EXPECT_EQ(translator.Translate(QStringLiteral("Settings")), QStringLiteral("<<Settings>>"));
+  EXPECT_TRUE(translator.WaitUntilSaved(QDeadlineTimer(kSaveWaitMs)));
   EXPECT_TRUE(Log::memory().toText().contains(QStringLiteral("ERROR during translation! Unable to write <")));
 }
 
@@ -254,6 +263,54 @@ const QByteArray kFlaggedFile =
 
 }  // namespace
 
+// The texts met go to the file on a thread of their own; whatever comes next
+// to the file without waiting for them (the translator's end, a reopening, a
+// downloaded file taking its place) finds them landed, never a later save over it.
+TEST(Translator, TextsMetReachTheFileBeforeWhatComesNext) {
+  // Enough texts that saves are still under way when what comes next begins.
+  QStringList texts = {QStringLiteral("First")};
+  for (int i = 1; i < 60; ++i) texts << QStringLiteral("Text %1").arg(i);
+  const QByteArray downloaded = "[VERSION]\r\nVERSION=8\r\n[Other]\r\nFirst=Erstens\r\n";
+  enum class Next { TranslatorEnds, FileReopened, DownloadReplacesIt };
+  const struct {
+    const char* name;
+    Next next;
+  } cases[] = {{"the translator ends", Next::TranslatorEnds},
+               {"the file is opened again", Next::FileReopened},
+               {"a downloaded file replaces it", Next::DownloadReplacesIt}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedDataDir data;
+    const QString path = data.file(QStringLiteral("lang.ini"));
+    {
+      Translator translator;
+      translator.SetLanguages(kLanguages, kGerman);
+      translator.Open(path);
+      for (const QString& text : texts) translator.Translate(text);
+      if (c.next == Next::FileReopened) {
+        translator.Open(path);
+        // What was read back: every text, still to be translated.
+        FakeEditor editor;
+        translator.CheckTranslations(editor);
+        EXPECT_EQ(editor.shown.size(), std::size_t(texts.size()));
+      } else if (c.next == Next::DownloadReplacesIt) {
+        writeFileBytes(data.file(QStringLiteral("onlineLang.ini")), downloaded);
+        FakeEditor editor;
+        editor.result = TranslationEditor::kOnlineFileDownloaded;
+        translator.CheckTranslations(editor);
+        EXPECT_EQ(translator.Translate(QStringLiteral("First")), QStringLiteral("Erstens"));
+      }
+    }
+    if (c.next == Next::DownloadReplacesIt) {
+      EXPECT_EQ(readFileBytes(path), downloaded);
+      continue;
+    }
+    IniDocument file;
+    EXPECT_TRUE(file.load(path, FileSizeCaps::kLanguage));
+    EXPECT_EQ(file.keys(QStringLiteral("Other")), texts);
+  }
+}
+
 TEST(Translator, CheckTranslationsStoresEditsUnderTheirOwnKeys) {
   for (int result : {int(TranslationEditor::kSaved), int(TranslationEditor::kSavedToShare)}) {
     SCOPED_TRACE(result);
@@ -296,7 +353,7 @@ TEST(Translator, CheckTranslationsWithoutFlaggedEntriesOrCancelledChangesNothing
     editor.edits = {{QStringLiteral("Play"), QStringLiteral("Spielen")}};
     fixture.translator.CheckTranslations(editor);
     EXPECT_EQ(!editor.shown.empty(), c.shown);
-    EXPECT_EQ(readFileBytes(fixture.path), c.file);
+    EXPECT_EQ(fixture.bytesOnDisk(), c.file);
   }
 }
 
@@ -408,7 +465,7 @@ TEST(Translator, ALanguageFileThatCannotBeReadIsKeptByteForByte) {
     auto* label = new QLabel(QStringLiteral("A label"), &window);
     fixture.translator.TranslateContainer(&window);
     EXPECT_EQ(label->text(), QStringLiteral("<<A label>>"));
-    EXPECT_EQ(readFileBytes(fixture.path), c.bytes);
+    EXPECT_EQ(fixture.bytesOnDisk(), c.bytes);
     EXPECT_TRUE(Log::memory().toText().contains(QStringLiteral("Unable to read <%1>").arg(fixture.path)));
   }
 }

@@ -115,6 +115,8 @@ TEST(OptionFlags, AfterTranslationCaptionsAreFoundIgnoringCase) {
 TEST(OptionFlags, TranslationWritesEveryRowCaptionToTheSettingsSection) {
   OptionsFixture fixture({}, QStringLiteral("Deutsch"));
   fixture.translate();
+  // The language file is saved on a thread of its own: read once the save landed.
+  ASSERT_TRUE(fixture.translator.WaitUntilSaved(QDeadlineTimer(30000)));
   IniDocument file;
   file.load(fixture.translator.Path(), FileSizeCaps::kLanguage);
   // The dialog's other captions share the section with the 84 rows.
