@@ -95,6 +95,15 @@ void TMainForm::LoadIcons() {
   if (!parts_->skinArchives->OpenIcons(APPDIR + QStringLiteral("/Icons.zip"), &why)) {
     Log::error(QStringLiteral("LoadIcons: ") + why);
   }
+  // Decoded on a helper from the last one read on, while this thread reads
+  // from the first: they meet half-way.
+  QStringList pictures = {QStringLiteral("Icons/32x32/LibrarySearchOver.png"),
+                          QStringLiteral("Icons/32x32/LibrarySearch.png")};
+  for (auto bar = kExitBar.rbegin(); bar != kExitBar.rend(); ++bar)
+    pictures << QStringLiteral("Icons/64x64/%1.png").arg(QLatin1String(bar->name));
+  for (auto bar = kCommandBar.rbegin(); bar != kCommandBar.rend(); ++bar)
+    pictures << QStringLiteral("Icons/64x64/%1.png").arg(QLatin1String(bar->name));
+  parts_->skinArchives->DecodeIconsAhead(pictures);
   auto build = [this](const auto& commands) {
     std::vector<QuivIcon> list;
     for (const IconCommand& command : commands) {

@@ -24,7 +24,10 @@ bool containsFileName(const QStringList& files, const QString& name) {
 SkinArchives::SkinArchives(QString dataDir, const CustomGraphicsSwitch& customGraphics)
     : dataDir_(std::move(dataDir)), customGraphics_(customGraphics) {}
 
+SkinArchives::~SkinArchives() { ahead_.reset(); }
+
 bool SkinArchives::OpenSkin(const QString& path, QString* error) {
+  ahead_.reset();
   skinFiles_.clear();
   skinPath_.clear();
   if (!skin_.Open(path, error)) return false;
@@ -34,20 +37,68 @@ bool SkinArchives::OpenSkin(const QString& path, QString* error) {
 }
 
 bool SkinArchives::OpenIcons(const QString& path, QString* error) {
+  ahead_.reset();
   iconFiles_.clear();
+  iconsPath_.clear();
   if (!icons_.Open(path, error)) return false;
   iconFiles_ = icons_.FileNames();
+  iconsPath_ = path;
   return true;
+}
+
+ZipArchive* SkinArchives::ReaderOf(const QString& name) {
+  if (containsFileName(skinFiles_, name)) return &skin_;
+  if (containsFileName(iconFiles_, name)) return &icons_;
+  return nullptr;
+}
+
+const char* SkinArchives::FormatOf(const QString& name) {
+  const QString upper = name.toUpper();
+  return upper.contains(QStringLiteral("JPG"))   ? "JPG"
+         : upper.contains(QStringLiteral("PNG")) ? "PNG"
+         : upper.contains(QStringLiteral("BMP")) ? "BMP"
+                                                 : nullptr;
+}
+
+void SkinArchives::DecodeAhead(const QStringList& names) {
+  ahead_.reset();
+  takenAhead_ = 0;
+  std::vector<SkinPicturesAhead::Picture> pictures;
+  for (const QString& name : names) {
+    ZipArchive* reader = ReaderOf(name);
+    const char* format = FormatOf(name);
+    if (reader == nullptr || format == nullptr) continue;
+    pictures.push_back({name, reader == &skin_ ? skinPath_ : iconsPath_, format, pictureBound_});
+  }
+  ahead_ = std::make_unique<SkinPicturesAhead>(std::move(pictures));
+}
+
+void SkinArchives::DecodeIconsAhead(const QStringList& names) {
+  ahead_.reset();
+  takenAhead_ = 0;
+  std::vector<SkinPicturesAhead::Picture> pictures;
+  if (icons_.IsOpen()) {
+    for (const QString& name : names) pictures.push_back({name, iconsPath_, QByteArray(), pictureBound_});
+  }
+  ahead_ = std::make_unique<SkinPicturesAhead>(std::move(pictures));
+}
+
+std::optional<QImage> SkinArchives::TakeAhead(ZipArchive& reader, const QString& archive, const QString& name,
+                                              const char* format) {
+  if (!ahead_ || archive.isEmpty()) return std::nullopt;
+  std::optional<QImage> image = ahead_->Take({name, archive, QByteArray(format), pictureBound_});
+  // The bytes count against this reader's budget as if it had inflated them.
+  if (!image || !reader.Admits(reader.FindPath(name), FileSizeCaps::kPicture)) return std::nullopt;
+  ++takenAhead_;
+  Log::message(QStringLiteral(" LoadImage : Unzipping image < ") + name + QStringLiteral(" > "));
+  Log::message(QStringLiteral(" LoadImage : Image < ") + name + QStringLiteral(" > unzipped "));
+  return image;
 }
 
 std::optional<QByteArray> SkinArchives::ExtractMember(const QString& name) {
   Log::message(QStringLiteral(" LoadImage : Unzipping image < ") + name + QStringLiteral(" > "));
-  ZipArchive* reader = nullptr;
-  if (containsFileName(skinFiles_, name)) {
-    reader = &skin_;
-  } else if (containsFileName(iconFiles_, name)) {
-    reader = &icons_;
-  } else {
+  ZipArchive* reader = ReaderOf(name);
+  if (reader == nullptr) {
     Log::error(QStringLiteral(" LoadImage : Unable to find file"));
     return std::nullopt;
   }
@@ -73,11 +124,7 @@ std::optional<QByteArray> SkinArchives::ExtractFrom(ZipArchive& reader, const QS
 }
 
 bool SkinArchives::Decode(const QString& name, const QByteArray& bytes, QImage& picture) const {
-  const QString upper = name.toUpper();
-  const char* format = upper.contains(QStringLiteral("JPG"))   ? "JPG"
-                       : upper.contains(QStringLiteral("PNG")) ? "PNG"
-                       : upper.contains(QStringLiteral("BMP")) ? "BMP"
-                                                               : nullptr;
+  const char* format = FormatOf(name);
   if (!format) return false;
   QImage decoded = DecodeSkinPicture(bytes, format, pictureBound_, name);
   if (decoded.isNull()) return false;
@@ -88,6 +135,14 @@ bool SkinArchives::Decode(const QString& name, const QByteArray& bytes, QImage& 
 bool SkinArchives::LoadImage(const QString& name, QImage& picture) {
   bool loaded = false;
   try {
+    ZipArchive* reader = ReaderOf(name);
+    std::optional<QImage> ahead =
+        reader ? TakeAhead(*reader, reader == &skin_ ? skinPath_ : iconsPath_, name, FormatOf(name))
+               : std::nullopt;
+    if (ahead) {
+      picture = std::move(*ahead);
+      return true;
+    }
     if (std::optional<QByteArray> bytes = ExtractMember(name)) loaded = Decode(name, *bytes, picture);
   } catch (const std::exception& error) {
     Log::error(QStringLiteral(" ERROR : Unable to load image < ") + name + QStringLiteral(" > .") +
@@ -132,6 +187,11 @@ QImage SkinArchives::LoadImage(const QString& name) {
   // The image is decoded into memory of its own, so it outlives the bytes.
   QImage image;
   try {
+    ZipArchive* reader = ReaderOf(name);
+    std::optional<QImage> ahead =
+        reader ? TakeAhead(*reader, reader == &skin_ ? skinPath_ : iconsPath_, name, FormatOf(name))
+               : std::nullopt;
+    if (ahead) return *ahead;
     if (std::optional<QByteArray> bytes = ExtractMember(name)) {
       // A member that is there but not a picture is a broken skin: say so.
       if (!Decode(name, *bytes, image)) {
@@ -151,6 +211,7 @@ QImage SkinArchives::LoadImage(const QString& name) {
 QImage SkinArchives::LoadIconImage(const QString& name) {
   if (std::optional<QImage> custom = CustomImage(name)) return *custom;
   try {
+    if (std::optional<QImage> ahead = TakeAhead(icons_, iconsPath_, name, nullptr)) return *ahead;
     Log::message(QStringLiteral(" LoadImage : Unzipping image < ") + name + QStringLiteral(" > "));
     icons_.SetPassword(icons_.IsEncrypted(icons_.FindPath(name)) ? SkinPassword() : QByteArray());
     const std::optional<QByteArray> bytes = ExtractFrom(icons_, name);

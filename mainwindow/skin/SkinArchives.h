@@ -8,16 +8,19 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 #include "core/CappedImage.h"
 #include "mainwindow/skin/CustomGraphicsSwitch.h"
+#include "mainwindow/skin/SkinPicturesAhead.h"
 #include "platform/zip/ZipArchive.h"
 
 class SkinArchives {
  public:
   // dataDir: where custom graphics live; customGraphics (outlives this): whether they are used.
   SkinArchives(QString dataDir, const CustomGraphicsSwitch& customGraphics);
+  ~SkinArchives();
 
   // Opens the skin archive and refills the skin's file names; on failure the
   // list is empty and error says why.
@@ -46,6 +49,16 @@ class SkinArchives {
   QImage LoadIconImage(const QString& name);
   static constexpr int kIconDecodeAttempts = 3;
 
+  // The picture readers will soon ask for these members, in this order: they
+  // are decoded ahead on a helper thread, each as its reader would decode it
+  // now (archive, format, bound). Replaces the pictures asked for before.
+  void DecodeAhead(const QStringList& names);
+  void DecodeIconsAhead(const QStringList& names);
+  // The pictures the helper decoded for the last call above, and those of
+  // them the readers took, for the tests.
+  int DecodedAhead() const { return ahead_ ? ahead_->DecodedByHelper() : 0; }
+  int TakenAhead() const { return takenAhead_; }
+
   // Whether the image reader would take name from the data folder.
   bool HasCustomImage(const QString& name) const;
 
@@ -57,6 +70,14 @@ class SkinArchives {
   // A custom graphic under the data folder, or nullopt when none is used.
   std::optional<QImage> CustomImage(const QString& name) const;
   bool Decode(const QString& name, const QByteArray& bytes, QImage& picture) const;
+  // The format the picture reader decodes name in, null for none.
+  static const char* FormatOf(const QString& name);
+  // The reader of the archive member name is taken from, or null.
+  ZipArchive* ReaderOf(const QString& name);
+  // The picture decoded ahead for name from reader's archive, with the two
+  // log lines of its extraction, or nullopt: then it is to be read here.
+  std::optional<QImage> TakeAhead(ZipArchive& reader, const QString& archive, const QString& name,
+                                  const char* format);
   // The member's bytes within the picture file cap, logged as the readers log.
   std::optional<QByteArray> ExtractFrom(ZipArchive& reader, const QString& name);
 
@@ -67,6 +88,9 @@ class SkinArchives {
   QStringList skinFiles_;
   QString skinPath_;
   QStringList iconFiles_;
+  QString iconsPath_;
   // Until the window says, the largest picture any reader of ours decodes.
   QSize pictureBound_{kMaxCoverSide, kMaxCoverSide};
+  std::unique_ptr<SkinPicturesAhead> ahead_;
+  int takenAhead_ = 0;
 };

@@ -118,6 +118,11 @@ bool SkinLoader::Apply(const QString& name) {
                      std::clamp(layout.readInteger(general, QStringLiteral("SkinHeight"), 768), 0,
                                 SkinLayout::kMaxDesignSide));
   archives_.SetPictureBound(archives_.PictureBound().expandedTo(design));
+  // Decoded on a helper from the last one read on, while this thread reads
+  // from the first: they meet half-way.
+  archives_.DecodeAhead({QStringLiteral("Help.jpg"), QStringLiteral("Ripper.jpg"), QStringLiteral("Settings.jpg"),
+                         QStringLiteral("RadioBottom.jpg"), QStringLiteral("RadioTop.jpg"),
+                         QStringLiteral("BackGround.png")});
 
   Log::message(QStringLiteral("LoadSkin: Loading images"));
   QImage background;

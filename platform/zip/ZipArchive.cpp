@@ -132,50 +132,72 @@ std::optional<QByteArray> ZipArchive::Extract(const QString& relativePath, QStri
   return ExtractIndex(index, error, maxBytes);
 }
 
+QString ZipArchive::Refusal(int index, qint64 maxBytes, qint64* size, QString* member) const {
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  if (zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &stat) != 0 ||
+      !(stat.valid & ZIP_STAT_SIZE) || !(stat.valid & ZIP_STAT_COMP_SIZE)) {
+    *size = -1;
+    return QStringLiteral("Unreadable member: ") + zipErrorText(archive_);
+  }
+  *size = static_cast<qint64>(stat.size);
+  const QString name = QString::fromUtf8(stat.name ? stat.name : "");
+  *member = name;
+  const qint64 limit = std::min(maxBytes, kMaxMemberSize);
+  if (stat.size > static_cast<zip_uint64_t>(limit)) {
+    return QStringLiteral("Zip: refused member <%1> of %2 bytes (limit %3)")
+        .arg(name)
+        .arg(static_cast<qulonglong>(stat.size))
+        .arg(limit);
+  }
+  if (absurdRatio(stat.size, stat.comp_size)) {
+    return QStringLiteral("Zip: refused member <%1>: %2 bytes from %3 compressed, beyond %4:1")
+        .arg(name)
+        .arg(static_cast<qulonglong>(stat.size))
+        .arg(static_cast<qulonglong>(stat.comp_size))
+        .arg(kMaxCompressionRatio);
+  }
+  if (!counted_.contains(index) && countedBytes_ + *size > archiveBudget_) {
+    return QStringLiteral("Zip: refused member <%1> of %2 bytes: the archive has given %3 of its %4 bytes")
+        .arg(name)
+        .arg(*size)
+        .arg(countedBytes_)
+        .arg(archiveBudget_);
+  }
+  return {};
+}
+
+void ZipArchive::Count(int index, qint64 size) const {
+  if (counted_.contains(index)) return;
+  counted_.insert(index);
+  countedBytes_ += size;
+}
+
+bool ZipArchive::Admits(int index, qint64 maxBytes) const {
+  if (!archive_ || index < 0) return false;
+  qint64 size = 0;
+  QString name;
+  if (!Refusal(index, maxBytes, &size, &name).isEmpty()) return false;
+  Count(index, size);
+  return true;
+}
+
 std::optional<QByteArray> ZipArchive::ExtractIndex(int index, QString* error, qint64 maxBytes) const {
   auto fail = [error](const QString& text) -> std::optional<QByteArray> {
     if (error) *error = text;
     return std::nullopt;
   };
-  auto refuse = [&fail](const QString& text) {
-    Log::error(text);
+  auto refuse = [this, &fail](const QString& text) {
+    if (logRefusals_) Log::error(text);
     return fail(text);
   };
   if (!archive_ || index < 0) return fail(QStringLiteral("No archive open"));
-  zip_stat_t stat;
-  zip_stat_init(&stat);
-  if (zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &stat) != 0 ||
-      !(stat.valid & ZIP_STAT_SIZE) || !(stat.valid & ZIP_STAT_COMP_SIZE)) {
-    return fail(QStringLiteral("Unreadable member: ") + zipErrorText(archive_));
-  }
-  const QString name = QString::fromUtf8(stat.name ? stat.name : "");
-  const qint64 limit = std::min(maxBytes, kMaxMemberSize);
-  if (stat.size > static_cast<zip_uint64_t>(limit)) {
-    return refuse(QStringLiteral("Zip: refused member <%1> of %2 bytes (limit %3)")
-                      .arg(name)
-                      .arg(static_cast<qulonglong>(stat.size))
-                      .arg(limit));
-  }
-  if (absurdRatio(stat.size, stat.comp_size)) {
-    return refuse(QStringLiteral("Zip: refused member <%1>: %2 bytes from %3 compressed, beyond %4:1")
-                      .arg(name)
-                      .arg(static_cast<qulonglong>(stat.size))
-                      .arg(static_cast<qulonglong>(stat.comp_size))
-                      .arg(kMaxCompressionRatio));
-  }
-  const auto size = static_cast<qint64>(stat.size);
-  if (!counted_.contains(index)) {
-    if (countedBytes_ + size > archiveBudget_) {
-      return refuse(QStringLiteral("Zip: refused member <%1> of %2 bytes: the archive has given %3 of its "
-                                   "%4 bytes")
-                        .arg(name)
-                        .arg(size)
-                        .arg(countedBytes_)
-                        .arg(archiveBudget_));
-    }
-    counted_.insert(index);
-    countedBytes_ += size;
-  }
+  qint64 size = 0;
+  QString name;
+  const QString refusal = Refusal(index, maxBytes, &size, &name);
+  if (size < 0) return fail(refusal);
+  if (!refusal.isEmpty()) return refuse(refusal);
+  Count(index, size);
   const char* password = password_.isEmpty() ? nullptr : password_.constData();
   zip_file_t* file = zip_fopen_index_encrypted(archive_, static_cast<zip_uint64_t>(index), 0, password);
   if (!file)

@@ -63,11 +63,25 @@ class ZipArchive {
                                     qint64 maxBytes = kMaxMemberSize) const;
   std::optional<QByteArray> ExtractIndex(int index, QString* error = nullptr,
                                          qint64 maxBytes = kMaxMemberSize) const;
+  // Whether ExtractIndex would take the member within its limits and the
+  // archive's budget, counted against the budget as if extracted; nothing is
+  // inflated or logged. For bytes another reader of the same file inflated.
+  bool Admits(int index, qint64 maxBytes = kMaxMemberSize) const;
+  // Refusals are logged unless switched off (a reader working ahead of the
+  // one whose log lines count).
+  void SetRefusalsLogged(bool logged) { logRefusals_ = logged; }
 
   // Turns a stored or asked-for path into the archive's form ("\" to "/").
   static QString NormalPath(const QString& path);
 
  private:
+  // Why the member may not be extracted, "" when it may; size: its declared
+  // bytes, -1 when it cannot even be looked at; member: its stored name.
+  QString Refusal(int index, qint64 maxBytes, qint64* size, QString* member) const;
+  // Counts the member against the archive's budget, once.
+  void Count(int index, qint64 size) const;
+
+  bool logRefusals_ = true;
   zip* archive_ = nullptr;
   QByteArray password_;
   QByteArray bytes_;  // the archive opened from memory

@@ -170,6 +170,37 @@ TEST_F(ZipArchiveTest, AnArchiveGivesNoMoreThanItsBudget) {
   EXPECT_TRUE(zip.Extract(QStringLiteral("4.png")).has_value());
 }
 
+// Bytes another reader inflated count against this archive's budget as its
+// own would, and are refused where its own would be; a reader that keeps
+// quiet refuses the same members without a log line.
+TEST_F(ZipArchiveTest, AdmittedMembersCountAgainstTheBudgetAndQuietReadersLogNoRefusal) {
+  constexpr qint64 kMember = 1024 * 1024;
+  const QByteArray member(kMember, 'm');
+  const QString path = write({{QStringLiteral("1.png"), member},
+                              {QStringLiteral("2.png"), member},
+                              {QStringLiteral("3.png"), member},
+                              {QStringLiteral("big.png"), QByteArray(2 * kMember, 'b')}});
+  for (const bool logged : {true, false}) {
+    SCOPED_TRACE(logged ? "logged" : "quiet");
+    ZipArchive zip(2 * kMember);
+    zip.SetRefusalsLogged(logged);
+    ASSERT_TRUE(zip.Open(path));
+    Log::memory().clear();
+    EXPECT_FALSE(zip.Admits(zip.FindPath(QStringLiteral("big.png")), kMember));  // beyond the cap
+    EXPECT_FALSE(zip.Admits(-1));
+    EXPECT_TRUE(zip.Admits(zip.FindPath(QStringLiteral("1.png"))));
+    EXPECT_TRUE(zip.Admits(zip.FindPath(QStringLiteral("1.png"))));  // counted once
+    EXPECT_FALSE(Log::memory().toText().contains(QStringLiteral("refused")));
+    EXPECT_TRUE(zip.Extract(QStringLiteral("2.png")).has_value());
+    // The budget is spent: neither reading nor admitting takes another member.
+    EXPECT_FALSE(zip.Admits(zip.FindPath(QStringLiteral("3.png"))));
+    QString why;
+    EXPECT_FALSE(zip.Extract(QStringLiteral("3.png"), &why).has_value());
+    EXPECT_TRUE(why.contains(QStringLiteral("Zip: refused member <3.png>"))) << why.toStdString();
+    EXPECT_EQ(Log::memory().toText().contains(QStringLiteral("Zip: refused member <3.png>")), logged);
+  }
+}
+
 // Sets the uncompressed size of every header of the archive's only member.
 void declareSize(QByteArray& archive, quint32 size) {
   const struct {
