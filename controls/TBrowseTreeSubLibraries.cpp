@@ -23,11 +23,12 @@ void prefetchFilings(const SongFilings& filings, const TQuivListItem* row) {
 
 // Copies a row of a sub-library into "All" as the song-by-song copy would,
 // when "All" has no row under its key: the row, its sub-items and their song
-// lists at once. key: the key the song-by-song copy files the row under.
-// Null (nothing changed) for a row that needs the song-by-song copy.
-// found: scratch room for the songs' filings.
-TQuivListItem* copyRowIntoAll(TLibrary* all, const QString& key, const TQuivListItem* row, bool showSubItems,
-                              bool grouped, SongFilings& filings, std::vector<SongFiling*>& found) {
+// lists at once. Where the copy's sub-items would have the keys the row's
+// have, "All" lists the row itself instead (shared). key: the key the
+// song-by-song copy files the row under. Null (nothing changed) for a row
+// that needs the song-by-song copy. found: scratch room for the songs' filings.
+const TQuivListItem* copyRowIntoAll(TLibrary* all, const QString& key, TQuivListItem* row, bool showSubItems,
+                                    bool grouped, SongFilings& filings, std::vector<SongFiling*>& found) {
   const TStringListEx<TQuivListSubItem*>& subs = row->SubItems;
   // Only a row whose sub-items each go under one sub-item of "All" of their
   // own: a various one spreads its songs, an empty one makes none, and
@@ -48,6 +49,20 @@ TQuivListItem* copyRowIntoAll(TLibrary* all, const QString& key, const TQuivList
   }
   TQuivListItem*& allRow = all->RowsByKey[FoldedKey(key)];
   if (allRow != nullptr) return nullptr;  // merges into a row "All" has
+  const bool sameKeys = std::all_of(subs.begin(), subs.end(), [&](const auto& subEntry) {
+    return subEntry.text == (showSubItems ? subEntry.object->Name : key);
+  });
+  if (sameKeys && row->Holders == 1) {
+    allRow = row;
+    ++row->Holders;
+    all->Items.AddObject(key, row);
+    auto filing = found.cbegin();
+    for (const auto& subEntry : subs) {
+      all->SongCount += int(subEntry.object->Songs.size());
+      for (qsizetype k = 0; k < subEntry.object->Songs.size(); ++k, ++filing) (*filing)->inAll = subEntry.object;
+    }
+    return row;
+  }
   allRow = new TQuivListItem(row->Name);
   all->Items.AddObject(key, allRow);
   auto filing = found.cbegin();
@@ -94,8 +109,21 @@ void TBrowseTree::ShowSubLibrary(int index, bool show) {
       std::vector<SongFiling*> found;
       for (int r = 0; r < library->Items.Count(); ++r) {
         const QString& rowText = library->Items.Strings(r);
-        const TQuivListItem* row = library->Items.Objects(r);
+        TQuivListItem* row = library->Items.Objects(r);
         if (row->IsSubRow) continue;
+        if (!show && row->Holders > 1) {
+          // "All" lists this very row: it lets go of the row and its songs at once.
+          ForgetLastFiling();
+          for (const auto& subEntry : row->SubItems) {
+            for (const TSongPtr& song : subEntry.object->Songs) {
+              SongFiling* filing = filings_.Find(song.get());
+              if (filing != nullptr && filing->inAll == subEntry.object) filing->inAll = nullptr;
+            }
+            all->SongCount -= int(subEntry.object->Songs.size());
+          }
+          droppedRows_.insert(row);
+          continue;
+        }
         if (copyRows && !row->SubItems.IsEmpty()) {
           if (r + kRowsCopiedAhead < library->Items.Count())
             prefetchFilings(filings_, library->Items.Objects(r + kRowsCopiedAhead));
@@ -235,7 +263,7 @@ void TBrowseTree::ClearSubLibrary(int index) {
           --library->SongCount;
         }
       }
-      delete row;
+      ReleaseRow(row);
     }
     for (const TSongPtr& song : Log::detailedEnabled() ? AllSongs : QList<TSongPtr>()) {
       if (released.contains(song.get())) {
@@ -290,7 +318,7 @@ void TBrowseTree::RemoveSubLibrary(int index, bool freeSongs) {
       }
       library->RowsByKey.remove(FoldedKey(library->Items.Strings(r)));
       library->Items.Delete(r);
-      delete row;
+      ReleaseRow(row);
     }
     if (freeSongs && Log::detailedEnabled()) {
       for (const TSongPtr& song : AllSongs) {
@@ -309,7 +337,7 @@ void TBrowseTree::RemoveSubLibrary(int index, bool freeSongs) {
       Log::error(QStringLiteral("RemoveSubLibrary: ERROR not all songs removed"));
       for (const auto& entry : library->Items)
         Log::error(QStringLiteral("NOT REMOVED: %1").arg(entry.object->Name));
-      for (const auto& entry : library->Items) delete entry.object;
+      for (const auto& entry : library->Items) ReleaseRow(entry.object);
     }
     SubLibraries.Delete(index);
     delete library;
@@ -373,4 +401,30 @@ TLibrary* TBrowseTree::GetLibrary(int index) {
   TLibrary* library = SubLibraries.Objects(index);
   CollapseAll(library);
   return library;
+}
+
+TQuivListItem* TBrowseTree::UnshareRow(TQuivListItem* row) {
+  TLibrary* all = SubLibraries.Objects(0);
+  auto* copy = new TQuivListItem(row->Name);
+  for (const auto& subEntry : row->SubItems) {
+    const TQuivListSubItem* sub = subEntry.object;
+    auto* made = new TQuivListSubItem(sub->Name);
+    made->Songs = sub->Songs;
+    made->Various = sub->Various;
+    copy->AddSubItem(subEntry.text, made);
+    for (const TSongPtr& song : sub->Songs) {
+      SongFiling* filing = filings_.Find(song.get());
+      if (filing != nullptr && filing->inAll == sub) filing->inAll = made;
+    }
+  }
+  const int index = all->Items.IndexOfObject(row);
+  if (index < 0) {
+    Log::error(QStringLiteral("UnshareRow: row <%1> is not in %2").arg(row->Name, AllText));
+    delete copy;
+    return row;
+  }
+  --row->Holders;
+  all->Items.SetObject(index, copy);
+  all->RowsByKey[FoldedKey(all->Items.Strings(index))] = copy;
+  return copy;
 }
