@@ -178,6 +178,11 @@ class TBrowseTree {
   // Gives "All" a copy of a row it shares, in the same place under the same
   // key, the songs' filings in "All" moved to it; returns the copy.
   TQuivListItem* UnshareRow(TQuivListItem* row);
+  // Showing library in an "All" without rows: when "All" would list each of
+  // its rows itself under the same key, it takes the row list and the key
+  // index themselves (shared by Qt until either side changes them). False,
+  // with nothing changed, otherwise.
+  bool ShareRowListWithAll(TLibrary* library, TLibrary* all);
   void ExpandSelectedRow(TLibrary* library, bool byKey);
   void CollapseExpandedRow(TLibrary* library);
   void ScrollToSelection(TLibrary* library, bool expandedAtTop);

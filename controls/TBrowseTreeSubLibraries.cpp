@@ -21,6 +21,30 @@ void prefetchFilings(const SongFilings& filings, const TQuivListItem* row) {
   }
 }
 
+// Whether a row's text is the key the song-by-song copy files the row under
+// in "All": its name, or (keyedByName false) its name and its first
+// sub-item's run together.
+bool rowTextIsKey(const QString& rowText, const TQuivListItem& row, bool keyedByName) {
+  const QStringView text(rowText);
+  if (keyedByName) return text == row.Name;
+  const QString& firstName = row.SubItems.Objects(0)->Name;
+  return text.size() == row.Name.size() + firstName.size() && text.startsWith(row.Name) &&
+         text.sliced(row.Name.size()) == firstName;
+}
+
+// Whether "All" could list the row itself under its text, as copyRowIntoAll
+// does: filled sub-items under the keys a copy would have.
+bool rowListableInAll(const QString& rowText, const TQuivListItem& row, bool showSubItems, bool grouped) {
+  const TStringListEx<TQuivListSubItem*>& subs = row.SubItems;
+  if (row.IsSubRow || row.Holders != 1 || subs.IsEmpty() || (!showSubItems && subs.Count() > 1) ||
+      !rowTextIsKey(rowText, row, showSubItems || grouped))
+    return false;
+  return std::all_of(subs.begin(), subs.end(), [&](const auto& subEntry) {
+    return !subEntry.object->Songs.isEmpty() && !(grouped && subEntry.object->Various) &&
+           subEntry.text == (showSubItems ? subEntry.object->Name : rowText);
+  });
+}
+
 // Copies a row of a sub-library into "All" as the song-by-song copy would,
 // when "All" has no row under its key: the row, its sub-items and their song
 // lists at once. Where the copy's sub-items would have the keys the row's
@@ -94,20 +118,24 @@ void TBrowseTree::ShowSubLibrary(int index, bool show) {
       // also when the sub-library has no song to copy.
       CollapseAll(SubLibraries.Objects(0));
       TLibrary* all = SubLibraries.Objects(0);
-      const bool mapsAhead = show && !mappedAhead_ && library->SongCount >= kMapsAheadFrom;
-      if (show) {
+      // Rows new to "All" are copied whole, sharing their song lists; the
+      // detailed log names every song, song by song.
+      const bool copyRows = show && !Log::detailedEnabled();
+      // "All" with no row yet may take the sub-library's row list and key
+      // index themselves, shared until either side changes them.
+      const bool listShared = copyRows && all->Items.IsEmpty() && all->RowsByKey.isEmpty() &&
+                              ShareRowListWithAll(library, all);
+      const bool mapsAhead = show && !listShared && !mappedAhead_ && library->SongCount >= kMapsAheadFrom;
+      if (show && !listShared) {
         // Room for a row in "All" for each of the sub-library's at most, made once,
         // and memory mapped in for the rows, keys and song lists the copy makes.
         all->Items.Reserve(all->Items.Count() + library->Items.Count());
         all->RowsByKey.reserve(all->RowsByKey.size() + library->Items.Count());
         if (mapsAhead) mappedAhead_.emplace(kMappedAheadStep, HeapMappedAhead::HelperPays());
       }
-      // Rows new to "All" are copied whole, sharing their song lists; the
-      // detailed log names every song, song by song.
-      const bool copyRows = show && !Log::detailedEnabled();
       if (show && !copyRows) WillAllocate(size_t(std::max(library->SongCount, 0)) * kSongPlaceBytes);
       std::vector<SongFiling*> found;
-      for (int r = 0; r < library->Items.Count(); ++r) {
+      for (int r = 0; !listShared && r < library->Items.Count(); ++r) {
         const QString& rowText = library->Items.Strings(r);
         TQuivListItem* row = library->Items.Objects(r);
         if (row->IsSubRow) continue;
@@ -129,14 +157,9 @@ void TBrowseTree::ShowSubLibrary(int index, bool show) {
             prefetchFilings(filings_, library->Items.Objects(r + kRowsCopiedAhead));
           // The key the song-by-song copy files under, sharing the row's own
           // text when equal (and then made without a text of its own).
-          const QString& firstName = row->SubItems.Objects(0)->Name;
-          const QStringView text(rowText);
-          const bool textIsKey = ShowSubItems || Grouped
-                                     ? text == row->Name
-                                     : text.size() == row->Name.size() + firstName.size() &&
-                                           text.startsWith(row->Name) &&
-                                           text.sliced(row->Name.size()) == firstName;
-          const QString key = textIsKey ? rowText : RowKey(row->Name, firstName);
+          const QString key = rowTextIsKey(rowText, *row, ShowSubItems || Grouped)
+                                  ? rowText
+                                  : RowKey(row->Name, row->SubItems.Objects(0)->Name);
           if (const TQuivListItem* copied =
                   copyRowIntoAll(all, key, row, ShowSubItems, Grouped, filings_, found)) {
             WillAllocate(kRowBytes + size_t(copied->SubItems.Count()) * kSubItemBytes);
@@ -427,4 +450,32 @@ TQuivListItem* TBrowseTree::UnshareRow(TQuivListItem* row) {
   all->Items.SetObject(index, copy);
   all->RowsByKey[FoldedKey(all->Items.Strings(index))] = copy;
   return copy;
+}
+
+bool TBrowseTree::ShareRowListWithAll(TLibrary* library, TLibrary* all) {
+  std::vector<SongFiling*> found;
+  found.reserve(size_t(std::max(library->SongCount, 0)));
+  for (const auto& rowEntry : library->Items) {
+    if (!rowListableInAll(rowEntry.text, *rowEntry.object, ShowSubItems, Grouped)) return false;
+    for (const auto& subEntry : rowEntry.object->SubItems) {
+      for (const TSongPtr& song : subEntry.object->Songs) {
+        SongFiling* filing = song ? filings_.Find(song.get()) : nullptr;
+        if (filing == nullptr || filing->inAll != nullptr) return false;
+        found.push_back(filing);
+      }
+    }
+  }
+  // Each row is listed by both from here on, under the same key.
+  all->Items.ShareEntries(library->Items);
+  all->RowsByKey = library->RowsByKey;
+  auto filing = found.cbegin();
+  for (const auto& rowEntry : library->Items) {
+    ++rowEntry.object->Holders;
+    for (const auto& subEntry : rowEntry.object->SubItems) {
+      all->SongCount += int(subEntry.object->Songs.size());
+      for (qsizetype k = 0; k < subEntry.object->Songs.size(); ++k, ++filing) (*filing)->inAll = subEntry.object;
+    }
+    lastRowKey_ = rowEntry.text;
+  }
+  return true;
 }

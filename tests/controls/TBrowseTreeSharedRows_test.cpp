@@ -70,6 +70,8 @@ struct ManyFolders {
     tree.BeginFiling(int(filings.size()));
     for (const Filing& filing : filings) fileSong(tree, filing.artist, filing.album, filing.song);
     tree.EndFiling();
+    // As the player's start sorts the library before it shows the roots.
+    tree.SortLibrary();
   }
 };
 
@@ -111,6 +113,8 @@ TEST(BrowseTreeSharedRows, AShownLibraryOfSmallFoldersIsListedOnceAndReadsAsItsC
     ExpectTreeConsistent(shared);
     EXPECT_EQ(sharedRowCount(copied), 0);
     EXPECT_EQ(sharedRowCount(shared), shared.GetLibraries().Objects(1)->Items.Count());
+    // "All" had no row: it takes the sub-library's row list itself.
+    EXPECT_TRUE(shared.GetLibraries().Objects(0)->Items.SharesEntriesWith(shared.GetLibraries().Objects(1)->Items));
 
     // "Other" merges into the rows it meets: those are "All"'s own from then on.
     shared.ShowSubLibrary(2, true);
@@ -122,6 +126,7 @@ TEST(BrowseTreeSharedRows, AShownLibraryOfSmallFoldersIsListedOnceAndReadsAsItsC
     ExpectTreeConsistent(shared);
     EXPECT_EQ(sharedRowCount(shared), shared.GetLibraries().Objects(1)->Items.Count() -
                                           shared.GetLibraries().Objects(2)->Items.Count());
+    EXPECT_FALSE(shared.GetLibraries().Objects(0)->Items.SharesEntriesWith(shared.GetLibraries().Objects(1)->Items));
   }
 }
 
