@@ -183,6 +183,8 @@ class TBrowseTree {
   // index themselves (shared by Qt until either side changes them). False,
   // with nothing changed, otherwise.
   bool ShareRowListWithAll(TLibrary* library, TLibrary* all);
+  // Hiding library while "All" lists its row list itself: "All" is left empty.
+  void ReleaseRowListOfAll(TLibrary* library, TLibrary* all);
   void ExpandSelectedRow(TLibrary* library, bool byKey);
   void CollapseExpandedRow(TLibrary* library);
   void ScrollToSelection(TLibrary* library, bool expandedAtTop);

@@ -133,9 +133,12 @@ void TBrowseTree::ShowSubLibrary(int index, bool show) {
         all->RowsByKey.reserve(all->RowsByKey.size() + library->Items.Count());
         if (mapsAhead) mappedAhead_.emplace(kMappedAheadStep, HeapMappedAhead::HelperPays());
       }
+      // Hidden while "All" still lists its very row list, nothing else: "All" lets go of all of it at once.
+      const bool listReleased = !show && all->Items.SharesEntriesWith(library->Items);
+      if (listReleased) ReleaseRowListOfAll(library, all);
       if (show && !copyRows) WillAllocate(size_t(std::max(library->SongCount, 0)) * kSongPlaceBytes);
       std::vector<SongFiling*> found;
-      for (int r = 0; !listShared && r < library->Items.Count(); ++r) {
+      for (int r = 0; !listShared && !listReleased && r < library->Items.Count(); ++r) {
         const QString& rowText = library->Items.Strings(r);
         TQuivListItem* row = library->Items.Objects(r);
         if (row->IsSubRow) continue;
@@ -162,7 +165,7 @@ void TBrowseTree::ShowSubLibrary(int index, bool show) {
                                   : RowKey(row->Name, row->SubItems.Objects(0)->Name);
           if (const TQuivListItem* copied =
                   copyRowIntoAll(all, key, row, ShowSubItems, Grouped, filings_, found)) {
-            WillAllocate(kRowBytes + size_t(copied->SubItems.Count()) * kSubItemBytes);
+            if (copied != row) WillAllocate(kRowBytes + size_t(copied->SubItems.Count()) * kSubItemBytes);
             lastRowKey_ = key;
             continue;
           }
@@ -478,4 +481,23 @@ bool TBrowseTree::ShareRowListWithAll(TLibrary* library, TLibrary* all) {
     lastRowKey_ = rowEntry.text;
   }
   return true;
+}
+
+void TBrowseTree::ReleaseRowListOfAll(TLibrary* library, TLibrary* all) {
+  ForgetLastFiling();
+  for (const auto& rowEntry : library->Items) {
+    TQuivListItem* row = rowEntry.object;
+    for (const auto& subEntry : row->SubItems) {
+      for (const TSongPtr& song : subEntry.object->Songs) {
+        SongFiling* filing = filings_.Find(song.get());
+        if (filing != nullptr && filing->inAll == subEntry.object) filing->inAll = nullptr;
+      }
+      all->SongCount -= int(subEntry.object->Songs.size());
+    }
+    // Listed by both: the sub-library keeps it.
+    if (row->Holders > 1) --row->Holders;
+  }
+  all->Items.Clear();
+  all->RowsByKey.clear();
+  all->SelectedRow = -1;
 }

@@ -113,7 +113,19 @@ TEST(BrowseTreeSharedRows, AShownLibraryOfSmallFoldersIsListedOnceAndReadsAsItsC
     ExpectTreeConsistent(shared);
     EXPECT_EQ(sharedRowCount(copied), 0);
     EXPECT_EQ(sharedRowCount(shared), shared.GetLibraries().Objects(1)->Items.Count());
-    // "All" had no row: it takes the sub-library's row list itself.
+    // "All" had no row: it takes the sub-library's row list itself, and lets
+    // go of it at once when the sub-library is hidden (as at the exit).
+    EXPECT_TRUE(shared.GetLibraries().Objects(0)->Items.SharesEntriesWith(shared.GetLibraries().Objects(1)->Items));
+    for (const bool show : {false, true}) {
+      shared.ShowSubLibrary(1, show);
+      {
+        const SongBySongCopy songBySong;
+        copied.ShowSubLibrary(1, show);
+      }
+      EXPECT_EQ(DumpTree(shared).toStdString(), DumpTree(copied).toStdString());
+      EXPECT_EQ(shared.GetLibraries().Objects(0)->SelectedRow, copied.GetLibraries().Objects(0)->SelectedRow);
+      ExpectTreeConsistent(shared);
+    }
     EXPECT_TRUE(shared.GetLibraries().Objects(0)->Items.SharesEntriesWith(shared.GetLibraries().Objects(1)->Items));
 
     // "Other" merges into the rows it meets: those are "All"'s own from then on.
