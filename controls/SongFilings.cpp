@@ -1,7 +1,6 @@
 #include "controls/SongFilings.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 
 #include "platform/memory/ZeroedBlock.h"
@@ -11,25 +10,30 @@ namespace {
 constexpr qsizetype kFillNumerator = 4;
 constexpr qsizetype kFillDenominator = 5;
 constexpr size_t kSmallest = 16;
+// A table is sized in steps of this many places rather than to a power of
+// two, which left up to half of a library-sized table (tens of MB) empty.
+constexpr size_t kLargeStep = 512;
+constexpr size_t kLargeFrom = 4096;
 }  // namespace
 
 SongFilings::~SongFilings() { ZeroedBlock::Free(entries_, capacity_ * sizeof(Entry)); }
 
 size_t SongFilings::CapacityFor(qsizetype songs) {
   const auto needed = size_t((songs * kFillDenominator + kFillNumerator - 1) / kFillNumerator);
-  return std::max(kSmallest, std::bit_ceil(needed));
+  const size_t step = needed < kLargeFrom ? kSmallest : kLargeStep;
+  return std::max(kSmallest, (needed + step - 1) / step * step);
 }
 
 size_t SongFilings::Home(const TSong* song) const {
-  // Fibonacci hashing of the address without its always-zero low bits.
+  // Fibonacci hashing of the address without its always-zero low bits, the
+  // product's high bits scaled to the table's size.
   const auto key = std::uint64_t(reinterpret_cast<std::uintptr_t>(song)) >> 4;
-  return size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - bits_));
+  return size_t((static_cast<unsigned __int128>(key * 0x9E3779B97F4A7C15ull) * capacity_) >> 64);
 }
 
 size_t SongFilings::Place(const TSong* song) const {
-  const size_t mask = capacity_ - 1;
   size_t at = Home(song);
-  while (entries_[at].song != nullptr && entries_[at].song != song) at = (at + 1) & mask;
+  while (entries_[at].song != nullptr && entries_[at].song != song) at = Next(at);
   return at;
 }
 
@@ -56,14 +60,13 @@ std::pair<SongFiling*, bool> SongFilings::Insert(const TSong* song) {
 
 void SongFilings::Erase(const TSong* song) {
   if (size_ == 0 || song == nullptr) return;
-  const size_t mask = capacity_ - 1;
   size_t hole = Place(song);
   if (entries_[hole].song != song) return;
   // Later entries of the same probe run move back into the hole, so a search
   // never stops early at a free place (no tombstones).
-  for (size_t at = (hole + 1) & mask; entries_[at].song != nullptr; at = (at + 1) & mask) {
+  for (size_t at = Next(hole); entries_[at].song != nullptr; at = Next(at)) {
     const size_t home = Home(entries_[at].song);
-    if (((at - home) & mask) >= ((at - hole) & mask)) {
+    if (Distance(home, at) >= Distance(hole, at)) {
       entries_[hole] = entries_[at];
       hole = at;
     }
@@ -81,7 +84,6 @@ void SongFilings::Clear() {
   ZeroedBlock::Free(entries_, capacity_ * sizeof(Entry));
   entries_ = nullptr;
   capacity_ = 0;
-  bits_ = 0;
   size_ = 0;
 }
 
@@ -92,7 +94,6 @@ void SongFilings::Rehash(size_t capacity) {
   const size_t oldCapacity = capacity_;
   entries_ = entries;
   capacity_ = capacity;
-  bits_ = std::countr_zero(capacity);
   for (size_t i = 0; i < oldCapacity; ++i) {
     if (old[i].song != nullptr) entries_[Place(old[i].song)] = old[i];
   }

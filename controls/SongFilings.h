@@ -28,6 +28,8 @@ class SongFilings {
   SongFilings& operator=(const SongFilings&) = delete;
 
   qsizetype Size() const { return size_; }
+  // Places the table has room for, held or free: about 5/4 of the songs reserved for.
+  size_t Places() const { return capacity_; }
   bool Contains(const TSong* song) const { return Find(song) != nullptr; }
   // The song's filing, or null. A pointer given out stays valid until the next
   // Insert, Erase, Reserve or Clear.
@@ -52,12 +54,15 @@ class SongFilings {
   };
   static size_t CapacityFor(qsizetype songs);
   size_t Home(const TSong* song) const;
+  // The place after at, the first after the last.
+  size_t Next(size_t at) const { return at + 1 == capacity_ ? 0 : at + 1; }
+  // Places from from on to reach to, going round past the last.
+  size_t Distance(size_t from, size_t to) const { return to >= from ? to - from : to + capacity_ - from; }
   // The entry of song, or the free place where it would go.
   size_t Place(const TSong* song) const;
   void Rehash(size_t capacity);
 
   Entry* entries_ = nullptr;  // capacity_ of them, zeroed when made
-  size_t capacity_ = 0;       // a power of two, or 0
-  int bits_ = 0;              // capacity_ == 1 << bits_
+  size_t capacity_ = 0;       // places, or 0
   qsizetype size_ = 0;
 };

@@ -2,6 +2,8 @@
 
 #include "controls/TBrowseTree.h"
 
+#include <algorithm>
+
 namespace {
 
 // Stands in while no control shows the tree.
@@ -28,11 +30,19 @@ TBrowseTree::~TBrowseTree() {
   for (const auto& entry : SubLibraries) {
     TLibrary* library = entry.object;
     for (const auto& row : library->Items) {
-      if (!droppedRows_.contains(row.object)) delete row.object;
+      if (!droppedRows_.contains(row.object)) ReleaseRow(row.object);
     }
     delete library;
   }
-  qDeleteAll(droppedRows_);
+  for (TQuivListItem* row : std::as_const(droppedRows_)) ReleaseRow(row);
+}
+
+void TBrowseTree::ReleaseRow(TQuivListItem* row) {
+  if (row->Holders > 1) {
+    --row->Holders;
+  } else {
+    delete row;
+  }
 }
 
 void TBrowseTree::SetView(TBrowseTreeView* view) { view_ = view; }
@@ -43,7 +53,13 @@ TBrowseTreeView& TBrowseTree::view() const {
 }
 
 QString TBrowseTree::RowKey(const QString& category, const QString& subCategory) const {
-  return (ShowSubItems || Grouped) ? category : category + subCategory;
+  if (ShowSubItems || Grouped) return category;
+  // Made at its exact size: a row's key lives as long as the row, and the
+  // sum of two texts would keep room to grow for every folder of a library.
+  QString key(category.size() + subCategory.size(), Qt::Uninitialized);
+  std::copy(category.cbegin(), category.cend(), key.begin());
+  std::copy(subCategory.cbegin(), subCategory.cend(), key.begin() + category.size());
+  return key;
 }
 
 TLibrary* TBrowseTree::AppendLibrary(const QString& name) {

@@ -13,6 +13,11 @@
 // in "All"), so it is removed by the song itself, whatever its tags say now,
 // in constant time.
 //
+// Showing a sub-library lists each of its rows in "All" itself where "All"
+// has no row under that key yet: the same songs under the same keys, so a
+// library of many small folders does not hold every row twice. Such a row is
+// copied for "All" before a change that is not the same on both sides.
+//
 // Ownership: the tree owns its sub-libraries, rows and sub-items. AllSongs is
 // what keeps songs in the library; the sub-items share them, and whoever else
 // holds a TSongPtr (queue, history, windows) keeps its song alive after the
@@ -165,6 +170,21 @@ class TBrowseTree {
   // Takes the song out of sub, which library holds; an emptied sub-item and
   // row go with it.
   void Unfile(TLibrary* library, TQuivListSubItem* sub, const TSongPtr& song, bool deferCompaction);
+  // Takes the song out of sub, whose row library shares with "All": both
+  // lose it (and the emptied sub-item and row) at once.
+  void UnfileShared(TLibrary* library, TQuivListSubItem* sub, const TSongPtr& song);
+  // A row a sub-library no longer lists; deleted once none does.
+  static void ReleaseRow(TQuivListItem* row);
+  // Gives "All" a copy of a row it shares, in the same place under the same
+  // key, the songs' filings in "All" moved to it; returns the copy.
+  TQuivListItem* UnshareRow(TQuivListItem* row);
+  // Showing library in an "All" without rows: when "All" would list each of
+  // its rows itself under the same key, it takes the row list and the key
+  // index themselves (shared by Qt until either side changes them). False,
+  // with nothing changed, otherwise.
+  bool ShareRowListWithAll(TLibrary* library, TLibrary* all);
+  // Hiding library while "All" lists its row list itself: "All" is left empty.
+  void ReleaseRowListOfAll(TLibrary* library, TLibrary* all);
   void ExpandSelectedRow(TLibrary* library, bool byKey);
   void CollapseExpandedRow(TLibrary* library);
   void ScrollToSelection(TLibrary* library, bool expandedAtTop);

@@ -38,6 +38,8 @@ TQuivListSubItem* TBrowseTree::AddSubCategory(const QString& category, const QSt
   }
   // One look-up finds the row or the place a new one takes: the key is hashed once.
   TQuivListItem*& rowSlot = library->RowsByKey[FoldedKey(rowKey)];
+  // A song filed here changes the row on this side only.
+  if (rowSlot != nullptr && rowSlot->Holders > 1) UnshareRow(rowSlot);
   TQuivListItem* row = rowSlot;
   const auto newRow = [&] {
     WillAllocate(kRowBytes);
@@ -314,7 +316,7 @@ void TBrowseTree::DropRow(TLibrary* library, TQuivListItem* row, bool deferred) 
   const int index = library->Items.IndexOfObject(row);
   library->RowsByKey.remove(FoldedKey(library->Items.Strings(index)));
   library->Items.Delete(index);
-  delete row;
+  ReleaseRow(row);
   if (library->SelectedRow > index) --library->SelectedRow;
   if (library->SelectedRow >= library->Items.Count()) library->SelectedRow = library->Items.Count() - 1;
 }
@@ -335,12 +337,18 @@ void TBrowseTree::CompactRows(TLibrary* library) {
   }
   library->Items = std::move(kept);
   library->SelectedRow = std::min(selected, library->Items.Count() - 1);
-  qDeleteAll(droppedRows_);
+  for (TQuivListItem* row : std::as_const(droppedRows_)) ReleaseRow(row);
   droppedRows_.clear();
 }
 
 void TBrowseTree::Unfile(TLibrary* library, TQuivListSubItem* sub, const TSongPtr& song,
                          bool deferCompaction) {
+  if (sub->Row->Holders > 1) {
+    // One side changes alone: "All" takes a copy, and its sub-item at the same place.
+    const int at = sub->Row->SubItems.IndexOfObject(sub);
+    TQuivListItem* copy = UnshareRow(sub->Row);
+    if (library == SubLibraries.Objects(0)) sub = copy->SubItems.Objects(at);
+  }
   if (!sub->Songs.removeOne(song)) return;
   ForgetLastFiling();
   --library->SongCount;
@@ -349,6 +357,21 @@ void TBrowseTree::Unfile(TLibrary* library, TQuivListSubItem* sub, const TSongPt
   row->RemoveSubItem(sub);
   delete sub;
   if (row->SubItems.IsEmpty()) DropRow(library, row, deferCompaction);
+}
+
+void TBrowseTree::UnfileShared(TLibrary* library, TQuivListSubItem* sub, const TSongPtr& song) {
+  if (!sub->Songs.removeOne(song)) return;
+  ForgetLastFiling();
+  TLibrary* all = SubLibraries.Objects(0);
+  --library->SongCount;
+  --all->SongCount;
+  if (!sub->Songs.isEmpty()) return;
+  TQuivListItem* row = sub->Row;
+  row->RemoveSubItem(sub);
+  delete sub;
+  if (!row->SubItems.IsEmpty()) return;
+  DropRow(all, row, false);
+  DropRow(library, row, false);
 }
 
 bool TBrowseTree::HoldsSong(const TSongPtr& song) const { return song && filings_.Contains(song.get()); }
@@ -363,13 +386,24 @@ bool TBrowseTree::RemoveSong(const TSongPtr& song, bool freeSong) {
   const SongFiling filing = *found;
   view().SubItemSelected(nullptr, 0, Grouped);
   CollapseAll(filing.library);
-  RemoveSongFromAll(song);
+  // A row "All" shares holds the song once for both.
+  const bool shared = filing.inAll != nullptr && filing.inAll == filing.own;
+  if (shared) {
+    CollapseAll(SubLibraries.Objects(0));
+    filings_.Find(song.get())->inAll = nullptr;
+  } else {
+    RemoveSongFromAll(song);
+  }
   if (freeSong && Log::detailedEnabled()) {
     Log::detail(ShowSubItems
                     ? QStringLiteral("RemoveSong: Freeing(%1) song=<%2>").arg(Tag).arg(song->GetFileName())
                     : QStringLiteral("RemoveSong: Freeing 4 song=<%1>").arg(song->GetFileName()));
   }
-  Unfile(filing.library, filing.own, song, false);
+  if (shared) {
+    UnfileShared(filing.library, filing.own, song);
+  } else {
+    Unfile(filing.library, filing.own, song, false);
+  }
   ReleaseSong(song);
   return true;
 }

@@ -55,6 +55,11 @@ void TBrowseTree::ExpandSelectedRow(TLibrary* library, bool byKey) {
   CollapseAll(library);
   library->ExpandedRow = library->SelectedRow;
   TQuivListItem* row = library->Items.Objects(library->ExpandedRow);
+  // Expanding sorts the row's sub-items, which the other side keeps in its own order.
+  if (row->Holders > 1) {
+    UnshareRow(row);
+    row = library->Items.Objects(library->ExpandedRow);
+  }
   library->BeginUpdate();
   const QCollator collator = MakeRowCollator(Qt::CaseInsensitive);
   row->SubItems.CustomSort([&](const TStringListEx<TQuivListSubItem*>& subs, int a, int b) {

@@ -21,13 +21,38 @@ void prefetchFilings(const SongFilings& filings, const TQuivListItem* row) {
   }
 }
 
+// Whether a row's text is the key the song-by-song copy files the row under
+// in "All": its name, or (keyedByName false) its name and its first
+// sub-item's run together.
+bool rowTextIsKey(const QString& rowText, const TQuivListItem& row, bool keyedByName) {
+  const QStringView text(rowText);
+  if (keyedByName) return text == row.Name;
+  const QString& firstName = row.SubItems.Objects(0)->Name;
+  return text.size() == row.Name.size() + firstName.size() && text.startsWith(row.Name) &&
+         text.sliced(row.Name.size()) == firstName;
+}
+
+// Whether "All" could list the row itself under its text, as copyRowIntoAll
+// does: filled sub-items under the keys a copy would have.
+bool rowListableInAll(const QString& rowText, const TQuivListItem& row, bool showSubItems, bool grouped) {
+  const TStringListEx<TQuivListSubItem*>& subs = row.SubItems;
+  if (row.IsSubRow || row.Holders != 1 || subs.IsEmpty() || (!showSubItems && subs.Count() > 1) ||
+      !rowTextIsKey(rowText, row, showSubItems || grouped))
+    return false;
+  return std::all_of(subs.begin(), subs.end(), [&](const auto& subEntry) {
+    return !subEntry.object->Songs.isEmpty() && !(grouped && subEntry.object->Various) &&
+           subEntry.text == (showSubItems ? subEntry.object->Name : rowText);
+  });
+}
+
 // Copies a row of a sub-library into "All" as the song-by-song copy would,
 // when "All" has no row under its key: the row, its sub-items and their song
-// lists at once. key: the key the song-by-song copy files the row under.
-// Null (nothing changed) for a row that needs the song-by-song copy.
-// found: scratch room for the songs' filings.
-TQuivListItem* copyRowIntoAll(TLibrary* all, const QString& key, const TQuivListItem* row, bool showSubItems,
-                              bool grouped, SongFilings& filings, std::vector<SongFiling*>& found) {
+// lists at once. Where the copy's sub-items would have the keys the row's
+// have, "All" lists the row itself instead (shared). key: the key the
+// song-by-song copy files the row under. Null (nothing changed) for a row
+// that needs the song-by-song copy. found: scratch room for the songs' filings.
+const TQuivListItem* copyRowIntoAll(TLibrary* all, const QString& key, TQuivListItem* row, bool showSubItems,
+                                    bool grouped, SongFilings& filings, std::vector<SongFiling*>& found) {
   const TStringListEx<TQuivListSubItem*>& subs = row->SubItems;
   // Only a row whose sub-items each go under one sub-item of "All" of their
   // own: a various one spreads its songs, an empty one makes none, and
@@ -48,6 +73,20 @@ TQuivListItem* copyRowIntoAll(TLibrary* all, const QString& key, const TQuivList
   }
   TQuivListItem*& allRow = all->RowsByKey[FoldedKey(key)];
   if (allRow != nullptr) return nullptr;  // merges into a row "All" has
+  const bool sameKeys = std::all_of(subs.begin(), subs.end(), [&](const auto& subEntry) {
+    return subEntry.text == (showSubItems ? subEntry.object->Name : key);
+  });
+  if (sameKeys && row->Holders == 1) {
+    allRow = row;
+    ++row->Holders;
+    all->Items.AddObject(key, row);
+    auto filing = found.cbegin();
+    for (const auto& subEntry : subs) {
+      all->SongCount += int(subEntry.object->Songs.size());
+      for (qsizetype k = 0; k < subEntry.object->Songs.size(); ++k, ++filing) (*filing)->inAll = subEntry.object;
+    }
+    return row;
+  }
   allRow = new TQuivListItem(row->Name);
   all->Items.AddObject(key, allRow);
   auto filing = found.cbegin();
@@ -79,39 +118,54 @@ void TBrowseTree::ShowSubLibrary(int index, bool show) {
       // also when the sub-library has no song to copy.
       CollapseAll(SubLibraries.Objects(0));
       TLibrary* all = SubLibraries.Objects(0);
-      const bool mapsAhead = show && !mappedAhead_ && library->SongCount >= kMapsAheadFrom;
-      if (show) {
+      // Rows new to "All" are copied whole, sharing their song lists; the
+      // detailed log names every song, song by song.
+      const bool copyRows = show && !Log::detailedEnabled();
+      // "All" with no row yet may take the sub-library's row list and key
+      // index themselves, shared until either side changes them.
+      const bool listShared = copyRows && all->Items.IsEmpty() && all->RowsByKey.isEmpty() &&
+                              ShareRowListWithAll(library, all);
+      const bool mapsAhead = show && !listShared && !mappedAhead_ && library->SongCount >= kMapsAheadFrom;
+      if (show && !listShared) {
         // Room for a row in "All" for each of the sub-library's at most, made once,
         // and memory mapped in for the rows, keys and song lists the copy makes.
         all->Items.Reserve(all->Items.Count() + library->Items.Count());
         all->RowsByKey.reserve(all->RowsByKey.size() + library->Items.Count());
         if (mapsAhead) mappedAhead_.emplace(kMappedAheadStep, HeapMappedAhead::HelperPays());
       }
-      // Rows new to "All" are copied whole, sharing their song lists; the
-      // detailed log names every song, song by song.
-      const bool copyRows = show && !Log::detailedEnabled();
+      // Hidden while "All" still lists its very row list, nothing else: "All" lets go of all of it at once.
+      const bool listReleased = !show && all->Items.SharesEntriesWith(library->Items);
+      if (listReleased) ReleaseRowListOfAll(library, all);
       if (show && !copyRows) WillAllocate(size_t(std::max(library->SongCount, 0)) * kSongPlaceBytes);
       std::vector<SongFiling*> found;
-      for (int r = 0; r < library->Items.Count(); ++r) {
+      for (int r = 0; !listShared && !listReleased && r < library->Items.Count(); ++r) {
         const QString& rowText = library->Items.Strings(r);
-        const TQuivListItem* row = library->Items.Objects(r);
+        TQuivListItem* row = library->Items.Objects(r);
         if (row->IsSubRow) continue;
+        if (!show && row->Holders > 1) {
+          // "All" lists this very row: it lets go of the row and its songs at once.
+          ForgetLastFiling();
+          for (const auto& subEntry : row->SubItems) {
+            for (const TSongPtr& song : subEntry.object->Songs) {
+              SongFiling* filing = filings_.Find(song.get());
+              if (filing != nullptr && filing->inAll == subEntry.object) filing->inAll = nullptr;
+            }
+            all->SongCount -= int(subEntry.object->Songs.size());
+          }
+          droppedRows_.insert(row);
+          continue;
+        }
         if (copyRows && !row->SubItems.IsEmpty()) {
           if (r + kRowsCopiedAhead < library->Items.Count())
             prefetchFilings(filings_, library->Items.Objects(r + kRowsCopiedAhead));
           // The key the song-by-song copy files under, sharing the row's own
           // text when equal (and then made without a text of its own).
-          const QString& firstName = row->SubItems.Objects(0)->Name;
-          const QStringView text(rowText);
-          const bool textIsKey = ShowSubItems || Grouped
-                                     ? text == row->Name
-                                     : text.size() == row->Name.size() + firstName.size() &&
-                                           text.startsWith(row->Name) &&
-                                           text.sliced(row->Name.size()) == firstName;
-          const QString key = textIsKey ? rowText : RowKey(row->Name, firstName);
+          const QString key = rowTextIsKey(rowText, *row, ShowSubItems || Grouped)
+                                  ? rowText
+                                  : RowKey(row->Name, row->SubItems.Objects(0)->Name);
           if (const TQuivListItem* copied =
                   copyRowIntoAll(all, key, row, ShowSubItems, Grouped, filings_, found)) {
-            WillAllocate(kRowBytes + size_t(copied->SubItems.Count()) * kSubItemBytes);
+            if (copied != row) WillAllocate(kRowBytes + size_t(copied->SubItems.Count()) * kSubItemBytes);
             lastRowKey_ = key;
             continue;
           }
@@ -235,7 +289,7 @@ void TBrowseTree::ClearSubLibrary(int index) {
           --library->SongCount;
         }
       }
-      delete row;
+      ReleaseRow(row);
     }
     for (const TSongPtr& song : Log::detailedEnabled() ? AllSongs : QList<TSongPtr>()) {
       if (released.contains(song.get())) {
@@ -290,7 +344,7 @@ void TBrowseTree::RemoveSubLibrary(int index, bool freeSongs) {
       }
       library->RowsByKey.remove(FoldedKey(library->Items.Strings(r)));
       library->Items.Delete(r);
-      delete row;
+      ReleaseRow(row);
     }
     if (freeSongs && Log::detailedEnabled()) {
       for (const TSongPtr& song : AllSongs) {
@@ -309,7 +363,7 @@ void TBrowseTree::RemoveSubLibrary(int index, bool freeSongs) {
       Log::error(QStringLiteral("RemoveSubLibrary: ERROR not all songs removed"));
       for (const auto& entry : library->Items)
         Log::error(QStringLiteral("NOT REMOVED: %1").arg(entry.object->Name));
-      for (const auto& entry : library->Items) delete entry.object;
+      for (const auto& entry : library->Items) ReleaseRow(entry.object);
     }
     SubLibraries.Delete(index);
     delete library;
@@ -373,4 +427,77 @@ TLibrary* TBrowseTree::GetLibrary(int index) {
   TLibrary* library = SubLibraries.Objects(index);
   CollapseAll(library);
   return library;
+}
+
+TQuivListItem* TBrowseTree::UnshareRow(TQuivListItem* row) {
+  TLibrary* all = SubLibraries.Objects(0);
+  auto* copy = new TQuivListItem(row->Name);
+  for (const auto& subEntry : row->SubItems) {
+    const TQuivListSubItem* sub = subEntry.object;
+    auto* made = new TQuivListSubItem(sub->Name);
+    made->Songs = sub->Songs;
+    made->Various = sub->Various;
+    copy->AddSubItem(subEntry.text, made);
+    for (const TSongPtr& song : sub->Songs) {
+      SongFiling* filing = filings_.Find(song.get());
+      if (filing != nullptr && filing->inAll == sub) filing->inAll = made;
+    }
+  }
+  const int index = all->Items.IndexOfObject(row);
+  if (index < 0) {
+    Log::error(QStringLiteral("UnshareRow: row <%1> is not in %2").arg(row->Name, AllText));
+    delete copy;
+    return row;
+  }
+  --row->Holders;
+  all->Items.SetObject(index, copy);
+  all->RowsByKey[FoldedKey(all->Items.Strings(index))] = copy;
+  return copy;
+}
+
+bool TBrowseTree::ShareRowListWithAll(TLibrary* library, TLibrary* all) {
+  std::vector<SongFiling*> found;
+  found.reserve(size_t(std::max(library->SongCount, 0)));
+  for (const auto& rowEntry : library->Items) {
+    if (!rowListableInAll(rowEntry.text, *rowEntry.object, ShowSubItems, Grouped)) return false;
+    for (const auto& subEntry : rowEntry.object->SubItems) {
+      for (const TSongPtr& song : subEntry.object->Songs) {
+        SongFiling* filing = song ? filings_.Find(song.get()) : nullptr;
+        if (filing == nullptr || filing->inAll != nullptr) return false;
+        found.push_back(filing);
+      }
+    }
+  }
+  // Each row is listed by both from here on, under the same key.
+  all->Items.ShareEntries(library->Items);
+  all->RowsByKey = library->RowsByKey;
+  auto filing = found.cbegin();
+  for (const auto& rowEntry : library->Items) {
+    ++rowEntry.object->Holders;
+    for (const auto& subEntry : rowEntry.object->SubItems) {
+      all->SongCount += int(subEntry.object->Songs.size());
+      for (qsizetype k = 0; k < subEntry.object->Songs.size(); ++k, ++filing) (*filing)->inAll = subEntry.object;
+    }
+    lastRowKey_ = rowEntry.text;
+  }
+  return true;
+}
+
+void TBrowseTree::ReleaseRowListOfAll(TLibrary* library, TLibrary* all) {
+  ForgetLastFiling();
+  for (const auto& rowEntry : library->Items) {
+    TQuivListItem* row = rowEntry.object;
+    for (const auto& subEntry : row->SubItems) {
+      for (const TSongPtr& song : subEntry.object->Songs) {
+        SongFiling* filing = filings_.Find(song.get());
+        if (filing != nullptr && filing->inAll == subEntry.object) filing->inAll = nullptr;
+      }
+      all->SongCount -= int(subEntry.object->Songs.size());
+    }
+    // Listed by both: the sub-library keeps it.
+    if (row->Holders > 1) --row->Holders;
+  }
+  all->Items.Clear();
+  all->RowsByKey.clear();
+  all->SelectedRow = -1;
 }

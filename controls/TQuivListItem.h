@@ -2,6 +2,7 @@
 // A row of a list control's browse tree (a category such as an artist or an
 // album) with its sub-items. A filed row owns its sub-items; a sub row, which
 // expanding a row inserts below it, only points at one of that row's.
+// A filed row may be listed by two sub-libraries at once (Holders).
 
 #include <QHash>
 #include <QString>
@@ -28,6 +29,11 @@ class TQuivListItem {
   QString Name;
   TStringListEx<TQuivListSubItem*> SubItems;  // key -> sub-item, in order of creation
   bool IsSubRow = false;
+  // The sub-libraries that list this very row: 2 while "All" lists a shown
+  // sub-library's row, which holds the same songs under the same keys, in
+  // place of a copy of its own. The tree copies a shared row before either
+  // side changes it, and deletes a row once no sub-library lists it.
+  quint8 Holders = 1;
 
  private:
   // Most rows hold a handful of sub-items, which a walk finds faster than a

@@ -64,8 +64,9 @@ class TStringListEx {
   int Count() const { return static_cast<int>(entries_.size()); }
   bool IsEmpty() const { return entries_.isEmpty(); }
   const QString& Strings(int index) const { return entries_.at(index).text; }
+  // Read only, also on a list that may be changed: a list shares its entries
+  // with its copies until one of them is changed (SetObject and the like).
   const T& Objects(int index) const { return entries_.at(index).object; }
-  T& Objects(int index) { return entries_[index].object; }
   void SetObject(int index, T object) { entries_[index].object = std::move(object); }
   // Renames an entry in place; a sorted list is the caller's to keep in order.
   void SetString(int index, const QString& text) { entries_[index].text = text; }
@@ -150,6 +151,12 @@ class TStringListEx {
     }
     entries_.insert(index, Entry{text, std::move(object)});
     return true;
+  }
+  // Takes other's entries, shared with it until either list changes them.
+  void ShareEntries(const TStringListEx& other) { entries_ = other.entries_; }
+  // Whether the two lists hold their entries in one and the same memory.
+  bool SharesEntriesWith(const TStringListEx& other) const {
+    return !entries_.isEmpty() && entries_.constData() == other.entries_.constData();
   }
   void Delete(int index) { entries_.removeAt(index); }
   void Clear() { entries_.clear(); }

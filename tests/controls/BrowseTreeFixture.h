@@ -124,3 +124,30 @@ inline void ExpectTreeConsistent(const TBrowseTree& tree) {
     EXPECT_EQ(tree.GetSelectedSubLibrary(), -1);
   }
 }
+
+// The whole filed shape of a tree in one text: sub-libraries with their
+// counts, rows, sub-items with their flags and songs in order, AllSongs and
+// the update texts.
+inline QString DumpTree(const TBrowseTree& tree) {
+  QStringList out;
+  for (const auto& libraryEntry : tree.GetLibraries()) {
+    const TLibrary* library = libraryEntry.object;
+    out << QString("[%1] %2 songs").arg(libraryEntry.text).arg(library->SongCount);
+    for (const auto& rowEntry : library->Items) {
+      out << "  " + rowEntry.text + " = " + rowEntry.object->Name;
+      for (const auto& subEntry : rowEntry.object->SubItems) {
+        QStringList songs;
+        for (const TSongPtr& song : subEntry.object->Songs) songs << song->GetFileName();
+        out << QString("    %1 = %2%3: %4")
+                   .arg(subEntry.text, subEntry.object->Name, subEntry.object->Various ? " (various)" : "",
+                        songs.join(", "));
+      }
+    }
+  }
+  QStringList all;
+  for (const TSongPtr& song : tree.GetAllSongs()) all << song->GetFileName();
+  out << "all: " + all.join(", ");
+  out << QStringList{tree.UpdateArtist, tree.UpdateAlbum, tree.UpdateTitle, QString::number(tree.UpdateCount)}
+             .join(" / ");
+  return out.join('\n');
+}

@@ -418,35 +418,6 @@ TEST_F(BrowseTree, GetSongFollowsFilingRemovalRenamesAndTwinNames) {
   EXPECT_EQ(other.use_count(), 1) << "the index holds no song the library let go";
 }
 
-namespace {
-// The whole filed shape of a tree in one text: sub-libraries with their
-// counts, rows, sub-items with their flags and songs in order, AllSongs and
-// the update texts.
-QString dumpTree(const TBrowseTree& tree) {
-  QStringList out;
-  for (const auto& libraryEntry : tree.GetLibraries()) {
-    const TLibrary* library = libraryEntry.object;
-    out << QString("[%1] %2 songs").arg(libraryEntry.text).arg(library->SongCount);
-    for (const auto& rowEntry : library->Items) {
-      out << "  " + rowEntry.text + " = " + rowEntry.object->Name;
-      for (const auto& subEntry : rowEntry.object->SubItems) {
-        QStringList songs;
-        for (const TSongPtr& song : subEntry.object->Songs) songs << song->GetFileName();
-        out << QString("    %1 = %2%3: %4")
-                   .arg(subEntry.text, subEntry.object->Name, subEntry.object->Various ? " (various)" : "",
-                        songs.join(", "));
-      }
-    }
-  }
-  QStringList all;
-  for (const TSongPtr& song : tree.GetAllSongs()) all << song->GetFileName();
-  out << "all: " + all.join(", ");
-  out << QStringList{tree.UpdateArtist, tree.UpdateAlbum, tree.UpdateTitle, QString::number(tree.UpdateCount)}
-             .join(" / ");
-  return out.join('\n');
-}
-}  // namespace
-
 TEST(BrowseTreeFiling, TheFilingBracketFilesWhatSongBySongFilingFiles) {
   SetFirstLetterToUppercase(false);
   // Runs of one album, categories that differ only in case or display form,
@@ -496,14 +467,14 @@ TEST(BrowseTreeFiling, TheFilingBracketFilesWhatSongBySongFilingFiles) {
       inBracket.FileSongs(filings[i].category, filings[i].subCategory, run);
     }
     inBracket.EndFiling();
-    EXPECT_EQ(dumpTree(inBracket).toStdString(), dumpTree(bySong).toStdString());
+    EXPECT_EQ(DumpTree(inBracket).toStdString(), DumpTree(bySong).toStdString());
     ExpectTreeConsistent(inBracket);
     // After the bracket, removal and filing behave as ever.
     for (TBrowseTree* tree : {&bySong, &inBracket}) {
       tree->RemoveSong(songs[1], true);
       tree->AddSong("Lamps", "Coastline", songs[1]);
     }
-    EXPECT_EQ(dumpTree(inBracket).toStdString(), dumpTree(bySong).toStdString());
+    EXPECT_EQ(DumpTree(inBracket).toStdString(), DumpTree(bySong).toStdString());
   }
 }
 
@@ -546,7 +517,7 @@ TEST(BrowseTreeFiling, ALargeAnnouncedBracketFilesWhatSongBySongFilingFiles) {
     inBracket.EndFiling();
     EXPECT_EQ(inBracket.GetAllSongs().size(), kSongs - 2);
     for (const int i : {0, 1, 4998, 11999}) EXPECT_EQ(inBracket.GetSong(QString("/m/%1.mp3").arg(i)), songs[size_t(i)]);
-    EXPECT_EQ(dumpTree(inBracket).toStdString(), dumpTree(bySong).toStdString());
+    EXPECT_EQ(DumpTree(inBracket).toStdString(), DumpTree(bySong).toStdString());
     ExpectTreeConsistent(inBracket);
   }
 }
@@ -588,7 +559,7 @@ TEST(BrowseTreeShowing, ShowingCopiesWhatSongBySongCopyingCopies) {
       change(bySong);
       Log::setDebugSwitches(false, false);
       change(whole);
-      EXPECT_EQ(dumpTree(whole).toStdString(), dumpTree(bySong).toStdString());
+      EXPECT_EQ(DumpTree(whole).toStdString(), DumpTree(bySong).toStdString());
       ExpectTreeConsistent(whole);
     };
     both([](TBrowseTree& tree) { tree.ShowSubLibrary(1, true); });
