@@ -21,6 +21,9 @@ TPropertyStorage* instance = nullptr;
 constexpr char kStoredGeometry[] = "qorvaneStoredGeometry";
 constexpr char kShownGeometry[] = "qorvaneShownGeometry";
 
+// The file may hold account passwords, so only its owner may read it.
+constexpr unsigned kPrivateMode = 0600;
+
 // A settings file that cannot be read must be noticed even when the log cannot be written.
 void sayOnStandardError(const QString& text) {
   std::fprintf(stderr, "%s\n", qPrintable(text));
@@ -83,6 +86,20 @@ bool TPropertyStorage::Close() {
   if (instance == this) instance = nullptr;
   closed_ = true;
   QString reason;
+  // A save that hangs (a disk that stopped answering) must not hold up the
+  // exit: the last content is queued behind it, so the file still ends with
+  // the newest should the disk answer before the process ends.
+  if (!saver_.WaitUntilSaved(QDeadlineTimer(kExitThreadWaitMs))) {
+    Log::error(QStringLiteral("Settings: Unable to write settings file <%1> - the save before it did not end "
+                              "within %2 ms")
+                   .arg(path_)
+                   .arg(kExitThreadWaitMs));
+    saver_.Save(path_, document_.fileBytes(),
+                QStringLiteral("Settings: Unable to write settings file <%1> - ").arg(path_) +
+                    SavedFile::FailureText(path_, QString()),
+                kPrivateMode);
+    return false;
+  }
   if (save(&reason)) return true;
   const QString text = QStringLiteral("Settings: Unable to write settings file <%1> - %2")
                            .arg(path_, SavedFile::FailureText(path_, reason));
@@ -91,11 +108,20 @@ bool TPropertyStorage::Close() {
   return false;
 }
 
-bool TPropertyStorage::Save(QString* reason) const { return save(reason); }
+bool TPropertyStorage::Save(QString* reason) {
+  // A save still queued would otherwise land after this one.
+  saver_.WaitUntilSaved();
+  return save(reason);
+}
 
-// The file may hold account passwords, so only its owner may read it.
+void TPropertyStorage::SaveInBackground(const QString& failureLine) {
+  saver_.Save(path_, document_.fileBytes(), failureLine, kPrivateMode);
+}
+
+bool TPropertyStorage::WaitUntilSaved(QDeadlineTimer deadline) { return saver_.WaitUntilSaved(deadline); }
+
 bool TPropertyStorage::save(QString* reason) const {
-  return document_.save(path_, QFileDevice::ReadOwner | QFileDevice::WriteOwner, reason);
+  return SavedFile::Save(path_, document_.fileBytes(), reason, kPrivateMode);
 }
 
 TPropertyStorage* TPropertyStorage::Instance() { return instance; }

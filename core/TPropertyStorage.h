@@ -10,11 +10,15 @@
 // and nothing resets the user's other files. One with keys before its first
 // section is read, and kept as "TheQorvane.ini.bad" before it is rewritten.
 // A failed write keeps the old file and is logged; the run goes on.
+// Saves during the run go to a thread of their own (SaveInBackground), so the
+// window's thread does not wait for the disk's sync; every other save and the
+// exit's first wait for what is queued, so the file ends with the newest.
 
 #include <QSize>
 #include <QString>
 #include <optional>
 
+#include "core/BackgroundFileSaver.h"
 #include "platform/ini/IniDocument.h"
 
 class QWidget;
@@ -48,12 +52,19 @@ class TPropertyStorage {
   static void RestoreFormPosition(QWidget* form, bool positionOnly);
   static void RestoreFormPosition(QWidget* form, bool positionOnly, QSize mainFormSize);
 
-  // Writes the document to the settings file now, through a temporary file;
-  // false (with the reason when asked) when that failed.
-  bool Save(QString* reason = nullptr) const;
+  // Writes the document to the settings file now, through a temporary file,
+  // once what was queued is saved; false (with the reason when asked) when
+  // that failed.
+  bool Save(QString* reason = nullptr);
+  // Hands the document as it is now to the saver thread; a failure logs
+  // failureLine followed by the reason.
+  void SaveInBackground(const QString& failureLine);
+  // True once every save handed over has ended. Whoever reads, moves or
+  // removes the file waits for this first.
+  bool WaitUntilSaved(QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
   // The last write, at exit: the class-level operations stop using this store
-  // and the destructor writes no more. A failure is logged and said on
-  // standard error; returns false then.
+  // and the destructor writes no more. It waits a bounded time for what is
+  // queued. A failure is logged and said on standard error; returns false then.
   bool Close();
   const QString& Path() const { return path_; }
   // No store, or a settings reset is pending: writes are dropped.
@@ -69,4 +80,7 @@ class TPropertyStorage {
   QString path_;
   IniDocument document_;
   bool closed_ = false;
+  // Last: destroyed first, it waits a bounded time for the saves still queued.
+  BackgroundFileSaver saver_{
+      QStringLiteral("Settings: The settings file was not saved within %1 ms - left to the end of the process")};
 };

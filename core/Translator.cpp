@@ -174,7 +174,9 @@ void Translator::persist() {
   }
   unsaved_ = false;
   if (path_.isEmpty() || refused_) return;
-  saver_.Save(path_, file_.fileBytes());
+  saver_.Save(path_, file_.fileBytes(),
+              QStringLiteral("ERROR during translation! Unable to write <%1> - ").arg(path_) +
+                  SavedFile::FailureText(path_, QString()));
 }
 
 bool Translator::WaitUntilSaved(QDeadlineTimer deadline) { return saver_.WaitUntilSaved(deadline); }

@@ -4,7 +4,7 @@
 // "Menus" for pop-up menu items and "Other" for texts built in code. A text the
 // file lacks is added at once (flagged "<<text>>" unless English is chosen), so
 // the file grows into the list of what remains to be translated. The file is
-// saved on a thread of its own (see LanguageFileSaver): the caller does not
+// saved on a thread of its own (see BackgroundFileSaver): the caller does not
 // wait for the disk, and WaitUntilSaved tells when the file holds the texts.
 // The main window owns the program's translator; Translate may be called from
 // any thread, the other operations run on the GUI thread.
@@ -16,7 +16,7 @@
 #include <atomic>
 #include <mutex>
 
-#include "core/LanguageFileSaver.h"
+#include "core/BackgroundFileSaver.h"
 #include "platform/ini/IniDocument.h"
 
 class QObject;
@@ -84,7 +84,8 @@ class Translator {
   // what was read.
   bool refused_ = false;
   // Last: destroyed first, it waits a bounded time for the saves still queued.
-  LanguageFileSaver saver_;
+  BackgroundFileSaver saver_{QStringLiteral(
+      "ERROR during translation! The language file was not saved within %1 ms - left to the end of the process")};
 
   static std::atomic<Translator*> instance_;
 };

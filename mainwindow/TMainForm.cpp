@@ -712,6 +712,10 @@ void MainFormExit::RestartIfAsked() {
     return;
   }
   if (restartCmd == kResetSettings) {
+    // A settings save still queued would land in the folder while it moves.
+    if (TPropertyStorage* store = TPropertyStorage::Instance()) {
+      store->WaitUntilSaved(QDeadlineTimer(kExitThreadWaitMs));
+    }
     QFile dataFolder(DATADIR);
     if (!dataFolder.moveToTrash()) {
       const int code = int(dataFolder.error());

@@ -20,7 +20,7 @@ void ReadySteps::Run() {
   ShowNewsOnce();
 }
 
-// Written through at once: a player cut from power before its orderly exit
+// Written through at once (on the saver thread): a player cut from power before its orderly exit
 // must not start as a first run again (the default skin, the default bands).
 // A store that holds the section already says so: it is left as it is, so a
 // start that changes nothing writes nothing.
@@ -29,11 +29,9 @@ void ReadySteps::StoreNotFirstRun() {
   const QString section = QStringLiteral("FirstTimeEver");
   if (store == nullptr || store->Document().hasSection(section)) return;
   TPropertyStorage::WriteBool(section, QStringLiteral("FirstTime"), false);
-  QString reason;
-  if (!store->Save(&reason)) {
-    Log::error(QStringLiteral("Ready: Unable to store that the first run is over <%1>: %2")
-                   .arg(store->Path(), reason));
-  }
+  // Handed to the saver thread: the window does not wait for the disk's sync.
+  store->SaveInBackground(
+      QStringLiteral("Ready: Unable to store that the first run is over <%1>: ").arg(store->Path()));
 }
 
 int ReadySteps::StoredNewsVersion() {

@@ -73,7 +73,8 @@ TEST_F(ReadyStepsWindowTest, ReadinessEndsTheFirstRunOnDiskAtOnce) {
   TMainForm form;
   form.ShowMainWindow();
   startUp(form);
-  // Written through before any orderly exit: a power cut keeps it.
+  // Written through before any orderly exit (by the saver thread): a power cut keeps it.
+  ASSERT_TRUE(TPropertyStorage::Instance()->WaitUntilSaved(QDeadlineTimer(30000)));
   IniDocument onDisk;
   ASSERT_TRUE(onDisk.load(settings.iniPath(), 1 << 20));
   EXPECT_TRUE(onDisk.hasSection("FirstTimeEver"));
@@ -90,6 +91,8 @@ TEST_F(ReadyStepsWindowTest, AnUnwritableSettingsFileIsLoggedAndThePlayerRunsOn)
   ASSERT_TRUE(QFile::remove(settings.iniPath()));
   ASSERT_TRUE(QDir().mkpath(settings.iniPath()));
   startUp(form);
+  // The folder stays until the saver thread has tried.
+  ASSERT_TRUE(TPropertyStorage::Instance()->WaitUntilSaved(QDeadlineTimer(30000)));
   QDir().rmdir(settings.iniPath());
   EXPECT_TRUE(logged("Ready: Unable to store that the first run is over"));
   EXPECT_TRUE(logged("Application Ready"));

@@ -119,11 +119,15 @@ TEST(Translator, UnwritableFileIsLoggedAndTheTextStillShown) {
   ScopedDataDir data;
   Translator translator;
   translator.SetLanguages(kLanguages, kGerman);
-  translator.Open(data.file(QStringLiteral("missing-folder/lang.ini")));
+  const QString path = data.file(QStringLiteral("missing-folder/lang.ini"));
+  translator.Open(path);
   Log::memory().clear();
   EXPECT_EQ(translator.Translate(QStringLiteral("Settings")), QStringLiteral("<<Settings>>"));
   EXPECT_TRUE(translator.WaitUntilSaved(QDeadlineTimer(kSaveWaitMs)));
   EXPECT_TRUE(Log::memory().toText().contains(QStringLiteral("ERROR during translation! Unable to write <")));
+  // The line names the file twice, the second time with the reason.
+  EXPECT_TRUE(Log::memory().toText().contains(
+      QStringLiteral("ERROR during translation! Unable to write <%1> - Unable to save <%1>: ").arg(path)));
 }
 
 TEST(Translator, FreeFunctionUsesTheNewestTranslatorOrPassesTheText) {
