@@ -5,9 +5,14 @@
 // the same run: one thread asking each song's stored texts in place), then a
 // header click re-sorting those rows and repainting (goal under 300 ms), at
 // once and a second after the rows show.
+// The window opens as the program opens it, so what it makes ready on opening
+// has the time a guest takes to type before the first Enter (half a second,
+// at least what making it ready took here: printed, timed after the rounds).
 // A plain timing tool: run it by hand from build/bench.
 //
-// Usage: song_search_bench [songs, default 100000] [rounds, default 5]
+// Usage: song_search_bench [songs, default 100000] [rounds, default 5] [unprepared]
+// unprepared: the window's opening makes nothing ready for the search, for a
+// comparison in the same build.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -22,6 +27,7 @@
 #include "controls/TBrowseTree.h"
 #include "controls/TQuivLibraryControl.h"
 #include "core/ProcessValues.h"
+#include "core/SongSearchRoom.h"
 #include "core/TagTextNeedle.h"
 #include "library/BrowseTreeTarget.h"
 #include "library/DetachedSongSearchPartner.h"
@@ -32,15 +38,19 @@ namespace {
 // The search reaches the library browser as the main window's partner does.
 class BrowserPartner : public DetachedSongSearchPartner {
  public:
-  explicit BrowserPartner(TQuivLibraryControl& browser) : browser_(browser) {}
+  BrowserPartner(TQuivLibraryControl& browser, bool prepare) : browser_(browser), prepare_(prepare) {}
   QList<TSongPtr> FindSongsMatching(const QString& text) override {
     QList<TSongPtr> songs;
     browser_.FindSongsMatching(false, text, songs);
     return songs;
   }
+  void PrepareSearch() override {
+    if (prepare_) browser_.PrepareSearch(false);
+  }
 
  private:
   TQuivLibraryControl& browser_;
+  const bool prepare_;
 };
 
 // The matching rule alone, over the same songs on one thread: the floor any search stands on.
@@ -65,6 +75,7 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   const int songCount = argc > 1 ? std::max(1000, std::atoi(argv[1])) : 100000;
   const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+  const bool prepare = !(argc > 3 && qstrcmp(argv[3], "unprepared") == 0);
   QTemporaryDir data;
   DATADIR = data.path();
 
@@ -84,13 +95,16 @@ int main(int argc, char** argv) {
   library.SortLibrary();
   const QList<TSongPtr>& all = browser.Tree().GetAllSongs();
 
-  BrowserPartner partner(browser);
+  BrowserPartner partner(browser, prepare);
   TSongSearchForm form;
   form.SetPartner(partner);
   form.show();
   auto* edit = form.findChild<QLineEdit*>(QStringLiteral("Edit1"));
   auto* table = form.findChild<QTableView*>(QStringLiteral("libraryView"));
   if (!edit || !table) return 1;
+  // The guest reads the window and types the letter.
+  constexpr int kGuestGapMs = 500;
+  QTest::qWait(kGuestGapMs);
 
   std::vector<double> bare, search, sort, settled;
   int matched = 0, rows = 0;
@@ -137,5 +151,17 @@ int main(int argc, char** argv) {
   std::printf(
       "title column click a second after the rows show: median %.1f ms, worst %.1f ms (goal < 300 ms)\n",
       median(settled), *std::max_element(settled.begin(), settled.end()));
+  // What the opening makes ready, timed alone once the rounds are done.
+  if (prepare) {
+    SongSearchRoom room;
+    QElapsedTimer timer;
+    timer.start();
+    room.Prepare(all.size());
+    room.Take();
+    std::printf("room made ready on opening: %.1f ms (the guest's gap before the first Enter: %d ms)\n",
+                timer.nsecsElapsed() / 1e6, kGuestGapMs);
+  } else {
+    std::printf("unprepared: the opening made nothing ready\n");
+  }
   return rows == matched ? 0 : 2;
 }

@@ -237,21 +237,33 @@ void TQuivLibraryControl::PrevSubLibrary(bool) {
 // ---------------------------------------------------------------------------
 // Search and random picks
 
-void TQuivLibraryControl::FindSongsMatching(bool allSongs, const QString& text, QList<TSongPtr>& list) {
-  if (text.isEmpty()) return;
+std::vector<const QList<TSongPtr>*> TQuivLibraryControl::searchLists(bool allSongs) {
   TBrowseTree& tree = Tree();
   std::vector<const QList<TSongPtr>*> lists;
   if (allSongs) {
     lists.push_back(&tree.GetAllSongs());
   } else {
     TLibrary* all = tree.GetLibrary(0);  // collapsed, so no sub row repeats a sub-item
-    if (!all) return;
+    if (!all) return lists;
     for (const auto& row : all->Items) {
       for (const auto& sub : row.object->SubItems) lists.push_back(&sub.object->Songs);
     }
   }
+  return lists;
+}
+
+void TQuivLibraryControl::PrepareSearch(bool allSongs) {
+  qsizetype songs = 0;
+  for (const QList<TSongPtr>* list : searchLists(allSongs)) songs += list->size();
+  searchRoom_.Prepare(songs);
+}
+
+void TQuivLibraryControl::FindSongsMatching(bool allSongs, const QString& text, QList<TSongPtr>& list) {
+  if (text.isEmpty()) return;
+  const std::vector<const QList<TSongPtr>*> lists = searchLists(allSongs);
+  if (lists.empty()) return;
   // The search threads only read the songs' lists; this thread waits for them.
-  QList<TSongPtr> found = SongTextSearch::Find(lists, TagTextNeedle(text));
+  QList<TSongPtr> found = SongTextSearch::Find(lists, TagTextNeedle(text), 0, &searchRoom_);
   if (list.isEmpty())
     list = std::move(found);
   else

@@ -16,12 +16,14 @@
 #include <QThread>
 #include <atomic>
 #include <memory>
+#include <vector>
 
 #include "controls/AZBar.h"
 #include "controls/CoverThreadFactory.h"
 #include "controls/CoversLoadedSink.h"
 #include "controls/RandomSource.h"
 #include "controls/TQuivListControl.h"
+#include "core/SongSearchRoom.h"
 
 class LibraryFillProbe;
 class QPainter;
@@ -64,6 +66,9 @@ class TQuivLibraryControl : public TQuivListControl, public CoversLoadedSink {
   // (ignoring case): every song with allSongs, else those of "All". An empty
   // text matches nothing.
   void FindSongsMatching(bool allSongs, const QString& text, QList<TSongPtr>& list);
+  // A search as FindSongsMatching's will soon run: room for its results is
+  // made ready meanwhile on a pooled thread, for the next search to take.
+  void PrepareSearch(bool allSongs);
   TQuivListSubItem* RandomSelectSubCategory(bool fromCurrent);
   TSongPtr RandomSelectSong(bool fromCurrent);
   TSongPtr RandomSelectMovie(bool fromCurrent);
@@ -168,6 +173,8 @@ class TQuivLibraryControl : public TQuivListControl, public CoversLoadedSink {
   void queueWalkPaint();
   TLibrary* randomSource(bool fromCurrent);
   int random(int bound) const;
+  // The song lists a search goes through, one after another.
+  std::vector<const QList<TSongPtr>*> searchLists(bool allSongs);
 
   // Shared so that a wait nested inside another wait (events run while
   // waiting) joins the same thread instead of pulling it from under the outer one.
@@ -178,6 +185,7 @@ class TQuivLibraryControl : public TQuivListControl, public CoversLoadedSink {
   std::atomic<bool> repaintRequested_{false};
   bool inPaintTimer_ = false;
   RandomSource* random_ = &RandomSource::System();
+  SongSearchRoom searchRoom_;
   QImage pictureSearch_;
   QImage pictureSearchOver_;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/SongSearchRoom.h"
 #include "core/TagTextNeedle.h"
 #include "core/ThreadShares.h"
 #include "platform/memory/MapInPages.h"
@@ -46,7 +47,7 @@ void findInRange(const std::vector<const QList<TSongPtr>*>& lists, const std::ve
 namespace SongTextSearch {
 
 QList<TSongPtr> Find(const std::vector<const QList<TSongPtr>*>& lists, const TagTextNeedle& needle,
-                     int threads) {
+                     int threads, SongSearchRoom* room) {
   // starts[i]: the number of the first song of list i, counting through all lists.
   std::vector<qsizetype> starts;
   starts.reserve(lists.size() + 1);
@@ -58,22 +59,24 @@ QList<TSongPtr> Find(const std::vector<const QList<TSongPtr>*>& lists, const Tag
   starts.push_back(total);
 
   const int parts = ThreadShares::CountFor(total, threads);
-  // The first share goes straight into the list returned, with room for all songs.
-  std::vector<QList<TSongPtr>> found(static_cast<size_t>(parts));
+  // The first share goes straight into the list returned, with room for all songs:
+  // the room made ahead where there is one, each list grown where it is too small.
+  std::vector<QList<TSongPtr>> found = room ? room->Take() : std::vector<QList<TSongPtr>>();
+  found.resize(static_cast<size_t>(parts));
   found.front().reserve(total);
-  TSongPtr* const room = found.front().data();
+  TSongPtr* const into = found.front().data();
   ThreadShares::Run(parts, [&](int part) {
     const qsizetype begin = ThreadShares::First(total, part, parts);
     const qsizetype end = ThreadShares::First(total, part + 1, parts);
-    QList<TSongPtr>& into = found[size_t(part)];
-    if (part > 0) into.reserve(end - begin);
-    findInRange(lists, starts, begin, end, needle, into);
+    QList<TSongPtr>& share = found[size_t(part)];
+    if (part > 0) share.reserve(end - begin);
+    findInRange(lists, starts, begin, end, needle, share);
     // Its songs are moved after the earlier shares' on the calling thread:
     // the room they go to is brought in here meanwhile, as fresh memory costs
     // a fault a page and, on some virtual machines, as much again at its first
     // touch. Where every earlier song matched (a search that finds most songs,
     // where this counts) they go to the share's own place.
-    if (part > 0) BringInPages(room + begin, size_t(into.size()) * sizeof(TSongPtr));
+    if (part > 0) BringInPages(into + begin, size_t(share.size()) * sizeof(TSongPtr));
   });
 
   qsizetype matches = 0;

@@ -13,6 +13,7 @@
 
 #include "core/TSong.h"
 
+class SongSearchRoom;
 class TagTextNeedle;
 
 namespace SongTextSearch {
@@ -20,7 +21,8 @@ namespace SongTextSearch {
 // The matching songs of the lists, the lists one after another, each in its
 // order. threads: how many threads share the songs (at most one a song); 0
 // for the machine's cores, fewer where there are too few songs to share.
+// room: where the lists found go when it has them ready (SongSearchRoom::Take).
 QList<TSongPtr> Find(const std::vector<const QList<TSongPtr>*>& lists, const TagTextNeedle& needle,
-                     int threads = 0);
+                     int threads = 0, SongSearchRoom* room = nullptr);
 
 }  // namespace SongTextSearch

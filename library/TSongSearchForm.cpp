@@ -353,6 +353,7 @@ void TSongSearchForm::FormShow() {
   // A popularity sort looks up every row's play count: the index it asks is
   // made as the window opens, not at the first click.
   if (PlayCountIndex* counts = partner_->PlayCounts()) counts->Prepare();
+  partner_->PrepareSearch();
 }
 
 void TSongSearchForm::closeEvent(QCloseEvent* event) {

@@ -21,6 +21,8 @@ QList<TSongPtr> MainFormSongSearchPartner::FindSongsMatching(const QString& text
   return songs;
 }
 
+void MainFormSongSearchPartner::PrepareSearch() { browser_.PrepareSearch(false); }
+
 PlayCountIndex* MainFormSongSearchPartner::PlayCounts() { return &songs_.PlayCounts(); }
 
 void MainFormSongSearchPartner::SelectSong(const TSongPtr& song) { window_.SelectSong(song); }

@@ -14,6 +14,8 @@ class FakeSongSearchPartner : public SongSearchPartner {
     record(QStringLiteral("FindSongsMatching"), QLatin1Char('<') + text + QLatin1Char('>'));
     return found;
   }
+  // Counted, not recorded: it comes with every opening of the window.
+  void PrepareSearch() override { ++searchesPrepared; }
   PlayCountIndex* PlayCounts() override { return playCounts; }
   void SelectSong(const TSongPtr& song) override { record(QStringLiteral("SelectSong"), song->GetTitle()); }
   void FocusLibrary() override { record(QStringLiteral("FocusLibrary")); }
@@ -58,6 +60,7 @@ class FakeSongSearchPartner : public SongSearchPartner {
   }
 
   QList<TSongPtr> found;
+  int searchesPrepared = 0;
   PlayCountIndex* playCounts = nullptr;
   QSet<QString> refused;  // titles the admission refuses
   bool playing = false;

@@ -395,7 +395,9 @@ TEST_F(SongSearchFormTest, ShowingSelectsTheTextAndOffersWhatThePartnerAllows) {
     partner.loggedIn = loggedIn;
     form.SetPlayNowVisible(playNow);
     edit()->setText(QStringLiteral("abba"));
+    const int prepared = partner.searchesPrepared;
     form.show();
+    EXPECT_EQ(partner.searchesPrepared, prepared + 1) << "each opening readies the search";
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Search for artists, albums or titles"));
     EXPECT_EQ(edit()->selectedText(), QStringLiteral("abba"));
     EXPECT_EQ(form.focusWidget(), edit());
