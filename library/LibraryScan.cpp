@@ -186,7 +186,8 @@ bool LibraryScan::applyRefresh(const ScanOutcome& outcome) {
   QStringList gone;
   int kept = 0;
   for (const QString& path : outcome.missingPaths) {
-    if (QFileInfo::exists(path)) continue;
+    // Only a file keeps its song: a folder now of the same name is no song to play.
+    if (const QFileInfo info(path); info.exists() && !info.isDir()) continue;
     if (outcome.Unlisted(path)) {
       ++kept;
       continue;

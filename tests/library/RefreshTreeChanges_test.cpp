@@ -81,13 +81,13 @@ const TreeChange kTreeChanges[] = {
      },
      treeWith({"c/d/e/deep.wav"}), 1, 6, 7},
     // The file's name now names a folder: its song is new, and the file's
-    // song stays, as something of its name is there.
+    // song goes, as a folder is no song to play.
     {"FileBecameAFolder",
      [](const QString& rock) {
        QFile::remove(rock + "/a/two.mp3");
        putSongFile(rock + "/a/two.mp3/inside.mp3");
      },
-     treeWith({"a/two.mp3/inside.mp3"}), 1, 5, 4},
+     treeWith({"a/two.mp3/inside.mp3"}, {"a/two.mp3"}), 2, 5, 4},
     // A link to a folder met before the folder itself walks the folder under
     // its own name; the folder's songs stay, their files being there.
     {"LinkToAFolderMetFirst",
