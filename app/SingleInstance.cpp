@@ -17,10 +17,7 @@ constexpr int kRequestTimeoutMs = 1000;
 }  // namespace
 
 SingleInstance::SingleInstance(const QString& dataFolder)
-    : dataFolder_(dataFolder), lock_(QDir(dataFolder).filePath(QStringLiteral("TheQorvane.lock"))) {
-  // The player runs for days: only a dead owner makes the lock stale, never its age.
-  lock_.setStaleLockTime(0);
-}
+    : dataFolder_(dataFolder), lock_(QDir(dataFolder).filePath(QStringLiteral("TheQorvane.lock"))) {}
 
 SingleInstance::~SingleInstance() { Release(); }
 
@@ -35,7 +32,7 @@ QString SingleInstance::ServerName(const QString& dataFolder) {
 }
 
 SingleInstance::LockResult SingleInstance::TryLock(int waitMs) {
-  if (lock_.isLocked()) return LockResult::Acquired;
+  if (lock_.IsLocked()) return LockResult::Acquired;
   // The lock file is read to learn who holds it: a pipe, a device or a folder
   // of that name would block the start or never end, so it is not opened.
   struct stat info {};
@@ -44,11 +41,18 @@ SingleInstance::LockResult SingleInstance::TryLock(int waitMs) {
     Log::error(QStringLiteral("Application: Unable to use lock file <%1>: not a regular file").arg(path));
     return LockResult::Unavailable;
   }
-  if (lock_.tryLock(waitMs)) return LockResult::Acquired;
-  return lock_.error() == QLockFile::LockFailedError ? LockResult::HeldByOther : LockResult::Unavailable;
+  switch (lock_.TryLock(waitMs)) {
+    case ExclusiveFileLock::Result::Acquired:
+      return LockResult::Acquired;
+    case ExclusiveFileLock::Result::HeldByOther:
+      return LockResult::HeldByOther;
+    case ExclusiveFileLock::Result::Unavailable:
+      break;
+  }
+  return LockResult::Unavailable;
 }
 
-bool SingleInstance::HoldsLock() const { return lock_.isLocked(); }
+bool SingleInstance::HoldsLock() const { return lock_.IsLocked(); }
 
 bool SingleInstance::Listen() {
   const QString name = ServerName(dataFolder_);
@@ -108,5 +112,5 @@ void SingleInstance::Release() {
     server_->close();
     server_.reset();
   }
-  if (lock_.isLocked()) lock_.unlock();
+  lock_.Unlock();
 }

@@ -3,10 +3,11 @@
 // the data folder says an instance runs, and a local socket lets a second
 // start ask the running one to raise its window.
 
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <memory>
+
+#include "platform/files/ExclusiveFileLock.h"
 
 class QLocalServer;
 
@@ -48,6 +49,6 @@ class SingleInstance : public QObject {
   void acceptConnection();
 
   QString dataFolder_;
-  QLockFile lock_;
+  ExclusiveFileLock lock_;
   std::unique_ptr<QLocalServer> server_;
 };

@@ -1,7 +1,7 @@
 # The Debian package (`cpack -G DEB` in the build folder, or scripts/package). Its dependencies
 # are what dpkg-shlibdeps finds the installed programs linked against, the packages that hold the
-# FFmpeg libraries the player opens at run time (asked of dpkg), and the packages the program
-# runs or reads without linking them (scripts/package-runtime.txt).
+# libraries the player opens at run time (FFmpeg, SDL2, MediaInfo; asked of dpkg), and the packages
+# the program runs or reads without linking them (scripts/package-runtime.txt).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ${QORVANE_PACKAGE_NAME})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -22,13 +22,26 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 file(STRINGS ${CMAKE_SOURCE_DIR}/scripts/package-runtime.txt qv_runtime_packages REGEX "^[^#]")
 
-# platform/audio/FfmpegLibraries.cpp opens lib<name>.so.<major> of the versions it was built with.
+# Libraries the player opens at run time instead of linking them: FFmpeg's
+# (platform/audio/FfmpegLibraries.cpp opens lib<name>.so.<major> of the versions it was built
+# with), SDL2 (platform/audio/SdlOutputBackend.cpp) and MediaInfo (platform/mediainfo).
 find_program(QORVANE_DPKG_QUERY dpkg-query)
+set(qv_opened_files)
 foreach(module libavutil libswresample libavcodec libavformat libswscale)
   pkg_check_modules(qv_dlopened_${module} QUIET ${module})
   string(REGEX MATCH "^[0-9]+" qv_major "${qv_dlopened_${module}_VERSION}")
-  set(qv_file "${qv_dlopened_${module}_LIBDIR}/${module}.so.${qv_major}")
-  if(QORVANE_DPKG_QUERY AND qv_major AND EXISTS "${qv_file}")
+  if(qv_major)
+    list(APPEND qv_opened_files "${qv_dlopened_${module}_LIBDIR}/${module}.so.${qv_major}")
+  else()
+    list(APPEND qv_opened_files "${module}")
+  endif()
+endforeach()
+pkg_check_modules(qv_dlopened_sdl2 QUIET sdl2)
+list(APPEND qv_opened_files "${qv_dlopened_sdl2_LIBDIR}/libSDL2-2.0.so.0")
+pkg_check_modules(qv_dlopened_mediainfo QUIET libmediainfo)
+list(APPEND qv_opened_files "${qv_dlopened_mediainfo_LIBDIR}/libmediainfo.so.0")
+foreach(qv_file ${qv_opened_files})
+  if(QORVANE_DPKG_QUERY AND EXISTS "${qv_file}")
     get_filename_component(qv_real "${qv_file}" REALPATH)
     execute_process(COMMAND ${QORVANE_DPKG_QUERY} -S "${qv_real}" OUTPUT_VARIABLE qv_owner
                     RESULT_VARIABLE qv_result ERROR_QUIET)

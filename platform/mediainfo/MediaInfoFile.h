@@ -1,14 +1,10 @@
 #pragma once
 // One media file opened with the MediaInfo library, for the few values the
 // player asks of it (the play time of videos). Never throws: a failure of the
-// library makes every value read empty and sets Failed().
+// library (or a library that cannot be opened) makes every value read empty
+// and sets Failed().
 
 #include <QString>
-#include <memory>
-
-namespace MediaInfoLib {
-class MediaInfo;
-}
 
 class MediaInfoFile {
  public:
@@ -27,7 +23,7 @@ class MediaInfoFile {
   QString Get(Stream stream, int number, const QString& parameter);
 
  private:
-  std::unique_ptr<MediaInfoLib::MediaInfo> info_;
+  void* handle_ = nullptr;  // the library's own, for its C interface
   bool open_ = false;
   bool failed_ = false;
 };

@@ -2,6 +2,7 @@
 // the way a kiosk is stopped: with SIGTERM.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -168,6 +169,32 @@ TEST(TheQorvaneProcess, ASecondStartEndsAtOnceUnlessItIsARestart) {
   EXPECT_TRUE(restarted.exitedCleanly());
   const QString restartedLog = QString::fromUtf8(readText(folders.data(QStringLiteral("log.sil"))));
   EXPECT_TRUE(restartedLog.contains(QStringLiteral("## Starting application with parameters <restart>")));
+}
+
+// A player that crashed leaves its lock file and its socket's name behind; the next start runs.
+TEST(TheQorvaneProcess, APlayerThatCrashedDoesNotKeepTheNextStartOut) {
+  PlayerFolders folders;
+  writeText(folders.data(QStringLiteral("TheQorvane.ini")), "\xEF\xBB\xBF[TMainForm]\r\nShowSplash=0\r\n");
+  {
+    PlayerProcess crashed(folders, {});
+    ASSERT_TRUE(crashed.start());
+    ASSERT_TRUE(crashed.waitUntilListening());
+    ASSERT_EQ(::kill(pid_t(crashed.processId()), SIGKILL), 0);
+    ASSERT_TRUE(crashed.waitForExit());
+  }
+  ASSERT_TRUE(QFileInfo::exists(folders.data(QStringLiteral("TheQorvane.lock"))));
+  QFile::remove(folders.data(QStringLiteral("log.sil")));
+
+  PlayerProcess next(folders, {});
+  ASSERT_TRUE(next.start());
+  ASSERT_TRUE(next.waitUntilListening());
+  EXPECT_TRUE(next.running());
+  ASSERT_TRUE(next.stop());
+  EXPECT_TRUE(next.exitedCleanly());
+  const QString log = QString::fromUtf8(readText(folders.data(QStringLiteral("log.sil"))));
+  EXPECT_TRUE(log.contains(QStringLiteral("Application: Signal <15> received - closing")));
+  EXPECT_FALSE(log.contains(QStringLiteral("Another instance already running")));
+  EXPECT_FALSE(QFileInfo::exists(folders.data(QStringLiteral("TheQorvane.lock"))));
 }
 
 TEST(TheQorvaneProcess, TheBuildPutsTheDefaultConfigurationBesideTheProgram) {
