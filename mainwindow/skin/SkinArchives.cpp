@@ -60,7 +60,9 @@ const char* SkinArchives::FormatOf(const QString& name) {
                                                  : nullptr;
 }
 
-void SkinArchives::DecodeAhead(const QStringList& names) {
+void SkinArchives::DecodeAhead(const QStringList& names) { DecodeAhead(names, pictureBound_); }
+
+void SkinArchives::DecodeAhead(const QStringList& names, QSize bound) {
   ahead_.reset();
   takenAhead_ = 0;
   std::vector<SkinPicturesAhead::Picture> pictures;
@@ -68,7 +70,7 @@ void SkinArchives::DecodeAhead(const QStringList& names) {
     ZipArchive* reader = ReaderOf(name);
     const char* format = FormatOf(name);
     if (reader == nullptr || format == nullptr) continue;
-    pictures.push_back({name, reader == &skin_ ? skinPath_ : iconsPath_, format, pictureBound_});
+    pictures.push_back({name, reader == &skin_ ? skinPath_ : iconsPath_, format, bound});
   }
   ahead_ = std::make_unique<SkinPicturesAhead>(std::move(pictures));
 }
@@ -90,6 +92,7 @@ std::optional<QImage> SkinArchives::TakeAhead(ZipArchive& reader, const QString&
   // The bytes count against this reader's budget as if it had inflated them.
   if (!image || !reader.Admits(reader.FindPath(name), FileSizeCaps::kPicture)) return std::nullopt;
   ++takenAhead_;
+  ++takenAheadInAll_;
   Log::message(QStringLiteral(" LoadImage : Unzipping image < ") + name + QStringLiteral(" > "));
   Log::message(QStringLiteral(" LoadImage : Image < ") + name + QStringLiteral(" > unzipped "));
   return image;

@@ -53,11 +53,16 @@ class SkinArchives {
   // are decoded ahead on a helper thread, each as its reader would decode it
   // now (archive, format, bound). Replaces the pictures asked for before.
   void DecodeAhead(const QStringList& names);
+  // The same within bound instead of the readers' bound now: a reader takes
+  // them only if its bound is then the same.
+  void DecodeAhead(const QStringList& names, QSize bound);
   void DecodeIconsAhead(const QStringList& names);
   // The pictures the helper decoded for the last call above, and those of
   // them the readers took, for the tests.
   int DecodedAhead() const { return ahead_ ? ahead_->DecodedByHelper() : 0; }
   int TakenAhead() const { return takenAhead_; }
+  // Every picture the readers took from a helper since the archives were made, for the tests.
+  int TakenAheadInAll() const { return takenAheadInAll_; }
 
   // Whether the image reader would take name from the data folder.
   bool HasCustomImage(const QString& name) const;
@@ -93,4 +98,5 @@ class SkinArchives {
   QSize pictureBound_{kMaxCoverSide, kMaxCoverSide};
   std::unique_ptr<SkinPicturesAhead> ahead_;
   int takenAhead_ = 0;
+  int takenAheadInAll_ = 0;
 };

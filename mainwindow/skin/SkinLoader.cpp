@@ -20,6 +20,10 @@ namespace {
 
 const QString kDefaultArchive = QStringLiteral("The Qorvane.zip");
 const QString kPositions = QStringLiteral("positions.ini");
+const QString kBackground = QStringLiteral("BackGround.png");
+// The design size of a layout that names none, and of nearly every skin.
+constexpr int kCommonDesignWidth = 1024;
+constexpr int kCommonDesignHeight = 768;
 
 }  // namespace
 
@@ -71,6 +75,11 @@ bool SkinLoader::Apply(const QString& name) {
 
   QString why;
   if (!archives_.OpenSkin(path, &why)) throw std::runtime_error(why.toStdString());
+  // The background is the first picture read once the layout is in: a helper decodes it while
+  // this thread reads the layout, within the bound the common design size gives. Should the
+  // layout give another bound, this thread reads the background itself.
+  archives_.DecodeAhead({kBackground},
+                        archives_.PictureBound().expandedTo(QSize(kCommonDesignWidth, kCommonDesignHeight)));
 
   // The layout, extracted into the data folder; a missing member is looked
   // for as the first member, as the reader always did.
@@ -113,25 +122,23 @@ bool SkinLoader::Apply(const QString& name) {
   // design pixels: pictures up to the design size are kept whole even on a
   // smaller screen.
   const QString general = QStringLiteral("General");
-  const QSize design(std::clamp(layout.readInteger(general, QStringLiteral("SkinWidth"), 1024), 0,
+  const QSize design(std::clamp(layout.readInteger(general, QStringLiteral("SkinWidth"), kCommonDesignWidth), 0,
                                 SkinLayout::kMaxDesignSide),
-                     std::clamp(layout.readInteger(general, QStringLiteral("SkinHeight"), 768), 0,
-                                SkinLayout::kMaxDesignSide));
+                     std::clamp(layout.readInteger(general, QStringLiteral("SkinHeight"), kCommonDesignHeight),
+                                0, SkinLayout::kMaxDesignSide));
   archives_.SetPictureBound(archives_.PictureBound().expandedTo(design));
-  // Decoded on a helper from the last one read on, while this thread reads
-  // from the first: they meet half-way.
-  archives_.DecodeAhead({QStringLiteral("Help.jpg"), QStringLiteral("Ripper.jpg"), QStringLiteral("Settings.jpg"),
-                         QStringLiteral("RadioBottom.jpg"), QStringLiteral("RadioTop.jpg"),
-                         QStringLiteral("BackGround.png")});
 
   Log::message(QStringLiteral("LoadSkin: Loading images"));
   QImage background;
-  archives_.LoadImage(QStringLiteral("BackGround.png"), background);
+  archives_.LoadImage(kBackground, background);
+  // The rest decoded on a helper from the last one read on, while this
+  // thread reads from the first: they meet half-way.
+  archives_.DecodeAhead({QStringLiteral("Help.jpg"), QStringLiteral("Ripper.jpg"), QStringLiteral("Settings.jpg"),
+                         QStringLiteral("RadioBottom.jpg"), QStringLiteral("RadioTop.jpg")});
   target_.SetBackgroundPicture(background);
   // Both readers give the same member unless a custom graphic replaces it.
-  const QString backgroundName = QStringLiteral("BackGround.png");
-  target_.SetBackgroundImage(archives_.HasCustomImage(backgroundName) ? archives_.LoadImage(backgroundName)
-                                                                      : background);
+  target_.SetBackgroundImage(archives_.HasCustomImage(kBackground) ? archives_.LoadImage(kBackground)
+                                                                   : background);
 
   QImage radioTop;
   QImage radioBottom;

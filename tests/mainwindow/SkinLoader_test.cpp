@@ -18,6 +18,7 @@
 #include "platform/log/Log.h"
 #include "tests/mainwindow/CustomGraphicsFlag.h"
 #include "tests/support/FifoWatchdog.h"
+#include "tests/support/PollUntil.h"
 #include "tests/support/SkinFixtures.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -37,6 +38,9 @@ struct FakeSkinTarget : SkinTarget {
   void RestartPlaylistFill() override {}
   bool Confirm(const QString& text) override {
     questions << text;
+    // The question holds the load up until the helper has decoded what it was given.
+    if (helperArchives != nullptr)
+      EXPECT_TRUE(PollUntil([this] { return helperArchives->DecodedAhead() == 1; }));
     return answerYes;
   }
   QString Translate(const QString& text) override { return text; }
@@ -60,6 +64,7 @@ struct FakeSkinTarget : SkinTarget {
   void Repaint() override {}
 
   QString dataDir;
+  SkinArchives* helperArchives = nullptr;
   bool answerYes = true;
   bool panelsShown = true;
   bool listsUpdating = false;
@@ -144,6 +149,40 @@ INSTANTIATE_TEST_SUITE_P(Versions, SkinVersionTest,
                                            VersionCase{"absent", std::nullopt, true, true, true},
                                            VersionCase{"refused", 4999, false, true, false}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// The background is decoded on a helper while the layout is read, within the
+// bound of the common design size: taken from it when the layout's bound is
+// that one, read in place when it is another; the same picture either way.
+TEST_F(SkinLoaderTest, TheBackgroundIsDecodedAheadWhileTheLayoutIsRead) {
+  const struct {
+    const char* label;
+    QByteArray design;  // the layout's size lines
+    QSize screenBound;
+    QSize picture;
+    bool takenAhead;
+  } cases[] = {
+      {"no size, small screen", "", QSize(320, 200), QSize(800, 600), true},
+      {"common size, large screen", "SkinWidth=1024\r\nSkinHeight=768\r\n", QSize(1280, 1024),
+       QSize(1280, 1000), true},
+      {"smaller design", "SkinWidth=640\r\nSkinHeight=400\r\n", QSize(320, 200), QSize(640, 400), false},
+      {"larger design", "SkinWidth=1600\r\nSkinHeight=1200\r\n", QSize(320, 200), QSize(1000, 700), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    // An old layout, so the loader asks, and the question waits for the helper.
+    ASSERT_TRUE(writeZip(skinPath(QStringLiteral("Ahead.zip")),
+                         {{QStringLiteral("positions.ini"), positionsIni(4999) + c.design},
+                          {QStringLiteral("BackGround.png"), solidPicture(Qt::blue, "PNG", c.picture)}}));
+    archives_->SetPictureBound(c.screenBound);
+    window_.helperArchives = archives_.get();
+    const int takenBefore = archives_->TakenAheadInAll();
+    loader_->Load(QStringLiteral("Ahead.zip"));
+    EXPECT_TRUE(window_.finished);
+    EXPECT_EQ(window_.background.size(), c.picture);
+    EXPECT_EQ(window_.background.pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_EQ(archives_->TakenAheadInAll() - takenBefore, c.takenAhead ? 1 : 0);
+  }
+}
 
 // Archives that give no layout: the load ends early, the window comes back.
 struct BrokenCase {
