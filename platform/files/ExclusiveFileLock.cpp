@@ -14,6 +14,9 @@
 namespace {
 // How often a waiting lock looks again whether its holder let go.
 constexpr int kRetryMs = 10;
+// Files removed under a lock just taken, in a row, before giving up: others
+// taking and letting go in a tight loop, never a real start.
+constexpr int kReplacedFileAttempts = 100;
 
 bool sameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -39,7 +42,7 @@ ExclusiveFileLock::Result ExclusiveFileLock::tryOnce() {
   const QByteArray name = QFile::encodeName(path_);
   // A holder that lets go removes the file: a lock taken on a file already removed, or replaced
   // by a new one since, locks nobody out, so that is tried again on the file now there.
-  for (int attempt = 0; attempt < 100; ++attempt) {
+  for (int attempt = 0; attempt < kReplacedFileAttempts; ++attempt) {
     // Non-blocking: a pipe of that name must not hold the start up.
     const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
     if (fd < 0) return Result::Unavailable;
