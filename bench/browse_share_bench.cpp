@@ -1,6 +1,7 @@
 // Showing a filed sub-library of a million songs in an empty "All" (which then
 // lists the sub-library's very rows), in the two shapes of a large library:
-// albums of ten songs, and many folders of two or three songs. Prints the
+// albums of ten songs, and many folders of two or three songs; with a row an
+// artist and with a row a folder. Prints the
 // median wall and thread CPU time of the showing over a few rounds; the CPU
 // time is the steadier figure on a busy machine.
 // A plain timing tool: run it by hand ("browse_share_bench [songs] [rounds]").
@@ -41,11 +42,13 @@ int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
   const int songs = argc > 1 ? std::max(1, atoi(argv[1])) : 1000000;
   const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
-  for (const Shape shape : {Shape{"albums of ten", 10}, Shape{"many folders", 3}}) {
+  for (const Shape shape : {Shape{"albums of ten", 10}, Shape{"many folders", 3}})
+  for (const bool subItems : {true, false}) {
     const int folders = std::max(1, songs * (shape.songsPerFolder == 10 ? 10 : 36) / 100);
     std::vector<double> wall, cpu;
     for (int round = 0; round < rounds; ++round) {
       TBrowseTree tree;
+      tree.ShowSubItems = subItems;
       tree.AddSubLibrary(tree.AllText, -1);
       tree.AddSubLibrary(QStringLiteral("Music"), -1);
       tree.ShowSubLibrary(1, false);
@@ -73,8 +76,8 @@ int main(int argc, char** argv) {
       wall.push_back(double(timer.nsecsElapsed()) / 1e6);
       if (tree.GetLibraries().Objects(0)->SongCount != songs) std::printf("  wrong count in All\n");
     }
-    std::printf("%d songs, %s: show in All median %.1f ms wall, %.1f ms CPU of %d rounds\n", songs, shape.name,
-                median(wall), median(cpu), rounds);
+    std::printf("%d songs, %s, %s: show in All median %.1f ms wall, %.1f ms CPU of %d rounds\n", songs, shape.name,
+                subItems ? "a row an artist" : "a row a folder", median(wall), median(cpu), rounds);
   }
   return 0;
 }
