@@ -456,30 +456,54 @@ TQuivListItem* TBrowseTree::UnshareRow(TQuivListItem* row) {
 }
 
 bool TBrowseTree::ShareRowListWithAll(TLibrary* library, TLibrary* all) {
-  std::vector<SongFiling*> found;
-  found.reserve(size_t(std::max(library->SongCount, 0)));
-  for (const auto& rowEntry : library->Items) {
-    if (!rowListableInAll(rowEntry.text, *rowEntry.object, ShowSubItems, Grouped)) return false;
-    for (const auto& subEntry : rowEntry.object->SubItems) {
+  // One walk marks each song as listed in "All" too: with a million songs
+  // every look-up of a filing is a miss, so they are not looked up twice, and
+  // the filings of the rows a little ahead are loaded meanwhile. A row or song
+  // that cannot be shared undoes the marks made so far.
+  const TStringListEx<TQuivListItem*>& rows = library->Items;
+  const int rowCount = rows.Count();
+  qsizetype marked = 0;  // songs marked, in the order of the walk
+  int songs = 0;
+  bool shareable = true;
+  for (int r = 0; r < rowCount && shareable; ++r) {
+    if (r + kRowsCopiedAhead < rowCount) prefetchFilings(filings_, rows.Objects(r + kRowsCopiedAhead));
+    const TQuivListItem& row = *rows.Objects(r);
+    if (!rowListableInAll(rows.Strings(r), row, ShowSubItems, Grouped)) {
+      shareable = false;
+      break;
+    }
+    for (const auto& subEntry : row.SubItems) {
       for (const TSongPtr& song : subEntry.object->Songs) {
         SongFiling* filing = song ? filings_.Find(song.get()) : nullptr;
-        if (filing == nullptr || filing->inAll != nullptr) return false;
-        found.push_back(filing);
+        if (filing == nullptr || filing->inAll != nullptr) {
+          shareable = false;
+          break;
+        }
+        filing->inAll = subEntry.object;
+        ++marked;
+      }
+      if (!shareable) break;
+      songs += int(subEntry.object->Songs.size());
+    }
+  }
+  if (!shareable) {
+    for (int r = 0; r < rowCount && marked > 0; ++r) {
+      for (const auto& subEntry : rows.Objects(r)->SubItems) {
+        for (const TSongPtr& song : subEntry.object->Songs) {
+          if (marked == 0) break;
+          filings_.Find(song.get())->inAll = nullptr;
+          --marked;
+        }
       }
     }
+    return false;
   }
   // Each row is listed by both from here on, under the same key.
-  all->Items.ShareEntries(library->Items);
+  all->Items.ShareEntries(rows);
   all->RowsByKey = library->RowsByKey;
-  auto filing = found.cbegin();
-  for (const auto& rowEntry : library->Items) {
-    ++rowEntry.object->Holders;
-    for (const auto& subEntry : rowEntry.object->SubItems) {
-      all->SongCount += int(subEntry.object->Songs.size());
-      for (qsizetype k = 0; k < subEntry.object->Songs.size(); ++k, ++filing) (*filing)->inAll = subEntry.object;
-    }
-    lastRowKey_ = rowEntry.text;
-  }
+  for (const auto& rowEntry : rows) ++rowEntry.object->Holders;
+  all->SongCount += songs;
+  if (rowCount > 0) lastRowKey_ = rows.Strings(rowCount - 1);
   return true;
 }
 

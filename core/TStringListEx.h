@@ -19,9 +19,11 @@
 #include <QString>
 #include <QtGlobal>
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -257,33 +259,78 @@ class TStringListEx {
   // part is split by a pass and its parts go back to the list, a small one is
   // sorted whole. makeCompare gives a comparison for each thread (one that is
   // not safe to share between threads, such as a collator, is made once for
-  // each).
+  // each). Whether the list is in order already is found on both threads too,
+  // half each, before anything changes: a list in order, shared with another
+  // or not, is left as it is.
   template <typename MakeCompare>
   void CustomSortOnTwoThreads(const MakeCompare& makeCompare) {
     const CompareFn compare = makeCompare();
-    if (sorted_ || Count() < 2 || InOrder(compare)) return;
-    entries_.detach();  // both threads exchange entries: neither may copy the list
-    SharedParts parts{{{0, Count() - 1}}, std::max(kSortedWholeUpTo, Count() / kPartsPerThread / 2)};
+    if (sorted_ || Count() < 2) return;
+    const int half = Count() / 2;
+    SharedParts parts{{}, std::max(kSortedWholeUpTo, Count() / kPartsPerThread / 2)};
+    OrderCheck check;
     std::thread helper;
     try {
-      helper = std::thread([&] { SortParts(parts, makeCompare()); });
+      helper = std::thread([&] {
+        const CompareFn mine = makeCompare();
+        const bool inOrder = InOrder(mine, half, Count(), &check.outOfOrder);
+        std::unique_lock lock(check.mutex);
+        check.laterHalfInOrder = inOrder;
+        check.changed.notify_all();
+        check.changed.wait(lock, [&] { return check.sort.has_value(); });
+        if (!*check.sort) return;
+        lock.unlock();
+        SortParts(parts, mine);
+      });
     } catch (const std::system_error&) {
-      // No thread to be had: this one sorts every part.
+      // No thread to be had: this one checks and sorts everything.
     }
-    SortParts(parts, compare);
-    if (helper.joinable()) helper.join();
+    const bool helped = helper.joinable();
+    bool inOrder = InOrder(compare, 1, helped ? half : Count(), &check.outOfOrder);
+    {
+      std::unique_lock lock(check.mutex);
+      if (helped) {
+        check.changed.wait(lock, [&] { return check.laterHalfInOrder.has_value(); });
+        inOrder = inOrder && *check.laterHalfInOrder;
+      }
+      if (!inOrder) {
+        entries_.detach();  // both threads exchange entries: neither may copy the list
+        parts.waiting.push_back({0, Count() - 1});
+      }
+      check.sort = !inOrder;
+    }
+    check.changed.notify_all();
+    if (!inOrder) SortParts(parts, compare);
+    if (helped) helper.join();
   }
 
   auto begin() const { return entries_.cbegin(); }
   auto end() const { return entries_.cend(); }
 
  private:
-  bool InOrder(const CompareFn& compare) const {
-    for (int i = 1; i < Count(); ++i) {
-      if (compare(*this, i - 1, i) > 0) return false;
+  bool InOrder(const CompareFn& compare) const { return InOrder(compare, 1, Count(), nullptr); }
+  // Whether each entry from first to before end sorts no earlier than the one
+  // before it; gives up early once stop is set (by another thread that found
+  // an entry out of order), and sets it on finding one.
+  bool InOrder(const CompareFn& compare, int first, int end, std::atomic<bool>* stop) const {
+    for (int i = std::max(first, 1); i < end; ++i) {
+      if (stop != nullptr && i % 256 == 0 && stop->load(std::memory_order_relaxed)) return false;
+      if (compare(*this, i - 1, i) > 0) {
+        if (stop != nullptr) stop->store(true, std::memory_order_relaxed);
+        return false;
+      }
     }
     return true;
   }
+
+  // Between the two threads of CustomSortOnTwoThreads while they check the order.
+  struct OrderCheck {
+    std::atomic<bool> outOfOrder{false};
+    std::optional<bool> laterHalfInOrder;  // the helper's finding
+    std::optional<bool> sort;              // the word to the helper: sort, or end
+    std::mutex mutex;
+    std::condition_variable changed;
+  };
 
   // The parts of a sort on two threads still to be sorted.
   struct SharedParts {

@@ -242,3 +242,45 @@ TEST(BrowseTreeSharedRows, ChangesToSharedRowsLeaveTheTreeOfTheCopy) {
     }
   }
 }
+
+// A grouped row whose sub-item met two spellings of its artist is listed by
+// "All" as a copy of its own, so "All" cannot take the row list itself: a
+// showing that finds such a row first, midway or last leaves no song marked
+// as shared, and the tree still reads as the song-by-song copy, through a
+// hiding and a showing again and the removal of songs around the row.
+TEST(BrowseTreeSharedRows, ARowThatCannotBeSharedLeavesTheTreeOfTheCopy) {
+  SetFirstLetterToUppercase(false);
+  const SharedRowsLayout grouped{false, true};
+  // The albums of the first, a middle and the last row in sorted order.
+  for (const char* album : {"Album 0000", "Album 0205", "Album 0399"}) {
+    SCOPED_TRACE(album);
+    ManyFolders library(400);
+    const int folder = QString::fromLatin1(album).mid(6).toInt();
+    const QString artist = QStringLiteral("artist %1").arg(folder / 10, 3, 10, QChar(u'0'));
+    library.add(artist, QString::fromLatin1(album), QStringLiteral("Music"), 7);
+    RecordingView view;
+    view.updating = true;
+    TBrowseTree shared(&view), copied(&view);
+    library.fileInto(shared, grouped);
+    library.fileInto(copied, grouped);
+    const auto both = [&](const char* what, const std::function<void(TBrowseTree&)>& change) {
+      SCOPED_TRACE(what);
+      change(shared);
+      {
+        const SongBySongCopy songBySong;
+        change(copied);
+      }
+      ASSERT_EQ(DumpTree(shared).toStdString(), DumpTree(copied).toStdString());
+      ExpectTreeConsistent(shared);
+    };
+    both("shown", [](TBrowseTree& tree) { tree.ShowSubLibrary(1, true); });
+    EXPECT_FALSE(shared.GetLibraries().Objects(0)->Items.SharesEntriesWith(shared.GetLibraries().Objects(1)->Items));
+    EXPECT_EQ(shared.GetLibraries().Objects(0)->SongCount, int(library.filings.size()) - 8);
+    both("hidden", [](TBrowseTree& tree) { tree.ShowSubLibrary(1, false); });
+    both("shown again", [](TBrowseTree& tree) { tree.ShowSubLibrary(1, true); });
+    both("songs removed", [&](TBrowseTree& tree) {
+      for (const qsizetype at : {qsizetype(0), qsizetype(folder) * 5 / 2, qsizetype(library.filings.size()) - 1})
+        tree.RemoveSong(library.filings[size_t(at)].song, true);
+    });
+  }
+}

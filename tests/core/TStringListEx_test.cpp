@@ -153,6 +153,13 @@ TEST(TStringListEx, SortingOnTwoThreadsGivesTheOrderOfTheOneThreadSort) {
   for (int i = 0; i < 3000; ++i) ascending[size_t(i)] = i / 3;
   std::reverse_copy(ascending.begin(), ascending.end(), descending.begin());
   for (int i = 0; i <= 3000; ++i) pipe[size_t(i)] = i <= 1500 ? i : 3000 - i;
+  // The two threads check the order half each: the one pair out of order
+  // lies where the halves meet, or at either end.
+  std::vector<int> middlePair = ascending, firstPair = ascending, lastPair = ascending;
+  std::swap(middlePair[1499], middlePair[1500]);
+  middlePair[1499] = middlePair[1500] + 1;
+  firstPair[0] = 1;
+  lastPair[2999] = lastPair[2998] - 1;
   const struct {
     const char* name;
     std::vector<int> keys;
@@ -164,6 +171,10 @@ TEST(TStringListEx, SortingOnTwoThreadsGivesTheOrderOfTheOneThreadSort) {
       {"all equal", std::vector<int>(3000, 4)},
       {"two entries", {2, 1}},
       {"first split leaves one side empty", {0, 5, 5, 5, 5}},
+      {"in order but where the halves meet", middlePair},
+      {"in order but the first pair", firstPair},
+      {"in order but the last pair", lastPair},
+      {"three in order", {1, 2, 2}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -175,6 +186,10 @@ TEST(TStringListEx, SortingOnTwoThreadsGivesTheOrderOfTheOneThreadSort) {
     const auto byKey = [&](const TStringListEx<int>& l, int a, int b) {
       return c.keys[size_t(l.Objects(a))] - c.keys[size_t(l.Objects(b))];
     };
+    // A list in order is left as it is, still sharing its entries; another is sorted into its own.
+    TStringListEx<int> twin;
+    twin.ShareEntries(two);
+    const bool inOrder = std::is_sorted(c.keys.begin(), c.keys.end());
     one.CustomSort(byKey);
     // Each comparison made stays on the thread it was made for.
     std::atomic<int> made{0};
@@ -190,6 +205,7 @@ TEST(TStringListEx, SortingOnTwoThreadsGivesTheOrderOfTheOneThreadSort) {
     });
     EXPECT_FALSE(shared);
     EXPECT_LE(made, 2);
+    EXPECT_EQ(two.SharesEntriesWith(twin), inOrder);
     ASSERT_EQ(two.Count(), one.Count());
     for (int i = 0; i < one.Count(); ++i) {
       ASSERT_EQ(two.Objects(i), one.Objects(i)) << "at " << i;
