@@ -213,7 +213,10 @@ void TFileScannerThread::Walk(const QStringList& roots, const QStringList& masks
       if (listings == Listing::Once && !stop) {
         ahead.resize(folders.size());
         const qsizetype count = qsizetype(folders.size());
-        const int parts = ThreadShares::CountFor(count, 0);
+        // A share of a few hundred folders pays for its thread.
+        constexpr qsizetype kFoldersAShare = 256;
+        const int parts = ThreadShares::CountFor(
+            count, int(std::min<qsizetype>(std::max(1, QThread::idealThreadCount()), count / kFoldersAShare + 1)));
         ThreadShares::Run(parts, [&](int part) {
           const qsizetype end = ThreadShares::First(count, part + 1, parts);
           for (qsizetype i = ThreadShares::First(count, part, parts); i < end && !stop; ++i) {

@@ -101,6 +101,19 @@ const TreeChange kTreeChanges[] = {
      treeWith({"0 linked/four.flac", "0 linked/three.mp3", "0 linked/deep/five.mp3"}), 3, 6, 4},
     {"LinkToAFolderMetAfter", [](const QString& rock) { QFile::link(rock + "/a", rock + "/z linked"); },
      kTreeBefore, 0, 5, 3},
+    // Enough folders for their files to be looked up in shares on several
+    // threads: what each share finds is taken off in the walk's order.
+    {"ManyFoldersLookedUpInShares",
+     [](const QString& rock) {
+       for (int i = 0; i < 600; ++i) putSongFile(rock + QStringLiteral("/m/%1/s.mp3").arg(i));
+       QFile::remove(rock + "/b/three.mp3");
+     },
+     [] {
+       QStringList added;
+       for (int i = 0; i < 600; ++i) added << QStringLiteral("m/%1/s.mp3").arg(i);
+       return treeWith(added, {"b/three.mp3"});
+     }(),
+     601, 604, 604},
     // More names than one read of the kernel's entries holds.
     {"AFolderOfManyLongNames",
      [](const QString& rock) {
