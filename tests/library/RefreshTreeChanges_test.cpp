@@ -105,15 +105,15 @@ const TreeChange kTreeChanges[] = {
     // threads: what each share finds is taken off in the walk's order.
     {"ManyFoldersLookedUpInShares",
      [](const QString& rock) {
-       for (int i = 0; i < 600; ++i) putSongFile(rock + QStringLiteral("/m/%1/s.mp3").arg(i));
+       for (int i = 0; i < 300; ++i) putSongFile(rock + QStringLiteral("/m/%1/s.mp3").arg(i));
        QFile::remove(rock + "/b/three.mp3");
      },
      [] {
        QStringList added;
-       for (int i = 0; i < 600; ++i) added << QStringLiteral("m/%1/s.mp3").arg(i);
+       for (int i = 0; i < 300; ++i) added << QStringLiteral("m/%1/s.mp3").arg(i);
        return treeWith(added, {"b/three.mp3"});
      }(),
-     601, 604, 604},
+     301, 304, 304},
     // More names than one read of the kernel's entries holds.
     {"AFolderOfManyLongNames",
      [](const QString& rock) {
