@@ -32,8 +32,8 @@ class KnownPaths {
   void TakeAll(const QString& folder, std::span<const QStringView> names, std::vector<char>& known);
   // The songs of the files folder + names[i] without taking them off: those
   // of names[i] are songs[ends[i - 1]..ends[i]) (from 0 for the first), for
-  // TakeFound. It changes nothing here, so any thread may ask while another
-  // takes files, and a folder's files are looked up as soon as it is listed.
+  // TakeFound. It changes nothing here, so several threads may look up
+  // shares of a walk's folders at once, even while another takes files.
   void Find(QStringView folder, std::span<const QStringView> names, std::vector<quint32>& songs,
             std::vector<quint32>& ends) const;
   // Takes the songs Find gave for one file off; false when none of them was
