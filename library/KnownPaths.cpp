@@ -3,7 +3,6 @@
 #include <QHash>
 #include <algorithm>
 #include <bit>
-#include <cstring>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -134,41 +133,22 @@ void KnownPaths::TakeAll(const QString& folder, std::span<const QStringView> nam
                          std::vector<char>& known) {
   known.assign(names.size(), 0);
   if (tables_.empty()) return;
-  Find(folder, names, found_, foundEnds_);
-  quint32 from = 0;
-  for (size_t i = 0; i < names.size(); ++i) {
-    known[i] = TakeFound(std::span<const quint32>(found_.data() + from, foundEnds_[i] - from)) ? 1 : 0;
-    from = foundEnds_[i];
-  }
-}
-
-void KnownPaths::Find(QStringView folder, std::span<const QStringView> names, std::vector<quint32>& songs,
-                      std::vector<quint32>& ends) const {
-  songs.clear();
-  ends.assign(names.size(), 0);
-  if (tables_.empty() || names.empty()) return;
-  // A folder's paths one after another, where each ends, and their hashes:
-  // the thread's own, as several threads ask at once.
-  thread_local QByteArray paths;
-  thread_local std::vector<qsizetype> pathEnds;
-  thread_local std::vector<size_t> hashes;
-  paths.resize(0);
-  appendUtf8(paths, folder);
-  const qsizetype folderBytes = paths.size();
-  pathEnds.clear();
-  hashes.clear();
+  encodeFolder(folder);
+  const QByteArrayView folderBytes(path_.constData(), folderBytes_);
+  paths_.resize(0);
+  ends_.clear();
+  hashes_.clear();
   for (const QStringView name : names) {
-    const qsizetype at = paths.size();
-    paths.resize(at + folderBytes);
-    std::memcpy(paths.data() + at, paths.constData(), size_t(folderBytes));
-    appendUtf8(paths, name);
-    pathEnds.push_back(paths.size());
-    const size_t hash = qHash(QByteArrayView(paths.constData() + at, paths.size() - at), 0);
-    hashes.push_back(hash);
+    const qsizetype at = paths_.size();
+    paths_.append(folderBytes);
+    appendUtf8(paths_, name);
+    ends_.push_back(paths_.size());
+    const size_t hash = qHash(QByteArrayView(paths_.constData() + at, paths_.size() - at), 0);
+    hashes_.push_back(hash);
     __builtin_prefetch(home(hash));
   }
   // The songs whose hash matches are fetched for all files before the first is compared.
-  for (const size_t hash : hashes) {
+  for (const size_t hash : hashes_) {
     const Table& probed = tables_[hash % tables_.size()];
     const size_t mask = probed.Size() - 1;
     for (size_t slot = (hash / tables_.size()) & mask; probed[slot].song; slot = (slot + 1) & mask) {
@@ -177,29 +157,11 @@ void KnownPaths::Find(QStringView folder, std::span<const QStringView> names, st
       break;
     }
   }
-  qsizetype at = folderBytes;
+  qsizetype at = 0;
   for (size_t i = 0; i < names.size(); ++i) {
-    const QByteArrayView path(paths.constData() + at, pathEnds[i] - at);
-    at = pathEnds[i];
-    const size_t hash = hashes[i];
-    const Table& probed = tables_[hash % tables_.size()];
-    const size_t mask = probed.Size() - 1;
-    // A file the library holds twice is found for both.
-    for (size_t slot = (hash / tables_.size()) & mask; probed[slot].song; slot = (slot + 1) & mask) {
-      const Slot& found = probed[slot];
-      if (found.hash == hash && found.song->HasFileName(path)) songs.push_back(found.index);
-    }
-    ends[i] = quint32(songs.size());
+    known[i] = take(QByteArrayView(paths_.constData() + at, ends_[i] - at), hashes_[i]) ? 1 : 0;
+    at = ends_[i];
   }
-}
-
-bool KnownPaths::TakeFound(std::span<const quint32> songs) {
-  bool taken = false;
-  for (const quint32 song : songs) {
-    taken = taken || !taken_[song];
-    taken_[song] = 1;
-  }
-  return taken;
 }
 
 QStringList KnownPaths::Remaining() const {

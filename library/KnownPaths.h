@@ -30,15 +30,6 @@ class KnownPaths {
   bool Take(const QString& folder, QStringView name);
   // The same for every name of one folder: known[i] tells of names[i].
   void TakeAll(const QString& folder, std::span<const QStringView> names, std::vector<char>& known);
-  // The songs of the files folder + names[i] without taking them off: those
-  // of names[i] are songs[ends[i - 1]..ends[i]) (from 0 for the first), for
-  // TakeFound. It changes nothing here, so several threads may look up
-  // shares of a walk's folders at once, even while another takes files.
-  void Find(QStringView folder, std::span<const QStringView> names, std::vector<quint32>& songs,
-            std::vector<quint32>& ends) const;
-  // Takes the songs Find gave for one file off; false when none of them was
-  // left (a new file, or one found before under another root).
-  bool TakeFound(std::span<const quint32> songs);
   // The known files not taken, in the order of the songs given.
   QStringList Remaining() const;
 
@@ -86,7 +77,8 @@ class KnownPaths {
   // lastFolder_'s UTF-8, then the name asked: one buffer for the whole walk.
   QByteArray path_;
   qsizetype folderBytes_ = 0;
-  // What Find gave TakeAll.
-  std::vector<quint32> found_;
-  std::vector<quint32> foundEnds_;
+  // A folder's paths asked together, one after another, and where each ends.
+  QByteArray paths_;
+  std::vector<qsizetype> ends_;
+  std::vector<size_t> hashes_;
 };

@@ -10,16 +10,12 @@
 #include <thread>
 #include <utility>
 
-#include "core/ThreadShares.h"
 #include "library/FolderIdentities.h"
-#include "library/FolderKnownSongs.h"
 #include "library/FolderListing.h"
 #include "library/FolderTreeLister.h"
 #include "library/KnownPaths.h"
 #include "library/MadeSongsCall.h"
-#include "library/MaskMatcher.h"
 #include "library/OrderedSongMaker.h"
-#include "library/RefreshLookup.h"
 #include "library/WalkedFilesCall.h"
 #include "platform/log/Log.h"
 
@@ -104,6 +100,41 @@ void collectListedFolders(const QString& folder,
   }
 }
 
+// Which mask ("*.mp3") a file name matches, ignoring the letter case of its
+// extension; asked for every file of a walk, so it allocates nothing.
+class MaskMatcher {
+ public:
+  explicit MaskMatcher(const QStringList& masks) {
+    for (int i = 0; i < masks.size(); ++i) {
+      const QString& mask = masks.at(i);
+      if (!mask.startsWith(QLatin1String("*."))) continue;
+      const quint64 key = keyOf(QStringView(mask).mid(2));
+      if (key != 0 && !keys_.contains(key)) keys_.insert(key, i);
+    }
+  }
+  int operator()(QStringView name) const {
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0) return -1;
+    const quint64 key = keyOf(name.mid(dot + 1));
+    return key == 0 ? -1 : keys_.value(key, -1);
+  }
+
+ private:
+  // An extension of up to eight ASCII characters, folded to lower case and
+  // packed into a number; 0 for any other (no mask names one).
+  static quint64 keyOf(QStringView extension) {
+    if (extension.isEmpty() || extension.size() > 8) return 0;
+    quint64 key = 0;
+    for (const QChar c : extension) {
+      const char16_t u = c.unicode();
+      if (u == 0 || u > 0x7F) return 0;
+      key = key << 8 | quint64(u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u);
+    }
+    return key;
+  }
+
+  QHash<quint64, int> keys_;
+};
 }  // namespace
 
 bool ScanOutcome::Unlisted(const QString& path) const {
@@ -162,7 +193,7 @@ void TFileScannerThread::RequestStop() {
 
 void TFileScannerThread::Walk(const QStringList& roots, const QStringList& masks,
                               const std::atomic<bool>& stop, WalkedFiles& found, ScanOutcome* outcome,
-                              Listing listings, RefreshLookup* lookup) {
+                              Listing listings) {
   ScanOutcome unused;
   ScanOutcome& report = outcome ? *outcome : unused;
   const MaskMatcher maskOf(masks);
@@ -171,9 +202,6 @@ void TFileScannerThread::Walk(const QStringList& roots, const QStringList& masks
     size_t entry;
   };
   std::vector<Match> matches;
-  std::vector<quint32> media;
-  std::vector<char> isNew;
-  std::vector<FolderKnownSongs> ahead;
   for (const QString& root : roots) {
     if (stop) return;
     const QString top = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
@@ -197,38 +225,14 @@ void TFileScannerThread::Walk(const QStringList& roots, const QStringList& masks
     std::optional<FolderTreeLister> tree;
     if (listings == Listing::Once) {
       tree.emplace(rootListing, std::max(1, QThread::idealThreadCount()), stop);
-      folders.reserve(tree->Folders() + 1);
+      folders.reserve(tree->Folders());
       collectListedFolders(top, tree->Top(), *tree, folders, walk);
     } else {
       collectSubFolders(top, rootListing, folders, walk);
     }
     rootListing.Release();
     folders.push_back({top});
-    // A refresh's folders, listed already and in the walk's order, have their
-    // files looked up on every core, each a share of the folders; the walk
-    // then takes them off in its order.
-    if (lookup) {
-      lookup->WaitKnown();
-      ahead.clear();
-      if (listings == Listing::Once && !stop) {
-        ahead.resize(folders.size());
-        const qsizetype count = qsizetype(folders.size());
-        // A share of a few hundred folders pays for its thread.
-        constexpr qsizetype kFoldersAShare = 256;
-        const int parts = ThreadShares::CountFor(
-            count, int(std::min<qsizetype>(std::max(1, QThread::idealThreadCount()), count / kFoldersAShare + 1)));
-        ThreadShares::Run(parts, [&](int part) {
-          const qsizetype end = ThreadShares::First(count, part + 1, parts);
-          for (qsizetype i = ThreadShares::First(count, part, parts); i < end && !stop; ++i) {
-            const WalkFolder& walked = folders[size_t(i)];
-            lookup->LookUp(walked.path, walked.listedAlready ? *walked.listedAlready : rootListing,
-                           ahead[size_t(i)]);
-          }
-        });
-      }
-    }
-    for (size_t at = 0; at < folders.size(); ++at) {
-      const WalkFolder& walked = folders[at];
+    for (const WalkFolder& walked : folders) {
       if (stop) return;
       const QString& folder = walked.path;
       FolderListing listing;
@@ -247,16 +251,6 @@ void TFileScannerThread::Walk(const QStringList& roots, const QStringList& masks
         entries = &listing;
       }
       ++report.folders;
-      // Its files were matched and looked up above.
-      if (at < ahead.size() && ahead[at].found) {
-        const FolderKnownSongs& files = ahead[at];
-        lookup->TakeAhead(files, isNew);
-        report.files += int(files.media.size());
-        for (size_t i = 0; i < files.media.size(); ++i) {
-          if (isNew[i]) found.Found(root, folder, entries->Entries()[files.media[i]].name);
-        }
-        continue;
-      }
       // Files come mask by mask, and by name within a mask: the listing is
       // sorted by name, so a stable sort by mask keeps that.
       matches.clear();
@@ -279,19 +273,9 @@ void TFileScannerThread::Walk(const QStringList& roots, const QStringList& masks
       if (!std::is_sorted(matches.begin(), matches.end(), byMask)) {
         std::stable_sort(matches.begin(), matches.end(), byMask);
       }
-      if (!lookup) {
-        for (const Match& match : matches) {
-          ++report.files;
-          found.Found(root, folder, listed[match.entry].name);
-        }
-        continue;
-      }
-      media.clear();
-      for (const Match& match : matches) media.push_back(quint32(match.entry));
-      lookup->Compare(folder, *entries, media, isNew);
-      report.files += int(media.size());
-      for (size_t i = 0; i < media.size(); ++i) {
-        if (isNew[i]) found.Found(root, folder, listed[media[i]].name);
+      for (const Match& match : matches) {
+        ++report.files;
+        found.Found(root, folder, listed[match.entry].name);
       }
     }
   }
@@ -316,14 +300,13 @@ void TFileScannerThread::run() {
   });
   OrderedSongMaker maker(makeSong_, tagReaders_, stop_, made);
   // A refresh looks up what it finds among the library's files. Those are
-  // gathered beside the walk, on a thread of their own, which then looks up
-  // the folders listed meanwhile; the walk compares once they are ready.
+  // gathered beside the walk, on a thread of their own; what the walk finds
+  // before they are ready waits in the backlog, in the walk's order.
   std::optional<KnownPaths> known;
-  std::optional<RefreshLookup> lookup;
+  std::atomic<bool> knownReady{false};
   std::thread gatherer;
   if (refresh_) {
-    lookup.emplace(masks_);
-    gatherer = std::thread([this, &known, &lookup] {
+    gatherer = std::thread([this, &known, &knownReady] {
       std::vector<TSongPtr> songs;
       {
         std::unique_lock lock(knownLock_);
@@ -341,19 +324,67 @@ void TFileScannerThread::run() {
         }
       }
       songs.clear();
-      lookup->SetKnown(known ? &*known : nullptr);
+      knownReady.store(true, std::memory_order_release);
     });
   }
+  // A refresh compares a folder's files together, once the walk has left the folder.
+  struct FolderFiles {
+    QString root, folder;
+    QString names;  // one after another
+    std::vector<qsizetype> ends;
+  };
+  FolderFiles current;
+  std::vector<FolderFiles> backlog;
+  std::vector<QStringView> views;
+  std::vector<char> taken;
+  const auto compare = [&](const FolderFiles& files) {
+    if (!known) return;
+    views.clear();
+    qsizetype at = 0;
+    for (const qsizetype end : files.ends) {
+      views.push_back(QStringView(files.names).mid(at, end - at));
+      at = end;
+    }
+    known->TakeAll(files.folder, views, taken);
+    for (size_t i = 0; i < views.size(); ++i) {
+      if (!taken[i]) maker.Add(files.root, files.folder % views[i]);
+    }
+  };
+  const auto folderDone = [&] {
+    if (current.ends.empty()) return;
+    if (!knownReady.load(std::memory_order_acquire)) {
+      backlog.push_back(std::move(current));
+      current = FolderFiles();
+      return;
+    }
+    for (const FolderFiles& files : backlog) compare(files);
+    backlog.clear();
+    compare(current);
+    current.names.resize(0);
+    current.ends.clear();
+  };
   try {
     WalkedFilesCall found([&](const QString& root, const QString& folder, QStringView name) {
-      maker.Add(root, folder % name);
+      if (!refresh_) {
+        maker.Add(root, folder % name);
+        return;
+      }
+      if (folder != current.folder || root != current.root) {
+        folderDone();
+        current.root = root;
+        current.folder = folder;
+      }
+      current.names.append(name);
+      current.ends.push_back(current.names.size());
     });
-    Walk(roots_, masks_, stop_, found, &outcome, refresh_ ? Listing::Once : Listing::AgainBeforeFiles,
-         lookup ? &*lookup : nullptr);
+    Walk(roots_, masks_, stop_, found, &outcome, refresh_ ? Listing::Once : Listing::AgainBeforeFiles);
   } catch (const std::exception& error) {
     Log::error(QStringLiteral("FileScanner: %1").arg(QString::fromUtf8(error.what())));
   }
-  if (gatherer.joinable()) gatherer.join();
+  if (gatherer.joinable()) {
+    gatherer.join();
+    folderDone();
+  }
   maker.Finish();
   handOver();
   outcome.stopped = stop_;

@@ -25,7 +25,6 @@
 #include "library/WalkedFiles.h"
 
 class FoundSongMaker;
-class RefreshLookup;
 
 struct FoundFile {
   QString root;
@@ -82,11 +81,8 @@ class TFileScannerThread : public QThread {
 
   // The walk itself, on the calling thread: found is told of every file;
   // outcome (may be none) receives what could not be listed and the counts.
-  // With lookup (a refresh, listing once), found is told only of the files
-  // that are not among the known ones, and they are taken off those.
   static void Walk(const QStringList& roots, const QStringList& masks, const std::atomic<bool>& stop,
-                   WalkedFiles& found, ScanOutcome* outcome, Listing listing = Listing::AgainBeforeFiles,
-                   RefreshLookup* lookup = nullptr);
+                   WalkedFiles& found, ScanOutcome* outcome, Listing listing = Listing::AgainBeforeFiles);
 
  signals:
   void FilesFound(const QVector<FoundFile>& batch);

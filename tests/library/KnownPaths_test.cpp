@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
-#include <span>
-#include <thread>
 
 #include "tests/library/SongAtPath.h"
 
@@ -12,19 +10,10 @@ namespace {
 
 // Files are found folder by folder, as the walk finds them; each is known
 // only by its exact folder and name, and what is not found is what remains.
-// Asked one by one, a folder's files at once, or every folder looked up
-// first (as while the tree is listed) and taken off afterwards in the walk's
-// order, the answers are the same.
-enum class Asking { OneByOne, ByFolder, FoundAhead };
-struct KnownPathsAsked : ::testing::TestWithParam<Asking> {};
+// Asked one by one or a folder's files at once, the answers are the same.
+struct KnownPathsAsked : ::testing::TestWithParam<bool> {};  // true: a folder's files at once
 
-INSTANTIATE_TEST_SUITE_P(Ways, KnownPathsAsked,
-                         ::testing::Values(Asking::OneByOne, Asking::ByFolder, Asking::FoundAhead),
-                         [](const auto& info) {
-                           return std::string(info.param == Asking::OneByOne   ? "OneByOne"
-                                              : info.param == Asking::ByFolder ? "ByFolder"
-                                                                               : "FoundAhead");
-                         });
+INSTANTIATE_TEST_SUITE_P(OneByOneAndByFolder, KnownPathsAsked, ::testing::Bool());
 
 TEST_P(KnownPathsAsked, FoundFilesAreTakenExactlyAndTheRestRemains) {
   const QStringList library = {
@@ -52,29 +41,7 @@ TEST_P(KnownPathsAsked, FoundFilesAreTakenExactlyAndTheRestRemains) {
       {"/m/", "A/x.mp3", false},  // the same path split otherwise is no file of /m/
       {"/n/A/", "new.mp3", false}, {"/n/A/", "Y.mp3", false},  // only /m/A/ holds it
   };
-  const bool byFolder = GetParam() != Asking::OneByOne;
-  // Looked up ahead: every folder's songs before any file is taken, on
-  // another thread, the only one asking.
-  struct Ahead {
-    std::vector<quint32> songs, ends;
-  };
-  std::vector<Ahead> ahead;
-  if (GetParam() == Asking::FoundAhead) {
-    std::thread([&] {
-      for (size_t first = 0; first < std::size(steps);) {
-        size_t end = first + 1;
-        while (end < std::size(steps) && QByteArray(steps[end].folder) == steps[first].folder) ++end;
-        QStringList names;
-        for (size_t i = first; i < end; ++i) names << QString::fromUtf8(steps[i].name);
-        const std::vector<QStringView> views(names.begin(), names.end());
-        Ahead found{{7}, {7}};  // whatever they held before is replaced
-        known.Find(QString::fromUtf8(steps[first].folder), views, found.songs, found.ends);
-        ahead.push_back(std::move(found));
-        first = end;
-      }
-    }).join();
-  }
-  size_t folderAsked = 0;
+  const bool byFolder = GetParam();
   for (size_t first = 0; first < std::size(steps);) {
     // The steps of one folder in a row, asked together.
     size_t end = first + 1;
@@ -83,16 +50,7 @@ TEST_P(KnownPathsAsked, FoundFilesAreTakenExactlyAndTheRestRemains) {
     QStringList names;
     for (size_t i = first; i < end; ++i) names << QString::fromUtf8(steps[i].name);
     std::vector<char> answers;
-    if (GetParam() == Asking::FoundAhead) {
-      const Ahead& found = ahead.at(folderAsked);
-      ASSERT_EQ(found.ends.size(), names.size());
-      quint32 from = 0;
-      for (const quint32 end : found.ends) {
-        answers.push_back(
-            known.TakeFound(std::span<const quint32>(found.songs.data() + from, end - from)) ? 1 : 0);
-        from = end;
-      }
-    } else if (byFolder) {
+    if (byFolder) {
       const std::vector<QStringView> views(names.begin(), names.end());
       answers = {'x'};  // whatever it held before is replaced
       known.TakeAll(folder, views, answers);
@@ -105,7 +63,6 @@ TEST_P(KnownPathsAsked, FoundFilesAreTakenExactlyAndTheRestRemains) {
       EXPECT_EQ(answers[i - first] != 0, steps[i].known);
     }
     first = end;
-    ++folderAsked;
   }
   // In the library's order.
   EXPECT_EQ(known.Remaining(), (QStringList{"/m/C/gone.mp3", "/n/A/x.mp3"}));
@@ -154,10 +111,6 @@ TEST(KnownPaths, AnEmptyLibraryKnowsNothing) {
   const QStringView names[] = {u"x.mp3", u"y.mp3"};
   known.TakeAll("/m/A/", names, answers);
   EXPECT_EQ(answers, (std::vector<char>{0, 0}));
-  std::vector<quint32> songs{3}, ends{3};
-  known.Find(u"/m/A/", names, songs, ends);
-  EXPECT_TRUE(songs.empty());
-  EXPECT_EQ(ends, (std::vector<quint32>{0, 0}));
   EXPECT_TRUE(known.Remaining().isEmpty());
 }
 

@@ -60,11 +60,12 @@ const TreeChange kTreeChanges[] = {
        file.setFileTime(QDateTime::currentDateTimeUtc().addDays(3), QFileDevice::FileModificationTime);
      },
      kTreeBefore, 0, 5, 3},
-    {"FileAdded", [](const QString& rock) { putSongFile(rock + "/a/new.ogg"); }, treeWith({"a/new.ogg"}), 1,
-     6, 3},
+    {"FileAdded", [](const QString& rock) { putSongFile(rock + "/a/new.ogg"); }, treeWith({"a/new.ogg"}), 1, 6,
+     3},
     {"FileRemoved", [](const QString& rock) { QFile::remove(rock + "/b/three.mp3"); },
      treeWith({}, {"b/three.mp3"}), 1, 4, 3},
-    {"FileRenamed", [](const QString& rock) { QFile::rename(rock + "/a/two.mp3", rock + "/a/zwei.mp3"); },
+    {"FileRenamed",
+     [](const QString& rock) { QFile::rename(rock + "/a/two.mp3", rock + "/a/zwei.mp3"); },
      treeWith({"a/zwei.mp3"}, {"a/two.mp3"}), 2, 5, 3},
     {"FileMovedToAnotherFolder",
      [](const QString& rock) { QFile::rename(rock + "/top.mp3", rock + "/b/top.mp3"); },
@@ -89,7 +90,8 @@ const TreeChange kTreeChanges[] = {
      treeWith({"a/two.mp3/inside.mp3"}, {"a/two.mp3"}), 2, 5, 4},
     // A link to a folder met before the folder itself walks the folder under
     // its own name; the folder's songs stay, their files being there.
-    {"LinkToAFolderMetFirst", [](const QString& rock) { QFile::link(rock + "/b", rock + "/0 linked"); },
+    {"LinkToAFolderMetFirst",
+     [](const QString& rock) { QFile::link(rock + "/b", rock + "/0 linked"); },
      treeWith({"0 linked/four.flac", "0 linked/three.mp3"}), 2, 5, 3},
     // Its subfolder is listed under either path, whichever thread got there
     // first; the walk finds it under the link's all the same.
@@ -101,9 +103,9 @@ const TreeChange kTreeChanges[] = {
      treeWith({"0 linked/four.flac", "0 linked/three.mp3", "0 linked/deep/five.mp3"}), 3, 6, 4},
     {"LinkToAFolderMetAfter", [](const QString& rock) { QFile::link(rock + "/a", rock + "/z linked"); },
      kTreeBefore, 0, 5, 3},
-    // Enough folders for their files to be looked up in shares on several
-    // threads: what each share finds is taken off in the walk's order.
-    {"ManyFoldersLookedUpInShares",
+    // Hundreds of folders, listed by several threads: the new files and the
+    // gone one are found whichever thread listed their folders.
+    {"ManyFoldersListedOnSeveralThreads",
      [](const QString& rock) {
        for (int i = 0; i < 300; ++i) putSongFile(rock + QStringLiteral("/m/%1/s.mp3").arg(i));
        QFile::remove(rock + "/b/three.mp3");
@@ -185,8 +187,7 @@ TEST_P(RefreshTreeChanges, ARefreshFindsWhatChangedOnDiskAndWritesExactlyThat) {
                                .arg(c.files)
                                .arg(c.folders)))
       << log.toStdString();
-  const QRegularExpressionMatch found =
-      QRegularExpression("Found (\\d+) changes while refreshing").match(log);
+  const QRegularExpressionMatch found = QRegularExpression("Found (\\d+) changes while refreshing").match(log);
   EXPECT_EQ(found.hasMatch() ? found.captured(1).toInt() : 0, c.changes);
 
   const QByteArray after = readFileBytes(LibraryFile::DatabasePath());
@@ -220,9 +221,8 @@ TEST_P(RefreshWithoutFileSongs, EveryFileIsFiledAndAStreamedSongStays) {
   for (const QString& file : kTreeBefore) putSongFile(rock + "/" + file);
   roots.AddRow({"Rock", rock, true});
   if (GetParam().streamedSong) {
-    library.AddSong("", "",
-                    std::make_shared<TSong>("Stream", "Artist", "Album", "spotify:track:4uLU6hMC", "", "", "",
-                                            "Spotify", 0, 0),
+    library.AddSong("", "", std::make_shared<TSong>("Stream", "Artist", "Album", "spotify:track:4uLU6hMC", "", "", "",
+                                                    "Spotify", 0, 0),
                     false);
   }
   Log::memory().clear();
