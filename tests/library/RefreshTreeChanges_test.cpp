@@ -93,8 +93,29 @@ const TreeChange kTreeChanges[] = {
     {"LinkToAFolderMetFirst",
      [](const QString& rock) { QFile::link(rock + "/b", rock + "/0 linked"); },
      treeWith({"0 linked/four.flac", "0 linked/three.mp3"}), 2, 5, 3},
+    // Its subfolder is listed under either path, whichever thread got there
+    // first; the walk finds it under the link's all the same.
+    {"LinkToAFolderWithASubfolderMetFirst",
+     [](const QString& rock) {
+       putSongFile(rock + "/b/deep/five.mp3");
+       QFile::link(rock + "/b", rock + "/0 linked");
+     },
+     treeWith({"0 linked/four.flac", "0 linked/three.mp3", "0 linked/deep/five.mp3"}), 3, 6, 4},
     {"LinkToAFolderMetAfter", [](const QString& rock) { QFile::link(rock + "/a", rock + "/z linked"); },
      kTreeBefore, 0, 5, 3},
+    // Hundreds of folders, listed by several threads: the new files and the
+    // gone one are found whichever thread listed their folders.
+    {"ManyFoldersListedOnSeveralThreads",
+     [](const QString& rock) {
+       for (int i = 0; i < 300; ++i) putSongFile(rock + QStringLiteral("/m/%1/s.mp3").arg(i));
+       QFile::remove(rock + "/b/three.mp3");
+     },
+     [] {
+       QStringList added;
+       for (int i = 0; i < 300; ++i) added << QStringLiteral("m/%1/s.mp3").arg(i);
+       return treeWith(added, {"b/three.mp3"});
+     }(),
+     301, 304, 304},
     // More names than one read of the kernel's entries holds.
     {"AFolderOfManyLongNames",
      [](const QString& rock) {
