@@ -44,9 +44,7 @@ class BrowserPartner : public DetachedSongSearchPartner {
     browser_.FindSongsMatching(false, text, songs);
     return songs;
   }
-  void PrepareSearch() override {
-    if (prepare_) browser_.PrepareSearch(false);
-  }
+  qsizetype PrepareSearch() override { return prepare_ ? browser_.PrepareSearch(false) : 0; }
 
  private:
   TQuivLibraryControl& browser_;

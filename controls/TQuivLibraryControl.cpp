@@ -252,10 +252,11 @@ std::vector<const QList<TSongPtr>*> TQuivLibraryControl::searchLists(bool allSon
   return lists;
 }
 
-void TQuivLibraryControl::PrepareSearch(bool allSongs) {
+qsizetype TQuivLibraryControl::PrepareSearch(bool allSongs) {
   qsizetype songs = 0;
   for (const QList<TSongPtr>* list : searchLists(allSongs)) songs += list->size();
   searchRoom_.Prepare(songs);
+  return songs;
 }
 
 void TQuivLibraryControl::FindSongsMatching(bool allSongs, const QString& text, QList<TSongPtr>& list) {

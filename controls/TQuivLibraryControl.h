@@ -68,7 +68,8 @@ class TQuivLibraryControl : public TQuivListControl, public CoversLoadedSink {
   void FindSongsMatching(bool allSongs, const QString& text, QList<TSongPtr>& list);
   // A search as FindSongsMatching's will soon run: room for its results is
   // made ready meanwhile on a pooled thread, for the next search to take.
-  void PrepareSearch(bool allSongs);
+  // The songs it may find.
+  qsizetype PrepareSearch(bool allSongs);
   TQuivListSubItem* RandomSelectSubCategory(bool fromCurrent);
   TSongPtr RandomSelectSong(bool fromCurrent);
   TSongPtr RandomSelectMovie(bool fromCurrent);

@@ -52,6 +52,16 @@ void SongTableModel::SetSortedSongs(QList<TSongPtr> songs, PlayCountIndex* playC
 
 void SongTableModel::Clear() { SetSongs({}, playCounts_); }
 
+void SongTableModel::MakeRowRoom(int rows) {
+  if (rows <= 0 || !songs_.isEmpty()) return;
+  beginResetModel();
+  roomRows_ = rows;
+  endResetModel();
+  beginResetModel();
+  roomRows_ = 0;
+  endResetModel();
+}
+
 TSongPtr SongTableModel::SongAt(int row) const {
   return row >= 0 && row < songs_.size() ? songs_[row] : nullptr;
 }
@@ -315,7 +325,9 @@ QList<int> SongTableModel::TickedRows() const {
   return rows;
 }
 
-int SongTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : songs_.size(); }
+int SongTableModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : int(songs_.size()) + roomRows_;
+}
 
 int SongTableModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : kColumnCount;
