@@ -52,14 +52,15 @@ void SongTableModel::SetSortedSongs(QList<TSongPtr> songs, PlayCountIndex* playC
 
 void SongTableModel::Clear() { SetSongs({}, playCounts_); }
 
-void SongTableModel::MakeRowRoom(int rows) {
-  if (rows <= 0 || !songs_.isEmpty()) return;
+bool SongTableModel::MakeRowRoom(int rows) {
+  if (rows <= 0 || !songs_.isEmpty()) return false;
   beginResetModel();
   roomRows_ = rows;
   endResetModel();
   beginResetModel();
   roomRows_ = 0;
   endResetModel();
+  return true;
 }
 
 TSongPtr SongTableModel::SongAt(int row) const {

@@ -56,7 +56,8 @@ class SongTableModel : public QAbstractTableModel {
   // their memory once made, and at a million rows making it fresh costs the
   // first rows shown tens of milliseconds. Two resets, to that many rows
   // showing nothing and back to none; nothing is painted between them.
-  void MakeRowRoom(int rows);
+  // False (nothing done) while rows show.
+  bool MakeRowRoom(int rows);
   const QList<TSongPtr>& Songs() const { return songs_; }
   // The song of a row; null outside the rows.
   TSongPtr SongAt(int row) const;

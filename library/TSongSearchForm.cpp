@@ -361,18 +361,19 @@ void TSongSearchForm::FormShow() {
 
 void TSongSearchForm::MakeRowRoomAhead(qsizetype rows) {
   // The view keeps the room of the most rows it ever had; rows shown stay as they are.
-  if (rows <= rowRoom_ || results_->rowCount() > 0) return;
-  rowRoom_ = rows;
+  rows = std::min<qsizetype>(rows, std::numeric_limits<int>::max());
+  if (rows <= std::max<qsizetype>(rowRoom_, rowRoomPending_) || results_->rowCount() > 0) return;
   // Made once the window is painted, so it shows first (see paintEvent).
-  rowRoomPending_ = int(std::min<qsizetype>(rows, std::numeric_limits<int>::max()));
+  rowRoomPending_ = int(rows);
 }
 
 void TSongSearchForm::paintEvent(QPaintEvent* event) {
   QWidget::paintEvent(event);
   if (rowRoomPending_ == 0) return;
   // After this paint's event; a search that came first made its own room.
-  QTimer::singleShot(0, this,
-                     [this, rows = std::exchange(rowRoomPending_, 0)] { results_->MakeRowRoom(rows); });
+  QTimer::singleShot(0, this, [this, rows = std::exchange(rowRoomPending_, 0)] {
+    if (results_->MakeRowRoom(rows)) rowRoom_ = std::max<qsizetype>(rowRoom_, rows);
+  });
 }
 
 void TSongSearchForm::closeEvent(QCloseEvent* event) {

@@ -93,7 +93,7 @@ class TSongSearchForm : public QWidget, public StreamingResultReceiver {
   // The column whose ranks are made as results show: the last one sorted by.
   int aheadColumn_;
   bool sortDescending_ = false;
-  // The most rows the view has made its per-row items for.
+  // The most rows the view has made its per-row items for, as far as this window knows.
   qsizetype rowRoom_ = 0;
   // Rows whose per-row items are made after the next paint; 0: none.
   int rowRoomPending_ = 0;

@@ -530,4 +530,12 @@ TEST_F(SongSearchFormTest, OpeningMakesTheRowHeadersItemsAheadWhileNoRowsShow) {
   EXPECT_TRUE(resets.isEmpty());
   EXPECT_EQ(shownTitles(), (QStringList{"Three"}));
   EXPECT_EQ(table()->verticalHeader()->count(), 1);
+
+  // The room refused then is made at the next opening that finds no rows shown.
+  form.close();
+  form.DetachPartner();
+  form.SetPartner(partner);
+  resets.clear();
+  openAndPaint(200000);
+  EXPECT_EQ(resets, (Resets{{200000, 200000}, {0, 0}}));
 }
