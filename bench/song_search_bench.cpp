@@ -10,6 +10,9 @@
 // at least what making it ready took here: printed, timed after the rounds).
 // A plain timing tool: run it by hand from build/bench.
 //
+// The view's row items (one per row a search may find) are made on the
+// window's thread once it is painted: printed too.
+//
 // Usage: song_search_bench [songs, default 100000] [rounds, default 5] [unprepared]
 // unprepared: the window's opening makes nothing ready for the search, for a
 // comparison in the same build.
@@ -44,9 +47,7 @@ class BrowserPartner : public DetachedSongSearchPartner {
     browser_.FindSongsMatching(false, text, songs);
     return songs;
   }
-  void PrepareSearch() override {
-    if (prepare_) browser_.PrepareSearch(false);
-  }
+  qsizetype PrepareSearch() override { return prepare_ ? browser_.PrepareSearch(false) : 0; }
 
  private:
   TQuivLibraryControl& browser_;
@@ -98,14 +99,26 @@ int main(int argc, char** argv) {
   BrowserPartner partner(browser, prepare);
   TSongSearchForm form;
   form.SetPartner(partner);
-  form.show();
   auto* edit = form.findChild<QLineEdit*>(QStringLiteral("Edit1"));
   auto* table = form.findChild<QTableView*>(QStringLiteral("libraryView"));
   if (!edit || !table) return 1;
+  // The opening has the view make its row items once painted: two resets of the empty rows, on the window's
+  // thread.
+  QElapsedTimer rowItemsTimer;
+  int openingResets = 0;
+  double rowItemsMs = 0;
+  QObject::connect(table->model(), &QAbstractItemModel::modelAboutToBeReset, [&] {
+    if (openingResets == 0) rowItemsTimer.start();
+  });
+  QObject::connect(table->model(), &QAbstractItemModel::modelReset, [&] {
+    if (openingResets < 2 && ++openingResets == 2) rowItemsMs = rowItemsTimer.nsecsElapsed() / 1e6;
+  });
+  form.show();
   // The guest reads the window and types the letter.
   constexpr int kGuestGapMs = 500;
   QTest::qWait(kGuestGapMs);
 
+  const bool rowItemsAhead = openingResets == 2;
   std::vector<double> bare, search, sort, settled;
   int matched = 0, rows = 0;
   for (int round = 0; round < rounds; ++round) {
@@ -160,6 +173,10 @@ int main(int argc, char** argv) {
     room.Take();
     std::printf("room made ready on opening: %.1f ms (the guest's gap before the first Enter: %d ms)\n",
                 timer.nsecsElapsed() / 1e6, kGuestGapMs);
+    if (rowItemsAhead)
+      std::printf(
+          "the view's row items made on opening, after its first paint: %.1f ms on the window's thread\n",
+          rowItemsMs);
   } else {
     std::printf("unprepared: the opening made nothing ready\n");
   }

@@ -237,14 +237,18 @@ void TQuivLibraryControl::PrevSubLibrary(bool) {
 // ---------------------------------------------------------------------------
 // Search and random picks
 
-std::vector<const QList<TSongPtr>*> TQuivLibraryControl::searchLists(bool allSongs) {
+const std::vector<const QList<TSongPtr>*>& TQuivLibraryControl::searchLists(bool allSongs) {
   TBrowseTree& tree = Tree();
-  std::vector<const QList<TSongPtr>*> lists;
+  std::vector<const QList<TSongPtr>*>& lists = searchLists_;
+  lists.clear();
   if (allSongs) {
     lists.push_back(&tree.GetAllSongs());
   } else {
     TLibrary* all = tree.GetLibrary(0);  // collapsed, so no sub row repeats a sub-item
     if (!all) return lists;
+    size_t subs = 0;
+    for (const auto& row : all->Items) subs += size_t(row.object->SubItems.Count());
+    lists.reserve(subs);
     for (const auto& row : all->Items) {
       for (const auto& sub : row.object->SubItems) lists.push_back(&sub.object->Songs);
     }
@@ -252,15 +256,16 @@ std::vector<const QList<TSongPtr>*> TQuivLibraryControl::searchLists(bool allSon
   return lists;
 }
 
-void TQuivLibraryControl::PrepareSearch(bool allSongs) {
+qsizetype TQuivLibraryControl::PrepareSearch(bool allSongs) {
   qsizetype songs = 0;
   for (const QList<TSongPtr>* list : searchLists(allSongs)) songs += list->size();
   searchRoom_.Prepare(songs);
+  return songs;
 }
 
 void TQuivLibraryControl::FindSongsMatching(bool allSongs, const QString& text, QList<TSongPtr>& list) {
   if (text.isEmpty()) return;
-  const std::vector<const QList<TSongPtr>*> lists = searchLists(allSongs);
+  const std::vector<const QList<TSongPtr>*>& lists = searchLists(allSongs);
   if (lists.empty()) return;
   // The search threads only read the songs' lists; this thread waits for them.
   QList<TSongPtr> found = SongTextSearch::Find(lists, TagTextNeedle(text), 0, &searchRoom_);

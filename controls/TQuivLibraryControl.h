@@ -68,7 +68,8 @@ class TQuivLibraryControl : public TQuivListControl, public CoversLoadedSink {
   void FindSongsMatching(bool allSongs, const QString& text, QList<TSongPtr>& list);
   // A search as FindSongsMatching's will soon run: room for its results is
   // made ready meanwhile on a pooled thread, for the next search to take.
-  void PrepareSearch(bool allSongs);
+  // The songs it may find.
+  qsizetype PrepareSearch(bool allSongs);
   TQuivListSubItem* RandomSelectSubCategory(bool fromCurrent);
   TSongPtr RandomSelectSong(bool fromCurrent);
   TSongPtr RandomSelectMovie(bool fromCurrent);
@@ -173,8 +174,8 @@ class TQuivLibraryControl : public TQuivListControl, public CoversLoadedSink {
   void queueWalkPaint();
   TLibrary* randomSource(bool fromCurrent);
   int random(int bound) const;
-  // The song lists a search goes through, one after another.
-  std::vector<const QList<TSongPtr>*> searchLists(bool allSongs);
+  // The song lists a search goes through, one after another; valid until the next call.
+  const std::vector<const QList<TSongPtr>*>& searchLists(bool allSongs);
 
   // Shared so that a wait nested inside another wait (events run while
   // waiting) joins the same thread instead of pulling it from under the outer one.
@@ -186,6 +187,10 @@ class TQuivLibraryControl : public TQuivListControl, public CoversLoadedSink {
   bool inPaintTimer_ = false;
   RandomSource* random_ = &RandomSource::System();
   SongSearchRoom searchRoom_;
+  // searchLists' answer, its room kept: at a million songs a hundred thousand
+  // albums' lists, whose fresh memory (grown a step at a time) cost the first
+  // search as much as a tenth of its time.
+  std::vector<const QList<TSongPtr>*> searchLists_;
   QImage pictureSearch_;
   QImage pictureSearchOver_;
 

@@ -7,7 +7,7 @@
 class DetachedSongSearchPartner : public SongSearchPartner {
  public:
   QList<TSongPtr> FindSongsMatching(const QString&) override { return {}; }
-  void PrepareSearch() override {}
+  qsizetype PrepareSearch() override { return 0; }
   PlayCountIndex* PlayCounts() override { return nullptr; }
   void SelectSong(const TSongPtr&) override {}
   void FocusLibrary() override {}

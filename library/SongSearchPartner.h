@@ -25,7 +25,8 @@ class SongSearchPartner {
   virtual QList<TSongPtr> FindSongsMatching(const QString& text) = 0;
   // A search will soon run (the window opened): what it needs is made ready
   // meanwhile, off this thread, so that the guest's first Enter finds it.
-  virtual void PrepareSearch() = 0;
+  // The most songs a search may find (0: nothing was made ready).
+  virtual qsizetype PrepareSearch() = 0;
   // The play counts by path, for the popularity column; null while there are none.
   virtual PlayCountIndex* PlayCounts() = 0;
   // The main window shows the song in its library browser and song list.

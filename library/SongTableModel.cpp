@@ -52,6 +52,17 @@ void SongTableModel::SetSortedSongs(QList<TSongPtr> songs, PlayCountIndex* playC
 
 void SongTableModel::Clear() { SetSongs({}, playCounts_); }
 
+bool SongTableModel::MakeRowRoom(int rows) {
+  if (rows <= 0 || !songs_.isEmpty()) return false;
+  beginResetModel();
+  roomRows_ = rows;
+  endResetModel();
+  beginResetModel();
+  roomRows_ = 0;
+  endResetModel();
+  return true;
+}
+
 TSongPtr SongTableModel::SongAt(int row) const {
   return row >= 0 && row < songs_.size() ? songs_[row] : nullptr;
 }
@@ -315,7 +326,9 @@ QList<int> SongTableModel::TickedRows() const {
   return rows;
 }
 
-int SongTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : songs_.size(); }
+int SongTableModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : int(songs_.size()) + roomRows_;
+}
 
 int SongTableModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : kColumnCount;

@@ -51,6 +51,13 @@ class SongTableModel : public QAbstractTableModel {
   // (one per row, in row order) come along so that column never makes its keys again.
   void SetSortedSongs(QList<TSongPtr> songs, PlayCountIndex* playCounts, int keyColumn, SortRanks ranks);
   void Clear();
+  // Has the views make their per-row items for this many rows now, while no
+  // rows show: a table's row header keeps an item for every row and keeps
+  // their memory once made, and at a million rows making it fresh costs the
+  // first rows shown tens of milliseconds. Two resets, to that many rows
+  // showing nothing and back to none; nothing is painted between them.
+  // False (nothing done) while rows show.
+  bool MakeRowRoom(int rows);
   const QList<TSongPtr>& Songs() const { return songs_; }
   // The song of a row; null outside the rows.
   TSongPtr SongAt(int row) const;
@@ -111,6 +118,8 @@ class SongTableModel : public QAbstractTableModel {
 
   QString headerSection_;
   QList<TSongPtr> songs_;
+  // Rows that show nothing, while MakeRowRoom's first reset is seen.
+  int roomRows_ = 0;
   PlayCountIndex* playCounts_ = nullptr;
   // Per column: empty, or one rank per row in row order.
   std::array<SortRanks, kColumnCount> ranks_;

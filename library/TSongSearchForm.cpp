@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 #include "controls/EscapeCloses.h"
 #include "controls/PlayCountIndex.h"
@@ -188,6 +190,7 @@ void TSongSearchForm::StartStreaming(SongSearchPartner::StreamingRequest request
 
 void TSongSearchForm::ShowResults(QList<TSongPtr> songs) {
   results_->SetSongs(std::move(songs), partner_->PlayCounts());
+  rowRoom_ = std::max(rowRoom_, qsizetype(results_->rowCount()));
   sortColumn_ = -1;
   sortDescending_ = false;
   ui_->libraryView->horizontalHeader()->setSortIndicatorShown(false);
@@ -353,7 +356,24 @@ void TSongSearchForm::FormShow() {
   // A popularity sort looks up every row's play count: the index it asks is
   // made as the window opens, not at the first click.
   if (PlayCountIndex* counts = partner_->PlayCounts()) counts->Prepare();
-  partner_->PrepareSearch();
+  MakeRowRoomAhead(partner_->PrepareSearch());
+}
+
+void TSongSearchForm::MakeRowRoomAhead(qsizetype rows) {
+  // The view keeps the room of the most rows it ever had; rows shown stay as they are.
+  rows = std::min<qsizetype>(rows, std::numeric_limits<int>::max());
+  if (rows <= std::max<qsizetype>(rowRoom_, rowRoomPending_) || results_->rowCount() > 0) return;
+  // Made once the window is painted, so it shows first (see paintEvent).
+  rowRoomPending_ = int(rows);
+}
+
+void TSongSearchForm::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  if (rowRoomPending_ == 0) return;
+  // After this paint's event; a search that came first made its own room.
+  QTimer::singleShot(0, this, [this, rows = std::exchange(rowRoomPending_, 0)] {
+    if (results_->MakeRowRoom(rows)) rowRoom_ = std::max<qsizetype>(rowRoom_, rows);
+  });
 }
 
 void TSongSearchForm::closeEvent(QCloseEvent* event) {

@@ -66,6 +66,7 @@ class TSongSearchForm : public QWidget, public StreamingResultReceiver {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -76,6 +77,8 @@ class TSongSearchForm : public QWidget, public StreamingResultReceiver {
   QList<QPushButton*> StreamingButtons() const;
   void UpdatePreviewButtons();
   void FitColumnWidths();
+  // Has the view make its per-row items for rows rows ahead of the first search that shows them.
+  void MakeRowRoomAhead(qsizetype rows);
   // The selected songs from the top row down.
   QList<TSongPtr> SelectedSongs() const;
   bool EditKeyPress(QKeyEvent* key);
@@ -90,4 +93,8 @@ class TSongSearchForm : public QWidget, public StreamingResultReceiver {
   // The column whose ranks are made as results show: the last one sorted by.
   int aheadColumn_;
   bool sortDescending_ = false;
+  // The most rows the view has made its per-row items for, as far as this window knows.
+  qsizetype rowRoom_ = 0;
+  // Rows whose per-row items are made after the next paint; 0: none.
+  int rowRoomPending_ = 0;
 };

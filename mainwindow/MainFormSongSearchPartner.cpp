@@ -21,7 +21,7 @@ QList<TSongPtr> MainFormSongSearchPartner::FindSongsMatching(const QString& text
   return songs;
 }
 
-void MainFormSongSearchPartner::PrepareSearch() { browser_.PrepareSearch(false); }
+qsizetype MainFormSongSearchPartner::PrepareSearch() { return browser_.PrepareSearch(false); }
 
 PlayCountIndex* MainFormSongSearchPartner::PlayCounts() { return &songs_.PlayCounts(); }
 

@@ -20,7 +20,7 @@ class MainFormSongSearchPartner : public SongSearchPartner {
       : window_(window), browser_(browser), songs_(songs), player_(player), settings_(settings) {}
 
   QList<TSongPtr> FindSongsMatching(const QString& text) override;
-  void PrepareSearch() override;
+  qsizetype PrepareSearch() override;
   PlayCountIndex* PlayCounts() override;
   void SelectSong(const TSongPtr& song) override;
   void FocusLibrary() override;

@@ -96,6 +96,37 @@ TEST(TQuivLibraryControl, FindSongsMatchingSearchesShownSongsIgnoringCase) {
   }
 }
 
+// The lists a search goes through are gathered again for every search and
+// preparation: a sub-library shown or hidden between them, or a search of
+// every song between two of "All", counts at once, and nothing is found twice.
+TEST(TQuivLibraryControl, EachSearchAndPreparationGoesThroughTheLibraryAsItIsThen) {
+  Browser b;
+  b.fill(false);
+  struct Step {
+    int showPop;  // -1: as it is; 0 or 1: Pop hidden or shown in All first
+    bool allSongs;
+    const char* text;
+    qsizetype prepared;  // what PrepareSearch(allSongs) answers first
+    QStringList found;
+  } steps[] = {
+      {-1, false, "e", 2, {"Alive", "Intro"}},
+      {1, false, "e", 3, {"Alive", "Deliver", "Intro"}},
+      {-1, true, "quartz", 3, {"Deliver"}},
+      {0, false, "e", 2, {"Alive", "Intro"}},
+      {-1, false, "quartz", 2, {}},
+      {-1, true, "e", 3, {"Alive", "Deliver", "Intro"}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(
+        QStringLiteral("%1 %2 %3").arg(step.showPop).arg(step.allSongs).arg(step.text).toStdString());
+    if (step.showPop >= 0) b.tree().ShowSubLibrary(2, step.showPop == 1);
+    EXPECT_EQ(b.control->PrepareSearch(step.allSongs), step.prepared);
+    QList<TSongPtr> found;
+    b.control->FindSongsMatching(step.allSongs, step.text, found);
+    EXPECT_EQ(titles(found), step.found);
+  }
+}
+
 TEST(TQuivLibraryControl, NestedUpdatesEndOnceAndStartTheCoverThreadOnlyWithCovers) {
   Browser b;
   HeldCoverThreads threads;

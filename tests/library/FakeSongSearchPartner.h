@@ -15,7 +15,10 @@ class FakeSongSearchPartner : public SongSearchPartner {
     return found;
   }
   // Counted, not recorded: it comes with every opening of the window.
-  void PrepareSearch() override { ++searchesPrepared; }
+  qsizetype PrepareSearch() override {
+    ++searchesPrepared;
+    return searchable;
+  }
   PlayCountIndex* PlayCounts() override { return playCounts; }
   void SelectSong(const TSongPtr& song) override { record(QStringLiteral("SelectSong"), song->GetTitle()); }
   void FocusLibrary() override { record(QStringLiteral("FocusLibrary")); }
@@ -61,6 +64,7 @@ class FakeSongSearchPartner : public SongSearchPartner {
 
   QList<TSongPtr> found;
   int searchesPrepared = 0;
+  qsizetype searchable = 0;  // what PrepareSearch answers
   PlayCountIndex* playCounts = nullptr;
   QSet<QString> refused;  // titles the admission refuses
   bool playing = false;

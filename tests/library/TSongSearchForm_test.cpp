@@ -462,9 +462,80 @@ TEST_F(SongSearchFormTest, TheColumnsHaveTheirWidthsMeasuredOnTheFirstRows) {
   for (int i = 0; i < 5; ++i) EXPECT_EQ(table()->columnWidth(SongTableModel::kGenre + i), fixed[i]) << i;
   EXPECT_TRUE(table()->showGrid());
   EXPECT_EQ(table()->selectionMode(), QAbstractItemView::ExtendedSelection);
-  EXPECT_EQ(
-      form.Results().headerData(SongTableModel::kMusicRoot, Qt::Horizontal, Qt::DisplayRole).toString(),
-      QStringLiteral("Music Root"));
+  EXPECT_EQ(form.Results().headerData(SongTableModel::kMusicRoot, Qt::Horizontal, Qt::DisplayRole).toString(),
+            QStringLiteral("Music Root"));
 }
 
 }  // namespace
+
+// The view's row header keeps an item per row: an opening makes them for as
+// many rows as a search may find, once the window is painted, and only while
+// no rows show (rows shown, or a search that came first, stay as they are).
+TEST_F(SongSearchFormTest, OpeningMakesTheRowHeadersItemsAheadWhileNoRowsShow) {
+  // Each reset as the view sees it: the model's rows and the row header's items.
+  QList<QPair<int, int>> resets;
+  QObject watcher;
+  QObject::connect(&form.Results(), &QAbstractItemModel::modelReset, &watcher, [&] {
+    resets.append({form.Results().rowCount(), table()->verticalHeader()->count()});
+  });
+  const auto openAndPaint = [&](qsizetype searchable) {
+    partner.searchable = searchable;
+    form.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.repaint();
+    // The room is made on the event after the paint; the close and reopen below would not see it otherwise.
+    QCoreApplication::processEvents();
+    form.close();
+  };
+  using Resets = QList<QPair<int, int>>;
+  struct Step {
+    const char* what;
+    qsizetype searchable;
+    Resets expected;
+  };
+  const Step steps[] = {
+      {"nothing to search", 0, {}},
+      {"first opening", 40000, {{40000, 40000}, {0, 0}}},
+      {"the same library again", 40000, {}},
+      {"a smaller library", 30000, {}},
+      {"a grown library", 50000, {{50000, 50000}, {0, 0}}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    resets.clear();
+    openAndPaint(step.searchable);
+    EXPECT_EQ(resets, step.expected);
+    EXPECT_EQ(form.Results().rowCount(), 0);
+  }
+
+  // Rows shown when the window opens again stay, however large the library grew.
+  form.show();
+  found({song("One"), song("Two")});
+  form.close();
+  resets.clear();
+  openAndPaint(90000);
+  EXPECT_TRUE(resets.isEmpty());
+  EXPECT_EQ(shownTitles(), (QStringList{"One", "Two"}));
+
+  // A search before the first paint keeps its rows: the room ahead is not made over them.
+  form.DetachPartner();
+  form.SetPartner(partner);
+  partner.searchable = 200000;
+  form.show();
+  found({song("Three")});
+  resets.clear();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+  form.repaint();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(resets.isEmpty());
+  EXPECT_EQ(shownTitles(), (QStringList{"Three"}));
+  EXPECT_EQ(table()->verticalHeader()->count(), 1);
+
+  // The room refused then is made at the next opening that finds no rows shown.
+  form.close();
+  form.DetachPartner();
+  form.SetPartner(partner);
+  resets.clear();
+  openAndPaint(200000);
+  EXPECT_EQ(resets, (Resets{{200000, 200000}, {0, 0}}));
+}
