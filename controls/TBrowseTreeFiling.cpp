@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/DisplayNames.h"
+#include "core/SharedTail.h"
 #include "platform/log/Log.h"
 #include "platform/memory/MapInPages.h"
 #include "platform/memory/ReturnUnusedMemory.h"
@@ -75,7 +76,8 @@ TQuivListSubItem* TBrowseTree::AddSubCategory(const QString& category, const QSt
   TQuivListSubItem* sub = row->FindSubItem(rowKey);
   if (sub == nullptr) {
     WillAllocate(kSubItemBytes);
-    sub = new TQuivListSubItem(subCategory);
+    // The key ends with the caption: one text serves both.
+    sub = new TQuivListSubItem(SharedTail(rowKey, subCategory));
     row->AddSubItem(rowKey, sub);
   }
   row->SubItems.EndUpdate();
