@@ -221,6 +221,9 @@ class TBrowseTree {
 
   TBrowseTreeView* view_ = nullptr;
   QString lastRowKey_;  // the key text filed last, which the next row of the same key shares
+  // Inside the filing bracket: the name of the row made last, in memory of the tree's own.
+  const QString& RowNameOfLoad(const QString& category);
+  QString rowNameOfLoad_;
   // Rows dropped by a bulk removal, deleted once Items no longer lists them.
   QSet<TQuivListItem*> droppedRows_;
 

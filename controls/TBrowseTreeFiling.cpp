@@ -23,6 +23,16 @@ int TBrowseTree::AddSubLibrary(const QString& name, int index) {
   return index;
 }
 
+const QString& TBrowseTree::RowNameOfLoad(const QString& category) {
+  if (category.isEmpty()) return category;
+  // The texts a load hands over were made on the threads that read the file,
+  // among the pieces those free at its end: a name kept from there would keep
+  // their pages. Made here once for the rows that follow one another.
+  if (!rowNameOfLoad_.isSharedWith(category) && rowNameOfLoad_ != category)
+    rowNameOfLoad_ = QString(category.constData(), category.size());
+  return rowNameOfLoad_;
+}
+
 TQuivListSubItem* TBrowseTree::AddSubCategory(const QString& category, const QString& subCategory,
                                               const QString& libraryName) {
   if (SubLibraries.IsEmpty() && libraryName != AllText) AppendLibrary(AllText);
@@ -44,7 +54,8 @@ TQuivListSubItem* TBrowseTree::AddSubCategory(const QString& category, const QSt
   TQuivListItem* row = rowSlot;
   const auto newRow = [&] {
     WillAllocate(kRowBytes);
-    auto* made = new TQuivListItem(category);
+    // Rows and sub-items made while a library loads mostly live as long as it.
+    auto* made = filing_ ? TQuivListItem::MakeInSlab(RowNameOfLoad(category)) : new TQuivListItem(category);
     library->Items.AddObject(rowKey, made);
     rowSlot = made;
     return made;
@@ -59,7 +70,7 @@ TQuivListSubItem* TBrowseTree::AddSubCategory(const QString& category, const QSt
     TQuivListSubItem* sub = row->FindSubItem(subCategory);
     if (sub == nullptr) {
       WillAllocate(kSubItemBytes);
-      sub = new TQuivListSubItem(subCategory);
+      sub = filing_ ? TQuivListSubItem::MakeInSlab(subCategory) : new TQuivListSubItem(subCategory);
       if (Log::detailedEnabled())
         Log::detail(
             QStringLiteral("AddSubCategory(%1): 1 Adding subItem =<%2>").arg(libraryName, subCategory));
@@ -77,7 +88,8 @@ TQuivListSubItem* TBrowseTree::AddSubCategory(const QString& category, const QSt
   if (sub == nullptr) {
     WillAllocate(kSubItemBytes);
     // The key ends with the caption: one text serves both.
-    sub = new TQuivListSubItem(SharedTail(rowKey, subCategory));
+    QString caption = SharedTail(rowKey, subCategory);
+    sub = filing_ ? TQuivListSubItem::MakeInSlab(std::move(caption)) : new TQuivListSubItem(std::move(caption));
     row->AddSubItem(rowKey, sub);
   }
   row->SubItems.EndUpdate();
@@ -256,6 +268,7 @@ void TBrowseTree::EndFiling() {
   // start once the library shows hand the free memory back when they end.
   DropMappedAhead();
   ForgetLastFiling();
+  rowNameOfLoad_ = QString();
   if (lastFiled_) {
     UpdateArtist = lastFiled_->GetArtist();
     UpdateAlbum = lastFiled_->GetAlbum();

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <span>
+#include <thread>
 #include <vector>
 
 #include "core/DisplayNames.h"
+#include "platform/memory/HugePageSlabs.h"
 #include "tests/controls/BrowseTreeFixture.h"
 
 namespace {
@@ -81,6 +83,14 @@ TEST(BrowseTreeRowTexts, FolderRowsKeepOneTextForKeyAndCaptionWhateverTheirHisto
     tree.EndFiling();
     tree.SortLibrary();
     expectFolderRows(tree.GetLibraries().Objects(1), folders);
+    // The names are the tree's own texts, not the loader's, one for an artist's folders in a row.
+    const TLibrary* music = tree.GetLibraries().Objects(1);
+    for (int r = 0; r < music->Items.Count(); ++r) {
+      const QString& name = music->Items.Objects(r)->Name;
+      EXPECT_FALSE(name.isSharedWith(folders[size_t(r)].artist)) << r;
+      if (r > 0 && folders[size_t(r)].artist == folders[size_t(r) - 1].artist)
+        EXPECT_TRUE(name.isSharedWith(music->Items.Objects(r - 1)->Name)) << r;
+    }
 
     // "All" lists the same rows; a song added to one of them gives "All" a copy of it.
     tree.ShowSubLibrary(1, true);
@@ -100,6 +110,50 @@ TEST(BrowseTreeRowTexts, FolderRowsKeepOneTextForKeyAndCaptionWhateverTheirHisto
     for (const TSongPtr& song : refiled[7].songs) tree.AddSong(refiled[7].artist, refiled[7].album, song, true);
     expectFolderRows(tree.GetLibraries().Objects(1), refiled);
     ExpectTreeConsistent(tree);
+  }
+}
+
+// Rows and sub-items a loading library makes come from the loading thread's
+// slab; taking songs out, dropping a sub-library and clearing give every one
+// of them back, so the slab goes back to the system once the thread is done.
+TEST(BrowseTreeRowTexts, RowsMadeWhileALibraryLoadsAreGivenBackWithIt) {
+  if (!HugePageSlabs::Enabled()) GTEST_SKIP() << "slabs are off where memory is checked";
+  SetFirstLetterToUppercase(false);
+  const std::vector<FolderOfSongs> folders = smallFolders(3000);
+  for (const bool showSubItems : {false, true}) {
+    SCOPED_TRACE(showSubItems ? "albums under artists" : "folders");
+    const std::size_t slabsBefore = HugePageSlabs::LiveSlabs();
+    {
+      RecordingView view;
+      view.updating = true;
+      TBrowseTree tree(&view);
+      tree.ShowSubItems = showSubItems;
+      tree.AddSubLibrary(QStringLiteral("All"), -1);
+      tree.AddSubLibrary(QStringLiteral("Music"), -1);
+      std::thread loading([&] {
+        tree.BeginFiling(int(folders.size() * 3));
+        for (const FolderOfSongs& folder : folders) {
+          std::vector<TSongPtr> run = folder.songs;
+          tree.FileSongs(folder.artist, folder.album, std::span<TSongPtr>(run));
+        }
+        tree.EndFiling();
+      });
+      loading.join();
+      EXPECT_GT(HugePageSlabs::LiveSlabs(), slabsBefore);
+      tree.SortLibrary();
+      tree.ShowSubLibrary(1, true);
+      // Some go one by one (a row copied for "All" on the way), the rest with the sub-library.
+      tree.AddSong(folders[4].artist, folders[4].album,
+                   makeSong(QStringLiteral("/m/new.mp3"), QStringLiteral("Music"), folders[4].artist,
+                            folders[4].album));
+      for (size_t f = 0; f < folders.size(); f += 7) {
+        for (const TSongPtr& song : folders[f].songs) ASSERT_TRUE(tree.RemoveSong(song, true));
+      }
+      ExpectTreeConsistent(tree);
+      tree.RemoveSubLibrary(1, true);
+      ExpectTreeConsistent(tree);
+    }
+    EXPECT_EQ(HugePageSlabs::LiveSlabs(), slabsBefore);
   }
 }
 
