@@ -161,6 +161,8 @@ class TBrowseTree {
   TBrowseTreeView& view() const;
   QString RowKey(const QString& category, const QString& subCategory) const;
   TLibrary* AppendLibrary(const QString& name);
+  // The sub-library of that Id; null when none.
+  TLibrary* LibraryWithId(quint32 id) const;
   // Every sub-library, song and index entry gone, without telling the view.
   void RemoveEverything(bool freeSongs);
   // Deletes a filed row with its sub-items: out of the index now, out of Items

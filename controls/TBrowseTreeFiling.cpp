@@ -105,7 +105,7 @@ void TBrowseTree::AddSong(const QString& category, const QString& subCategory, c
     Log::error(QStringLiteral("AddSong: Song=<%1> is in the library already").arg(song->GetFileName()));
     return;
   }
-  filing->slot = AllSongs.size();
+  filing->slot = int(AllSongs.size());
   AllSongs.append(song);
   IndexSong(song);
   if (filing_) {
@@ -162,7 +162,7 @@ void TBrowseTree::AddSong(const QString& category, const QString& subCategory, c
   if (runRoom_ > 1 && sub->Songs.isEmpty()) sub->Songs.reserve(runRoom_);
   sub->Songs.append(song);
   // Still this song's: a copy into "All" only sets the entry's inAll.
-  filing->library = library;
+  filing->library = library->Id;
   filing->own = sub;
   if (sort) library->Sort(Grouped);
 }
@@ -222,8 +222,8 @@ void TBrowseTree::FileSongs(const QString& category, const QString& subCategory,
       continue;
     }
     TLibrary* library = SubLibraries.Objects(lastFiling_.index);
-    filing->slot = AllSongs.size();
-    filing->library = library;
+    filing->slot = int(AllSongs.size());
+    filing->library = library->Id;
     filing->own = sub;
     AllSongs.append(song);
     if (!indexLock.owns_lock()) indexLock.lock();
@@ -389,6 +389,13 @@ void TBrowseTree::UnfileShared(TLibrary* library, TQuivListSubItem* sub, const T
   DropRow(library, row, false);
 }
 
+TLibrary* TBrowseTree::LibraryWithId(quint32 id) const {
+  for (const auto& entry : SubLibraries) {
+    if (entry.object->Id == id) return entry.object;
+  }
+  return nullptr;
+}
+
 bool TBrowseTree::HoldsSong(const TSongPtr& song) const { return song && filings_.Contains(song.get()); }
 
 bool TBrowseTree::RemoveSong(const TSongPtr& song, bool freeSong) {
@@ -399,8 +406,13 @@ bool TBrowseTree::RemoveSong(const TSongPtr& song, bool freeSong) {
     return false;
   }
   const SongFiling filing = *found;
+  TLibrary* library = LibraryWithId(filing.library);
+  if (library == nullptr) {
+    Log::error(QStringLiteral("RemoveSong: Song=<%1> is filed in no sub-library").arg(song->GetFileName()));
+    return false;
+  }
   view().SubItemSelected(nullptr, 0, Grouped);
-  CollapseAll(filing.library);
+  CollapseAll(library);
   // A row "All" shares holds the song once for both.
   const bool shared = filing.inAll != nullptr && filing.inAll == filing.own;
   if (shared) {
@@ -415,9 +427,9 @@ bool TBrowseTree::RemoveSong(const TSongPtr& song, bool freeSong) {
                     : QStringLiteral("RemoveSong: Freeing 4 song=<%1>").arg(song->GetFileName()));
   }
   if (shared) {
-    UnfileShared(filing.library, filing.own, song);
+    UnfileShared(library, filing.own, song);
   } else {
-    Unfile(filing.library, filing.own, song, false);
+    Unfile(library, filing.own, song, false);
   }
   ReleaseSong(song);
   return true;
@@ -462,7 +474,7 @@ void TBrowseTree::CompactAllSongs() const {
     if (!AllSongs.at(i)) continue;
     if (kept != i) {
       AllSongs[kept] = std::move(AllSongs[i]);
-      filings_.Find(AllSongs.at(kept).get())->slot = kept;
+      filings_.Find(AllSongs.at(kept).get())->slot = int(kept);
     }
     ++kept;
   }
@@ -544,8 +556,8 @@ void TBrowseTree::ListSongs(const QList<TSongPtr>& songs, bool freeSongs) {
     for (int n = 2; all->RowsByKey.contains(FoldedKey(RowKey(title, subKey))); ++n)
       subKey = song->GetFileName() + QStringLiteral(" #%1").arg(n);
     SongFiling& filing = *filings_.Insert(song.get()).first;
-    filing.slot = AllSongs.size();
-    filing.library = all;
+    filing.slot = int(AllSongs.size());
+    filing.library = all->Id;
     AllSongs.append(song);
     IndexSong(song);
     TQuivListSubItem* sub = AddSubCategory(title, subKey, AllText);

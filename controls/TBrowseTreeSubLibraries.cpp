@@ -333,7 +333,7 @@ void TBrowseTree::RemoveSubLibrary(int index, bool freeSongs) {
           // A song of "All" stays in the library while its own sub-library holds it.
           SongFiling* filing = filings_.Find(song.get());
           if (filing != nullptr) {
-            if (filing->library == library) {
+            if (filing->library == library->Id) {
               released.insert(song.get());
             } else if (filing->inAll == subEntry.object) {
               filing->inAll = nullptr;
