@@ -88,8 +88,9 @@ TEST(BrowseTreeRowTexts, FolderRowsKeepOneTextForKeyAndCaptionWhateverTheirHisto
     for (int r = 0; r < music->Items.Count(); ++r) {
       const QString& name = music->Items.Objects(r)->Name;
       EXPECT_FALSE(name.isSharedWith(folders[size_t(r)].artist)) << r;
-      if (r > 0 && folders[size_t(r)].artist == folders[size_t(r) - 1].artist)
+      if (r > 0 && folders[size_t(r)].artist == folders[size_t(r) - 1].artist) {
         EXPECT_TRUE(name.isSharedWith(music->Items.Objects(r - 1)->Name)) << r;
+      }
     }
 
     // "All" lists the same rows; a song added to one of them gives "All" a copy of it.
