@@ -13,12 +13,15 @@ class TQuivListSubItem;
 class TSong;
 
 // Where a held song is filed. All zero bits: nothing yet.
+// 24 bytes, so that with its song an entry takes 32: a million songs hold a
+// place each.
 struct SongFiling {
-  qsizetype slot = 0;                 // its place in the tree's AllSongs
-  TLibrary* library = nullptr;        // the sub-library it is filed in
+  int slot = 0;                       // its place in the tree's AllSongs
+  quint32 library = 0;                // the Id of the sub-library it is filed in
   TQuivListSubItem* own = nullptr;    // its sub-item there
   TQuivListSubItem* inAll = nullptr;  // its copy in "All", null for none
 };
+static_assert(sizeof(SongFiling) == 24);
 
 class SongFilings {
  public:

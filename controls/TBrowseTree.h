@@ -161,6 +161,8 @@ class TBrowseTree {
   TBrowseTreeView& view() const;
   QString RowKey(const QString& category, const QString& subCategory) const;
   TLibrary* AppendLibrary(const QString& name);
+  // The sub-library of that Id; null when none.
+  TLibrary* LibraryWithId(quint32 id) const;
   // Every sub-library, song and index entry gone, without telling the view.
   void RemoveEverything(bool freeSongs);
   // Deletes a filed row with its sub-items: out of the index now, out of Items
@@ -221,6 +223,9 @@ class TBrowseTree {
 
   TBrowseTreeView* view_ = nullptr;
   QString lastRowKey_;  // the key text filed last, which the next row of the same key shares
+  // Inside the filing bracket: the name of the row made last, in memory of the tree's own.
+  const QString& RowNameOfLoad(const QString& category);
+  QString rowNameOfLoad_;
   // Rows dropped by a bulk removal, deleted once Items no longer lists them.
   QSet<TQuivListItem*> droppedRows_;
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/DisplayNames.h"
+#include "core/SharedTail.h"
 #include "platform/log/Log.h"
 #include "platform/memory/MapInPages.h"
 #include "platform/memory/ReturnUnusedMemory.h"
@@ -20,6 +21,16 @@ int TBrowseTree::AddSubLibrary(const QString& name, int index) {
   // The shown sub-library moved one place up the list.
   if (SelectedSubLibrary >= index) ++SelectedSubLibrary;
   return index;
+}
+
+const QString& TBrowseTree::RowNameOfLoad(const QString& category) {
+  if (category.isEmpty()) return category;
+  // The texts a load hands over were made on the threads that read the file,
+  // among the pieces those free at its end: a name kept from there would keep
+  // their pages. Made here once for the rows that follow one another.
+  if (!rowNameOfLoad_.isSharedWith(category) && rowNameOfLoad_ != category)
+    rowNameOfLoad_ = QString(category.constData(), category.size());
+  return rowNameOfLoad_;
 }
 
 TQuivListSubItem* TBrowseTree::AddSubCategory(const QString& category, const QString& subCategory,
@@ -43,7 +54,8 @@ TQuivListSubItem* TBrowseTree::AddSubCategory(const QString& category, const QSt
   TQuivListItem* row = rowSlot;
   const auto newRow = [&] {
     WillAllocate(kRowBytes);
-    auto* made = new TQuivListItem(category);
+    // Rows and sub-items made while a library loads mostly live as long as it.
+    auto* made = filing_ ? TQuivListItem::MakeInSlab(RowNameOfLoad(category)) : new TQuivListItem(category);
     library->Items.AddObject(rowKey, made);
     rowSlot = made;
     return made;
@@ -58,7 +70,7 @@ TQuivListSubItem* TBrowseTree::AddSubCategory(const QString& category, const QSt
     TQuivListSubItem* sub = row->FindSubItem(subCategory);
     if (sub == nullptr) {
       WillAllocate(kSubItemBytes);
-      sub = new TQuivListSubItem(subCategory);
+      sub = filing_ ? TQuivListSubItem::MakeInSlab(subCategory) : new TQuivListSubItem(subCategory);
       if (Log::detailedEnabled())
         Log::detail(
             QStringLiteral("AddSubCategory(%1): 1 Adding subItem =<%2>").arg(libraryName, subCategory));
@@ -75,7 +87,9 @@ TQuivListSubItem* TBrowseTree::AddSubCategory(const QString& category, const QSt
   TQuivListSubItem* sub = row->FindSubItem(rowKey);
   if (sub == nullptr) {
     WillAllocate(kSubItemBytes);
-    sub = new TQuivListSubItem(subCategory);
+    // The key ends with the caption: one text serves both.
+    QString caption = SharedTail(rowKey, subCategory);
+    sub = filing_ ? TQuivListSubItem::MakeInSlab(std::move(caption)) : new TQuivListSubItem(std::move(caption));
     row->AddSubItem(rowKey, sub);
   }
   row->SubItems.EndUpdate();
@@ -91,7 +105,7 @@ void TBrowseTree::AddSong(const QString& category, const QString& subCategory, c
     Log::error(QStringLiteral("AddSong: Song=<%1> is in the library already").arg(song->GetFileName()));
     return;
   }
-  filing->slot = AllSongs.size();
+  filing->slot = int(AllSongs.size());
   AllSongs.append(song);
   IndexSong(song);
   if (filing_) {
@@ -148,7 +162,7 @@ void TBrowseTree::AddSong(const QString& category, const QString& subCategory, c
   if (runRoom_ > 1 && sub->Songs.isEmpty()) sub->Songs.reserve(runRoom_);
   sub->Songs.append(song);
   // Still this song's: a copy into "All" only sets the entry's inAll.
-  filing->library = library;
+  filing->library = library->Id;
   filing->own = sub;
   if (sort) library->Sort(Grouped);
 }
@@ -208,8 +222,8 @@ void TBrowseTree::FileSongs(const QString& category, const QString& subCategory,
       continue;
     }
     TLibrary* library = SubLibraries.Objects(lastFiling_.index);
-    filing->slot = AllSongs.size();
-    filing->library = library;
+    filing->slot = int(AllSongs.size());
+    filing->library = library->Id;
     filing->own = sub;
     AllSongs.append(song);
     if (!indexLock.owns_lock()) indexLock.lock();
@@ -254,6 +268,7 @@ void TBrowseTree::EndFiling() {
   // start once the library shows hand the free memory back when they end.
   DropMappedAhead();
   ForgetLastFiling();
+  rowNameOfLoad_ = QString();
   if (lastFiled_) {
     UpdateArtist = lastFiled_->GetArtist();
     UpdateAlbum = lastFiled_->GetAlbum();
@@ -374,6 +389,13 @@ void TBrowseTree::UnfileShared(TLibrary* library, TQuivListSubItem* sub, const T
   DropRow(library, row, false);
 }
 
+TLibrary* TBrowseTree::LibraryWithId(quint32 id) const {
+  for (const auto& entry : SubLibraries) {
+    if (entry.object->Id == id) return entry.object;
+  }
+  return nullptr;
+}
+
 bool TBrowseTree::HoldsSong(const TSongPtr& song) const { return song && filings_.Contains(song.get()); }
 
 bool TBrowseTree::RemoveSong(const TSongPtr& song, bool freeSong) {
@@ -384,8 +406,13 @@ bool TBrowseTree::RemoveSong(const TSongPtr& song, bool freeSong) {
     return false;
   }
   const SongFiling filing = *found;
+  TLibrary* library = LibraryWithId(filing.library);
+  if (library == nullptr) {
+    Log::error(QStringLiteral("RemoveSong: Song=<%1> is filed in no sub-library").arg(song->GetFileName()));
+    return false;
+  }
   view().SubItemSelected(nullptr, 0, Grouped);
-  CollapseAll(filing.library);
+  CollapseAll(library);
   // A row "All" shares holds the song once for both.
   const bool shared = filing.inAll != nullptr && filing.inAll == filing.own;
   if (shared) {
@@ -400,9 +427,9 @@ bool TBrowseTree::RemoveSong(const TSongPtr& song, bool freeSong) {
                     : QStringLiteral("RemoveSong: Freeing 4 song=<%1>").arg(song->GetFileName()));
   }
   if (shared) {
-    UnfileShared(filing.library, filing.own, song);
+    UnfileShared(library, filing.own, song);
   } else {
-    Unfile(filing.library, filing.own, song, false);
+    Unfile(library, filing.own, song, false);
   }
   ReleaseSong(song);
   return true;
@@ -447,7 +474,7 @@ void TBrowseTree::CompactAllSongs() const {
     if (!AllSongs.at(i)) continue;
     if (kept != i) {
       AllSongs[kept] = std::move(AllSongs[i]);
-      filings_.Find(AllSongs.at(kept).get())->slot = kept;
+      filings_.Find(AllSongs.at(kept).get())->slot = int(kept);
     }
     ++kept;
   }
@@ -529,8 +556,8 @@ void TBrowseTree::ListSongs(const QList<TSongPtr>& songs, bool freeSongs) {
     for (int n = 2; all->RowsByKey.contains(FoldedKey(RowKey(title, subKey))); ++n)
       subKey = song->GetFileName() + QStringLiteral(" #%1").arg(n);
     SongFiling& filing = *filings_.Insert(song.get()).first;
-    filing.slot = AllSongs.size();
-    filing.library = all;
+    filing.slot = int(AllSongs.size());
+    filing.library = all->Id;
     AllSongs.append(song);
     IndexSong(song);
     TQuivListSubItem* sub = AddSubCategory(title, subKey, AllText);

@@ -333,7 +333,7 @@ void TBrowseTree::RemoveSubLibrary(int index, bool freeSongs) {
           // A song of "All" stays in the library while its own sub-library holds it.
           SongFiling* filing = filings_.Find(song.get());
           if (filing != nullptr) {
-            if (filing->library == library) {
+            if (filing->library == library->Id) {
               released.insert(song.get());
             } else if (filing->inAll == subEntry.object) {
               filing->inAll = nullptr;
@@ -431,6 +431,11 @@ TLibrary* TBrowseTree::GetLibrary(int index) {
 
 TQuivListItem* TBrowseTree::UnshareRow(TQuivListItem* row) {
   TLibrary* all = SubLibraries.Objects(0);
+  const int index = all->Items.IndexOfObject(row);
+  if (index < 0) {
+    Log::error(QStringLiteral("UnshareRow: row <%1> is not in %2").arg(row->Name, AllText));
+    return row;
+  }
   auto* copy = new TQuivListItem(row->Name);
   for (const auto& subEntry : row->SubItems) {
     const TQuivListSubItem* sub = subEntry.object;
@@ -442,12 +447,6 @@ TQuivListItem* TBrowseTree::UnshareRow(TQuivListItem* row) {
       SongFiling* filing = filings_.Find(song.get());
       if (filing != nullptr && filing->inAll == sub) filing->inAll = made;
     }
-  }
-  const int index = all->Items.IndexOfObject(row);
-  if (index < 0) {
-    Log::error(QStringLiteral("UnshareRow: row <%1> is not in %2").arg(row->Name, AllText));
-    delete copy;
-    return row;
   }
   --row->Holders;
   all->Items.SetObject(index, copy);

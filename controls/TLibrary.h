@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QString>
 #include <QThread>
+#include <atomic>
 
 #include "core/FoldedKey.h"
 #include "core/ProcessValues.h"
@@ -41,6 +42,8 @@ class TLibrary {
   void Sort(bool byFirstSubItem);
 
   QString Name;
+  // Tells this sub-library from every other made in the run (never 0).
+  const quint32 Id = NextId();
   int ScrollPosition = 0;               // pixels
   int SelectedRow = -1;                 // index in Items, -1 for none
   int ExpandedRow = -1;                 // index in Items of the expanded row, -1 for none
@@ -53,4 +56,12 @@ class TLibrary {
 
   // Rows from which a second thread pays for its start.
   static constexpr int kSortOnTwoThreadsFrom = 2000;
+
+ private:
+  static quint32 NextId() {
+    static std::atomic<quint32> made{0};
+    quint32 id = 0;
+    while (id == 0) id = made.fetch_add(1, std::memory_order_relaxed) + 1;
+    return id;
+  }
 };

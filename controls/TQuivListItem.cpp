@@ -1,5 +1,25 @@
 #include "controls/TQuivListItem.h"
 
+#include "platform/memory/HugePageSlabs.h"
+
+TQuivListItem* TQuivListItem::MakeInSlab(QString name) {
+  void* block = HugePageSlabs::Allocate(sizeof(TQuivListItem));
+  if (block == nullptr) return new TQuivListItem(std::move(name));
+  auto* row = new (block) TQuivListItem(std::move(name));
+  row->inSlab_ = true;
+  return row;
+}
+
+void TQuivListItem::operator delete(TQuivListItem* row, std::destroying_delete_t) {
+  const bool inSlab = row->inSlab_;
+  row->~TQuivListItem();
+  if (inSlab) {
+    HugePageSlabs::Free(row);
+  } else {
+    ::operator delete(row, sizeof(TQuivListItem));
+  }
+}
+
 TQuivListItem::~TQuivListItem() {
   if (IsSubRow) return;
   for (const auto& entry : SubItems) delete entry.object;

@@ -6,7 +6,9 @@
 
 #include <QHash>
 #include <QString>
+#include <cstddef>
 #include <memory>
+#include <new>
 
 #include "controls/TQuivListSubItem.h"
 #include "core/FoldedKey.h"
@@ -18,6 +20,14 @@ class TQuivListItem {
   ~TQuivListItem();
   TQuivListItem(const TQuivListItem&) = delete;
   TQuivListItem& operator=(const TQuivListItem&) = delete;
+
+  // Made while a library loads: in a slab block, which lives about as long
+  // and costs no heap header; on the heap where no slab block can be had.
+  static TQuivListItem* MakeInSlab(QString name);
+  // delete gives the block back where it came from.
+  void operator delete(TQuivListItem* row, std::destroying_delete_t);
+  // For a new-expression whose constructor throws.
+  void operator delete(void* block, std::size_t bytes) { ::operator delete(block, bytes); }
 
   // The filed sub-item under key (A-Z case ignored); null when none.
   TQuivListSubItem* FindSubItem(const QString& key) const;
@@ -36,6 +46,7 @@ class TQuivListItem {
   quint8 Holders = 1;
 
  private:
+  bool inSlab_ = false;
   // Most rows hold a handful of sub-items, which a walk finds faster than a
   // hash and in a fraction of its memory; rows with many get a hash.
   static constexpr int kHashFrom = 12;

@@ -569,3 +569,25 @@ TEST(BrowseTreeShowing, ShowingCopiesWhatSongBySongCopyingCopies) {
     both([](TBrowseTree& tree) { tree.ShowSubLibrary(1, true); });
   }
 }
+
+// A song knows the sub-library it is filed in whatever places the
+// sub-libraries move to: one inserted before it, one removed before it.
+TEST_F(BrowseTree, SongsAreRemovedFromTheirSubLibraryAfterSubLibrariesMoved) {
+  const TSongPtr jazz = file(QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("Jazz"));
+  const TSongPtr rock = file(QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("Rock"));
+  const TSongPtr pop = file(QStringLiteral("B"), QStringLiteral("2"), QStringLiteral("Pop"));
+  tree.ShowSubLibrary(tree.GetLibraries().IndexOf(QStringLiteral("Pop")), true);
+  ASSERT_EQ(tree.AddSubLibrary(QStringLiteral("Blues"), 1), 1);  // every root moves one place up
+  tree.RemoveSubLibrary(tree.GetLibraries().IndexOf(QStringLiteral("Jazz")), true);
+  ExpectTreeConsistent(tree);
+  EXPECT_FALSE(tree.HoldsSong(jazz));
+  ASSERT_TRUE(tree.RemoveSong(rock, true));
+  ExpectTreeConsistent(tree);
+  EXPECT_EQ(library(QStringLiteral("Rock"))->SongCount, 0);
+  EXPECT_EQ(library(QStringLiteral("Pop"))->SongCount, 1);
+  ASSERT_TRUE(tree.RemoveSong(pop, true));
+  ExpectTreeConsistent(tree);
+  EXPECT_EQ(library(QStringLiteral("Pop"))->SongCount, 0);
+  EXPECT_EQ(library(QStringLiteral("All"))->SongCount, 0);
+  EXPECT_TRUE(tree.GetAllSongs().isEmpty());
+}
