@@ -4,6 +4,7 @@
 #include <QCollatorSortKey>
 #include <QKeyEvent>
 #include <QMetaMethod>
+#include <QMetaObject>
 #include <QMouseEvent>
 #include <algorithm>
 #include <exception>
@@ -120,6 +121,29 @@ void sortSongs(QList<TSongPtr>& songs, bool byTrack) {
 }  // namespace
 
 void TQuivSongControl::SetSongs(TQuivListItem* row, int subIndex, bool grouped) {
+  if (!listSongs(row, subIndex, grouped)) return;
+  Paint();
+  emit OnItemChanged(this);
+}
+
+void TQuivSongControl::SetSongsPaintingNextTurn(TQuivListItem* row, int subIndex, bool grouped) {
+  if (!listSongs(row, subIndex, grouped)) return;
+  const quint64 listing = listing_;
+  paintNextTurn_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this, listing] {
+        if (listing != listing_) return;
+        paintNextTurn_ = false;
+        Paint();
+        emit OnItemChanged(this);
+      },
+      Qt::QueuedConnection);
+}
+
+bool TQuivSongControl::listSongs(TQuivListItem* row, int subIndex, bool grouped) {
+  ++listing_;
+  paintNextTurn_ = false;
   TBrowseTree& tree = Tree();
   SpeedY = 0;
   tree.Grouped = grouped;
@@ -131,7 +155,7 @@ void TQuivSongControl::SetSongs(TQuivListItem* row, int subIndex, bool grouped) 
   if (row == nullptr) {
     count_ = 0;
     Paint();
-    return;
+    return false;
   }
 
   Updating = true;
@@ -157,8 +181,7 @@ void TQuivSongControl::SetSongs(TQuivListItem* row, int subIndex, bool grouped) 
   const TLibrary* library = tree.GetCurrentLibrary();
   count_ = library != nullptr ? library->SongCount : 0;
   selectedSong_.reset();
-  Paint();
-  emit OnItemChanged(this);
+  return true;
 }
 
 std::unique_ptr<QList<TSongPtr>> TQuivSongControl::GetSongsAsList() {

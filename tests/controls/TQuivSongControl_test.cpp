@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMetaObject>
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
@@ -442,3 +443,38 @@ TEST(SongListRowHeight, FollowsTheDetailLineAndTheScale) {
 }
 
 }  // namespace
+
+TEST_F(SongList, SongsListedWithThePaintInTheNextTurnShowAsSetSongsShowsThem) {
+  // The paint left for the next turn, and a SetSongs before it comes.
+  for (const bool listedAgainBefore : {false, true}) {
+    SCOPED_TRACE(listedAgainBefore);
+    BrowserRow row;
+    row.add(QStringLiteral("A"), {makeTitledSong("Delta", "/m/d.mp3"), makeTitledSong("Alpha", "/m/a.mp3")});
+    control.SetSongs(nullptr, 0, false);
+    const QImage emptyList = control.grab().toImage();
+    QSignalSpy changed(&control, &TQuivSongControl::OnItemChanged);
+
+    control.SetSongsPaintingNextTurn(&row.row, 0, false);
+    EXPECT_EQ(titles(control), QStringList({"Alpha", "Delta"}));
+    EXPECT_EQ(control.Count(), 2);
+    EXPECT_TRUE(control.IsPaintingNextTurn());
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(control.grab().toImage(), emptyList) << "nothing painted yet";
+    if (listedAgainBefore) {
+      control.SetSongs(&row.row, 0, false);
+      EXPECT_FALSE(control.IsPaintingNextTurn());
+      EXPECT_EQ(changed.count(), 1);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !control.IsPaintingNextTurn(); }, 20000));
+    // A paint left over from before is dropped: one change is told, whichever way.
+    bool later = false;
+    QMetaObject::invokeMethod(&control, [&later] { later = true; }, Qt::QueuedConnection);
+    ASSERT_TRUE(QTest::qWaitFor([&later] { return later; }, 20000));
+    EXPECT_EQ(changed.count(), 1);
+    const QImage deferred = control.grab().toImage();
+    EXPECT_NE(deferred, emptyList);
+    control.SetSongs(&row.row, 0, false);
+    EXPECT_EQ(control.grab().toImage(), deferred);
+    control.SetSongs(nullptr, 0, false);  // before the row goes
+  }
+}
