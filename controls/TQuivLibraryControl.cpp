@@ -4,7 +4,6 @@
 #include <QCursor>
 #include <QDeadlineTimer>
 #include <QKeyEvent>
-#include <QMetaObject>
 #include <QMouseEvent>
 #include <QTimer>
 #include <exception>
@@ -27,6 +26,8 @@ namespace {
 
 constexpr TColor kWhite = 0x00FFFFFF;
 constexpr TColor kGreen = 0x00008000;
+// About a frame at 60 Hz.
+constexpr int kEndStepGapMs = 16;
 
 }  // namespace
 
@@ -64,24 +65,19 @@ void TQuivLibraryControl::EndUpdateInTurns() {
   if (!endUpdateFirstTurn()) return;
   const quint64 turn = endTurn_;
   endingInTurns_ = true;
-  // Each step gives the event loop a turn before it: the browser's frame,
-  // then the song list of its open row, then the cover thread. An update
-  // begun meanwhile drops what is left.
-  QMetaObject::invokeMethod(
-      this,
-      [this, turn] {
-        if (turn != endTurn_) return;
-        openSelectedRow();
-        QMetaObject::invokeMethod(
-            this,
-            [this, turn] {
-              if (turn != endTurn_) return;
-              endingInTurns_ = false;
-              startCoverThread();
-            },
-            Qt::QueuedConnection);
-      },
-      Qt::QueuedConnection);
+  // Each step comes a frame after the one before: the browser's frame, then
+  // the song list of its open row, then the cover thread. Between them the
+  // window paints and waits for input like any other time. An update begun
+  // meanwhile drops what is left.
+  QTimer::singleShot(kEndStepGapMs, this, [this, turn] {
+    if (turn != endTurn_) return;
+    openSelectedRow();
+    QTimer::singleShot(kEndStepGapMs, this, [this, turn] {
+      if (turn != endTurn_) return;
+      endingInTurns_ = false;
+      startCoverThread();
+    });
+  });
 }
 
 bool TQuivLibraryControl::endUpdateFirstTurn() {

@@ -43,9 +43,10 @@ class TQuivLibraryControl : public TQuivListControl, public CoversLoadedSink {
   // cover thread (covers shown, control initialised, program not closing).
   void BeginUpdate() override;
   void EndUpdate() override;
-  // As EndUpdate, in three turns of the event loop: the browser's frame now,
-  // then the open row's songs handed on, then the cover thread. For the end
-  // of the start-up, where all three at once would hold the window too long.
+  // As EndUpdate, in three turns of the event loop a frame apart: the
+  // browser's frame now, then the open row's songs handed on, then the cover
+  // thread. For the end of the start-up, where all three at once would hold
+  // the window too long.
   void EndUpdateInTurns();
   // Steps of an EndUpdateInTurns are still to run.
   bool IsEndingInTurns() const { return endingInTurns_; }

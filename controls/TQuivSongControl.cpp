@@ -4,7 +4,7 @@
 #include <QCollatorSortKey>
 #include <QKeyEvent>
 #include <QMetaMethod>
-#include <QMetaObject>
+#include <QTimer>
 #include <QMouseEvent>
 #include <algorithm>
 #include <exception>
@@ -20,6 +20,9 @@
 #include "platform/log/Log.h"
 
 namespace {
+
+// About a frame at 60 Hz.
+constexpr int kPaintStepGapMs = 16;
 
 QCollator userCollator() {
   QCollator collator;
@@ -130,15 +133,13 @@ void TQuivSongControl::SetSongsPaintingNextTurn(TQuivListItem* row, int subIndex
   if (!listSongs(row, subIndex, grouped)) return;
   const quint64 listing = listing_;
   paintNextTurn_ = true;
-  QMetaObject::invokeMethod(
-      this,
-      [this, listing] {
-        if (listing != listing_) return;
-        paintNextTurn_ = false;
-        Paint();
-        emit OnItemChanged(this);
-      },
-      Qt::QueuedConnection);
+  // A frame later: the window paints and answers input in between.
+  QTimer::singleShot(kPaintStepGapMs, this, [this, listing] {
+    if (listing != listing_) return;
+    paintNextTurn_ = false;
+    Paint();
+    emit OnItemChanged(this);
+  });
 }
 
 bool TQuivSongControl::listSongs(TQuivListItem* row, int subIndex, bool grouped) {

@@ -32,8 +32,8 @@ class TQuivSongControl : public TQuivListControl {
   // sub-items (-1), sorted by title, or by track text with track numbers on;
   // a null row empties the list.
   void SetSongs(TQuivListItem* row, int subIndex, bool grouped);
-  // As SetSongs, with the paint and OnItemChanged in the event loop's next
-  // turn; a SetSongs meanwhile drops them.
+  // As SetSongs, with the paint and OnItemChanged a frame later, in a turn
+  // of the event loop of their own; a SetSongs meanwhile drops them.
   void SetSongsPaintingNextTurn(TQuivListItem* row, int subIndex, bool grouped);
   // A SetSongsPaintingNextTurn's paint is still to come.
   bool IsPaintingNextTurn() const { return paintNextTurn_; }

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QMetaObject>
 #include <QSemaphore>
 #include <QTest>
 #include <QTimer>
@@ -245,14 +243,15 @@ TEST(TQuivLibraryControl, AnEmptiedSubLibraryGivesWayToAllAndSwitchingCountsFrom
 }
 
 namespace {
-// Runs the event loop until a step posted now, and one it posts in its turn,
-// have both run: any chain of two queued turns posted before has ended too.
-void runTwoTurns() {
-  bool done = false;
-  QMetaObject::invokeMethod(
-      qApp, [&done] { QMetaObject::invokeMethod(qApp, [&done] { done = true; }, Qt::QueuedConnection); },
-      Qt::QueuedConnection);
-  ASSERT_TRUE(QTest::qWaitFor([&done] { return done; }, 20000));
+// Ends an update in turns on a browser of its own and waits for all of them:
+// the steps of any end in turns started before have come by then.
+void endAnotherUpdateInTurns() {
+  Browser witness;
+  witness.fill();
+  witness.tree().SetSelection(0, 0);
+  witness.control->BeginUpdate();
+  witness.control->EndUpdateInTurns();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !witness.control->IsEndingInTurns(); }, 20000));
 }
 }  // namespace
 
@@ -284,7 +283,7 @@ TEST(TQuivLibraryControl, AnUpdateEndedInTurnsOpensTheRowThenStartsTheCoverThrea
   EXPECT_EQ(threadsAtSelection, QList<int>({0})) << "the cover thread starts in a later turn";
   EXPECT_EQ(threads.made, 1);
   EXPECT_TRUE(b.control->IsCoverThreadRunning());
-  runTwoTurns();
+  endAnotherUpdateInTurns();
   EXPECT_EQ(b.selections.size(), 1);
   EXPECT_EQ(threads.made, 1);
   threads.release.release();
@@ -313,8 +312,7 @@ TEST(TQuivLibraryControl, AnUpdateBegunBetweenTheTurnsOfAnEndingOneDropsWhatIsLe
                      });
     b.control->EndUpdateInTurns();
     if (!afterTheRow) b.control->BeginUpdate();
-    runTwoTurns();
-    runTwoTurns();
+    endAnotherUpdateInTurns();
     const qsizetype selectionsBefore = afterTheRow ? 1 : 0;
     EXPECT_FALSE(b.control->IsEndingInTurns());
     EXPECT_EQ(b.selections.size(), selectionsBefore);

@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMetaObject>
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
@@ -466,10 +465,12 @@ TEST_F(SongList, SongsListedWithThePaintInTheNextTurnShowAsSetSongsShowsThem) {
       EXPECT_EQ(changed.count(), 1);
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return !control.IsPaintingNextTurn(); }, 20000));
+    // A list of its own listed the same way after: once it has painted, any paint left before has come.
+    TQuivSongControl witness{&window};
+    witness.SetSongsPaintingNextTurn(&row.row, 0, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !witness.IsPaintingNextTurn(); }, 20000));
+    witness.SetSongs(nullptr, 0, false);
     // A paint left over from before is dropped: one change is told, whichever way.
-    bool later = false;
-    QMetaObject::invokeMethod(&control, [&later] { later = true; }, Qt::QueuedConnection);
-    ASSERT_TRUE(QTest::qWaitFor([&later] { return later; }, 20000));
     EXPECT_EQ(changed.count(), 1);
     const QImage deferred = control.grab().toImage();
     EXPECT_NE(deferred, emptyList);
