@@ -26,6 +26,8 @@ namespace {
 
 constexpr TColor kWhite = 0x00FFFFFF;
 constexpr TColor kGreen = 0x00008000;
+// About a frame at 60 Hz.
+constexpr int kEndStepGapMs = 16;
 
 }  // namespace
 
@@ -43,6 +45,9 @@ TQuivLibraryControl::~TQuivLibraryControl() { StopAndWaitForCoverThread(); }
 // Update mode and the cover thread
 
 void TQuivLibraryControl::BeginUpdate() {
+  // An update begun between the turns of an ending one ends it itself.
+  ++endTurn_;
+  endingInTurns_ = false;
   ++UpdateNesting;
   Log::message(QStringLiteral("Library: BeginUpdate(). count=<%1>").arg(UpdateNesting));
   StopAndWaitForCoverThread();
@@ -51,11 +56,38 @@ void TQuivLibraryControl::BeginUpdate() {
 }
 
 void TQuivLibraryControl::EndUpdate() {
+  if (!endUpdateFirstTurn()) return;
+  openSelectedRow();
+  startCoverThread();
+}
+
+void TQuivLibraryControl::EndUpdateInTurns() {
+  if (!endUpdateFirstTurn()) return;
+  const quint64 turn = endTurn_;
+  endingInTurns_ = true;
+  // Each step comes a frame after the one before: the browser's frame, then
+  // the song list of its open row, then the cover thread. Between them the
+  // window paints and waits for input like any other time. An update begun
+  // meanwhile drops what is left.
+  QTimer::singleShot(kEndStepGapMs, this, [this, turn] {
+    if (turn != endTurn_) return;
+    openSelectedRow();
+    QTimer::singleShot(kEndStepGapMs, this, [this, turn] {
+      if (turn != endTurn_) return;
+      endingInTurns_ = false;
+      startCoverThread();
+    });
+  });
+}
+
+bool TQuivLibraryControl::endUpdateFirstTurn() {
+  ++endTurn_;
+  endingInTurns_ = false;
   --UpdateNesting;
   Log::message(QStringLiteral("Library: EndUpdate(). count=<%1>").arg(UpdateNesting));
   if (UpdateNesting > 0) {
     Log::message(QStringLiteral("Library: Ignoring EndUpdate()"));
-    return;
+    return false;
   }
   UpdateNesting = 0;
   StopAndWaitForCoverThread();
@@ -67,12 +99,20 @@ void TQuivLibraryControl::EndUpdate() {
   Updating = false;
   ListChanged();
   Paint();
+  return true;
+}
+
+void TQuivLibraryControl::openSelectedRow() {
+  TBrowseTree& tree = Tree();
   // An emptied sub-library gives way to "All".
   if (tree.ShowAllWhenCurrentEmptied()) ListChanged();
   TLibrary* current = tree.GetCurrentLibrary();
   if (current && current->SelectedRow >= 0 && current->SelectedRow < current->Items.Count()) {
     FireSubItemSelected(current->Items.Objects(current->SelectedRow), 0);
   }
+}
+
+void TQuivLibraryControl::startCoverThread() {
   if (ShowCovers() && IsInitialized() && !ApplicationClosing && (coverThreadFactory_ || CoverHandler)) {
     // Events run while this update waited may have started a walker of their
     // own; it ends before the next one starts, so only one walks the library.

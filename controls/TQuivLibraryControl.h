@@ -43,6 +43,13 @@ class TQuivLibraryControl : public TQuivListControl, public CoversLoadedSink {
   // cover thread (covers shown, control initialised, program not closing).
   void BeginUpdate() override;
   void EndUpdate() override;
+  // As EndUpdate, in three turns of the event loop a frame apart: the
+  // browser's frame now, then the open row's songs handed on, then the cover
+  // thread. For the end of the start-up, where all three at once would hold
+  // the window too long.
+  void EndUpdateInTurns();
+  // Steps of an EndUpdateInTurns are still to run.
+  bool IsEndingInTurns() const { return endingInTurns_; }
   // Makes the cover-preloading thread; not owned. Without one the control
   // makes a TCoverThread over its songs and CoverHandler.
   void SetCoverThreadFactory(CoverThreadFactory* factory) { coverThreadFactory_ = factory; }
@@ -183,6 +190,14 @@ class TQuivLibraryControl : public TQuivListControl, public CoversLoadedSink {
   CoverThreadFactory* coverThreadFactory_ = nullptr;
   const LibraryFillProbe* libraryFill_ = nullptr;
   std::unique_ptr<QThread> makeCoverThread();
+  // The steps of EndUpdate; the first is false for an inner one.
+  bool endUpdateFirstTurn();
+  void openSelectedRow();
+  void startCoverThread();
+  // Counts the update's beginnings and ends, so that a step left over from
+  // an earlier end in turns is dropped.
+  quint64 endTurn_ = 0;
+  bool endingInTurns_ = false;
   std::atomic<bool> repaintRequested_{false};
   bool inPaintTimer_ = false;
   RandomSource* random_ = &RandomSource::System();

@@ -4,6 +4,7 @@
 #include <QCollatorSortKey>
 #include <QKeyEvent>
 #include <QMetaMethod>
+#include <QTimer>
 #include <QMouseEvent>
 #include <algorithm>
 #include <exception>
@@ -19,6 +20,9 @@
 #include "platform/log/Log.h"
 
 namespace {
+
+// About a frame at 60 Hz.
+constexpr int kPaintStepGapMs = 16;
 
 QCollator userCollator() {
   QCollator collator;
@@ -120,6 +124,27 @@ void sortSongs(QList<TSongPtr>& songs, bool byTrack) {
 }  // namespace
 
 void TQuivSongControl::SetSongs(TQuivListItem* row, int subIndex, bool grouped) {
+  if (!listSongs(row, subIndex, grouped)) return;
+  Paint();
+  emit OnItemChanged(this);
+}
+
+void TQuivSongControl::SetSongsPaintingNextTurn(TQuivListItem* row, int subIndex, bool grouped) {
+  if (!listSongs(row, subIndex, grouped)) return;
+  const quint64 listing = listing_;
+  paintNextTurn_ = true;
+  // A frame later: the window paints and answers input in between.
+  QTimer::singleShot(kPaintStepGapMs, this, [this, listing] {
+    if (listing != listing_) return;
+    paintNextTurn_ = false;
+    Paint();
+    emit OnItemChanged(this);
+  });
+}
+
+bool TQuivSongControl::listSongs(TQuivListItem* row, int subIndex, bool grouped) {
+  ++listing_;
+  paintNextTurn_ = false;
   TBrowseTree& tree = Tree();
   SpeedY = 0;
   tree.Grouped = grouped;
@@ -131,7 +156,7 @@ void TQuivSongControl::SetSongs(TQuivListItem* row, int subIndex, bool grouped) 
   if (row == nullptr) {
     count_ = 0;
     Paint();
-    return;
+    return false;
   }
 
   Updating = true;
@@ -157,8 +182,7 @@ void TQuivSongControl::SetSongs(TQuivListItem* row, int subIndex, bool grouped) 
   const TLibrary* library = tree.GetCurrentLibrary();
   count_ = library != nullptr ? library->SongCount : 0;
   selectedSong_.reset();
-  Paint();
-  emit OnItemChanged(this);
+  return true;
 }
 
 std::unique_ptr<QList<TSongPtr>> TQuivSongControl::GetSongsAsList() {

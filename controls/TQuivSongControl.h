@@ -32,6 +32,11 @@ class TQuivSongControl : public TQuivListControl {
   // sub-items (-1), sorted by title, or by track text with track numbers on;
   // a null row empties the list.
   void SetSongs(TQuivListItem* row, int subIndex, bool grouped);
+  // As SetSongs, with the paint and OnItemChanged a frame later, in a turn
+  // of the event loop of their own; a SetSongs meanwhile drops them.
+  void SetSongsPaintingNextTurn(TQuivListItem* row, int subIndex, bool grouped);
+  // A SetSongsPaintingNextTurn's paint is still to come.
+  bool IsPaintingNextTurn() const { return paintNextTurn_; }
   // Every listed song in row order; null when nothing is listed.
   std::unique_ptr<QList<TSongPtr>> GetSongsAsList();
   // The song of the selected row; null without one.
@@ -167,6 +172,11 @@ class TQuivSongControl : public TQuivListControl {
   bool PaintClock();
   void DropRowBitmaps();
   bool IsRectInside(const QRect& rect, int x, int y) const;
+  // SetSongs's listing; false when the list was emptied (and painted).
+  bool listSongs(TQuivListItem* row, int subIndex, bool grouped);
+  // Counts the listings, so that a paint left for the next turn by an earlier one is dropped.
+  quint64 listing_ = 0;
+  bool paintNextTurn_ = false;
 
   int count_ = 0;
   bool showPlayCount_ = false;

@@ -25,7 +25,9 @@ void MainFormImportTarget::ShowTrayIcon() {
   if (window_.trayIcon && !window_.trayIcon->IsVisible()) window_.trayIcon->SetVisible(true);
 }
 
-void MainFormImportTarget::EndLibraryUpdate() { browser_.EndUpdate(); }
+// The browser's frame, the song list and the cover thread each take a turn of
+// their own, so the window answers between them.
+void MainFormImportTarget::EndLibraryUpdate() { browser_.EndUpdateInTurns(); }
 
 bool MainFormImportTarget::RadioPanelVisible() { return radioPanel_.isVisible(); }
 

@@ -234,7 +234,13 @@ QWidget* TMainForm::LastActiveControl() const {
 // unless the operator keeps previews running.
 void TMainForm::QuivLibraryControlSubItemSelected(TQuivListItem* row, int subIndex, bool grouped) {
   if (!ApplicationClosing && !parts_->settingsForm->PreviewOn()) parts_->player->Engine().FreePreview();
-  ui_->QuivSongControl->SetSongs(row, subIndex, grouped);
+  // While the browser ends the start-up's update in turns, the song list's
+  // paint takes a turn of its own too.
+  if (ui_->QuivLibraryControl->IsEndingInTurns()) {
+    ui_->QuivSongControl->SetSongsPaintingNextTurn(row, subIndex, grouped);
+  } else {
+    ui_->QuivSongControl->SetSongs(row, subIndex, grouped);
+  }
 }
 
 void TMainForm::InfoCloseBtnClick() { ui_->InfoPanel->hide(); }

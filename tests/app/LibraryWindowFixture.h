@@ -63,6 +63,11 @@ class LibraryWindowFixture : public MainWindowFixture {
     // The tick enables its timer again as it ends.
     form.DisableSecondTimer();
     ASSERT_EQ(form.Library().State().Value(), ImportState::kApplicationReady);
+    // The browser ends the start-up's update over the next turns of the event loop: the song list
+    // shows the open row once they have run.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !form.libraryControl()->IsEndingInTurns() && !form.songControl()->IsPaintingNextTurn(); },
+        kWaitMs));
   }
 
   // The guest opens the song's album in the library browser and chooses the song in the list.

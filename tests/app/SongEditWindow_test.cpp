@@ -76,6 +76,8 @@ TEST_F(SongEditWindowTest, TheSongCommandsShowOverTheSongListAndCtrlIEditsTheSel
   });
   answer.start(10);
   form.activateWindow();
+  // The popup menus hand the activation back on their own time.
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
   QTest::keyClick(&form, Qt::Key_I, Qt::ControlModifier);
   EXPECT_EQ(editors, 1) << "one editor for one key";
   EXPECT_EQ(song->GetTitle(), QStringLiteral("Sunrise"));

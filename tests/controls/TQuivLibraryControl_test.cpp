@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QSemaphore>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <atomic>
@@ -269,5 +270,91 @@ TEST(TQuivLibraryControl, AnEmptiedSubLibraryGivesWayToAllAndSwitchingCountsFrom
     EXPECT_EQ(b.tree().GetSelectedSubLibrary(), c.expected);
     EXPECT_EQ(b.tree().GetCurrentLibrary(), b.tree().GetLibraries().Objects(c.expected));
     ExpectTreeConsistent(b.tree());
+  }
+}
+
+namespace {
+// Ends an update in turns on a browser of its own and waits for all of them:
+// the steps of any end in turns started before have come by then.
+void endAnotherUpdateInTurns() {
+  Browser witness;
+  witness.fill();
+  witness.tree().SetSelection(0, 0);
+  witness.control->BeginUpdate();
+  witness.control->EndUpdateInTurns();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !witness.control->IsEndingInTurns(); }, 20000));
+}
+}  // namespace
+
+TEST(TQuivLibraryControl, AnUpdateEndedInTurnsOpensTheRowThenStartsTheCoverThreadEachInATurnOfItsOwn) {
+  Browser b;
+  b.fill();
+  b.tree().SetSelection(0, 0);
+  HeldCoverThreads threads;
+  b.control->SetCoverThreadFactory(&threads);
+  b.control->SetShowCovers(true);
+  QList<int> threadsAtSelection;
+  QObject::connect(b.control, &TQuivListControl::OnSubItemSelected,
+                   [&](TQuivListControl*, TQuivListItem*, int, bool) { threadsAtSelection << threads.made; });
+  b.control->BeginUpdate();
+  b.selections.clear();
+
+  b.control->EndUpdateInTurns();
+  // The browser's own frame at once; the rest waits for the event loop.
+  EXPECT_FALSE(b.control->IsUpdating());
+  EXPECT_TRUE(b.control->IsEndingInTurns());
+  EXPECT_TRUE(b.selections.isEmpty());
+  EXPECT_EQ(threads.made, 0);
+  const TLibrary* shown = b.tree().GetCurrentLibrary();
+  ASSERT_GE(shown->SelectedRow, 0);
+  const QString openRow = shown->Items.Objects(shown->SelectedRow)->Name;
+
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !b.control->IsEndingInTurns(); }, 20000));
+  EXPECT_EQ(b.selections, QStringList({openRow}));
+  EXPECT_EQ(threadsAtSelection, QList<int>({0})) << "the cover thread starts in a later turn";
+  EXPECT_EQ(threads.made, 1);
+  EXPECT_TRUE(b.control->IsCoverThreadRunning());
+  endAnotherUpdateInTurns();
+  EXPECT_EQ(b.selections.size(), 1);
+  EXPECT_EQ(threads.made, 1);
+  threads.release.release();
+  b.control->StopAndWaitForCoverThread();
+}
+
+TEST(TQuivLibraryControl, AnUpdateBegunBetweenTheTurnsOfAnEndingOneDropsWhatIsLeftOfIt) {
+  // Begun after the browser's frame, or after the row was opened.
+  for (const bool afterTheRow : {false, true}) {
+    SCOPED_TRACE(afterTheRow);
+    Browser b;
+    b.fill();
+    b.tree().SetSelection(0, 0);
+    HeldCoverThreads threads;
+    b.control->SetCoverThreadFactory(&threads);
+    b.control->SetShowCovers(true);
+    b.control->BeginUpdate();
+    b.selections.clear();
+    // The song list's answer to the opened row begins the next update.
+    bool begun = false;
+    QObject::connect(b.control, &TQuivListControl::OnSubItemSelected, b.control,
+                     [&](TQuivListControl*, TQuivListItem*, int, bool) {
+                       if (!afterTheRow || begun) return;
+                       begun = true;
+                       b.control->BeginUpdate();
+                     });
+    b.control->EndUpdateInTurns();
+    if (!afterTheRow) b.control->BeginUpdate();
+    endAnotherUpdateInTurns();
+    const qsizetype selectionsBefore = afterTheRow ? 1 : 0;
+    EXPECT_FALSE(b.control->IsEndingInTurns());
+    EXPECT_EQ(b.selections.size(), selectionsBefore);
+    EXPECT_EQ(threads.made, 0) << "no cover thread starts inside an update";
+    EXPECT_TRUE(b.control->IsUpdating());
+
+    // The update's own end does all of it.
+    b.control->EndUpdate();
+    EXPECT_EQ(b.selections.size(), selectionsBefore + 1);
+    EXPECT_EQ(threads.made, 1);
+    threads.release.release();
+    b.control->StopAndWaitForCoverThread();
   }
 }

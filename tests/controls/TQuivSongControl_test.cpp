@@ -442,3 +442,40 @@ TEST(SongListRowHeight, FollowsTheDetailLineAndTheScale) {
 }
 
 }  // namespace
+
+TEST_F(SongList, SongsListedWithThePaintInTheNextTurnShowAsSetSongsShowsThem) {
+  // The paint left for the next turn, and a SetSongs before it comes.
+  for (const bool listedAgainBefore : {false, true}) {
+    SCOPED_TRACE(listedAgainBefore);
+    BrowserRow row;
+    row.add(QStringLiteral("A"), {makeTitledSong("Delta", "/m/d.mp3"), makeTitledSong("Alpha", "/m/a.mp3")});
+    control.SetSongs(nullptr, 0, false);
+    const QImage emptyList = control.grab().toImage();
+    QSignalSpy changed(&control, &TQuivSongControl::OnItemChanged);
+
+    control.SetSongsPaintingNextTurn(&row.row, 0, false);
+    EXPECT_EQ(titles(control), QStringList({"Alpha", "Delta"}));
+    EXPECT_EQ(control.Count(), 2);
+    EXPECT_TRUE(control.IsPaintingNextTurn());
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(control.grab().toImage(), emptyList) << "nothing painted yet";
+    if (listedAgainBefore) {
+      control.SetSongs(&row.row, 0, false);
+      EXPECT_FALSE(control.IsPaintingNextTurn());
+      EXPECT_EQ(changed.count(), 1);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !control.IsPaintingNextTurn(); }, 20000));
+    // A list of its own listed the same way after: once it has painted, any paint left before has come.
+    TQuivSongControl witness{&window};
+    witness.SetSongsPaintingNextTurn(&row.row, 0, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !witness.IsPaintingNextTurn(); }, 20000));
+    witness.SetSongs(nullptr, 0, false);
+    // A paint left over from before is dropped: one change is told, whichever way.
+    EXPECT_EQ(changed.count(), 1);
+    const QImage deferred = control.grab().toImage();
+    EXPECT_NE(deferred, emptyList);
+    control.SetSongs(&row.row, 0, false);
+    EXPECT_EQ(control.grab().toImage(), deferred);
+    control.SetSongs(nullptr, 0, false);  // before the row goes
+  }
+}
