@@ -700,6 +700,11 @@ void TMainForm::FormDestroy() {
   if (factory.HasDuplicatesForm()) factory.GetDuplicatesForm()->DetachPartner();
   // The import and the scans have ended: nothing changes the state any more.
   parts_->library->State().SetObserver(nullptr);
+  // The process ends without destructors: the texts the language file learnt
+  // last are saved now, before a restarted player reads it.
+  if (parts_->translator && !parts_->translator->WaitUntilSaved(QDeadlineTimer(kExitThreadWaitMs))) {
+    Log::error(QStringLiteral("FormDestroy: The language file was not saved within %1 ms").arg(kExitThreadWaitMs));
+  }
   parts_->exit->RestartIfAsked();
 }
 

@@ -8,8 +8,10 @@
 #include <QScreen>
 #include <QTest>
 
+#include "core/BackgroundFileSaver.h"
 #include "core/ProcessValues.h"
 #include "core/TQuivFactory.h"
+#include "core/Translator.h"
 #include "platform/log/Log.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/app/PlayerFolders.h"
@@ -119,4 +121,22 @@ TEST_F(MainFormTest, CleanUpRunsEvenWhenTheClosingFlagWasSetBefore) {
   form.CleanUp();
   EXPECT_EQ(Log::memory().toText().count(QStringLiteral("CleanUp called")), 1);
   EXPECT_TRUE(readText(settings.data.file(QStringLiteral("log.sil"))).contains("CleanUp done"));
+}
+
+TEST_F(MainFormTest, TheExitLeavesEveryTextMetInTheLanguageFile) {
+  // A disk slower than the exit: nothing is saved until somebody waits.
+  struct SavesHeld {
+    SavesHeld() { BackgroundFileSaver::HoldSavesUntilWaitedForForTest(true); }
+    ~SavesHeld() { BackgroundFileSaver::HoldSavesUntilWaitedForForTest(false); }
+  };
+  TMainForm form;
+  const QString path = Translator::Instance()->Path();
+  const QString text = QStringLiteral("A text first met as the player ends");
+  {
+    SavesHeld held;
+    Translate(text);
+    // The program leaves its memory to the system after this: no destructor waits.
+    form.FormDestroy();
+    EXPECT_TRUE(readText(path).contains(text.toUtf8())) << qPrintable(path);
+  }
 }
