@@ -284,20 +284,26 @@ void endAnotherUpdateInTurns() {
   witness.control->EndUpdateInTurns();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !witness.control->IsEndingInTurns(); }, 20000));
 }
+
+// A filled browser with its first row open, covers shown by held cover
+// threads, inside an update that nothing has selected in yet.
+void beginUpdateShowingCovers(Browser& b, HeldCoverThreads& threads) {
+  b.fill();
+  b.tree().SetSelection(0, 0);
+  b.control->SetCoverThreadFactory(&threads);
+  b.control->SetShowCovers(true);
+  b.control->BeginUpdate();
+  b.selections.clear();
+}
 }  // namespace
 
 TEST(TQuivLibraryControl, AnUpdateEndedInTurnsOpensTheRowThenStartsTheCoverThreadEachInATurnOfItsOwn) {
   Browser b;
-  b.fill();
-  b.tree().SetSelection(0, 0);
   HeldCoverThreads threads;
-  b.control->SetCoverThreadFactory(&threads);
-  b.control->SetShowCovers(true);
+  beginUpdateShowingCovers(b, threads);
   QList<int> threadsAtSelection;
   QObject::connect(b.control, &TQuivListControl::OnSubItemSelected,
                    [&](TQuivListControl*, TQuivListItem*, int, bool) { threadsAtSelection << threads.made; });
-  b.control->BeginUpdate();
-  b.selections.clear();
 
   b.control->EndUpdateInTurns();
   // The browser's own frame at once; the rest waits for the event loop.
@@ -326,13 +332,8 @@ TEST(TQuivLibraryControl, AnUpdateBegunBetweenTheTurnsOfAnEndingOneDropsWhatIsLe
   for (const bool afterTheRow : {false, true}) {
     SCOPED_TRACE(afterTheRow);
     Browser b;
-    b.fill();
-    b.tree().SetSelection(0, 0);
     HeldCoverThreads threads;
-    b.control->SetCoverThreadFactory(&threads);
-    b.control->SetShowCovers(true);
-    b.control->BeginUpdate();
-    b.selections.clear();
+    beginUpdateShowingCovers(b, threads);
     // The song list's answer to the opened row begins the next update.
     bool begun = false;
     QObject::connect(b.control, &TQuivListControl::OnSubItemSelected, b.control,
