@@ -35,7 +35,7 @@ bool rowTextIsKey(const QString& rowText, const TQuivListItem& row, bool keyedBy
 // Whether "All" could list the row itself under its text, as copyRowIntoAll
 // does: filled sub-items under the keys a copy would have.
 bool rowListableInAll(const QString& rowText, const TQuivListItem& row, bool showSubItems, bool grouped) {
-  const TStringListEx<TQuivListSubItem*>& subs = row.SubItems;
+  const TSubItemList& subs = row.SubItems;
   if (row.IsSubRow || row.Holders != 1 || subs.IsEmpty() || (!showSubItems && subs.Count() > 1) ||
       !rowTextIsKey(rowText, row, showSubItems || grouped))
     return false;
@@ -53,7 +53,7 @@ bool rowListableInAll(const QString& rowText, const TQuivListItem& row, bool sho
 // that needs the song-by-song copy. found: scratch room for the songs' filings.
 const TQuivListItem* copyRowIntoAll(TLibrary* all, const QString& key, TQuivListItem* row, bool showSubItems,
                                     bool grouped, SongFilings& filings, std::vector<SongFiling*>& found) {
-  const TStringListEx<TQuivListSubItem*>& subs = row->SubItems;
+  const TSubItemList& subs = row->SubItems;
   // Only a row whose sub-items each go under one sub-item of "All" of their
   // own: a various one spreads its songs, an empty one makes none, and
   // without sub-items shown a row keeps one, under the row's key.

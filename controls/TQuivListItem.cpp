@@ -2,6 +2,9 @@
 
 #include "platform/memory/HugePageSlabs.h"
 
+// Rows fill slab blocks by the hundred thousand: the flags sit in the sub-item list's spare bytes.
+static_assert(sizeof(TQuivListItem) <= 72);
+
 TQuivListItem* TQuivListItem::MakeInSlab(QString name) {
   void* block = HugePageSlabs::Allocate(sizeof(TQuivListItem));
   if (block == nullptr) return new TQuivListItem(std::move(name));

@@ -11,8 +11,8 @@
 #include <new>
 
 #include "controls/TQuivListSubItem.h"
+#include "controls/TSubItemList.h"
 #include "core/FoldedKey.h"
-#include "core/TStringListEx.h"
 
 class TQuivListItem {
  public:
@@ -37,7 +37,8 @@ class TQuivListItem {
   void RemoveSubItem(TQuivListSubItem* sub);
 
   QString Name;
-  TStringListEx<TQuivListSubItem*> SubItems;  // key -> sub-item, in order of creation
+  // Its spare bytes at the end hold the flags that follow.
+  [[no_unique_address]] TSubItemList SubItems;  // key -> sub-item, in order of creation
   bool IsSubRow = false;
   // The sub-libraries that list this very row: 2 while "All" lists a shown
   // sub-library's row, which holds the same songs under the same keys, in
